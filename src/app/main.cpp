@@ -1,0 +1,65 @@
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+#include "core/Installer.h"
+#include "core/ProgramFolder.h"
+#include "mainwindow/Program.h"
+
+namespace {
+
+QString prompt(const QString& question, bool hidden) {
+    QTextStream out(stdout);
+    out << question << Qt::flush;
+    termios saved{};
+    const bool tty = isatty(STDIN_FILENO);
+    if (hidden && tty) {
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString answer = in.readLine();
+    if (hidden && tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        out << "\n" << Qt::flush;
+    }
+    return answer;
+}
+
+// tirvex --install: the first administrator comes from the environment or the terminal.
+int install() {
+    tirvex::InstallRequest request;
+    request.programFolder = tirvex::programFolder();
+    request.adminUser = qEnvironmentVariable("TIRVEX_ADMIN_USER");
+    request.adminPassword = qEnvironmentVariable("TIRVEX_ADMIN_PASSWORD");
+    if (request.adminUser.isEmpty()) request.adminUser = prompt(QStringLiteral("Administrator user name: "), false);
+    if (request.adminPassword.isEmpty()) {
+        request.adminPassword = prompt(QStringLiteral("Administrator password: "), true);
+        if (prompt(QStringLiteral("Password again: "), true) != request.adminPassword) {
+            QTextStream(stderr) << "The two passwords differ; nothing was made.\n";
+            return 1;
+        }
+    }
+    const tirvex::InstallResult result = tirvex::installDatabase(request);
+    QTextStream(result.ok ? stdout : stderr) << result.message << "\n";
+    return result.ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QStringList args = [&] {
+        QStringList list;
+        for (int i = 1; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    if (args.contains(QStringLiteral("--install"))) {
+        QCoreApplication app(argc, argv);
+        return install();
+    }
+    return tirvex::runProgram(argc, argv);
+}

@@ -1,0 +1,211 @@
+#include "core/Amount.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace tirvex {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+double parseRadix(const QString& text, int start, int radix) {
+    double value = 0;
+    for (int i = start; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isBlank(c)) continue;
+        const int digit = QString(c).toInt(nullptr, radix);
+        const bool valid = radix == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(c)
+                                       : (c >= u'0' && c <= u'7');
+        if (!valid) break;
+        value = value * radix + digit;
+    }
+    return value;
+}
+
+// Groups the digits of a whole part in threes.
+QString groupThousands(const QString& digits) {
+    QString out;
+    const int n = digits.size();
+    out.reserve(n + n / 3);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.append(u',');
+        out.append(digits.at(i));
+    }
+    return out;
+}
+
+// Splits a plain decimal text (no exponent) into sign, whole and fraction digits.
+struct DecimalText {
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+// Accepts an optional sign, digits with any "," and an optional "." with digits.
+// Returns false when the text is not such a number.
+bool readDecimal(const QString& trimmed, DecimalText& out, bool& hasExponent) {
+    hasExponent = false;
+    int i = 0;
+    const int n = trimmed.size();
+    if (i < n && (trimmed[i] == u'+' || trimmed[i] == u'-')) {
+        out.negative = trimmed[i] == u'-';
+        ++i;
+    }
+    bool anyDigit = false;
+    bool inFraction = false;
+    for (; i < n; ++i) {
+        const QChar c = trimmed[i];
+        if (isDigit(c)) {
+            (inFraction ? out.fraction : out.whole).append(c);
+            anyDigit = true;
+        } else if (c == u',' && !inFraction) {
+            continue;
+        } else if (c == u'.' && !inFraction) {
+            inFraction = true;
+        } else if ((c == u'e' || c == u'E') && anyDigit) {
+            int j = i + 1;
+            if (j < n && (trimmed[j] == u'+' || trimmed[j] == u'-')) ++j;
+            if (j >= n) return false;
+            for (; j < n; ++j)
+                if (!isDigit(trimmed[j])) return false;
+            hasExponent = true;
+            return true;
+        } else {
+            return false;
+        }
+    }
+    return anyDigit;
+}
+
+QString formatDecimal(DecimalText d) {
+    QString whole = d.whole;
+    QString frac = d.fraction;
+    while (frac.size() < 3) frac.append(u'0');
+    const bool roundUp = frac.at(2) >= u'5';
+    frac.truncate(2);
+    QString digits = (whole.isEmpty() ? QStringLiteral("0") : whole) + frac;
+    if (roundUp) {
+        int k = digits.size() - 1;
+        while (k >= 0) {
+            if (digits[k] == u'9') {
+                digits[k] = u'0';
+                --k;
+            } else {
+                digits[k] = QChar(digits[k].unicode() + 1);
+                break;
+            }
+        }
+        if (k < 0) digits.prepend(u'1');
+    }
+    QString wholeDigits = digits.left(digits.size() - 2);
+    const QString fracDigits = digits.right(2);
+    int lead = 0;
+    while (lead < wholeDigits.size() - 1 && wholeDigits[lead] == u'0') ++lead;
+    wholeDigits = wholeDigits.mid(lead);
+    const bool isZero = wholeDigits == u"0" && fracDigits == u"00";
+    QString text = groupThousands(wholeDigits) + u'.' + fracDigits;
+    if (d.negative && !isZero) text.prepend(u'-');
+    return text;
+}
+
+QString shortestFixed(double value) {
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return QString::number(value, 'f', 6);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+}  // namespace
+
+double ParseAmount(const QString& text, bool zeroBelowOne) {
+    if (text.isEmpty()) return 0;
+    QString s = text;
+    s.remove(u',');
+
+    int i = 0;
+    while (i < s.size() && isBlank(s[i])) ++i;
+    double result = 0;
+    if (i + 1 < s.size() && s[i] == u'&' && (s[i + 1] == u'H' || s[i + 1] == u'h')) {
+        result = parseRadix(s, i + 2, 16);
+    } else if (i + 1 < s.size() && s[i] == u'&' && (s[i + 1] == u'O' || s[i + 1] == u'o')) {
+        result = parseRadix(s, i + 2, 8);
+    } else {
+        std::string number;
+        bool digits = false, point = false;
+        for (; i < s.size(); ++i) {
+            const QChar c = s[i];
+            if (isBlank(c)) continue;
+            if (number.empty() && (c == u'+' || c == u'-')) {
+                number.push_back(char(c.unicode()));
+            } else if (isDigit(c)) {
+                number.push_back(char(c.unicode()));
+                digits = true;
+            } else if (c == u'.' && !point) {
+                number.push_back('.');
+                point = true;
+            } else if ((c == u'e' || c == u'E') && digits) {
+                // The exponent counts only when digits follow it.
+                std::string exponent = "e";
+                int j = i + 1;
+                while (j < s.size() && isBlank(s[j])) ++j;
+                if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) exponent.push_back(char(s[j++].unicode()));
+                bool expDigits = false;
+                for (; j < s.size(); ++j) {
+                    if (isBlank(s[j])) continue;
+                    if (!isDigit(s[j])) break;
+                    exponent.push_back(char(s[j].unicode()));
+                    expDigits = true;
+                }
+                if (expDigits) number += exponent;
+                break;
+            } else {
+                break;
+            }
+        }
+        if (digits) result = std::strtod(number.c_str(), nullptr);
+    }
+    if (!std::isfinite(result)) result = 0;
+    if (zeroBelowOne && result < 1) result = 0;
+    return result;
+}
+
+QString FormatAmount(const QString& numberText) {
+    const QString trimmed = numberText.trimmed();
+    DecimalText d;
+    bool hasExponent = false;
+    if (trimmed.isEmpty() || !readDecimal(trimmed, d, hasExponent)) return numberText;
+    if (hasExponent) {
+        QString plain = trimmed;
+        plain.remove(u',');
+        bool ok = false;
+        const double value = plain.toDouble(&ok);
+        if (!ok || !std::isfinite(value)) return numberText;
+        return FormatAmount(value);
+    }
+    return formatDecimal(d);
+}
+
+QString FormatAmount(double value) {
+    if (!std::isfinite(value)) return QString();
+    return FormatAmount(shortestFixed(value));
+}
+
+int DaysInMonth(const QDate& date) {
+    switch (date.month()) {
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2: {
+        const int y = date.year();
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return leap ? 29 : 28;
+    }
+    default:
+        return 31;
+    }
+}
+
+}  // namespace tirvex

@@ -1,0 +1,321 @@
+#include "core/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <sqlcipher/sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcDatabase, "tirvex.database")
+
+namespace tirvex {
+
+namespace {
+
+QString engineMessage(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+}  // namespace
+
+DbError::DbError(const QString& message, const QString& sql, int code)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), code_(code) {}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(Database* db, sqlite3_stmt* stmt, const QString& sql, bool cached)
+    : db_(db), stmt_(stmt), sql_(sql), cached_(cached) {}
+
+Query::Query(Query&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), cached_(other.cached_) {
+    other.stmt_ = nullptr;
+}
+
+Query::~Query() {
+    if (!stmt_) return;
+    if (cached_) {
+        db_->releaseCached(stmt_, sql_);
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
+
+void Query::check(int rc) const {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    const QString message = engineMessage(db_->handle());
+    qCWarning(lcDatabase) << "statement failed:" << message << "in" << sql_;
+    throw DbError(message, sql_, rc);
+}
+
+Query& Query::bind(int index, const QVariant& value) {
+    int rc;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    check(rc);
+    return *this;
+}
+
+Query& Query::bindAll(std::initializer_list<QVariant> values) {
+    int i = 1;
+    for (const QVariant& v : values) bind(i++, v);
+    return *this;
+}
+
+Query& Query::bindAll(const std::vector<QVariant>& values) {
+    int i = 1;
+    for (const QVariant& v : values) bind(i++, v);
+    return *this;
+}
+
+bool Query::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    check(rc);
+    return false;
+}
+
+void Query::exec() {
+    while (next()) {
+    }
+}
+
+int Query::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Query::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+bool Query::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+QVariant Query::value(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_TEXT:
+        return QVariant(toText(column));
+    case SQLITE_BLOB:
+        return QVariant(toBlob(column));
+    default:
+        return QVariant();
+    }
+}
+
+qint64 Query::toInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Query::toDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+
+QString Query::toText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    if (!text) return QString();
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+}
+
+QByteArray Query::toBlob(int column) const {
+    const void* data = sqlite3_column_blob(stmt_, column);
+    return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, column));
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+
+Database::~Database() {
+    for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
+    idle_.clear();
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Database> Database::openWith(const QString& path, const QString& key, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    std::unique_ptr<Database> db(new Database(raw, path));
+    if (rc != SQLITE_OK) throw DbError(engineMessage(raw), QString(), rc);
+
+    if (!key.isEmpty()) {
+        const QByteArray keyBytes = key.toUtf8();
+        if (sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size())) != SQLITE_OK)
+            throw DbError(engineMessage(raw));
+    }
+
+    // The cipher must really be there: a plain SQLite library would ignore the key.
+    if (db->scalar(QStringLiteral("PRAGMA cipher_version")).toString().isEmpty())
+        throw DbError(QStringLiteral("the database library has no encryption"));
+
+    // A wrong key or a foreign file shows here, at the first read.
+    try {
+        db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The database file is damaged, foreign or locked with another key (%1)")
+                          .arg(e.message()),
+                      QString(), e.code());
+    }
+    db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    db->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return db;
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
+    if (key.isEmpty()) throw DbError(QStringLiteral("A new database needs a key"));
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+}
+
+std::unique_ptr<Database> Database::openPlain(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
+    return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+}
+
+std::unique_ptr<Database> Database::createPlain(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
+    return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+}
+
+Query Database::query(const QString& sql) {
+    auto it = idle_.find(sql);
+    if (it != idle_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        idle_.erase(it);
+        return Query(this, stmt, sql, true);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = engineMessage(db_);
+        qCWarning(lcDatabase) << "prepare failed:" << message << "in" << sql;
+        throw DbError(message, sql, rc);
+    }
+    if (!stmt) throw DbError(QStringLiteral("empty statement"), sql);
+    return Query(this, stmt, sql, true);
+}
+
+void Database::releaseCached(sqlite3_stmt* stmt, const QString& sql) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (idle_.size() > 256 || idle_.count(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    idle_.emplace(sql, stmt);
+}
+
+void Database::exec(const QString& sql, std::initializer_list<QVariant> values) {
+    Query q = query(sql);
+    q.bindAll(values);
+    q.exec();
+}
+
+void Database::execScript(const QString& script) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, script.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : engineMessage(db_);
+        sqlite3_free(error);
+        throw DbError(message, QStringLiteral("(script)"), rc);
+    }
+}
+
+QVariant Database::scalar(const QString& sql, std::initializer_list<QVariant> values) {
+    Query q = query(sql);
+    q.bindAll(values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+int Database::userVersion() { return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong()); }
+
+void Database::setUserVersion(int version) {
+    // PRAGMA takes no bound values; the version is a number of ours, never outside input.
+    execScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+void Database::exportCopy(const QString& targetPath, const QString& targetKey) {
+    if (QFileInfo::exists(targetPath) && !QFile::remove(targetPath))
+        throw DbError(QStringLiteral("The file %1 cannot be replaced").arg(targetPath));
+    exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {targetPath, targetKey});
+    try {
+        scalar(QStringLiteral("SELECT sqlcipher_export('backup_copy')"));
+        // The schema version travels with the copy.
+        const int version = userVersion();
+        execScript(QStringLiteral("PRAGMA backup_copy.user_version = %1").arg(version));
+    } catch (...) {
+        try {
+            exec(QStringLiteral("DETACH DATABASE backup_copy"));
+        } catch (...) {
+        }
+        QFile::remove(targetPath);
+        throw;
+    }
+    exec(QStringLiteral("DETACH DATABASE backup_copy"));
+}
+
+void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+void Database::commit() { exec(QStringLiteral("COMMIT")); }
+void Database::rollback() { exec(QStringLiteral("ROLLBACK")); }
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        if (db_.inTransaction()) db_.rollback();
+    } catch (const DbError& e) {
+        qCWarning(lcDatabase) << "rollback failed:" << e.message();
+    }
+}
+
+void Transaction::commit() {
+    db_.commit();
+    done_ = true;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tirvex {
+
+// An engine failure: what the user may see (the engine's message) and what the log needs (the SQL).
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& sql = QString(), int code = 0);
+    QString message() const { return message_; }
+    QString sql() const { return sql_; }
+    int code() const { return code_; }
+
+private:
+    QString message_;
+    QString sql_;
+    int code_;
+};
+
+class Database;
+
+// One prepared statement; values are bound, never pasted into the text.
+class Query {
+public:
+    Query(Query&& other) noexcept;
+    Query& operator=(Query&&) = delete;
+    Query(const Query&) = delete;
+    ~Query();
+
+    Query& bind(int index, const QVariant& value);  // 1-based, as the engine counts
+    Query& bindAll(std::initializer_list<QVariant> values);
+    Query& bindAll(const std::vector<QVariant>& values);
+
+    bool next();  // steps to the next row; false when done
+    void exec();  // runs to the end (insert, update, delete)
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    QVariant value(int column) const;
+    qint64 toInt(int column) const;
+    double toDouble(int column) const;
+    QString toText(int column) const;
+    QByteArray toBlob(int column) const;
+
+private:
+    friend class Database;
+    Query(Database* db, sqlite3_stmt* stmt, const QString& sql, bool cached);
+    void check(int rc) const;
+
+    Database* db_;
+    sqlite3_stmt* stmt_;
+    QString sql_;
+    bool cached_;
+};
+
+class Database {
+public:
+    // Opens an existing file with its key; never creates one. Throws DbError.
+    static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    // Makes a new, empty encrypted file; refuses to overwrite an existing one.
+    static std::unique_ptr<Database> create(const QString& path, const QString& key);
+    // Files that travel without a key (the barcode print file).
+    static std::unique_ptr<Database> openPlain(const QString& path);
+    static std::unique_ptr<Database> createPlain(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Query query(const QString& sql);
+    void exec(const QString& sql, std::initializer_list<QVariant> values = {});
+    void execScript(const QString& script);  // statements without values, separated by ";"
+
+    // The first column of the first row, or a null value when there is none.
+    QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
+
+    qint64 lastInsertId() const;
+    int changes() const;
+    int userVersion();
+    void setUserVersion(int version);
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // A compacted, encrypted copy of the whole database in a new file (replaced if present).
+    void exportCopy(const QString& targetPath, const QString& targetKey);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+private:
+    Database(sqlite3* db, const QString& path);
+    static std::unique_ptr<Database> openWith(const QString& path, const QString& key, int flags);
+    void releaseCached(sqlite3_stmt* stmt, const QString& sql);
+    friend class Query;
+
+    sqlite3* db_;
+    QString path_;
+    // Prepared statements kept for reuse, keyed by their text; one idle copy each.
+    std::unordered_map<QString, sqlite3_stmt*> idle_;
+};
+
+// Rolls back unless committed: an error, exception or early return leaves the database as it was.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace tirvex

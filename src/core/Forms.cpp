@@ -1,0 +1,128 @@
+#include "core/Forms.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tirvex {
+
+FormRegistry& FormRegistry::instance() {
+    static FormRegistry registry;
+    return registry;
+}
+
+QWidget* FormRegistry::find(const std::type_index& type) const {
+    auto it = forms_.find(type);
+    return it == forms_.end() ? nullptr : it->second.widget.data();
+}
+
+const FormRegistry::Entry* FormRegistry::entryOf(QWidget* widget) const {
+    for (const auto& [type, entry] : forms_)
+        if (entry.widget == widget) return &entry;
+    return nullptr;
+}
+
+void FormRegistry::add(const std::type_index& type, QWidget* widget, FormBase* form) {
+    forms_[type] = Entry{widget, widget, form};
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    // A form the user closes is unloaded: the next touch loads it again.
+    QObject::connect(widget, &QObject::destroyed, [this, widget] { forget(widget); });
+}
+
+void FormRegistry::forget(QWidget* widget) {
+    for (auto it = forms_.begin(); it != forms_.end(); ++it) {
+        if (it->second.raw == widget) {
+            forms_.erase(it);
+            return;
+        }
+    }
+}
+
+void FormRegistry::show(QWidget* form, ShowMode mode) {
+    if (!form) return;
+    switch (mode) {
+    case ShowMode::Child: {
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        if (!sub && mdiArea_) {
+            sub = mdiArea_->addSubWindow(form);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        if (sub) {
+            form->show();
+            sub->show();
+            mdiArea_->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            form->show();
+            form->raise();
+        }
+        break;
+    }
+    case ShowMode::Window:
+        if (form->parentWidget()) form->setWindowFlag(Qt::Window, true);
+        form->show();
+        form->raise();
+        form->activateWindow();
+        break;
+    case ShowMode::Modal: {
+        QPointer<QWidget> guard(form);
+        if (auto* dialog = qobject_cast<QDialog*>(form)) {
+            dialog->exec();
+        } else {
+            form->setWindowModality(Qt::ApplicationModal);
+            form->show();
+            QEventLoop loop;
+            QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+            // Hiding a modal form also ends its wait.
+            struct HideWatcher : QObject {
+                QEventLoop* loop;
+                bool eventFilter(QObject*, QEvent* e) override {
+                    if (e->type() == QEvent::Hide) loop->quit();
+                    return false;
+                }
+            } watcher;
+            watcher.loop = &loop;
+            form->installEventFilter(&watcher);
+            loop.exec();
+            if (guard) guard->removeEventFilter(&watcher);
+        }
+        break;
+    }
+    }
+}
+
+void FormRegistry::unload(QWidget* form) {
+    const Entry* entry = entryOf(form);
+    if (!entry) return;
+    FormBase* base = entry->form;
+    QWidget* widget = entry->raw;
+    forget(widget);
+    base->Form_Unload();
+    QWidget* top = widget;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) top = sub;
+    top->hide();
+    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isModal()) dialog->reject();
+    top->deleteLater();
+}
+
+QList<QWidget*> FormRegistry::openForms() const {
+    QList<QWidget*> list;
+    for (const auto& [type, entry] : forms_)
+        if (entry.widget) list << entry.widget;
+    return list;
+}
+
+QList<QWidget*> FormRegistry::openBusinessForms() const {
+    QList<QWidget*> list;
+    for (const auto& [type, entry] : forms_)
+        if (entry.widget && entry.form->isBusinessForm()) list << entry.widget;
+    return list;
+}
+
+void FormRegistry::unloadBusinessForms() {
+    for (QWidget* w : openBusinessForms()) unload(w);
+}
+
+}  // namespace tirvex

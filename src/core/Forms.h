@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <typeindex>
+
+#include <QMdiArea>
+
+namespace tirvex {
+
+enum class ShowMode {
+    Child,   // inside the main window's work area
+    Window,  // an own top-level window
+    Modal,   // over everything; returns when the form closes
+};
+
+// What every form of the program offers the registry.
+class FormBase {
+public:
+    virtual ~FormBase() = default;
+    // Runs once, when the form is first touched.
+    virtual void Form_Load() {}
+    // Runs when the form is unloaded by code or closed by the user.
+    virtual void Form_Unload() {}
+    // The main window and the login window are not business forms: a log-off keeps them.
+    virtual bool isBusinessForm() const { return true; }
+};
+
+// One instance per form class, made on first touch; show, raise, unload; the list of open forms.
+class FormRegistry {
+public:
+    static FormRegistry& instance();
+
+    void setMdiArea(QMdiArea* area) { mdiArea_ = area; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+
+    // Touching a form loads it: the first call makes the instance and runs its Form_Load.
+    template <class T>
+    T& form() {
+        if (QWidget* existing = find(typeid(T))) return *static_cast<T*>(existing);
+        T* created = new T();
+        add(typeid(T), created, created);
+        created->Form_Load();
+        return *created;
+    }
+
+    template <class T>
+    T* loaded() const {
+        return static_cast<T*>(find(typeid(T)));
+    }
+
+    template <class T>
+    void show(ShowMode mode) {
+        show(&form<T>(), mode);
+    }
+
+    // Shows a registered form; an open one is raised, not loaded again.
+    void show(QWidget* form, ShowMode mode);
+
+    template <class T>
+    void unload() {
+        if (QWidget* w = find(typeid(T))) unload(w);
+    }
+    void unload(QWidget* form);
+
+    QList<QWidget*> openForms() const;
+    QList<QWidget*> openBusinessForms() const;
+    // A log-off: every business window closes so the next user opens it behind his own rights.
+    void unloadBusinessForms();
+
+private:
+    struct Entry {
+        QPointer<QWidget> widget;
+        QWidget* raw;  // for matching once the widget is being destroyed
+        FormBase* form;
+    };
+    QWidget* find(const std::type_index& type) const;
+    void add(const std::type_index& type, QWidget* widget, FormBase* form);
+    void forget(QWidget* widget);
+    const Entry* entryOf(QWidget* widget) const;
+
+    std::map<std::type_index, Entry> forms_;
+    QPointer<QMdiArea> mdiArea_;
+};
+
+inline FormRegistry& forms() { return FormRegistry::instance(); }
+
+}  // namespace tirvex

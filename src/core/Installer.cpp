@@ -1,0 +1,139 @@
+#include "core/Installer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <functional>
+
+#include "core/Database.h"
+#include "core/Passwords.h"
+#include "core/ProgramFolder.h"
+#include "core/Rights.h"
+
+namespace tirvex {
+
+namespace {
+
+struct PartialFile {
+    QString path;
+    bool keep = false;
+    ~PartialFile() {
+        if (keep) return;
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(path + suffix);
+    }
+};
+
+void buildFile(const QString& path, const QString& key, const QStringList& scripts,
+               const std::function<void(Database&)>& extra = {}) {
+    auto database = key.isEmpty() ? Database::createPlain(path) : Database::create(path, key);
+    {
+        Transaction tx(*database);
+        for (const QString& script : scripts) database->execScript(script);
+        if (extra) extra(*database);
+        tx.commit();
+    }
+    database->setUserVersion(kSchemaVersion);
+    database->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+void addAdministrator(Database& database, const QString& user, const QString& password) {
+    database.exec(QStringLiteral("INSERT INTO Staff (First_Name, Last_Name, UserName, Pwd, FixSalary, SalaryPercent, "
+                                 "Active, Admin) VALUES (?, ?, ?, ?, 0, 0, 1, 1)"),
+                  {user, QString(), user, hashPassword(password)});
+    const qint64 staffId = database.lastInsertId();
+    QStringList columns{QStringLiteral("Staff_id")};
+    QStringList marks{QStringLiteral("?")};
+    for (std::string_view name : kRightColumns) {
+        columns << QStringLiteral("\"%1\"").arg(QLatin1String(name.data(), qsizetype(name.size())));
+        marks << QStringLiteral("1");
+    }
+    // Column names come from the fixed list of rights; the only value is bound.
+    database.exec(QStringLiteral("INSERT INTO Staff_Permission (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')),
+                  {staffId});
+}
+
+QString writeKey(QString* error) {
+    if (auto existing = databaseKey(nullptr)) return *existing;
+    const QString key = randomKeyHex();
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Database/Key"), key);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        *error = QStringLiteral("The settings file %1 cannot be written").arg(settingsPath());
+        return QString();
+    }
+    QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
+    return key;
+}
+
+}  // namespace
+
+QString installedSql(const QString& name) {
+    QFile file(QStringLiteral(":/db/") + name);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+InstallResult installDatabase(const InstallRequest& request) {
+    InstallResult result;
+    if (request.adminUser.trimmed().isEmpty() || request.adminPassword.isEmpty()) {
+        result.message = QStringLiteral("The administrator needs a user name and a password");
+        return result;
+    }
+    setProgramFolder(request.programFolder);
+    const QString help = helpFolder();
+    if (!QDir().mkpath(help)) {
+        result.message = QStringLiteral("The folder %1 cannot be made").arg(help);
+        return result;
+    }
+    if (QFileInfo::exists(databasePath())) {
+        result.message = QStringLiteral("A database already exists at %1; it is left as it is").arg(databasePath());
+        return result;
+    }
+    const QString schema = installedSql(QStringLiteral("schema.sql"));
+    if (schema.isEmpty()) {
+        result.message = QStringLiteral("The schema is missing from this build");
+        return result;
+    }
+
+    QString error;
+    const QString key = writeKey(&error);
+    if (key.isEmpty()) {
+        result.message = error;
+        return result;
+    }
+
+    const QString dataPath = QDir(help).filePath(QStringLiteral("DATA.htm"));
+    const QString probarPath = QDir(help).filePath(QStringLiteral("probar.mdb"));
+    PartialFile main{databasePath() + QStringLiteral(".partial")};
+    PartialFile data{dataPath + QStringLiteral(".partial")};
+    PartialFile probar{probarPath + QStringLiteral(".partial")};
+    try {
+        for (const PartialFile* f : {&main, &data, &probar}) QFile::remove(f->path);
+        buildFile(main.path, key, {schema, installedSql(QStringLiteral("seed.sql"))},
+                  [&](Database& d) { addAdministrator(d, request.adminUser.trimmed(), request.adminPassword); });
+        buildFile(data.path, key, {installedSql(QStringLiteral("transfer-template.sql"))});
+        buildFile(probar.path, QString(), {installedSql(QStringLiteral("probar.sql"))});
+    } catch (const std::exception& e) {
+        result.message = QStringLiteral("The database could not be made: %1").arg(QString::fromUtf8(e.what()));
+        return result;
+    }
+    // The side files are replaced; the main database is never overwritten.
+    QFile::remove(dataPath);
+    QFile::remove(probarPath);
+    if (!QFile::rename(data.path, dataPath) || !QFile::rename(probar.path, probarPath) ||
+        !QFile::rename(main.path, databasePath())) {
+        result.message = QStringLiteral("The files cannot be written into %1").arg(help);
+        QFile::remove(dataPath);
+        QFile::remove(probarPath);
+        return result;
+    }
+    main.keep = data.keep = probar.keep = true;
+    result.ok = true;
+    result.message = QStringLiteral("The database was made at %1").arg(databasePath());
+    return result;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace tirvex {
+
+// The schema version this program reads and the installer writes.
+inline constexpr int kSchemaVersion = 1;
+
+struct InstallRequest {
+    QString programFolder;
+    QString adminUser;
+    QString adminPassword;
+};
+
+struct InstallResult {
+    bool ok = false;
+    QString message;
+};
+
+// Makes help/ORVA.htm from the schema with its seed rows and the first administrator,
+// the key in help/tirvex.conf, and the two side files help/DATA.htm and help/probar.mdb.
+// Refuses to touch an existing database; on failure leaves no half-written file behind.
+InstallResult installDatabase(const InstallRequest& request);
+
+// The text of one of the installed SQL files (schema.sql, seed.sql, transfer-template.sql, probar.sql).
+QString installedSql(const QString& name);
+
+}  // namespace tirvex

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace tirvex {
+
+// The folder that holds the executable, unless TIRVEX_HOME names another.
+QString programFolder();
+void setProgramFolder(const QString& folder);  // tests and the installer's --home
+
+QString helpFolder();    // <program folder>/help
+QString databasePath();  // help/ORVA.htm
+QString settingsPath();  // help/tirvex.conf
+
+// The database key: TIRVEX_DB_KEY, else the settings file. On failure `error` says why.
+std::optional<QString> databaseKey(QString* error = nullptr);
+
+// A value of the settings file (group/key), with its default.
+QString installationSetting(const QString& key, const QString& defaultValue = QString());
+
+}  // namespace tirvex

@@ -1,0 +1,91 @@
+#include "core/QtPlatform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace tirvex {
+
+namespace {
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+QString startPath(const FileDialogRequest& r) {
+    if (r.proposedName.isEmpty()) return r.folder;
+    return r.folder.isEmpty() ? r.proposedName : QDir(r.folder).filePath(r.proposedName);
+}
+
+}  // namespace
+
+MsgAnswer QtPlatform::message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
+    QMessageBox box(dialogParent());
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: break;
+    }
+    switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    }
+}
+
+QString QtPlatform::saveFileName(const FileDialogRequest& r) {
+    return QFileDialog::getSaveFileName(dialogParent(), r.title, startPath(r), r.filter);
+}
+
+QString QtPlatform::openFileName(const FileDialogRequest& r) {
+    return QFileDialog::getOpenFileName(dialogParent(), r.title, startPath(r), r.filter);
+}
+
+QString QtPlatform::folderName(const FileDialogRequest& r) {
+    return QFileDialog::getExistingDirectory(dialogParent(), r.title, r.folder);
+}
+
+bool QtPlatform::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+void QtPlatform::printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+    QPrintPreviewDialog dialog(&printer, dialogParent());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(p); });
+    dialog.setWindowState(Qt::WindowMaximized);
+    dialog.exec();
+}
+
+void QtPlatform::exitProgram(int code) {
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(code);
+}
+
+QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
+
+void QtPlatform::setBusy(bool busy) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (busy) {
+        if (busyDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyDepth_ > 0 && --busyDepth_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+}  // namespace tirvex

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Platform.h"
+
+namespace tirvex {
+
+// The desktop: Qt dialogs, right to left, and the system clock.
+class QtPlatform : public Platform {
+public:
+    MsgAnswer message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override;
+    QString saveFileName(const FileDialogRequest& request) override;
+    QString openFileName(const FileDialogRequest& request) override;
+    QString folderName(const FileDialogRequest& request) override;
+    bool openUrl(const QUrl& url) override;
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    QDateTime now() override;
+    void setBusy(bool busy) override;
+    void exitProgram(int code) override;
+
+private:
+    int busyDepth_ = 0;
+};
+
+}  // namespace tirvex

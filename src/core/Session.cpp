@@ -1,0 +1,22 @@
+#include "core/Session.h"
+
+namespace tirvex {
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void Session::resetValues() {
+    auto connection = std::move(DbConnection);
+    *this = Session();
+    DbConnection = std::move(connection);
+}
+
+Database& db() {
+    Session& s = session();
+    if (!s.DbConnection) throw DbError(QStringLiteral("No database connection is open"));
+    return *s.DbConnection;
+}
+
+}  // namespace tirvex

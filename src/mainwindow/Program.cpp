@@ -1,0 +1,31 @@
+#include "mainwindow/Program.h"
+
+#include <QApplication>
+#include <QLockFile>
+
+#include "core/Startup.h"
+#include "mainwindow/LogFrm.h"
+#include "mainwindow/MainFrm.h"
+
+namespace tirvex {
+
+int runProgram(int argc, char** argv) {
+    // Windows are placed at screen corners and kept on top: run on X11 unless the user chose.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tirvex"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
+
+    std::unique_ptr<QLockFile> instanceLock;
+    if (!startUp(instanceLock)) return 1;
+
+    MainFrm& main = forms().form<MainFrm>();
+    main.showMaximized();
+    LogFrm::showOverMain();
+    return app.exec();
+}
+
+}  // namespace tirvex

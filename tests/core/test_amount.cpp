@@ -1,0 +1,113 @@
+#include <QTest>
+
+#include "core/Amount.h"
+#include "core/Currency.h"
+
+using namespace tirvex;
+
+class TestAmount : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("grouped") << "1,234.50" << 1234.5;
+        QTest::newRow("commas anywhere") << "1,2,3" << 123.0;
+        QTest::newRow("leading blanks") << "  7" << 7.0;
+        QTest::newRow("blank between digits") << "1 000" << 1000.0;
+        QTest::newRow("negative") << "-5" << -5.0;
+        QTest::newRow("trailing letters") << "12abc" << 12.0;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("no rounding") << "12.345" << 12.345;
+        QTest::newRow("hex") << "&H1F" << 31.0;
+        QTest::newRow("octal") << "&O17" << 15.0;
+        QTest::newRow("exponent without digits") << "5e" << 5.0;
+        QTest::newRow("tab and line feed") << "\t1\n2" << 12.0;
+        QTest::newRow("out of range") << "1e999" << 0.0;
+        QTest::newRow("formatted back") << "-1,234,567.89" << -1234567.89;
+    }
+    void parse() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(ParseAmount(text), value);
+    }
+
+    void zeroBelowOne() {
+        QCOMPARE(ParseAmount("0.5", true), 0.0);
+        QCOMPARE(ParseAmount("-7", true), 0.0);
+        QCOMPARE(ParseAmount("3", true), 3.0);
+    }
+
+    void format_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouping") << "1234.5" << "1,234.50";
+        QTest::newRow("zero") << "0" << "0.00";
+        QTest::newRow("negative millions") << "-1234567.891" << "-1,234,567.89";
+        QTest::newRow("half up") << "2.125" << "2.13";
+        QTest::newRow("half away negative") << "-2.125" << "-2.13";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("not a number") << "abc" << "abc";
+        QTest::newRow("carry into thousands") << "999.995" << "1,000.00";
+        QTest::newRow("already formatted") << "1,234.50" << "1,234.50";
+        QTest::newRow("exponent") << "1.5e3" << "1,500.00";
+        QTest::newRow("tiny negative") << "-0.001" << "0.00";
+        QTest::newRow("leading point") << ".5" << "0.50";
+    }
+    void format() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(FormatAmount(text), shown);
+    }
+
+    void formatDouble_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("exact half") << 2.125 << "2.13";
+        QTest::newRow("binary near half") << 1.005 << "1.01";
+        QTest::newRow("large") << 12345678.9 << "12,345,678.90";
+        QTest::newRow("negative") << -0.5 << "-0.50";
+    }
+    void formatDouble() {
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QCOMPARE(FormatAmount(value), shown);
+    }
+
+    void roundTrip() {
+        for (double v : {0.0, 1.0, 1234.56, -98765.43, 0.01}) QCOMPARE(ParseAmount(FormatAmount(v)), v);
+    }
+
+    void daysInMonth_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("days");
+        QTest::newRow("Feb 2024 leap") << QDate(2024, 2, 10) << 29;
+        QTest::newRow("Feb 2023") << QDate(2023, 2, 1) << 28;
+        QTest::newRow("Feb 2000") << QDate(2000, 2, 28) << 29;
+        QTest::newRow("Feb 2100") << QDate(2100, 2, 3) << 28;
+        QTest::newRow("April") << QDate(2025, 4, 30) << 30;
+        QTest::newRow("December") << QDate(2025, 12, 1) << 31;
+        QTest::newRow("January") << QDate(2025, 1, 15) << 31;
+    }
+    void daysInMonth() {
+        QFETCH(QDate, date);
+        QFETCH(int, days);
+        QCOMPARE(DaysInMonth(date), days);
+    }
+
+    void currencySumsExactly() {
+        Currency sum;
+        for (int i = 0; i < 1000; ++i) sum += Currency::fromDouble(0.1);
+        QCOMPARE(sum.units(), 1000 * 1000);
+        QCOMPARE(sum.toString(), QStringLiteral("100.00"));
+        QCOMPARE(Currency::fromDouble(-2.00005).units(), -20001);  // half away from zero
+        QCOMPARE((Currency::fromDouble(5) - Currency::fromDouble(7.25)).toPlainText(), QStringLiteral("-2.2500"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAmount)
+#include "test_amount.moc"

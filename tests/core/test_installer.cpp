@@ -1,0 +1,122 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <unistd.h>
+#include <QTest>
+
+#include "core/Database.h"
+#include "core/Installer.h"
+#include "core/Passwords.h"
+#include "core/ProgramFolder.h"
+#include "core/Rights.h"
+
+using namespace tirvex;
+
+class TestInstaller : public QObject {
+    Q_OBJECT
+
+    static QStringList schemaTables(const QString& sql) {
+        QStringList names;
+        QRegularExpression re(R"re(CREATE\s+TABLE\s+"?(\w+)"?)re", QRegularExpression::CaseInsensitiveOption);
+        for (auto it = re.globalMatch(sql); it.hasNext();) names << it.next().captured(1);
+        return names;
+    }
+
+private slots:
+    void installsEverything() {
+        QTemporaryDir dir;
+        const InstallResult r = installDatabase({dir.path(), "manager", "Pa55-word!"});
+        QVERIFY2(r.ok, qPrintable(r.message));
+
+        const QString key = databaseKey().value();
+        QCOMPARE(key.size(), 64);
+        auto db = Database::open(dir.filePath("help/ORVA.htm"), key);
+        QCOMPARE(db->userVersion(), kSchemaVersion);
+
+        const QStringList expected = schemaTables(installedSql("schema.sql"));
+        QVERIFY(expected.size() > 60);
+        for (const QString& table : expected)
+            QVERIFY2(db->scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?", {table}).toInt() == 1,
+                     qPrintable(table));
+
+        // Seed rows.
+        QCOMPARE(db->scalar("SELECT count(*) FROM Setup WHERE id = 1").toInt(), 1);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Gurantee WHERE id = 1").toInt(), 1);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Branches WHERE Name = ?", {QStringLiteral("مخزن التوالف")}).toInt(), 1);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Products_Group WHERE Groupt = 'other'").toInt(), 1);
+
+        // The administrator: Argon2id hash that verifies, every right granted.
+        Query q = db->query("SELECT id, UserName, Pwd, Admin, Active FROM Staff");
+        QVERIFY(q.next());
+        QCOMPARE(q.toText(1), QStringLiteral("manager"));
+        const QString hash = q.toText(2);
+        QVERIFY(hash.startsWith("$argon2id$"));
+        QVERIFY(verifyPassword(hash, "Pa55-word!"));
+        QVERIFY(!verifyPassword(hash, "pa55-word!"));
+        QCOMPARE(q.toInt(3), 1);
+        const qint64 staffId = q.toInt(0);
+        QVERIFY(!q.next());
+        for (std::string_view right : kRightColumns) {
+            const QString column = QString::fromLatin1(right.data(), qsizetype(right.size()));
+            QCOMPARE(db->scalar(QString("SELECT \"%1\" FROM Staff_Permission WHERE Staff_id = ?").arg(column), {staffId})
+                         .toInt(),
+                     1);
+        }
+
+        // The side files: the transfer template with the key, the barcode file without one.
+        auto data = Database::open(dir.filePath("help/DATA.htm"), key);
+        QVERIFY(data->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Sell_Computer'").toInt() == 1);
+        auto probar = Database::openPlain(dir.filePath("help/probar.mdb"));
+        QVERIFY(probar->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Products'").toInt() == 1);
+
+        // No clear password anywhere under the program folder.
+        for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.readAll().contains("Pa55-word!"), qPrintable(f.fileName()));
+        }
+        QVERIFY(!QFile::exists(dir.filePath("help/ORVA.htm.partial")));
+    }
+
+    void refusesToOverwrite() {
+        QTemporaryDir dir;
+        QVERIFY(installDatabase({dir.path(), "a", "b"}).ok);
+        QFile db(dir.filePath("help/ORVA.htm"));
+        const qint64 size = db.size();
+        const InstallResult again = installDatabase({dir.path(), "c", "d"});
+        QVERIFY(!again.ok);
+        QVERIFY(again.message.contains("already exists"));
+        QCOMPARE(db.size(), size);
+    }
+
+    void refusesMissingAdministrator() {
+        QTemporaryDir dir;
+        QVERIFY(!installDatabase({dir.path(), "", "x"}).ok);
+        QVERIFY(!installDatabase({dir.path(), "x", ""}).ok);
+        QVERIFY(!QFile::exists(dir.filePath("help/ORVA.htm")));
+    }
+
+    void readOnlyHelpFolderGivesClearMessage() {
+        if (getuid() == 0) QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("help"));
+        QFile::setPermissions(dir.filePath("help"), QFile::ReadOwner | QFile::ExeOwner);
+        const InstallResult r = installDatabase({dir.path(), "a", "b"});
+        QFile::setPermissions(dir.filePath("help"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.message.isEmpty());
+        QCOMPARE(QDir(dir.filePath("help")).entryList(QDir::Files).size(), 0);
+    }
+
+    void missingSettingsFileIsReported() {
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        QString error;
+        QVERIFY(!databaseKey(&error));
+        QVERIFY(error.contains("missing"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstaller)
+#include "test_installer.moc"

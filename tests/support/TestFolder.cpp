@@ -1,0 +1,48 @@
+#include "TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+#include "core/Installer.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+
+namespace tirvex::test {
+
+namespace {
+
+QString templateFolder() {
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        const InstallResult r = installDatabase({dir.path(), kAdminUser, kAdminPassword});
+        if (!r.ok) throw std::runtime_error(r.message.toStdString());
+        made = true;
+    }
+    return dir.path();
+}
+
+}  // namespace
+
+TestFolder::TestFolder(bool openConnection) {
+    const QString source = templateFolder();
+    QDir().mkpath(dir_.filePath(QStringLiteral("help")));
+    for (const QString& name : QDir(source + QStringLiteral("/help")).entryList(QDir::Files))
+        QFile::copy(source + QStringLiteral("/help/") + name, dir_.filePath(QStringLiteral("help/") + name));
+    setProgramFolder(dir_.path());
+    session().DbConnection.reset();
+    session().resetValues();
+    if (openConnection) session().DbConnection = Database::open(databasePath(), key());
+}
+
+TestFolder::~TestFolder() {
+    session().DbConnection.reset();
+    session().resetValues();
+}
+
+QString TestFolder::file(const QString& relative) const { return dir_.filePath(relative); }
+
+QString TestFolder::key() const { return databaseKey().value_or(QString()); }
+
+}  // namespace tirvex::test

@@ -1,0 +1,76 @@
+#include "TestPlatform.h"
+
+#include <QPrinter>
+
+namespace tirvex::test {
+
+MsgAnswer TestPlatform::message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
+    messages.append({text, title, icon, buttons});
+    if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
+    if (!answers.empty()) {
+        const MsgAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return defaultAnswer;
+}
+
+static QString nextPath(std::deque<QString>& paths) {
+    if (paths.empty()) return QString();
+    QString p = paths.front();
+    paths.pop_front();
+    return p;
+}
+
+QString TestPlatform::saveFileName(const FileDialogRequest& request) {
+    dialogs.append(request);
+    return nextPath(chosenPaths);
+}
+
+QString TestPlatform::openFileName(const FileDialogRequest& request) {
+    dialogs.append(request);
+    return nextPath(chosenPaths);
+}
+
+QString TestPlatform::folderName(const FileDialogRequest& request) {
+    dialogs.append(request);
+    return nextPath(chosenPaths);
+}
+
+bool TestPlatform::openUrl(const QUrl& url) {
+    openedUrls.append(url);
+    return openUrlResult;
+}
+
+void TestPlatform::printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+    ++previews;
+    if (previewPdf.isEmpty()) return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewPdf);
+    paint(&printer);
+}
+
+QDateTime TestPlatform::now() { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
+
+QStringList TestPlatform::texts() const {
+    QStringList list;
+    for (const auto& m : messages) list << m.text;
+    return list;
+}
+
+void TestPlatform::clear() {
+    messages.clear();
+    dialogs.clear();
+    openedUrls.clear();
+    previews = 0;
+}
+
+ScopedTestPlatform::ScopedTestPlatform() {
+    auto platform = std::make_unique<TestPlatform>();
+    platform_ = platform.get();
+    previous_ = Platform::install(std::move(platform));
+}
+
+ScopedTestPlatform::~ScopedTestPlatform() { Platform::install(std::move(previous_)); }
+
+}  // namespace tirvex::test

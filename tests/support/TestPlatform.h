@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+
+#include "core/Platform.h"
+
+namespace tirvex::test {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+// Answers questions from a script and records everything shown.
+class TestPlatform : public Platform {
+public:
+    MsgAnswer message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override;
+    QString saveFileName(const FileDialogRequest& request) override;
+    QString openFileName(const FileDialogRequest& request) override;
+    QString folderName(const FileDialogRequest& request) override;
+    bool openUrl(const QUrl& url) override;
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    QDateTime now() override;
+    void setBusy(bool busy) override { busyCalls += busy ? 1 : 0; }
+    void exitProgram(int code) override { exits.append(code); }
+
+    // Script.
+    std::deque<MsgAnswer> answers;      // next answers to questions; empty: defaultAnswer
+    MsgAnswer defaultAnswer = MsgAnswer::No;
+    std::deque<QString> chosenPaths;    // next file/folder dialog results; empty: cancelled
+    QDateTime clock;                    // invalid: the real clock
+    QString previewPdf;                 // where a preview is written as PDF (empty: not rendered)
+    bool openUrlResult = true;
+
+    // Records.
+    QList<ShownMessage> messages;
+    QList<FileDialogRequest> dialogs;
+    QList<QUrl> openedUrls;
+    int previews = 0;
+    int busyCalls = 0;
+    QList<int> exits;
+
+    QStringList texts() const;
+    ShownMessage last() const { return messages.isEmpty() ? ShownMessage{} : messages.last(); }
+    void clear();
+};
+
+// Installs a fresh TestPlatform for the lifetime of the object and gives access to it.
+class ScopedTestPlatform {
+public:
+    ScopedTestPlatform();
+    ~ScopedTestPlatform();
+    TestPlatform* operator->() { return platform_; }
+    TestPlatform& operator*() { return *platform_; }
+
+private:
+    TestPlatform* platform_;
+    std::unique_ptr<Platform> previous_;
+};
+
+}  // namespace tirvex::test
