@@ -1,0 +1,141 @@
+#include "ShopGenerator.h"
+
+#include <QDate>
+#include <QDir>
+#include <random>
+#include <stdexcept>
+
+#include "core/Database.h"
+#include "core/Installer.h"
+#include "core/ProgramFolder.h"
+
+namespace tirvex::bench {
+
+namespace {
+
+const QStringList kWords = {QStringLiteral("لابتوب"), QStringLiteral("شاشة"), QStringLiteral("طابعة"),
+                            QStringLiteral("ماوس"), QStringLiteral("لوحة مفاتيح"), QStringLiteral("ذاكرة"),
+                            QStringLiteral("قرص صلب"), QStringLiteral("كابل"), QStringLiteral("راوتر"),
+                            QStringLiteral("سماعة"), QStringLiteral("Laptop"), QStringLiteral("SSD")};
+
+int dateNo(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+
+}  // namespace
+
+void generateShop(Database& db, const ShopSize& size) {
+    std::mt19937 rng(size.seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto money = [&](int lo, int hi) { return pick(lo * 100, hi * 100) / 100.0; };
+    const QDate first = QDate(2021, 1, 1);
+    const int days = int(first.daysTo(QDate(2026, 12, 1)));
+
+    Transaction tx(db);
+    {
+        Query q = db.query(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES (?)"));
+        for (int i = 0; i < size.groups; ++i) q.bindAll({QStringLiteral("مجموعة %1").arg(i + 1)}).exec();
+    }
+    {
+        Query q = db.query(QStringLiteral("INSERT INTO Company (Code, Name, Address, Phone1, Mobile, City, MD, RSD) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < size.suppliers; ++i)
+            q.bindAll({QString::number(1000 + i), QStringLiteral("مورد %1").arg(i + 1), QStringLiteral("الرياض"),
+                       QStringLiteral("011%1").arg(4000000 + i), QStringLiteral("05%1").arg(50000000 + i),
+                       QStringLiteral("الرياض"), pick(1, 2), money(0, 5000)})
+                .exec();
+    }
+    {
+        Query q = db.query(QStringLiteral(
+            "INSERT INTO Products (Group_id, Product, Available, Buying_Value, Selling_Value, ReAmount, Manuf_id, "
+            "BarCode, ExpChk, OrderLimit, schk, \"Group\") VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"));
+        Query no = db.query(QStringLiteral("INSERT INTO ProNo (Inv_id, Inv_No) VALUES (?, ?)"));
+        for (int i = 0; i < size.products; ++i) {
+            const int group = pick(2, size.groups + 1);
+            const double buy = money(5, 4000);
+            q.bindAll({group, QStringLiteral("%1 %2").arg(kWords[i % kWords.size()]).arg(i + 1), pick(-3, 200), buy,
+                       buy * 1.25, pick(1, size.suppliers), QStringLiteral("62%1").arg(i, 11, 10, QChar(u'0')),
+                       pick(0, 1), pick(0, 10), i % 50 == 0 ? 1 : 0, QStringLiteral("مجموعة %1").arg(group - 1)})
+                .exec();
+            no.bindAll({db.lastInsertId(), QStringLiteral("%1").arg(i + 1, 4, 10, QChar(u'0'))}).exec();
+        }
+    }
+    {
+        Query q = db.query(QStringLiteral("INSERT INTO Customers (Name, Address, Phone, Mobile, MD, RSD) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < size.customers; ++i)
+            q.bindAll({QStringLiteral("عميل %1").arg(i + 1), QStringLiteral("جدة"), QStringLiteral("012%1").arg(i),
+                       QStringLiteral("055%1").arg(1000000 + i), pick(1, 2), money(0, 2000)})
+                .exec();
+    }
+    {
+        Query head = db.query(QStringLiteral(
+            "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, Amount, "
+            "Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, Buying_Price, Employee_Name) "
+            "VALUES (?, ?, ?, ?, ?, 1, ?, ?, 0, 0, 1, ?, 0, ?, ?, 1)"));
+        Query line = db.query(QStringLiteral(
+            "INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, "
+            "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?)"));
+        Query reg = db.query(QStringLiteral("INSERT INTO InvNo (Inv_id, Inv_No) VALUES (?, ?)"));
+        for (int i = 0; i < size.salesInvoices; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / size.salesInvoices);
+            const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0'));
+            double total = 0;
+            struct L { int product; int qty; double price; };
+            std::vector<L> lines;
+            for (int k = 0; k < size.linesPerInvoice; ++k) {
+                L l{pick(1, size.products), pick(1, 3), money(10, 3000)};
+                total += l.qty * l.price;
+                lines.push_back(l);
+            }
+            const double tax = total * 0.15;
+            head.bindAll({number, d.toString(Qt::ISODate), dateNo(d), QStringLiteral("12:00:00"), pick(2, size.customers + 2),
+                          pick(0, 2), total, tax, total + tax, total * 0.8})
+                .exec();
+            const qint64 id = db.lastInsertId();
+            for (const L& l : lines)
+                line.bindAll({id, l.product, l.qty, l.price, l.qty * l.price, l.price * 0.8, l.qty * l.price * 0.15}).exec();
+            reg.bindAll({id, number}).exec();
+        }
+    }
+    {
+        Query head = db.query(QStringLiteral(
+            "INSERT INTO Comp_in (InvNo, Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, "
+            "PayKind, TotalSum, Employee_ID) VALUES (?, ?, 0, ?, ?, '10:00:00', 1, 0, ?, 1)"));
+        Query line = db.query(QStringLiteral("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, "
+                                             "TotalSum) VALUES (?, ?, ?, ?, 0, ?)"));
+        Query reg = db.query(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?, ?)"));
+        for (int i = 0; i < size.purchases; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / size.purchases);
+            const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0'));
+            head.bindAll({number, pick(1, size.suppliers), d.toString(Qt::ISODate), dateNo(d), money(100, 50000)}).exec();
+            const qint64 id = db.lastInsertId();
+            for (int k = 0; k < size.linesPerPurchase; ++k) {
+                const int qty = pick(1, 20);
+                const double price = money(5, 4000);
+                line.bindAll({id, pick(1, size.products), qty, price, qty * price}).exec();
+            }
+            reg.bindAll({id, number}).exec();
+        }
+    }
+    {
+        Query q = db.query(QStringLiteral(
+            "INSERT INTO Receipt (ReceNo, ReceDate, ReceDateNo, RTime, CustKind, CustID, PayKind, CheckNo, Bank, Amount, "
+            "Detail, Employee_ID) VALUES (?, ?, ?, '09:00:00', 1, ?, 0, '', ?, ?, ?, 1)"));
+        for (int i = 0; i < size.receipts; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / size.receipts);
+            q.bindAll({QString::number(i + 1), d.toString(Qt::ISODate), dateNo(d), pick(2, size.customers + 2),
+                       QStringLiteral("-- اختر --"), money(50, 5000), QStringLiteral("مبيعات")})
+                .exec();
+        }
+    }
+    tx.commit();
+}
+
+QString makeShopFolder(const QString& folder, const ShopSize& size) {
+    const InstallResult r = installDatabase({folder, QStringLiteral("admin"), QStringLiteral("admin")});
+    if (!r.ok) throw std::runtime_error(r.message.toStdString());
+    auto db = Database::open(databasePath(), databaseKey().value());
+    generateShop(*db, size);
+    return databasePath();
+}
+
+}  // namespace tirvex::bench
