@@ -82,7 +82,7 @@ CREATE TABLE Staff_Permission (
     Check4 INTEGER,
     Check25 INTEGER DEFAULT 0 -- scheduled alert save, never written by the rights editor
 );
-CREATE INDEX ix_Staff_Permission_Staff_id ON Staff_Permission (Staff_id);
+CREATE UNIQUE INDEX ix_Staff_Permission_Staff_id ON Staff_Permission (Staff_id);
 
 -- Customers (account kind 1), row 2 is the cash customer.
 CREATE TABLE Customers (

@@ -278,6 +278,12 @@ void Database::setUserVersion(int version) {
 void Database::exportCopy(const QString& targetPath, const QString& targetKey) {
     if (QFileInfo::exists(targetPath) && !QFile::remove(targetPath))
         throw DbError(QStringLiteral("The file %1 cannot be replaced").arg(targetPath));
+    // The connection never creates files; an empty file is a new database to the engine.
+    {
+        QFile empty(targetPath);
+        if (!empty.open(QIODevice::WriteOnly))
+            throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
+    }
     exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {targetPath, targetKey});
     try {
         scalar(QStringLiteral("SELECT sqlcipher_export('backup_copy')"));

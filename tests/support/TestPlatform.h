@@ -58,6 +58,7 @@ public:
     ~ScopedTestPlatform();
     TestPlatform* operator->() { return platform_; }
     TestPlatform& operator*() { return *platform_; }
+    TestPlatform* get() { return platform_; }
 
 private:
     TestPlatform* platform_;
