@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -27,7 +28,8 @@ Query::Query(Database* db, sqlite3_stmt* stmt, const QString& sql, bool cached)
     : db_(db), stmt_(stmt), sql_(sql), cached_(cached) {}
 
 Query::Query(Query&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), cached_(other.cached_) {
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), cached_(other.cached_),
+      stepped_(other.stepped_) {
     other.stmt_ = nullptr;
 }
 
@@ -48,6 +50,10 @@ void Query::check(int rc) const {
 }
 
 Query& Query::bind(int index, const QVariant& value) {
+    if (stepped_) {
+        sqlite3_reset(stmt_);
+        stepped_ = false;
+    }
     int rc;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt_, index);
@@ -98,6 +104,7 @@ Query& Query::bindAll(const std::vector<QVariant>& values) {
 }
 
 bool Query::next() {
+    stepped_ = true;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     check(rc);
@@ -164,6 +171,9 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     if (rc != SQLITE_OK) throw DbError(engineMessage(raw), QString(), rc);
 
     if (!key.isEmpty()) {
+        // 4 KiB encrypted pages (the engine's default is 1 KiB): a quarter of the per-page work.
+        // A process-wide default, so attached copies use it too.
+        sqlite3_exec(raw, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
         const QByteArray keyBytes = key.toUtf8();
         if (sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size())) != SQLITE_OK)
             throw DbError(engineMessage(raw));
@@ -286,6 +296,8 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey) {
     }
     exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {targetPath, targetKey});
     try {
+        // A half-written copy is deleted below, so the copy needs no journal; one sync at the end.
+        execScript(QStringLiteral("PRAGMA backup_copy.journal_mode = OFF; PRAGMA backup_copy.synchronous = OFF"));
         scalar(QStringLiteral("SELECT sqlcipher_export('backup_copy')"));
         // The schema version travels with the copy.
         const int version = userVersion();
@@ -299,6 +311,8 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey) {
         throw;
     }
     exec(QStringLiteral("DETACH DATABASE backup_copy"));
+    QFile written(targetPath);
+    if (written.open(QIODevice::ReadWrite)) ::fsync(written.handle());
 }
 
 void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }

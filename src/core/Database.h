@@ -38,7 +38,9 @@ public:
     Query(const Query&) = delete;
     ~Query();
 
-    Query& bind(int index, const QVariant& value);  // 1-based, as the engine counts
+    // 1-based, as the engine counts. Binding after a run starts the statement afresh,
+    // so one prepared Query serves a whole loop of inserts.
+    Query& bind(int index, const QVariant& value);
     Query& bindAll(std::initializer_list<QVariant> values);
     Query& bindAll(const std::vector<QVariant>& values);
 
@@ -63,6 +65,7 @@ private:
     sqlite3_stmt* stmt_;
     QString sql_;
     bool cached_;
+    bool stepped_ = false;
 };
 
 class Database {

@@ -56,7 +56,8 @@ void addAdministrator(Database& database, const QString& user, const QString& pa
 
 QString writeKey(QString* error) {
     if (auto existing = databaseKey(nullptr)) return *existing;
-    const QString key = randomKeyHex();
+    // A random key needs no key derivation: the engine takes it raw, which keeps opening fast.
+    const QString key = QStringLiteral("x'%1'").arg(randomKeyHex());
     QSettings settings(settingsPath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Database/Key"), key);
     settings.sync();

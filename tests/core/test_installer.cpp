@@ -30,7 +30,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.message));
 
         const QString key = databaseKey().value();
-        QCOMPARE(key.size(), 64);
+        QVERIFY2(QRegularExpression("^x'[0-9a-f]{64}'$").match(key).hasMatch(), qPrintable(key));
         auto db = Database::open(dir.filePath("help/ORVA.htm"), key);
         QCOMPARE(db->userVersion(), kSchemaVersion);
 
