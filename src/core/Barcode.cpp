@@ -1,0 +1,180 @@
+#include "core/Barcode.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+namespace tirvex {
+
+namespace {
+
+struct Entry {
+    const char16_t* character;
+    const char* widths;
+};
+
+// ISO/IEC 16388, "*" included; wide elements are two units.
+constexpr Entry kCode39[] = {
+    {u"0", "111221211"}, {u"1", "211211112"}, {u"2", "112211112"}, {u"3", "212211111"},
+    {u"4", "111221112"}, {u"5", "211221111"}, {u"6", "112221111"}, {u"7", "111211212"},
+    {u"8", "211211211"}, {u"9", "112211211"}, {u"A", "211112112"}, {u"B", "112112112"},
+    {u"C", "212112111"}, {u"D", "111122112"}, {u"E", "211122111"}, {u"F", "112122111"},
+    {u"G", "111112212"}, {u"H", "211112211"}, {u"I", "112112211"}, {u"J", "111122211"},
+    {u"K", "211111122"}, {u"L", "112111122"}, {u"M", "212111121"}, {u"N", "111121122"},
+    {u"O", "211121121"}, {u"P", "112121121"}, {u"Q", "111111222"}, {u"R", "211111221"},
+    {u"S", "112111221"}, {u"T", "111121221"}, {u"U", "221111112"}, {u"V", "122111112"},
+    {u"W", "222111111"}, {u"X", "121121112"}, {u"Y", "221121111"}, {u"Z", "122121111"},
+    {u"-", "121111212"}, {u".", "221111211"}, {u" ", "122111211"}, {u"$", "121212111"},
+    {u"/", "121211121"}, {u"+", "121112121"}, {u"%", "111212121"}, {u"*", "121121211"},
+};
+constexpr const char* kCode39StartStop = "121121211";
+
+// ISO/IEC 15417, values 0 to 106: code set B's characters (blank to "~"), then the named values.
+constexpr const char* kCode128[] = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
+    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
+    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
+    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
+    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
+    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
+    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
+    "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
+};
+constexpr int kCode128CharacterCount = 95;  // values 0 to 94: characters 32 to 126
+constexpr int kCode128StartB = 104;
+constexpr int kCode128Stop = 106;
+
+// ISO/IEC 16390, "1" to "9" then "0"; wide elements are three units.
+constexpr Entry kInterleaved25[] = {
+    {u"1", "31113"}, {u"2", "13113"}, {u"3", "33111"}, {u"4", "11313"}, {u"5", "31311"},
+    {u"6", "13311"}, {u"7", "11133"}, {u"8", "31131"}, {u"9", "13131"}, {u"0", "11331"},
+};
+constexpr int kInterleaved25MaxDigits = 20;
+
+constexpr Entry kCodabar[] = {
+    {u"1", "1111221"}, {u"2", "1112112"}, {u"3", "2211111"}, {u"4", "1121121"}, {u"5", "2111121"},
+    {u"6", "1211112"}, {u"7", "1211211"}, {u"8", "1221111"}, {u"9", "2112111"}, {u"0", "1111122"},
+    {u"-", "1112211"}, {u"$", "1122111"}, {u":", "2111212"}, {u"/", "2121112"}, {u".", "2121211"},
+    {u"+", "1121212"}, {u"A", "1122121"}, {u"B", "1212112"}, {u"C", "1112122"}, {u"D", "1112221"},
+};
+constexpr const char* kCodabarStartStop = "1122121";
+
+template <std::size_t N>
+const char* widthsOf(const Entry (&table)[N], QChar c) {
+    for (const Entry& e : table)
+        if (e.character[0] == c.unicode()) return e.widths;
+    return nullptr;
+}
+
+// A space is drawn wider than a bar of the same digit.
+constexpr double kSpaceStretch = 1.3;
+constexpr double kTextPoints = 16;
+
+QString patternFor(const QString& kind, QString& text) {
+    if (kind == u"39") {
+        text = text.toUpper();
+        return Code39Pattern(text);
+    }
+    if (kind == u"128") return Code128Pattern(text);
+    if (kind == u"2/5") {
+        if (text.size() % 2 != 0) text.append(u'0');
+        return Interleaved25Pattern(text);
+    }
+    if (kind == u"Codabar") {
+        text = text.toUpper();
+        return CodabarPattern(text);
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString Code39Pattern(const QString& text) {
+    QString pattern = QLatin1String(kCode39StartStop) + u'1';
+    for (QChar c : text) {
+        if (const char* widths = widthsOf(kCode39, c)) pattern += QLatin1String(widths) + u'1';
+    }
+    return pattern + QLatin1String(kCode39StartStop);
+}
+
+QString Code128Pattern(const QString& text) {
+    QString pattern = QLatin1String(kCode128[kCode128StartB]);
+    int sum = kCode128StartB;
+    int position = 0;
+    for (QChar c : text) {
+        const int value = int(c.unicode()) - 32;
+        if (value < 0 || value >= kCode128CharacterCount) continue;
+        pattern += QLatin1String(kCode128[value]);
+        sum += value * ++position;
+    }
+    return pattern + QLatin1String(kCode128[sum % 103]) + QLatin1String(kCode128[kCode128Stop]);
+}
+
+QString Interleaved25Pattern(const QString& digits) {
+    if (digits.size() % 2 != 0 || digits.size() > kInterleaved25MaxDigits) return QString();
+    QString pattern = QStringLiteral("1111");
+    for (int i = 0; i < digits.size(); i += 2) {
+        const char* bars = widthsOf(kInterleaved25, digits.at(i));
+        const char* spaces = widthsOf(kInterleaved25, digits.at(i + 1));
+        if (!bars || !spaces) return QString();
+        for (int k = 0; k < 5; ++k) {
+            pattern += QLatin1Char(bars[k]);
+            pattern += QLatin1Char(spaces[k]);
+        }
+    }
+    return pattern + QStringLiteral("311");
+}
+
+QString CodabarPattern(const QString& text) {
+    QString pattern = QLatin1String(kCodabarStartStop) + u'1';
+    for (QChar c : text) {
+        if (const char* widths = widthsOf(kCodabar, c)) pattern += QLatin1String(widths) + u'1';
+    }
+    return pattern + QLatin1String(kCodabarStartStop);
+}
+
+bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit, double height, double x,
+                 double y) {
+    QString encoded = text;
+    const QString pattern = patternFor(kind, encoded);
+    if (pattern.isEmpty()) return false;
+    text = encoded;
+
+    target.save();
+    target.setRenderHint(QPainter::Antialiasing, false);
+    double left = x;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const double w = double(unit) * (pattern.at(i).unicode() - u'0');
+        if (i % 2 == 0) {
+            target.fillRect(QRectF(left, y, w, height), Qt::black);
+            left += w;
+        } else {
+            left += kSpaceStretch * w;
+        }
+    }
+
+    // The text keeps its point size whatever units the caller draws in.
+    const QTransform& transform = target.worldTransform();
+    const double scale = std::sqrt(std::abs(transform.determinant()));
+    QFont font = target.font();
+    font.setPointSizeF(kTextPoints / (scale > 0 ? scale : 1.0));
+    target.setFont(font);
+    target.setPen(Qt::black);
+    target.setLayoutDirection(Qt::LeftToRight);
+    target.drawText(QRectF(x, 1.2 * y + height, 0, 0),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    target.restore();
+    return true;
+}
+
+bool DrawBarcode(const QString& kind, QString& text, QImage& target, int unit, double height, double x,
+                 double y) {
+    QPainter painter(&target);
+    return DrawBarcode(kind, text, painter, unit, height, x, y);
+}
+
+}  // namespace tirvex
