@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "TestFolder.h"
+#include "TinyHttpServer.h"
 #include "TestPlatform.h"
 #include "core/HexUtf8.h"
 #include "core/ProgramFolder.h"
@@ -15,38 +16,6 @@
 using namespace tirvex;
 using namespace tirvex::test;
 
-namespace {
-
-// A one-shot HTTP server on 127.0.0.1 that answers every request with the given response.
-class TinyServer : public QObject {
-public:
-    QByteArray response;
-    QByteArray lastRequest;
-    bool stall = false;
-    TinyServer() {
-        server.listen(QHostAddress::LocalHost, 0);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    lastRequest += s->readAll();
-                    if (!lastRequest.contains("\r\n\r\n") || stall) return;
-                    s->write(response);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
-    static QByteArray http(int status, const QByteArray& body) {
-        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body;
-    }
-
-private:
-    QTcpServer server;
-};
-
-}  // namespace
 
 class TestWebExchange : public QObject {
     Q_OBJECT
@@ -195,18 +164,18 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("rows");
         const QByteArray good = buildExchangeFile(ExchangeKind::Groups, {{{"id", 1}, {"Groupt", "a"}}});
-        QTest::newRow("false") << TinyServer::http(200, "false") << int(ExchangeDownload::Outcome::Empty) << 0;
-        QTest::newRow("False is not false") << TinyServer::http(200, "False") << int(ExchangeDownload::Outcome::ParseError) << 0;
-        QTest::newRow("HTTP Error") << TinyServer::http(200, "xx HTTP Error 404") << int(ExchangeDownload::Outcome::Ignored) << 0;
-        QTest::newRow("status 404") << TinyServer::http(404, good) << int(ExchangeDownload::Outcome::Ignored) << 0;
-        QTest::newRow("not xml") << TinyServer::http(200, "<html") << int(ExchangeDownload::Outcome::ParseError) << 0;
-        QTest::newRow("good file") << TinyServer::http(200, good) << int(ExchangeDownload::Outcome::Listed) << 1;
+        QTest::newRow("false") << TinyHttpServer::http(200, "false") << int(ExchangeDownload::Outcome::Empty) << 0;
+        QTest::newRow("False is not false") << TinyHttpServer::http(200, "False") << int(ExchangeDownload::Outcome::ParseError) << 0;
+        QTest::newRow("HTTP Error") << TinyHttpServer::http(200, "xx HTTP Error 404") << int(ExchangeDownload::Outcome::Ignored) << 0;
+        QTest::newRow("status 404") << TinyHttpServer::http(404, good) << int(ExchangeDownload::Outcome::Ignored) << 0;
+        QTest::newRow("not xml") << TinyHttpServer::http(200, "<html") << int(ExchangeDownload::Outcome::ParseError) << 0;
+        QTest::newRow("good file") << TinyHttpServer::http(200, good) << int(ExchangeDownload::Outcome::Listed) << 1;
     }
     void downloadAnswers() {
         QFETCH(QByteArray, response);
         QFETCH(int, outcome);
         QFETCH(int, rows);
-        TinyServer server;
+        TinyHttpServer server;
         server.response = response;
         setBase(server.base());
         const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Groups);
