@@ -1,0 +1,356 @@
+#include "reports/ReportEngine.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextOption>
+#include <algorithm>
+#include <optional>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/Platform.h"
+#include "reports/FieldFormat.h"
+
+namespace tirvex::reports {
+
+namespace {
+
+constexpr double kTwipsPerMm = kTwipsPerInch / 25.4;
+
+QString installedFamily(const QString& family) {
+    static QHash<QString, QString> cache;
+    if (family.isEmpty()) return defaultFontFamily();
+    auto it = cache.find(family);
+    if (it == cache.end()) it = cache.insert(family, QFontDatabase::hasFamily(family) ? family : defaultFontFamily());
+    return *it;
+}
+
+// Fonts are sized in twips so that they scale with the painter like every other measure.
+QFont fontOf(const TextStyle& style) {
+    QFont font(installedFamily(style.family));
+    font.setPixelSize(std::max(1, int(std::lround(style.pointSize * kTwipsPerPoint))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// What painting a text control needs, made once per control.
+struct PreparedText {
+    QFont font;
+    std::unique_ptr<QFontMetricsF> metrics;
+    int column = -1;  // Field: index in the rows
+};
+
+}  // namespace
+
+struct Report::Impl {
+    Layout layout;
+    ReportRows rows;
+    QDateTime printedAt;
+    std::vector<ReportPage> pages;
+    QSizeF paper;          // twips
+    double scale = 1;
+    double usableHeight = 0;  // logical twips of one page's printable area
+    // Prepared text of each control, keyed by its address in the layout (stable: the layout is not changed).
+    std::unordered_map<const Control*, PreparedText> prepared;
+
+    PreparedText& prepare(const Control& c) {
+        auto it = prepared.find(&c);
+        if (it != prepared.end()) return it->second;
+        PreparedText p;
+        p.font = fontOf(c.style);
+        p.metrics = std::make_unique<QFontMetricsF>(p.font);
+        if (c.kind == ControlKind::Field) p.column = rows.columnIndex(c.column);
+        return prepared.emplace(&c, std::move(p)).first->second;
+    }
+
+    QString text(const Control& c, int row, int page) {
+        switch (c.kind) {
+        case ControlKind::Label: return c.caption;
+        case ControlKind::Field: {
+            const int col = prepare(c).column;
+            if (row < 0 || row >= rows.size() || col < 0 || col >= rows.rows[size_t(row)].size()) return {};
+            return formatValue(rows.rows[size_t(row)].at(col), c.format);
+        }
+        case ControlKind::PrintDate:
+            return printedAt.date().toString(c.format.isEmpty() ? QStringLiteral("yyyy/MM/dd") : qtDateTimeFormat(c.format));
+        case ControlKind::PrintTime:
+            return printedAt.time().toString(c.format.isEmpty() ? QStringLiteral("HH:mm:ss") : qtDateTimeFormat(c.format));
+        case ControlKind::PageNumber: return QString::number(page + 1);
+        case ControlKind::PageCount: return QString::number(pages.size());
+        default: return {};
+        }
+    }
+
+    double bandHeight(const Section& s, int row) {
+        double h = s.height;
+        for (const Control& c : s.controls) {
+            if (!c.visible || !c.isText() || !c.style.canGrow) continue;
+            const QString t = text(c, row, 0);
+            if (t.isEmpty()) continue;
+            const QFontMetricsF& fm = *prepare(c).metrics;
+            const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
+            // The design's height holds one line; each further line adds the font's line height.
+            const double extra = needed.height() - fm.height();
+            if (extra > 0.5) h = std::max(h, c.rect.y() + c.rect.height() + std::ceil(extra));
+        }
+        return h;
+    }
+
+    void paginate(const QSizeF& paperTwips) {
+        const bool roll = layout.paper == Paper::Roll80;
+        const QMargins m = layout.effectiveMargins();
+        const double printableWidth = std::max(1.0, paperTwips.width() - m.left() - m.right());
+        scale = layout.width > printableWidth ? printableWidth / layout.width : 1.0;
+        const double limit = roll ? 1e300 : std::max(1.0, (paperTwips.height() - m.top() - m.bottom()) / scale);
+
+        const Section& reportHeader = layout.section(SectionKind::ReportHeader);
+        const Section& pageHeader = layout.section(SectionKind::PageHeader);
+        const Section& detail = layout.section(SectionKind::Detail);
+        const Section& pageFooter = layout.section(SectionKind::PageFooter);
+        const Section& reportFooter = layout.section(SectionKind::ReportFooter);
+        const double footerHeight = pageFooter.visible ? bandHeight(pageFooter, -1) : 0;
+        const double bottom = limit - footerHeight;
+
+        pages.clear();
+        double y = 0;
+        double contentStart = 0;  // where the page's first detail or report footer band would stand
+        auto place = [&](const Section& s, int row) {
+            if (!s.visible || (s.height == 0 && s.controls.empty())) return;
+            const double h = bandHeight(s, row);
+            pages.back().bands.push_back({s.kind, row, y, h});
+            y += h;
+        };
+        auto startPage = [&] {
+            pages.emplace_back();
+            y = 0;
+            if (pages.size() == 1) place(reportHeader, -1);
+            place(pageHeader, -1);
+            contentStart = y;
+        };
+        auto room = [&](const Section& s, int row) {
+            if (!s.visible) return;
+            const double h = bandHeight(s, row);
+            // A band taller than a whole page still goes on a page of its own.
+            if (y + h > bottom && y > contentStart) startPage();
+        };
+
+        startPage();
+        for (int r = 0; r < rows.size(); ++r) {
+            room(detail, r);
+            place(detail, r);
+        }
+        room(reportFooter, -1);
+        place(reportFooter, -1);
+
+        if (roll) {
+            usableHeight = y + footerHeight;
+            paper = QSizeF(paperTwips.width(), usableHeight * scale + m.top() + m.bottom());
+        } else {
+            usableHeight = limit;
+            paper = paperTwips;
+        }
+        for (ReportPage& page : pages) {
+            if (pageFooter.visible) page.bands.push_back({SectionKind::PageFooter, -1, usableHeight - footerHeight, footerHeight});
+        }
+    }
+
+    void drawText(QPainter& painter, const Control& c, const QString& t, double bandH) {
+        if (t.isEmpty() && !c.style.back.isValid()) return;
+        PreparedText& p = prepare(c);
+        QRectF r(c.rect);
+        if (c.style.canGrow) r.setHeight(std::max(r.height(), bandH - r.y()));
+        if (c.style.back.isValid()) painter.fillRect(r, c.style.back);
+        if (t.isEmpty()) return;
+        QTextOption option(c.style.align | Qt::AlignAbsolute);
+        Qt::LayoutDirection dir = c.style.direction;
+        if (dir == Qt::LayoutDirectionAuto) dir = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        option.setTextDirection(dir);
+        option.setWrapMode(c.style.canGrow ? QTextOption::WordWrap : QTextOption::NoWrap);
+        painter.setFont(p.font);
+        painter.setPen(c.style.color);
+        // The designer clips a text to its box.
+        const bool clip = !c.style.canGrow && p.metrics->horizontalAdvance(t) > r.width();
+        if (clip) {
+            painter.save();
+            painter.setClipRect(r, Qt::IntersectClip);
+        }
+        painter.drawText(r, t, option);
+        if (clip) painter.restore();
+    }
+
+    static void drawImage(QPainter& painter, const Control& c) {
+        if (c.picture.isNull()) return;
+        const QRectF r(c.rect);
+        switch (c.fit) {
+        case ImageFit::Stretch: painter.drawImage(r, c.picture); break;
+        case ImageFit::Zoom: {
+            QSizeF size = QSizeF(c.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            const QRectF target(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2,
+                                size.width(), size.height());
+            painter.drawImage(target, c.picture);
+            break;
+        }
+        case ImageFit::Clip: {
+            // A picture's pixel counts as a screen pixel: 15 twips.
+            const QSizeF natural = QSizeF(c.picture.size()) * 15.0;
+            painter.save();
+            painter.setClipRect(r, Qt::IntersectClip);
+            painter.drawImage(QRectF(r.topLeft(), natural), c.picture);
+            painter.restore();
+            break;
+        }
+        }
+    }
+
+    void drawBand(QPainter& painter, const PlacedBand& band, int page) {
+        const Section& s = layout.section(band.section);
+        painter.save();
+        painter.translate(0, band.top);
+        if (s.back.isValid()) painter.fillRect(QRectF(0, 0, layout.width, band.height), s.back);
+        for (const Control& c : s.controls) {
+            if (!c.visible) continue;
+            switch (c.kind) {
+            case ControlKind::Image: drawImage(painter, c); break;
+            case ControlKind::Line: {
+                QPen pen(c.lineColor, std::max(1, c.lineWidth));
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                painter.drawLine(QPointF(c.rect.x(), c.rect.y()),
+                                 QPointF(c.rect.x() + c.rect.width(), c.rect.y() + c.rect.height()));
+                break;
+            }
+            case ControlKind::Box: {
+                painter.setPen(c.lineColor.isValid() ? QPen(c.lineColor, std::max(1, c.lineWidth)) : QPen(Qt::NoPen));
+                painter.setBrush(c.fill.isValid() ? QBrush(c.fill) : QBrush(Qt::NoBrush));
+                if (c.cornerRadius > 0)
+                    painter.drawRoundedRect(QRectF(c.rect), c.cornerRadius, c.cornerRadius);
+                else
+                    painter.drawRect(QRectF(c.rect));
+                painter.setBrush(Qt::NoBrush);
+                break;
+            }
+            default: drawText(painter, c, text(c, band.row, page), band.height); break;
+            }
+        }
+        painter.restore();
+    }
+};
+
+Report::Report(Layout layout, ReportRows rows) : d(std::make_unique<Impl>()) {
+    d->layout = std::move(layout);
+    d->rows = std::move(rows);
+    d->printedAt = Platform::instance().now();
+}
+
+Report::~Report() = default;
+
+const Layout& Report::layout() const { return d->layout; }
+const ReportRows& Report::rows() const { return d->rows; }
+
+void Report::paginate(const QSizeF& paperTwips) { d->paginate(paperTwips); }
+void Report::paginate() { d->paginate(layoutPaperTwips(d->layout)); }
+const std::vector<ReportPage>& Report::pages() const { return d->pages; }
+int Report::pageCount() const { return int(d->pages.size()); }
+QSizeF Report::paperTwips() const { return d->paper; }
+double Report::scale() const { return d->scale; }
+void Report::setPrintedAt(const QDateTime& moment) { d->printedAt = moment; }
+
+QString Report::textOf(const Control& control, int row, int page) const { return d->text(control, row, page); }
+
+void Report::paint(QPrinter* printer) {
+    const QRectF full = printer->pageLayout().fullRect(QPageLayout::Point);
+    const QSizeF paper(full.width() * kTwipsPerPoint, full.height() * kTwipsPerPoint);
+    d->paginate(paper);
+
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        const QString target = printer->outputFileName();
+        throw ReportError(target.isEmpty() ? QStringLiteral("The printer cannot be opened")
+                                           : QStringLiteral("Cannot write the file %1").arg(target));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QMargins m = d->layout.effectiveMargins();
+    const double device = printer->resolution() / double(kTwipsPerInch);
+    const double printableWidth = paper.width() - m.left() - m.right();
+    const double left = m.left() + std::max(0.0, (printableWidth - d->layout.width * d->scale) / 2);
+    for (size_t i = 0; i < d->pages.size(); ++i) {
+        if (i > 0 && !printer->newPage()) {
+            painter.end();
+            throw ReportError(QStringLiteral("The printer refused a new page"));
+        }
+        painter.save();
+        painter.scale(device, device);
+        painter.translate(left, m.top());
+        painter.scale(d->scale, d->scale);
+        for (const PlacedBand& band : d->pages[i].bands) d->drawBand(painter, band, int(i));
+        painter.restore();
+    }
+    painter.end();
+}
+
+QSizeF layoutPaperTwips(const Layout& layout) {
+    QSizeF size = layout.paperSizeMm() * kTwipsPerMm;
+    if (layout.landscape && layout.paper != Paper::Roll80) size.transpose();
+    return size;
+}
+
+void setupPrinter(QPrinter& printer, Report& report) {
+    report.paginate();
+    const Layout& layout = report.layout();
+    const QSizeF twips = report.paperTwips();
+    QSizeF mm(twips.width() / kTwipsPerMm, twips.height() / kTwipsPerMm);
+    const bool landscape = layout.landscape && layout.paper != Paper::Roll80;
+    if (landscape) mm.transpose();
+    QPageSize size;
+    switch (layout.paper) {
+    case Paper::A4: size = QPageSize(QPageSize::A4); break;
+    case Paper::A5: size = QPageSize(QPageSize::A5); break;
+    default: size = QPageSize(mm, QPageSize::Millimeter, layout.name, QPageSize::ExactMatch); break;
+    }
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
+    if (!layout.title.isEmpty()) printer.setDocName(layout.title);
+}
+
+void renderPdf(const Layout& layout, const ReportRows& rows, const QString& path) {
+    Report report(layout, rows);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    setupPrinter(printer, report);
+    report.paint(&printer);
+}
+
+void preview(const Layout& layout, const ReportRows& rows) {
+    Report report(layout, rows);
+    QPrinter printer(QPrinter::HighResolution);
+    setupPrinter(printer, report);
+    // An exception must not cross the dialog's event loop: keep it and raise it once the preview is closed.
+    std::optional<ReportError> failure;
+    Platform::instance().printPreview(printer, [&report, &failure](QPrinter* p) {
+        try {
+            report.paint(p);
+        } catch (const ReportError& e) {
+            failure = e;
+        }
+    });
+    if (failure) throw *failure;
+}
+
+void print(const Layout& layout, const ReportRows& rows, QPrinter& printer) {
+    Report report(layout, rows);
+    setupPrinter(printer, report);
+    report.paint(&printer);
+}
+
+}  // namespace tirvex::reports

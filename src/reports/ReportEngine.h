@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSizeF>
+#include <memory>
+#include <vector>
+
+#include "reports/Layout.h"
+
+class QPrinter;
+
+namespace tirvex::reports {
+
+// One section printed once: the report header, a page header, one detail row, ...
+struct PlacedBand {
+    SectionKind section;
+    int row = -1;        // detail: the row it prints
+    double top = 0;      // twips from the top of the page's printable area, before scaling
+    double height = 0;   // twips, grown controls included
+};
+
+struct ReportPage {
+    std::vector<PlacedBand> bands;
+};
+
+// A layout bound to its rows, laid out on pages and painted.
+// Order on a page: report header (first page), page header, detail rows, report footer (last page),
+// page footer at the foot of the page. A roll is one page: its length follows the content.
+class Report {
+public:
+    Report(Layout layout, ReportRows rows);
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    const Layout& layout() const;
+    const ReportRows& rows() const;
+
+    // Lays the report out on paper of the given size (twips, orientation applied).
+    // A roll's length is ignored: it follows the content.
+    void paginate(const QSizeF& paperTwips);
+    // Lays the report out on the layout's own paper.
+    void paginate();
+    const std::vector<ReportPage>& pages() const;
+    int pageCount() const;
+    // The paper of the last layout; for a roll, as long as its content.
+    QSizeF paperTwips() const;
+    // Horizontal and vertical factor a report wider than the printable width is shrunk by.
+    double scale() const;
+
+    // The text a text control shows on a page (its caption, bound value, date, page number, ...).
+    QString textOf(const Control& control, int row, int page) const;
+
+    // The printing moment of the date and time fields; by default the platform's clock when the report is made.
+    void setPrintedAt(const QDateTime& moment);
+
+    // Paints every page onto a printer, laid out on the printer's paper. Throws ReportError when
+    // painting cannot start (a file that cannot be written, a printer that refuses).
+    void paint(QPrinter* printer);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The paper of a layout in twips, orientation applied; a roll's length is 0.
+QSizeF layoutPaperTwips(const Layout& layout);
+
+// Sets the printer's paper (a roll's length follows the content), orientation and full-page mode.
+void setupPrinter(QPrinter& printer, Report& report);
+
+// Writes the report as a PDF file. Throws ReportError when the file cannot be written.
+void renderPdf(const Layout& layout, const ReportRows& rows, const QString& path);
+
+// Shows the report in the modal print preview, from which the user prints.
+void preview(const Layout& layout, const ReportRows& rows);
+
+// Prints the report on a printer the caller chose (name, copies); paper and orientation follow the layout.
+void print(const Layout& layout, const ReportRows& rows, QPrinter& printer);
+
+}  // namespace tirvex::reports

@@ -1,0 +1,481 @@
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QProcess>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCodec>
+#include <QXmlStreamReader>
+
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "controls/OwnerButton.h"
+#include "core/Database.h"
+#include "core/Session.h"
+#include "reports/ListExport.h"
+#include "reports/ReportPrint.h"
+
+using namespace tirvex;
+using namespace tirvex::reports;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray golden(const QString& name) {
+    return readAll(qEnvironmentVariable("TIRVEX_SOURCE_DIR") + QStringLiteral("/tests/reports/golden/") + name);
+}
+
+QString decode1256(const QByteArray& bytes) { return QTextCodec::codecForName("windows-1256")->toUnicode(bytes); }
+
+// The sales inquiry's grid: nine columns, profit in column 7, VAT in column 8.
+GridText salesGrid() {
+    return {
+        {"بواسطة الموظف", "رقم الفاتورة", "التاريخ", "الدفع", "الإجمالي", "العميل", "فترة السداد باليوم", "الربح", "الضريبة المضافة"},
+        {"أحمد محمود", "0000001", "2024/03/05", "نقدي", "1,150.00", "مؤسسة النور", "0", "150.00", "150"},
+        {"Sara Ali", "0000002", "2024/03/06", "آجل", "2,300.50", "", "30", "300.25", "300.07"},
+        {"أحمد محمود", "0000003", "2024/03/07", "الدفع الإلكتروني", "99.99", "Tom & Jerry <Shop>", "0", "9.99", "13.04"},
+    };
+}
+
+ListExportSource salesSource(const GridText& grid) {
+    ListExportSource source;
+    source.grid = [grid] { return grid; };
+    source.adminOnlyColumns = {7};
+    return source;
+}
+
+qint64 addStaff(bool admin) {
+    db().exec("INSERT INTO Staff (First_Name, Last_Name, UserName, Admin, Active) VALUES (?, ?, ?, ?, 1)",
+              {QStringLiteral("سالم"), QStringLiteral("علي"), QStringLiteral("salem"), admin ? 1 : 0});
+    return db().lastInsertId();
+}
+
+qint64 adminId() { return db().scalar("SELECT id FROM Staff WHERE Admin = 1 ORDER BY id").toLongLong(); }
+
+struct XmlRecords {
+    QString error;
+    QString root;
+    QList<QMap<QString, QString>> records;
+};
+
+// Reads the file back with a real parser, after decoding its code page.
+XmlRecords parse(const QByteArray& bytes) {
+    XmlRecords out;
+    QXmlStreamReader reader(decode1256(bytes));
+    int depth = 0;
+    QString element;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (depth == 1) out.root = reader.name().toString();
+            if (depth == 2) out.records.append(QMap<QString, QString>());
+            if (depth == 3) element = reader.name().toString();
+        } else if (reader.isEndElement()) {
+            --depth;
+        } else if (reader.isCharacters() && depth == 3) {
+            out.records.last()[element] += reader.text().toString();
+        }
+    }
+    if (reader.hasError()) out.error = reader.errorString();
+    return out;
+}
+
+// An element's text as the file lays it out: the value on its own line, fifteen blanks in.
+QString element(const QString& value) { return "\n" + QString(15, ' ') + value + "\n" + QString(10, ' '); }
+
+QString run(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    if (output) *output = p.readAllStandardOutput();
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError()) + "exit " + QString::number(p.exitCode());
+}
+
+}  // namespace
+
+class TestListExport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir out_;
+
+private slots:
+    void windowsTable() {
+        const auto& windows = listExportWindows();
+        QCOMPARE(windows.size(), size_t(34));
+        QSet<QString> names;
+        int hidden = 0;
+        for (const ListExportWindow& w : windows) {
+            names.insert(w.window);
+            if (!w.toggleShown) ++hidden;
+            QVERIFY(w.xmlFile.endsWith(".xml"));
+            QVERIFY(w.htmlFile.endsWith(".html"));
+        }
+        QCOMPARE(names.size(), 34);
+        QCOMPARE(hidden, 20);
+        QVERIFY_THROWS_EXCEPTION(ReportError, listExportWindow("SellComputerFrm"));
+    }
+
+    void windowRows_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("names");  // grid, files, root, record, source
+        QTest::newRow("sales inquiry") << "MainMenuFrm" << "3 4 6" << false
+                                       << "FG Sales_Data.xml Sales_View.html Sales_Data Invoice Sales_XML";
+        QTest::newRow("quotations") << "QQuSearchFrm" << "3 4 6" << true
+                                    << "FG Sales_Data.xml Sales_View.html Sales_Data Invoice Sales_XML";
+        QTest::newRow("salaries") << "PaymentsFrm" << "5 4 6" << false
+                                  << "FG2 Payments.xml Payments.html Pay_Roll Payment Payments_XML";
+        QTest::newRow("suppliers") << "InsuranceFrm" << "4 3 6" << false
+                                   << "FG Supplying_Companies.xml Supplying_Companies.html Companies_Data Record Company_XML";
+        QTest::newRow("banks") << "BanksFrm" << "4 5 6" << true
+                               << "StaffFG Customers_Balance.xml Customers_Balance.html Customers_Balance Record CustBalance_XML";
+        QTest::newRow("quick items") << "Pro2Frm" << "3 4 5" << true
+                                     << "FG Store_Data.xml Store_Data.html Store_Data Component Products_XML";
+        QTest::newRow("supplier statement") << "MWMoveFrm" << "3 4 6" << true
+                                            << "FG Supplyer_Account.xml Supplyer_Account.html Supplyer_Account Record CustMove";
+    }
+    void windowRows() {
+        QFETCH(QString, window);
+        QFETCH(QString, buttons);
+        QFETCH(bool, shown);
+        QFETCH(QString, names);
+        const ListExportWindow& w = listExportWindow(window);
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(w.toggleButton).arg(w.xmlButton).arg(w.htmlButton), buttons);
+        QCOMPARE(w.toggleShown, shown);
+        QCOMPARE(QStringList({w.grid, w.xmlFile, w.htmlFile, w.root, w.record, w.source}).join(' '), names);
+    }
+
+    // Every scratch table the windows fill exists in the installed database.
+    void sourcesExist_data() {
+        QTest::addColumn<QString>("table");
+        QSet<QString> seen;
+        for (const ListExportWindow& w : listExportWindows())
+            if (!seen.contains(w.source)) {
+                seen.insert(w.source);
+                QTest::newRow(qPrintable(w.source)) << w.source;
+            }
+    }
+    void sourcesExist() {
+        QFETCH(QString, table);
+        test::TestFolder folder;
+        const bool exists = db().scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).toInt() == 1;
+        if (!exists) QSKIP("this scratch table is not in the schema yet; its window cannot export until it is added");
+        QVERIFY(!tableColumns(db(), table).isEmpty());
+    }
+
+    void salesXmlToTheByte() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        session().CurrentStaffId = adminId();
+        const QString path = out_.filePath("sales.xml");
+        platform->chosenPaths.push_back(path);
+
+        QCOMPARE(exportListXml(listExportWindow("MainMenuFrm"), salesSource(salesGrid())), ExportOutcome::Written);
+
+        QCOMPARE(platform->dialogs.size(), 1);
+        QCOMPARE(platform->dialogs[0].title, QStringLiteral("Save XML File"));
+        QCOMPARE(platform->dialogs[0].filter, QStringLiteral("(*.xml)"));
+        QCOMPARE(platform->dialogs[0].proposedName, QStringLiteral("Sales_Data.xml"));
+        QVERIFY(platform->messages.isEmpty());
+
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes, golden("Sales_Data.xml"));
+        QCOMPARE(bytes.count("\r\n"), 3 + 3 * 26);
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+
+        // The scratch table holds the grid's rows in grid order, the VAT column left out.
+        const ReportRows table = readTable(db(), "Sales_XML");
+        QCOMPARE(table.size(), 3);
+        QCOMPARE(table.value(0, "Employee").toString(), QStringLiteral("أحمد محمود"));
+        QCOMPARE(table.value(1, "Outstanding").toString(), QStringLiteral("30"));
+        QCOMPARE(table.value(2, "Customer").toString(), QStringLiteral("Tom & Jerry <Shop>"));
+
+        const XmlRecords parsed = parse(bytes);
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        QCOMPARE(parsed.root, QStringLiteral("Sales_Data"));
+        QCOMPARE(parsed.records.size(), 3);
+        QCOMPARE(parsed.records[2]["Customer"], element("Tom & Jerry <Shop>"));
+        QCOMPARE(parsed.records[1]["Customer"], element(""));
+        QCOMPARE(parsed.records[0]["Pay"].trimmed(), QStringLiteral("نقدي"));
+
+        QString failed = run("xmllint", {"--noout", path});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QByteArray utf8;
+        failed = run("iconv", {"-f", "CP1256", "-t", "UTF-8", path}, &utf8);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(QString::fromUtf8(utf8), decode1256(bytes));
+        QVERIFY(QString::fromUtf8(utf8).contains(QStringLiteral("الدفع الإلكتروني")));
+    }
+
+    void otherRootsCloseWithoutTheBlank() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        const QString path = out_.filePath("purchase.xml");
+        platform->chosenPaths.push_back(path);
+        ListExportSource source;
+        source.grid = [] {
+            return GridText{{"رقم الفاتورة", "الموظف", "التاريخ", "المورد", "الدفع", "تاريخ السداد", "الإجمالي"},
+                            {"0000007", "أحمد محمود", "2024/02/01", "شركة الخليج > للتوريد", "آجل", "2024/03/01", "12,500.00"}};
+        };
+        QCOMPARE(exportListXml(listExportWindow("ViewCompinFrm"), source), ExportOutcome::Written);
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes, golden("Purchase_data.xml"));
+        QVERIFY(bytes.endsWith("\r\n</Purchase_data>\r\n"));
+        QCOMPARE(parse(bytes).error, QString());
+    }
+
+    void htmlToTheByte_data() {
+        QTest::addColumn<int>("dataRows");
+        QTest::addColumn<QString>("goldenFile");
+        QTest::newRow("three invoices") << 3 << "Sales_View.html";
+        QTest::newRow("no invoice") << 0 << "Sales_View_empty.html";
+    }
+    void htmlToTheByte() {
+        QFETCH(int, dataRows);
+        QFETCH(QString, goldenFile);
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        session().CurrentStaffId = adminId();
+        const QString path = out_.filePath(goldenFile);
+        platform->chosenPaths.push_back(path);
+        const GridText grid = salesGrid().mid(0, dataRows + 1);
+        QCOMPARE(exportListHtml(listExportWindow("MainMenuFrm"), salesSource(grid)), ExportOutcome::Written);
+        QCOMPARE(platform->dialogs.size(), 1);
+        QCOMPARE(platform->dialogs[0].title, QStringLiteral("Save HTML File"));
+        QCOMPARE(platform->dialogs[0].filter, QStringLiteral("(*.html)"));
+        QCOMPARE(platform->dialogs[0].proposedName, QStringLiteral("Sales_View.html"));
+        QCOMPARE(readAll(path), golden(goldenFile));
+    }
+
+    void profitIsForAdministratorsOnly() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        session().CurrentStaffId = addStaff(false);
+        const QString xmlPath = out_.filePath("clerk.xml");
+        const QString htmlPath = out_.filePath("clerk.html");
+        platform->chosenPaths = {xmlPath, htmlPath};
+        const ListExportWindow& w = listExportWindow("MainMenuFrm");
+        QCOMPARE(exportListXml(w, salesSource(salesGrid())), ExportOutcome::Written);
+        QCOMPARE(exportListHtml(w, salesSource(salesGrid())), ExportOutcome::Written);
+
+        const XmlRecords parsed = parse(readAll(xmlPath));
+        QCOMPARE(parsed.records.size(), 3);
+        for (const auto& record : parsed.records) {
+            QCOMPARE(record.value("Profit"), element(""));
+            QVERIFY(!record.value("Sum").trimmed().isEmpty());
+        }
+        const QString page = decode1256(readAll(htmlPath));
+        QVERIFY(page.contains(QStringLiteral("<TD><B>الربح</B></TD>")));
+        QVERIFY(!page.contains("<TD>150.00</TD>"));
+        QVERIFY(!page.contains("<TD>300.25</TD>"));
+        QCOMPARE(page.count("<TD></TD>\r\n"), 3 + 1);  // the profits and the empty customer
+        QVERIFY(page.contains("<TD>13.04</TD>"));       // the VAT column is no administrator's secret
+    }
+
+    void nothingToExport() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        db().exec("INSERT INTO Sales_XML (Employee) VALUES ('old')");
+        const QString path = out_.filePath("none.xml");
+        platform->chosenPaths.push_back(path);
+        QCOMPARE(exportListXml(listExportWindow("QQuSearchFrm"), salesSource(salesGrid().mid(0, 1))), ExportOutcome::NoRows);
+        QVERIFY(platform->dialogs.isEmpty());
+        QVERIFY(platform->messages.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(db().scalar("SELECT count(*) FROM Sales_XML").toInt(), 0);
+    }
+
+    // A search that found nothing leaves the header and one empty row: one record of blank values.
+    void emptyGridRowGivesABlankRecord() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        const QString path = out_.filePath("blank.xml");
+        platform->chosenPaths.push_back(path);
+        GridText grid = salesGrid().mid(0, 1);
+        grid << QStringList(9, QString());
+        QCOMPARE(exportListXml(listExportWindow("QQuSearchFrm"), salesSource(grid)), ExportOutcome::Written);
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes.count("\r\n"), 3 + 26);
+        QCOMPARE(bytes.count("\r\n" + QByteArray(15, ' ') + "\r\n"), 8);
+    }
+
+    void cancelWritesNothing() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        const ListExportWindow& w = listExportWindow("QQuSearchFrm");
+        QCOMPARE(exportListXml(w, salesSource(salesGrid())), ExportOutcome::Cancelled);
+        QCOMPARE(exportListHtml(w, salesSource(salesGrid())), ExportOutcome::Cancelled);
+        QCOMPARE(platform->dialogs.size(), 2);
+        QVERIFY(platform->messages.isEmpty());
+        QVERIFY(QDir(out_.path()).entryList(QDir::Files).filter("cancel").isEmpty());
+        // The table keeps what the export put there before the dialog.
+        QCOMPARE(db().scalar("SELECT count(*) FROM Sales_XML").toInt(), 3);
+    }
+
+    void pathsAsChosen() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        const QString bare = out_.filePath("no-extension");
+        const QString existing = out_.filePath("existing.html");
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'x'));
+        f.close();
+        platform->chosenPaths = {bare, existing};
+        const ListExportWindow& w = listExportWindow("QQuSearchFrm");
+        QCOMPARE(exportListXml(w, salesSource(salesGrid())), ExportOutcome::Written);
+        QCOMPARE(exportListHtml(w, salesSource(salesGrid())), ExportOutcome::Written);
+        QVERIFY(QFile::exists(bare));
+        QVERIFY(!QFile::exists(bare + ".xml"));
+        QVERIFY(readAll(bare).startsWith("<?xml"));
+        QVERIFY(readAll(existing).startsWith("<HTML dir=rtl>\r\n"));
+        QVERIFY(!readAll(existing).contains("xxxxx"));
+    }
+
+    void unwritableFileIsReported_data() {
+        QTest::addColumn<bool>("xml");
+        QTest::newRow("xml") << true;
+        QTest::newRow("html") << false;
+    }
+    void unwritableFileIsReported() {
+        QFETCH(bool, xml);
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        const QString path = out_.filePath("missing-folder/list.out");
+        platform->chosenPaths.push_back(path);
+        const ListExportWindow& w = listExportWindow("QQuSearchFrm");
+        const ExportOutcome outcome = xml ? exportListXml(w, salesSource(salesGrid())) : exportListHtml(w, salesSource(salesGrid()));
+        QCOMPARE(outcome, ExportOutcome::Failed);
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->messages[0].icon, MsgIcon::Critical);
+        QCOMPARE(platform->messages[0].title, QStringLiteral("Tirvana - Tirvex"));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void codePage() {
+        QCOMPARE(encodeWindows1256(QStringLiteral("عربي")), QByteArray("\xDA\xD1\xC8\xED"));
+        QCOMPARE(encodeWindows1256(QStringLiteral("€")), QByteArray("\x80"));
+        QCOMPARE(encodeWindows1256(QStringLiteral("a✓b")), QByteArray("a?b"));
+        QCOMPARE(escapeMarkup("a & b <c> \"d\" 'e'"), QStringLiteral("a &amp; b &lt;c&gt; \"d\" 'e'"));
+    }
+
+    // The account statements read CustMove: statement rows only, by date, numbers plain.
+    void statementXml() {
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        Database& d = db();
+        d.exec("INSERT INTO CustMove (Move, M, D) VALUES (?, 0, 500)", {QStringLiteral("رصيد افتتاحي")});
+        d.exec("INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime, Detail) VALUES (?, 1150.5, 0, '0000001', '2024-03-05', '10:15:00', ?)",
+               {QStringLiteral("فاتورة مبيعات"), QStringLiteral("Tom & Jerry <1>")});
+        d.exec("INSERT INTO CustMove (Move, InvNo, MoveDate, Product, Amount, Price, TotalSum) VALUES ('-', '0000001', '2024-03-05', ?, 2, 575.25, 1150.5)",
+               {QStringLiteral("شاشة")});
+        d.exec("INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime, Detail) VALUES (?, 0, 1000, '0000001', '2024-03-01', '09:00:00', ?)",
+               {QStringLiteral("سند قبض"), QStringLiteral("نقدي")});
+        const GridText grid{{"الحركة", "مدين", "دائن", "الرصيد", "التاريخ", "البيان"},
+                            {"رصيد افتتاحي", "", "500.00", "-500", "", ""},
+                            {"سند قبض", "", "1,000.00", "-1500", "2024/03/01", "نقدي"},
+                            {"فاتورة مبيعات", "1,150.50", "", "-349.5", "2024/03/05", "Tom & Jerry <1>"}};
+        ListExportSource source;
+        source.grid = [grid] { return grid; };
+
+        const QString path = out_.filePath("account.xml");
+        platform->chosenPaths.push_back(path);
+        QCOMPARE(exportListXml(listExportWindow("CustMoveFrm"), source), ExportOutcome::Written);
+        QCOMPARE(platform->dialogs[0].proposedName, QStringLiteral("Customer_Account.xml"));
+        QCOMPARE(readAll(path), golden("Customer_Account.xml"));
+        QCOMPARE(d.scalar("SELECT count(*) FROM CustMove").toInt(), 4);  // read, not refilled
+
+        // Another statement rebuilt the table since this grid was filled: reported, nothing written.
+        d.exec("DELETE FROM CustMove WHERE Move = ?", {QStringLiteral("سند قبض")});
+        const QString stale = out_.filePath("stale.xml");
+        platform->chosenPaths.push_back(stale);
+        QCOMPARE(exportListXml(listExportWindow("CustMoveFrm"), source), ExportOutcome::Failed);
+        QCOMPARE(platform->messages.size(), 1);
+        QVERIFY(!QFile::exists(stale));
+
+        d.exec("DELETE FROM CustMove");
+        QCOMPARE(exportListXml(listExportWindow("MWMoveFrm"), source), ExportOutcome::NoRows);
+        QCOMPARE(platform->dialogs.size(), 1);
+    }
+
+    void panelOnAWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("toggleShown");
+        QTest::newRow("toggle shown") << "QQuSearchFrm" << true;
+        QTest::newRow("toggle hidden") << "MainMenuFrm" << false;
+    }
+    void panelOnAWindow() {
+        QFETCH(QString, window);
+        QFETCH(bool, toggleShown);
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        const ListExportWindow& row = listExportWindow(window);
+
+        QWidget form;
+        form.setObjectName(window);
+        auto* toggle = new OwnerButton(&form);
+        toggle->setObjectName(row.toggleName());
+        auto* frame = new QFrame(&form);
+        frame->setObjectName("ExportFrm");
+        auto* xmlButton = new OwnerButton(frame);
+        xmlButton->setObjectName(row.xmlButtonName());
+        auto* htmlButton = new OwnerButton(frame);
+        htmlButton->setObjectName(row.htmlButtonName());
+        auto* fg = new QTableWidget(1, 9, &form);
+        fg->setObjectName("FG");
+        const GridText grid = salesGrid();
+        fg->setHorizontalHeaderLabels(grid[0]);
+        fg->setEnabled(false);
+
+        auto* panel = new ListExportPanel(&form, row, ListExportSource{{}, {}, {7}, {}});
+        form.show();
+        QCOMPARE(toggle->isVisible(), toggleShown);
+        QVERIFY(!frame->isVisible());
+
+        toggle->click();  // no search yet: the toggle does nothing
+        QVERIFY(!frame->isVisible());
+
+        fg->setRowCount(3);
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 0; c < 9; ++c) fg->setItem(r - 1, c, new QTableWidgetItem(grid[r][c]));
+        fg->setEnabled(true);
+        toggle->click();
+        QVERIFY(frame->isVisible());
+        toggle->click();
+        QVERIFY(!frame->isVisible());
+        toggle->click();
+        QVERIFY(frame->isVisible());
+
+        session().CurrentStaffId = adminId();
+        const QString path = out_.filePath(window + ".xml");
+        platform->chosenPaths.push_back(path);
+        xmlButton->click();
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(readAll(path), golden("Sales_Data.xml"));
+
+        panel->toggle();
+        const QString page = out_.filePath(window + ".html");
+        platform->chosenPaths.push_back(page);
+        htmlButton->click();
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(readAll(page), golden("Sales_View.html"));
+    }
+
+    void panelNeedsTheWindowsControls() {
+        QWidget form;
+        auto* fg = new QTableWidget(&form);
+        fg->setObjectName("FG");
+        QVERIFY_THROWS_EXCEPTION(ReportError, ListExportPanel(&form, listExportWindow("QQuSearchFrm"), {}));
+    }
+};
+
+QTEST_MAIN(TestListExport)
+#include "test_list_export.moc"

@@ -1,0 +1,480 @@
+#include <QApplication>
+#include <QDate>
+#include <QImage>
+#include <QMap>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "TestPlatform.h"
+#include "core/QtPlatform.h"
+#include "reports/FieldFormat.h"
+#include "reports/Layout.h"
+#include "reports/ReportEngine.h"
+
+using namespace tirvex;
+using namespace tirvex::reports;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<failed: %1>").arg(QString(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdftotext gives Arabic as presentation forms wrapped in direction marks: compare letters only.
+QString normalised(QString text) {
+    text = text.normalized(QString::NormalizationForm_KC);
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    text.remove(marks);
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    text.replace(blanks, QStringLiteral(" "));
+    return text;
+}
+
+// The text in the page's physical layout: lines from top to bottom; within a line pdftotext puts
+// the runs from left to right, so an Arabic line's columns come in reverse reading order.
+QString pdfText(const QString& pdf, int page = 0) {
+    QStringList args{"-layout"};
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    args << pdf << "-";
+    return normalised(run("pdftotext", args));
+}
+
+int pdfPages(const QString& pdf) {
+    const QString info = run("pdfinfo", {pdf});
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF pdfPageSize(const QString& pdf) {
+    const QString info = run("pdfinfo", {pdf});
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// Each token on the line of the one before it or on a line below it.
+bool inOrder(const QString& text, const QStringList& tokens, QString* missing = nullptr) {
+    const QStringList lines = text.split(u'\n');
+    qsizetype line = 0;
+    for (const QString& t : tokens) {
+        const QString wanted = normalised(t);
+        qsizetype found = line;
+        while (found < lines.size() && !lines[found].contains(wanted)) ++found;
+        if (found >= lines.size()) {
+            if (missing) *missing = t;
+            return false;
+        }
+        line = found;
+    }
+    return true;
+}
+
+TextStyle style(Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter, bool bold = false, double size = 9) {
+    TextStyle s;
+    s.align = align;
+    s.bold = bold;
+    s.pointSize = size;
+    return s;
+}
+
+// A sales list: company block and title, column heads, one line per invoice, page numbers, totals.
+Layout salesList() {
+    Layout l;
+    l.name = "SalesQ";
+    l.width = 9000;
+    Section& head = l.reportHeader();
+    head.height = 1900;
+    head.add(label("Label1", "", QRect(4500, 0, 4500, 350), style(Qt::AlignRight | Qt::AlignVCenter, true, 12)));
+    head.add(label("Label9", "", QRect(4500, 360, 4500, 300)));
+    head.add(label("Label19", "", QRect(4500, 670, 4500, 300)));
+    head.add(label("Label8", "Print date", QRect(0, 1000, 1100, 300), style(Qt::AlignLeft | Qt::AlignVCenter)));
+    head.add(special("Label5", ControlKind::PrintDate, QRect(1150, 1000, 1200, 300), style(Qt::AlignLeft | Qt::AlignVCenter)));
+    head.add(special("Label7", ControlKind::PrintTime, QRect(2400, 1000, 1200, 300), style(Qt::AlignLeft | Qt::AlignVCenter)));
+    head.add(label("Label10", "استعلام عن المبيعات", QRect(0, 1400, 9000, 400), style(Qt::AlignCenter, true, 14)));
+    head.add(image("LogoImg", QRect(0, 0, 1500, 900)));
+
+    Section& ph = l.pageHeader();
+    ph.height = 350;
+    TextStyle grey = style(Qt::AlignCenter, true);
+    grey.back = QColor(224, 224, 224);
+    ph.add(label("Label6", "الموظف", QRect(6000, 0, 3000, 330), grey));
+    ph.add(label("Label3", "رقم الفاتورة", QRect(4400, 0, 1550, 330), grey));
+    ph.add(label("Label4", "التاريخ", QRect(2900, 0, 1450, 330), grey));
+    ph.add(label("Label11", "الاجمالي", QRect(0, 0, 2850, 330), grey));
+
+    Section& d = l.detail();
+    d.height = 300;
+    d.add(field("Text5", "Employee", QRect(6000, 0, 3000, 300)));
+    d.add(field("Text4", "InvNo", QRect(4400, 0, 1550, 300), {}, style(Qt::AlignCenter)));
+    d.add(field("Text3", "Sales_Date", QRect(2900, 0, 1450, 300), "yyyy/mm/dd", style(Qt::AlignCenter)));
+    d.add(field("Text2", "Sum", QRect(0, 0, 2850, 300), " #,##0.00", style(Qt::AlignLeft | Qt::AlignVCenter)));
+
+    Section& pf = l.pageFooter();
+    pf.height = 350;
+    pf.add(label("Label14", "صفحة", QRect(8100, 0, 900, 300)));
+    pf.add(special("Label15", ControlKind::PageNumber, QRect(7600, 0, 450, 300), style(Qt::AlignCenter)));
+    pf.add(label("Label16", "من", QRect(7200, 0, 350, 300)));
+    pf.add(special("Label17", ControlKind::PageCount, QRect(6700, 0, 450, 300), style(Qt::AlignCenter)));
+    pf.add(label("Label13", "User :", QRect(0, 0, 800, 300), style(Qt::AlignLeft | Qt::AlignVCenter)));
+    pf.add(label("Userlbl", "", QRect(850, 0, 2000, 300), style(Qt::AlignLeft | Qt::AlignVCenter)));
+
+    Section& f = l.reportFooter();
+    f.height = 700;
+    f.add(label("Label22", "اجمالي المبيعات :", QRect(6000, 100, 3000, 300)));
+    f.add(label("Saleslbl", "", QRect(3500, 100, 2400, 300)));
+    f.add(line("Line1", 0, 600, 9000, 600));
+    return l;
+}
+
+ReportRows salesRows(int n) {
+    ReportRows rows;
+    rows.columns = QStringList{"Employee", "InvNo", "Sales_Date", "Sum"};
+    for (int i = 1; i <= n; ++i)
+        rows.rows.push_back({QStringLiteral("أحمد محمود %1").arg(i), QStringLiteral("%1").arg(i, 7, 10, QChar('0')),
+                             QDate(2024, 1, 1).addDays(i), 1000.0 + i * 0.5});
+    return rows;
+}
+
+QString invNo(int i) { return QStringLiteral("%1").arg(i, 7, 10, QChar('0')); }
+
+}  // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void formats_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("amount") << QVariant(1234.5) << "#,##0.00" << "1,234.50";
+        QTest::newRow("amount with leading blank") << QVariant(1234.5) << " #,##0.00" << " 1,234.50";
+        QTest::newRow("amount from text") << QVariant("1,234.5") << " #,##0.00" << " 1,234.50";
+        QTest::newRow("half away from zero") << QVariant("2.345") << "#,##0.00" << "2.35";
+        QTest::newRow("negative") << QVariant(-1234567.891) << "#,##0.00" << "-1,234,567.89";
+        QTest::newRow("integer") << QVariant(qint64(7)) << "#,##0.00" << "7.00";
+        QTest::newRow("text not a number") << QVariant("لا يوجد") << "#,##0.00" << "لا يوجد";
+        QTest::newRow("empty text") << QVariant("") << " #,##0.00" << "";
+        QTest::newRow("null") << QVariant() << "#,##0.00" << "";
+        QTest::newRow("no grouping") << QVariant(1234.5) << "0.00" << "1234.50";
+        QTest::newRow("whole grouped") << QVariant(1234567.6) << "#,##0" << "1,234,568";
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "yyyy/mm/dd" << "2024/03/05";
+        QTest::newRow("iso date text") << QVariant("2024-03-05") << "yyyy/mm/dd" << "2024/03/05";
+        QTest::newRow("date text as shown") << QVariant("2024/03/05") << "yyyy/mm/dd" << "2024/03/05";
+        QTest::newRow("not a date") << QVariant("غدا") << "yyyy/mm/dd" << "غدا";
+        QTest::newRow("time minutes") << QVariant("14:07:09") << "hh:nn:ss" << "14:07:09";
+        QTest::newRow("month after hour is minutes") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 41)))
+                                                     << "dd/mm/yyyy hh:mm" << "05/03/2024 09:41";
+        QTest::newRow("plain double") << QVariant(150.0) << "" << "150";
+        QTest::newRow("plain fraction") << QVariant(12.5) << "" << "12.5";
+        QTest::newRow("plain sum of tenths") << QVariant(0.1 + 0.2) << "" << "0.3";
+        QTest::newRow("plain text") << QVariant("نقدي") << "" << "نقدي";
+    }
+    void formats() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QCOMPARE(formatValue(value, format), shown);
+    }
+
+    void controlsByName() {
+        Layout l = salesList();
+        l.setCaption("Label1", "شركة تيرفكس");
+        QCOMPARE(l.caption("Label1"), QStringLiteral("شركة تيرفكس"));
+        QCOMPARE(l.section("Section4").kind, SectionKind::ReportHeader);
+        QCOMPARE(l.section("Section2").kind, SectionKind::PageHeader);
+        QCOMPARE(l.section("Section1").kind, SectionKind::Detail);
+        QCOMPARE(l.section("Section3").kind, SectionKind::PageFooter);
+        QCOMPARE(l.section("Section5").kind, SectionKind::ReportFooter);
+        QVERIFY_THROWS_EXCEPTION(ReportError, l.setCaption("NoSuchLabel", "x"));
+        QVERIFY_THROWS_EXCEPTION(ReportError, l.section("Section9"));
+        QVERIFY_THROWS_EXCEPTION(ReportError, l.setPictureFile("LogoImg", dir_.filePath("missing.jpg")));
+        // A fresh layout carries nothing of an earlier print.
+        QCOMPARE(salesList().caption("Label1"), QString());
+    }
+
+    void pagesOnEachPaper_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QSizeF>("pagePoints");  // height 0: follows the content
+        QTest::newRow("A4") << int(Paper::A4) << false << QSizeF(595.28, 841.89);
+        QTest::newRow("A4 landscape") << int(Paper::A4) << true << QSizeF(841.89, 595.28);
+        QTest::newRow("A5") << int(Paper::A5) << false << QSizeF(419.53, 595.28);
+        QTest::newRow("80 mm roll") << int(Paper::Roll80) << false << QSizeF(226.77, 0);
+        QTest::newRow("custom") << int(Paper::Custom) << false << QSizeF(340.16, 481.89);  // 120 x 170 mm
+    }
+    void pagesOnEachPaper() {
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        QFETCH(QSizeF, pagePoints);
+        test::ScopedTestPlatform platform;
+        platform->clock = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+        Layout l = salesList();
+        l.paper = Paper(paper);
+        l.landscape = landscape;
+        l.customPaperMm = QSizeF(120, 170);
+        l.setCaption("Label1", "شركة تيرفكس للحاسبات");
+        l.setCaption("Label9", "شارع الملك فهد - الرياض");
+        l.setCaption("Label19", "0112345678");
+        l.setCaption("Userlbl", "admin");
+        l.setCaption("Saleslbl", "180,630.00");
+        const ReportRows rows = salesRows(120);
+        const QString pdf = dir_.filePath(QStringLiteral("sales-%1-%2.pdf").arg(paper).arg(landscape));
+        renderPdf(l, rows, pdf);
+
+        Report report(l, rows);
+        report.paginate();
+        const int pages = pdfPages(pdf);
+        QCOMPARE(pages, report.pageCount());
+        if (l.paper == Paper::Roll80)
+            QCOMPARE(pages, 1);
+        else
+            QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+
+        const QSizeF size = pdfPageSize(pdf);
+        QVERIFY2(qAbs(size.width() - pagePoints.width()) < 1, qPrintable(QString::number(size.width())));
+        if (pagePoints.height() > 0) QVERIFY2(qAbs(size.height() - pagePoints.height()) < 1, qPrintable(QString::number(size.height())));
+
+        // Reading order: the header block, the column heads, every invoice once and in order, the totals.
+        const QString all = pdfText(pdf);
+        QStringList tokens{"شركة تيرفكس للحاسبات", "شارع الملك فهد", "0112345678", "استعلام عن المبيعات", "الموظف", "رقم الفاتورة"};
+        for (int i = 1; i <= 120; ++i) tokens << invNo(i);
+        tokens << "اجمالي المبيعات" << "180,630.00";
+        QString missing;
+        QVERIFY2(inOrder(all, tokens, &missing), qPrintable(missing));
+        for (int i = 1; i <= 120; ++i) QCOMPARE(all.count(invNo(i)), 1);
+        QVERIFY(all.contains("1,000.50"));
+        QVERIFY(all.contains("1,060.00"));
+        QVERIFY(all.contains("2024/01/02"));
+        QVERIFY(all.contains("2024/03/05"));
+        QVERIFY(all.contains("14:07:09"));
+        QVERIFY(all.contains("Print date"));
+        QVERIFY(QRegularExpression("User :\\s+admin").match(all).hasMatch());
+
+        for (int p = 1; p <= pages; ++p) {
+            const QString page = pdfText(pdf, p);
+            // The page footer: this page's number out of the page count.
+            // In reading order, or as the runs stand from left to right.
+            const QRegularExpression footer(QStringLiteral("صفحة\\s+%1\\s+من\\s+%2|%2\\s+من\\s+%1\\s+صفحة").arg(p).arg(pages));
+            QVERIFY2(footer.match(page).hasMatch(), qPrintable(QStringLiteral("page %1: %2").arg(p).arg(page.right(300))));
+            QCOMPARE(page.count("الموظف"), 1);  // the page header on every page
+            QCOMPARE(page.count("استعلام عن المبيعات"), p == 1 ? 1 : 0);
+            QCOMPARE(page.count("اجمالي المبيعات"), p == pages ? 1 : 0);
+        }
+    }
+
+    void rollFollowsContent() {
+        test::ScopedTestPlatform platform;
+        Layout l = salesList();
+        l.paper = Paper::Roll80;
+        const QString shortPdf = dir_.filePath("short-roll.pdf");
+        const QString longPdf = dir_.filePath("long-roll.pdf");
+        renderPdf(l, salesRows(5), shortPdf);
+        renderPdf(l, salesRows(60), longPdf);
+        const double shortHeight = pdfPageSize(shortPdf).height();
+        const double longHeight = pdfPageSize(longPdf).height();
+        QCOMPARE(pdfPages(longPdf), 1);
+        // 55 more lines of 300 twips, scaled down to the roll's width.
+        Report report(l, salesRows(1));
+        report.paginate();
+        const double expected = 55 * 300 * report.scale() / 20.0;
+        QVERIFY2(qAbs((longHeight - shortHeight) - expected) < 2,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(shortHeight).arg(longHeight).arg(expected)));
+    }
+
+    void emptyReportStillPrintsHeaderAndTotals() {
+        test::ScopedTestPlatform platform;
+        Layout l = salesList();
+        l.setCaption("Saleslbl", "0.00");
+        const QString pdf = dir_.filePath("empty.pdf");
+        ReportRows none;
+        none.columns = QStringList{"Employee", "InvNo", "Sales_Date", "Sum"};
+        renderPdf(l, none, pdf);
+        QCOMPARE(pdfPages(pdf), 1);
+        QVERIFY(inOrder(pdfText(pdf), {"استعلام عن المبيعات", "الموظف", "اجمالي المبيعات"}));
+    }
+
+    void hiddenControlsLeaveTheirPlaceBlank() {
+        test::ScopedTestPlatform platform;
+        Layout l = salesList();
+        l.setVisible("Label11", false);
+        l.setVisible("Text2", false);
+        l.setCaption("Saleslbl", "999,999.00");
+        l.setVisible("Saleslbl", false);
+        const QString pdf = dir_.filePath("hidden.pdf");
+        renderPdf(l, salesRows(3), pdf);
+        const QString text = pdfText(pdf);
+        QVERIFY(!text.contains("الاجمالي"));
+        QVERIFY(!text.contains("1,000.50"));
+        QVERIFY(!text.contains("999,999.00"));
+        QVERIFY(text.contains("رقم الفاتورة"));
+        QVERIFY(text.contains(invNo(3)));
+    }
+
+    // Right stays right: an Arabic text aligned right ends at its box's right edge, a Latin one
+    // aligned left starts at its left edge, whatever the text's direction.
+    void alignmentIsPhysical() {
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        l.margins = QMargins(720, 720, 720, 720);
+        Section& h = l.reportHeader();
+        h.height = 2000;
+        h.add(label("Arabic", "العميل", QRect(1000, 0, 4000, 400)));
+        h.add(label("Latin", "Customer", QRect(1000, 500, 4000, 400), style(Qt::AlignLeft | Qt::AlignVCenter)));
+        h.add(label("ArabicLeft", "المورد", QRect(5000, 1000, 4000, 400), style(Qt::AlignLeft | Qt::AlignVCenter)));
+        const QString pdf = dir_.filePath("align.pdf");
+        renderPdf(l, {}, pdf);
+
+        // pdftotext boxes Arabic glyph by glyph: take the extent of each text line.
+        const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+        QMap<int, QPair<double, double>> extents;  // yMin -> xMin, xMax
+        QRegularExpression re(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\""));
+        for (auto it = re.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const int y = qRound(m.captured(2).toDouble());
+            const double x0 = m.captured(1).toDouble(), x1 = m.captured(3).toDouble();
+            auto e = extents.find(y);
+            if (e == extents.end()) extents.insert(y, {x0, x1});
+            else *e = {qMin(e->first, x0), qMax(e->second, x1)};
+        }
+        QCOMPARE(extents.size(), 3);
+        const auto lines = extents.values();  // top to bottom
+        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;  // the report stands centred between the margins
+        QVERIFY2(qAbs(lines[0].second - (left + 5000) / 20.0) < 2, qPrintable(QString::number(lines[0].second)));
+        QVERIFY2(qAbs(lines[1].first - (left + 1000) / 20.0) < 2, qPrintable(QString::number(lines[1].first)));
+        QVERIFY2(qAbs(lines[2].first - (left + 5000) / 20.0) < 2, qPrintable(QString::number(lines[2].first)));
+    }
+
+    void growingFieldWrapsAndPushesTheNextRow() {
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        l.detail().height = 300;
+        TextStyle grow = style();
+        grow.canGrow = true;
+        l.detail().add(field("Text4", "Component_Serial", QRect(3000, 0, 2500, 300), {}, grow));
+        l.detail().add(field("Text6", "M", QRect(8000, 0, 1000, 300)));
+        ReportRows rows;
+        rows.columns = QStringList{"M", "Component_Serial"};
+        QStringList serials;
+        for (int i = 0; i < 30; ++i) serials << QStringLiteral("SN%1").arg(1000 + i);
+        rows.rows.push_back({1, serials.join(", ")});
+        rows.rows.push_back({2, "SN9999"});
+
+        Report report(l, rows);
+        report.paginate();
+        std::vector<PlacedBand> bands;
+        for (const PlacedBand& b : report.pages().front().bands)
+            if (b.section == SectionKind::Detail) bands.push_back(b);
+        QCOMPARE(bands.size(), size_t(2));
+        QVERIFY2(bands[0].height > 1200, qPrintable(QString::number(bands[0].height)));
+        QCOMPARE(bands[1].top, bands[0].height);
+        QCOMPARE(bands[1].height, 300.0);
+
+        const QString pdf = dir_.filePath("grow.pdf");
+        renderPdf(l, rows, pdf);
+        QStringList order;
+        for (const QString& s : serials) order << s;
+        order << "SN9999";
+        QString missing;
+        QVERIFY2(inOrder(pdfText(pdf), order, &missing), qPrintable(missing));
+    }
+
+    void pictures() {
+        test::ScopedTestPlatform platform;
+        QImage logo(120, 60, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        const QString logoFile = dir_.filePath("Logo.jpg");
+        QVERIFY(logo.save(logoFile, "JPG"));
+
+        Layout with = salesList();
+        with.setPictureFile("LogoImg", logoFile);
+        const QString withPdf = dir_.filePath("logo.pdf");
+        renderPdf(with, salesRows(2), withPdf);
+        const QString withoutPdf = dir_.filePath("nologo.pdf");
+        renderPdf(salesList(), salesRows(2), withoutPdf);
+
+        auto images = [&](const QString& pdf) {
+            const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+            return int(lines.size()) - 2;  // two heading lines
+        };
+        QCOMPARE(images(withPdf), 1);
+        QCOMPARE(images(withoutPdf), 0);
+    }
+
+    void unwritableFileIsAnError() {
+        test::ScopedTestPlatform platform;
+        QVERIFY_THROWS_EXCEPTION(ReportError, renderPdf(salesList(), salesRows(1), dir_.filePath("no/such/folder/x.pdf")));
+    }
+
+    // A printer the caller set up keeps its output; the paper follows the layout.
+    void printOnAChosenPrinter() {
+        test::ScopedTestPlatform platform;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir_.filePath("printer.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        Layout l = salesList();
+        l.paper = Paper::A5;
+        print(l, salesRows(30), printer);
+        Report report(l, salesRows(30));
+        report.paginate();
+        QCOMPARE(pdfPages(printer.outputFileName()), report.pageCount());
+        QVERIFY(qAbs(pdfPageSize(printer.outputFileName()).width() - 419.53) < 1);
+    }
+
+    void previewThroughThePlatform() {
+        test::ScopedTestPlatform platform;
+        platform->previewPdf = dir_.filePath("preview.pdf");
+        preview(salesList(), salesRows(70));
+        QCOMPARE(platform->previews, 1);
+        Report report(salesList(), salesRows(70));
+        report.paginate();
+        QCOMPARE(pdfPages(platform->previewPdf), report.pageCount());
+    }
+
+    // The real preview dialog opens and closes without a display.
+    void qtPreviewDialogOpensAndCloses() {
+        auto previous = Platform::install(std::make_unique<QtPlatform>());
+        int shownPages = -1;
+        int ticks = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            // Never hang the run: whatever modal window stands there after ten seconds is closed.
+            if (++ticks > 1000) {
+                poll.stop();
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                return;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) shownPages = view->pageCount();
+                poll.stop();
+                dialog->reject();
+            }
+        });
+        poll.start();
+        preview(salesList(), salesRows(70));
+        Platform::install(std::move(previous));
+        Report report(salesList(), salesRows(70));
+        report.paginate();
+        QCOMPARE(shownPages, report.pageCount());
+    }
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "test_report_engine.moc"
