@@ -1,77 +1,1407 @@
 #include "controls/OwnerButton.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
+#include <cmath>
+
+#include "controls/OwnerButtonCanvas.h"
 
 namespace tirvex {
 
+namespace {
+
+// The hover ends on Qt's leave event, or on a move while a mouse button is held (no leave comes
+// then); this slow watch only catches the rare case of a button moved or covered under a still
+// pointer, which the original's 3 ms pointer poll would also have noticed.
+constexpr int kPointerWatchMs = 50;
+
+// ---- Reading stored values -------------------------------------------------------------
+
+bool parseNumber(QString text, qint64& out) {
+    text = text.trimmed();
+    if (text.endsWith(u'&')) text.chop(1);
+    bool ok = false;
+    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        out = qint64(text.mid(2).toULongLong(&ok, 16));
+    } else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        out = qint64(text.mid(2).toULongLong(&ok, 16));
+    } else {
+        out = text.toLongLong(&ok);
+    }
+    return ok;
+}
+
+int toInt(const QVariant& v, int fallback) {
+    if (v.typeId() == QMetaType::QString) {
+        qint64 n = 0;
+        return parseNumber(v.toString(), n) ? int(n) : fallback;
+    }
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : fallback;
+}
+
+bool toBool(const QVariant& v, bool fallback) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+        qint64 n = 0;
+        return parseNumber(t, n) ? n != 0 : fallback;
+    }
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? n != 0 : fallback;
+}
+
+OleColor toColor(const QVariant& v, OleColor fallback) {
+    if (v.typeId() == QMetaType::QColor) return fromQColor(v.value<QColor>());
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.startsWith(u'#')) {
+            const QColor c(t);
+            return c.isValid() ? fromQColor(c) : fallback;
+        }
+        qint64 n = 0;
+        return parseNumber(t, n) ? OleColor(quint64(n) & 0xFFFFFFFFu) : fallback;
+    }
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? OleColor(quint64(n) & 0xFFFFFFFFu) : fallback;
+}
+
+QFont toFont(const QVariant& v, const QFont& fallback) {
+    if (v.typeId() == QMetaType::QFont) return v.value<QFont>();
+    if (v.typeId() == QMetaType::QString) {
+        QFont f = fallback;
+        return f.fromString(v.toString()) ? f : fallback;
+    }
+    if (v.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap m = v.toMap();
+        QFont f = fallback;
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            const QString k = it.key().toLower();
+            if (k == QLatin1String("name")) f.setFamily(it.value().toString());
+            else if (k == QLatin1String("size")) f.setPointSizeF(it.value().toDouble());
+            else if (k == QLatin1String("bold")) f.setBold(toBool(it.value(), false));
+            else if (k == QLatin1String("italic")) f.setItalic(toBool(it.value(), false));
+            else if (k == QLatin1String("underline")) f.setUnderline(toBool(it.value(), false));
+            else if (k == QLatin1String("strikethrough")) f.setStrikeOut(toBool(it.value(), false));
+        }
+        return f;
+    }
+    return fallback;
+}
+
+QImage toImage(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QImage: return v.value<QImage>();
+    case QMetaType::QPixmap: return v.value<QPixmap>().toImage();
+    case QMetaType::QIcon: {
+        const QIcon icon = v.value<QIcon>();
+        const QList<QSize> sizes = icon.availableSizes();
+        return sizes.isEmpty() ? QImage() : icon.pixmap(sizes.last()).toImage();
+    }
+    case QMetaType::QByteArray: return QImage::fromData(v.toByteArray());
+    case QMetaType::QString: return QImage(v.toString());
+    default: return {};
+    }
+}
+
+Qt::CursorShape cursorShapeFor(int pointer) {
+    switch (pointer) {
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+int mouseButtonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int mouseButtonsCode(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+// X11 key codes of the letter and digit keys, for keyboard layouts whose letters are not Latin.
+int virtualKeyFromScanCode(quint32 scanCode) {
+    static const char rows[][2] = {
+        {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'}, {32, 'O'},
+        {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'},
+        {46, 'L'}, {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
+        {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'},
+        {19, '0'},
+    };
+    for (const auto& r : rows)
+        if (quint32(r[0]) == scanCode) return r[1];
+    return 0;
+}
+
+}  // namespace
+
+int ShiftMask(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int VirtualKeyCode(const QKeyEvent* e) {
+    const int key = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Help: return 47;
+    case Qt::Key_Asterisk: return keypad ? 106 : 56;
+    case Qt::Key_Plus: return keypad ? 107 : 187;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: break;
+    }
+    if (const int vk = virtualKeyFromScanCode(e->nativeScanCode())) return vk;
+    return 0;
+}
+
+// ---- Life cycle -------------------------------------------------------------------------
+
 OwnerButton::OwnerButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    pointerWatch_.setInterval(kPointerWatchMs);
+    connect(&pointerWatch_, &QTimer::timeout, this, [this] {
+        if (!isMouseOver(QCursor::pos())) pointerGone();
+    });
+    // A new button takes the colours of the system scheme as its own custom colours.
+    setButtonColors();
+    backColor_ = backOver_ = colors_.FaceColor;
+    foreColor_ = foreOver_ = colors_.TextColor;
+    calcLayout();
 }
+
+OwnerButton::~OwnerButton() {
+    redrawEnabled_ = false;
+}
+
+QStringList OwnerButton::storedKeys() {
+    return {QStringLiteral("BTYPE"), QStringLiteral("TX"),    QStringLiteral("ENAB"),   QStringLiteral("FONT"),
+            QStringLiteral("COLTYPE"), QStringLiteral("FOCUSR"), QStringLiteral("BCOL"), QStringLiteral("BCOLO"),
+            QStringLiteral("FCOL"),  QStringLiteral("FCOLO"), QStringLiteral("MCOL"),   QStringLiteral("MPTR"),
+            QStringLiteral("MICON"), QStringLiteral("PICN"),  QStringLiteral("PICH"),   QStringLiteral("UMCOL"),
+            QStringLiteral("SOFT"),  QStringLiteral("PICPOS"), QStringLiteral("NGREY"), QStringLiteral("FX"),
+            QStringLiteral("HAND"),  QStringLiteral("CHECK"), QStringLiteral("VALUE")};
+}
+
+void OwnerButton::applyProperties(const QVariantMap& stored) {
+    QHash<QString, QVariant> byKey;
+    for (auto it = stored.begin(); it != stored.end(); ++it) byKey.insert(it.key().toUpper(), it.value());
+    auto read = [&byKey](const char* key) -> QVariant { return byKey.value(QLatin1String(key)); };
+    auto has = [&byKey](const char* key) { return byKey.contains(QLatin1String(key)); };
+
+    buttonType_ = has("BTYPE") ? toInt(read("BTYPE"), 2) : 2;
+    caption_ = has("TX") ? read("TX").toString() : QString();
+    const bool enabled = has("ENAB") ? toBool(read("ENAB"), true) : true;
+    if (has("FONT")) setFont(toFont(read("FONT"), font()));
+    colorScheme_ = has("COLTYPE") ? toInt(read("COLTYPE"), 1) : 1;
+    showFocusRect_ = has("FOCUSR") ? toBool(read("FOCUSR"), true) : true;
+    backColor_ = has("BCOL") ? toColor(read("BCOL"), systemColor(COLOR_BTNFACE)) : systemColor(COLOR_BTNFACE);
+    backOver_ = has("BCOLO") ? toColor(read("BCOLO"), backColor_) : backColor_;
+    foreColor_ = has("FCOL") ? toColor(read("FCOL"), systemColor(COLOR_BTNTEXT)) : systemColor(COLOR_BTNTEXT);
+    foreOver_ = has("FCOLO") ? toColor(read("FCOLO"), foreColor_) : foreColor_;
+    maskColor_ = has("MCOL") ? toColor(read("MCOL"), 0x00C0C0C0) : 0x00C0C0C0;
+    mousePointer_ = has("MPTR") ? qint16(toInt(read("MPTR"), 0)) : 0;
+    mouseIcon_ = has("MICON") ? QPixmap::fromImage(toImage(read("MICON"))) : QPixmap();
+    pictureNormal_ = has("PICN") ? toImage(read("PICN")) : QImage();
+    pictureOver_ = has("PICH") ? toImage(read("PICH")) : QImage();
+    useMaskColor_ = has("UMCOL") ? toBool(read("UMCOL"), true) : true;
+    softBevel_ = has("SOFT") ? toBool(read("SOFT"), false) : false;
+    picturePosition_ = has("PICPOS") ? toInt(read("PICPOS"), 0) : 0;
+    useGreyscale_ = has("NGREY") ? toBool(read("NGREY"), false) : false;
+    specialEffect_ = has("FX") ? toInt(read("FX"), 0) : 0;
+    // The hand setting decides the pointer whatever "MPTR" and "MICON" said.
+    const bool hand = has("HAND") ? toBool(read("HAND"), false) : false;
+    handPointer_ = hand;
+    mouseIcon_ = QPixmap();
+    mousePointer_ = hand ? 99 : 1;
+    applyPointer();
+    checkBoxBehaviour_ = has("CHECK") ? toBool(read("CHECK"), false) : false;
+    value_ = has("VALUE") ? toBool(read("VALUE"), false) : false;
+
+    const bool wasRedraw = redrawEnabled_;
+    redrawEnabled_ = false;  // one repaint at the end, not one per value
+    setEnabled(enabled);
+    redrawEnabled_ = wasRedraw;
+    measurePicture();
+    calcLayout();
+    setAccessKey();
+    // The original computed the colours when the form showed the button; a form may apply its
+    // values after showing, so they are computed here too, and the shape follows the size.
+    setButtonColors();
+    if (buttonType_ == 11 && isVisible() && redrawEnabled_) captureBackground();
+    resizeProcedure();
+}
+
+QVariantMap OwnerButton::storedProperties() const {
+    QVariantMap m;
+    m.insert(QStringLiteral("BTYPE"), buttonType_);
+    m.insert(QStringLiteral("TX"), caption_);
+    m.insert(QStringLiteral("ENAB"), Enabled());
+    m.insert(QStringLiteral("FONT"), font());
+    m.insert(QStringLiteral("COLTYPE"), colorScheme_);
+    m.insert(QStringLiteral("FOCUSR"), showFocusRect_);
+    m.insert(QStringLiteral("BCOL"), qint32(backColor_));
+    m.insert(QStringLiteral("BCOLO"), qint32(backOver_));
+    m.insert(QStringLiteral("FCOL"), qint32(foreColor_));
+    m.insert(QStringLiteral("FCOLO"), qint32(foreOver_));
+    m.insert(QStringLiteral("MCOL"), qint32(maskColor_));
+    m.insert(QStringLiteral("MPTR"), QVariant::fromValue<qint16>(qint16(mousePointer_)));
+    if (!mouseIcon_.isNull()) m.insert(QStringLiteral("MICON"), mouseIcon_);
+    if (!pictureNormal_.isNull()) m.insert(QStringLiteral("PICN"), pictureNormal_);
+    if (!pictureOver_.isNull()) m.insert(QStringLiteral("PICH"), pictureOver_);
+    m.insert(QStringLiteral("UMCOL"), useMaskColor_);
+    m.insert(QStringLiteral("SOFT"), softBevel_);
+    m.insert(QStringLiteral("PICPOS"), picturePosition_);
+    m.insert(QStringLiteral("NGREY"), useGreyscale_);
+    m.insert(QStringLiteral("FX"), specialEffect_);
+    m.insert(QStringLiteral("HAND"), handPointer_);
+    m.insert(QStringLiteral("CHECK"), checkBoxBehaviour_);
+    m.insert(QStringLiteral("VALUE"), value_);
+    return m;
+}
+
+// ---- Properties ------------------------------------------------------------------------
 
 void OwnerButton::setCaption(const QString& caption) {
     caption_ = caption;
-    update();
+    setAccessKey();
+    calcLayout();
+    DrawButton(0, true);
+}
+
+void OwnerButton::setButtonType(int type) {
+    buttonType_ = type;
+    if (type == 11 && redrawEnabled_ && isVisible()) captureBackground();
+    setButtonColors();  // the tone depends on the style
+    resizeProcedure();
+}
+
+void OwnerButton::setColorScheme(int scheme) {
+    colorScheme_ = scheme;
+    setButtonColors();
+    DrawButton(0, true);
+}
+
+void OwnerButton::setShowFocusRect(bool on) {
+    showFocusRect_ = on;
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setBackColor(OleColor colour) {
+    backColor_ = colour;
+    setButtonColors();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setBackOver(OleColor colour) {
+    backOver_ = colour;
+    setButtonColors();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setForeColor(OleColor colour) {
+    foreColor_ = colour;
+    setButtonColors();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setForeOver(OleColor colour) {
+    foreOver_ = colour;
+    setButtonColors();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setMaskColor(OleColor colour) {
+    maskColor_ = colour;
+    setButtonColors();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setSoftBevel(bool on) {
+    softBevel_ = on;
+    setButtonColors();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setMousePointer(int pointer) {
+    mousePointer_ = qint16(pointer);
+    applyPointer();
+}
+
+void OwnerButton::setMouseIcon(const QPixmap& icon) {
+    mouseIcon_ = icon;
+    applyPointer();
+}
+
+void OwnerButton::setHandPointer(bool on) {
+    handPointer_ = on;
+    mouseIcon_ = QPixmap();
+    mousePointer_ = on ? 99 : 1;
+    applyPointer();
+}
+
+void OwnerButton::applyPointer() {
+    if (mousePointer_ == 0) {
+        unsetCursor();
+    } else if (mousePointer_ == 99) {
+        if (!mouseIcon_.isNull()) setCursor(QCursor(mouseIcon_));
+        else setCursor(handPointer_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    } else {
+        setCursor(cursorShapeFor(mousePointer_));
+    }
+}
+
+void OwnerButton::setPictureNormal(const QImage& picture) {
+    pictureNormal_ = picture;
+    measurePicture();
+    calcLayout();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setPictureOver(const QImage& picture) {
+    pictureOver_ = picture;
+    if (isOver_) DrawButton(lastState_, true);
+}
+
+void OwnerButton::setUseMaskColor(bool on) {
+    useMaskColor_ = on;
+    if (!pictureNormal_.isNull()) DrawButton(lastState_, true);
+}
+
+void OwnerButton::setUseGreyscale(bool on) {
+    useGreyscale_ = on;
+    if (!pictureNormal_.isNull()) DrawButton(lastState_, true);
+}
+
+void OwnerButton::setPicturePosition(int position) {
+    picturePosition_ = position;
+    calcLayout();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setSpecialEffect(int effect) {
+    specialEffect_ = effect;
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setCheckBoxBehaviour(bool on) {
+    checkBoxBehaviour_ = on;
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setValue(bool on) {
+    value_ = on;
+    if (checkBoxBehaviour_) DrawButton(0, true);
+}
+
+void OwnerButton::setDisplayAsDefault(bool on) {
+    displayAsDefault_ = on;
+    setButtonColors();
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::setFontBold(bool on) {
+    QFont f = font();
+    f.setBold(on);
+    setFont(f);
+}
+
+void OwnerButton::setFontItalic(bool on) {
+    QFont f = font();
+    f.setItalic(on);
+    setFont(f);
+}
+
+void OwnerButton::setFontUnderline(bool on) {
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
+void OwnerButton::setFontName(const QString& name) {
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+}
+
+int OwnerButton::FontSize() const {
+    return int(std::nearbyint(font().pointSizeF()));
+}
+
+void OwnerButton::setFontSize(double points) {
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+}
+
+void OwnerButton::Refresh() {
+    if (buttonType_ == 11) captureBackground();
+    setButtonColors();
+    calcLayout();
+    redrawEnabled_ = true;
+    DrawButton(lastState_, true);
+}
+
+void OwnerButton::DisableRefresh() {
+    redrawEnabled_ = false;
 }
 
 void OwnerButton::click() {
-    if (isEnabled()) emit Click();
+    lastButton_ = 1;
+    clickPath(true);
+}
+
+// ---- Colours, layout, shape --------------------------------------------------------------
+
+void OwnerButton::setButtonColors() {
+    ColorInputs in;
+    in.colorScheme = colorScheme_;
+    in.buttonType = buttonType_;
+    in.softBevel = softBevel_;
+    in.backColor = backColor_;
+    in.foreColor = foreColor_;
+    in.foreOver = foreOver_;
+    in.maskColor = maskColor_;
+    const QWidget* container = parentWidget() ? parentWidget() : this;
+    in.containerBack = fromQColor(container->palette().color(container->backgroundRole()));
+    in.containerText = fromQColor(container->palette().color(container->foregroundRole()));
+    colors_ = SetButtonColors(in, colors_);
+}
+
+void OwnerButton::measurePicture() {
+    if (pictureNormal_.isNull()) {
+        pictureWidth_ = pictureHeight_ = 0;
+        return;
+    }
+    const QSizeF size = pictureNormal_.deviceIndependentSize();
+    pictureWidth_ = int(std::nearbyint(size.width()));
+    pictureHeight_ = int(std::nearbyint(size.height()));
+}
+
+void OwnerButton::calcLayout() {
+    calcLayout(font());
+}
+
+void OwnerButton::calcLayout(const QFont& font) {
+    captionText_.setText(caption_);
+    captionText_.setFont(font);
+    LayoutInput in;
+    in.w = width();
+    in.h = height();
+    in.pw = pictureWidth_;
+    in.ph = pictureHeight_;
+    in.picturePosition = picturePosition_;
+    in.placePicture = !pictureNormal_.isNull() || !pictureOver_.isNull();
+    in.caption = caption_;
+    in.pictureX = layout_.pictureX;
+    in.pictureY = layout_.pictureY;
+    in.measure = [this](const PixelBox& box) { return captionText_.layout(box.width()); };
+    layout_ = CalcLayout(in);
+}
+
+void OwnerButton::setAccessKey() {
+    if (shortcutId_) {
+        releaseShortcut(shortcutId_);
+        shortcutId_ = 0;
+    }
+    accessKey_ = AccessKeyOf(caption_);
+    if (!accessKey_.isNull()) shortcutId_ = grabShortcut(QKeySequence::mnemonic(QStringLiteral("&") + accessKey_));
+}
+
+void OwnerButton::makeButtonRegion() {
+    const int w = width(), h = height();
+    auto cut = [w, h](std::initializer_list<QPoint> pixels) {
+        QRegion r(0, 0, w, h);
+        for (const QPoint& p : pixels) r -= QRegion(p.x(), p.y(), 1, 1);
+        return r;
+    };
+    QRegion region;
+    switch (buttonType_) {
+    case 1:
+    case 14:
+        region = cut({{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}});
+        break;
+    case 5:
+        region = cut({{w - 1, 0}, {0, h - 1}});
+        break;
+    case 3:
+    case 4:
+        region = cut({{0, 0}, {1, 0}, {0, 1}, {w - 1, 0}, {w - 2, 0}, {w - 1, 1},
+                      {0, h - 1}, {1, h - 1}, {0, h - 2}, {w - 1, h - 1}, {w - 2, h - 1}, {w - 1, h - 2}});
+        break;
+    case 13:
+        for (int y = 0; y < h; ++y) {
+            int x0, x1;
+            if (ellipseSpan(y, w, h, 0, x0, x1)) region += QRegion(x0, y, x1 - x0 + 1, 1);
+        }
+        break;
+    default:
+        clearMask();
+        return;
+    }
+    // An empty region would mean "no shape" to Qt; a shape wholly cut away must show nothing.
+    if (region.isEmpty()) region = QRegion(w + 1, h + 1, 1, 1);
+    setMask(region);
+}
+
+void OwnerButton::resizeProcedure() {
+    const int w = width(), h = height();
+    if (buttonType_ >= 7 && buttonType_ <= 13) focusRect_ = {3, 3, w - 3, h - 3};
+    else if (buttonType_ == 14) focusRect_ = {6, 6, w - 4, h - 4};
+    else if (buttonType_ >= 1 && buttonType_ <= 6) focusRect_ = {4, 4, w - 4, h - 4};
+    calcLayout();
+    makeButtonRegion();
+    if (h != 0) DrawButton(0, true);
+}
+
+void OwnerButton::captureBackground() {
+    QWidget* top = window();
+    if (top == this || !redrawEnabled_) return;
+    if (backgroundImage_.isNull()) {
+        if (width() <= 0 || height() <= 0) return;
+        backgroundImage_ = QImage(size(), QImage::Format_RGB32);
+        backgroundImage_.fill(toQRgb(colors_.FaceColor));
+    }
+    // What lies behind the button: the window drawn with this button leaving its area unpainted.
+    inCapture_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QImage shot = backgroundImage_;
+    {
+        QPainter painter(&shot);
+        const QPoint at = mapTo(top, QPoint(0, 0));
+        top->render(&painter, QPoint(0, 0), QRegion(QRect(at, shot.size())),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    inCapture_ = false;
+    backgroundImage_ = shot;
+}
+
+// ---- Events ------------------------------------------------------------------------------
+
+bool OwnerButton::event(QEvent* e) {
+    if (e->type() == QEvent::Shortcut) {
+        auto* se = static_cast<QShortcutEvent*>(e);
+        if (shortcutId_ && se->shortcutId() == shortcutId_) {
+            lastButton_ = 1;
+            clickPath(true);
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void OwnerButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(rect(), isEnabled() ? QColor(255, 255, 192) : QColor(224, 224, 224));
-    p.setPen(pressed_ ? Qt::black : QColor(128, 128, 128));
-    p.drawRect(r);
-    p.setPen(isEnabled() ? Qt::black : QColor(128, 128, 128));
-    QString text = caption_;
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text);
+    if (inCapture_ || image_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
 }
 
-void OwnerButton::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        pressed_ = true;
-        update();
+void OwnerButton::resizeEvent(QResizeEvent*) {
+    if (inCapture_) return;
+    resizeProcedure();
+}
+
+void OwnerButton::showEvent(QShowEvent*) {
+    if (buttonType_ == 11) {
+        redrawEnabled_ = true;
+        captureBackground();
     }
+    redrawEnabled_ = true;
+    setButtonColors();
+    DrawButton(0, true);
 }
 
-void OwnerButton::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !pressed_) return;
-    pressed_ = false;
-    update();
-    if (rect().contains(e->position().toPoint())) click();
-}
-
-void OwnerButton::keyPressEvent(QKeyEvent* e) {
-    int key = e->key();
-    int shift = int(e->modifiers() >> 25);
-    emit KeyDown(key, shift);
-    if (key == Qt::Key_Space && !e->isAutoRepeat()) {
-        spaceDown_ = true;
-        pressed_ = true;
-        update();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void OwnerButton::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Space && spaceDown_ && !e->isAutoRepeat()) {
-        spaceDown_ = false;
-        pressed_ = false;
-        update();
-        click();
-        return;
-    }
-    QWidget::keyReleaseEvent(e);
+void OwnerButton::hideEvent(QHideEvent*) {
+    redrawEnabled_ = false;
+    // A hidden button is no longer under the pointer.
+    if (overTracking_) pointerGone();
 }
 
 void OwnerButton::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::EnabledChange) update();
+    switch (e->type()) {
+    case QEvent::EnabledChange:
+        DrawButton(0, true);
+        break;
+    case QEvent::FontChange:
+        calcLayout();
+        DrawButton(0, true);
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+        setButtonColors();
+        DrawButton(lastState_, true);
+        break;
+    default:
+        break;
+    }
     QWidget::changeEvent(e);
+}
+
+void OwnerButton::focusInEvent(QFocusEvent* e) {
+    hasFocus_ = true;
+    DrawButton(lastState_, true);
+    QWidget::focusInEvent(e);
+}
+
+void OwnerButton::focusOutEvent(QFocusEvent* e) {
+    hasFocus_ = false;
+    DrawButton(lastState_, true);
+    QWidget::focusOutEvent(e);
+}
+
+bool OwnerButton::isMouseOver(const QPointF& globalPos) const {
+    if (!isVisible()) return false;
+    return QApplication::widgetAt(globalPos.toPoint()) == this;
+}
+
+void OwnerButton::pointerGone() {
+    if (!overTracking_) return;
+    overTracking_ = false;
+    pointerWatch_.stop();
+    isOver_ = false;
+    DrawButton(0, true);
+    emit MouseOut();
+}
+
+void OwnerButton::mousePressEvent(QMouseEvent* e) {
+    int button = mouseButtonCode(e->button());
+    int shift = ShiftMask(e->modifiers());
+    float x = float(e->position().x()), y = float(e->position().y());
+    emit MouseDown(button, shift, x, y);
+    lastButton_ = button;
+    pressedInside_ = true;
+    doubleClickPress_ = false;
+    if (button != 2) DrawButton(2, false);
+}
+
+void OwnerButton::mouseDoubleClickEvent(QMouseEvent*) {
+    // The second press of a double-click counts as a press only, never as a second click.
+    if (lastButton_ != 1) return;
+    int button = 1, shift = 0;
+    float x = 0, y = 0;
+    emit MouseDown(button, shift, x, y);
+    lastButton_ = button;
+    pressedInside_ = true;
+    doubleClickPress_ = true;
+    if (button != 2) DrawButton(2, false);
+}
+
+void OwnerButton::mouseReleaseEvent(QMouseEvent* e) {
+    int button = mouseButtonCode(e->button());
+    int shift = ShiftMask(e->modifiers());
+    float x = float(e->position().x()), y = float(e->position().y());
+    emit MouseUp(button, shift, x, y);
+    if (button != 2) DrawButton(0, false);
+    const bool clicked = pressedInside_ && !doubleClickPress_ && isMouseOver(e->globalPosition());
+    pressedInside_ = false;
+    doubleClickPress_ = false;
+    if (clicked) clickPath(true);
+}
+
+void OwnerButton::mouseMoveEvent(QMouseEvent* e) {
+    int button = mouseButtonsCode(e->buttons());
+    int shift = ShiftMask(e->modifiers());
+    float x = float(e->position().x()), y = float(e->position().y());
+    emit MouseMove(button, shift, x, y);
+    const Qt::MouseButtons held = e->buttons();
+    const bool over = isMouseOver(e->globalPosition());
+    if (held != Qt::NoButton && held != Qt::LeftButton) {
+        // another button held: nothing more
+    } else if (over && held == Qt::NoButton) {
+        if (!isOver_) {
+            overTracking_ = true;
+            pointerWatch_.start();
+            isOver_ = true;
+            DrawButton(0, true);
+            emit MouseOver();
+        }
+    } else if (over) {
+        isOver_ = true;
+        DrawButton(2, false);
+        isOver_ = false;
+    } else {
+        DrawButton(0, false);
+    }
+    // While a button is held no leave event comes; the pointer watch notices the pointer gone.
+    if (overTracking_ && !over) pointerGone();
+}
+
+void OwnerButton::leaveEvent(QEvent* e) {
+    pointerGone();
+    QWidget::leaveEvent(e);
+}
+
+void OwnerButton::keyPressEvent(QKeyEvent* e) {
+    int code = VirtualKeyCode(e);
+    int shift = ShiftMask(e->modifiers());
+    emit KeyDown(code, shift);
+    lastKey_ = code;
+    switch (code) {
+    case 32: DrawButton(2, false); break;
+    case 37: case 38: focusNextPrevChild(false); break;
+    case 39: case 40: focusNextPrevChild(true); break;
+    default: break;
+    }
+    const QString text = e->text();
+    if (!text.isEmpty()) {
+        int ch = text.at(0).unicode();
+        emit KeyPress(ch);
+    }
+    e->accept();
+}
+
+void OwnerButton::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
+    int code = VirtualKeyCode(e);
+    int shift = ShiftMask(e->modifiers());
+    emit KeyUp(code, shift);
+    if (lastKey_ == 32 && code == 32) {
+        if (checkBoxBehaviour_) value_ = !value_;
+        DrawButton(0, false);
+        update();
+        emit Click();
+    }
+    e->accept();
+}
+
+void OwnerButton::clickPath(bool forcedRepaint) {
+    if (lastButton_ != 1 || !Enabled()) return;
+    if (checkBoxBehaviour_) value_ = !value_;
+    DrawButton(0, forcedRepaint);
+    update();
+    emit Click();
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void OwnerButton::DrawButton(int state, bool force) {
+    if (checkBoxBehaviour_ && value_) state = 2;
+    if (!force && state == lastState_ && caption_ == lastCaption_) return;
+    const int w = width(), h = height();
+    if (h == 0 || w == 0 || !redrawEnabled_) return;
+    lastState_ = state;
+    lastCaption_ = caption_;
+    drawingState_ = state;
+
+    if (image_.size() != QSize(w, h)) image_ = QImage(w, h, QImage::Format_RGB32);
+    image_.fill(Qt::black);
+
+    const bool swapped = isOver_ && colorScheme_ == 2;
+    const OleColor keptBack = backColor_;
+    if (swapped) {
+        backColor_ = backOver_;
+        setButtonColors();
+    }
+    ButtonCanvas(image_).fill(0, 0, w, h, colors_.FaceColor);
+
+    int pictureState = -1;
+    if (!Enabled()) {
+        drawDisabled();
+        pictureState = 2;
+    } else if (state == 0) {
+        drawNormal();
+        pictureState = 0;
+    } else if (state == 2) {
+        drawPressed();
+        pictureState = 1;
+    }
+    if (pictureState >= 0) drawPicture(pictureState);
+
+    if (swapped) {
+        backColor_ = keptBack;
+        setButtonColors();
+    }
+    update();
+}
+
+void OwnerButton::drawText(QPainter& painter, const PixelBox& rect, OleColor colour) {
+    captionText_.draw(painter, rect.left, rect.top, toQColor(colour));
+}
+
+void OwnerButton::drawCaptionEffect(const PixelBox& rect, QPainter& painter) {
+    if (specialEffect_ < 1 || specialEffect_ > 3) return;
+    OleColor base = colors_.FaceColor;
+    if (buttonType_ == 3 || buttonType_ == 4 || buttonType_ == 14) base = colors_.ToneColor;
+    else if (buttonType_ == 9 && isOver_ && drawingState_ == 0 && colorScheme_ != 2) base = colors_.HoverFillColor;
+    drawText(painter, rect.moved(1, 1), s(base, specialEffect_ == 2 ? 40 : -40));
+    if (specialEffect_ == 1 || specialEffect_ == 2) drawText(painter, rect.moved(-1, -1), s(base, specialEffect_ == 2 ? -40 : 40));
+}
+
+void OwnerButton::drawCaption(int mode) {
+    lastCaptionMode_ = mode;
+    if (captionText_.isEmpty()) return;
+    const ButtonColors& c = colors_;
+    const PixelBox& at = layout_.captionRect;
+    const PixelBox& pressed = layout_.pressedCaptionRect;
+    QPainter painter(&image_);
+    switch (mode) {
+    case 0:
+        drawCaptionEffect(at, painter);
+        drawText(painter, at, c.TextColor);
+        break;
+    case 1:
+        drawCaptionEffect(at, painter);
+        drawText(painter, at, c.HoverTextColor);
+        break;
+    case 2:
+        drawCaptionEffect(pressed, painter);
+        drawText(painter, pressed, buttonType_ == 4 ? c.LightColor : c.HoverTextColor);
+        break;
+    case 3:
+        drawText(painter, pressed, c.HighlightColor);
+        drawText(painter, at, c.ShadowColor);
+        break;
+    case 4:
+        drawText(painter, at, c.ShadowColor);
+        break;
+    case 5:
+        drawText(painter, at, p(c.ToneColor, -104));
+        break;
+    case 6:
+        drawText(painter, pressed, c.HighlightColor);
+        drawText(painter, at, c.FaceColor);
+        break;
+    case 7:
+        drawText(painter, pressed, s(c.ShadowColor, -50));
+        drawText(painter, at, c.HighlightColor);
+        break;
+    default:
+        break;
+    }
+}
+
+void OwnerButton::drawFocus() {
+    if (!showFocusRect_ || !hasFocus_) return;
+    ButtonCanvas(image_).focusRect(focusRect_.left, focusRect_.top, focusRect_.right, focusRect_.bottom,
+                                   colors_.TextColor);
+}
+
+namespace {
+
+// The row offsets of the gradients: -(span / h) * i, the step in single precision, rounded to
+// the nearest integer with halves to even.
+int gradientOffset(int span, int h, int i) {
+    const float step = float(double(span) / double(h));
+    return -int(std::nearbyint(double(step) * double(i)));
+}
+
+}  // namespace
+
+void OwnerButton::drawStyle3Rows(bool pressed) {
+    ButtonCanvas cv(image_);
+    const int w = width(), h = height();
+    const OleColor base = pressed ? p(colors_.ToneColor, -32) : colors_.ToneColor;
+    for (int i = 1; i <= h; ++i) {
+        const int y = pressed ? h - i : i;
+        cv.line(0, y, w, y, p(base, gradientOffset(25, h, i)));
+    }
+}
+
+void OwnerButton::drawStyle14Rows() {
+    ButtonCanvas cv(image_);
+    const int w = width(), h = height();
+    for (int i = 1; i <= h; ++i) cv.line(0, i, w, i, s(colors_.HighlightColor, gradientOffset(58, h, i)));
+}
+
+void OwnerButton::drawNormal() {
+    ButtonCanvas cv(image_);
+    const ButtonColors& c = colors_;
+    const int w = width(), h = height();
+    const int cm = isOver_ ? 1 : 0;
+    switch (buttonType_) {
+    case 1:
+        drawCaption(cm);
+        cv.bevel(c.HighlightColor, c.ShadowColor, c.HighlightColor, c.ShadowColor, 1);
+        cv.frame(0, 0, w, h, c.DarkShadowColor);
+        drawFocus();
+        break;
+    case 2:
+        if (showFocusRect_ && displayAsDefault_) {
+            drawCaption(cm);
+            cv.bevel(c.HighlightColor, c.DarkShadowColor, c.LightColor, c.ShadowColor, 1);
+            drawFocus();
+            cv.frame(0, 0, w, h, c.DarkShadowColor);
+        } else {
+            drawCaption(cm);
+            cv.bevel(c.HighlightColor, c.DarkShadowColor, c.LightColor, c.ShadowColor, 0);
+        }
+        break;
+    case 3: {
+        drawStyle3Rows(false);
+        drawCaption(cm);
+        cv.frame(0, 0, w, h, 0x00733C00);
+        cv.corners(0x007B4D10);
+        const OleColor T = c.ToneColor;
+        auto rim = [&](OleColor frame, OleColor bottom, OleColor top1, OleColor top2, OleColor sides) {
+            cv.frame(1, 2, w - 2, h - 4, frame);
+            cv.line(2, h - 2, w - 2, h - 2, bottom);
+            cv.line(2, 1, w - 2, 1, top1);
+            cv.line(1, 2, w - 1, 2, top2);
+            cv.line(2, 3, 2, h - 3, sides);
+            cv.line(w - 3, 3, w - 3, h - 3, sides);
+        };
+        if (isOver_) {
+            rim(0x0031B2FF, 0x000096E7, 0x00CEF3FF, 0x008CDBFF, 0x006BCBFF);
+        } else if (showFocusRect_ && (hasFocus_ || displayAsDefault_)) {
+            rim(0x00E7AE8C, 0x00EF826B, 0x00FFE7CE, 0x00F7D7BD, 0x00F0D1B5);
+        } else {
+            cv.line(2, h - 2, w - 2, h - 2, p(T, -48));
+            cv.line(1, h - 3, w - 2, h - 3, p(T, -32));
+            cv.line(w - 2, 2, w - 2, h - 2, p(T, -36));
+            cv.line(w - 3, 3, w - 3, h - 3, p(T, -24));
+            cv.line(2, 1, w - 2, 1, p(T, 16));
+            cv.line(1, 2, w - 2, 2, p(T, 10));
+            cv.line(1, 2, 1, h - 2, p(T, -5));
+            cv.line(2, 3, 2, h - 3, p(T, -10));
+        }
+        break;
+    }
+    case 4:
+        cv.fill(1, 1, w - 2, h - 2, c.LightColor);
+        drawCaption(cm);
+        cv.frame(0, 0, w, h, c.DarkShadowColor);
+        cv.corners(c.DarkShadowColor);
+        cv.line(1, 2, 2, 0, c.FaceColor);
+        cv.line(3, 2, w - 3, 2, c.HighlightColor);
+        cv.line(2, 2, 2, h - 3, c.HighlightColor);
+        cv.dot(3, 3, c.HighlightColor);
+        cv.line(w - 3, 1, w - 3, h - 3, c.FaceColor);
+        cv.line(1, h - 3, w - 3, h - 3, c.FaceColor);
+        cv.dot(w - 4, h - 4, c.FaceColor);
+        cv.line(w - 2, 2, w - 2, h - 2, c.ShadowColor);
+        cv.line(2, h - 2, w - 2, h - 2, c.ShadowColor);
+        cv.dot(w - 3, h - 3, c.ShadowColor);
+        break;
+    case 5:
+        cv.fill(1, 1, w - 1, h - 1, s(c.FaceColor, 12));
+        drawCaption(cm);
+        cv.frame(1, 1, w - 1, h - 1, c.HighlightColor);
+        cv.frame(0, 0, w - 1, h - 1, s(c.ShadowColor, -26));
+        cv.dot(1, h - 2, s(c.ShadowColor, 26));
+        cv.dot(w - 2, 1, s(c.ShadowColor, 26));
+        if (hasFocus_ && showFocusRect_) {
+            const PixelBox& r = layout_.captionRect;
+            cv.frame(r.left - 2, r.top - 1, r.width() + 4, r.height() + 2, 0x00CC9999);
+        }
+        break;
+    case 6:
+        drawCaption(cm);
+        cv.bevel(s(c.LightColor, 8), c.ShadowColor, s(c.LightColor, 8), c.ShadowColor, 0);
+        drawFocus();
+        break;
+    case 7:
+    case 8:
+    case 12:
+        drawCaption(cm);
+        if (buttonType_ == 7 || (buttonType_ == 8 && isOver_)) cv.bevel(c.HighlightColor, c.ShadowColor, 0, 0, 0, true);
+        if (buttonType_ == 12 && isOver_) cv.bevel(c.HighlightColor, c.DarkShadowColor, c.LightColor, c.ShadowColor, 0);
+        drawFocus();
+        break;
+    case 9:
+        if (isOver_) cv.fill(1, 1, w, h, c.HoverFillColor);
+        drawCaption(cm);
+        if (isOver_) cv.frame(0, 0, w, h, c.HoverFrameColor);
+        drawFocus();
+        break;
+    case 10:
+        break;
+    case 11:
+        if (!backgroundImage_.isNull()) QPainter(&image_).drawImage(0, 0, backgroundImage_);
+        drawCaption(cm);
+        drawFocus();
+        break;
+    case 13:
+        cv.ellipse(isOver_ ? c.ShadowColor : c.FaceColor, c.FaceColor);
+        drawCaption(cm);
+        break;
+    case 14:
+        if (isOver_) cv.fill(0, 0, w, h, c.LightColor);
+        else drawStyle14Rows();
+        if (displayAsDefault_) {
+            QFont bold = font();
+            bold.setBold(true);
+            calcLayout(bold);
+        }
+        drawCaption(cm);
+        if (displayAsDefault_) calcLayout();
+        cv.frame(0, 0, w, h, s(c.ShadowColor, -50));
+        cv.frame(1, 1, w - 2, h - 2, s(c.FaceColor, -9));
+        cv.fill(2, 2, w - 4, 2, c.HighlightColor);
+        cv.fill(2, 4, 2, h - 6, c.HighlightColor);
+        drawFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void OwnerButton::drawPressed() {
+    ButtonCanvas cv(image_);
+    ButtonColors& c = colors_;
+    const int w = width(), h = height();
+    switch (buttonType_) {
+    case 1:
+        drawCaption(2);
+        cv.bevel(c.ShadowColor, c.HighlightColor, c.ShadowColor, c.HighlightColor, 1);
+        cv.frame(0, 0, w, h, c.DarkShadowColor);
+        drawFocus();
+        break;
+    case 2:
+        if (showFocusRect_ && displayAsDefault_) {
+            drawCaption(2);
+            cv.frame(0, 0, w, h, c.DarkShadowColor);
+            cv.frame(1, 1, w - 2, h - 2, c.ShadowColor);
+            drawFocus();
+        } else {
+            drawCaption(2);
+            cv.bevel(c.DarkShadowColor, c.HighlightColor, c.ShadowColor, c.LightColor, 0);
+        }
+        break;
+    case 3: {
+        drawStyle3Rows(true);
+        drawCaption(2);
+        cv.frame(0, 0, w, h, 0x00733C00);
+        cv.corners(0x007B4D10);
+        const OleColor T = c.ToneColor;
+        const OleColor P = p(T, -32);
+        cv.line(2, h - 2, w - 2, h - 2, p(P, 16));
+        cv.line(1, h - 3, w - 2, h - 3, p(P, 10));
+        cv.line(w - 2, 2, w - 2, h - 2, p(P, 5));
+        cv.line(w - 3, 3, w - 3, h - 3, T);
+        cv.line(2, 1, w - 2, 1, p(P, -32));
+        cv.line(1, 2, w - 2, 2, p(P, -24));
+        cv.line(1, 2, 1, h - 2, p(P, -32));
+        cv.line(2, 2, 2, h - 2, p(P, -22));
+        break;
+    }
+    case 4: {
+        const OleColor S = c.ShadowColor;
+        cv.fill(1, 1, w - 2, h - 2, s(S, -16));
+        c.ToneColor = s(S, -16);  // the caption effect sits on the sunken face
+        drawCaption(2);
+        c.ToneColor = s(c.FaceColor, 48);
+        cv.frame(0, 0, w, h, c.DarkShadowColor);
+        cv.frame(1, 1, w - 2, h - 2, s(S, -64));
+        cv.frame(2, 2, w - 4, h - 4, s(S, -32));
+        cv.dot(2, 2, s(S, -64));
+        cv.dot(3, 3, s(S, -32));
+        cv.corners(c.DarkShadowColor);
+        cv.line(w - 3, 1, w - 3, h - 3, S);
+        cv.line(1, h - 3, w - 2, h - 3, S);
+        cv.dot(w - 4, h - 4, S);
+        cv.line(w - 2, 3, w - 2, h - 2, s(S, -16));
+        cv.line(3, h - 2, w - 2, h - 2, s(S, -16));
+        cv.line(w - 2, h - 3, w - 4, h - 1, s(S, -32));
+        cv.dot(2, h - 2, s(S, -32));
+        cv.dot(w - 2, 2, s(S, -32));
+        break;
+    }
+    case 5: {
+        cv.fill(1, 1, w - 2, h - 2, s(c.ShadowColor, 16));
+        cv.frame(0, 0, w - 1, h - 1, s(c.ShadowColor, -26));
+        cv.line(w - 1, 1, w - 1, h, c.HighlightColor);
+        cv.line(1, h - 1, w - 1, h - 1, c.HighlightColor);
+        if (!captionText_.isEmpty()) {
+            QPainter painter(&image_);
+            drawText(painter, layout_.captionRect, c.HoverTextColor);
+        }
+        if (hasFocus_ && showFocusRect_) {
+            const PixelBox& r = layout_.captionRect;
+            cv.frame(r.left - 2, r.top - 1, r.width() + 4, r.height() + 2, 0x00CC9999);
+        }
+        break;
+    }
+    case 6:
+        drawCaption(2);
+        cv.bevel(c.ShadowColor, s(c.LightColor, 8), c.ShadowColor, s(c.LightColor, 8), 0);
+        drawFocus();
+        break;
+    case 7:
+    case 8:
+    case 12:
+        drawCaption(2);
+        if (buttonType_ == 12) cv.bevel(c.DarkShadowColor, c.HighlightColor, c.ShadowColor, c.LightColor, 0);
+        else cv.bevel(c.ShadowColor, c.HighlightColor, 0, 0, 0, true);
+        drawFocus();
+        break;
+    case 9:
+        if (isOver_) cv.fill(0, 0, w, h, colorScheme_ == 2 ? s(c.HoverFillColor, -32) : BlendWithWhite(c.HoverFrameColor, 128));
+        drawCaption(2);
+        cv.frame(0, 0, w, h, c.HoverFrameColor);
+        drawFocus();
+        break;
+    case 10:
+        break;
+    case 11:
+        if (!backgroundImage_.isNull()) QPainter(&image_).drawImage(0, 0, backgroundImage_);
+        drawCaption(2);
+        drawFocus();
+        break;
+    case 13:
+        cv.ellipse(c.DarkShadowColor, s(c.FaceColor, -32));
+        drawCaption(2);
+        break;
+    case 14:
+        cv.fill(1, 1, w, h, s(c.FaceColor, -9));
+        cv.frame(0, 0, w, h, s(c.ShadowColor, -48));
+        cv.line(2, h - 2, w - 2, h - 2, c.HighlightColor);
+        cv.line(w - 2, 2, w - 2, h - 1, c.HighlightColor);
+        drawCaption(7);
+        drawFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void OwnerButton::drawDisabled() {
+    ButtonCanvas cv(image_);
+    const ButtonColors& c = colors_;
+    const int w = width(), h = height();
+    switch (buttonType_) {
+    case 1:
+        drawCaption(3);
+        cv.bevel(c.HighlightColor, c.ShadowColor, c.HighlightColor, c.ShadowColor, 1);
+        cv.frame(0, 0, w, h, c.DarkShadowColor);
+        break;
+    case 2:
+        drawCaption(3);
+        cv.bevel(c.HighlightColor, c.DarkShadowColor, c.LightColor, c.ShadowColor, 0);
+        break;
+    case 3:
+        cv.fill(0, 0, w, h, p(c.ToneColor, -24));
+        drawCaption(5);
+        cv.frame(0, 0, w, h, p(c.ToneColor, -84));
+        cv.corners(p(c.ToneColor, -72));
+        break;
+    case 4:
+        cv.fill(1, 1, w - 2, h - 2, c.LightColor);
+        drawCaption(3);
+        cv.frame(0, 0, w, h, c.DarkShadowColor);
+        cv.corners(c.DarkShadowColor);
+        cv.line(1, 2, 2, 0, c.FaceColor);
+        cv.line(3, 2, w - 3, 2, c.HighlightColor);
+        cv.line(2, 2, 2, h - 3, c.HighlightColor);
+        cv.dot(3, 3, c.HighlightColor);
+        cv.line(w - 3, 1, w - 3, h - 3, c.FaceColor);
+        cv.line(1, h - 3, w - 3, h - 3, c.FaceColor);
+        cv.dot(w - 4, h - 4, c.FaceColor);
+        cv.line(w - 2, 2, w - 2, h - 2, c.ShadowColor);
+        cv.line(2, h - 2, w - 2, h - 2, c.ShadowColor);
+        cv.dot(w - 3, h - 3, c.ShadowColor);
+        break;
+    case 5:
+        drawCaption(4);
+        cv.frame(0, 0, w, h, c.ShadowColor);
+        break;
+    case 6:
+        drawCaption(4);
+        cv.bevel(s(c.LightColor, 8), c.ShadowColor, s(c.LightColor, 8), c.ShadowColor, 0);
+        break;
+    case 7:
+    case 8:
+    case 12:
+        drawCaption(3);
+        if (buttonType_ == 7) cv.bevel(c.HighlightColor, c.ShadowColor, 0, 0, 0, true);
+        break;
+    case 9:
+        drawCaption(4);
+        break;
+    case 10:
+        break;
+    case 11:
+        if (!backgroundImage_.isNull()) QPainter(&image_).drawImage(0, 0, backgroundImage_);
+        drawCaption(3);
+        break;
+    case 13:
+        drawCaption(3);
+        break;
+    case 14:
+        drawStyle14Rows();
+        cv.frame(0, 0, w, h, s(c.ShadowColor, -50));
+        cv.frame(1, 1, w - 2, h - 2, s(c.FaceColor, -9));
+        cv.fill(2, 2, w - 4, 2, c.HighlightColor);
+        cv.fill(2, 4, 2, h - 6, c.HighlightColor);
+        drawCaption(6);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+const QImage& OwnerButton::preparedNormal() {
+    if (preparedNormalKey_ != pictureNormal_.cacheKey() || preparedNormalMask_ != colors_.MaskRgb) {
+        preparedNormal_ = PreparePicture(pictureNormal_, colors_.MaskRgb);
+        if (!preparedNormal_.isNull() && preparedNormal_.size() != QSize(pictureWidth_, pictureHeight_))
+            preparedNormal_ = preparedNormal_.copy(0, 0, pictureWidth_, pictureHeight_);
+        preparedNormalKey_ = pictureNormal_.cacheKey();
+        preparedNormalMask_ = colors_.MaskRgb;
+    }
+    return preparedNormal_;
+}
+
+const QImage& OwnerButton::preparedOver() {
+    if (preparedOverKey_ != pictureOver_.cacheKey() || preparedOverMask_ != colors_.MaskRgb ||
+        preparedOver_.size() != QSize(pictureWidth_, pictureHeight_)) {
+        // The hover picture is drawn in the size of the normal one; what it lacks takes the mask.
+        QImage out(pictureWidth_, pictureHeight_, QImage::Format_RGB32);
+        out.fill(toQRgb(colors_.MaskRgb));
+        const QImage over = PreparePicture(pictureOver_, colors_.MaskRgb);
+        if (!over.isNull() && !out.isNull()) QPainter(&out).drawImage(0, 0, over);
+        preparedOver_ = out;
+        preparedOverKey_ = pictureOver_.cacheKey();
+        preparedOverMask_ = colors_.MaskRgb;
+    }
+    return preparedOver_;
+}
+
+void OwnerButton::blit(int x, int y, const QImage& picture, qint64 colour, bool silhouetteDark, bool grey, bool fade) {
+    BlitOptions o;
+    o.mask = colors_.MaskRgb;
+    o.useMask = useMaskColor_;
+    o.colour = colour;
+    o.silhouetteDark = silhouetteDark;
+    o.grey = grey;
+    o.fade = fade;
+    TransparentBlit(image_, x, y, picture, o);
+}
+
+void OwnerButton::drawPictureEffect(int a, const QImage& picture) {
+    if (specialEffect_ < 1 || specialEffect_ > 3) return;
+    const int X = layout_.pictureX, Y = layout_.pictureY;
+    OleColor base = colors_.FaceColor;
+    if (buttonType_ == 3) base = colors_.ToneColor;
+    else if (a == -1 && colorScheme_ != 2) base = colors_.HoverFillColor;
+    blit(X + a + 1, Y + a + 1, picture, s(base, specialEffect_ == 2 ? 40 : -40));
+    if (specialEffect_ == 1 || specialEffect_ == 2)
+        blit(X + a - 1, Y + a - 1, picture, s(base, specialEffect_ == 2 ? -40 : 40));
+}
+
+void OwnerButton::drawPicture(int pictureState) {
+    if (pictureNormal_.isNull() || pictureWidth_ == 0 || pictureHeight_ == 0) return;
+    const int X = layout_.pictureX, Y = layout_.pictureY;
+    const QImage& normal = preparedNormal();
+    const bool hasOver = !pictureOver_.isNull();
+    const int t = buttonType_;
+    switch (pictureState) {
+    case 0:
+        if (!isOver_) {
+            drawPictureEffect(0, normal);
+            blit(X, Y, normal, -1, false, useGreyscale_, t == 9);
+        } else if (t == 9) {
+            drawPictureEffect(-1, normal);
+            blit(X + 1, Y + 1, normal, colors_.ShadowColor);
+            blit(X - 1, Y - 1, normal);
+        } else if (!hasOver) {
+            drawPictureEffect(0, normal);
+            blit(X, Y, normal);
+        } else {
+            const QImage& over = preparedOver();
+            drawPictureEffect(0, over);
+            blit(X, Y, over);
+        }
+        break;
+    case 1:
+        if (!hasOver || t == 9) {
+            if (t == 5 || t == 9) {
+                drawPictureEffect(0, normal);
+                blit(X, Y, normal);
+            } else {
+                drawPictureEffect(1, normal);
+                blit(X + 1, Y + 1, normal);
+            }
+        } else {
+            const QImage& over = preparedOver();
+            if (t == 5) blit(X, Y, over);
+            else blit(X + 1, Y + 1, over);
+        }
+        break;
+    case 2:
+        if (t == 3) {
+            blit(X + 1, Y + 1, normal, -1, false, true);
+        } else if (t == 5 || t == 6 || t == 9) {
+            blit(X, Y, normal, t == 9 ? s(colors_.ShadowColor, 13) : colors_.ShadowColor, true);
+        } else {
+            blit(X + 1, Y + 1, normal, colors_.HighlightColor, true);
+            blit(X, Y, normal, colors_.ShadowColor, true);
+        }
+        break;
+    default:
+        break;
+    }
+    // A picture behind the caption must not hide it; a picture-only button has no caption.
+    if (picturePosition_ == 4 && t != 10) drawCaption(lastCaptionMode_);
 }
 
 }  // namespace tirvex

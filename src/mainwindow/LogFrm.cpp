@@ -37,6 +37,21 @@ public:
 };
 
 const QColor kRestColour(239, 244, 248);
+
+// The exit button's picture: a red disc with a white cross.
+QImage exitPicture() {
+    QImage image(13, 13, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 30, 30));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(0, 0, 13, 13);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(4, 4, 9, 9);
+    p.drawLine(9, 4, 4, 9);
+    return image;
+}
 const QColor kDarkBlue(0, 0, 128);
 
 }  // namespace
@@ -100,10 +115,20 @@ LogFrm::LogFrm() {
     SaveBut->setObjectName(QStringLiteral("SaveBut"));
     SaveBut->setCaption(QStringLiteral("Login"));
     SaveBut->setGeometry(twips(5040), twips(3840), twips(2295), twips(495));
+    // The form's stored look: rounded gradient, pale yellow turning yellow under the pointer.
+    SaveBut->applyProperties({{QStringLiteral("BTYPE"), 3}, {QStringLiteral("COLTYPE"), 2},
+                              {QStringLiteral("BCOL"), QStringLiteral("&H0080FFFF&")},
+                              {QStringLiteral("BCOLO"), QStringLiteral("&H0000FFFF&")},
+                              {QStringLiteral("TX"), QStringLiteral("Login")}});
     ownerButton1 = new OwnerButton(this);
     ownerButton1->setObjectName(QStringLiteral("ownerButton1"));
     ownerButton1->setToolTip(QStringLiteral("خروج من النظام"));
     ownerButton1->setGeometry(twips(120), twips(120), twips(255), twips(255));
+    ownerButton1->applyProperties({{QStringLiteral("BTYPE"), 8}, {QStringLiteral("COLTYPE"), 2},
+                                   {QStringLiteral("BCOL"), QStringLiteral("&H00F0DDD0&")},
+                                   {QStringLiteral("BCOLO"), QStringLiteral("&H00F0DDD0&")},
+                                   {QStringLiteral("TX"), QString()}});
+    ownerButton1->setPictureNormal(exitPicture());
     connect(SaveBut, &OwnerButton::Click, this, &LogFrm::SaveBut_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &LogFrm::ownerButton1_Click);
 

@@ -1,0 +1,74 @@
+#include "parties/KeyFigures.h"
+
+#include "core/Amount.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "parties/CustomerBalance.h"
+
+namespace tirvex {
+
+namespace {
+
+qint64 countOf(const QString& sql) { return db().scalar(sql).toLongLong(); }
+
+// Amounts are added up as currency, row by row; empty amounts add nothing.
+Currency sumOf(Query& q) {
+    Currency sum;
+    while (q.next())
+        if (!q.isNull(0)) sum += Currency::fromDouble(q.toDouble(0));
+    return sum;
+}
+
+Currency salesBetween(const QDate& first, const QDate& last) {
+    Query q = db().query(QStringLiteral(
+        "SELECT Pure_Amount FROM Sell_Computer WHERE DateofSaleNo >= ? AND DateofSaleNo <= ?"));
+    q.bindAll({first.toString(QStringLiteral("yyyyMMdd")).toLongLong(),
+               last.toString(QStringLiteral("yyyyMMdd")).toLongLong()});
+    return sumOf(q);
+}
+
+void openCheques(const QString& table, qint64& count, Currency& total) {
+    count = countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE Cleared = 0").arg(table));
+    Query q = db().query(QStringLiteral("SELECT Amount FROM %1 WHERE Cleared = 0").arg(table));
+    total = sumOf(q);
+}
+
+}  // namespace
+
+KeyFigures ReadKeyFigures(const QDate& today) {
+    KeyFigures f;
+    f.customers = countOf(QStringLiteral("SELECT count(*) FROM Customers"));
+    f.customersBalance = TotalCustomersBalance(true);
+    f.products = countOf(QStringLiteral("SELECT count(*) FROM Products"));
+
+    // Stock at the current prices, hall and stores, without the damaged goods; an empty price or
+    // stock counts as 0 instead of stopping the whole line.
+    const QVariant damaged = db().scalar(QStringLiteral("SELECT id FROM Branches WHERE Name = ? ORDER BY id LIMIT 1"),
+                                         {kDamagedGoodsStore});
+    const qint64 damagedId = damaged.isNull() ? 0 : damaged.toLongLong();
+    Query q = db().query(QStringLiteral(
+        "SELECT p.Available, p.Buying_Value, p.Selling_Value,"
+        " (SELECT sum(s.Available) FROM SProducts s WHERE s.Product = p.id AND s.BranchID <> ?)"
+        " FROM Products p ORDER BY p.id"));
+    q.bind(1, damagedId);
+    while (q.next()) {
+        double quantity = q.isNull(0) ? 0.0 : q.toDouble(0);
+        if (!q.isNull(3)) quantity += q.toDouble(3);
+        const double buying = q.isNull(1) ? 0.0 : q.toDouble(1);
+        const double selling = q.isNull(2) ? 0.0 : q.toDouble(2);
+        f.stockAtSelling += Currency::fromDouble(selling * quantity);
+        f.stockAtBuying += Currency::fromDouble(buying * quantity);
+    }
+
+    const QDate monthStart(today.year(), today.month(), 1);
+    f.monthSales = salesBetween(monthStart, QDate(today.year(), today.month(), DaysInMonth(today)));
+    f.yearSales = salesBetween(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+
+    openCheques(QStringLiteral("IncomeCheck"), f.incomeCheques, f.incomeChequesTotal);
+    openCheques(QStringLiteral("OutcomeCheck"), f.outcomeCheques, f.outcomeChequesTotal);
+    return f;
+}
+
+KeyFigures ReadKeyFiguresNow() { return ReadKeyFigures(Platform::instance().today()); }
+
+}  // namespace tirvex

@@ -1,0 +1,215 @@
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestPlatform.h"
+#include "core/Database.h"
+#include "mainwindow/TickerPage.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The expected page in the desktop's Arabic code page, converted by a tool we did not write.
+QByteArray cp1256(const QString& text) {
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                          QStringLiteral("CP1256")});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    iconv.waitForFinished();
+    return iconv.readAllStandardOutput();
+}
+
+const QString kNbsp10 = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+const QString kArrowEnd = QStringLiteral("<img src='ar.bmp'></img>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</font>");
+
+QString item(const QString& colour, const QString& label, const QString& value, bool gap, bool arrow) {
+    return QStringLiteral("<font face='tahoma' size=2 color=#") + colour + u'>' + label +
+           (gap ? QStringLiteral("&nbsp;&nbsp;&nbsp;") : QString()) + value + kNbsp10 +
+           (arrow ? kArrowEnd : QStringLiteral("</font>"));
+}
+
+}  // namespace
+
+// The key-figures page as the main window's ticker writes it, for given values.
+QString expectedKeyFiguresPage(const QStringList& v) {
+    return QStringLiteral("<html><body topmargin=9 leftmargin=0 bgcolor=Black><b>"
+                          "<marquee direction=Right scrolldelay=95>") +
+           item("80BF1C", QStringLiteral("اجمالي عدد العملاء = "), v[0], true, false) +
+           item("FF7E5E", QStringLiteral("اجمالي رصيد العملاء = "), v[1], true, true) +
+           item("FF931F", QStringLiteral("اجمالي عدد الأصناف = "), v[2], true, false) +
+           item("EEEEEE", QStringLiteral("قيمة المخزون حاليا = "), v[3], false, true) +
+           item("FF931F", QStringLiteral("اجمالي المبيعات في الشهر الحالي = "), v[4], false, false) +
+           item("80BF1C", QStringLiteral("اجمالي المبيعات في السنة الحالية = "), v[5], false, true) +
+           item("FF931F", QStringLiteral("عدد الشيكات المستحقة للشركة = "), v[6], false, false) +
+           item("EEEEEE", QStringLiteral("اجمالي الشيكات المستحقة للشركة = "), v[7], false, true) +
+           item("FF931F", QStringLiteral("عدد الشيكات المستحقة على الشركة = "), v[8], false, false) +
+           item("EEEEEE", QStringLiteral("اجمالي الشيكات المستحقة على الشركة = "), v[9], false, true) +
+           QStringLiteral("</marquee></b></body></html>\r\n");
+}
+
+class TestTickerPage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    QByteArray savedTmp;
+
+    QString page() const { return tmp->filePath(QStringLiteral("Advisory.htm")); }
+
+private slots:
+    void initTestCase() { savedTmp = qgetenv("TMP"); }
+    void cleanupTestCase() {
+        if (savedTmp.isNull()) {
+            qunsetenv("TMP");
+        } else {
+            qputenv("TMP", savedTmp);
+        }
+    }
+    void init() {
+        tmp = std::make_unique<QTemporaryDir>();
+        qputenv("TMP", tmp->path().toLocal8Bit());
+        platform = std::make_unique<ScopedTestPlatform>();
+        SetKeyFiguresSource({});
+    }
+    void cleanup() {
+        SetKeyFiguresSource({});
+        platform.reset();
+        tmp.reset();
+    }
+
+    void folder() {
+        QCOMPARE(TickerPagePath(), tmp->path() + QStringLiteral("/Advisory.htm"));
+        QCOMPARE(TickerArrowPath(), tmp->path() + QStringLiteral("/ar.bmp"));
+        qputenv("TMP", "/var/tmp/");  // the value is used as it is
+        QCOMPARE(TickerPagePath(), QStringLiteral("/var/tmp//Advisory.htm"));
+        qunsetenv("TMP");
+        QCOMPARE(TickerFolder(), QDir::tempPath());
+    }
+
+    void emptyPage() {
+        TickerStrip strip;
+        QVERIFY(TickerClearInfoMsg(&strip));
+        QCOMPARE(readAll(page()), QByteArray("<html><body topmargin=9 leftmargin=0 bgcolor=#505050><b></b></body></html>\r\n"));
+        QCOMPARE(strip.line().direction, TickerDirection::None);
+        QVERIFY(strip.line().pieces.isEmpty());
+        QCOMPARE(strip.line().background, QColor(0x50, 0x50, 0x50));
+        // The arrow picture is written beside every page, even where the page does not show it.
+        const QImage arrow(tmp->filePath(QStringLiteral("ar.bmp")));
+        QCOMPARE(readAll(tmp->filePath(QStringLiteral("ar.bmp"))).left(2), QByteArray("BM"));
+        QCOMPARE(arrow.size(), QSize(10, 13));
+        QVERIFY(platform->get()->messages.isEmpty());
+    }
+
+    void bannerPage() {
+        TickerStrip strip;
+        QVERIFY(TickerMainUpdateInfoMsg(&strip));
+        const QString piece = QStringLiteral("<font face='tahoma' size=2 color=#%1>%2") + kNbsp10 + QStringLiteral("</font>");
+        const QString expected =
+            QStringLiteral("<html><body topmargin=9 leftmargin=0 bgcolor=Black><b><marquee direction=Left scrolldelay=95>") +
+            piece.arg(QStringLiteral("80BF1C"), QStringLiteral("Morvello +")) + piece.arg(QStringLiteral("FF931F"), QStringLiteral("PLKZ +")) + piece.arg(QStringLiteral("FF7E5E"), QStringLiteral("Version X24")) +
+            piece.arg(QStringLiteral("FF931F"), QStringLiteral("Copyright (C) Morvello. All rights reserved.")) +
+            piece.arg(QStringLiteral("EEEEEE"), QStringLiteral("www.morvello.example")) + QStringLiteral("</marquee></b></body></html>\r\n");
+        QCOMPARE(readAll(page()), expected.toLatin1());
+        QCOMPARE(strip.line().direction, TickerDirection::Left);
+        QCOMPARE(strip.line().scrollDelayMs, 95);
+        QCOMPARE(strip.line().pieces.size(), 5);
+        QCOMPARE(strip.line().pieces[1].colour, QColor(255, 147, 31));
+        QCOMPARE(strip.line().pieces[0].text, QStringLiteral("Morvello +") + QString(10, QChar::Nbsp));
+        QCOMPARE(strip.line().background, QColor(Qt::black));
+    }
+
+    void keyFiguresPage_data() {
+        QTest::addColumn<qint64>("customers");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("nothing") << qint64(0) << 0.0
+                                 << QStringList{"0", "0.00", "0", "0.00 / 0.00", "0.00", "0.00", "0", "0.00", "0", "0.00"};
+        QTest::newRow("grouped and negative")
+            << qint64(1234) << -1234.5
+            << QStringList{"1234", "-1,234.50", "57", "1,000,000.25 / 0.10", "12.00", "-3.00", "2", "300.50", "1",
+                           "1,234.50"};
+    }
+    void keyFiguresPage() {
+        QFETCH(qint64, customers);
+        QFETCH(double, balance);
+        QFETCH(QStringList, values);
+        KeyFigures f;
+        f.customers = customers;
+        f.customersBalance = Currency::fromDouble(balance);
+        if (customers) {
+            f.products = 57;
+            f.stockAtSelling = Currency::fromDouble(1000000.25);
+            f.stockAtBuying = Currency::fromDouble(0.1);
+            f.monthSales = Currency::fromDouble(12);
+            f.yearSales = Currency::fromDouble(-3);
+            f.incomeCheques = 2;
+            f.incomeChequesTotal = Currency::fromDouble(300.5);
+            f.outcomeCheques = 1;
+            f.outcomeChequesTotal = Currency::fromDouble(1234.5);
+        }
+        SetKeyFiguresSource([f] { return f; });
+        TickerStrip strip;
+        QVERIFY(TickerClearInfoMsg(&strip));
+        QVERIFY(TickerUpdateInfoMsg(&strip));
+        const QByteArray expected = cp1256(expectedKeyFiguresPage(values));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readAll(page()), expected);
+
+        const TickerLine& line = strip.line();
+        QCOMPARE(line.direction, TickerDirection::Right);
+        QCOMPARE(line.pieces.size(), 10);
+        QCOMPARE(line.pieces[0].text, QStringLiteral("اجمالي عدد العملاء = ") + QString(3, QChar::Nbsp) + values[0] +
+                                          QString(10, QChar::Nbsp));
+        QCOMPARE(line.pieces[3].text, QStringLiteral("قيمة المخزون حاليا = ") + values[3] + QString(10, QChar::Nbsp));
+        const QList<bool> arrows = {false, true, false, true, false, true, false, true, false, true};
+        for (int i = 0; i < 10; ++i) QCOMPARE(line.pieces[i].arrow, arrows[i]);
+        QCOMPARE(line.pieces[1].colour, QColor(255, 126, 94));
+    }
+
+    void failedFiguresKeepTheEmptyPage() {
+        SetKeyFiguresSource([]() -> KeyFigures { throw DbError(QStringLiteral("no such table: Customers")); });
+        TickerStrip strip;
+        QVERIFY(TickerMainUpdateInfoMsg(&strip));
+        // The click on the picture: the empty page, then the figures, which fail.
+        QVERIFY(TickerClearInfoMsg(&strip));
+        QVERIFY(!TickerUpdateInfoMsg(&strip));
+        QCOMPARE(platform->get()->messages.size(), 1);
+        QCOMPARE(platform->get()->last().text, QStringLiteral("no such table: Customers"));
+        QCOMPARE(platform->get()->last().icon, MsgIcon::Critical);
+        QCOMPARE(platform->get()->last().title, QStringLiteral("Tirvana - Tirvex"));
+        QCOMPARE(readAll(page()), QByteArray("<html><body topmargin=9 leftmargin=0 bgcolor=#505050><b></b></body></html>\r\n"));
+        QCOMPARE(strip.line().direction, TickerDirection::None);
+    }
+
+    void unwritableFolder() {
+        TickerStrip strip;
+        QVERIFY(TickerMainUpdateInfoMsg(&strip));
+        qputenv("TMP", tmp->filePath(QStringLiteral("missing")).toLocal8Bit());
+        QVERIFY(!TickerClearInfoMsg(&strip));
+        QCOMPARE(platform->get()->messages.size(), 1);
+        QVERIFY(platform->get()->last().text.contains(QStringLiteral("missing/Advisory.htm")));
+        QCOMPARE(platform->get()->last().icon, MsgIcon::Critical);
+        // Nothing is shown after a failure: the strip keeps the banner.
+        QCOMPARE(strip.line().direction, TickerDirection::Left);
+        QVERIFY(!QFile::exists(tmp->filePath(QStringLiteral("missing/ar.bmp"))));
+    }
+
+    void noFiguresSource() {
+        TickerStrip strip;
+        QVERIFY(!HasKeyFiguresSource());
+        QVERIFY(!TickerUpdateInfoMsg(&strip));
+        QVERIFY(!QFile::exists(page()));
+    }
+};
+
+QTEST_MAIN(TestTickerPage)
+#include "test_tickerpage.moc"
