@@ -251,10 +251,10 @@ CREATE TABLE Products (
     "Group" TEXT
 );
 CREATE INDEX ix_Products_BarCode ON Products (BarCode);
-CREATE INDEX ix_Products_Product ON Products (Product);
 CREATE INDEX ix_Products_Group_id ON Products (Group_id);
 CREATE INDEX ix_Products_Manuf_id ON Products (Manuf_id);
 CREATE INDEX ix_Products_LastSoldNo ON Products (LastSoldNo);
+CREATE INDEX ix_Products_List ON Products (Product, Available, Buying_Value, Selling_Value, BarCode, Group_id, Manuf_id);
 
 -- Stock of one product in one branch store.
 CREATE TABLE SProducts (

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QSet>
+#include <vector>
+
+#include "catalogue/ProductSearch.h"
+
+namespace tirvex {
+
+// The product list's grid: five columns of plain stored values, rows banded white and pale
+// orange, cells painted cyan where a price was clicked. A reset leaves one empty row.
+class ProductGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static inline const QColor kWhite{255, 255, 255};
+    static inline const QColor kPaleOrange{255, 238, 192};
+    static inline const QColor kCyan{0, 255, 255};
+
+    explicit ProductGridModel(QObject* parent = nullptr);
+
+    void reset();
+    void fill(std::vector<FoundProduct> rows);
+    // Writes a row's five cells again from a product as stored.
+    void replaceRow(int row, const FoundProduct& product);
+    void markCell(int row, int column);
+    bool isMarked(int row, int column) const { return marked_.contains(key(row, column)); }
+
+    const FoundProduct& product(int row) const { return rows_[size_t(row)]; }
+    const std::vector<FoundProduct>& products() const { return rows_; }
+    bool isFilled() const { return banded_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    static quint64 key(int row, int column) { return quint64(row) * 8 + quint64(column); }
+
+    std::vector<FoundProduct> rows_;
+    QSet<quint64> marked_;
+    bool banded_ = false;
+};
+
+}  // namespace tirvex

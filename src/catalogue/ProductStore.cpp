@@ -1,0 +1,181 @@
+#include "catalogue/ProductStore.h"
+
+#include "core/Database.h"
+
+namespace tirvex {
+
+namespace {
+
+QString lastDigits(const QString& zeros, qint64 number) {
+    const QString text = zeros + QString::number(number);
+    return text.right(zeros.size());
+}
+
+SaveResult refusal(SaveOutcome outcome) { return SaveResult{outcome, 0, QString()}; }
+
+int dateNumber(const QDate& d) { return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : 0; }
+
+// A text bound as text even when empty: an empty barcode is a value, not a null.
+QVariant textValue(const QString& text) { return QVariant(text.isNull() ? QStringLiteral("") : text); }
+
+}  // namespace
+
+QString ProductStore::productNumberFor(qint64 registerCount) {
+    return lastDigits(QStringLiteral("0000"), registerCount + 1);
+}
+
+QString ProductStore::proposalFor(qint64 registerCount) {
+    return lastDigits(QStringLiteral("0000000"), registerCount + 1);
+}
+
+QString ProductStore::composedBarcode(qint64 supplierId, qint64 groupId, const QString& productNumber) {
+    return QString::number(supplierId) + QString::number(groupId) + productNumber;
+}
+
+qint64 ProductStore::registerCount() {
+    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM ProNo")).toLongLong();
+}
+
+QString ProductStore::nextProductNumber() { return productNumberFor(registerCount()); }
+
+QString ProductStore::sevenDigitProposal() { return proposalFor(registerCount()); }
+
+std::optional<QString> ProductStore::registeredNumber(qint64 productId) {
+    Query q = db_.query(QStringLiteral("SELECT Inv_No FROM ProNo WHERE Inv_id = ? LIMIT 1"));
+    q.bind(1, productId);
+    if (!q.next()) return std::nullopt;
+    return q.toText(0);
+}
+
+bool ProductStore::nameTaken(const QString& name) {
+    Query q = db_.query(QStringLiteral("SELECT 1 FROM Products WHERE Product = ? LIMIT 1"));
+    q.bind(1, textValue(name));
+    return q.next();
+}
+
+bool ProductStore::barcodeTaken(const QString& barcode, qint64 exceptId) {
+    Query q = db_.query(QStringLiteral("SELECT 1 FROM Products WHERE BarCode = ? AND id <> ? LIMIT 1"));
+    q.bindAll({textValue(barcode), exceptId});
+    return q.next();
+}
+
+SaveOutcome ProductStore::validate(const ProductInput& input) {
+    if (input.name.isEmpty()) return SaveOutcome::NameMissing;
+    if (input.groupId <= 0) return SaveOutcome::GroupMissing;
+    return SaveOutcome::Saved;
+}
+
+std::vector<QVariant> ProductStore::columnValues(const ProductInput& input) {
+    return {textValue(input.name),
+            input.available,
+            input.discount,
+            input.buying,
+            input.selling,
+            textValue(input.barcode),
+            input.groupId,
+            input.supplierId,
+            input.service ? 1 : 0,
+            input.orderLimit,
+            input.vatOnTop ? 1 : 0,
+            input.expDate.isValid() ? QVariant(input.expDate.toString(Qt::ISODate)) : QVariant(),
+            input.expDate.isValid() ? QVariant(dateNumber(input.expDate)) : QVariant()};
+}
+
+SaveResult ProductStore::addProduct(const ProductInput& input) {
+    if (const SaveOutcome invalid = validate(input); invalid != SaveOutcome::Saved) return refusal(invalid);
+    Transaction tx(db_);
+    if (nameTaken(input.name)) return refusal(SaveOutcome::NameTaken);
+    if (barcodeTaken(input.barcode)) return refusal(SaveOutcome::BarcodeTaken);
+    Query insert = db_.query(QStringLiteral(
+        "INSERT INTO Products (Product, Available, ReAmount, Buying_Value, Selling_Value, BarCode, Group_id, "
+        "Manuf_id, schk, OrderLimit, ExpChk, ExpDate, ExpDateNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    insert.bindAll(columnValues(input)).exec();
+    SaveResult result{SaveOutcome::Saved, db_.lastInsertId(), nextProductNumber()};
+    db_.exec(QStringLiteral("INSERT INTO ProNo (Inv_id, Inv_No) VALUES (?, ?)"), {result.id, result.productNumber});
+    tx.commit();
+    return result;
+}
+
+SaveResult ProductStore::changeProduct(qint64 id, const ProductInput& input) {
+    if (const SaveOutcome invalid = validate(input); invalid != SaveOutcome::Saved) return refusal(invalid);
+    Transaction tx(db_);
+    if (barcodeTaken(input.barcode, id)) return refusal(SaveOutcome::BarcodeTaken);
+    Query update = db_.query(QStringLiteral(
+        "UPDATE Products SET Product = ?, Available = ?, ReAmount = ?, Buying_Value = ?, Selling_Value = ?, "
+        "BarCode = ?, Group_id = ?, Manuf_id = ?, schk = ?, OrderLimit = ?, ExpChk = ?, ExpDate = ?, ExpDateNo = ? "
+        "WHERE id = ?"));
+    std::vector<QVariant> values = columnValues(input);
+    values.push_back(id);
+    update.bindAll(values).exec();
+    tx.commit();
+    return SaveResult{SaveOutcome::Saved, id, QString()};
+}
+
+void ProductStore::deleteProduct(qint64 id) {
+    Transaction tx(db_);
+    db_.exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {id});
+    tx.commit();
+}
+
+std::optional<ProductRecord> ProductStore::load(qint64 id) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT Product, Available, ReAmount, Buying_Value, Selling_Value, BarCode, OrderLimit, Group_id, Manuf_id, "
+        "schk, ExpChk, ExpDate FROM Products WHERE id = ?"));
+    q.bind(1, id);
+    if (!q.next()) return std::nullopt;
+    ProductRecord r;
+    r.id = id;
+    QVariant* fields[] = {&r.name,       &r.available, &r.discount, &r.buying,  &r.selling,  &r.barcode,
+                          &r.orderLimit, &r.groupId,   &r.supplierId, &r.service, &r.vatOnTop, &r.expDate};
+    for (int c = 0; c < int(std::size(fields)); ++c) *fields[c] = q.value(c);
+    return r;
+}
+
+std::optional<QString> ProductStore::groupName(qint64 groupId) {
+    Query q = db_.query(QStringLiteral("SELECT Groupt FROM Products_Group WHERE id = ?"));
+    q.bind(1, groupId);
+    if (!q.next() || q.isNull(0)) return std::nullopt;
+    return q.toText(0);
+}
+
+std::optional<QString> ProductStore::supplierName(qint64 supplierId) {
+    Query q = db_.query(QStringLiteral("SELECT Name FROM Company WHERE id = ?"));
+    q.bind(1, supplierId);
+    if (!q.next() || q.isNull(0)) return std::nullopt;
+    return q.toText(0);
+}
+
+std::optional<BarcodeHit> ProductStore::findByBarcode(const QString& barcode) {
+    Query q = db_.query(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1"));
+    q.bind(1, textValue(barcode));
+    if (!q.next()) return std::nullopt;
+    return BarcodeHit{q.toInt(0), q.value(1), q.toText(2)};
+}
+
+std::vector<ListEntry> ProductStore::groups() {
+    std::vector<ListEntry> list;
+    Query q = db_.query(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY Groupt"));
+    while (q.next()) {
+        const QString name = q.toText(1);
+        if (name == u"Other") continue;
+        list.push_back({name, q.toInt(0)});
+    }
+    return list;
+}
+
+std::vector<ListEntry> ProductStore::suppliers() {
+    std::vector<ListEntry> list;
+    // The table's own order: as the rows were added, whatever index the engine might scan.
+    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Company ORDER BY id"));
+    while (q.next()) list.push_back({q.toText(1), q.toInt(0)});
+    return list;
+}
+
+std::vector<ListEntry> ProductStore::productsByName() {
+    std::vector<ListEntry> list;
+    Query q = db_.query(QStringLiteral("SELECT id, Product FROM Products ORDER BY Product"));
+    while (q.next()) list.push_back({q.toText(1), q.toInt(0)});
+    return list;
+}
+
+}  // namespace tirvex

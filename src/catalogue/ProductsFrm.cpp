@@ -1,0 +1,812 @@
+#include "catalogue/ProductsFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <stdexcept>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "catalogue/ProductGridModel.h"
+#include "catalogue/ProductSearch.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/WindowRoutines.h"
+
+Q_LOGGING_CATEGORY(lcCatalogue, "tirvex.catalogue")
+
+namespace tirvex {
+
+namespace {
+
+constexpr int twips(int t) { return (t + 7) / 15; }
+
+// Outer size of the window, and the client area the controls are laid out in.
+constexpr int kFormWidth = 11865;
+constexpr int kFormHeight = 9570;
+constexpr int kClientWidth = 11745;
+constexpr int kClientHeight = 9090;
+constexpr int kFrame2Width = 11505;
+
+const QString kChoose = QStringLiteral("-- اختر --");
+const QString kFieldName = QStringLiteral("المنتج");
+const QString kFieldBarcode = QStringLiteral("البار كـود");
+// What a list's entry data raises when no entry is selected.
+const char* const kNoEntryError = "Invalid property array index";
+
+// Places a control by its distance from the parent's right edge, as a right-to-left form is drawn.
+void place(QWidget* w, int parentWidth, int right, int top, int width, int height) {
+    w->setGeometry(twips(parentWidth - right - width), twips(top), twips(width), twips(height));
+}
+
+template <class T>
+T* make(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+OwnerButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = make<OwnerButton>(parent, name);
+    b->setCaption(caption);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int parentWidth, int right, int top, int width) {
+    auto* l = new QLabel(text, parent);
+    place(l, parentWidth, right, top, width, 240);
+    // Above its box, at the box's right end: Arabic text would turn a plain right alignment round.
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    return l;
+}
+
+std::vector<ListEntry> withChoose(std::vector<ListEntry> entries) {
+    entries.insert(entries.begin(), ListEntry{kChoose, 0});
+    return entries;
+}
+
+// Runs a handler; an unexpected failure shows its description and ends the handler.
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcCatalogue) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// A step of filling the boxes that fails is passed over.
+template <class F>
+void skipOnError(F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        qCWarning(lcCatalogue) << "product load step skipped:" << e.what();
+    }
+}
+
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// The flag holds for the lifetime of the object, also when a step throws.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+};
+
+}  // namespace
+
+ProductsFrm::Links& ProductsFrm::links() {
+    static Links links;
+    return links;
+}
+
+ProductStore ProductsFrm::store() { return ProductStore(db()); }
+
+ProductsFrm::ProductsFrm() {
+    setObjectName(QStringLiteral("ProductsFrm"));
+    setWindowTitle(QStringLiteral("اضافة الأصناف"));
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    resize(twips(kClientWidth), twips(kClientHeight));
+
+    gridModel_ = new ProductGridModel(this);
+    buildEntryArea();
+    buildCommandColumn();
+    buildSearchFrame();
+    buildQuickSearch();
+    buildBottomArea();
+    setTabOrders();
+
+    Frame1 = make<QGroupBox>(this, "Frame1");
+    place(Frame1, kClientWidth, 240, 4080, 5400, 1800);
+    Frame3 = make<QGroupBox>(this, "Frame3");
+    place(Frame3, kClientWidth, 5760, 4080, 5400, 1800);
+    Frame7 = make<QGroupBox>(this, "Frame7");
+    place(Frame7, kClientWidth, 240, 3240, 11265, 4800);
+    for (QGroupBox* f : {Frame1, Frame3, Frame7}) {
+        f->setAutoFillBackground(true);
+        f->hide();
+    }
+
+    connect(SaveBut, &OwnerButton::Click, this, &ProductsFrm::SaveBut_Click);
+    connect(DelButton, &OwnerButton::Click, this, &ProductsFrm::DelButton_Click);
+    connect(NewBut, &OwnerButton::Click, this, &ProductsFrm::NewBut_Click);
+    connect(DeleteBut, &OwnerButton::Click, this, &ProductsFrm::DeleteBut_Click);
+    connect(ownerButton9, &OwnerButton::Click, this, &ProductsFrm::ownerButton9_Click);
+    connect(ownerButton6, &OwnerButton::Click, this, &ProductsFrm::ownerButton6_Click);
+    connect(ownerButton11, &OwnerButton::Click, this, &ProductsFrm::ownerButton11_Click);
+    connect(ownerButton7, &OwnerButton::Click, this, &ProductsFrm::ownerButton7_Click);
+    connect(ownerButton2, &OwnerButton::Click, this, &ProductsFrm::ownerButton2_Click);
+    connect(ownerButton10, &OwnerButton::Click, this, &ProductsFrm::ownerButton10_Click);
+    connect(AllBut, &OwnerButton::Click, this, &ProductsFrm::AllBut_Click);
+    connect(NextB, &OwnerButton::Click, this, &ProductsFrm::NextB_Click);
+    connect(PrevB, &OwnerButton::Click, this, &ProductsFrm::PrevB_Click);
+    connect(FG, &QTableView::clicked, this, &ProductsFrm::FG_Click);
+    connect(Grouptxt, &EntryList::entrySelected, this, &ProductsFrm::Grouptxt_Click);
+    connect(EProducttxt, &EntryList::entrySelected, this, [this](int) { EasySearch(); });
+    connect(EBarCodetxt, &QLineEdit::textChanged, this, &ProductsFrm::EBarCodetxt_Change);
+}
+
+void ProductsFrm::buildEntryArea() {
+    const int W = kClientWidth;
+    // Rows of the entry area: label top, box top.
+    const int labelTop[] = {390, 1080, 1770, 2460};
+    auto boxTop = [&](int row) { return labelTop[row] + 240; };
+    constexpr int rightCol = 150, middleCol = 4320, leftCol = 6690;
+
+    PrevB = button(this, "PrevB", QString());
+    place(PrevB, W, 150, 60, 330, 270);
+    NextB = button(this, "NextB", QString());
+    place(NextB, W, 510, 60, 330, 270);
+
+    label(this, QStringLiteral("الصنف"), W, rightCol, labelTop[0], 3150);
+    Producttxt = make<QLineEdit>(this, "Producttxt");
+    place(Producttxt, W, rightCol, boxTop(0), 3150, 330);
+    schk = make<QCheckBox>(this, "schk");
+    schk->setText(QStringLiteral("خدمي"));
+    place(schk, W, 3420, boxTop(0), 780, 330);
+    label(this, QStringLiteral("سعر الشراء"), W, middleCol, labelTop[0], 2250);
+    BuyingValuetxt = make<QLineEdit>(this, "BuyingValuetxt");
+    place(BuyingValuetxt, W, middleCol, boxTop(0), 2250, 330);
+    label(this, QStringLiteral("بار كــود"), W, leftCol, labelTop[0], 2100);
+    BarCodetxt = make<QLineEdit>(this, "BarCodetxt");
+    place(BarCodetxt, W, leftCol, boxTop(0), 2100, 330);
+    ownerButton6 = button(this, "ownerButton6", QStringLiteral("إنشاء الباركود"));
+    place(ownerButton6, W, 8910, boxTop(0) - 30, 1350, 390);
+    ownerButton2 = button(this, "ownerButton2", QString());
+    place(ownerButton2, W, 8910, boxTop(1) - 30, 390, 390);
+
+    label(this, QStringLiteral("الكمية المتاحة بصالة المبيعات"), W, rightCol, labelTop[1], 3150);
+    Availabletxt = make<QLineEdit>(this, "Availabletxt");
+    place(Availabletxt, W, rightCol, boxTop(1), 3150, 330);
+    label(this, QStringLiteral("سعر البيع"), W, middleCol, labelTop[1], 2250);
+    SalingValuetxt = make<QLineEdit>(this, "SalingValuetxt");
+    place(SalingValuetxt, W, middleCol, boxTop(1), 2250, 330);
+    label(this, QStringLiteral("الخصم الممكن للصنف"), W, leftCol, labelTop[1], 2100);
+    Exacttxt = make<QLineEdit>(this, "Exacttxt");
+    place(Exacttxt, W, leftCol, boxTop(1), 2100, 330);
+
+    label(this, QStringLiteral("المجموعة"), W, rightCol, labelTop[2], 2700);
+    Grouptxt = make<EntryList>(this, "Grouptxt");
+    place(Grouptxt, W, rightCol, boxTop(2), 2700, 330);
+    ownerButton7 = button(this, "ownerButton7", QStringLiteral("..."));
+    place(ownerButton7, W, 2910, boxTop(2), 390, 330);
+    label(this, QStringLiteral("المورد"), W, middleCol, labelTop[2], 2250);
+    Manuftxt = make<EntryList>(this, "Manuftxt");
+    place(Manuftxt, W, middleCol, boxTop(2), 2250, 330);
+    addvaluetax = make<QCheckBox>(this, "addvaluetax");
+    addvaluetax->setText(QStringLiteral("يضاف له القيمة المضافة عند البيع"));
+    place(addvaluetax, W, leftCol, boxTop(2), 2550, 330);
+
+    label(this, QStringLiteral("تاريخ الانتاج"), W, rightCol, labelTop[3], 2100);
+    ExpDate = make<QDateEdit>(this, "ExpDate");
+    ExpDate->setCalendarPopup(true);
+    // A date reads left to right also on a right-to-left form. The direction goes first: changing
+    // it puts the locale's format back.
+    ExpDate->setLayoutDirection(Qt::LeftToRight);
+    ExpDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    place(ExpDate, W, rightCol, boxTop(3), 2100, 330);
+    label(this, QStringLiteral("حد الطلب"), W, middleCol, labelTop[3], 2250);
+    OrderLimittxt = make<QLineEdit>(this, "OrderLimittxt");
+    place(OrderLimittxt, W, middleCol, boxTop(3), 2250, 330);
+
+    const int plain = BoxRules::Colour | BoxRules::SelectOnFocus;
+    BoxRules::apply(Producttxt, plain);
+    BoxRules::apply(BarCodetxt, plain);
+    for (QLineEdit* box : {Availabletxt, Exacttxt, OrderLimittxt}) BoxRules::apply(box, plain | BoxRules::DigitsOnly);
+    for (QLineEdit* box : {BuyingValuetxt, SalingValuetxt})
+        BoxRules::apply(box, plain | BoxRules::DigitsOnly | BoxRules::FormatPrice);
+    BoxRules::colour(Grouptxt);
+    BoxRules::colour(Manuftxt);
+}
+
+void ProductsFrm::buildCommandColumn() {
+    const int right = kClientWidth - 120 - 1200;
+    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
+    DelButton = button(this, "DelButton", QStringLiteral("حذف"));
+    DeleteBut = button(this, "DeleteBut", QStringLiteral("خروج"));
+    ownerButton11 = button(this, "ownerButton11", QStringLiteral("بحث سريع"));
+    int top = 120;
+    for (OwnerButton* b : {NewBut, SaveBut, DelButton, DeleteBut, ownerButton11}) {
+        place(b, kClientWidth, right, top, 1200, 465);
+        top += 525;
+    }
+    DelButton->setEnabled(false);
+}
+
+void ProductsFrm::buildQuickSearch() {
+    constexpr int width = 3900;
+    Frame6 = make<QGroupBox>(this, "Frame6");
+    Frame6->setTitle(QStringLiteral("بحث سريع"));
+    Frame6->setAutoFillBackground(true);
+    // Over the left part of the search frame.
+    place(Frame6, kClientWidth, kClientWidth - 240 - width, 3240, width, 1500);
+    label(Frame6, QStringLiteral("الصنف"), width, 150, 240, 3600);
+    EBarCodetxt = make<QLineEdit>(Frame6, "EBarCodetxt");
+    place(EBarCodetxt, width, 150, 480, 3600, 330);
+    EProducttxt = make<EntryList>(Frame6, "EProducttxt");
+    place(EProducttxt, width, 150, 930, 3600, 330);
+    Frame6->hide();
+}
+
+void ProductsFrm::buildSearchFrame() {
+    const int W = kFrame2Width;
+    Frame2 = make<QGroupBox>(this, "Frame2");
+    place(Frame2, kClientWidth, 120, 3120, W, 5070);
+
+    label(Frame2, QStringLiteral("بحث عن"), W, 120, 150, 2100);
+    SearchValuetxt = make<QLineEdit>(Frame2, "SearchValuetxt");
+    place(SearchValuetxt, W, 120, 390, 2100, 330);
+    label(Frame2, QStringLiteral("مجال البحث"), W, 2340, 150, 1350);
+    SearchFieldtxt = make<QComboBox>(Frame2, "SearchFieldtxt");
+    place(SearchFieldtxt, W, 2340, 390, 1350, 330);
+    label(Frame2, QStringLiteral("المورد"), W, 3810, 150, 1800);
+    SearchManuftxt = make<EntryList>(Frame2, "SearchManuftxt");
+    place(SearchManuftxt, W, 3810, 390, 1800, 330);
+    label(Frame2, QStringLiteral("المجموعة"), W, 5730, 150, 1800);
+    SearchGrouptxt = make<EntryList>(Frame2, "SearchGrouptxt");
+    place(SearchGrouptxt, W, 5730, 390, 1800, 330);
+    LessThanChk = make<QCheckBox>(Frame2, "LessThanChk");
+    LessThanChk->setText(QStringLiteral("العدد أقل من"));
+    place(LessThanChk, W, 7650, 120, 1350, 270);
+    NoLessThantxt = make<QLineEdit>(Frame2, "NoLessThantxt");
+    NoLessThantxt->setText(QStringLiteral("1"));
+    place(NoLessThantxt, W, 7650, 390, 900, 330);
+    label(Frame2, QStringLiteral("الترتيب حسب"), W, 9120, 150, 1350);
+    Sorttxt = make<QComboBox>(Frame2, "Sorttxt");
+    place(Sorttxt, W, 9120, 390, 1350, 330);
+    ownerButton9 = button(Frame2, "ownerButton9", QString());
+    ownerButton9->setToolTip(QStringLiteral("بحث"));
+    place(ownerButton9, W, 10590, 330, 795, 420);
+
+    FG = make<QTableView>(Frame2, "FG");
+    FG->setModel(gridModel_);
+    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FG->setSelectionMode(QAbstractItemView::SingleSelection);
+    FG->setSelectionBehavior(QAbstractItemView::SelectItems);
+    FG->verticalHeader()->hide();
+    FG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FG->verticalHeader()->setDefaultSectionSize(twips(285));
+    FG->horizontalHeader()->setSectionsClickable(false);
+    FG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(FG, W, 120, 870, 11265, 3480);
+
+    label(Frame2, QStringLiteral("اجمالي الكمية :"), W, 120, 4470, 1350);
+    TQlbl = make<QLabel>(Frame2, "TQlbl");
+    place(TQlbl, W, 1500, 4470, 1500, 240);
+    label(Frame2, QStringLiteral("اجمالي سعر الشراء :"), W, 3120, 4470, 1650);
+    TBlbl = make<QLabel>(Frame2, "TBlbl");
+    place(TBlbl, W, 4800, 4470, 1800, 240);
+    label(Frame2, QStringLiteral("اجمالي سعر البيع :"), W, 6720, 4470, 1575);
+    TSlbl = make<QLabel>(Frame2, "TSlbl");
+    place(TSlbl, W, 8325, 4470, 1800, 240);
+
+    BoxRules::apply(SearchValuetxt, BoxRules::Colour | BoxRules::SelectOnFocus);
+    BoxRules::apply(NoLessThantxt, BoxRules::SelectOnFocus);
+    for (QWidget* list : std::initializer_list<QWidget*>{SearchFieldtxt, SearchGrouptxt, SearchManuftxt, Sorttxt})
+        BoxRules::colour(list);
+}
+
+void ProductsFrm::buildBottomArea() {
+    constexpr int top = 8280, height = 660;
+    struct ButtonPlace {
+        OwnerButton** member;
+        const char* name;
+        QString caption;
+        int right, width;
+    };
+    const ButtonPlace places[] = {
+        {&AllBut, "AllBut", QStringLiteral("Serial No."), 120, 1200},
+        {&ownerButton1, "ownerButton1", QString(), 1395, 660},
+        {&ExprtDataBut, "ExprtDataBut", QStringLiteral("Export to print Barcode"), 2130, 1200},
+        {&ownerButton10, "ownerButton10", QStringLiteral("جرد المخزن"), 3405, 1200},
+        {&ownerButton8, "ownerButton8", QStringLiteral("Export to Excel"), 4680, 1200},
+        {&ownerButton14, "ownerButton14", QStringLiteral("اضافة زيادة في سعر البيع لجميع الأصناف"), 5955, 1650},
+        {&ownerButton15, "ownerButton15", QStringLiteral("حساب متوسط سعر الشراء للأصناف بالجدول"), 7680, 1650},
+        {&xmlbut, "xmlbut", QStringLiteral("Export to XML"), 9405, 1050},
+        {&ownerButton34, "ownerButton34", QStringLiteral("Import XML"), 10530, 1095},
+    };
+    for (const ButtonPlace& s : places) {
+        *s.member = button(this, s.name, s.caption);
+        place(*s.member, kClientWidth, s.right, top, s.width, height);
+    }
+    AllBut->hide();
+    // The list print, its exports, the barcode print file, the price tools and the web exchange
+    // come with their own windows; until then their buttons stay in place, disabled.
+    for (OwnerButton* later : {ownerButton1, ExprtDataBut, ownerButton8, ownerButton14, ownerButton15, xmlbut,
+                               ownerButton34})
+        later->setEnabled(false);
+}
+
+void ProductsFrm::setTabOrders() {
+    QWidget* order[] = {Producttxt, schk,        Availabletxt, Grouptxt,     ownerButton7, ExpDate,
+                        BuyingValuetxt, SalingValuetxt, Manuftxt, OrderLimittxt, BarCodetxt, ownerButton6,
+                        ownerButton2, Exacttxt, addvaluetax, NewBut, SaveBut, DelButton, DeleteBut};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+namespace {
+
+// Gives the form's sub-window the form's outer size when it first shows; the work area sizes a
+// new sub-window by its own rule when the form is put into it.
+class OuterSize : public QObject {
+public:
+    OuterSize(QWidget* form, QSize size) : QObject(form), size_(size) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(watched)->parentWidget()))
+                sub->resize(size_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QSize size_;
+};
+
+}  // namespace
+
+void ProductsFrm::notAvailableYet() {
+    showInfo(QStringLiteral("هذه النافذة غير متاحة بعد"));
+}
+
+bool ProductsFrm::isListLoaded() const { return FG->isEnabled(); }
+
+// ---- load and resets ------------------------------------------------------------------------
+
+void ProductsFrm::Form_Load() {
+    guarded([&] {
+        const QSize outer(twips(kFormWidth), twips(kFormHeight));
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->resize(outer);
+        } else {
+            resize(twips(kClientWidth), twips(kClientHeight));
+        }
+        CenterChild(this);
+        RemoveCloseMenu(this);
+        // Installed last, so it runs before the centring on the first showing.
+        if (!qobject_cast<QMdiSubWindow*>(parentWidget())) new OuterSize(this, outer);
+        PrepareForm();
+        FGOrder();
+        Frame7->hide();
+    });
+}
+
+void ProductsFrm::clearEntryBoxes() {
+    Producttxt->clear();
+    BarCodetxt->clear();
+    for (QLineEdit* box : {BuyingValuetxt, SalingValuetxt, Availabletxt, Exacttxt, OrderLimittxt})
+        box->setText(QStringLiteral("0"));
+}
+
+void ProductsFrm::fillGroupList(EntryList* list, const std::vector<ListEntry>& groups) {
+    list->setEntries(withChoose(groups));
+    list->selectEntry(0);
+}
+
+void ProductsFrm::PrepareForm() {
+    FlagScope resetting(resetting_);
+    session().AutoLabelPrint = false;
+    clearEntryBoxes();
+    Frame3->hide();
+    DelButton->setEnabled(false);
+    AllBut->hide();
+    selectedRow_ = 0;
+    Frame6->hide();
+    schk->setChecked(false);
+    ExpDate->setDate(Platform::instance().today());
+
+    ProductStore s = store();
+    const std::vector<ListEntry> groups = s.groups();
+    fillGroupList(Grouptxt, groups);
+    fillGroupList(SearchGrouptxt, groups);
+    const std::vector<ListEntry> suppliers = withChoose(s.suppliers());
+    for (EntryList* list : {Manuftxt, SearchManuftxt}) {
+        list->setEntries(suppliers);
+        list->selectEntry(0);
+    }
+    SearchFieldtxt->clear();
+    SearchFieldtxt->addItems({kChoose, kFieldName, kFieldBarcode});
+    SearchFieldtxt->setCurrentIndex(1);
+    Sorttxt->clear();
+    Sorttxt->addItems({QStringLiteral("المنتج"), QStringLiteral("المجموعة"), QStringLiteral("الكمية المتاحة")});
+    Sorttxt->setCurrentIndex(0);
+}
+
+void ProductsFrm::FGOrder() {
+    gridModel_->reset();
+    const int widths[] = {2800, 1500, 2000, 2000, 2500};
+    for (int c = 0; c < 5; ++c) FG->setColumnWidth(c, twips(widths[c]));
+    FG->setEnabled(false);
+    editing_ = false;
+    for (QLabel* total : {TQlbl, TBlbl, TSlbl}) total->setText(QStringLiteral("0"));
+}
+
+void ProductsFrm::PrepareFormAfterSave() {
+    {
+        FlagScope resetting(resetting_);
+        session().AutoLabelPrint = false;
+        clearEntryBoxes();
+        Grouptxt->selectEntry(0);
+        Manuftxt->selectEntry(0);
+        DelButton->setEnabled(false);
+        AllBut->hide();
+        Frame6->hide();
+        schk->setChecked(false);
+    }
+    editing_ = false;
+    Frame3->hide();
+}
+
+// ---- product load ---------------------------------------------------------------------------
+
+void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
+    clearEntryBoxes();
+    Grouptxt->selectEntry(0);
+    Manuftxt->selectEntry(0);
+    DelButton->setEnabled(false);
+    AllBut->hide();
+
+    const qint64 id = pickId();
+    std::optional<ProductRecord> found;
+    if (id != 0) found = store().load(id);
+    if (!found) {
+        editing_ = false;
+        return;
+    }
+    const ProductRecord& p = *found;
+    skipOnError([&] {
+        if (!isNull(p.name)) Producttxt->setText(p.name.toString());
+        if (!isNull(p.available)) Availabletxt->setText(plainText(p.available));
+        if (!isNull(p.discount)) Exacttxt->setText(plainText(p.discount));
+        if (!isNull(p.buying)) BuyingValuetxt->setText(FormatAmount(p.buying.toDouble()));
+        if (!isNull(p.selling)) SalingValuetxt->setText(FormatAmount(p.selling.toDouble()));
+        if (!isNull(p.barcode)) BarCodetxt->setText(p.barcode.toString());
+        if (!isNull(p.orderLimit)) OrderLimittxt->setText(plainText(p.orderLimit));
+    });
+    loadedId_ = id;
+    session().CurrentProductId = id;
+    AllBut->show();
+    skipOnError([&] {
+        if (isNull(p.groupId)) return;
+        if (auto name = store().groupName(p.groupId.toLongLong())) Grouptxt->setEntryText(*name);
+    });
+    skipOnError([&] {
+        if (isNull(p.supplierId)) return;
+        if (auto name = store().supplierName(p.supplierId.toLongLong())) Manuftxt->setEntryText(*name);
+    });
+    if (!isNull(p.service)) schk->setChecked(p.service.toLongLong() == 1);
+    if (!isNull(p.vatOnTop)) addvaluetax->setChecked(p.vatOnTop.toLongLong() == 1);
+    if (!isNull(p.expDate)) {
+        const QDate d = QDate::fromString(p.expDate.toString().left(10), Qt::ISODate);
+        if (d.isValid()) ExpDate->setDate(d);
+    }
+    DelButton->setEnabled(true);
+    editing_ = true;
+}
+
+void ProductsFrm::listLoad(int gridRow, int column) {
+    loadProduct([&]() -> qint64 {
+        selectedRow_ = gridRow;
+        if (gridRow <= 0) return 0;
+        if (column == 2 || column == 3) gridModel_->markCell(gridRow - 1, column);
+        return gridRow < int(rowIds_.size()) ? rowIds_[size_t(gridRow)] : 0;
+    });
+}
+
+void ProductsFrm::FG_Click(const QModelIndex& index) {
+    if (!index.isValid() || !FG->isEnabled()) return;
+    guarded([&] { listLoad(index.row() + 1, index.column()); });
+}
+
+void ProductsFrm::navigate(int step) {
+    if (!FG->isEnabled()) return;
+    if (navPosition_ == 0) navPosition_ = selectedRow_;
+    if (navPosition_ == 0) return;
+    const int before = navPosition_;
+    navPosition_ += step;
+    const int gridRows = gridModel_->rowCount() + 1;  // with the header row
+    if (navPosition_ < 1 || navPosition_ >= gridRows) {
+        navPosition_ = before;
+        return;
+    }
+    const int column = std::max(0, FG->currentIndex().column());
+    FG->setCurrentIndex(gridModel_->index(navPosition_ - 1, column));
+    listLoad(navPosition_, column);
+}
+
+void ProductsFrm::NextB_Click() {
+    guarded([&] { navigate(+1); });
+}
+
+void ProductsFrm::PrevB_Click() {
+    guarded([&] { navigate(-1); });
+}
+
+// ---- quick search ---------------------------------------------------------------------------
+
+void ProductsFrm::ownerButton11_Click() {
+    if (Frame6->isVisible()) {
+        Frame6->hide();
+        return;
+    }
+    guarded([&] {
+        const BusyCursor busy;
+        Frame6->show();
+        Frame6->raise();
+        FGOrder();
+        EProducttxt->setEntries(withChoose(store().productsByName()));
+        EProducttxt->selectEntry(0);
+        EBarCodetxt->setFocus();
+    });
+}
+
+void ProductsFrm::EBarCodetxt_Change(const QString& text) {
+    if (text.isEmpty()) {
+        EBarCodetxt->setFocus();
+        return;
+    }
+    guarded([&] {
+        const std::optional<BarcodeHit> hit = store().findByBarcode(text);
+        if (!hit) return;
+        if (isNull(hit->groupId) || !store().groupName(hit->groupId.toLongLong())) return;
+        // The scanned product itself, also when another product carries the same name.
+        const int entry = EProducttxt->indexOfId(hit->id);
+        if (entry >= 1) {
+            EProducttxt->selectEntry(entry);
+        } else {
+            EProducttxt->setEntryText(hit->name);
+        }
+        EBarCodetxt->clear();
+        EBarCodetxt->setFocus();
+    });
+}
+
+void ProductsFrm::EasySearch() {
+    guarded([&] {
+        loadProduct([&]() -> qint64 {
+            rowIds_ = {0, EProducttxt->hasSelection() ? EProducttxt->selectedId() : 0};
+            selectedRow_ = 1;
+            return rowIds_[1];
+        });
+    });
+}
+
+// ---- other windows --------------------------------------------------------------------------
+
+void ProductsFrm::ownerButton7_Click() {
+    if (!links().groupWindow) {
+        notAvailableYet();
+        return;
+    }
+    links().groupWindow();
+    guarded([&] { fillGroupList(Grouptxt, store().groups()); });
+}
+
+void ProductsFrm::AllBut_Click() {
+    if (session().CurrentProductId <= 0) return;
+    if (!links().serialList) {
+        notAvailableYet();
+        return;
+    }
+    links().serialList();
+}
+
+void ProductsFrm::ownerButton10_Click() {
+    if (!links().stocktaking) {
+        notAvailableYet();
+        return;
+    }
+    links().stocktaking();
+}
+
+void ProductsFrm::ownerButton2_Click() {
+    guarded([&] {
+        if (BarCodetxt->text().isEmpty()) return;
+        const QString caption = Producttxt->text() + QStringLiteral(" - ") + SalingValuetxt->text();
+        if (!links().labelDesigner) {
+            notAvailableYet();
+            return;
+        }
+        links().labelDesigner(BarCodetxt->text(), caption);
+    });
+}
+
+void ProductsFrm::DeleteBut_Click() { forms().unload(this); }
+
+void ProductsFrm::NewBut_Click() { Form_Load(); }
+
+// ---- save, delete, numbering ----------------------------------------------------------------
+
+ProductInput ProductsFrm::collectInput() const {
+    ProductInput in;
+    in.name = Producttxt->text();
+    in.available = ParseAmount(Availabletxt->text());
+    in.discount = ParseAmount(Exacttxt->text());
+    in.buying = ParseAmount(BuyingValuetxt->text());
+    in.selling = ParseAmount(SalingValuetxt->text());
+    in.barcode = BarCodetxt->text();
+    in.groupId = Grouptxt->selectedId();
+    // A supplier text that names no supplier is kept as no supplier, like "-- اختر --".
+    in.supplierId = Manuftxt->hasSelection() ? Manuftxt->selectedId() : 0;
+    in.service = schk->isChecked();
+    in.orderLimit = ParseAmount(OrderLimittxt->text());
+    in.vatOnTop = addvaluetax->isChecked();
+    in.expDate = ExpDate->date();
+    return in;
+}
+
+void ProductsFrm::SaveBut_Click() {
+    guarded([&] {
+        if (Producttxt->text().isEmpty()) {
+            showError(QStringLiteral("من فضلك ادخل اسم المنتج"));
+            Producttxt->setFocus();
+            return;
+        }
+        if (Grouptxt->selectedEntry() <= 0) {
+            showError(QStringLiteral("من فضلك قم باختيار المجموعة"));
+            Grouptxt->setFocus();
+            return;
+        }
+        const ProductInput input = collectInput();
+        const auto refuseTaken = [&](SaveOutcome outcome) {
+            if (outcome == SaveOutcome::NameTaken) {
+                showError(QStringLiteral("عفواً الصنف ") + input.name + QStringLiteral(" موجود مسبقا !!!"));
+                Producttxt->setFocus();
+            } else if (outcome == SaveOutcome::BarcodeTaken) {
+                showError(QStringLiteral("عفواً الباركود ") + input.barcode + QStringLiteral(" موجود مسبقا !!!"));
+                BarCodetxt->setFocus();
+            }
+        };
+
+        if (!editing_) {
+            if (!CheckRight(companionRight(QStringLiteral("Check5"), DocAction::SaveNew))) return;
+            const SaveResult r = store().addProduct(input);
+            if (r.outcome != SaveOutcome::Saved) return refuseTaken(r.outcome);
+            showInfo(QStringLiteral("تم حفظ البيانات"));
+            PrepareFormAfterSave();
+            selectedRow_ = 0;
+            if (SearchFieldtxt->currentIndex() > 0) ownerButton9_Click();
+            return;
+        }
+
+        if (!CheckRight(companionRight(QStringLiteral("Check5"), DocAction::SaveChanges))) return;
+        const qint64 id =
+            selectedRow_ > 0 && selectedRow_ < int(rowIds_.size()) ? rowIds_[size_t(selectedRow_)] : loadedId_;
+        const SaveResult r = store().changeProduct(id, input);
+        if (r.outcome != SaveOutcome::Saved) return refuseTaken(r.outcome);
+        showInfo(QStringLiteral("تم تعديل البيانات"));
+        PrepareFormAfterSave();
+        // The grid row shows the stored values again; the totals stay as the search left them.
+        if (const std::optional<ProductRecord> stored = store().load(id); stored && selectedRow_ > 0) {
+            FoundProduct row;
+            row.id = id;
+            row.groupId = stored->groupId;
+            row.name = stored->name;
+            row.available = stored->available;
+            row.buying = stored->buying;
+            row.selling = stored->selling;
+            row.barcode = stored->barcode;
+            gridModel_->replaceRow(selectedRow_ - 1, row);
+            FG->setCurrentIndex(gridModel_->index(selectedRow_ - 1, 4));
+        }
+    });
+}
+
+void ProductsFrm::DelButton_Click() {
+    guarded([&] {
+        if (!CheckRight(companionRight(QStringLiteral("Check5"), DocAction::Delete))) return;
+        if (Platform::instance().message(QStringLiteral("هل تريد حذف هذا السجل ؟"), kDefaultTitle, MsgIcon::Question,
+                                         MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+        store().deleteProduct(loadedId_);
+        showInfo(QStringLiteral("تم حذف السجل"));
+        PrepareFormAfterSave();
+        if (SearchFieldtxt->currentIndex() > 0) ownerButton9_Click();
+    });
+}
+
+void ProductsFrm::Grouptxt_Click(int entry) {
+    if (entry <= 0 || selectedRow_ != 0) return;
+    guarded([&] { BarCodetxt->setText(store().sevenDigitProposal()); });
+}
+
+void ProductsFrm::ownerButton6_Click() {
+    guarded([&] {
+        if (Producttxt->text().isEmpty() || Grouptxt->selectedEntry() <= 0 || !Manuftxt->hasSelection()) {
+            showError(QStringLiteral("من فضلك قم بتكملة جميع البيانات حتى يتم إنشاء الباركود"));
+            return;
+        }
+        const qint64 supplier = Manuftxt->selectedId();
+        const qint64 group = Grouptxt->selectedId();
+        ProductStore s = store();
+        if (editing_) {
+            const std::optional<QString> number = s.registeredNumber(loadedId_);
+            if (!number) return;
+            BarCodetxt->setText(ProductStore::composedBarcode(supplier, group, *number));
+        } else {
+            BarCodetxt->setText(ProductStore::composedBarcode(supplier, group, s.nextProductNumber()));
+        }
+    });
+}
+
+// ---- list search ----------------------------------------------------------------------------
+
+void ProductsFrm::ownerButton9_Click() {
+    if (resetting_) return;
+    if (SearchFieldtxt->currentIndex() <= 0) {
+        showError(QStringLiteral("من فضلك اختر مجال البحث"));
+        SearchFieldtxt->setFocus();
+        return;
+    }
+    guarded([&] {
+        const BusyCursor busy;
+        SearchCriteria c;
+        c.field = SearchFieldtxt->currentIndex() == 1 ? SearchField::Name : SearchField::Barcode;
+        c.text = SearchValuetxt->text();
+        if (!SearchManuftxt->hasSelection() || !SearchGrouptxt->hasSelection()) throw std::runtime_error(kNoEntryError);
+        if (SearchManuftxt->selectedEntry() > 0) c.supplierId = SearchManuftxt->selectedId();
+        if (SearchGrouptxt->selectedEntry() > 0) c.groupId = SearchGrouptxt->selectedId();
+        if (LessThanChk->isChecked()) c.stockLimit = leadingNumber(NoLessThantxt->text());
+        c.sort = Sorttxt->currentIndex() == 1   ? SearchSort::Group
+                 : Sorttxt->currentIndex() == 2 ? SearchSort::Stock
+                                                : SearchSort::Name;
+
+        std::vector<FoundProduct> rows = searchProducts(db(), c);
+        FGOrder();
+        if (rows.empty()) return;
+        rowIds_.assign(rows.size() + 2, 0);
+        for (size_t i = 0; i < rows.size(); ++i) rowIds_[i + 1] = rows[i].id;
+        const SearchTotals totals = totalsOf(rows);
+        gridModel_->fill(std::move(rows));
+        FG->setEnabled(true);
+        TQlbl->setText(plainNumberText(totals.quantity));
+        TBlbl->setText(plainNumberText(totals.buying));
+        TSlbl->setText(plainNumberText(totals.selling));
+    });
+}
+
+}  // namespace tirvex

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "catalogue/ProductStore.h"
+#include "core/Forms.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
+
+namespace tirvex {
+
+class EntryList;
+class OwnerButton;
+class ProductGridModel;
+
+// The product master: enter, list, load, change and delete products.
+class ProductsFrm : public QWidget, public FormBase {
+    Q_OBJECT
+public:
+    ProductsFrm();
+    void Form_Load() override;
+
+    // Windows of later modules that this form opens. Their modules set them; while one is
+    // unset, its button says the window is not available yet.
+    struct Links {
+        std::function<void()> groupWindow;  // the product groups window, modal
+        std::function<void()> serialList;   // in-stock serials of CurrentProductId, modal
+        std::function<void()> stocktaking;  // the stocktaking form, modeless
+        std::function<void(const QString& barcode, const QString& caption)> labelDesigner;  // modal
+    };
+    static Links& links();
+
+    void PrepareForm();
+    void FGOrder();
+    void PrepareFormAfterSave();
+    void EasySearch();
+
+    void SaveBut_Click();
+    void DelButton_Click();
+    void NewBut_Click();
+    void DeleteBut_Click();
+    void ownerButton9_Click();  // the list search
+    void ownerButton6_Click();  // composed barcode
+    void ownerButton11_Click(); // quick-search panel
+    void ownerButton7_Click();  // group window
+    void ownerButton2_Click();  // label designer
+    void ownerButton10_Click(); // stocktaking
+    void AllBut_Click();        // serial list
+    void NextB_Click();
+    void PrevB_Click();
+    void FG_Click(const QModelIndex& index);
+    void Grouptxt_Click(int entry);
+    void EBarCodetxt_Change(const QString& text);
+
+    // The form's state, for the windows that work on its list.
+    bool isEditing() const { return editing_; }
+    int selectedRow() const { return selectedRow_; }
+    qint64 loadedProductId() const { return loadedId_; }
+    const std::vector<qint64>& rowIds() const { return rowIds_; }
+    bool isListLoaded() const;
+
+    // Entry area.
+    QLineEdit* Producttxt;
+    QCheckBox* schk;
+    QLineEdit* Availabletxt;
+    EntryList* Grouptxt;
+    OwnerButton* ownerButton7;
+    QDateEdit* ExpDate;
+    QLineEdit* BuyingValuetxt;
+    QLineEdit* SalingValuetxt;
+    EntryList* Manuftxt;
+    QLineEdit* OrderLimittxt;
+    QLineEdit* BarCodetxt;
+    OwnerButton* ownerButton6;
+    OwnerButton* ownerButton2;
+    QLineEdit* Exacttxt;
+    QCheckBox* addvaluetax;
+    OwnerButton* PrevB;
+    OwnerButton* NextB;
+
+    // Command column.
+    OwnerButton* NewBut;
+    OwnerButton* SaveBut;
+    OwnerButton* DelButton;
+    OwnerButton* DeleteBut;
+    OwnerButton* ownerButton11;
+
+    // Quick search.
+    QGroupBox* Frame6;
+    QLineEdit* EBarCodetxt;
+    EntryList* EProducttxt;
+
+    // Search frame and list.
+    QGroupBox* Frame2;
+    QLineEdit* SearchValuetxt;
+    QComboBox* SearchFieldtxt;
+    EntryList* SearchManuftxt;
+    EntryList* SearchGrouptxt;
+    QCheckBox* LessThanChk;
+    QLineEdit* NoLessThantxt;
+    QComboBox* Sorttxt;
+    OwnerButton* ownerButton9;
+    QTableView* FG;
+    QLabel* TQlbl;
+    QLabel* TBlbl;
+    QLabel* TSlbl;
+
+    // Bottom area.
+    OwnerButton* AllBut;
+    OwnerButton* ownerButton1;   // list print
+    OwnerButton* ExprtDataBut;   // barcode print file
+    OwnerButton* ownerButton10;  // stocktaking
+    OwnerButton* ownerButton8;   // spreadsheet copy
+    OwnerButton* ownerButton14;  // raise selling prices
+    OwnerButton* ownerButton15;  // average buying prices
+    OwnerButton* xmlbut;
+    OwnerButton* ownerButton34;
+
+    // Frames of the price tools and the web exchange.
+    QGroupBox* Frame1;
+    QGroupBox* Frame3;
+    QGroupBox* Frame7;
+
+    ProductGridModel* gridModel() const { return gridModel_; }
+
+private:
+    void buildEntryArea();
+    void buildCommandColumn();
+    void buildQuickSearch();
+    void buildSearchFrame();
+    void buildBottomArea();
+    void setTabOrders();
+
+    void fillGroupList(EntryList* list, const std::vector<ListEntry>& groups);
+    void clearEntryBoxes();
+    // The steps every product load shares; `pickId` sets the selected row and names the product.
+    void loadProduct(const std::function<qint64()>& pickId);
+    void listLoad(int gridRow, int column);
+    void navigate(int step);
+    ProductInput collectInput() const;
+    static void notAvailableYet();
+
+    // The connection is looked up afresh: a backup reopens it.
+    static ProductStore store();
+    ProductGridModel* gridModel_;
+    std::vector<qint64> rowIds_{0};
+    int selectedRow_ = 0;
+    bool editing_ = false;
+    qint64 loadedId_ = 0;
+    bool resetting_ = false;
+    int navPosition_ = 0;
+};
+
+}  // namespace tirvex

@@ -1,0 +1,324 @@
+// The product form's list: the search frame, the banded grid with its totals, loading a row by
+// click and by the next and previous buttons, and the quick search by barcode or name.
+#include <QTest>
+
+#include "CatalogueFixture.h"
+#include "catalogue/ProductGridModel.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+const QString kChoose = QStringLiteral("-- اختر --");
+const QColor kWhite(255, 255, 255), kOrange(255, 238, 192), kCyan(0, 255, 255);
+}  // namespace
+
+class TestProductsList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    ProductsDriver ui;
+    qint64 printers = 0, cables = 0, acme = 0, zenith = 0;
+    QList<qint64> ids;  // by name: p01 .. p09
+
+    void openForm() {
+        ui.open();
+        tp->clear();
+    }
+    QStringList gridNames() {
+        QStringList names;
+        for (int r = 1; r <= ui.gridRows(); ++r) names << ui.cell(r, 0);
+        return names;
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        session().CurrentStaffId = 1;
+        printers = addGroup(QStringLiteral("Printers"));
+        cables = addGroup(QStringLiteral("Cables"));
+        acme = addSupplier(QStringLiteral("Acme"));
+        zenith = addSupplier(QStringLiteral("Zenith"));
+        ids.clear();
+        for (int i = 1; i <= 9; ++i)
+            ids << addItem({QStringLiteral("p%1").arg(i, 2, 10, QChar(u'0')), i % 2 ? printers : cables,
+                            i <= 3 ? acme : zenith, double(i - 3), 10.0 * i, 15.0 * i, QStringLiteral("b%1").arg(i)});
+    }
+    void cleanup() {
+        ui.close();
+        platform.reset();
+        folder.reset();
+    }
+
+    void searchThroughTheFrame_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("limit");  // empty: box unticked
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("expected");
+        const QString name = QStringLiteral("المنتج"), barcode = QStringLiteral("البار كـود");
+        QTest::newRow("reset inputs") << "" << name << "" << "" << "" << name
+                                      << QStringList{"p01", "p02", "p03", "p04", "p05", "p06", "p07", "p08", "p09"};
+        QTest::newRow("barcode prefix") << "b0" << barcode << "" << "" << "" << name << QStringList{};
+        QTest::newRow("barcode b3") << "b3" << barcode << "" << "" << "" << name << QStringList{"p03"};
+        QTest::newRow("supplier") << "" << name << "Acme" << "" << "" << name << QStringList{"p01", "p02", "p03"};
+        QTest::newRow("group") << "p0" << name << "" << "Cables" << "" << name << QStringList{"p02", "p04", "p06", "p08"};
+        QTest::newRow("limit 1 with negatives") << "" << name << "" << "" << "1" << name
+                                                << QStringList{"p01", "p02", "p03", "p04"};
+        QTest::newRow("limit text starting with a letter") << "" << name << "" << "" << "x5" << name
+                                                           << QStringList{"p01", "p02", "p03"};
+        QTest::newRow("supplier, group, by stock") << "" << name << "Zenith" << "Printers" << "" << QStringLiteral("الكمية المتاحة")
+                                                   << QStringList{"p05", "p07", "p09"};
+    }
+    void searchThroughTheFrame() {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(QString, supplier);
+        QFETCH(QString, group);
+        QFETCH(QString, limit);
+        QFETCH(QString, sort);
+        QFETCH(QStringList, expected);
+        openForm();
+        ui.type("SearchValuetxt", text);
+        ui.pick("SearchFieldtxt", field);
+        if (!supplier.isEmpty()) ui.typeInList("SearchManuftxt", supplier);
+        if (!group.isEmpty()) ui.typeInList("SearchGrouptxt", group);
+        if (!limit.isEmpty()) {
+            ui.tick("LessThanChk", true);
+            ui.type("NoLessThantxt", limit);
+        }
+        ui.pick("Sorttxt", sort);
+        ui.search();
+        QVERIFY(tp->messages.isEmpty());
+        if (expected.isEmpty()) {
+            QCOMPARE(ui.gridRows(), 1);
+            QCOMPARE(ui.cell(1, 0), QString());
+            QVERIFY(!ui.grid()->isEnabled());
+            QCOMPARE(ui.text("TQlbl"), QStringLiteral("0"));
+        } else {
+            QCOMPARE(gridNames(), expected);
+            QVERIFY(ui.grid()->isEnabled());
+        }
+        QCOMPARE(tp->busyCalls, 1);
+    }
+
+    void gridShowsPlainValuesInBands() {
+        db().exec(QStringLiteral("UPDATE Products SET Buying_Value = NULL, Selling_Value = 1234.5 WHERE id = ?"), {ids[1]});
+        openForm();
+        ui.search();
+        QCOMPARE(ui.cell(1, 1), QStringLiteral("-2"));
+        QCOMPARE(ui.cell(1, 2), QStringLiteral("10"));
+        QCOMPARE(ui.cell(1, 3), QStringLiteral("15"));
+        QCOMPARE(ui.cell(1, 4), QStringLiteral("b1"));
+        QCOMPARE(ui.cell(2, 2), QString());  // a null price shows an empty cell
+        QCOMPARE(ui.cell(2, 3), QStringLiteral("1234.5"));
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(ui.cellBackground(1, c).value<QBrush>().color(), kWhite);
+            QCOMPARE(ui.cellBackground(2, c).value<QBrush>().color(), kOrange);
+            QCOMPARE(ui.cellBackground(3, c).value<QBrush>().color(), kWhite);
+        }
+        // Stock -2..6 sums to 18; buying is the sum of 10i(i-3) without row 2, whose price is null;
+        // selling is the sum of 15i(i-3) with row 2 at 1234.5 x -1.
+        QCOMPARE(ui.text("TQlbl"), QStringLiteral("18"));
+        QCOMPARE(ui.text("TBlbl"), QStringLiteral("1520"));
+        QCOMPARE(ui.text("TSlbl"), QStringLiteral("1045.5"));
+        QCOMPARE(ui.grid()->columnWidth(0), 187);
+        QCOMPARE(ui.grid()->columnWidth(4), 167);
+    }
+
+    void fieldMustBeChosen() {
+        openForm();
+        ui.search();
+        QCOMPARE(ui.gridRows(), 9);
+        ui.pick("SearchFieldtxt", kChoose);
+        ui.type("SearchValuetxt", QString());
+        ui.search();
+        QCOMPARE(tp->texts(), QStringList{QStringLiteral("من فضلك اختر مجال البحث")});
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QTRY_COMPARE(QApplication::focusWidget(), ui.form->findChild<QWidget*>(QStringLiteral("SearchFieldtxt")));
+        // The list stays as it was.
+        QCOMPARE(ui.gridRows(), 9);
+        QVERIFY(ui.grid()->isEnabled());
+    }
+
+    void typedFilterThatNamesNothingFails() {
+        openForm();
+        ui.search();
+        ui.typeInList("SearchGrouptxt", QStringLiteral("Print"));
+        ui.search();
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QCOMPARE(ui.gridRows(), 9);
+        QCOMPARE(tp->busyCalls, 2);
+    }
+
+    void clickLoadsAndPaintsPriceCells() {
+        openForm();
+        ui.search();
+        ui.clickCell(3, 3);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p03"));
+        QCOMPARE(ui.form->loadedProductId(), ids[2]);
+        QCOMPARE(ui.form->selectedRow(), 3);
+        QCOMPARE(ui.cellBackground(3, 3).value<QBrush>().color(), kCyan);
+        ui.clickCell(5, 0);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p05"));
+        QCOMPARE(ui.cellBackground(3, 3).value<QBrush>().color(), kCyan);  // stays until the grid is rebuilt
+        QCOMPARE(ui.cellBackground(5, 0).value<QBrush>().color(), kWhite);
+        ui.search();
+        QCOMPARE(ui.cellBackground(3, 3).value<QBrush>().color(), kWhite);
+    }
+
+    void productOfAHiddenGroupLoadsWithoutEntry() {
+        const qint64 other = count(QStringLiteral("SELECT id FROM Products_Group WHERE Groupt = 'Other'"));
+        db().exec(QStringLiteral("UPDATE Products SET Group_id = ? WHERE id = ?"), {other, ids[0]});
+        openForm();
+        ui.search();
+        ui.clickCell(1, 0);
+        QCOMPARE(ui.text("Grouptxt"), QStringLiteral("Other"));
+        QCOMPARE(ui.list("Grouptxt")->selectedEntry(), -1);
+        ui.press("SaveBut");
+        QCOMPARE(tp->last().text, QStringLiteral("من فضلك قم باختيار المجموعة"));
+    }
+
+    void nextAndPrevious() {
+        openForm();
+        // Nothing while the list is not loaded.
+        ui.press("NextB");
+        QCOMPARE(ui.text("Producttxt"), QString());
+        ui.search();
+        ui.clickCell(2, 0);
+        ui.press("NextB");
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p03"));
+        QCOMPARE(ui.form->selectedRow(), 3);
+        // The buttons go on from where they last were, not from a row clicked since.
+        ui.clickCell(7, 0);
+        ui.press("NextB");
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p04"));
+        ui.press("PrevB");
+        ui.press("PrevB");
+        ui.press("PrevB");
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p01"));
+        ui.press("PrevB");  // on row 1: nothing
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p01"));
+        for (int i = 0; i < 12; ++i) ui.press("NextB");
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p09"));
+        QCOMPARE(ui.form->selectedRow(), 9);
+        // Moving on a price column paints the new row's cell too.
+        ui.clickCell(4, 2);
+        ui.press("PrevB");
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p08"));
+        QCOMPARE(ui.cellBackground(8, 2).value<QBrush>().color(), kCyan);
+    }
+
+    void quickSearchByBarcode() {
+        db().exec(QStringLiteral("UPDATE Products SET BarCode = '12' WHERE id = ?"), {ids[0]});
+        db().exec(QStringLiteral("UPDATE Products SET BarCode = '123' WHERE id = ?"), {ids[1]});
+        openForm();
+        ui.search();
+        ui.press("ownerButton11");
+        QVERIFY(ui.w<QWidget>("Frame6")->isVisible());
+        QVERIFY(!ui.grid()->isEnabled());
+        QCOMPARE(ui.gridRows(), 1);
+        QCOMPARE(ui.list("EProducttxt")->count(), 10);
+        QTRY_VERIFY(ui.box("EBarCodetxt")->hasFocus());
+
+        QLineEdit* scan = ui.box("EBarCodetxt");
+        QTest::keyClicks(scan, QStringLiteral("b5"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p05"));
+        QCOMPARE(scan->text(), QString());
+        QVERIFY(ui.button("DelButton")->isEnabled());
+        QCOMPARE(ui.form->rowIds(), (std::vector<qint64>{0, ids[4]}));
+        QCOMPARE(ui.form->selectedRow(), 1);
+        // 12 loads the first product as soon as it is typed; the 3 starts a new lookup.
+        QTest::keyClicks(scan, QStringLiteral("123"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p01"));
+        QCOMPARE(scan->text(), QStringLiteral("3"));
+        // A barcode of no product stays, and the next scan is appended to it.
+        QTest::keyClicks(scan, QStringLiteral("zz"));
+        QCOMPARE(scan->text(), QStringLiteral("3zz"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p01"));
+        // The navigation stays idle after a quick-search pick.
+        ui.press("NextB");
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p01"));
+        // A save changes the picked product.
+        ui.type("Availabletxt", QStringLiteral("40"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->last().text, QStringLiteral("تم تعديل البيانات"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {ids[0]}).toDouble(), 40.0);
+        // The save's reset hides the panel; the button opens and closes it.
+        QVERIFY(!ui.w<QWidget>("Frame6")->isVisible());
+        ui.press("ownerButton11");
+        QVERIFY(ui.w<QWidget>("Frame6")->isVisible());
+        ui.press("ownerButton11");
+        QVERIFY(!ui.w<QWidget>("Frame6")->isVisible());
+    }
+
+    void quickSearchBarcodeOfARenamedTwin() {
+        // Two products may share a name after an edit: the scan loads the one it names.
+        db().exec(QStringLiteral("UPDATE Products SET Product = 'p01' WHERE id = ?"), {ids[1]});
+        openForm();
+        ui.press("ownerButton11");
+        QTest::keyClicks(ui.box("EBarCodetxt"), QStringLiteral("b1"));
+        QCOMPARE(ui.form->loadedProductId(), ids[0]);
+        QTest::keyClicks(ui.box("EBarCodetxt"), QStringLiteral("b2"));
+        QCOMPARE(ui.form->loadedProductId(), ids[1]);
+    }
+
+    void quickSearchByName() {
+        openForm();
+        ui.press("ownerButton11");
+        ui.typeInList("EProducttxt", QStringLiteral("P04"));  // another case loads nothing
+        QCOMPARE(ui.text("Producttxt"), QString());
+        QVERIFY(!ui.form->isEditing());
+        ui.typeInList("EProducttxt", QStringLiteral("p04"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p04"));
+        QVERIFY(ui.form->isEditing());
+        // Choosing "-- اختر --" empties the boxes and returns to new entry.
+        ui.pick("EProducttxt", kChoose);
+        QCOMPARE(ui.text("Producttxt"), QString());
+        QVERIFY(!ui.form->isEditing());
+        QVERIFY(!ui.button("DelButton")->isEnabled());
+        ui.type("Producttxt", QStringLiteral("fresh"));
+        ui.typeInList("Grouptxt", QStringLiteral("Cables"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->last().text, QStringLiteral("تم حفظ البيانات"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Products")), 10);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {ids[3]}).toString(),
+                 QStringLiteral("p04"));
+    }
+
+    void deletedMeanwhileLoadsNothing() {
+        openForm();
+        ui.search();
+        db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {ids[2]});
+        ui.clickCell(2, 0);
+        QVERIFY(ui.form->isEditing());
+        ui.clickCell(3, 0);
+        QVERIFY(!ui.form->isEditing());
+        QCOMPARE(ui.text("Producttxt"), QString());
+        QVERIFY(!ui.button("DelButton")->isEnabled());
+        QVERIFY(!ui.button("AllBut")->isVisible());
+    }
+
+    void newButtonKeepsTheVatTick() {
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1 WHERE id = ?"), {ids[0]});
+        openForm();
+        ui.search();
+        ui.clickCell(1, 0);
+        QVERIFY(ui.w<QCheckBox>("addvaluetax")->isChecked());
+        ui.press("NewBut");
+        QVERIFY(ui.w<QCheckBox>("addvaluetax")->isChecked());
+        QVERIFY(!ui.grid()->isEnabled());
+        ui.search();
+        ui.clickCell(2, 0);
+        QVERIFY(!ui.w<QCheckBox>("addvaluetax")->isChecked());
+    }
+};
+
+QTEST_MAIN(TestProductsList)
+#include "test_products_list.moc"
