@@ -12,9 +12,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QTableWidget>
 #include <stdexcept>
 
 #include "catalogue/BoxRules.h"
+#include "catalogue/CatalogueExchange.h"
 #include "catalogue/EntryList.h"
 #include "catalogue/ProductGridModel.h"
 #include "catalogue/ProductSearch.h"
@@ -24,6 +26,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
 
 Q_LOGGING_CATEGORY(lcCatalogue, "tirvex.catalogue")
@@ -146,6 +149,7 @@ ProductsFrm::ProductsFrm() {
         f->setAutoFillBackground(true);
         f->hide();
     }
+    buildExchangeFrame();
 
     connect(SaveBut, &OwnerButton::Click, this, &ProductsFrm::SaveBut_Click);
     connect(DelButton, &OwnerButton::Click, this, &ProductsFrm::DelButton_Click);
@@ -353,8 +357,7 @@ void ProductsFrm::buildBottomArea() {
     AllBut->hide();
     // The list print, its exports, the barcode print file, the price tools and the web exchange
     // come with their own windows; until then their buttons stay in place, disabled.
-    for (OwnerButton* later : {ownerButton1, ExprtDataBut, ownerButton8, ownerButton14, ownerButton15, xmlbut,
-                               ownerButton34})
+    for (OwnerButton* later : {ownerButton1, ExprtDataBut, ownerButton8, ownerButton14, ownerButton15})
         later->setEnabled(false);
 }
 
@@ -388,6 +391,91 @@ private:
 };
 
 }  // namespace
+
+void ProductsFrm::buildExchangeFrame() {
+    Grid_Pesquisa = make<QTableWidget>(Frame7, "Grid_Pesquisa");
+    Grid_Pesquisa->setGeometry(twips(120), twips(240), twips(11025), twips(3840));
+    Grid_Pesquisa->horizontalHeader()->hide();
+    Grid_Pesquisa->verticalHeader()->hide();
+    Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_Pesquisa->setColumnCount(18);
+    Grid_Pesquisa->setEnabled(false);
+    ownerButton18 = button(Frame7, "ownerButton18", QStringLiteral("حفظ البيانات"));
+    place(ownerButton18, 11265, 240, 4200, 1800, 450);
+    ownerButton19 = button(Frame7, "ownerButton19", QStringLiteral("إلغاء العملية"));
+    place(ownerButton19, 11265, 2160, 4200, 1800, 450);
+    connect(xmlbut, &OwnerButton::Click, this, &ProductsFrm::xmlbut_Click);
+    connect(ownerButton34, &OwnerButton::Click, this, &ProductsFrm::ownerButton34_Click);
+    connect(ownerButton18, &OwnerButton::Click, this, &ProductsFrm::ownerButton18_Click);
+    connect(ownerButton19, &OwnerButton::Click, this, &ProductsFrm::ownerButton19_Click);
+}
+
+void ProductsFrm::xmlbut_Click() {
+    if (!isListLoaded()) return;
+    // A list row without its id (the quick search replaced the list of ids) ends the export there.
+    QList<qint64> ids;
+    for (int row = 1; row <= gridModel_->rowCount(); ++row) {
+        if (row >= int(rowIds_.size()) || rowIds_[size_t(row)] == 0) {
+            showError(QStringLiteral("Row %1 of the list has no product").arg(row), kExchangeErrorTitle);
+            return;
+        }
+        ids << rowIds_[size_t(row)];
+    }
+    exportListedProducts(ids);
+}
+
+void ProductsFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
+
+void ProductsFrm::Pesquisar_Ficheiro() {
+    BusyCursor busy;
+    Grid_Pesquisa->clearContents();
+    Grid_Pesquisa->setRowCount(0);
+    Grid_Pesquisa->setColumnCount(18);
+    const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Products);
+    using Outcome = ExchangeDownload::Outcome;
+    if (d.outcome == Outcome::Empty) return;
+    if (d.outcome == Outcome::ParseError) {
+        reportExchangeParseError(d.reason);
+        return;
+    }
+    if (d.outcome == Outcome::Ignored) return;
+    Grid_Pesquisa->setColumnWidth(0, twips(700));
+    for (int c = 1; c < 18; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
+    for (const QStringList& row : d.rows) {
+        const int r = Grid_Pesquisa->rowCount();
+        Grid_Pesquisa->insertRow(r);
+        for (int c = 0; c < row.size() && c < 18; ++c) Grid_Pesquisa->setItem(r, c, new QTableWidgetItem(row[c]));
+    }
+    if (d.outcome == Outcome::DecodeError) return;
+    Grid_Pesquisa->setEnabled(true);
+    Frame7->show();
+    Frame7->raise();
+}
+
+void ProductsFrm::ownerButton18_Click() {
+    if (!Grid_Pesquisa->isEnabled()) return;
+    BusyCursor busy;
+    QList<QStringList> rows;
+    for (int r = 0; r < Grid_Pesquisa->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < 18; ++c) row << (Grid_Pesquisa->item(r, c) ? Grid_Pesquisa->item(r, c)->text() : QString());
+        rows << row;
+    }
+    const CatalogueMergeResult result = mergeDownloadedProducts(rows);
+    if (!result.ok) {
+        showError(result.error, kExchangeErrorTitle);
+        return;
+    }
+    showInfo(QStringLiteral("تم الحفظ"), QStringLiteral("Import data"));
+    Frame7->hide();
+}
+
+void ProductsFrm::ownerButton19_Click() {
+    for (int r = 0; r < Grid_Pesquisa->rowCount(); ++r)
+        for (int c = 0; c < Grid_Pesquisa->columnCount(); ++c)
+            if (QTableWidgetItem* item = Grid_Pesquisa->item(r, c)) item->setText(QString());
+    Frame7->hide();
+}
 
 void ProductsFrm::notAvailableYet() {
     showInfo(QStringLiteral("هذه النافذة غير متاحة بعد"));

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QTableView;
+class QTableWidget;
 
 namespace tirvex {
 
@@ -60,6 +61,13 @@ public:
     void FG_Click(const QModelIndex& index);
     void Grouptxt_Click(int entry);
     void EBarCodetxt_Change(const QString& text);
+
+    // The catalogue web exchange.
+    void xmlbut_Click();        // export the listed products
+    void ownerButton34_Click(); // download
+    void Pesquisar_Ficheiro();
+    void ownerButton18_Click(); // save the downloaded records
+    void ownerButton19_Click(); // cancel the download
 
     // The form's state, for the windows that work on its list.
     bool isEditing() const { return editing_; }
@@ -129,6 +137,9 @@ public:
     QGroupBox* Frame1;
     QGroupBox* Frame3;
     QGroupBox* Frame7;
+    QTableWidget* Grid_Pesquisa;
+    OwnerButton* ownerButton18;
+    OwnerButton* ownerButton19;
 
     ProductGridModel* gridModel() const { return gridModel_; }
 
@@ -139,6 +150,7 @@ private:
     void buildSearchFrame();
     void buildBottomArea();
     void setTabOrders();
+    void buildExchangeFrame();
 
     void fillGroupList(EntryList* list, const std::vector<ListEntry>& groups);
     void clearEntryBoxes();

@@ -654,7 +654,7 @@ private slots:
     void laterToolsAreInPlaceButIdle() {
         openForm();
         for (const char* name : {"ownerButton1", "ExprtDataBut", "ownerButton8", "ownerButton14", "ownerButton15",
-                                 "xmlbut", "ownerButton34"}) {
+                                 }) {
             OwnerButton* b = ui.button(name);
             QVERIFY2(b->isVisible() && !b->isEnabled(), name);
         }

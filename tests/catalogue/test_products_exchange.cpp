@@ -1,0 +1,108 @@
+// The catalogue exchange worked from the product form: export of the listed products, the
+// download into the preview frame, its save and its cancel.
+#include <QFile>
+#include <QGroupBox>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "CatalogueFixture.h"
+#include "TinyHttpServer.h"
+#include "core/ProgramFolder.h"
+#include "core/WebExchange.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+class TestProductsExchange : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    ProductsDriver ui;
+    TinyHttpServer server;
+    QTemporaryDir dir;
+
+    QTableWidget* grid() { return ui.w<QTableWidget>("Grid_Pesquisa"); }
+    QGroupBox* frame() { return ui.w<QGroupBox>("Frame7"); }
+    void serve(const QByteArray& body) { server.response = TinyHttpServer::http(200, body); }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        session().CurrentStaffId = 1;
+        session().WebExchangeKey = "shop";
+        QSettings(settingsPath(), QSettings::IniFormat).setValue("Exchange/BaseAddress", server.base());
+        addItem({QStringLiteral("طابعة ليزر"), 1, 0, 4.0, 300.0, 420.5, QStringLiteral("628")});
+        addItem({QStringLiteral("Cable"), 1, 0, 10.0, 2.0, 5.0, QString()});
+        ui.open();
+    }
+    void cleanup() {
+        ui.close();
+        platform.reset();
+        folder.reset();
+    }
+
+    void exportNeedsALoadedList() {
+        ui.press("xmlbut");
+        QVERIFY((*platform)->dialogs.isEmpty());
+        ui.search();
+        (*platform)->chosenPaths = {dir.filePath("c.xml")};
+        ui.press("xmlbut");
+        QCOMPARE((*platform)->dialogs.last().proposedName, QStringLiteral("shop_salestore.xml"));
+        QFile file(dir.filePath("c.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ExchangeDownload back = parseExchangeFile(ExchangeKind::Products, file.readAll());
+        QCOMPARE(back.rows.size(), 2);
+        QStringList names{back.rows[0][3], back.rows[1][3]};
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("Cable"), QStringLiteral("طابعة ليزر")}));
+    }
+
+    void falseLeavesTheFrameHidden() {
+        serve("false");
+        ui.press("ownerButton34");
+        QVERIFY(frame()->isHidden());
+        QCOMPARE(grid()->rowCount(), 0);
+    }
+
+    void downloadSaveAndCancel() {
+        const QByteArray file = buildExchangeFile(
+            ExchangeKind::Products,
+            {{{"id", 50}, {"Group_id", 1}, {"Product", "cable"}, {"Available", 99}, {"BarCode", QVariant()}},
+             {{"id", 51}, {"Group_id", 1}, {"Product", QStringLiteral("ماوس")}, {"Available", 3}, {"schk", 1}}});
+        serve(file);
+        ui.press("ownerButton34");
+        QVERIFY(frame()->isVisible());
+        QVERIFY(grid()->isEnabled());
+        QCOMPARE(grid()->rowCount(), 2);
+        QCOMPARE(grid()->item(1, 3)->text(), QStringLiteral("ماوس"));
+        QCOMPARE(grid()->item(1, 17)->text(), QStringLiteral("1"));
+
+        ui.press("ownerButton18");
+        QCOMPARE((*platform)->last().text, QStringLiteral("تم الحفظ"));
+        QCOMPARE((*platform)->last().title, QStringLiteral("Import data"));
+        QVERIFY(frame()->isHidden());
+        QCOMPARE(count("SELECT count(*) FROM Products"), 3);
+        QCOMPARE(count("SELECT Available FROM Products WHERE Product = 'Cable'"), 99);
+        QCOMPARE(count("SELECT schk FROM Products WHERE Product = ?", {QStringLiteral("ماوس")}), 1);
+
+        ui.press("ownerButton34");
+        ui.press("ownerButton19");
+        QVERIFY(frame()->isHidden());
+        QCOMPARE(grid()->rowCount(), 2);
+        QCOMPARE(grid()->item(0, 3)->text(), QString());
+    }
+
+    void unparsableBodyShowsBothMessages() {
+        serve("<Store_Data><Component>");
+        ui.press("ownerButton34");
+        QCOMPARE((*platform)->messages.size(), 2);
+        QCOMPARE((*platform)->last().text, QStringLiteral("هناك خطأ فني ، حاول مرة أخرى مجدداً"));
+        QVERIFY(frame()->isHidden());
+    }
+};
+
+QTEST_MAIN(TestProductsExchange)
+#include "test_products_exchange.moc"
