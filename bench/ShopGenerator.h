@@ -2,11 +2,33 @@
 
 #include <QString>
 
+#include "core/Platform.h"
+
 namespace tirvex {
 class Database;
 }
 
 namespace tirvex::bench {
+
+// Answers every box at once, so an operation's messages do not wait for a person.
+class QuietPlatform : public Platform {
+public:
+    explicit QuietPlatform(MsgAnswer questions = MsgAnswer::Ok) : questions_(questions) {}
+    MsgAnswer message(const QString&, const QString&, MsgIcon, MsgButtons buttons) override {
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : questions_;
+    }
+    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString openFileName(const FileDialogRequest&) override { return {}; }
+    QString folderName(const FileDialogRequest&) override { return {}; }
+    bool openUrl(const QUrl&) override { return true; }
+    void printPreview(QPrinter&, const std::function<void(QPrinter*)>&) override {}
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    void setBusy(bool) override {}
+    void exitProgram(int) override {}
+
+private:
+    MsgAnswer questions_;
+};
 
 // How large a shop to make.
 struct ShopSize {

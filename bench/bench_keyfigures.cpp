@@ -19,18 +19,6 @@ using namespace tirvex;
 
 namespace {
 
-class QuietPlatform : public Platform {
-public:
-    MsgAnswer message(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
-    QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString folderName(const FileDialogRequest&) override { return {}; }
-    bool openUrl(const QUrl&) override { return true; }
-    void printPreview(QPrinter&, const std::function<void(QPrinter*)>&) override {}
-    QDateTime now() override { return QDateTime::currentDateTime(); }
-    void setBusy(bool) override {}
-    void exitProgram(int) override {}
-};
 
 struct Shop {
     QTemporaryDir dir;
@@ -99,7 +87,7 @@ BENCHMARK(BM_ReorderCheck)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Platform::install(std::make_unique<QuietPlatform>());
+    Platform::install(std::make_unique<bench::QuietPlatform>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -25,21 +25,6 @@ using namespace tirvex;
 
 namespace {
 
-// Answers every box at once, so a save's messages do not wait for a person.
-class QuietPlatform : public Platform {
-public:
-    MsgAnswer message(const QString&, const QString&, MsgIcon, MsgButtons buttons) override {
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
-    }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
-    QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString folderName(const FileDialogRequest&) override { return {}; }
-    bool openUrl(const QUrl&) override { return true; }
-    void printPreview(QPrinter&, const std::function<void(QPrinter*)>&) override {}
-    QDateTime now() override { return QDateTime::currentDateTime(); }
-    void setBusy(bool) override {}
-    void exitProgram(int) override {}
-};
 
 struct Shop {
     QTemporaryDir dir;
@@ -195,7 +180,7 @@ BENCHMARK(BM_FormSaveChanges)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Platform::install(std::make_unique<QuietPlatform>());
+    Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     forms().unloadBusinessForms();
