@@ -6,7 +6,11 @@
 
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "catalogue/ProductsFrm.h"
+#include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
+#include "mainwindow/TickerPage.h"
+#include "parties/KeyFigures.h"
 
 namespace {
 
@@ -49,6 +53,12 @@ int install() {
     return result.ok ? 0 : 1;
 }
 
+// Modules built after the main window hand it their forms and figures here.
+void wireModules() {
+    tirvex::registerFormOpener<tirvex::ProductsFrm>(QStringLiteral("ProductsFrm"));
+    tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,5 +71,6 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return install();
     }
+    wireModules();
     return tirvex::runProgram(argc, argv);
 }

@@ -1,19 +1,50 @@
 #include "mainwindow/MainFrm.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "controls/OwnerButton.h"
+#include "core/Database.h"
 #include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Rights.h"
 #include "core/Session.h"
+#include "core/WindowRoutines.h"
+#include "mainwindow/LogFrm.h"
+#include "mainwindow/MenuEntries.h"
 
 namespace tirvex {
 
 namespace {
+
 constexpr int twips(int t) { return t / 15; }
+
+// The vendor's pages; an installation names its own in help/tirvex.conf.
+const QString kSupportPageKey = QStringLiteral("Vendor/SupportPage");
+const QString kHomePageKey = QStringLiteral("Vendor/HomePage");
+const QString kSupportPageDefault = QStringLiteral("https://www.morvello.example/support");
+const QString kHomePageDefault = QStringLiteral("https://www.morvello.example/");
+
+const QColor kBarColour(95, 140, 208);
+
+// Commands of the main window itself: no form, always enabled.
+const QStringList& builtInCommands() {
+    static const QStringList names = {
+        QStringLiteral("M29"), QStringLiteral("M31"), QStringLiteral("M33"), QStringLiteral("M34"),
+        QStringLiteral("M35"), QStringLiteral("ownerButton8"), QStringLiteral("ownerButton10"),
+        QStringLiteral("ownerButton16"),
+    };
+    return names;
+}
 
 QWidget* colouredStrip(QWidget* parent, const QString& name, QColor colour, int heightTwips) {
     auto* w = new QWidget(parent);
@@ -25,6 +56,19 @@ QWidget* colouredStrip(QWidget* parent, const QString& name, QColor colour, int 
     w->setFixedHeight(twips(heightTwips));
     return w;
 }
+
+void applyHandOff(HandOff handOff) {
+    Session& s = session();
+    switch (handOff) {
+    case HandOff::None: break;
+    case HandOff::NewDocument: s.DocEditMode = 0; break;
+    case HandOff::NewSalesReturn: s.ReSalesEditMode = 0; break;
+    case HandOff::NewRepairCard: s.MaintEditMode = 0; break;
+    case HandOff::BackupPage: s.SetupForBackup = true; break;
+    case HandOff::InfoPage: s.SetupForBackup = false; break;
+    }
+}
+
 }  // namespace
 
 MainFrm::MainFrm() {
@@ -32,13 +76,23 @@ MainFrm::MainFrm() {
     setWindowTitle(QStringLiteral("Morvello - PLKZ+ ver. X24"));
     setLayoutDirection(Qt::RightToLeft);
     resize(twips(11880), twips(8310));
+    setWindowState(Qt::WindowMaximized);
+
+    Toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setMovable(false);
+    Toolbar->setFloatable(false);
+    Toolbar->setIconSize(QSize(32, 32));
+    Toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar->setMinimumHeight(twips(810));
+    addToolBar(Qt::TopToolBarArea, Toolbar);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Picture1 = colouredStrip(central, QStringLiteral("Picture1"), QColor(95, 140, 208), 720);
-    Picture2 = colouredStrip(central, QStringLiteral("Picture2"), QColor(95, 140, 208), 600);
+    Picture1 = colouredStrip(central, QStringLiteral("Picture1"), kBarColour, 720);
+    Picture2 = colouredStrip(central, QStringLiteral("Picture2"), kBarColour, 600);
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setObjectName(QStringLiteral("MDIClient"));
     mdiArea_->setBackground(Qt::white);
@@ -51,10 +105,26 @@ MainFrm::MainFrm() {
     Picture1->hide();
     Picture2->hide();
 
-    auto addMenu = [this](const char* name, const QString& caption) {
+    buildMenus();
+    buildButtonBar();
+    connect(&menuOpenerSignals(), &MenuOpenerSignals::openerChanged, this, &MainFrm::refreshEntry);
+
+    Timer1.setInterval(50000);
+    Timer2.setInterval(1000);
+    Timer3.setInterval(65000);
+    Timer5.setInterval(65000);
+
+    buildStatusBar();
+    forms().setMdiArea(mdiArea_);
+}
+
+void MainFrm::buildMenus() {
+    QHash<QString, QMenu*> menus;
+    auto addMenu = [&](const char* name, const QString& caption) {
         QMenu* menu = menuBar()->addMenu(caption);
         menu->setObjectName(QLatin1String(name));
         menu->menuAction()->setObjectName(QLatin1String(name));
+        menus.insert(QLatin1String(name), menu);
         return menu;
     };
     M1 = addMenu("M1", QStringLiteral("&المبيعـــــــــات"));
@@ -64,18 +134,58 @@ MainFrm::MainFrm() {
     MA1 = addMenu("MA1", QStringLiteral("&الحسابات"));
     M2 = addMenu("M2", QStringLiteral("&إعدادات"));
     M3 = addMenu("M3", QStringLiteral("&تعليمات"));
-    M29 = new QAction(QStringLiteral("&شريط الأعمال"), this);
-    M29->setObjectName(QStringLiteral("M29"));
-    M29->setCheckable(true);
-    M29->setChecked(true);
 
-    Timer1.setInterval(50000);
-    Timer2.setInterval(1000);
-    Timer3.setInterval(65000);
-    Timer5.setInterval(65000);
+    for (const MenuEntry& entry : menuEntries()) {
+        QMenu* menu = menus.value(entry.parent);
+        if (!menu) continue;
+        QAction* action = nullptr;
+        if (entry.kind == EntryKind::Separator) {
+            action = menu->addSeparator();
+        } else {
+            action = menu->addAction(entry.caption);
+            if (entry.name == QLatin1String("M29")) {
+                action->setCheckable(true);
+                action->setChecked(true);
+                // The check mark has already changed when triggered runs: the strip follows it.
+                connect(action, &QAction::triggered, this, [this](bool checked) { picAdvisory->setVisible(checked); });
+            } else {
+                const QString name = entry.name;
+                connect(action, &QAction::triggered, this, [this, name] { runEntry(name); });
+            }
+            if (entry.name == QLatin1String("M31")) action->setShortcut(QKeySequence(Qt::Key_F1));
+        }
+        action->setObjectName(entry.name);
+        action->setVisible(!entry.hidden);
+        actions_.insert(entry.name, action);
+        refreshEntry(entry.name);
+    }
+    M29 = actions_.value(QStringLiteral("M29"));
+}
 
-    buildStatusBar();
-    forms().setMdiArea(mdiArea_);
+void MainFrm::buildButtonBar() {
+    const QHash<QString, OwnerButton**> members = {
+        {QStringLiteral("ownerButton1"), &ownerButton1},   {QStringLiteral("ownerButton2"), &ownerButton2},
+        {QStringLiteral("ownerButton3"), &ownerButton3},   {QStringLiteral("ownerButton4"), &ownerButton4},
+        {QStringLiteral("ownerButton5"), &ownerButton5},   {QStringLiteral("ownerButton6"), &ownerButton6},
+        {QStringLiteral("ownerButton7"), &ownerButton7},   {QStringLiteral("ownerButton8"), &ownerButton8},
+        {QStringLiteral("ownerButton10"), &ownerButton10}, {QStringLiteral("ownerButton11"), &ownerButton11},
+        {QStringLiteral("ownerButton12"), &ownerButton12}, {QStringLiteral("ownerButton13"), &ownerButton13},
+        {QStringLiteral("ownerButton16"), &ownerButton16},
+    };
+    for (const MenuEntry& entry : menuEntries()) {
+        if (entry.kind != EntryKind::Button) continue;
+        const bool firstRow = entry.parent == QLatin1String("Picture1");
+        auto* button = new OwnerButton(firstRow ? Picture1 : Picture2);
+        button->setObjectName(entry.name);
+        button->setCaption(entry.caption);
+        // Positions are the design's, measured from the left edge.
+        button->setGeometry(twips(entry.leftTwips), twips(firstRow ? 120 : 0), twips(entry.widthTwips), twips(495));
+        const QString name = entry.name;
+        connect(button, &OwnerButton::Click, this, [this, name] { runEntry(name); });
+        if (OwnerButton** member = members.value(entry.name)) *member = button;
+        buttons_.insert(entry.name, button);
+        refreshEntry(entry.name);
+    }
 }
 
 void MainFrm::buildStatusBar() {
@@ -99,7 +209,8 @@ void MainFrm::buildStatusBar() {
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(twips(design[i].stretch ? 2500 : design[i].width));
-        if (!design[i].stretch) label->setFixedWidth(twips(design[i].width));
+        // A design width narrower than its text in this font widens to the text.
+        if (!design[i].stretch) label->setFixedWidth(std::max(twips(design[i].width), label->sizeHint().width()));
         bar->addPermanentWidget(label, design[i].stretch ? 1 : 0);
         panels_ << label;
     }
@@ -124,7 +235,125 @@ void MainFrm::Form_Load() {
     session().SetupForBackup = false;
     setStatusText(3, QStringLiteral("none"));
     setStatusText(4, QString());
+    ClearInfoMsg();
+    MainUpdateInfoMsg();
 }
+
+bool MainFrm::isEnabledEntry(const MenuEntry& entry) const {
+    if (entry.kind == EntryKind::Separator) return true;
+    if (entry.form.isEmpty()) return builtInCommands().contains(entry.name);
+    return bool(entry.opener);
+}
+
+void MainFrm::refreshEntry(const QString& name) {
+    const MenuEntry* entry = findMenuEntry(name);
+    if (!entry) return;
+    const bool enabled = isEnabledEntry(*entry);
+    if (QAction* action = actions_.value(name)) action->setEnabled(enabled);
+    if (OwnerButton* button = buttons_.value(name)) button->setEnabled(enabled);
+}
+
+void MainFrm::runEntry(const QString& name) {
+    const MenuEntry* entry = findMenuEntry(name);
+    if (!entry || entry->kind == EntryKind::Separator || !isEnabledEntry(*entry)) return;
+    if (entry->form.isEmpty()) {
+        runBuiltIn(name);
+        return;
+    }
+    runCommand(*entry);
+}
+
+void MainFrm::runCommand(const MenuEntry& entry) {
+    // Copies: an opener may register openers or reach the table while it runs.
+    const std::function<void()> opener = entry.opener;
+    const QString right = entry.right;
+    const QString title = entry.refusalTitle();
+    try {
+        if (entry.adminOnly && !IsAdmin(session().CurrentStaffId)) return;
+        if (!right.isEmpty() && !CheckRight(right, title)) return;
+        if (entry.kind == EntryKind::Button) unloadBarForms();
+        applyHandOff(entry.handOff);
+        opener();
+        if (entry.after == AfterShow::HideStatusBar) StatusBar1->hide();
+    } catch (const DbError& e) {
+        qWarning("menu command %s: %s (%s)", qPrintable(entry.name), qPrintable(e.message()), qPrintable(e.sql()));
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+bool MainFrm::runBuiltIn(const QString& name) {
+    if (name == QLatin1String("M29")) {
+        M29_Click();
+    } else if (name == QLatin1String("M31")) {
+        M31_Click();
+    } else if (name == QLatin1String("M33")) {
+        confirmExit();
+    } else if (name == QLatin1String("M34")) {
+        M34_Click();
+    } else if (name == QLatin1String("M35")) {
+        M35_Click();
+    } else if (name == QLatin1String("ownerButton8")) {
+        ownerButton8_Click();
+    } else if (name == QLatin1String("ownerButton10")) {
+        ownerButton10_Click();
+    } else if (name == QLatin1String("ownerButton16")) {
+        ownerButton16_Click();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MainFrm::unloadBarForms() {
+    for (const QString& formName : barUnloadList()) {
+        for (QWidget* form : forms().openForms())
+            if (form->objectName() == formName) forms().unload(form);
+    }
+}
+
+void MainFrm::M29_Click() { M29->trigger(); }
+
+void MainFrm::M31_Click() {
+    const QString path = helpFolder() + QStringLiteral("/Help.chm");
+    if (!QFileInfo::exists(path)) {
+        showWarning(QStringLiteral("ملف المساعدة غير موجود:\n%1").arg(path));
+        return;
+    }
+    ShellOpen(path);
+}
+
+void MainFrm::M34_Click() {
+    const QString address = installationSetting(kSupportPageKey, kSupportPageDefault).trimmed();
+    if (!address.isEmpty()) Platform::instance().openUrl(QUrl(address));
+}
+
+void MainFrm::M35_Click() {
+    const QString address = installationSetting(kHomePageKey, kHomePageDefault).trimmed();
+    if (!address.isEmpty()) Platform::instance().openUrl(QUrl(address));
+}
+
+void MainFrm::ownerButton10_Click() {
+    // Every business window closes, so the next user opens each again behind his own rights.
+    forms().unloadBusinessForms();
+    Picture2->hide();
+    ClearInfoMsg();
+    MainUpdateInfoMsg();
+    LogFrm::showOverMain();
+}
+
+void MainFrm::ownerButton8_Click() { Picture2->show(); }
+
+void MainFrm::ownerButton16_Click() {
+    Picture1->show();
+    Picture2->hide();
+}
+
+// The strip shows no page of its own yet: nothing to empty or to write.
+void MainFrm::ClearInfoMsg() {}
+
+void MainFrm::MainUpdateInfoMsg() {}
 
 bool MainFrm::confirmExit() {
     if (!Platform::instance().ask(QStringLiteral("هل تريد الخروج من النظام ؟"))) return false;
