@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "controls/OwnerButton.h"
@@ -21,6 +22,10 @@
 #include "core/WindowRoutines.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MenuEntries.h"
+#include "mainwindow/AlertSchedule.h"
+#include "mainwindow/TickerPage.h"
+#include "controls/TickerStrip.h"
+#include "core/WebExchange.h"
 
 namespace tirvex {
 
@@ -97,6 +102,19 @@ MainFrm::MainFrm() {
     mdiArea_->setObjectName(QStringLiteral("MDIClient"));
     mdiArea_->setBackground(Qt::white);
     picAdvisory = colouredStrip(central, QStringLiteral("picAdvisory"), QColor(70, 70, 70), 450);
+    {
+        auto* strip = new QHBoxLayout(picAdvisory);
+        strip->setContentsMargins(0, 0, 0, 0);
+        webAdvisory = new TickerStrip(picAdvisory);
+        picAd = new AdvisoryButton(picAdvisory);
+        strip->addWidget(webAdvisory, 1);
+        strip->addWidget(picAd);
+        // A click on the picture shows the key figures as of now.
+        connect(picAd, &AdvisoryButton::clicked, this, [this] {
+            TickerClearInfoMsg(webAdvisory);
+            TickerUpdateInfoMsg(webAdvisory);
+        });
+    }
     layout->addWidget(Picture1);
     layout->addWidget(Picture2);
     layout->addWidget(mdiArea_, 1);
@@ -113,6 +131,9 @@ MainFrm::MainFrm() {
     Timer2.setInterval(1000);
     Timer3.setInterval(65000);
     Timer5.setInterval(65000);
+    // The alert poll, its repeat and the reorder check; their owners switch them on and off.
+    alerts = new AlertSchedule(Timer1, this);
+    alerts->attach(Timer2, Timer3);
 
     buildStatusBar();
     forms().setMdiArea(mdiArea_);
@@ -210,6 +231,8 @@ void MainFrm::buildStatusBar() {
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(twips(design[i].stretch ? 2500 : design[i].width));
         // A design width narrower than its text in this font widens to the text.
+        if (i == 6) label->setText(QStringLiteral("0000/00/00"));
+        if (i == 7) label->setText(QStringLiteral("00:00 AM"));
         if (!design[i].stretch) label->setFixedWidth(std::max(twips(design[i].width), label->sizeHint().width()));
         bar->addPermanentWidget(label, design[i].stretch ? 1 : 0);
         panels_ << label;
@@ -237,6 +260,12 @@ void MainFrm::Form_Load() {
     setStatusText(4, QString());
     ClearInfoMsg();
     MainUpdateInfoMsg();
+    // The key stays as computed here for the whole run; no Setup row leaves it empty.
+    try {
+        session().WebExchangeKey = webExchangeKeyFromSetup();
+    } catch (const DbError& e) {
+        session().WebExchangeKey.clear();
+    }
 }
 
 bool MainFrm::isEnabledEntry(const MenuEntry& entry) const {
@@ -351,9 +380,9 @@ void MainFrm::ownerButton16_Click() {
 }
 
 // The strip shows no page of its own yet: nothing to empty or to write.
-void MainFrm::ClearInfoMsg() {}
+void MainFrm::ClearInfoMsg() { TickerClearInfoMsg(webAdvisory); }
 
-void MainFrm::MainUpdateInfoMsg() {}
+void MainFrm::MainUpdateInfoMsg() { TickerMainUpdateInfoMsg(webAdvisory); }
 
 bool MainFrm::confirmExit() {
     if (!Platform::instance().ask(QStringLiteral("هل تريد الخروج من النظام ؟"))) return false;

@@ -14,6 +14,10 @@ class QToolBar;
 
 namespace tirvex {
 
+class AdvisoryButton;
+class AlertSchedule;
+class TickerStrip;
+
 class OwnerButton;
 struct MenuEntry;
 
@@ -76,6 +80,9 @@ public:
     QWidget* Picture1 = nullptr;
     QWidget* Picture2 = nullptr;
     QWidget* picAdvisory = nullptr;
+    TickerStrip* webAdvisory = nullptr;
+    AdvisoryButton* picAd = nullptr;
+    AlertSchedule* alerts = nullptr;
     QWidget* StatusBar1 = nullptr;
 
     QMenu* M1 = nullptr;   // sales
