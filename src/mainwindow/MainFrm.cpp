@@ -91,6 +91,7 @@ MainFrm::MainFrm() {
     Toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar->setMinimumHeight(twips(810));
     addToolBar(Qt::TopToolBarArea, Toolbar);
+    buildToolbar();
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -380,6 +381,55 @@ void MainFrm::ownerButton16_Click() {
 }
 
 // The strip shows no page of its own yet: nothing to empty or to write.
+void MainFrm::buildToolbar() {
+    struct Slot {
+        const char* caption;
+        const char* tooltip;
+    };
+    const Slot buttons[13] = {
+        {"فاتورة مبيعات", ""},         {"فاتورة مشتريات", ""},        {"بطاقة صيانة", ""},
+        {"سند قبض", ""},               {"سند صرف", ""},               {"الأصناف والمخزون", ""},
+        {"احتياطي البيانات", "Restore Data"}, {"رسائل واتس آب", "دورة مبيعات صنف"},
+        {"العائد على الإستثمار", ""},   {"الأرباح المستقبلية", ""},     {"خروج مستخدم", "Log off"},
+        {"خروج", "Exit"},              {"رفع الملفات", ""},
+    };
+    for (int i = 0; i < 13; ++i) {
+        const int position = 2 * i + 1;
+        if (i > 0) Toolbar->addSeparator();
+        QAction* action = Toolbar->addAction(QString::fromUtf8(buttons[i].caption));
+        action->setObjectName(QStringLiteral("ToolbarButton%1").arg(position));
+        action->setToolTip(QString::fromUtf8(buttons[i].tooltip));
+        connect(action, &QAction::triggered, this, [this, position] { Toolbar_ButtonClick(position); });
+    }
+    // The WhatsApp window is not part of the program yet.
+    Toolbar->findChild<QAction*>(QStringLiteral("ToolbarButton15"))->setEnabled(false);
+}
+
+void MainFrm::Toolbar_ButtonClick(int index) {
+    switch (index) {
+    case 1: M11_Click(); break;
+    case 3: MB11_Click(); break;
+    case 5: MT11_Click(); break;
+    case 7: MA15_Click(); break;
+    case 9: MA16_Click(); break;
+    case 11: MS11_Click(); break;
+    case 13: M26_Click(); break;
+    case 17: MA30_Click(); break;
+    case 19: MA31_Click(); break;
+    case 21: ownerButton10_Click(); break;
+    case 23: M33_Click(); break;
+    case 25: showExchangePage(); break;
+    default: break;  // separators, and the WhatsApp window until it exists
+    }
+}
+
+void MainFrm::showExchangePage() {
+    const QString base = exchangeBaseAddress();
+    if (base.isEmpty()) return;
+    const QByteArray key = QUrl::toPercentEncoding(session().WebExchangeKey);
+    Platform::instance().openUrl(QUrl(base + QStringLiteral("/toxml/index.php?wid=") + QString::fromLatin1(key)));
+}
+
 void MainFrm::ClearInfoMsg() { TickerClearInfoMsg(webAdvisory); }
 
 void MainFrm::MainUpdateInfoMsg() { TickerMainUpdateInfoMsg(webAdvisory); }

@@ -65,6 +65,10 @@ public:
     void ownerButton16_Click();
 
     // The ticker page: emptied, and the start-up banner, written by the ticker strip.
+    // The toolbar's routine, by 1-based position; even positions are separators.
+    void Toolbar_ButtonClick(int index);
+    // The exchange service's page of this installation, in the desktop's browser.
+    void showExchangePage();
     void ClearInfoMsg();
     void MainUpdateInfoMsg();
 
@@ -116,6 +120,7 @@ private:
     void buildMenus();
     void buildButtonBar();
     void buildStatusBar();
+    void buildToolbar();
     void refreshClock();
     void refreshEntry(const QString& name);
     bool isEnabledEntry(const MenuEntry& entry) const;
