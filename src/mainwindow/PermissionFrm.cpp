@@ -98,7 +98,7 @@ PermissionFrm::PermissionFrm() {
         return frame;
     };
 
-    QGroupBox* sales = group(outer, QStringLiteral("قائمة المبيعات"), 120, 2040);
+    QGroupBox* sales = group(outer, QStringLiteral("قائمة المبيعات"), 120, 2100);
     QGridLayout* g = gridOf(sales);
     g->addWidget(addBox(sales, QStringLiteral("Check11"), QStringLiteral("المبيــعات")), 0, 0);
     g->addWidget(companions(sales, QStringLiteral("Check11"), 3), 0, 1);
@@ -109,7 +109,7 @@ PermissionFrm::PermissionFrm() {
     g->addWidget(addBox(sales, QStringLiteral("CheckSoldCo"), QStringLiteral("قائمة بالمنتجات المباعة")), 3, 0);
     g->addWidget(addBox(sales, QStringLiteral("CheckEhsa"), QStringLiteral("احصائية شهرية لحجم المبيعات")), 3, 1);
 
-    QGroupBox* purchases = group(outer, QStringLiteral("قائمة المشتريات"), 2280, 1680);
+    QGroupBox* purchases = group(outer, QStringLiteral("قائمة المشتريات"), 2280, 1740);
     g = gridOf(purchases);
     g->addWidget(addBox(purchases, QStringLiteral("Check1"), QStringLiteral("المشتريات")), 0, 0);
     g->addWidget(companions(purchases, QStringLiteral("Check1"), 3), 0, 1);
@@ -118,7 +118,7 @@ PermissionFrm::PermissionFrm() {
     g->addWidget(addBox(purchases, QStringLiteral("Check0"), QStringLiteral("استعلام عن المشتريات")), 2, 0);
     g->addWidget(addBox(purchases, QStringLiteral("CheckMove"), QStringLiteral("حركة الأصناف")), 2, 1);
 
-    QGroupBox* stock = group(outer, QStringLiteral("قائمة المخزون"), 4080, 1320);
+    QGroupBox* stock = group(outer, QStringLiteral("قائمة المخزون"), 4080, 1380);
     g = gridOf(stock);
     g->addWidget(addBox(stock, QStringLiteral("Check5"), QStringLiteral("المخزون")), 0, 0);
     g->addWidget(companions(stock, QStringLiteral("Check5"), 3), 0, 1);
@@ -126,13 +126,14 @@ PermissionFrm::PermissionFrm() {
     g->addWidget(addBox(stock, QStringLiteral("CheckExpOl"), QStringLiteral("تقارير حد الطلب / أصناف انتهى مدة صلاحيتها")),
                  2, 0, 1, 2);
 
-    QGroupBox* repairs = group(outer, QStringLiteral("قائمة الصيانة"), 5520, 840);
+    // The lowest group has room for one row only.
+    QGroupBox* repairs = group(outer, QStringLiteral("قائمة الصيانة"), 5520, 900);
     g = gridOf(repairs);
     g->addWidget(addBox(repairs, QStringLiteral("Check3"), QStringLiteral("بطاقات الصيانة")), 0, 0);
     g->addWidget(companions(repairs, QStringLiteral("Check3"), 3), 0, 1);
-    g->addWidget(addBox(repairs, QStringLiteral("Check2"), QStringLiteral("عرض بطاقات الصيانة")), 1, 0);
+    g->addWidget(addBox(repairs, QStringLiteral("Check2"), QStringLiteral("عرض بطاقات الصيانة")), 0, 2);
 
-    QGroupBox* accounts = group(outer, QStringLiteral("قائمة الحسابات"), 6480, 1440);
+    QGroupBox* accounts = group(outer, QStringLiteral("قائمة الحسابات"), 6480, 1500);
     g = gridOf(accounts);
     g->addWidget(addBox(accounts, QStringLiteral("Check7"), QStringLiteral("الحسابات")), 0, 0);
     g->addWidget(addBox(accounts, QStringLiteral("CheckRece"), QStringLiteral("سند قبض")), 1, 0);
@@ -140,7 +141,8 @@ PermissionFrm::PermissionFrm() {
     g->addWidget(addBox(accounts, QStringLiteral("CheckPay"), QStringLiteral("سند صرف")), 2, 0);
     g->addWidget(companions(accounts, QStringLiteral("CheckPay"), 2), 2, 1);
 
-    QGroupBox* settings = group(outer, QStringLiteral("قائمة الإعدادات"), 8040, 960);
+    // The hidden box below takes no room: the group may reach down to the buttons.
+    QGroupBox* settings = group(outer, QStringLiteral("قائمة الإعدادات"), 8040, 1320);
     g = gridOf(settings);
     g->addWidget(addBox(settings, QStringLiteral("Check8"), QStringLiteral("الإعدادات")), 0, 0);
     g->addWidget(addBox(settings, QStringLiteral("Check6"), QStringLiteral("المستخدمين")), 0, 1);

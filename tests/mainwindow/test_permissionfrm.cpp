@@ -193,6 +193,8 @@ private slots:
             const QRect r(box->mapTo(&form, QPoint(0, 0)), box->size());
             QVERIFY2(form.rect().contains(r), b.object);
             QVERIFY2(box->width() >= box->sizeHint().width(), b.object);  // caption not cut
+            QVERIFY2(box->height() >= box->sizeHint().height(), b.object);
+            QVERIFY2(group->rect().contains(QRect(box->mapTo(group, QPoint(0, 0)), box->size())), b.object);
             for (const QRect& other : placed) QVERIFY2(!other.intersects(r), b.object);
             placed << r;
         }
