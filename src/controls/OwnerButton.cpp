@@ -352,40 +352,40 @@ void OwnerButton::setShowFocusRect(bool on) {
     DrawButton(lastState_, true);
 }
 
-void OwnerButton::setBackColor(OleColor colour) {
-    backColor_ = colour;
+// A colour setting changes the derived colours, then the face.
+void OwnerButton::recolour() {
     setButtonColors();
     DrawButton(lastState_, true);
+}
+
+void OwnerButton::setBackColor(OleColor colour) {
+    backColor_ = colour;
+    recolour();
 }
 
 void OwnerButton::setBackOver(OleColor colour) {
     backOver_ = colour;
-    setButtonColors();
-    DrawButton(lastState_, true);
+    recolour();
 }
 
 void OwnerButton::setForeColor(OleColor colour) {
     foreColor_ = colour;
-    setButtonColors();
-    DrawButton(lastState_, true);
+    recolour();
 }
 
 void OwnerButton::setForeOver(OleColor colour) {
     foreOver_ = colour;
-    setButtonColors();
-    DrawButton(lastState_, true);
+    recolour();
 }
 
 void OwnerButton::setMaskColor(OleColor colour) {
     maskColor_ = colour;
-    setButtonColors();
-    DrawButton(lastState_, true);
+    recolour();
 }
 
 void OwnerButton::setSoftBevel(bool on) {
     softBevel_ = on;
-    setButtonColors();
-    DrawButton(lastState_, true);
+    recolour();
 }
 
 void OwnerButton::setMousePointer(int pointer) {
@@ -461,8 +461,7 @@ void OwnerButton::setValue(bool on) {
 
 void OwnerButton::setDisplayAsDefault(bool on) {
     displayAsDefault_ = on;
-    setButtonColors();
-    DrawButton(lastState_, true);
+    recolour();
 }
 
 void OwnerButton::setFontBold(bool on) {

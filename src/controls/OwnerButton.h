@@ -200,6 +200,7 @@ protected:
 
 private:
     void setButtonColors();
+    void recolour();
     void calcLayout();
     void calcLayout(const QFont& font);
     void measurePicture();

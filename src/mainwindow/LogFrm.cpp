@@ -213,19 +213,6 @@ void LogFrm::ownerButton1_Click() {
     Platform::instance().exitProgram(0);
 }
 
-void LogFrm::keyPressEvent(QKeyEvent* event) {
-    // The window has no key handling of its own: Enter and Esc do nothing.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
 void LogFrm::closeEvent(QCloseEvent* event) {
     // Without a close box the window leaves only by a login or the exit button.
     if (closingByCode_) {

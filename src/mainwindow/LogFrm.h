@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "controls/PlainDialog.h"
 
 #include "core/Forms.h"
 
@@ -12,7 +12,7 @@ namespace tirvex {
 class OwnerButton;
 
 // The login window: the only way into the program.
-class LogFrm : public QDialog, public FormBase {
+class LogFrm : public PlainDialog, public FormBase {
     Q_OBJECT
 public:
     LogFrm();
@@ -26,7 +26,6 @@ public:
     static void showOverMain();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

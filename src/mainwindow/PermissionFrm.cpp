@@ -245,19 +245,6 @@ void PermissionFrm::SaveBut_Click() {
 
 void PermissionFrm::CloseBut_Click() { forms().unload(this); }
 
-void PermissionFrm::keyPressEvent(QKeyEvent* event) {
-    // The window has no key handling of its own: Enter and Esc do nothing.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
 void PermissionFrm::closeEvent(QCloseEvent* event) {
     // "خروج" is the only way out; the registry's unload closes it by code.
     event->ignore();

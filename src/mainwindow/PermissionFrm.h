@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "controls/PlainDialog.h"
 #include <QHash>
 #include <QList>
 
@@ -14,7 +14,7 @@ class OwnerButton;
 
 // The rights editor: the rights of one staff member (PermissionStaffId) as check boxes,
 // saved into that member's Staff_Permission row.
-class PermissionFrm : public QDialog, public FormBase {
+class PermissionFrm : public PlainDialog, public FormBase {
     Q_OBJECT
 public:
     PermissionFrm();
@@ -50,7 +50,6 @@ public:
     OwnerButton* CloseBut = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
