@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "TestPlatform.h"
+#include "TickerPageExpected.h"
 #include "core/Database.h"
 #include "mainwindow/TickerPage.h"
 
@@ -18,44 +19,8 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The expected page in the desktop's Arabic code page, converted by a tool we did not write.
-QByteArray cp1256(const QString& text) {
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
-                                          QStringLiteral("CP1256")});
-    iconv.write(text.toUtf8());
-    iconv.closeWriteChannel();
-    iconv.waitForFinished();
-    return iconv.readAllStandardOutput();
-}
-
-const QString kNbsp10 = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
-const QString kArrowEnd = QStringLiteral("<img src='ar.bmp'></img>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</font>");
-
-QString item(const QString& colour, const QString& label, const QString& value, bool gap, bool arrow) {
-    return QStringLiteral("<font face='tahoma' size=2 color=#") + colour + u'>' + label +
-           (gap ? QStringLiteral("&nbsp;&nbsp;&nbsp;") : QString()) + value + kNbsp10 +
-           (arrow ? kArrowEnd : QStringLiteral("</font>"));
-}
-
 }  // namespace
 
-// The key-figures page as the main window's ticker writes it, for given values.
-QString expectedKeyFiguresPage(const QStringList& v) {
-    return QStringLiteral("<html><body topmargin=9 leftmargin=0 bgcolor=Black><b>"
-                          "<marquee direction=Right scrolldelay=95>") +
-           item("80BF1C", QStringLiteral("اجمالي عدد العملاء = "), v[0], true, false) +
-           item("FF7E5E", QStringLiteral("اجمالي رصيد العملاء = "), v[1], true, true) +
-           item("FF931F", QStringLiteral("اجمالي عدد الأصناف = "), v[2], true, false) +
-           item("EEEEEE", QStringLiteral("قيمة المخزون حاليا = "), v[3], false, true) +
-           item("FF931F", QStringLiteral("اجمالي المبيعات في الشهر الحالي = "), v[4], false, false) +
-           item("80BF1C", QStringLiteral("اجمالي المبيعات في السنة الحالية = "), v[5], false, true) +
-           item("FF931F", QStringLiteral("عدد الشيكات المستحقة للشركة = "), v[6], false, false) +
-           item("EEEEEE", QStringLiteral("اجمالي الشيكات المستحقة للشركة = "), v[7], false, true) +
-           item("FF931F", QStringLiteral("عدد الشيكات المستحقة على الشركة = "), v[8], false, false) +
-           item("EEEEEE", QStringLiteral("اجمالي الشيكات المستحقة على الشركة = "), v[9], false, true) +
-           QStringLiteral("</marquee></b></body></html>\r\n");
-}
 
 class TestTickerPage : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "TestFolder.h"
+#include "TickerPageExpected.h"
 #include "TestPlatform.h"
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
@@ -41,38 +42,6 @@ void sale(QVariant customerId, int dateNo, QVariant net) {
 void cheque(const char* table, QVariant amount, QVariant cleared) {
     db().exec(QStringLiteral("INSERT INTO %1 (CheckNo, Amount, Cleared) VALUES ('1', ?, ?)").arg(QLatin1String(table)),
               {amount, cleared});
-}
-
-QByteArray cp1256(const QString& text) {
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
-                                          QStringLiteral("CP1256")});
-    iconv.write(text.toUtf8());
-    iconv.closeWriteChannel();
-    iconv.waitForFinished();
-    return iconv.readAllStandardOutput();
-}
-
-QString item(const char* colour, const QString& label, const QString& value, bool gap, bool arrow) {
-    return QStringLiteral("<font face='tahoma' size=2 color=#") + QLatin1String(colour) + u'>' + label +
-           (gap ? QStringLiteral("&nbsp;").repeated(3) : QString()) + value + QStringLiteral("&nbsp;").repeated(10) +
-           (arrow ? QStringLiteral("<img src='ar.bmp'></img>") + QStringLiteral("&nbsp;").repeated(5) + QStringLiteral("</font>")
-                  : QStringLiteral("</font>"));
-}
-
-QString page(const QStringList& v) {
-    return QStringLiteral("<html><body topmargin=9 leftmargin=0 bgcolor=Black><b><marquee direction=Right scrolldelay=95>") +
-           item("80BF1C", QStringLiteral("اجمالي عدد العملاء = "), v[0], true, false) +
-           item("FF7E5E", QStringLiteral("اجمالي رصيد العملاء = "), v[1], true, true) +
-           item("FF931F", QStringLiteral("اجمالي عدد الأصناف = "), v[2], true, false) +
-           item("EEEEEE", QStringLiteral("قيمة المخزون حاليا = "), v[3], false, true) +
-           item("FF931F", QStringLiteral("اجمالي المبيعات في الشهر الحالي = "), v[4], false, false) +
-           item("80BF1C", QStringLiteral("اجمالي المبيعات في السنة الحالية = "), v[5], false, true) +
-           item("FF931F", QStringLiteral("عدد الشيكات المستحقة للشركة = "), v[6], false, false) +
-           item("EEEEEE", QStringLiteral("اجمالي الشيكات المستحقة للشركة = "), v[7], false, true) +
-           item("FF931F", QStringLiteral("عدد الشيكات المستحقة على الشركة = "), v[8], false, false) +
-           item("EEEEEE", QStringLiteral("اجمالي الشيكات المستحقة على الشركة = "), v[9], false, true) +
-           QStringLiteral("</marquee></b></body></html>\r\n");
 }
 
 }  // namespace
@@ -119,7 +88,7 @@ private slots:
         db().exec(QStringLiteral("DELETE FROM Customers"));
         db().exec(QStringLiteral("DELETE FROM Branches"));
         QCOMPARE(writtenPage(),
-                 cp1256(page({"0", "0.00", "0", "0.00 / 0.00", "0.00", "0.00", "0", "0.00", "0", "0.00"})));
+                 cp1256(expectedKeyFiguresPage({"0", "0.00", "0", "0.00 / 0.00", "0.00", "0.00", "0", "0.00", "0", "0.00"})));
         QVERIFY((*platform)->messages.isEmpty());
     }
 
@@ -174,7 +143,7 @@ private slots:
         QCOMPARE(f.stockAtSelling.toString(), QStringLiteral("107.00"));
         QCOMPARE(f.stockAtBuying.toString(), QStringLiteral("71.50"));
 
-        QCOMPARE(writtenPage(), cp1256(page({"4", "-1,100.50", "5", "107.00 / 71.50", "150.25", "1,157.25", "3",
+        QCOMPARE(writtenPage(), cp1256(expectedKeyFiguresPage({"4", "-1,100.50", "5", "107.00 / 71.50", "150.25", "1,157.25", "3",
                                              "300.50", "1", "1,234.50"})));
         QVERIFY((*platform)->messages.isEmpty());
     }
