@@ -355,10 +355,9 @@ void ProductsFrm::buildBottomArea() {
         place(*s.member, kClientWidth, s.right, top, s.width, height);
     }
     AllBut->hide();
-    // The list print, its exports, the barcode print file, the price tools and the web exchange
-    // come with their own windows; until then their buttons stay in place, disabled.
-    for (OwnerButton* later : {ownerButton1, ExprtDataBut, ownerButton8, ownerButton14, ownerButton15})
-        later->setEnabled(false);
+    // Tools not wired yet stay in place, disabled.
+    for (OwnerButton* later : {ownerButton1, ExprtDataBut, ownerButton8}) later->setEnabled(false);
+    for (OwnerButton* later : {ownerButton14, ownerButton15}) later->setEnabled(false);
 }
 
 void ProductsFrm::setTabOrders() {
