@@ -19,6 +19,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "mainwindow/MainFrm.h"
+#include "mainwindow/ShortcutsFrm.h"
 
 namespace tirvex {
 
@@ -193,7 +194,7 @@ void LogFrm::succeed(const QString& userName) {
     for (QMenu* menu : {main.M1, main.M2, main.M3, main.MB1, main.MA1}) menu->menuAction()->setVisible(true);
     closingByCode_ = true;
     forms().unload(this);
-    // The shortcut lists open here once that window is part of the program.
+    forms().show<ShortcutsFrm>(ShowMode::Child);
     main.Timer2.start();
     const QString reorder = GetSetting(QStringLiteral("TRVX"), QStringLiteral("AlarmMSG"),
                                        QStringLiteral("OrderLimitMSG"), QStringLiteral("0"));

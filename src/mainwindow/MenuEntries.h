@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Forms.h"
+#include "mainwindow/Shortcuts.h"
 
 namespace tirvex {
 
@@ -68,24 +69,28 @@ const MenuEntry* findMenuEntry(const QString& name);
 // function disables the entry again.
 void registerOpener(const QString& entryName, std::function<void()> opener);
 
-// Enables every entry and bar button that opens the form named `formName`, each showing T in its
-// own mode, e.g. registerFormOpener<ProductsFrm>(QStringLiteral("ProductsFrm")) at start-up.
-// The settings window's entries choose a page and register one opener per entry instead.
+// Enables every entry, bar button and shortcut picture that opens the form named `formName`, each
+// showing T in its own mode, e.g. registerFormOpener<ProductsFrm>(QStringLiteral("ProductsFrm")) at
+// start-up. The settings window's entries choose a page and register one opener per entry instead.
 template <class T>
 void registerFormOpener(const QString& formName) {
     for (const MenuEntry& entry : menuEntries())
         if (entry.form == formName)
             registerOpener(entry.name, [mode = entry.mode] { forms().show<T>(mode); });
+    for (const ShortcutCommand& command : shortcutCommands())
+        if (command.form == formName)
+            registerShortcutOpener(command.key, [mode = command.mode] { forms().show<T>(mode); });
 }
 
 // The forms a bar button closes, in this order, before it opens its own.
 const QStringList& barUnloadList();
 
-// Tells the main window when an entry's opener changes.
+// Tells the main window and the shortcut window when an opener changes.
 class MenuOpenerSignals : public QObject {
     Q_OBJECT
 signals:
     void openerChanged(const QString& entryName);
+    void shortcutOpenerChanged(const QString& key);
 };
 MenuOpenerSignals& menuOpenerSignals();
 
