@@ -1,6 +1,7 @@
 #include "catalogue/ProductGridModel.h"
 
 #include <QBrush>
+#include <iterator>
 
 namespace tirvex {
 
@@ -32,6 +33,15 @@ void ProductGridModel::replaceRow(int row, const FoundProduct& product) {
 void ProductGridModel::markCell(int row, int column) {
     marked_.insert(key(row, column));
     emit dataChanged(index(row, column), index(row, column), {Qt::BackgroundRole});
+}
+
+void ProductGridModel::setCellText(int row, int column, const QString& text) {
+    if (row < 0 || row >= int(rows_.size())) return;
+    FoundProduct& p = rows_[size_t(row)];
+    QVariant* cells[] = {&p.name, &p.available, &p.buying, &p.selling, &p.barcode};
+    if (column < 0 || column >= int(std::size(cells))) return;
+    *cells[column] = text;
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
 }
 
 int ProductGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }

@@ -25,6 +25,8 @@ public:
     // Writes a row's five cells again from a product as stored.
     void replaceRow(int row, const FoundProduct& product);
     void markCell(int row, int column);
+    // Replaces the text of one cell, as typed into the list; the stored product is not touched.
+    void setCellText(int row, int column, const QString& text);
     bool isMarked(int row, int column) const { return marked_.contains(key(row, column)); }
 
     const FoundProduct& product(int row) const { return rows_[size_t(row)]; }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,19 +16,24 @@
 #include <QTableWidget>
 #include <stdexcept>
 
+#include "catalogue/BarcodePrintFile.h"
 #include "catalogue/BoxRules.h"
 #include "catalogue/CatalogueExchange.h"
 #include "catalogue/EntryList.h"
+#include "catalogue/InventoryReport.h"
+#include "catalogue/PriceTools.h"
 #include "catalogue/ProductGridModel.h"
 #include "catalogue/ProductSearch.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/ExcelExport.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
+#include "reports/ListExport.h"
 
 Q_LOGGING_CATEGORY(lcCatalogue, "tirvex.catalogue")
 
@@ -138,11 +144,12 @@ ProductsFrm::ProductsFrm() {
     buildQuickSearch();
     buildBottomArea();
     setTabOrders();
+    buildListOutputs();
 
     Frame1 = make<QGroupBox>(this, "Frame1");
     place(Frame1, kClientWidth, 240, 4080, 5400, 1800);
     Frame3 = make<QGroupBox>(this, "Frame3");
-    place(Frame3, kClientWidth, 5760, 4080, 5400, 1800);
+    place(Frame3, kClientWidth, 5760, 4080, 5400, 3000);
     Frame7 = make<QGroupBox>(this, "Frame7");
     place(Frame7, kClientWidth, 240, 3240, 11265, 4800);
     for (QGroupBox* f : {Frame1, Frame3, Frame7}) {
@@ -150,6 +157,7 @@ ProductsFrm::ProductsFrm() {
         f->hide();
     }
     buildExchangeFrame();
+    buildPriceFrames();
 
     connect(SaveBut, &OwnerButton::Click, this, &ProductsFrm::SaveBut_Click);
     connect(DelButton, &OwnerButton::Click, this, &ProductsFrm::DelButton_Click);
@@ -345,7 +353,7 @@ void ProductsFrm::buildBottomArea() {
         {&ExprtDataBut, "ExprtDataBut", QStringLiteral("Export to print Barcode"), 2130, 1200},
         {&ownerButton10, "ownerButton10", QStringLiteral("جرد المخزن"), 3405, 1200},
         {&ownerButton8, "ownerButton8", QStringLiteral("Export to Excel"), 4680, 1200},
-        {&ownerButton14, "ownerButton14", QStringLiteral("اضافة زيادة في سعر البيع لجميع الأصناف"), 5955, 1650},
+        {&ownerButton14, "ownerButton14", QStringLiteral("اضافة زيادة في سعر البيع لجميع الأصناف "), 5955, 1650},
         {&ownerButton15, "ownerButton15", QStringLiteral("حساب متوسط سعر الشراء للأصناف بالجدول"), 7680, 1650},
         {&xmlbut, "xmlbut", QStringLiteral("Export to XML"), 9405, 1050},
         {&ownerButton34, "ownerButton34", QStringLiteral("Import XML"), 10530, 1095},
@@ -355,9 +363,6 @@ void ProductsFrm::buildBottomArea() {
         place(*s.member, kClientWidth, s.right, top, s.width, height);
     }
     AllBut->hide();
-    // Tools not wired yet stay in place, disabled.
-    for (OwnerButton* later : {ownerButton1, ExprtDataBut, ownerButton8}) later->setEnabled(false);
-    for (OwnerButton* later : {ownerButton14, ownerButton15}) later->setEnabled(false);
 }
 
 void ProductsFrm::setTabOrders() {
@@ -481,6 +486,190 @@ void ProductsFrm::notAvailableYet() {
 }
 
 bool ProductsFrm::isListLoaded() const { return FG->isEnabled(); }
+
+// ---- printing and list exports --------------------------------------------------------------
+
+void ProductsFrm::buildListOutputs() {
+    ownerButton3 = button(this, "ownerButton3", QString());
+    place(ownerButton3, kClientWidth, 10530, 7560, 1095, 465);
+    ExportFrm = make<QGroupBox>(this, "ExportFrm");
+    ExportFrm->setAutoFillBackground(true);
+    place(ExportFrm, kClientWidth, 9405, 6840, 2220, 1200);
+    ownerButton4 = button(ExportFrm, "ownerButton4", QStringLiteral("XML"));
+    place(ownerButton4, 2220, 120, 360, 930, 600);
+    ownerButton5 = button(ExportFrm, "ownerButton5", QStringLiteral("HTML"));
+    place(ownerButton5, 2220, 1170, 360, 930, 600);
+    // The panel hides its opener as this form's design has it, and the frame until it is opened.
+    exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("ProductsFrm")), {});
+
+    connect(ownerButton1, &OwnerButton::Click, this, &ProductsFrm::ownerButton1_Click);
+    connect(ownerButton8, &OwnerButton::Click, this, &ProductsFrm::ownerButton8_Click);
+    connect(ExprtDataBut, &OwnerButton::Click, this, &ProductsFrm::ExprtDataBut_Click);
+}
+
+void ProductsFrm::ownerButton1_Click() {
+    if (!isListLoaded()) return;
+    PrintInventory(reports::gridText(*gridModel_), {TQlbl->text(), TBlbl->text(), TSlbl->text()});
+}
+
+void ProductsFrm::ownerButton8_Click() {
+    if (!isListLoaded()) return;
+    ExportGridToExcel(FG, QStringLiteral("Export of Data"));
+}
+
+// Rewrites the file from the rows on screen, also when no search has filled them.
+void ProductsFrm::ExprtDataBut_Click() { WriteBarcodePrintFile(reports::gridText(*gridModel_)); }
+
+// ---- price tools ----------------------------------------------------------------------------
+
+namespace {
+
+// Hands the characters typed into the list to the form's cell rule before the view's type-ahead
+// search can move the current cell; keys without text (the arrows) and Tab still move it.
+class GridKeys : public QObject {
+public:
+    GridKeys(QTableView* grid, std::function<void(QChar)> onKey) : QObject(grid), onKey_(std::move(onKey)) {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace) {
+            onKey_(PriceTools::kBackspace);
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->text().isEmpty()) return false;
+        for (QChar c : key->text()) onKey_(c);
+        return true;
+    }
+
+private:
+    std::function<void(QChar)> onKey_;
+};
+
+const QString kAverageExplanation = QStringLiteral(
+    "سيتم حساب متوسط سعر شراء الصنف من خلال حساب أسعار شراء الصنف القديمة\n"
+    "مثال : شراء قديم 4 قطع بسعر 13 جنيه = 4 × 13 = 52 جنيه\n"
+    "وشراء جديد 3 قطع بسعر 14 جنيه = 3 × 14 = 42 جنيه\n"
+    "الإجمالي 52 + 42 = 94 جنيه لعدد 7 قطع\n"
+    "متوسط سعر الشراء = 94 / 7 = 13.42 جنيه");
+
+}  // namespace
+
+void ProductsFrm::buildPriceFrames() {
+    constexpr int frameWidth = 5400;
+    Tributetxt = make<QLineEdit>(Frame1, "Tributetxt");
+    place(Tributetxt, frameWidth, 240, 600, 2400, 330);
+    BoxRules::apply(Tributetxt, BoxRules::DigitsOnly);
+    TributeChk = make<QCheckBox>(Frame1, "TributeChk");
+    TributeChk->setText(QStringLiteral("%"));
+    place(TributeChk, frameWidth, 2760, 600, 720, 330);
+    ownerButton16 = button(Frame1, "ownerButton16", QStringLiteral("تنفيذ"));
+    place(ownerButton16, frameWidth, 3600, 540, 1200, 450);
+
+    label(Frame3, QStringLiteral("من تاريخ المشتريات"), frameWidth, 240, 240, 2400);
+    label(Frame3, QStringLiteral("إلى تاريخ المشتريات"), frameWidth, 2760, 240, 2400);
+    DTFrom = make<QDateEdit>(Frame3, "DTFrom");
+    place(DTFrom, frameWidth, 240, 480, 2400, 330);
+    DTTo = make<QDateEdit>(Frame3, "DTTo");
+    place(DTTo, frameWidth, 2760, 480, 2400, 330);
+    for (QDateEdit* d : {DTFrom, DTTo}) {
+        d->setCalendarPopup(true);
+        // As the product's date box: left to right first, then the format.
+        d->setLayoutDirection(Qt::LeftToRight);
+        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    }
+    Label30 = make<QLabel>(Frame3, "Label30");
+    Label30->setText(kAverageExplanation);
+    Label30->setWordWrap(true);
+    Label30->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    place(Label30, frameWidth, 240, 900, 4920, 1500);
+    ownerButton17 = button(Frame3, "ownerButton17", QStringLiteral("تنفيذ"));
+    place(ownerButton17, frameWidth, 240, 2460, 1200, 450);
+
+    connect(ownerButton14, &OwnerButton::Click, this, &ProductsFrm::ownerButton14_Click);
+    connect(ownerButton16, &OwnerButton::Click, this, &ProductsFrm::ownerButton16_Click);
+    connect(ownerButton15, &OwnerButton::Click, this, &ProductsFrm::ownerButton15_Click);
+    connect(ownerButton17, &OwnerButton::Click, this, &ProductsFrm::ownerButton17_Click);
+    // The view's own editor stays off: typed keys change a price cell only through the cell rule.
+    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    new GridKeys(FG, [this](QChar key) { FG_KeyPress(key); });
+}
+
+std::vector<qint64> ProductsFrm::listedIds() const {
+    const int rows = gridModel_->rowCount();
+    std::vector<qint64> ids;
+    ids.reserve(size_t(rows));
+    for (int row = 1; row <= rows; ++row) ids.push_back(row < int(rowIds_.size()) ? rowIds_[size_t(row)] : 0);
+    return ids;
+}
+
+void ProductsFrm::FG_KeyPress(QChar key) {
+    const int column = FG->currentIndex().column();
+    if (column != 2 && column != 3) return;
+    GetKeysEdit(FG, key);
+}
+
+void ProductsFrm::GetKeysEdit(QTableView* grid, QChar key) {
+    const QModelIndex cell = grid->currentIndex();
+    auto* model = qobject_cast<ProductGridModel*>(grid->model());
+    if (!cell.isValid() || !model) return;
+    const QString before = cell.data().toString();
+    const QString after = PriceTools::cellAfterKey(before, key);
+    if (after != before) model->setCellText(cell.row(), cell.column(), after);
+}
+
+void ProductsFrm::ownerButton14_Click() {
+    if (!isListLoaded()) return;
+    if (!Frame1->isHidden()) {
+        Frame1->hide();
+        return;
+    }
+    Frame1->show();
+    Frame1->raise();
+}
+
+void ProductsFrm::ownerButton16_Click() {
+    if (!isListLoaded()) return;
+    guarded([&] {
+        // The raise changes saved products, as a product's save does.
+        if (!CheckRight(companionRight(QStringLiteral("Check5"), DocAction::SaveChanges))) return;
+        std::vector<QString> shownSelling;
+        shownSelling.reserve(size_t(gridModel_->rowCount()));
+        for (int row = 0; row < gridModel_->rowCount(); ++row) shownSelling.push_back(gridModel_->product(row).cell(3));
+        PriceTools(db()).raiseSellingPrices(listedIds(), shownSelling, Tributetxt->text(), TributeChk->isChecked());
+        showInfo(QStringLiteral("تم حفظ التعديلات بالجدول"));
+        Frame1->hide();
+        ownerButton9_Click();
+    });
+}
+
+void ProductsFrm::ownerButton15_Click() {
+    if (!Frame3->isHidden()) {
+        Frame3->hide();
+        return;
+    }
+    Frame3->show();
+    Frame3->raise();
+    const QDate today = Platform::instance().today();
+    DTFrom->setDate(today);
+    DTTo->setDate(today);
+}
+
+void ProductsFrm::ownerButton17_Click() {
+    if (!isListLoaded()) return;
+    guarded([&] {
+        if (!CheckRight(companionRight(QStringLiteral("Check5"), DocAction::SaveChanges))) return;
+        const BusyCursor busy;
+        // Every purchase line counts; the two dates do not narrow them.
+        PriceTools(db()).averageBuyingPrices(listedIds());
+        showError(QStringLiteral("تم تعديل أسعار الشراء للمتوسط"));
+        ownerButton9_Click();
+        Frame3->hide();
+    });
+}
 
 // ---- load and resets ------------------------------------------------------------------------
 

@@ -22,6 +22,9 @@ namespace tirvex {
 class EntryList;
 class OwnerButton;
 class ProductGridModel;
+namespace reports {
+class ListExportPanel;
+}
 
 // The product master: enter, list, load, change and delete products.
 class ProductsFrm : public QWidget, public FormBase {
@@ -62,12 +65,26 @@ public:
     void Grouptxt_Click(int entry);
     void EBarCodetxt_Change(const QString& text);
 
+    // Printing and list exports.
+    void ownerButton1_Click();  // print the list
+    void ownerButton8_Click();  // spreadsheet copy of the list
+    void ExprtDataBut_Click();  // barcode print file
+    reports::ListExportPanel* exportPanel() const { return exportPanel_; }
+
     // The catalogue web exchange.
     void xmlbut_Click();        // export the listed products
     void ownerButton34_Click(); // download
     void Pesquisar_Ficheiro();
     void ownerButton18_Click(); // save the downloaded records
     void ownerButton19_Click(); // cancel the download
+
+    // The price tools.
+    void ownerButton14_Click(); // show or hide the raise frame
+    void ownerButton16_Click(); // raise the listed selling prices
+    void ownerButton15_Click(); // show or hide the average frame
+    void ownerButton17_Click(); // average the listed buying prices
+    void FG_KeyPress(QChar key);
+    void GetKeysEdit(QTableView* grid, QChar key);
 
     // The form's state, for the windows that work on its list.
     bool isEditing() const { return editing_; }
@@ -133,9 +150,22 @@ public:
     OwnerButton* xmlbut;
     OwnerButton* ownerButton34;
 
+    // The list's XML and HTML export panel. Its opener stays hidden and nothing shows it.
+    OwnerButton* ownerButton3;
+    QGroupBox* ExportFrm;
+    OwnerButton* ownerButton4;  // XML
+    OwnerButton* ownerButton5;  // HTML
+
     // Frames of the price tools and the web exchange.
     QGroupBox* Frame1;
+    QLineEdit* Tributetxt;
+    QCheckBox* TributeChk;
+    OwnerButton* ownerButton16;
     QGroupBox* Frame3;
+    QDateEdit* DTFrom;
+    QDateEdit* DTTo;
+    QLabel* Label30;
+    OwnerButton* ownerButton17;
     QGroupBox* Frame7;
     QTableWidget* Grid_Pesquisa;
     OwnerButton* ownerButton18;
@@ -151,6 +181,10 @@ private:
     void buildBottomArea();
     void setTabOrders();
     void buildExchangeFrame();
+    void buildListOutputs();
+    void buildPriceFrames();
+    // The ids of the listed products, grid row 1 first.
+    std::vector<qint64> listedIds() const;
 
     void fillGroupList(EntryList* list, const std::vector<ListEntry>& groups);
     void clearEntryBoxes();
@@ -170,6 +204,7 @@ private:
     qint64 loadedId_ = 0;
     bool resetting_ = false;
     int navPosition_ = 0;
+    reports::ListExportPanel* exportPanel_ = nullptr;
 };
 
 }  // namespace tirvex

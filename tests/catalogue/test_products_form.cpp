@@ -651,16 +651,15 @@ private slots:
         QCOMPARE(ui.button("AllBut")->caption(), QStringLiteral("Serial No."));
     }
 
-    void laterToolsAreInPlaceButIdle() {
+    void listToolsAreInPlace() {
         openForm();
         for (const char* name : {"ownerButton1", "ExprtDataBut", "ownerButton8", "ownerButton14", "ownerButton15",
-                                 }) {
+                                 "ownerButton10"}) {
             OwnerButton* b = ui.button(name);
-            QVERIFY2(b->isVisible() && !b->isEnabled(), name);
+            QVERIFY2(b->isVisible() && b->isEnabled(), name);
         }
         QCOMPARE(ui.button("ExprtDataBut")->caption(), QStringLiteral("Export to print Barcode"));
         QCOMPARE(ui.button("ownerButton10")->caption(), QStringLiteral("جرد المخزن"));
-        QVERIFY(ui.button("ownerButton10")->isEnabled());
     }
 };
 
