@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/Currency.h"
 #include "core/Database.h"
 
 namespace tirvex {
@@ -40,6 +41,11 @@ struct Session {
     bool SetupForBackup = false;
     QString WebExchangeKey;
     bool PricesIncludeTax = false;
+
+    // The quantity and discount boxes: the caller sets the start value, the box leaves the answer.
+    double SmallFrmQty = 0;
+    Currency SmallFrmPrice;  // the price typed the last time the box was confirmed
+    double RebateFrmValue = 0;
 
     // Bit mask of the popup alert's seven stacking places.
     unsigned AlertSlots = 0;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+#include "core/Currency.h"
+#include "core/Forms.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tirvex {
+
+// The number at the start of a typed text: digits with at most one ".", blanks skipped, read up
+// to the first character that cannot continue it; 0 when the text starts with no number (a sign
+// does not start one). Throws std::overflow_error ("Overflow") beyond the range of a double.
+double LeadingNumber(const QString& text);
+
+// The whole text read as a currency amount: blanks around it and "," between the digits of the
+// whole part are allowed, "." is the decimal point, digits beyond the fourth decimal round half
+// away from zero. Fails (nullopt, with the description in `error`) for an empty text, no digit,
+// two points, a sign or any other character ("Type mismatch") and beyond the range ("Overflow").
+std::optional<Currency> CurrencyFromText(const QString& text, QString* error = nullptr);
+
+// A number's default text form: up to 15 significant digits, 1 gives "1", 1e20 gives "1E+20".
+QString DoubleText(double value);
+// An amount without trailing zeros: 0 gives "0", 12.5 gives "12.5".
+QString CurrencyText(Currency value);
+
+// What the two small number dialogs share: a fixed, grey, centred dialog in which Enter presses
+// the default button, Esc does nothing and the close box acts as the cancel button.
+class NumberDialog : public QDialog, public FormBase {
+    Q_OBJECT
+public:
+    virtual void Command2_Click() = 0;
+
+protected:
+    NumberDialog(int widthTwips, int heightTwips);
+    QLabel* addLabel(const char* name, const QString& text, int left, int top);
+    // A number box: digits and "." only; entering it selects its text from the caret to the end.
+    QLineEdit* addBox(const char* name, int left, int top);
+    QPushButton* addButton(const char* name, const QString& text, int left, int top);
+    // Both buttons end the dialog; the next showing loads it afresh.
+    void unloadByCode();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool closingByCode_ = false;
+};
+
+// Asks for a number of pieces (and a price) on behalf of the offers form. The caller sets
+// SmallFrmQty and the title, shows it modal and reads SmallFrmQty back.
+class SmallFrm : public NumberDialog {
+    Q_OBJECT
+public:
+    SmallFrm();
+    void Form_Load() override;
+
+    void Command1_Click();
+    void Command2_Click() override;
+
+    // The offers form's question: starts at 1, returns the number the user left.
+    static double askPieces();
+
+    QLabel* Label1;
+    QLineEdit* Notxt;
+    QLabel* Label2;
+    QLineEdit* Pricetxt;
+    QPushButton* Command1;
+    QPushButton* Command2;
+};
+
+}  // namespace tirvex
