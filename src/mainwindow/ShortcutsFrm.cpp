@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -33,7 +34,40 @@ QFrame* panel(QWidget* parent, const char* name, const QRect& rect, const QColor
     return f;
 }
 
-QListWidget* iconList(QWidget* parent, const char* name, const QRect& rect, const QColor& colour) {
+// A picture over its caption, the caption wrapped at the cell's width and never cut short.
+class PictureCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return static_cast<QListView*>(parent())->gridSize();
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool enabled = option.state & QStyle::State_Enabled;
+        const QRect cell = option.rect.adjusted(2, 2, -2, -2);
+        const QRect pictureRect(cell.center().x() - 16, cell.top(), 32, 32);
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        icon.paint(painter, pictureRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        const QRect textRect(cell.left(), pictureRect.bottom() + 3, cell.width(), cell.bottom() - pictureRect.bottom() - 3);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        const QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(option.font);
+        if (option.state & QStyle::State_Selected) {
+            const QRect used = painter->boundingRect(textRect, flags, text).intersected(textRect);
+            painter->fillRect(used.adjusted(-1, 0, 1, 0), option.palette.brush(group, QPalette::Highlight));
+            painter->setPen(option.palette.color(group, QPalette::HighlightedText));
+        } else {
+            painter->setPen(option.palette.color(group, QPalette::Text));
+        }
+        painter->drawText(textRect, flags, text);
+        painter->restore();
+    }
+};
+
+QListWidget* iconList(QWidget* parent, const char* name, const QRect& rect, const QColor& colour, int columns, int rows) {
     auto* v = new QListWidget(parent);
     v->setObjectName(QLatin1String(name));
     v->setGeometry(rect);
@@ -43,6 +77,14 @@ QListWidget* iconList(QWidget* parent, const char* name, const QRect& rect, cons
     v->setResizeMode(QListView::Adjust);
     v->setWrapping(true);
     v->setWordWrap(true);
+    // One cell per picture, so a long caption takes two lines instead of widening its column.
+    v->setTextElideMode(Qt::ElideNone);
+    // The pictures are fixed, so each list is cut into as many cells as it holds pictures and
+    // needs no scroll bars; a long caption then takes the lines its cell has.
+    v->setGridSize(QSize((rect.width() - 8) / columns, (rect.height() - 4) / rows));
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setItemDelegate(new PictureCell(v));
     v->setFrameShape(QFrame::NoFrame);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,7 +120,11 @@ QIcon picture(int index) {
     case 245: symbol = QStyle::SP_DesktopIcon; break;             // repairs
     default: break;
     }
-    return QIcon(QApplication::style()->standardIcon(symbol).pixmap(32, 32));
+    // Every picture of the list is 32 x 32, whatever sizes the style draws its symbol in.
+    QPixmap pixmap = QApplication::style()->standardIcon(symbol).pixmap(32, 32);
+    if (pixmap.size() != QSize(32, 32))
+        pixmap = pixmap.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return QIcon(pixmap);
 }
 
 Qt::ItemFlags flagsFor(const QString& key) {
@@ -100,15 +146,15 @@ ShortcutsFrm::ShortcutsFrm() {
     setPalette(p);
 
     Shape5 = panel(this, "Shape5", place(4320, 360, 3375, 4935), QColor(255, 255, 192));
-    lvMenu = iconList(this, "lvMenu", place(4560, 600, 2970, 4455), QColor(255, 255, 192));
+    lvMenu = iconList(this, "lvMenu", place(4560, 600, 2970, 4455), QColor(255, 255, 192), 2, 4);
     Shape1 = panel(this, "Shape1", place(120, 120, 3975, 1335), QColor(164, 215, 253));
-    LV1 = iconList(this, "LV1", place(240, 360, 3690, 870), QColor(164, 215, 253));
+    LV1 = iconList(this, "LV1", place(240, 360, 3690, 870), QColor(164, 215, 253), 3, 1);
     Shape2 = panel(this, "Shape2", place(120, 1560, 3975, 1455), QColor(255, 192, 128));
-    LV2 = iconList(this, "LV2", place(240, 1680, 3810, 1230), QColor(255, 192, 128));
+    LV2 = iconList(this, "LV2", place(240, 1680, 3810, 1230), QColor(255, 192, 128), 3, 1);
     Shape3 = panel(this, "Shape3", place(120, 3120, 3975, 1455), QColor(192, 255, 192));
-    LV3 = iconList(this, "LV3", place(600, 3240, 2610, 1230), QColor(192, 255, 192));
+    LV3 = iconList(this, "LV3", place(600, 3240, 2610, 1230), QColor(192, 255, 192), 2, 1);
     Shape4 = panel(this, "Shape4", place(120, 4680, 3975, 1335), QColor(224, 224, 224));
-    LV4 = iconList(this, "LV4", place(840, 4800, 2490, 990), QColor(224, 224, 224));
+    LV4 = iconList(this, "LV4", place(840, 4800, 2490, 990), QColor(224, 224, 224), 2, 1);
     // Each list lies on its own panel.
     for (QListWidget* v : {lvMenu, LV1, LV2, LV3, LV4}) v->raise();
 
