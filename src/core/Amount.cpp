@@ -166,7 +166,13 @@ double ParseAmount(const QString& text, bool zeroBelowOne) {
                 break;
             }
         }
-        if (digits) result = std::strtod(number.c_str(), nullptr);
+        // from_chars, not strtod: the C locale follows the desktop's, and a decimal comma there
+        // would cut "12.5" to 12. It takes no leading plus sign.
+        if (digits) {
+            const char* first = number.data();
+            if (*first == '+') ++first;
+            std::from_chars(first, number.data() + number.size(), result);
+        }
     }
     if (!std::isfinite(result)) result = 0;
     if (zeroBelowOne && result < 1) result = 0;

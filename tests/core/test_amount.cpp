@@ -1,4 +1,7 @@
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 
 #include "core/Amount.h"
 #include "core/Currency.h"
@@ -34,6 +37,26 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(ParseAmount(text), value);
+    }
+
+    void parseIgnoresADecimalCommaLocale() {
+        // A desktop whose numbers use a decimal comma; the locale is built here, since the
+        // machine may have none installed.
+        QTemporaryDir dir;
+        QProcess build;
+        build.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                     dir.filePath(QStringLiteral("de_DE.UTF-8"))});
+        if (!build.waitForFinished(60000) || build.exitCode() != 0) QSKIP("localedef cannot build de_DE here");
+        qputenv("LOCPATH", dir.path().toLocal8Bit());
+        const std::string before = setlocale(LC_NUMERIC, nullptr);
+        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) QSKIP("the de_DE locale does not load");
+        const double value = ParseAmount(QStringLiteral("12.5"));
+        const double grouped = ParseAmount(QStringLiteral("1,234.75"));
+        setlocale(LC_NUMERIC, before.c_str());
+        qunsetenv("LOCPATH");
+        QCOMPARE(value, 12.5);
+        QCOMPARE(grouped, 1234.75);
     }
 
     void zeroBelowOne() {
