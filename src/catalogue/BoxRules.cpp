@@ -31,13 +31,18 @@ bool BoxRules::eventFilter(QObject* watched, QEvent* event) {
                 return true;
         }
         break;
-    case QEvent::FocusIn:
-        if (rules_ & SelectOnFocus) {
-            // From the caret to the end: entered with Tab, the caret is at the start.
-            const int from = box->cursorPosition();
-            box->setSelection(from, int(box->text().size()) - from);
-        }
+    case QEvent::FocusIn: {
+        if (!(rules_ & SelectOnFocus)) break;
+        // The window coming back to the front (after a message box or a menu) is no entry into
+        // the box once it has been entered: the selection stays as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (entered_ && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)) break;
+        entered_ = true;
+        // From the start of the selection, or the caret, to the end.
+        const int from = box->hasSelectedText() ? int(box->selectionStart()) : box->cursorPosition();
+        box->setSelection(from, int(box->text().size()) - from);
         break;
+    }
     case QEvent::FocusOut: {
         // Leaving the box validates it; a message box or menu taking the focus does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -27,6 +27,7 @@ protected:
 private:
     BoxRules(QLineEdit* box, int rules);
     int rules_;
+    bool entered_ = false;
 };
 
 }  // namespace tirvex

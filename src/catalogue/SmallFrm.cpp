@@ -41,28 +41,6 @@ QFont pointFont(const QString& family) {
 // The design gives "right-aligned" for the screen's right edge, whatever the layout direction.
 constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignAbsolute;
 
-// Entering a box selects its text from the start of the selection (or the caret) to the end.
-// The window coming back to the front is no entry: it keeps the selection as it was.
-class SelectFromCaret : public QObject {
-public:
-    explicit SelectFromCaret(QLineEdit* box) : QObject(box) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn) return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (entered_ && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)) return false;
-        entered_ = true;
-        auto* box = static_cast<QLineEdit*>(watched);
-        const int from = box->hasSelectedText() ? int(box->selectionStart()) : box->cursorPosition();
-        box->setSelection(from, int(box->text().size()) - from);
-        return false;
-    }
-
-private:
-    bool entered_ = false;
-};
-
 }  // namespace
 
 double LeadingNumber(const QString& text) {
@@ -181,8 +159,7 @@ QLineEdit* NumberDialog::addBox(const char* name, int left, int top) {
     p.setColor(QPalette::Base, Qt::white);
     box->setPalette(p);
     box->setGeometry(twips(left), twips(top), twips(3495), twips(285));
-    BoxRules::apply(box, BoxRules::DigitsOnly);
-    new SelectFromCaret(box);
+    BoxRules::apply(box, BoxRules::DigitsOnly | BoxRules::SelectOnFocus);
     return box;
 }
 
