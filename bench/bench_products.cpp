@@ -1,5 +1,5 @@
 // The product form on a large shop (50,000 products): the list search filling the grid, the
-// barcode look-up of the quick search, and the saves.
+// barcode look-up of the quick search, the saves, the price tools and the barcode print file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 
 #include "ShopGenerator.h"
+#include "catalogue/BarcodePrintFile.h"
 #include "catalogue/EntryList.h"
+#include "catalogue/PriceTools.h"
+#include "catalogue/ProductGridModel.h"
 #include "catalogue/ProductSearch.h"
 #include "catalogue/ProductStore.h"
 #include "catalogue/ProductsFrm.h"
@@ -20,6 +23,7 @@
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "reports/ListExport.h"
 
 using namespace tirvex;
 
@@ -174,6 +178,45 @@ void BM_FormSaveChanges(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormSaveChanges)->Unit(benchmark::kMillisecond);
+
+std::vector<qint64> everyProductId() {
+    std::vector<qint64> ids;
+    Query q = db().query(QStringLiteral("SELECT id FROM Products ORDER BY id"));
+    while (q.next()) ids.push_back(q.toInt(0));
+    return ids;
+}
+
+// The price tools over the whole catalogue, as after a search that lists every product.
+void BM_RaiseWholeCatalogue(benchmark::State& state) {
+    shop();
+    const std::vector<qint64> ids = everyProductId();
+    const std::vector<QString> shown(ids.size(), QStringLiteral("1,250.00"));
+    for (auto _ : state) PriceTools(db()).raiseSellingPrices(ids, shown, QStringLiteral("5"), true);
+    state.counters["products"] = double(ids.size());
+}
+BENCHMARK(BM_RaiseWholeCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_AverageWholeCatalogue(benchmark::State& state) {
+    shop();
+    const std::vector<qint64> ids = everyProductId();
+    int updated = 0;
+    for (auto _ : state) updated = PriceTools(db()).averageBuyingPrices(ids).updated;
+    state.counters["products"] = double(ids.size());
+    state.counters["averaged"] = updated;
+}
+BENCHMARK(BM_AverageWholeCatalogue)->Unit(benchmark::kMillisecond);
+
+// The barcode print file written from a list of the whole catalogue.
+void BM_BarcodePrintFile(benchmark::State& state) {
+    ProductsFrm& f = form();
+    f.SearchValuetxt->clear();
+    f.ownerButton9->click();
+    const reports::GridText list = reports::gridText(*f.gridModel());
+    for (auto _ : state)
+        if (WriteBarcodePrintFile(list) != BarcodeFileOutcome::Written) state.SkipWithError("not written");
+    state.counters["rows"] = double(list.size() - 1);
+}
+BENCHMARK(BM_BarcodePrintFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
