@@ -31,6 +31,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/Twips.h"
 #include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
 #include "reports/ListExport.h"
@@ -40,8 +41,6 @@ Q_LOGGING_CATEGORY(lcCatalogue, "tirvex.catalogue")
 namespace tirvex {
 
 namespace {
-
-constexpr int twips(int t) { return (t + 7) / 15; }
 
 // Outer size of the window, and the client area the controls are laid out in.
 constexpr int kFormWidth = 11865;

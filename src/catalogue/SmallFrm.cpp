@@ -16,12 +16,11 @@
 #include "catalogue/BoxRules.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "core/Twips.h"
 
 namespace tirvex {
 
 namespace {
-
-constexpr int twips(int t) { return (t + 7) / 15; }
 
 // The system's button face, the dialogs' background.
 const QColor kGrey(240, 240, 240);

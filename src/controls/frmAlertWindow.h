@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "controls/AlertTicker.h"
+#include "core/Twips.h"
 
 class QLabel;
 
@@ -63,7 +64,7 @@ public:
     QTimer Timer1;
     AlertGraphics GraphicsLevel = AlertGraphics::Layered;
 
-    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kTwipsPerPixel = tirvex::kTwipsPerPixel;
     static constexpr int kWidthTwips = 2400;
     static constexpr int kHeightTwips = 2000;
 

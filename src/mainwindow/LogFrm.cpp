@@ -17,6 +17,7 @@
 #include "core/Login.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "core/Twips.h"
 #include "core/UserSettings.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/ShortcutsFrm.h"
@@ -24,8 +25,6 @@
 namespace tirvex {
 
 namespace {
-
-constexpr int twips(int t) { return (t + 7) / 15; }
 
 // Typed password characters show as "#".
 class HashMaskStyle : public QProxyStyle {

@@ -19,6 +19,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/Twips.h"
 #include "core/WindowRoutines.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MenuEntries.h"
@@ -30,8 +31,6 @@
 namespace tirvex {
 
 namespace {
-
-constexpr int twips(int t) { return t / 15; }
 
 // The vendor's pages; an installation names its own in help/tirvex.conf.
 const QString kSupportPageKey = QStringLiteral("Vendor/SupportPage");

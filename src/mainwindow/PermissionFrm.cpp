@@ -14,12 +14,11 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/Twips.h"
 
 namespace tirvex {
 
 namespace {
-
-constexpr int twips(int t) { return (t + 7) / 15; }
 
 const QString kSelectAll = QStringLiteral("اختيار الكل");
 const QString kClearAll = QStringLiteral("مسح الكل");

@@ -11,6 +11,7 @@
 
 #include "core/Database.h"
 #include "core/Platform.h"
+#include "core/Twips.h"
 #include "core/WindowRoutines.h"
 #include "mainwindow/MenuEntries.h"
 
@@ -18,7 +19,6 @@ namespace tirvex {
 
 namespace {
 
-constexpr int twips(int t) { return (t + 7) / 15; }
 constexpr int kKeyRole = Qt::UserRole;
 
 QRect place(int left, int top, int width, int height) { return {twips(left), twips(top), twips(width), twips(height)}; }
