@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace tirvex {
@@ -26,17 +25,6 @@ double parseRadix(const QString& text, int start, int radix) {
     return value;
 }
 
-// Groups the digits of a whole part in threes.
-QString groupThousands(const QString& digits) {
-    QString out;
-    const int n = digits.size();
-    out.reserve(n + n / 3);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out.append(u',');
-        out.append(digits.at(i));
-    }
-    return out;
-}
 
 // Splits a plain decimal text (no exponent) into sign, whole and fraction digits.
 struct DecimalText {
@@ -107,7 +95,7 @@ QString formatDecimal(DecimalText d) {
     while (lead < wholeDigits.size() - 1 && wholeDigits[lead] == u'0') ++lead;
     wholeDigits = wholeDigits.mid(lead);
     const bool isZero = wholeDigits == u"0" && fracDigits == u"00";
-    QString text = groupThousands(wholeDigits) + u'.' + fracDigits;
+    QString text = GroupThousands(wholeDigits) + u'.' + fracDigits;
     if (d.negative && !isZero) text.prepend(u'-');
     return text;
 }
@@ -177,6 +165,17 @@ double ParseAmount(const QString& text, bool zeroBelowOne) {
     if (!std::isfinite(result)) result = 0;
     if (zeroBelowOne && result < 1) result = 0;
     return result;
+}
+
+QString GroupThousands(const QString& digits) {
+    QString out;
+    const int n = digits.size();
+    out.reserve(n + n / 3);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.append(u',');
+        out.append(digits.at(i));
+    }
+    return out;
 }
 
 QString FormatAmount(const QString& numberText) {

@@ -13,6 +13,9 @@ double ParseAmount(const QString& text, bool zeroBelowOne = false);
 QString FormatAmount(const QString& numberText);
 QString FormatAmount(double value);
 
+// The digits of a whole part grouped in threes with ",": "1234567" gives "1,234,567".
+QString GroupThousands(const QString& digits);
+
 // Days of the month of the given date (leap years of the Gregorian calendar).
 int DaysInMonth(const QDate& date);
 

@@ -114,9 +114,8 @@ QString AmountInWords(double amount) {
     const int point = rounded.lastIndexOf(u'.');
     const QString wholeDigits = rounded.left(point);
     const QString hundredths = rounded.mid(point + 1);
-    if (wholeDigits.size() > 12) return QString();
+    if (wholeDigits.size() > 12) return QString();  // kLimit and beyond
     const qint64 whole = wholeDigits.toLongLong();
-    if (whole >= kLimit) return QString();
 
     const QString words = whole > 0 ? wholeInWords(whole) : QString();
     const bool anyHundredths = hundredths.toInt() > 0;

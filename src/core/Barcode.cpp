@@ -70,6 +70,16 @@ const char* widthsOf(const Entry (&table)[N], QChar c) {
     return nullptr;
 }
 
+// Start, each known character followed by a narrow gap, stop (Code 39 and Codabar).
+template <std::size_t N>
+QString framedPattern(const Entry (&table)[N], const char* startStop, const QString& text) {
+    QString pattern = QLatin1String(startStop) + u'1';
+    for (QChar c : text) {
+        if (const char* widths = widthsOf(table, c)) pattern += QLatin1String(widths) + u'1';
+    }
+    return pattern + QLatin1String(startStop);
+}
+
 // A space is drawn wider than a bar of the same digit.
 constexpr double kSpaceStretch = 1.3;
 constexpr double kTextPoints = 16;
@@ -93,13 +103,7 @@ QString patternFor(const QString& kind, QString& text) {
 
 }  // namespace
 
-QString Code39Pattern(const QString& text) {
-    QString pattern = QLatin1String(kCode39StartStop) + u'1';
-    for (QChar c : text) {
-        if (const char* widths = widthsOf(kCode39, c)) pattern += QLatin1String(widths) + u'1';
-    }
-    return pattern + QLatin1String(kCode39StartStop);
-}
+QString Code39Pattern(const QString& text) { return framedPattern(kCode39, kCode39StartStop, text); }
 
 QString Code128Pattern(const QString& text) {
     QString pattern = QLatin1String(kCode128[kCode128StartB]);
@@ -129,13 +133,7 @@ QString Interleaved25Pattern(const QString& digits) {
     return pattern + QStringLiteral("311");
 }
 
-QString CodabarPattern(const QString& text) {
-    QString pattern = QLatin1String(kCodabarStartStop) + u'1';
-    for (QChar c : text) {
-        if (const char* widths = widthsOf(kCodabar, c)) pattern += QLatin1String(widths) + u'1';
-    }
-    return pattern + QLatin1String(kCodabarStartStop);
-}
+QString CodabarPattern(const QString& text) { return framedPattern(kCodabar, kCodabarStartStop, text); }
 
 bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit, double height, double x,
                  double y) {

@@ -30,7 +30,7 @@ QString reserveWorkbookPath() {
     QTemporaryFile file(folder + QStringLiteral("/Tirvex-XXXXXX.xlsx"));
     file.setAutoRemove(false);
     if (!file.open()) {
-        qCWarning(lcExport) << "cannot create a file in" << QDir::tempPath() << ":" << file.errorString();
+        qCWarning(lcExport) << "cannot create a file in" << folder << ":" << file.errorString();
         return QString();
     }
     const QString path = file.fileName();

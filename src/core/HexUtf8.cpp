@@ -105,9 +105,6 @@ QByteArray CodePageBytes(const QString& text, int codePage) {
     return codec->fromUnicode(text);
 }
 
-QByteArray Utf8ByteString(const QString& text) {
-    if (text.isEmpty()) return QByteArray();
-    return CodePageBytes(text, kUtf8CodePage);
-}
+QByteArray Utf8ByteString(const QString& text) { return ToUTF8(text); }
 
 }  // namespace tirvex

@@ -142,7 +142,7 @@ bool exportExchangeFile(ExchangeKind kind, const std::function<QList<ExchangeRec
                                          .arg(path, file.errorString())
                                          .toStdString());
     } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kExchangeErrorTitle, MsgIcon::Critical);
+        showError(QString::fromUtf8(e.what()), kExchangeErrorTitle);
         return false;
     }
     return true;
@@ -193,7 +193,8 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
 
     // The bare "0" the product and group writers put for an empty value reads back as empty.
     auto decode = [](const QString& text) -> QString {
-        if (text.trimmed() == u"0" || text.trimmed().isEmpty()) return QString();
+        const QString bare = text.trimmed();
+        if (bare.isEmpty() || bare == u"0") return QString();
         return FromUTF8(FromHex(text));
     };
     result.outcome = ExchangeDownload::Outcome::Listed;
@@ -255,8 +256,7 @@ ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
     if (!reply->isFinished()) loop.exec();
     const QByteArray body = reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool complete = reply->error() == QNetworkReply::NoError ||
-                          reply->error() >= QNetworkReply::ContentAccessDenied;
+    const bool failed = reply->error() != QNetworkReply::NoError;
     reply->deleteLater();
 
     if (body == "false") {
@@ -264,13 +264,13 @@ ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
         return result;
     }
     if (body.contains("HTTP Error")) return result;
-    if (!complete || status != 200 || reply->error() != QNetworkReply::NoError) return result;
+    if (failed || status != 200) return result;
     return parseExchangeFile(kind, body);
 }
 
 void reportExchangeParseError(const QString& reason) {
     Platform::instance().message(reason, QString(), MsgIcon::None);
-    Platform::instance().message(kExchangeRetryText, kExchangeErrorTitle, MsgIcon::Critical);
+    showError(kExchangeRetryText, kExchangeErrorTitle);
 }
 
 }  // namespace tirvex

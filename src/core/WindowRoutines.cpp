@@ -1,7 +1,7 @@
 #include "core/WindowRoutines.h"
 
 #include <QAction>
-#include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -101,6 +101,17 @@ private:
 
 const char* const kCloseRemoved = "tirvexCloseRemoved";
 
+// Takes the close box off the frame; the title, system menu and min/max buttons stay.
+void hideCloseButton(QWidget* window) {
+    Qt::WindowFlags flags = window->windowFlags();
+    if (!flags.testFlag(Qt::CustomizeWindowHint))
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    flags &= ~Qt::WindowCloseButtonHint;
+    const bool visible = window->isVisible();
+    window->setWindowFlags(flags);
+    if (visible) window->show();
+}
+
 void removeCloseFromSubWindow(QMdiSubWindow* sub) {
     if (sub->property(kCloseRemoved).toBool()) return;
     sub->setProperty(kCloseRemoved, true);
@@ -113,26 +124,14 @@ void removeCloseFromSubWindow(QMdiSubWindow* sub) {
             if (!actions.isEmpty() && actions.last()->isSeparator()) menu->removeAction(actions.last());
         }
     }
-    Qt::WindowFlags flags = sub->windowFlags();
-    if (!flags.testFlag(Qt::CustomizeWindowHint))
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
-    flags &= ~Qt::WindowCloseButtonHint;
-    const bool visible = sub->isVisible();
-    sub->setWindowFlags(flags);
-    if (visible) sub->show();
+    hideCloseButton(sub);
     sub->installEventFilter(new CloseBlocker(sub, false));
 }
 
 void removeCloseFromWindow(QWidget* window) {
     if (window->property(kCloseRemoved).toBool()) return;
     window->setProperty(kCloseRemoved, true);
-    Qt::WindowFlags flags = window->windowFlags();
-    if (!flags.testFlag(Qt::CustomizeWindowHint))
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
-    flags &= ~Qt::WindowCloseButtonHint;
-    const bool visible = window->isVisible();
-    window->setWindowFlags(flags);
-    if (visible) window->show();
+    hideCloseButton(window);
     // Code may still close it; the window manager's close (close box, Alt+F4) may not.
     window->installEventFilter(new CloseBlocker(window, true));
 }
