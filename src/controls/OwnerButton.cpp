@@ -254,41 +254,35 @@ void OwnerButton::applyProperties(const QVariantMap& stored) {
     auto read = [&byKey](const char* key) -> QVariant { return byKey.value(QLatin1String(key)); };
     auto has = [&byKey](const char* key) { return byKey.contains(QLatin1String(key)); };
 
-    buttonType_ = has("BTYPE") ? toInt(read("BTYPE"), 2) : 2;
-    caption_ = has("TX") ? read("TX").toString() : QString();
-    const bool enabled = has("ENAB") ? toBool(read("ENAB"), true) : true;
-    if (has("FONT")) setFont(toFont(read("FONT"), font()));
-    colorScheme_ = has("COLTYPE") ? toInt(read("COLTYPE"), 1) : 1;
-    showFocusRect_ = has("FOCUSR") ? toBool(read("FOCUSR"), true) : true;
-    backColor_ = has("BCOL") ? toColor(read("BCOL"), systemColor(COLOR_BTNFACE)) : systemColor(COLOR_BTNFACE);
-    backOver_ = has("BCOLO") ? toColor(read("BCOLO"), backColor_) : backColor_;
-    foreColor_ = has("FCOL") ? toColor(read("FCOL"), systemColor(COLOR_BTNTEXT)) : systemColor(COLOR_BTNTEXT);
-    foreOver_ = has("FCOLO") ? toColor(read("FCOLO"), foreColor_) : foreColor_;
-    maskColor_ = has("MCOL") ? toColor(read("MCOL"), 0x00C0C0C0) : 0x00C0C0C0;
-    mousePointer_ = has("MPTR") ? qint16(toInt(read("MPTR"), 0)) : 0;
-    mouseIcon_ = has("MICON") ? QPixmap::fromImage(toImage(read("MICON"))) : QPixmap();
-    pictureNormal_ = has("PICN") ? toImage(read("PICN")) : QImage();
-    pictureOver_ = has("PICH") ? toImage(read("PICH")) : QImage();
-    useMaskColor_ = has("UMCOL") ? toBool(read("UMCOL"), true) : true;
-    softBevel_ = has("SOFT") ? toBool(read("SOFT"), false) : false;
-    picturePosition_ = has("PICPOS") ? toInt(read("PICPOS"), 0) : 0;
-    useGreyscale_ = has("NGREY") ? toBool(read("NGREY"), false) : false;
-    specialEffect_ = has("FX") ? toInt(read("FX"), 0) : 0;
-    // The hand setting decides the pointer whatever "MPTR" and "MICON" said.
-    const bool hand = has("HAND") ? toBool(read("HAND"), false) : false;
-    handPointer_ = hand;
-    mouseIcon_ = QPixmap();
-    mousePointer_ = hand ? 99 : 1;
-    applyPointer();
-    checkBoxBehaviour_ = has("CHECK") ? toBool(read("CHECK"), false) : false;
-    value_ = has("VALUE") ? toBool(read("VALUE"), false) : false;
-
     const bool wasRedraw = redrawEnabled_;
-    redrawEnabled_ = false;  // one repaint at the end, not one per value
+    redrawEnabled_ = false;  // one repaint at the end, not one per value (the font's included)
+
+    // A missing key reads as an empty value, which each conversion turns into its default.
+    buttonType_ = toInt(read("BTYPE"), 2);
+    caption_ = read("TX").toString();
+    const bool enabled = toBool(read("ENAB"), true);
+    if (has("FONT")) setFont(toFont(read("FONT"), font()));
+    colorScheme_ = toInt(read("COLTYPE"), 1);
+    showFocusRect_ = toBool(read("FOCUSR"), true);
+    backColor_ = toColor(read("BCOL"), systemColor(COLOR_BTNFACE));
+    backOver_ = toColor(read("BCOLO"), backColor_);
+    foreColor_ = toColor(read("FCOL"), systemColor(COLOR_BTNTEXT));
+    foreOver_ = toColor(read("FCOLO"), foreColor_);
+    maskColor_ = toColor(read("MCOL"), 0x00C0C0C0);
+    pictureNormal_ = toImage(read("PICN"));
+    pictureOver_ = toImage(read("PICH"));
+    useMaskColor_ = toBool(read("UMCOL"), true);
+    softBevel_ = toBool(read("SOFT"), false);
+    picturePosition_ = toInt(read("PICPOS"), 0);
+    useGreyscale_ = toBool(read("NGREY"), false);
+    specialEffect_ = toInt(read("FX"), 0);
+    // The hand setting decides the pointer whatever "MPTR" and "MICON" said.
+    setHandPointer(toBool(read("HAND"), false));
+    checkBoxBehaviour_ = toBool(read("CHECK"), false);
+    value_ = toBool(read("VALUE"), false);
     setEnabled(enabled);
     redrawEnabled_ = wasRedraw;
     measurePicture();
-    calcLayout();
     setAccessKey();
     // The original computed the colours when the form showed the button; a form may apply its
     // values after showing, so they are computed here too, and the shape follows the size.
@@ -512,24 +506,28 @@ void OwnerButton::DisableRefresh() {
 
 void OwnerButton::click() {
     lastButton_ = 1;
-    clickPath(true);
+    clickPath();
 }
 
 // ---- Colours, layout, shape --------------------------------------------------------------
 
 void OwnerButton::setButtonColors() {
+    colors_ = buttonColors(backColor_);
+}
+
+ButtonColors OwnerButton::buttonColors(OleColor backColor) const {
     ColorInputs in;
     in.colorScheme = colorScheme_;
     in.buttonType = buttonType_;
     in.softBevel = softBevel_;
-    in.backColor = backColor_;
+    in.backColor = backColor;
     in.foreColor = foreColor_;
     in.foreOver = foreOver_;
     in.maskColor = maskColor_;
     const QWidget* container = parentWidget() ? parentWidget() : this;
     in.containerBack = fromQColor(container->palette().color(container->backgroundRole()));
     in.containerText = fromQColor(container->palette().color(container->foregroundRole()));
-    colors_ = SetButtonColors(in, colors_);
+    return SetButtonColors(in, colors_);
 }
 
 void OwnerButton::measurePicture() {
@@ -647,8 +645,7 @@ bool OwnerButton::event(QEvent* e) {
     if (e->type() == QEvent::Shortcut) {
         auto* se = static_cast<QShortcutEvent*>(e);
         if (shortcutId_ && se->shortcutId() == shortcutId_) {
-            lastButton_ = 1;
-            clickPath(true);
+            click();
             return true;
         }
     }
@@ -732,11 +729,7 @@ void OwnerButton::mousePressEvent(QMouseEvent* e) {
     int button = mouseButtonCode(e->button());
     int shift = ShiftMask(e->modifiers());
     float x = float(e->position().x()), y = float(e->position().y());
-    emit MouseDown(button, shift, x, y);
-    lastButton_ = button;
-    pressedInside_ = true;
-    doubleClickPress_ = false;
-    if (button != 2) DrawButton(2, false);
+    press(button, shift, x, y, false);
 }
 
 void OwnerButton::mouseDoubleClickEvent(QMouseEvent*) {
@@ -744,10 +737,14 @@ void OwnerButton::mouseDoubleClickEvent(QMouseEvent*) {
     if (lastButton_ != 1) return;
     int button = 1, shift = 0;
     float x = 0, y = 0;
+    press(button, shift, x, y, true);
+}
+
+void OwnerButton::press(int& button, int& shift, float& x, float& y, bool secondOfDoubleClick) {
     emit MouseDown(button, shift, x, y);
     lastButton_ = button;
     pressedInside_ = true;
-    doubleClickPress_ = true;
+    doubleClickPress_ = secondOfDoubleClick;
     if (button != 2) DrawButton(2, false);
 }
 
@@ -760,7 +757,7 @@ void OwnerButton::mouseReleaseEvent(QMouseEvent* e) {
     const bool clicked = pressedInside_ && !doubleClickPress_ && isMouseOver(e->globalPosition());
     pressedInside_ = false;
     doubleClickPress_ = false;
-    if (clicked) clickPath(true);
+    if (clicked) clickPath();
 }
 
 void OwnerButton::mouseMoveEvent(QMouseEvent* e) {
@@ -832,10 +829,10 @@ void OwnerButton::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
 }
 
-void OwnerButton::clickPath(bool forcedRepaint) {
+void OwnerButton::clickPath() {
     if (lastButton_ != 1 || !Enabled()) return;
     if (checkBoxBehaviour_) value_ = !value_;
-    DrawButton(0, forcedRepaint);
+    DrawButton(0, true);
     update();
     emit Click();
 }
@@ -849,17 +846,14 @@ void OwnerButton::DrawButton(int state, bool force) {
     if (h == 0 || w == 0 || !redrawEnabled_) return;
     lastState_ = state;
     lastCaption_ = caption_;
-    drawingState_ = state;
 
     if (image_.size() != QSize(w, h)) image_ = QImage(w, h, QImage::Format_RGB32);
     image_.fill(Qt::black);
 
+    // Custom colours show the hover back colour while the pointer is over.
     const bool swapped = isOver_ && colorScheme_ == 2;
-    const OleColor keptBack = backColor_;
-    if (swapped) {
-        backColor_ = backOver_;
-        setButtonColors();
-    }
+    const ButtonColors restColors = colors_;
+    if (swapped) colors_ = buttonColors(backOver_);
     ButtonCanvas(image_).fill(0, 0, w, h, colors_.FaceColor);
 
     int pictureState = -1;
@@ -875,10 +869,7 @@ void OwnerButton::DrawButton(int state, bool force) {
     }
     if (pictureState >= 0) drawPicture(pictureState);
 
-    if (swapped) {
-        backColor_ = keptBack;
-        setButtonColors();
-    }
+    if (swapped) colors_ = restColors;
     update();
 }
 
@@ -890,7 +881,7 @@ void OwnerButton::drawCaptionEffect(const PixelBox& rect, QPainter& painter) {
     if (specialEffect_ < 1 || specialEffect_ > 3) return;
     OleColor base = colors_.FaceColor;
     if (buttonType_ == 3 || buttonType_ == 4 || buttonType_ == 14) base = colors_.ToneColor;
-    else if (buttonType_ == 9 && isOver_ && drawingState_ == 0 && colorScheme_ != 2) base = colors_.HoverFillColor;
+    else if (buttonType_ == 9 && isOver_ && lastState_ == 0 && colorScheme_ != 2) base = colors_.HoverFillColor;
     drawText(painter, rect.moved(1, 1), s(base, specialEffect_ == 2 ? 40 : -40));
     if (specialEffect_ == 1 || specialEffect_ == 2) drawText(painter, rect.moved(-1, -1), s(base, specialEffect_ == 2 ? -40 : 40));
 }
@@ -971,6 +962,44 @@ void OwnerButton::drawStyle14Rows() {
     for (int i = 1; i <= h; ++i) cv.line(0, i, w, i, s(colors_.HighlightColor, gradientOffset(58, h, i)));
 }
 
+// The light face and rim of style 4, at rest and disabled.
+void OwnerButton::drawStyle4Raised(int captionMode) {
+    ButtonCanvas cv(image_);
+    const ButtonColors& c = colors_;
+    const int w = width(), h = height();
+    cv.fill(1, 1, w - 2, h - 2, c.LightColor);
+    drawCaption(captionMode);
+    cv.frame(0, 0, w, h, c.DarkShadowColor);
+    cv.corners(c.DarkShadowColor);
+    cv.line(1, 2, 2, 0, c.FaceColor);
+    cv.line(3, 2, w - 3, 2, c.HighlightColor);
+    cv.line(2, 2, 2, h - 3, c.HighlightColor);
+    cv.dot(3, 3, c.HighlightColor);
+    cv.line(w - 3, 1, w - 3, h - 3, c.FaceColor);
+    cv.line(1, h - 3, w - 3, h - 3, c.FaceColor);
+    cv.dot(w - 4, h - 4, c.FaceColor);
+    cv.line(w - 2, 2, w - 2, h - 2, c.ShadowColor);
+    cv.line(2, h - 2, w - 2, h - 2, c.ShadowColor);
+    cv.dot(w - 3, h - 3, c.ShadowColor);
+}
+
+void OwnerButton::drawStyle14Frame() {
+    ButtonCanvas cv(image_);
+    const ButtonColors& c = colors_;
+    const int w = width(), h = height();
+    cv.frame(0, 0, w, h, s(c.ShadowColor, -50));
+    cv.frame(1, 1, w - 2, h - 2, s(c.FaceColor, -9));
+    cv.fill(2, 2, w - 4, 2, c.HighlightColor);
+    cv.fill(2, 4, 2, h - 6, c.HighlightColor);
+}
+
+// Style 5 marks the focus with a frame around the caption.
+void OwnerButton::drawCaptionFocus() {
+    if (!hasFocus_ || !showFocusRect_) return;
+    const PixelBox& r = layout_.captionRect;
+    ButtonCanvas(image_).frame(r.left - 2, r.top - 1, r.width() + 4, r.height() + 2, 0x00CC9999);
+}
+
 void OwnerButton::drawNormal() {
     ButtonCanvas cv(image_);
     const ButtonColors& c = colors_;
@@ -1025,20 +1054,7 @@ void OwnerButton::drawNormal() {
         break;
     }
     case 4:
-        cv.fill(1, 1, w - 2, h - 2, c.LightColor);
-        drawCaption(cm);
-        cv.frame(0, 0, w, h, c.DarkShadowColor);
-        cv.corners(c.DarkShadowColor);
-        cv.line(1, 2, 2, 0, c.FaceColor);
-        cv.line(3, 2, w - 3, 2, c.HighlightColor);
-        cv.line(2, 2, 2, h - 3, c.HighlightColor);
-        cv.dot(3, 3, c.HighlightColor);
-        cv.line(w - 3, 1, w - 3, h - 3, c.FaceColor);
-        cv.line(1, h - 3, w - 3, h - 3, c.FaceColor);
-        cv.dot(w - 4, h - 4, c.FaceColor);
-        cv.line(w - 2, 2, w - 2, h - 2, c.ShadowColor);
-        cv.line(2, h - 2, w - 2, h - 2, c.ShadowColor);
-        cv.dot(w - 3, h - 3, c.ShadowColor);
+        drawStyle4Raised(cm);
         break;
     case 5:
         cv.fill(1, 1, w - 1, h - 1, s(c.FaceColor, 12));
@@ -1047,10 +1063,7 @@ void OwnerButton::drawNormal() {
         cv.frame(0, 0, w - 1, h - 1, s(c.ShadowColor, -26));
         cv.dot(1, h - 2, s(c.ShadowColor, 26));
         cv.dot(w - 2, 1, s(c.ShadowColor, 26));
-        if (hasFocus_ && showFocusRect_) {
-            const PixelBox& r = layout_.captionRect;
-            cv.frame(r.left - 2, r.top - 1, r.width() + 4, r.height() + 2, 0x00CC9999);
-        }
+        drawCaptionFocus();
         break;
     case 6:
         drawCaption(cm);
@@ -1092,10 +1105,7 @@ void OwnerButton::drawNormal() {
         }
         drawCaption(cm);
         if (displayAsDefault_) calcLayout();
-        cv.frame(0, 0, w, h, s(c.ShadowColor, -50));
-        cv.frame(1, 1, w - 2, h - 2, s(c.FaceColor, -9));
-        cv.fill(2, 2, w - 4, 2, c.HighlightColor);
-        cv.fill(2, 4, 2, h - 6, c.HighlightColor);
+        drawStyle14Frame();
         drawFocus();
         break;
     default:
@@ -1173,10 +1183,7 @@ void OwnerButton::drawPressed() {
             QPainter painter(&image_);
             drawText(painter, layout_.captionRect, c.HoverTextColor);
         }
-        if (hasFocus_ && showFocusRect_) {
-            const PixelBox& r = layout_.captionRect;
-            cv.frame(r.left - 2, r.top - 1, r.width() + 4, r.height() + 2, 0x00CC9999);
-        }
+        drawCaptionFocus();
         break;
     }
     case 6:
@@ -1243,20 +1250,7 @@ void OwnerButton::drawDisabled() {
         cv.corners(p(c.ToneColor, -72));
         break;
     case 4:
-        cv.fill(1, 1, w - 2, h - 2, c.LightColor);
-        drawCaption(3);
-        cv.frame(0, 0, w, h, c.DarkShadowColor);
-        cv.corners(c.DarkShadowColor);
-        cv.line(1, 2, 2, 0, c.FaceColor);
-        cv.line(3, 2, w - 3, 2, c.HighlightColor);
-        cv.line(2, 2, 2, h - 3, c.HighlightColor);
-        cv.dot(3, 3, c.HighlightColor);
-        cv.line(w - 3, 1, w - 3, h - 3, c.FaceColor);
-        cv.line(1, h - 3, w - 3, h - 3, c.FaceColor);
-        cv.dot(w - 4, h - 4, c.FaceColor);
-        cv.line(w - 2, 2, w - 2, h - 2, c.ShadowColor);
-        cv.line(2, h - 2, w - 2, h - 2, c.ShadowColor);
-        cv.dot(w - 3, h - 3, c.ShadowColor);
+        drawStyle4Raised(3);
         break;
     case 5:
         drawCaption(4);
@@ -1286,10 +1280,7 @@ void OwnerButton::drawDisabled() {
         break;
     case 14:
         drawStyle14Rows();
-        cv.frame(0, 0, w, h, s(c.ShadowColor, -50));
-        cv.frame(1, 1, w - 2, h - 2, s(c.FaceColor, -9));
-        cv.fill(2, 2, w - 4, 2, c.HighlightColor);
-        cv.fill(2, 4, 2, h - 6, c.HighlightColor);
+        drawStyle14Frame();
         drawCaption(6);
         break;
     default:

@@ -81,7 +81,6 @@ public:
     static QStringList storedKeys();
 
     QString caption() const { return caption_; }
-    QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
 
     // Clicks as a user would (also used by the keyboard routes of forms); nothing while disabled.
@@ -200,6 +199,7 @@ protected:
 
 private:
     void setButtonColors();
+    ButtonColors buttonColors(OleColor backColor) const;
     void recolour();
     void calcLayout();
     void calcLayout(const QFont& font);
@@ -208,7 +208,8 @@ private:
     void makeButtonRegion();
     void resizeProcedure();
     void captureBackground();
-    void clickPath(bool forcedRepaint);
+    void press(int& button, int& shift, float& x, float& y, bool secondOfDoubleClick);
+    void clickPath();
     bool isMouseOver(const QPointF& globalPos) const;
     void pointerGone();
     void applyPointer();
@@ -223,6 +224,9 @@ private:
     void drawFocus();
     void drawStyle3Rows(bool pressed);
     void drawStyle14Rows();
+    void drawStyle4Raised(int captionMode);
+    void drawStyle14Frame();
+    void drawCaptionFocus();
     void drawPicture(int pictureState);
     void drawPictureEffect(int a, const QImage& picture);
     void blit(int x, int y, const QImage& picture, qint64 colour = -1, bool silhouetteDark = false,
@@ -267,7 +271,6 @@ private:
     bool overTracking_ = false;     // the pointer watch is running (the button is hovered)
     bool pressedInside_ = false;    // a press on this button awaits its release
     bool doubleClickPress_ = false; // the pending press is the second press of a double-click
-    int drawingState_ = 0;
     int lastCaptionMode_ = 0;
     PixelBox focusRect_;
     LayoutResult layout_;

@@ -88,6 +88,14 @@ ButtonColors SetButtonColors(const ColorInputs& in, const ButtonColors& previous
                              const std::function<OleColor(OleColor)>& translate) {
     ButtonColors c = previous;
     auto s = [&in](OleColor colour, int offset) { return ShiftColor(colour, offset, false, in.softBevel); };
+    // The custom and container schemes shade every part from one face colour.
+    auto shadeFrom = [&](OleColor face) {
+        c.FaceColor = face;
+        c.LightColor = s(face, 31);
+        c.HighlightColor = s(face, 47);
+        c.ShadowColor = s(face, -64);
+        c.DarkShadowColor = s(face, -192);
+    };
     switch (in.colorScheme) {
     case 1:
         c.FaceColor = translate(systemColor(COLOR_BTNFACE));
@@ -101,11 +109,7 @@ ButtonColors SetButtonColors(const ColorInputs& in, const ButtonColors& previous
         c.HoverFillColor = BlendWithWhite(c.HoverFrameColor, 176);
         break;
     case 2:
-        c.FaceColor = translate(in.backColor);
-        c.LightColor = s(c.FaceColor, 31);
-        c.HighlightColor = s(c.FaceColor, 47);
-        c.ShadowColor = s(c.FaceColor, -64);
-        c.DarkShadowColor = s(c.FaceColor, -192);
+        shadeFrom(translate(in.backColor));
         c.TextColor = translate(in.foreColor);
         c.HoverTextColor = translate(in.foreOver);
         c.HoverFrameColor = s(c.FaceColor, -128);
@@ -123,11 +127,7 @@ ButtonColors SetButtonColors(const ColorInputs& in, const ButtonColors& previous
         c.HoverFillColor = 0x00D1ADAD;
         break;
     case 4:
-        c.FaceColor = translate(in.containerBack);
-        c.LightColor = s(c.FaceColor, 31);
-        c.HighlightColor = s(c.FaceColor, 47);
-        c.ShadowColor = s(c.FaceColor, -64);
-        c.DarkShadowColor = s(c.FaceColor, -192);
+        shadeFrom(translate(in.containerBack));
         c.TextColor = translate(in.containerText);
         c.HoverTextColor = c.TextColor;
         c.HoverFrameColor = translate(systemColor(COLOR_HIGHLIGHT));

@@ -56,12 +56,14 @@ void TickerStrip::layoutLine() {
     arrowX_.clear();
     lineWidth_ = 0;
     for (const TickerPiece& piece : line_.pieces) {
-        lineWidth_ += fm.horizontalAdvance(piece.text) + (piece.arrow ? arrowWidth : 0);
+        pieceW_ << fm.horizontalAdvance(piece.text);
+        lineWidth_ += pieceW_.last() + (piece.arrow ? arrowWidth : 0);
     }
     // Pieces follow each other in reading order: from the right edge of the line for Arabic.
     int pos = rightToLeft_ ? lineWidth_ : 0;
-    for (const TickerPiece& piece : line_.pieces) {
-        const int textWidth = fm.horizontalAdvance(piece.text);
+    for (int i = 0; i < line_.pieces.size(); ++i) {
+        const TickerPiece& piece = line_.pieces[i];
+        const int textWidth = pieceW_[i];
         const int total = textWidth + (piece.arrow ? arrowWidth : 0);
         if (rightToLeft_) {
             pieceX_ << pos - textWidth;
@@ -72,7 +74,6 @@ void TickerStrip::layoutLine() {
             arrowX_ << (piece.arrow ? pos + textWidth : -1);
             pos += total;
         }
-        pieceW_ << textWidth;
     }
 }
 

@@ -12,14 +12,14 @@
 #include <cmath>
 
 #include "core/Session.h"
+#include "core/Twips.h"
 
 namespace tirvex {
 
 namespace {
 
-constexpr int kTpp = frmAlertWindow::kTwipsPerPixel;
-
-int toPixels(int twips) { return int(std::lround(double(twips) / kTpp)); }
+// The nearest pixel, also for the negative tops a sliding popup passes (twips() truncates those).
+int toPixels(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
 
 // Screen space in twips: the work area's right and bottom edges and the screen's height.
 struct ScreenTwips {
@@ -34,9 +34,9 @@ ScreenTwips screenTwips() {
         const QRect work = screen->availableGeometry();
         const QRect whole = screen->geometry();
         // Edges as the window system counts them: one past the last pixel.
-        s.workRight = (work.x() + work.width()) * kTpp;
-        s.workBottom = (work.y() + work.height()) * kTpp;
-        s.screenHeight = (whole.y() + whole.height()) * kTpp;
+        s.workRight = (work.x() + work.width()) * kTwipsPerPixel;
+        s.workBottom = (work.y() + work.height()) * kTwipsPerPixel;
+        s.screenHeight = (whole.y() + whole.height()) * kTwipsPerPixel;
     }
     return s;
 }
@@ -114,9 +114,6 @@ frmAlertWindow::frmAlertWindow(QWidget* parent)
     Timer1.setInterval(10);
     connect(&Timer1, &QTimer::timeout, this, &frmAlertWindow::Timer1_Timer);
 
-    // Qt paints gradients everywhere and sets window opacity where the window system can.
-    GraphicsLevel = AlertGraphics::Layered;
-
     const ScreenTwips s = screenTwips();
     leftPixels_ = toPixels(s.workRight - kWidthTwips);
     ticker_.open(s.workBottom, s.screenHeight);
@@ -157,7 +154,7 @@ void frmAlertWindow::DisplayMessage(const QString& SMessage, int DisplaySeconds,
     const int labelHeight = std::max(lblMessage->heightForWidth(innerWidth - 10), lblMessage->fontMetrics().height());
     lblMessage->setGeometry(5, labelTop, innerWidth - 10, labelHeight);
 
-    if (ticker_.place() == 1 && bAutoFit) ticker_.height = (labelTop + labelHeight + 15) * kTpp;
+    if (ticker_.place() == 1 && bAutoFit) ticker_.height = (labelTop + labelHeight + 15) * kTwipsPerPixel;
 
     const AlertTicker::Effects started = ticker_.start(bFade);
     applyGeometry();

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "controls/AlertTicker.h"
-#include "core/Twips.h"
 
 class QLabel;
 
@@ -62,9 +61,9 @@ public:
 
     QLabel* lblMessage = nullptr;
     QTimer Timer1;
+    // Qt paints gradients everywhere and sets window opacity where the window system can.
     AlertGraphics GraphicsLevel = AlertGraphics::Layered;
 
-    static constexpr int kTwipsPerPixel = tirvex::kTwipsPerPixel;
     static constexpr int kWidthTwips = 2400;
     static constexpr int kHeightTwips = 2000;
 
