@@ -39,16 +39,6 @@ bool numberOfText(const QString& text, double& value) {
     return ok && std::isfinite(value);
 }
 
-QString groupDigits(const QString& digits) {
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out.append(u',');
-        out.append(digits.at(i));
-    }
-    return out;
-}
-
 QString formatNumber(double value, int decimals, bool grouping, bool wholeZero) {
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(std::abs(value) * scale);  // halves away from zero
@@ -57,7 +47,7 @@ QString formatNumber(double value, int decimals, bool grouping, bool wholeZero) 
     QString whole = digits.left(digits.size() - decimals);
     const QString fraction = digits.right(decimals);
     if (whole == u"0" && !wholeZero) whole.clear();
-    QString text = grouping ? groupDigits(whole) : whole;
+    QString text = grouping ? GroupThousands(whole) : whole;
     if (decimals > 0) text += u'.' + fraction;
     if (value < 0 && rounded != 0) text.prepend(u'-');
     return text;

@@ -7,12 +7,7 @@ namespace tirvex::reports {
 
 namespace {
 
-Section makeSection(const char* name, SectionKind kind) {
-    Section s;
-    s.name = QString::fromLatin1(name);
-    s.kind = kind;
-    return s;
-}
+Section makeSection(const char* name, SectionKind kind) { return {.name = QString::fromLatin1(name), .kind = kind}; }
 
 }  // namespace
 
@@ -95,65 +90,29 @@ QSizeF Layout::paperSizeMm() const {
 }
 
 Control label(const QString& name, const QString& caption, const QRect& rect, const TextStyle& style) {
-    Control c;
-    c.name = name;
-    c.kind = ControlKind::Label;
-    c.caption = caption;
-    c.rect = rect;
-    c.style = style;
-    return c;
+    return {.name = name, .kind = ControlKind::Label, .rect = rect, .caption = caption, .style = style};
 }
 
 Control field(const QString& name, const QString& column, const QRect& rect, const QString& format,
               const TextStyle& style) {
-    Control c;
-    c.name = name;
-    c.kind = ControlKind::Field;
-    c.column = column;
-    c.rect = rect;
-    c.format = format;
-    c.style = style;
-    return c;
+    return {.name = name, .kind = ControlKind::Field, .rect = rect, .column = column, .format = format, .style = style};
 }
 
 Control image(const QString& name, const QRect& rect, const QImage& picture, ImageFit fit) {
-    Control c;
-    c.name = name;
-    c.kind = ControlKind::Image;
-    c.rect = rect;
-    c.picture = picture;
-    c.fit = fit;
-    return c;
+    return {.name = name, .kind = ControlKind::Image, .rect = rect, .picture = picture, .fit = fit};
 }
 
 Control line(const QString& name, int x1, int y1, int x2, int y2, int widthTwips) {
-    Control c;
-    c.name = name;
-    c.kind = ControlKind::Line;
-    c.rect = QRect(x1, y1, x2 - x1, y2 - y1);
-    c.lineWidth = widthTwips;
-    return c;
+    return {.name = name, .kind = ControlKind::Line, .rect = QRect(x1, y1, x2 - x1, y2 - y1), .lineWidth = widthTwips};
 }
 
 Control box(const QString& name, const QRect& rect, const QColor& fill, int cornerRadius) {
-    Control c;
-    c.name = name;
-    c.kind = ControlKind::Box;
-    c.rect = rect;
-    c.fill = fill;
-    c.cornerRadius = cornerRadius;
-    return c;
+    return {.name = name, .kind = ControlKind::Box, .rect = rect, .fill = fill, .cornerRadius = cornerRadius};
 }
 
 Control special(const QString& name, ControlKind kind, const QRect& rect, const TextStyle& style,
                 const QString& format) {
-    Control c;
-    c.name = name;
-    c.kind = kind;
-    c.rect = rect;
-    c.style = style;
-    c.format = format;
-    return c;
+    return {.name = name, .kind = kind, .rect = rect, .format = format, .style = style};
 }
 
 int ReportRows::columnIndex(const QString& column) const {

@@ -155,8 +155,7 @@ QByteArray encodeWindows1256(const QString& text) {
 
 QByteArray listXml(const QString& root, const QString& record, const ReportRows& rows) {
     QString text;
-    text += QStringLiteral("<?xml version=") + u'"' + QStringLiteral("1.0") + u'"' + QStringLiteral(" encoding=") + u'"' +
-            QStringLiteral("windows-1256") + u'"' + QStringLiteral(" ?>") + kCrLf;
+    text += QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1256\" ?>") + kCrLf;
     text += u'<' + root + u'>' + kCrLf;
     for (const QVariantList& values : rows.rows) {
         text += kRecordIndent + u'<' + record + u'>' + kCrLf;
@@ -198,15 +197,7 @@ QByteArray listHtml(const GridText& grid) {
 
 ReportRows statementRows(Database& db) {
     Query q = db.query(QStringLiteral("SELECT * FROM CustMove WHERE Move IS NOT '-' ORDER BY MoveDate, id"));
-    ReportRows rows;
-    const int n = q.columnCount();
-    for (int i = 0; i < n; ++i) rows.columns << q.columnName(i);
-    while (q.next()) {
-        QVariantList values;
-        for (int i = 0; i < n; ++i) values << q.value(i);
-        rows.rows.push_back(std::move(values));
-    }
-    return rows;
+    return readRows(q);
 }
 
 ExportOutcome exportListXml(const ListExportWindow& window, const ListExportSource& source) {

@@ -15,7 +15,6 @@ class QWidget;
 
 namespace tirvex {
 class Database;
-class OwnerButton;
 }
 
 namespace tirvex::reports {
@@ -112,7 +111,6 @@ public:
 
     const ListExportWindow& row() const { return row_; }
     QWidget* frame() const { return frame_; }
-    QWidget* gridWidget() const { return grid_; }
 
     void toggle();
     ExportOutcome exportXml();

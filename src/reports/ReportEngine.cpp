@@ -1,5 +1,6 @@
 #include "reports/ReportEngine.h"
 
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 
 #include "core/Platform.h"
+#include "core/Twips.h"
 #include "reports/FieldFormat.h"
 
 namespace tirvex::reports {
@@ -122,33 +124,30 @@ struct Report::Impl {
         pages.clear();
         double y = 0;
         double contentStart = 0;  // where the page's first detail or report footer band would stand
-        auto place = [&](const Section& s, int row) {
-            if (!s.visible || (s.height == 0 && s.controls.empty())) return;
-            const double h = bandHeight(s, row);
+        auto put = [&](const Section& s, int row, double h) {
+            if (s.height == 0 && s.controls.empty()) return;
             pages.back().bands.push_back({s.kind, row, y, h});
             y += h;
         };
         auto startPage = [&] {
             pages.emplace_back();
             y = 0;
-            if (pages.size() == 1) place(reportHeader, -1);
-            place(pageHeader, -1);
+            if (pages.size() == 1 && reportHeader.visible) put(reportHeader, -1, bandHeight(reportHeader, -1));
+            if (pageHeader.visible) put(pageHeader, -1, bandHeight(pageHeader, -1));
             contentStart = y;
         };
-        auto room = [&](const Section& s, int row) {
+        // Measured once per band: a detail row's height is the costliest step of the layout.
+        auto placeOrBreak = [&](const Section& s, int row) {
             if (!s.visible) return;
             const double h = bandHeight(s, row);
             // A band taller than a whole page still goes on a page of its own.
             if (y + h > bottom && y > contentStart) startPage();
+            put(s, row, h);
         };
 
         startPage();
-        for (int r = 0; r < rows.size(); ++r) {
-            room(detail, r);
-            place(detail, r);
-        }
-        room(reportFooter, -1);
-        place(reportFooter, -1);
+        for (int r = 0; r < rows.size(); ++r) placeOrBreak(detail, r);
+        placeOrBreak(reportFooter, -1);
 
         if (roll) {
             usableHeight = y + footerHeight;
@@ -199,8 +198,8 @@ struct Report::Impl {
             break;
         }
         case ImageFit::Clip: {
-            // A picture's pixel counts as a screen pixel: 15 twips.
-            const QSizeF natural = QSizeF(c.picture.size()) * 15.0;
+            // A picture's pixel counts as a screen pixel.
+            const QSizeF natural = QSizeF(c.picture.size()) * double(kTwipsPerPixel);
             painter.save();
             painter.setClipRect(r, Qt::IntersectClip);
             painter.drawImage(QRectF(r.topLeft(), natural), c.picture);
@@ -261,9 +260,6 @@ const std::vector<ReportPage>& Report::pages() const { return d->pages; }
 int Report::pageCount() const { return int(d->pages.size()); }
 QSizeF Report::paperTwips() const { return d->paper; }
 double Report::scale() const { return d->scale; }
-void Report::setPrintedAt(const QDateTime& moment) { d->printedAt = moment; }
-
-QString Report::textOf(const Control& control, int row, int page) const { return d->text(control, row, page); }
 
 void Report::paint(QPrinter* printer) {
     const QRectF full = printer->pageLayout().fullRect(QPageLayout::Point);
@@ -304,9 +300,13 @@ QSizeF layoutPaperTwips(const Layout& layout) {
 }
 
 void setupPrinter(QPrinter& printer, Report& report) {
-    report.paginate();
     const Layout& layout = report.layout();
-    const QSizeF twips = report.paperTwips();
+    QSizeF twips = layoutPaperTwips(layout);
+    // Only a roll must be laid out to know its length; painting lays every report out anyway.
+    if (layout.paper == Paper::Roll80) {
+        report.paginate(twips);
+        twips = report.paperTwips();
+    }
     QSizeF mm(twips.width() / kTwipsPerMm, twips.height() / kTwipsPerMm);
     const bool landscape = layout.landscape && layout.paper != Paper::Roll80;
     if (landscape) mm.transpose();

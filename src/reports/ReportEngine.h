@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QSizeF>
 #include <memory>
 #include <vector>
@@ -47,12 +46,6 @@ public:
     QSizeF paperTwips() const;
     // Horizontal and vertical factor a report wider than the printable width is shrunk by.
     double scale() const;
-
-    // The text a text control shows on a page (its caption, bound value, date, page number, ...).
-    QString textOf(const Control& control, int row, int page) const;
-
-    // The printing moment of the date and time fields; by default the platform's clock when the report is made.
-    void setPrintedAt(const QDateTime& moment);
 
     // Paints every page onto a printer, laid out on the printer's paper. Throws ReportError when
     // painting cannot start (a file that cannot be written, a printer that refuses).

@@ -53,11 +53,7 @@ void refillScratchTable(Database& db, const QString& table, const QStringList& c
     tx.commit();
 }
 
-ReportRows readTable(Database& db, const QString& table, const QStringList& orderBy) {
-    QStringList order;
-    for (const QString& c : orderBy) order << quoted(c);
-    if (order.isEmpty()) order << QStringLiteral("rowid");
-    Query q = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(quoted(table), order.join(u',')));
+ReportRows readRows(Query& q) {
     ReportRows result;
     const int n = q.columnCount();
     for (int i = 0; i < n; ++i) result.columns << q.columnName(i);
@@ -68,6 +64,14 @@ ReportRows readTable(Database& db, const QString& table, const QStringList& orde
         result.rows.push_back(std::move(row));
     }
     return result;
+}
+
+ReportRows readTable(Database& db, const QString& table, const QStringList& orderBy) {
+    QStringList order;
+    for (const QString& c : orderBy) order << quoted(c);
+    if (order.isEmpty()) order << QStringLiteral("rowid");
+    Query q = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(quoted(table), order.join(u',')));
+    return readRows(q);
 }
 
 QStringList tableColumns(Database& db, const QString& table) {

@@ -11,6 +11,7 @@
 
 namespace tirvex {
 class Database;
+class Query;
 }
 
 namespace tirvex::reports {
@@ -22,6 +23,9 @@ namespace tirvex::reports {
 // Empties `table` and writes `rows` (values for `columns`, in that order) in one transaction.
 void refillScratchTable(Database& db, const QString& table, const QStringList& columns,
                         const std::vector<QVariantList>& rows);
+
+// Every column of every row the query gives, under the query's column names.
+ReportRows readRows(Query& query);
 
 // Every column of every row of `table`; `orderBy` names columns (none: the order written).
 ReportRows readTable(Database& db, const QString& table, const QStringList& orderBy = {});
