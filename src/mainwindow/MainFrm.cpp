@@ -41,13 +41,19 @@ const QString kHomePageDefault = QStringLiteral("https://www.morvello.example/")
 const QColor kBarColour(95, 140, 208);
 
 // Commands of the main window itself: no form, always enabled.
-const QStringList& builtInCommands() {
-    static const QStringList names = {
-        QStringLiteral("M29"), QStringLiteral("M31"), QStringLiteral("M33"), QStringLiteral("M34"),
-        QStringLiteral("M35"), QStringLiteral("ownerButton8"), QStringLiteral("ownerButton10"),
-        QStringLiteral("ownerButton16"),
+using BuiltInCommand = void (*)(MainFrm&);
+const QHash<QString, BuiltInCommand>& builtInCommands() {
+    static const QHash<QString, BuiltInCommand> commands = {
+        {QStringLiteral("M29"), [](MainFrm& m) { m.M29_Click(); }},
+        {QStringLiteral("M31"), [](MainFrm& m) { m.M31_Click(); }},
+        {QStringLiteral("M33"), [](MainFrm& m) { m.confirmExit(); }},
+        {QStringLiteral("M34"), [](MainFrm& m) { m.M34_Click(); }},
+        {QStringLiteral("M35"), [](MainFrm& m) { m.M35_Click(); }},
+        {QStringLiteral("ownerButton8"), [](MainFrm& m) { m.ownerButton8_Click(); }},
+        {QStringLiteral("ownerButton10"), [](MainFrm& m) { m.ownerButton10_Click(); }},
+        {QStringLiteral("ownerButton16"), [](MainFrm& m) { m.ownerButton16_Click(); }},
     };
-    return names;
+    return commands;
 }
 
 QWidget* colouredStrip(QWidget* parent, const QString& name, QColor colour, int heightTwips) {
@@ -59,18 +65,6 @@ QWidget* colouredStrip(QWidget* parent, const QString& name, QColor colour, int 
     w->setPalette(p);
     w->setFixedHeight(twips(heightTwips));
     return w;
-}
-
-void applyHandOff(HandOff handOff) {
-    Session& s = session();
-    switch (handOff) {
-    case HandOff::None: break;
-    case HandOff::NewDocument: s.DocEditMode = 0; break;
-    case HandOff::NewSalesReturn: s.ReSalesEditMode = 0; break;
-    case HandOff::NewRepairCard: s.MaintEditMode = 0; break;
-    case HandOff::BackupPage: s.SetupForBackup = true; break;
-    case HandOff::InfoPage: s.SetupForBackup = false; break;
-    }
 }
 
 }  // namespace
@@ -127,11 +121,8 @@ MainFrm::MainFrm() {
     buildButtonBar();
     connect(&menuOpenerSignals(), &MenuOpenerSignals::openerChanged, this, &MainFrm::refreshEntry);
 
-    Timer1.setInterval(50000);
-    Timer2.setInterval(1000);
-    Timer3.setInterval(65000);
     Timer5.setInterval(65000);
-    // The alert poll, its repeat and the reorder check; their owners switch them on and off.
+    // The alert poll, its repeat and the reorder check, with their intervals; their owners switch them on and off.
     alerts = new AlertSchedule(Timer1, this);
     alerts->attach(Timer2, Timer3);
 
@@ -177,8 +168,8 @@ void MainFrm::buildMenus() {
         }
         action->setObjectName(entry.name);
         action->setVisible(!entry.hidden);
+        action->setEnabled(isEnabledEntry(entry));
         actions_.insert(entry.name, action);
-        refreshEntry(entry.name);
     }
     M29 = actions_.value(QStringLiteral("M29"));
 }
@@ -203,9 +194,9 @@ void MainFrm::buildButtonBar() {
         button->setGeometry(twips(entry.leftTwips), twips(firstRow ? 120 : 0), twips(entry.widthTwips), twips(495));
         const QString name = entry.name;
         connect(button, &OwnerButton::Click, this, [this, name] { runEntry(name); });
+        button->setEnabled(isEnabledEntry(entry));
         if (OwnerButton** member = members.value(entry.name)) *member = button;
         buttons_.insert(entry.name, button);
-        refreshEntry(entry.name);
     }
 }
 
@@ -263,7 +254,7 @@ void MainFrm::Form_Load() {
     // The key stays as computed here for the whole run; no Setup row leaves it empty.
     try {
         session().WebExchangeKey = webExchangeKeyFromSetup();
-    } catch (const DbError& e) {
+    } catch (const DbError&) {
         session().WebExchangeKey.clear();
     }
 }
@@ -286,53 +277,20 @@ void MainFrm::runEntry(const QString& name) {
     const MenuEntry* entry = findMenuEntry(name);
     if (!entry || entry->kind == EntryKind::Separator || !isEnabledEntry(*entry)) return;
     if (entry->form.isEmpty()) {
-        runBuiltIn(name);
+        builtInCommands().value(name)(*this);
         return;
     }
     runCommand(*entry);
 }
 
 void MainFrm::runCommand(const MenuEntry& entry) {
-    // Copies: an opener may register openers or reach the table while it runs.
-    const std::function<void()> opener = entry.opener;
-    const QString right = entry.right;
-    const QString title = entry.refusalTitle();
-    try {
-        if (entry.adminOnly && !IsAdmin(session().CurrentStaffId)) return;
-        if (!right.isEmpty() && !CheckRight(right, title)) return;
+    const auto granted = [this, &entry] {
+        if (entry.adminOnly && !IsAdmin(session().CurrentStaffId)) return false;
+        if (!entry.right.isEmpty() && !CheckRight(entry.right, entry.refusalTitle())) return false;
         if (entry.kind == EntryKind::Button) unloadBarForms();
-        applyHandOff(entry.handOff);
-        opener();
-        if (entry.after == AfterShow::HideStatusBar) StatusBar1->hide();
-    } catch (const DbError& e) {
-        qWarning("menu command %s: %s (%s)", qPrintable(entry.name), qPrintable(e.message()), qPrintable(e.sql()));
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
-
-bool MainFrm::runBuiltIn(const QString& name) {
-    if (name == QLatin1String("M29")) {
-        M29_Click();
-    } else if (name == QLatin1String("M31")) {
-        M31_Click();
-    } else if (name == QLatin1String("M33")) {
-        confirmExit();
-    } else if (name == QLatin1String("M34")) {
-        M34_Click();
-    } else if (name == QLatin1String("M35")) {
-        M35_Click();
-    } else if (name == QLatin1String("ownerButton8")) {
-        ownerButton8_Click();
-    } else if (name == QLatin1String("ownerButton10")) {
-        ownerButton10_Click();
-    } else if (name == QLatin1String("ownerButton16")) {
-        ownerButton16_Click();
-    } else {
-        return false;
-    }
-    return true;
+        return true;
+    };
+    RunCommand(entry.name, granted, entry.handOff, entry.after, entry.opener);
 }
 
 void MainFrm::unloadBarForms() {
@@ -379,7 +337,6 @@ void MainFrm::ownerButton16_Click() {
     Picture2->hide();
 }
 
-// The strip shows no page of its own yet: nothing to empty or to write.
 void MainFrm::buildToolbar() {
     struct Slot {
         const char* caption;

@@ -64,11 +64,11 @@ public:
     void ownerButton8_Click();
     void ownerButton16_Click();
 
-    // The ticker page: emptied, and the start-up banner, written by the ticker strip.
     // The toolbar's routine, by 1-based position; even positions are separators.
     void Toolbar_ButtonClick(int index);
     // The exchange service's page of this installation, in the desktop's browser.
     void showExchangePage();
+    // The ticker page: emptied, and the start-up banner, written and shown in the ticker strip.
     void ClearInfoMsg();
     void MainUpdateInfoMsg();
 
@@ -124,7 +124,6 @@ private:
     void refreshClock();
     void refreshEntry(const QString& name);
     bool isEnabledEntry(const MenuEntry& entry) const;
-    bool runBuiltIn(const QString& name);
     void runCommand(const MenuEntry& entry);
     void unloadBarForms();
 

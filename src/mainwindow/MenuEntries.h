@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Forms.h"
+#include "mainwindow/Commands.h"
 #include "mainwindow/Shortcuts.h"
 
 namespace tirvex {
@@ -20,21 +21,6 @@ enum class EntryKind {
 enum class RefusalTitle {
     Default,  // "Tirvana - Tirvex"
     Alt,      // "Quellora - Dravik"
-};
-
-// What a command hands the form it opens, set after the right is granted and before the form opens.
-enum class HandOff {
-    None,
-    NewDocument,     // DocEditMode = 0
-    NewSalesReturn,  // ReSalesEditMode = 0
-    NewRepairCard,   // MaintEditMode = 0
-    BackupPage,      // SetupForBackup = true
-    InfoPage,        // SetupForBackup = false
-};
-
-enum class AfterShow {
-    None,
-    HideStatusBar,  // the sales form hides the main window's status bar
 };
 
 // One menu item, separator or bar button of the main window and the command behind it.
@@ -55,7 +41,7 @@ struct MenuEntry {
     int widthTwips = 0;  // bar buttons only
     // What the command runs once its right is granted; empty while its form is not part of the program,
     // and then the entry is disabled.
-    std::function<void()> opener;
+    std::function<void()> opener = {};
 
     QString refusalTitle() const;
 };

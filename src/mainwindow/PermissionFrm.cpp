@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QVariant>
 
@@ -96,13 +95,17 @@ PermissionFrm::PermissionFrm() {
         row->addStretch();
         return frame;
     };
+    // A right and its companion boxes on one row of its group.
+    auto withCompanions = [&](QGroupBox* parent, int row, const QString& column, const QString& caption, int count) {
+        QGridLayout* grid = gridOf(parent);
+        grid->addWidget(addBox(parent, column, caption), row, 0);
+        grid->addWidget(companions(parent, column, count), row, 1);
+    };
 
     QGroupBox* sales = group(outer, QStringLiteral("قائمة المبيعات"), 120, 2100);
     QGridLayout* g = gridOf(sales);
-    g->addWidget(addBox(sales, QStringLiteral("Check11"), QStringLiteral("المبيــعات")), 0, 0);
-    g->addWidget(companions(sales, QStringLiteral("Check11"), 3), 0, 1);
-    g->addWidget(addBox(sales, QStringLiteral("CheckMS"), QStringLiteral("مرتجع المبيعات")), 1, 0);
-    g->addWidget(companions(sales, QStringLiteral("CheckMS"), 3), 1, 1);
+    withCompanions(sales, 0, QStringLiteral("Check11"), QStringLiteral("المبيــعات"), 3);
+    withCompanions(sales, 1, QStringLiteral("CheckMS"), QStringLiteral("مرتجع المبيعات"), 3);
     g->addWidget(addBox(sales, QStringLiteral("Check10"), QStringLiteral("استعلام عن المبيعات")), 2, 0);
     g->addWidget(addBox(sales, QStringLiteral("CheckQ"), QStringLiteral("عروض الأسعار")), 2, 1);
     g->addWidget(addBox(sales, QStringLiteral("CheckSoldCo"), QStringLiteral("قائمة بالمنتجات المباعة")), 3, 0);
@@ -110,17 +113,14 @@ PermissionFrm::PermissionFrm() {
 
     QGroupBox* purchases = group(outer, QStringLiteral("قائمة المشتريات"), 2280, 1740);
     g = gridOf(purchases);
-    g->addWidget(addBox(purchases, QStringLiteral("Check1"), QStringLiteral("المشتريات")), 0, 0);
-    g->addWidget(companions(purchases, QStringLiteral("Check1"), 3), 0, 1);
-    g->addWidget(addBox(purchases, QStringLiteral("CheckMP"), QStringLiteral("مرتجع المشتريات")), 1, 0);
-    g->addWidget(companions(purchases, QStringLiteral("CheckMP"), 3), 1, 1);
+    withCompanions(purchases, 0, QStringLiteral("Check1"), QStringLiteral("المشتريات"), 3);
+    withCompanions(purchases, 1, QStringLiteral("CheckMP"), QStringLiteral("مرتجع المشتريات"), 3);
     g->addWidget(addBox(purchases, QStringLiteral("Check0"), QStringLiteral("استعلام عن المشتريات")), 2, 0);
     g->addWidget(addBox(purchases, QStringLiteral("CheckMove"), QStringLiteral("حركة الأصناف")), 2, 1);
 
     QGroupBox* stock = group(outer, QStringLiteral("قائمة المخزون"), 4080, 1380);
     g = gridOf(stock);
-    g->addWidget(addBox(stock, QStringLiteral("Check5"), QStringLiteral("المخزون")), 0, 0);
-    g->addWidget(companions(stock, QStringLiteral("Check5"), 3), 0, 1);
+    withCompanions(stock, 0, QStringLiteral("Check5"), QStringLiteral("المخزون"), 3);
     g->addWidget(addBox(stock, QStringLiteral("CheckExact"), QStringLiteral("جرد فعلي للمخزن")), 1, 0);
     g->addWidget(addBox(stock, QStringLiteral("CheckExpOl"), QStringLiteral("تقارير حد الطلب / أصناف انتهى مدة صلاحيتها")),
                  2, 0, 1, 2);
@@ -128,17 +128,14 @@ PermissionFrm::PermissionFrm() {
     // The lowest group has room for one row only.
     QGroupBox* repairs = group(outer, QStringLiteral("قائمة الصيانة"), 5520, 900);
     g = gridOf(repairs);
-    g->addWidget(addBox(repairs, QStringLiteral("Check3"), QStringLiteral("بطاقات الصيانة")), 0, 0);
-    g->addWidget(companions(repairs, QStringLiteral("Check3"), 3), 0, 1);
+    withCompanions(repairs, 0, QStringLiteral("Check3"), QStringLiteral("بطاقات الصيانة"), 3);
     g->addWidget(addBox(repairs, QStringLiteral("Check2"), QStringLiteral("عرض بطاقات الصيانة")), 0, 2);
 
     QGroupBox* accounts = group(outer, QStringLiteral("قائمة الحسابات"), 6480, 1500);
     g = gridOf(accounts);
     g->addWidget(addBox(accounts, QStringLiteral("Check7"), QStringLiteral("الحسابات")), 0, 0);
-    g->addWidget(addBox(accounts, QStringLiteral("CheckRece"), QStringLiteral("سند قبض")), 1, 0);
-    g->addWidget(companions(accounts, QStringLiteral("CheckRece"), 2), 1, 1);
-    g->addWidget(addBox(accounts, QStringLiteral("CheckPay"), QStringLiteral("سند صرف")), 2, 0);
-    g->addWidget(companions(accounts, QStringLiteral("CheckPay"), 2), 2, 1);
+    withCompanions(accounts, 1, QStringLiteral("CheckRece"), QStringLiteral("سند قبض"), 2);
+    withCompanions(accounts, 2, QStringLiteral("CheckPay"), QStringLiteral("سند صرف"), 2);
 
     // The hidden box below takes no room: the group may reach down to the buttons.
     QGroupBox* settings = group(outer, QStringLiteral("قائمة الإعدادات"), 8040, 1320);

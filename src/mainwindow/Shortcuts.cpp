@@ -1,11 +1,6 @@
 #include "mainwindow/Shortcuts.h"
 
-
-#include "core/Database.h"
-#include "core/Platform.h"
 #include "core/Rights.h"
-#include "core/Session.h"
-#include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
 
 namespace tirvex {
@@ -13,50 +8,30 @@ namespace tirvex {
 namespace {
 
 std::vector<ShortcutCommand>& commandTable() {
-    static std::vector<ShortcutCommand> table = [] {
-        struct Row {
-            const char* key;
-            const char* right;
-            const char* form;
-            ShowMode mode;
-            SettingsPage page;
-            bool hidesStatusBar;
-        };
-        constexpr ShowMode Child = ShowMode::Child;
-        constexpr SettingsPage None = SettingsPage::None;
-        const Row rows[] = {
-            {"CustomersFrm", "CheckCust", "CustomersFrm", ShowMode::Modal, None, false},
-            {"InsuranceFrm", "Check9", "InsuranceFrm", Child, None, false},
-            {"StaffFrm", "Check6", "StaffFrm", Child, None, false},
-            {"SellComputerFrm", "Check11", "SellComputerFrm", Child, None, true},
-            {"CompinFrm", "Check1", "CompinFrm", Child, None, false},
-            {"ProductsFrm", "Check5", "ProductsFrm", Child, None, false},
-            {"MaintFrm", "Check3", "MaintFrm", Child, None, false},
-            {"ViewMaintFrm", "Check2", "ViewMaintFrm", Child, None, false},
-            {"MainMenuFrm", "Check10", "MainMenuFrm", Child, None, false},
-            {"ViewCompinFrm", "Check0", "ViewCompinFrm", Child, None, false},
-            {"CategoriesFrm", "CheckEhsa", "SerialTrakingfrm", Child, None, false},
-            {"ProFrm", "Check8", "GroupFrm", Child, None, false},
-            {"ComputerSysFrm", "Check5", "OutStoreFrm", Child, None, false},
-            {"ProMove", "Check10", "ProMoveFrm", Child, None, false},
-            {"ChecksFrm", "Check7", "ChecksFrm", Child, None, false},
-            {"BackupFrm", "Check8", "SetupFrm", Child, SettingsPage::Backup, false},
-            {"LogoFrm", "Check8", "SetupFrm", Child, SettingsPage::Company, false},
-            {"InfoFrm", "", "SetupFrm", Child, SettingsPage::Info, false},
-        };
-        std::vector<ShortcutCommand> list;
-        for (const Row& r : rows) {
-            ShortcutCommand c;
-            c.key = QString::fromUtf8(r.key);
-            c.right = QString::fromUtf8(r.right);
-            c.form = QString::fromUtf8(r.form);
-            c.mode = r.mode;
-            c.page = r.page;
-            c.hidesStatusBar = r.hidesStatusBar;
-            list.push_back(std::move(c));
-        }
-        return list;
-    }();
+    constexpr ShowMode Child = ShowMode::Child;
+    // clang-format off
+    static std::vector<ShortcutCommand> table = {
+        {"CustomersFrm", "CheckCust", "CustomersFrm", ShowMode::Modal},
+        {"InsuranceFrm", "Check9", "InsuranceFrm", Child},
+        {"StaffFrm", "Check6", "StaffFrm", Child},
+        {"SellComputerFrm", "Check11", "SellComputerFrm", Child, HandOff::None, AfterShow::HideStatusBar},
+        {"CompinFrm", "Check1", "CompinFrm", Child},
+        {"ProductsFrm", "Check5", "ProductsFrm", Child},
+        {"MaintFrm", "Check3", "MaintFrm", Child},
+        {"ViewMaintFrm", "Check2", "ViewMaintFrm", Child},
+        {"MainMenuFrm", "Check10", "MainMenuFrm", Child},
+        {"ViewCompinFrm", "Check0", "ViewCompinFrm", Child},
+        {"CategoriesFrm", "CheckEhsa", "SerialTrakingfrm", Child},
+        {"ProFrm", "Check8", "GroupFrm", Child},
+        {"ComputerSysFrm", "Check5", "OutStoreFrm", Child},
+        {"ProMove", "Check10", "ProMoveFrm", Child},
+        {"ChecksFrm", "Check7", "ChecksFrm", Child},
+        // The settings window's keys each choose a page; only the backup page is handed a flag.
+        {"BackupFrm", "Check8", "SetupFrm", Child, HandOff::BackupPage},
+        {"LogoFrm", "Check8", "SetupFrm", Child},
+        {"InfoFrm", "", "SetupFrm", Child},
+    };
+    // clang-format on
     return table;
 }
 
@@ -107,22 +82,9 @@ void registerShortcutOpener(const QString& key, std::function<void()> opener) {
 void OpenShortcut(const QString& key) {
     const ShortcutCommand* command = findShortcut(key);
     if (!command || !command->opener) return;
-    // Copies: the opener may reach the table while it runs.
-    const std::function<void()> opener = command->opener;
-    const bool hidesStatusBar = command->hidesStatusBar;
-    try {
-        if (!command->right.isEmpty() && !CheckRight(command->right)) return;
-        // The backup page is chosen by the settings window's own load when it sees this flag.
-        if (command->page == SettingsPage::Backup) session().SetupForBackup = true;
-        opener();
-        if (hidesStatusBar)
-            if (MainFrm* main = forms().loaded<MainFrm>(); main && main->StatusBar1) main->StatusBar1->hide();
-    } catch (const DbError& e) {
-        qWarning("shortcut %s: %s (%s)", qPrintable(key), qPrintable(e.message()), qPrintable(e.sql()));
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
+    RunCommand(
+        key, [command] { return command->right.isEmpty() || CheckRight(command->right); }, command->handOff,
+        command->after, command->opener);
 }
 
 }  // namespace tirvex

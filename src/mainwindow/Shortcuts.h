@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Forms.h"
+#include "mainwindow/Commands.h"
 
 namespace tirvex {
 
@@ -19,19 +20,16 @@ struct ShortcutItem {
     int picture;  // 1-based index into the window's picture list
 };
 
-// Which page of the settings window a shortcut opens on.
-enum class SettingsPage { None, Backup, Company, Info };
-
 // What a double click on a key does.
 struct ShortcutCommand {
     QString key;
     QString right;     // column of Staff_Permission; empty: open for every logged-in user
     QString form;      // the form shown
     ShowMode mode = ShowMode::Child;
-    SettingsPage page = SettingsPage::None;
-    bool hidesStatusBar = false;  // the sales form hides the main window's status bar
+    HandOff handOff = HandOff::None;
+    AfterShow after = AfterShow::None;
     // Shows the form; empty while the form is not part of the program, and the item is then disabled.
-    std::function<void()> opener;
+    std::function<void()> opener = {};
 };
 
 const std::vector<ShortcutItem>& shortcutItems();

@@ -12,11 +12,6 @@ Currency sumOf(const QString& sql, qint64 id) {
     return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
 }
 
-Currency sumOver(const QString& sql) {
-    const QVariant v = db().scalar(sql);
-    return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
-}
-
 }  // namespace
 
 Currency CustomerBalance(qint64 customerId) {

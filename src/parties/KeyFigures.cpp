@@ -11,11 +11,13 @@ namespace {
 
 qint64 countOf(const QString& sql) { return db().scalar(sql).toLongLong(); }
 
-// Amounts are added up as currency, row by row; empty amounts add nothing.
-Currency sumOf(Query& q) {
+// Amounts are added up as currency, row by row; empty amounts add nothing but are counted in `rows`.
+Currency sumOf(Query& q, qint64* rows = nullptr) {
     Currency sum;
-    while (q.next())
+    qint64 n = 0;
+    for (; q.next(); ++n)
         if (!q.isNull(0)) sum += Currency::fromDouble(q.toDouble(0));
+    if (rows) *rows = n;
     return sum;
 }
 
@@ -27,10 +29,10 @@ Currency salesBetween(const QDate& first, const QDate& last) {
     return sumOf(q);
 }
 
+// One scan gives both the count and the total of the open cheques.
 void openCheques(const QString& table, qint64& count, Currency& total) {
-    count = countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE Cleared = 0").arg(table));
     Query q = db().query(QStringLiteral("SELECT Amount FROM %1 WHERE Cleared = 0").arg(table));
-    total = sumOf(q);
+    total = sumOf(q, &count);
 }
 
 }  // namespace

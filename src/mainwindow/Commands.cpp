@@ -1,0 +1,43 @@
+#include "mainwindow/Commands.h"
+
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "mainwindow/MainFrm.h"
+
+namespace tirvex {
+
+namespace {
+
+void applyHandOff(HandOff handOff) {
+    Session& s = session();
+    switch (handOff) {
+    case HandOff::None: break;
+    case HandOff::NewDocument: s.DocEditMode = 0; break;
+    case HandOff::NewSalesReturn: s.ReSalesEditMode = 0; break;
+    case HandOff::NewRepairCard: s.MaintEditMode = 0; break;
+    case HandOff::BackupPage: s.SetupForBackup = true; break;
+    case HandOff::InfoPage: s.SetupForBackup = false; break;
+    }
+}
+
+}  // namespace
+
+// `opener` is taken by value: an opener may replace the registered one while it runs.
+void RunCommand(const QString& name, const std::function<bool()>& granted, HandOff handOff, AfterShow after,
+                std::function<void()> opener) {
+    try {
+        if (!granted()) return;
+        applyHandOff(handOff);
+        opener();
+        if (after == AfterShow::HideStatusBar)
+            if (MainFrm* main = forms().loaded<MainFrm>(); main && main->StatusBar1) main->StatusBar1->hide();
+    } catch (const DbError& e) {
+        qWarning("command %s: %s (%s)", qPrintable(name), qPrintable(e.message()), qPrintable(e.sql()));
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace tirvex
