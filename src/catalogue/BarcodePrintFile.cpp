@@ -9,18 +9,13 @@
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "reports/ReportPrint.h"
 
 Q_LOGGING_CATEGORY(lcBarcodeFile, "tirvex.catalogue.barcodefile")
 
 namespace tirvex {
 
 namespace {
-
-QString companyName(Database& database) {
-    Query q = database.query(QStringLiteral("SELECT Company FROM Setup ORDER BY rowid LIMIT 1"));
-    if (!q.next()) throw DbError(QStringLiteral("The company data is missing: Setup holds no row"));
-    return q.toText(0);
-}
 
 bool catalogueIsEmpty(Database& database) {
     return !database.query(QStringLiteral("SELECT 1 FROM Products LIMIT 1")).next();
@@ -54,7 +49,7 @@ BarcodeFileOutcome WriteBarcodePrintFile(const reports::GridText& list) {
             return BarcodeFileOutcome::Refused;
         }
         Database& database = db();
-        const QString company = companyName(database);
+        const QString company = reports::readCompanyHeader(database).company;
         if (catalogueIsEmpty(database)) return BarcodeFileOutcome::NoProducts;
 
         {

@@ -12,7 +12,7 @@ namespace tirvex {
 BoxRules::BoxRules(QLineEdit* box, int rules) : QObject(box), rules_(rules) {}
 
 void BoxRules::apply(QLineEdit* box, int rules) {
-    if (rules & Colour) FocusColor::install(box, kBoxFocusColour, kBoxRestColour);
+    if (rules & Colour) colour(box);
     if (rules & ~Colour) box->installEventFilter(new BoxRules(box, rules));
 }
 

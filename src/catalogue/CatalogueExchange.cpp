@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
@@ -38,6 +37,11 @@ QVariant cellValue(const QString& text, bool number) {
 
 QString cell(const QStringList& row, int index) { return index < row.size() ? row[index] : QString(); }
 
+// The first product of the name; null when there is none.
+QVariant productIdByName(const QString& name) {
+    return db().scalar(QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"), {name});
+}
+
 }  // namespace
 
 bool exportListedProducts(const QList<qint64>& ids) {
@@ -69,8 +73,7 @@ CatalogueMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
         QMap<QString, qint64> addedInThisRun;  // a later record of the same name updates the first
         for (const QStringList& row : rows) {
             const QString name = cell(row, 3);
-            const QVariant found =
-                db().scalar(QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"), {name});
+            const QVariant found = productIdByName(name);
             if (found.isNull() && !addedInThisRun.contains(name.toCaseFolded())) {
                 adds = true;
                 addedInThisRun.insert(name.toCaseFolded(), 0);
@@ -104,8 +107,7 @@ CatalogueMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
             std::vector<QVariant> values;
             for (const MergeColumn& c : kColumns)
                 if (c.cell != kLastSoldCell) values.push_back(cellValue(cell(row, c.cell), c.number));
-            const QVariant found = db().scalar(
-                QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"), {cell(row, 3)});
+            const QVariant found = productIdByName(cell(row, 3));
             qint64 id;
             if (found.isNull()) {
                 Query q = db().query(insertSql);

@@ -32,7 +32,6 @@ public:
     explicit EntryList(QWidget* parent = nullptr);
 
     void setEntries(std::vector<ListEntry> entries);
-    int entryCount() const { return model_->rowCount(); }
     // Selects an entry as code does; raises entrySelected.
     void selectEntry(int index);
     // Writes the text as code does; it selects the entry it equals.

@@ -27,11 +27,8 @@ public:
     void markCell(int row, int column);
     // Replaces the text of one cell, as typed into the list; the stored product is not touched.
     void setCellText(int row, int column, const QString& text);
-    bool isMarked(int row, int column) const { return marked_.contains(key(row, column)); }
 
     const FoundProduct& product(int row) const { return rows_[size_t(row)]; }
-    const std::vector<FoundProduct>& products() const { return rows_; }
-    bool isFilled() const { return banded_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTableWidget>
 #include <stdexcept>
@@ -52,6 +52,8 @@ constexpr int kFrame2Width = 11505;
 const QString kChoose = QStringLiteral("-- اختر --");
 const QString kFieldName = QStringLiteral("المنتج");
 const QString kFieldBarcode = QStringLiteral("البار كـود");
+// The download grid's columns: the running number, the sender's id and the product columns.
+constexpr int kExchangeColumns = 18;
 // What a list's entry data raises when no entry is selected.
 const char* const kNoEntryError = "Invalid property array index";
 
@@ -79,6 +81,16 @@ QLabel* label(QWidget* parent, const QString& text, int parentWidth, int right, 
     // Above its box, at the box's right end: Arabic text would turn a plain right alignment round.
     l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     return l;
+}
+
+// A box under its caption, the caption's width, the caption 240 twips above the box.
+template <class T>
+T* captioned(QWidget* parent, const char* name, const QString& caption, int parentWidth, int right, int labelTop,
+             int width) {
+    label(parent, caption, parentWidth, right, labelTop, width);
+    T* box = make<T>(parent, name);
+    place(box, parentWidth, right, labelTop + 240, width, 330);
+    return box;
 }
 
 std::vector<ListEntry> withChoose(std::vector<ListEntry> entries) {
@@ -110,13 +122,6 @@ void skipOnError(F&& step) {
 }
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-// The flag holds for the lifetime of the object, also when a step throws.
-struct FlagScope {
-    bool& flag;
-    explicit FlagScope(bool& f) : flag(f) { flag = true; }
-    ~FlagScope() { flag = false; }
-};
 
 }  // namespace
 
@@ -189,56 +194,41 @@ void ProductsFrm::buildEntryArea() {
     NextB = button(this, "NextB", QString());
     place(NextB, W, 510, 60, 330, 270);
 
-    label(this, QStringLiteral("الصنف"), W, rightCol, labelTop[0], 3150);
-    Producttxt = make<QLineEdit>(this, "Producttxt");
-    place(Producttxt, W, rightCol, boxTop(0), 3150, 330);
+    Producttxt = captioned<QLineEdit>(this, "Producttxt", QStringLiteral("الصنف"), W, rightCol, labelTop[0], 3150);
     schk = make<QCheckBox>(this, "schk");
     schk->setText(QStringLiteral("خدمي"));
     place(schk, W, 3420, boxTop(0), 780, 330);
-    label(this, QStringLiteral("سعر الشراء"), W, middleCol, labelTop[0], 2250);
-    BuyingValuetxt = make<QLineEdit>(this, "BuyingValuetxt");
-    place(BuyingValuetxt, W, middleCol, boxTop(0), 2250, 330);
-    label(this, QStringLiteral("بار كــود"), W, leftCol, labelTop[0], 2100);
-    BarCodetxt = make<QLineEdit>(this, "BarCodetxt");
-    place(BarCodetxt, W, leftCol, boxTop(0), 2100, 330);
+    BuyingValuetxt =
+        captioned<QLineEdit>(this, "BuyingValuetxt", QStringLiteral("سعر الشراء"), W, middleCol, labelTop[0], 2250);
+    BarCodetxt = captioned<QLineEdit>(this, "BarCodetxt", QStringLiteral("بار كــود"), W, leftCol, labelTop[0], 2100);
     ownerButton6 = button(this, "ownerButton6", QStringLiteral("إنشاء الباركود"));
     place(ownerButton6, W, 8910, boxTop(0) - 30, 1350, 390);
     ownerButton2 = button(this, "ownerButton2", QString());
     place(ownerButton2, W, 8910, boxTop(1) - 30, 390, 390);
 
-    label(this, QStringLiteral("الكمية المتاحة بصالة المبيعات"), W, rightCol, labelTop[1], 3150);
-    Availabletxt = make<QLineEdit>(this, "Availabletxt");
-    place(Availabletxt, W, rightCol, boxTop(1), 3150, 330);
-    label(this, QStringLiteral("سعر البيع"), W, middleCol, labelTop[1], 2250);
-    SalingValuetxt = make<QLineEdit>(this, "SalingValuetxt");
-    place(SalingValuetxt, W, middleCol, boxTop(1), 2250, 330);
-    label(this, QStringLiteral("الخصم الممكن للصنف"), W, leftCol, labelTop[1], 2100);
-    Exacttxt = make<QLineEdit>(this, "Exacttxt");
-    place(Exacttxt, W, leftCol, boxTop(1), 2100, 330);
+    Availabletxt = captioned<QLineEdit>(this, "Availabletxt", QStringLiteral("الكمية المتاحة بصالة المبيعات"), W,
+                                        rightCol, labelTop[1], 3150);
+    SalingValuetxt =
+        captioned<QLineEdit>(this, "SalingValuetxt", QStringLiteral("سعر البيع"), W, middleCol, labelTop[1], 2250);
+    Exacttxt =
+        captioned<QLineEdit>(this, "Exacttxt", QStringLiteral("الخصم الممكن للصنف"), W, leftCol, labelTop[1], 2100);
 
-    label(this, QStringLiteral("المجموعة"), W, rightCol, labelTop[2], 2700);
-    Grouptxt = make<EntryList>(this, "Grouptxt");
-    place(Grouptxt, W, rightCol, boxTop(2), 2700, 330);
+    Grouptxt = captioned<EntryList>(this, "Grouptxt", QStringLiteral("المجموعة"), W, rightCol, labelTop[2], 2700);
     ownerButton7 = button(this, "ownerButton7", QStringLiteral("..."));
     place(ownerButton7, W, 2910, boxTop(2), 390, 330);
-    label(this, QStringLiteral("المورد"), W, middleCol, labelTop[2], 2250);
-    Manuftxt = make<EntryList>(this, "Manuftxt");
-    place(Manuftxt, W, middleCol, boxTop(2), 2250, 330);
+    Manuftxt = captioned<EntryList>(this, "Manuftxt", QStringLiteral("المورد"), W, middleCol, labelTop[2], 2250);
     addvaluetax = make<QCheckBox>(this, "addvaluetax");
     addvaluetax->setText(QStringLiteral("يضاف له القيمة المضافة عند البيع"));
     place(addvaluetax, W, leftCol, boxTop(2), 2550, 330);
 
-    label(this, QStringLiteral("تاريخ الانتاج"), W, rightCol, labelTop[3], 2100);
-    ExpDate = make<QDateEdit>(this, "ExpDate");
+    ExpDate = captioned<QDateEdit>(this, "ExpDate", QStringLiteral("تاريخ الانتاج"), W, rightCol, labelTop[3], 2100);
     ExpDate->setCalendarPopup(true);
     // A date reads left to right also on a right-to-left form. The direction goes first: changing
     // it puts the locale's format back.
     ExpDate->setLayoutDirection(Qt::LeftToRight);
     ExpDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    place(ExpDate, W, rightCol, boxTop(3), 2100, 330);
-    label(this, QStringLiteral("حد الطلب"), W, middleCol, labelTop[3], 2250);
-    OrderLimittxt = make<QLineEdit>(this, "OrderLimittxt");
-    place(OrderLimittxt, W, middleCol, boxTop(3), 2250, 330);
+    OrderLimittxt =
+        captioned<QLineEdit>(this, "OrderLimittxt", QStringLiteral("حد الطلب"), W, middleCol, labelTop[3], 2250);
 
     const int plain = BoxRules::Colour | BoxRules::SelectOnFocus;
     BoxRules::apply(Producttxt, plain);
@@ -272,9 +262,7 @@ void ProductsFrm::buildQuickSearch() {
     Frame6->setAutoFillBackground(true);
     // Over the left part of the search frame.
     place(Frame6, kClientWidth, kClientWidth - 240 - width, 3240, width, 1500);
-    label(Frame6, QStringLiteral("الصنف"), width, 150, 240, 3600);
-    EBarCodetxt = make<QLineEdit>(Frame6, "EBarCodetxt");
-    place(EBarCodetxt, width, 150, 480, 3600, 330);
+    EBarCodetxt = captioned<QLineEdit>(Frame6, "EBarCodetxt", QStringLiteral("الصنف"), width, 150, 240, 3600);
     EProducttxt = make<EntryList>(Frame6, "EProducttxt");
     place(EProducttxt, width, 150, 930, 3600, 330);
     Frame6->hide();
@@ -285,33 +273,24 @@ void ProductsFrm::buildSearchFrame() {
     Frame2 = make<QGroupBox>(this, "Frame2");
     place(Frame2, kClientWidth, 120, 3120, W, 5070);
 
-    label(Frame2, QStringLiteral("بحث عن"), W, 120, 150, 2100);
-    SearchValuetxt = make<QLineEdit>(Frame2, "SearchValuetxt");
-    place(SearchValuetxt, W, 120, 390, 2100, 330);
-    label(Frame2, QStringLiteral("مجال البحث"), W, 2340, 150, 1350);
-    SearchFieldtxt = make<QComboBox>(Frame2, "SearchFieldtxt");
-    place(SearchFieldtxt, W, 2340, 390, 1350, 330);
-    label(Frame2, QStringLiteral("المورد"), W, 3810, 150, 1800);
-    SearchManuftxt = make<EntryList>(Frame2, "SearchManuftxt");
-    place(SearchManuftxt, W, 3810, 390, 1800, 330);
-    label(Frame2, QStringLiteral("المجموعة"), W, 5730, 150, 1800);
-    SearchGrouptxt = make<EntryList>(Frame2, "SearchGrouptxt");
-    place(SearchGrouptxt, W, 5730, 390, 1800, 330);
+    SearchValuetxt = captioned<QLineEdit>(Frame2, "SearchValuetxt", QStringLiteral("بحث عن"), W, 120, 150, 2100);
+    SearchFieldtxt = captioned<QComboBox>(Frame2, "SearchFieldtxt", QStringLiteral("مجال البحث"), W, 2340, 150, 1350);
+    SearchManuftxt = captioned<EntryList>(Frame2, "SearchManuftxt", QStringLiteral("المورد"), W, 3810, 150, 1800);
+    SearchGrouptxt = captioned<EntryList>(Frame2, "SearchGrouptxt", QStringLiteral("المجموعة"), W, 5730, 150, 1800);
     LessThanChk = make<QCheckBox>(Frame2, "LessThanChk");
     LessThanChk->setText(QStringLiteral("العدد أقل من"));
     place(LessThanChk, W, 7650, 120, 1350, 270);
     NoLessThantxt = make<QLineEdit>(Frame2, "NoLessThantxt");
     NoLessThantxt->setText(QStringLiteral("1"));
     place(NoLessThantxt, W, 7650, 390, 900, 330);
-    label(Frame2, QStringLiteral("الترتيب حسب"), W, 9120, 150, 1350);
-    Sorttxt = make<QComboBox>(Frame2, "Sorttxt");
-    place(Sorttxt, W, 9120, 390, 1350, 330);
+    Sorttxt = captioned<QComboBox>(Frame2, "Sorttxt", QStringLiteral("الترتيب حسب"), W, 9120, 150, 1350);
     ownerButton9 = button(Frame2, "ownerButton9", QString());
     ownerButton9->setToolTip(QStringLiteral("بحث"));
     place(ownerButton9, W, 10590, 330, 795, 420);
 
     FG = make<QTableView>(Frame2, "FG");
     FG->setModel(gridModel_);
+    // The view's own editor stays off: typed keys change a price cell only through the cell rule.
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FG->setSelectionMode(QAbstractItemView::SingleSelection);
     FG->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -401,7 +380,7 @@ void ProductsFrm::buildExchangeFrame() {
     Grid_Pesquisa->horizontalHeader()->hide();
     Grid_Pesquisa->verticalHeader()->hide();
     Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_Pesquisa->setColumnCount(18);
+    Grid_Pesquisa->setColumnCount(kExchangeColumns);
     Grid_Pesquisa->setEnabled(false);
     ownerButton18 = button(Frame7, "ownerButton18", QStringLiteral("حفظ البيانات"));
     place(ownerButton18, 11265, 240, 4200, 1800, 450);
@@ -431,9 +410,7 @@ void ProductsFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
 
 void ProductsFrm::Pesquisar_Ficheiro() {
     BusyCursor busy;
-    Grid_Pesquisa->clearContents();
     Grid_Pesquisa->setRowCount(0);
-    Grid_Pesquisa->setColumnCount(18);
     const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Products);
     using Outcome = ExchangeDownload::Outcome;
     if (d.outcome == Outcome::Empty) return;
@@ -443,11 +420,12 @@ void ProductsFrm::Pesquisar_Ficheiro() {
     }
     if (d.outcome == Outcome::Ignored) return;
     Grid_Pesquisa->setColumnWidth(0, twips(700));
-    for (int c = 1; c < 18; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
+    for (int c = 1; c < kExchangeColumns; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
     for (const QStringList& row : d.rows) {
         const int r = Grid_Pesquisa->rowCount();
         Grid_Pesquisa->insertRow(r);
-        for (int c = 0; c < row.size() && c < 18; ++c) Grid_Pesquisa->setItem(r, c, new QTableWidgetItem(row[c]));
+        for (int c = 0; c < row.size() && c < kExchangeColumns; ++c)
+            Grid_Pesquisa->setItem(r, c, new QTableWidgetItem(row[c]));
     }
     if (d.outcome == Outcome::DecodeError) return;
     Grid_Pesquisa->setEnabled(true);
@@ -461,7 +439,10 @@ void ProductsFrm::ownerButton18_Click() {
     QList<QStringList> rows;
     for (int r = 0; r < Grid_Pesquisa->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < 18; ++c) row << (Grid_Pesquisa->item(r, c) ? Grid_Pesquisa->item(r, c)->text() : QString());
+        for (int c = 0; c < kExchangeColumns; ++c) {
+            const QTableWidgetItem* item = Grid_Pesquisa->item(r, c);
+            row << (item ? item->text() : QString());
+        }
         rows << row;
     }
     const CatalogueMergeResult result = mergeDownloadedProducts(rows);
@@ -568,12 +549,8 @@ void ProductsFrm::buildPriceFrames() {
     ownerButton16 = button(Frame1, "ownerButton16", QStringLiteral("تنفيذ"));
     place(ownerButton16, frameWidth, 3600, 540, 1200, 450);
 
-    label(Frame3, QStringLiteral("من تاريخ المشتريات"), frameWidth, 240, 240, 2400);
-    label(Frame3, QStringLiteral("إلى تاريخ المشتريات"), frameWidth, 2760, 240, 2400);
-    DTFrom = make<QDateEdit>(Frame3, "DTFrom");
-    place(DTFrom, frameWidth, 240, 480, 2400, 330);
-    DTTo = make<QDateEdit>(Frame3, "DTTo");
-    place(DTTo, frameWidth, 2760, 480, 2400, 330);
+    DTFrom = captioned<QDateEdit>(Frame3, "DTFrom", QStringLiteral("من تاريخ المشتريات"), frameWidth, 240, 240, 2400);
+    DTTo = captioned<QDateEdit>(Frame3, "DTTo", QStringLiteral("إلى تاريخ المشتريات"), frameWidth, 2760, 240, 2400);
     for (QDateEdit* d : {DTFrom, DTTo}) {
         d->setCalendarPopup(true);
         // As the product's date box: left to right first, then the format.
@@ -592,8 +569,6 @@ void ProductsFrm::buildPriceFrames() {
     connect(ownerButton16, &OwnerButton::Click, this, &ProductsFrm::ownerButton16_Click);
     connect(ownerButton15, &OwnerButton::Click, this, &ProductsFrm::ownerButton15_Click);
     connect(ownerButton17, &OwnerButton::Click, this, &ProductsFrm::ownerButton17_Click);
-    // The view's own editor stays off: typed keys change a price cell only through the cell rule.
-    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     new GridKeys(FG, [this](QChar key) { FG_KeyPress(key); });
 }
 
@@ -703,7 +678,7 @@ void ProductsFrm::fillGroupList(EntryList* list, const std::vector<ListEntry>& g
 }
 
 void ProductsFrm::PrepareForm() {
-    FlagScope resetting(resetting_);
+    const QScopedValueRollback resetting(resetting_, true);
     session().AutoLabelPrint = false;
     clearEntryBoxes();
     Frame3->hide();
@@ -742,7 +717,7 @@ void ProductsFrm::FGOrder() {
 
 void ProductsFrm::PrepareFormAfterSave() {
     {
-        FlagScope resetting(resetting_);
+        const QScopedValueRollback resetting(resetting_, true);
         session().AutoLabelPrint = false;
         clearEntryBoxes();
         Grouptxt->selectEntry(0);
@@ -1014,9 +989,7 @@ void ProductsFrm::SaveBut_Click() {
 void ProductsFrm::DelButton_Click() {
     guarded([&] {
         if (!CheckRight(companionRight(QStringLiteral("Check5"), DocAction::Delete))) return;
-        if (Platform::instance().message(QStringLiteral("هل تريد حذف هذا السجل ؟"), kDefaultTitle, MsgIcon::Question,
-                                         MsgButtons::YesNo) != MsgAnswer::Yes)
-            return;
+        if (!Platform::instance().ask(QStringLiteral("هل تريد حذف هذا السجل ؟"))) return;
         store().deleteProduct(loadedId_);
         showInfo(QStringLiteral("تم حذف السجل"));
         PrepareFormAfterSave();

@@ -1,7 +1,6 @@
 #include "catalogue/RebateFrm.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <stdexcept>
 
 #include "core/Platform.h"
@@ -18,16 +17,8 @@ RebateFrm::RebateFrm() : NumberDialog(3765, 1500) {
 
     Label1 = addLabel("Label1", QStringLiteral("الخصم :"), 1080, 240);
     Notxt = addBox("Notxt", 120, 480);
-    Command1 = addButton("Command1", QStringLiteral("موافق"), 1920, 960);
-    Command1->setDefault(true);
-    Command2 = addButton("Command2", QStringLiteral("إلغاء"), 600, 960);
-
-    setTabOrder(Notxt, Command1);
-    setTabOrder(Command1, Command2);
+    addButtons(Notxt, 960);
     Notxt->setFocus();
-
-    connect(Command1, &QPushButton::clicked, this, &RebateFrm::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &RebateFrm::Command2_Click);
 }
 
 void RebateFrm::Form_Load() {

@@ -12,7 +12,7 @@ public:
     RebateFrm();
     void Form_Load() override;
 
-    void Command1_Click();
+    void Command1_Click() override;
     void Command2_Click() override;
 
     // The offers form's question: shows the dialog modal and returns RebateFrmValue.
@@ -20,8 +20,6 @@ public:
 
     QLabel* Label1;
     QLineEdit* Notxt;
-    QPushButton* Command1;
-    QPushButton* Command2;
 };
 
 }  // namespace tirvex

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "catalogue/BoxRules.h"
+#include "catalogue/ProductSearch.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"
@@ -119,13 +120,6 @@ QString DoubleText(double value) {
     return QString::number(value, 'g', 15).toUpper();
 }
 
-QString CurrencyText(Currency value) {
-    QString text = value.toPlainText();
-    while (text.endsWith(u'0')) text.chop(1);
-    if (text.endsWith(u'.')) text.chop(1);
-    return text == u"-0" ? QStringLiteral("0") : text;
-}
-
 NumberDialog::NumberDialog(int widthTwips, int heightTwips) {
     // Fixed, with a close box and no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -162,13 +156,22 @@ QLineEdit* NumberDialog::addBox(const char* name, int left, int top) {
     return box;
 }
 
-QPushButton* NumberDialog::addButton(const char* name, const QString& text, int left, int top) {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QLatin1String(name));
-    button->setLayoutDirection(Qt::RightToLeft);
-    button->setAutoDefault(true);
-    button->setGeometry(twips(left), twips(top), twips(1215), twips(375));
-    return button;
+void NumberDialog::addButtons(QWidget* lastBox, int top) {
+    const auto add = [&](const char* name, const QString& text, int left) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
+        button->setLayoutDirection(Qt::RightToLeft);
+        button->setAutoDefault(true);
+        button->setGeometry(twips(left), twips(top), twips(1215), twips(375));
+        return button;
+    };
+    Command1 = add("Command1", QStringLiteral("موافق"), 1920);
+    Command1->setDefault(true);
+    Command2 = add("Command2", QStringLiteral("إلغاء"), 600);
+    setTabOrder(lastBox, Command1);
+    setTabOrder(Command1, Command2);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
 void NumberDialog::unloadByCode() {
@@ -205,23 +208,15 @@ SmallFrm::SmallFrm() : NumberDialog(3720, 1995) {
     Notxt = addBox("Notxt", 120, 480);
     Label2 = addLabel("Label2", QStringLiteral("السعر :"), 1080, 840);
     Pricetxt = addBox("Pricetxt", 120, 1080);
-    Command1 = addButton("Command1", QStringLiteral("موافق"), 1920, 1560);
-    Command1->setDefault(true);
-    Command2 = addButton("Command2", QStringLiteral("إلغاء"), 600, 1560);
-
     setTabOrder(Notxt, Pricetxt);
-    setTabOrder(Pricetxt, Command1);
-    setTabOrder(Command1, Command2);
+    addButtons(Pricetxt, 1560);
     Notxt->setFocus();
-
-    connect(Command1, &QPushButton::clicked, this, &SmallFrm::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &SmallFrm::Command2_Click);
 }
 
 void SmallFrm::Form_Load() {
     const Session& s = session();
     Notxt->setText(DoubleText(s.SmallFrmQty));
-    Pricetxt->setText(CurrencyText(s.SmallFrmPrice));
+    Pricetxt->setText(plainNumberText(s.SmallFrmPrice));
     // Filled boxes keep the caret at the start, so entering one selects its whole text.
     Notxt->setCursorPosition(0);
     Pricetxt->setCursorPosition(0);

@@ -25,22 +25,25 @@ std::optional<Currency> CurrencyFromText(const QString& text, QString* error = n
 
 // A number's default text form: up to 15 significant digits, 1 gives "1", 1e20 gives "1E+20".
 QString DoubleText(double value);
-// An amount without trailing zeros: 0 gives "0", 12.5 gives "12.5".
-QString CurrencyText(Currency value);
 
-// What the two small number dialogs share: a fixed, grey, centred dialog in which Enter presses
-// the default button, Esc does nothing and the close box acts as the cancel button.
+// What the two small number dialogs share: a fixed, grey, centred dialog with an OK and a cancel
+// button, in which Enter presses OK, Esc does nothing and the close box acts as the cancel button.
 class NumberDialog : public QDialog, public FormBase {
     Q_OBJECT
 public:
+    virtual void Command1_Click() = 0;
     virtual void Command2_Click() = 0;
+
+    QPushButton* Command1 = nullptr;  // OK, the default button
+    QPushButton* Command2 = nullptr;  // cancel
 
 protected:
     NumberDialog(int widthTwips, int heightTwips);
     QLabel* addLabel(const char* name, const QString& text, int left, int top);
     // A number box: digits and "." only; entering it selects its text from the caret to the end.
     QLineEdit* addBox(const char* name, int left, int top);
-    QPushButton* addButton(const char* name, const QString& text, int left, int top);
+    // Command1 and Command2 side by side at `top`, after `lastBox` in the tab order.
+    void addButtons(QWidget* lastBox, int top);
     // Both buttons end the dialog; the next showing loads it afresh.
     void unloadByCode();
 
@@ -59,7 +62,7 @@ public:
     SmallFrm();
     void Form_Load() override;
 
-    void Command1_Click();
+    void Command1_Click() override;
     void Command2_Click() override;
 
     // The offers form's question: starts at 1, returns the number the user left.
@@ -69,8 +72,6 @@ public:
     QLineEdit* Notxt;
     QLabel* Label2;
     QLineEdit* Pricetxt;
-    QPushButton* Command1;
-    QPushButton* Command2;
 };
 
 }  // namespace tirvex
