@@ -1,9 +1,9 @@
 // Drawing the document number's barcode picture, as a document form does at every load.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
+#include "BenchMain.h"
 #include "core/Barcode.h"
 
 using namespace tirvex;
@@ -33,11 +33,4 @@ BENCHMARK(BM_Code128Pattern)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // fonts for the text under the bars
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

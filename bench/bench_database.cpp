@@ -2,10 +2,10 @@
 // and the start-up copy of the whole file.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -59,9 +59,4 @@ BENCHMARK(BM_StartupCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

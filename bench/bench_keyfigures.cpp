@@ -2,10 +2,9 @@
 // at every click), the page write, the one-second alert poll and the 65-second reorder check.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -18,7 +17,6 @@
 using namespace tirvex;
 
 namespace {
-
 
 struct Shop {
     QTemporaryDir dir;
@@ -85,12 +83,6 @@ BENCHMARK(BM_ReorderCheck)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Platform::install(std::make_unique<bench::QuietPlatform>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    session().DbConnection.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

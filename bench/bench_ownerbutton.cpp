@@ -1,11 +1,11 @@
-// One repaint of the owner-drawn button: the forms' main style at rest, hovered (its colours are
-// recomputed twice per repaint) and pressed, the other styles, and the widget's own paint pass.
+// One repaint of the owner-drawn button: the forms' main style at rest, hovered (custom colours
+// take the hover back colour) and pressed, the other styles, and the widget's own paint pass.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
-#include <memory>
 
+#include "BenchMain.h"
 #include "controls/OwnerButton.h"
 
 using namespace tirvex;
@@ -37,53 +37,50 @@ struct Form {
     }
 };
 
-void BM_RoundedGradientRest(benchmark::State& state) {
-    Form form(3);
+// A pointer move, without a mouse button held, to the middle of a default-sized button.
+QMouseEvent moveToMiddle(const OwnerButton* button) {
+    return QMouseEvent(QEvent::MouseMove, QPointF(75, 16), button->mapToGlobal(QPointF(75, 16)), Qt::NoButton,
+                       Qt::NoButton, {});
+}
+
+void repaintLoop(benchmark::State& state, const Form& form, int drawState = 0) {
     for (auto _ : state) {
-        form.button->DrawButton(0, true);
+        form.button->DrawButton(drawState, true);
         benchmark::DoNotOptimize(form.button->buttonImage().constBits());
     }
+}
+
+void BM_RoundedGradientRest(benchmark::State& state) {
+    Form form(3);
+    repaintLoop(state, form);
 }
 BENCHMARK(BM_RoundedGradientRest)->Unit(benchmark::kMicrosecond);
 
 void BM_RoundedGradientHovered(benchmark::State& state) {
     Form form(3);
-    QMouseEvent move(QEvent::MouseMove, QPointF(75, 16), form.button->mapToGlobal(QPointF(75, 16)), Qt::NoButton,
-                     Qt::NoButton, {});
+    QMouseEvent move = moveToMiddle(form.button);
     QApplication::sendEvent(form.button, &move);
     if (!form.button->isOver()) state.SkipWithError("not hovered");
-    for (auto _ : state) {
-        form.button->DrawButton(0, true);
-        benchmark::DoNotOptimize(form.button->buttonImage().constBits());
-    }
+    repaintLoop(state, form);
 }
 BENCHMARK(BM_RoundedGradientHovered)->Unit(benchmark::kMicrosecond);
 
 void BM_RoundedGradientPressed(benchmark::State& state) {
     Form form(3);
-    for (auto _ : state) {
-        form.button->DrawButton(2, true);
-        benchmark::DoNotOptimize(form.button->buttonImage().constBits());
-    }
+    repaintLoop(state, form, 2);
 }
 BENCHMARK(BM_RoundedGradientPressed)->Unit(benchmark::kMicrosecond);
 
 void BM_EveryStyle(benchmark::State& state) {
     Form form(int(state.range(0)));
-    for (auto _ : state) {
-        form.button->DrawButton(0, true);
-        benchmark::DoNotOptimize(form.button->buttonImage().constBits());
-    }
+    repaintLoop(state, form);
 }
 BENCHMARK(BM_EveryStyle)->DenseRange(1, 14)->Unit(benchmark::kMicrosecond);
 
 // A large button: the oval's pixel test and the gradient rows grow with the size.
 void BM_LargeEllipse(benchmark::State& state) {
     Form form(13, 300, 80);
-    for (auto _ : state) {
-        form.button->DrawButton(0, true);
-        benchmark::DoNotOptimize(form.button->buttonImage().constBits());
-    }
+    repaintLoop(state, form);
 }
 BENCHMARK(BM_LargeEllipse)->Unit(benchmark::kMicrosecond);
 
@@ -101,8 +98,7 @@ BENCHMARK(BM_RepaintAndGrab)->Unit(benchmark::kMicrosecond);
 // A pointer move over a hovered button draws nothing.
 void BM_MoveOverHovered(benchmark::State& state) {
     Form form(3);
-    QMouseEvent move(QEvent::MouseMove, QPointF(75, 16), form.button->mapToGlobal(QPointF(75, 16)), Qt::NoButton,
-                     Qt::NoButton, {});
+    QMouseEvent move = moveToMiddle(form.button);
     QApplication::sendEvent(form.button, &move);
     for (auto _ : state) QApplication::sendEvent(form.button, &move);
 }
@@ -111,11 +107,5 @@ BENCHMARK(BM_MoveOverHovered)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "catalogue/BarcodePrintFile.h"
 #include "catalogue/EntryList.h"
@@ -28,7 +28,6 @@
 using namespace tirvex;
 
 namespace {
-
 
 struct Shop {
     QTemporaryDir dir;
@@ -221,12 +220,6 @@ BENCHMARK(BM_BarcodePrintFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    forms().unloadBusinessForms();
-    session().DbConnection.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

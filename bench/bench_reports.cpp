@@ -2,11 +2,10 @@
 // and one receipt roll), the whole print pattern from a shop's invoices, and the XML and HTML files.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -165,11 +164,4 @@ BENCHMARK(BM_ListXmlAndHtml)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    session().DbConnection.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

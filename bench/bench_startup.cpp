@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "core/Forms.h"
 #include "core/Installer.h"
@@ -52,10 +53,4 @@ BENCHMARK(BM_StartupCopyLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

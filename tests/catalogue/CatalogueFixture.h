@@ -12,7 +12,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "catalogue/EntryList.h"
 #include "catalogue/ProductsFrm.h"
@@ -56,21 +58,11 @@ inline qint64 count(const QString& sql, std::initializer_list<QVariant> values =
     return db().scalar(sql, values).toLongLong();
 }
 
-inline int& staffCounter() {
-    static int n = 0;
-    return n;
-}
-
 // A staff member with a rights row whose columns are all 1 except the ones named.
 inline qint64 addStaffWithout(const QStringList& refused) {
-    db().exec(QStringLiteral("INSERT INTO Staff (First_Name, Last_Name, UserName, Pwd, Active, Admin) "
-                             "VALUES ('سالم', 'علي', ?, '', 1, 0)"),
-              {QStringLiteral("user%1").arg(++staffCounter())});
-    const qint64 id = db().lastInsertId();
-    db().exec(QStringLiteral("INSERT INTO Staff_Permission (Staff_id, Check5, Check5_1, Check5_2, Check5_3) "
-                             "VALUES (?, 1, ?, ?, ?)"),
-              {id, refused.contains(u"Check5_1") ? 0 : 1, refused.contains(u"Check5_2") ? 0 : 1,
-               refused.contains(u"Check5_3") ? 0 : 1});
+    static int n = 0;
+    const qint64 id = addStaff(QStringLiteral("user%1").arg(++n));
+    setRights(id, grantAllBut(refused));
     return id;
 }
 
@@ -99,8 +91,7 @@ public:
         QVERIFY(QTest::qWaitForWindowActive(form));
     }
     void close() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllForms();
         form = nullptr;
     }
 

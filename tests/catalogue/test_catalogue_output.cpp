@@ -6,12 +6,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "CatalogueFixture.h"
+#include "Tools.h"
 #include "catalogue/BarcodePrintFile.h"
 #include "core/ProgramFolder.h"
 #include "reports/ListExport.h"
@@ -26,35 +26,6 @@ const QString kCompany = QStringLiteral("مؤسسة تيرفانا للحاسب�
 const QString kPrinter = QStringLiteral("طابعة ليزر HP");
 const QString kCable = QStringLiteral("Cable & Plug <USB>");
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray golden(const QString& name) {
-    return readAll(qEnvironmentVariable("TIRVEX_SOURCE_DIR") + QStringLiteral("/tests/catalogue/golden/") + name);
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-Run run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
-// The PDF's text, left to right on each line; bidi marks dropped, presentation forms folded.
-QString pdfText(const QString& pdf) {
-    QString text = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"}).out).normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    return text;
-}
-
 QString folded(const QString& s) { return s.normalized(QString::NormalizationForm_KC); }
 
 QString lineWith(const QString& text, const QString& token) {
@@ -65,14 +36,14 @@ QString lineWith(const QString& text, const QString& token) {
 
 // The barcode print file read with the stock sqlite3 program, not with our connection.
 QJsonArray probarRows(const QString& file) {
-    const Run r = run("sqlite3", {"-json", file,
+    const ToolRun r = runTool("sqlite3", {"-json", file,
                                   "SELECT Product, Available, Selling_Value, Barcode, company_name FROM Products ORDER BY rowid"});
     if (r.exitCode != 0) qWarning() << "sqlite3:" << r.err;
     return QJsonDocument::fromJson(r.out.isEmpty() ? QByteArray("[]") : r.out).array();
 }
 
 void probarExec(const QString& file, const QString& sql) {
-    const Run r = run("sqlite3", {file, sql});
+    const ToolRun r = runTool("sqlite3", {file, sql});
     QVERIFY2(r.exitCode == 0, r.err.constData());
 }
 
@@ -182,8 +153,7 @@ private slots:
         QVERIFY(QRegularExpression(folded(QStringLiteral("4460.5\\s+اجمالي سعر البيع :"))).match(text).hasMatch());
         QVERIFY(QRegularExpression("User :\\s+admin").match(text).hasMatch());
         QVERIFY(QRegularExpression(folded(QStringLiteral("1\\s+من\\s+1\\s+صفحة"))).match(text).hasMatch());
-        const QString images = QString::fromUtf8(run("pdfimages", {"-list", tp->previewPdf}).out);
-        QCOMPARE(images.split(u'\n', Qt::SkipEmptyParts).size() - 2, 1);  // the logo
+        QCOMPARE(pdfImages(tp->previewPdf), 1);  // the logo
     }
 
     // A list that is not loaded prints nothing and copies nothing, and opens no export panel.
@@ -232,7 +202,7 @@ private slots:
         QCOMPARE(tp->openedUrls.size(), 1);
         const QString workbook = tp->openedUrls[0].toLocalFile();
         QVERIFY(workbook.endsWith(".xlsx"));
-        const QString strings = QString::fromUtf8(run("unzip", {"-p", workbook, "xl/sharedStrings.xml"}).out);
+        const QString strings = QString::fromUtf8(runTool("unzip", {"-p", workbook, "xl/sharedStrings.xml"}).out);
         QFile::remove(workbook);
         QVERIFY(strings.contains(QStringLiteral("الباركــــــود")));
         QVERIFY(strings.contains(kPrinter));
@@ -266,9 +236,9 @@ private slots:
         QCOMPARE(tp->dialogs[0].proposedName, QStringLiteral("Store_Data.xml"));
         QCOMPARE(tp->dialogs[1].title, QStringLiteral("Save HTML File"));
         QCOMPARE(tp->dialogs[1].proposedName, QStringLiteral("Store_Data.html"));
-        QCOMPARE(readAll(xml), golden("Store_Data.xml"));
-        QCOMPARE(readAll(html), golden("Store_Data.html"));
-        const Run lint = run("xmllint", {"--noout", xml});
+        QCOMPARE(readFile(xml), golden("catalogue", "Store_Data.xml"));
+        QCOMPARE(readFile(html), golden("catalogue", "Store_Data.html"));
+        const ToolRun lint = runTool("xmllint", {"--noout", xml});
         QVERIFY2(lint.exitCode == 0, lint.err.constData());
         QCOMPARE(count("SELECT COUNT(*) FROM Products_XML WHERE Product = ? AND \"Group\" = ''", {kCable}), 1);
     }
@@ -278,7 +248,7 @@ private slots:
     void barcodeFileRefusedToNonAdministrators() {
         addExportItems();
         oldProbarRows();
-        const QByteArray before = readAll(probar());
+        const QByteArray before = readFile(probar());
         session().CurrentStaffId = addStaffWithout({});
         openForm();
         ui.search();
@@ -287,7 +257,7 @@ private slots:
         QCOMPARE(tp->last().text, QStringLiteral("عفواً ليس لديك صلاحية"));
         QCOMPARE(tp->last().title, QStringLiteral("Vudodod Ezo"));
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
-        QCOMPARE(readAll(probar()), before);
+        QCOMPARE(readFile(probar()), before);
     }
 
     void barcodeFileHoldsTheRowsOnScreen_data() {
@@ -321,9 +291,9 @@ private slots:
         QCOMPARE(tp->last().icon, MsgIcon::Information);
         QCOMPARE(probarRows(probar()), expected);
         // One plain file for the outside program: no key, no log beside it.
-        QVERIFY(readAll(probar()).startsWith("SQLite format 3"));
+        QVERIFY(readFile(probar()).startsWith("SQLite format 3"));
         QVERIFY(!QFile::exists(probar() + "-wal"));
-        QCOMPARE(run("sqlite3", {probar(), "PRAGMA journal_mode"}).out.trimmed(), QByteArray("delete"));
+        QCOMPARE(runTool("sqlite3", {probar(), "PRAGMA journal_mode"}).out.trimmed(), QByteArray("delete"));
     }
 
     void emptyCatalogueKeepsTheOldRows() {
@@ -361,7 +331,7 @@ private slots:
             probarExec(probar(), "CREATE TRIGGER full BEFORE INSERT ON Products WHEN NEW.Product = 'Mouse' "
                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
         }
-        const QByteArray before = readAll(probar());
+        const QByteArray before = readFile(probar());
         openForm();
         ui.search();
         ui.press("ExprtDataBut");
@@ -373,9 +343,9 @@ private slots:
         if (failure == "missing") {
             QVERIFY(!QFile::exists(probar()));
         } else if (failure == "no table") {
-            QCOMPARE(run("sqlite3", {probar(), "SELECT name FROM sqlite_master"}).out.trimmed(), QByteArray("Labels"));
+            QCOMPARE(runTool("sqlite3", {probar(), "SELECT name FROM sqlite_master"}).out.trimmed(), QByteArray("Labels"));
         } else if (failure == "foreign") {
-            QCOMPARE(readAll(probar()), before);
+            QCOMPARE(readFile(probar()), before);
         } else {
             QCOMPARE(probarRows(probar()), oldRows());
         }

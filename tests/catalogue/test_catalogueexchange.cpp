@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "TinyHttpServer.h"
@@ -116,9 +117,8 @@ private slots:
     void rightsForWhatTheMergeDoes() {
         TestFolder folder;
         addProduct("Old", "1", 1);
-        db().exec("INSERT INTO Staff (UserName, Pwd, Admin) VALUES ('clerk', '', 0)");
-        session().CurrentStaffId = db().lastInsertId();
-        db().exec("INSERT INTO Staff_Permission (Staff_id, Check5_1, Check5_2) VALUES (?, 1, 0)", {session().CurrentStaffId});
+        session().CurrentStaffId = addStaff(QStringLiteral("clerk"));
+        setRights(session().CurrentStaffId, grantAllBut({QStringLiteral("Check5_2")}));
         QVERIFY(mergeDownloadedProducts({gridRow("New", "2")}).ok);
         const CatalogueMergeResult refused = mergeDownloadedProducts({gridRow("Brand new", "2"), gridRow("OLD", "9")});
         QVERIFY(!refused.ok);

@@ -9,6 +9,7 @@
 
 #include "CatalogueFixture.h"
 #include "TestPlatform.h"
+#include "catalogue/ProductSearch.h"
 #include "catalogue/RebateFrm.h"
 #include "catalogue/SmallFrm.h"
 #include "core/Forms.h"
@@ -55,6 +56,17 @@ void press(Qt::Key key) {
     QTest::keyClick(target, key);
 }
 
+// A modal dialog of fixed size whose only window button is the close box.
+void checkFixedModal(const NumberDialog& d, const QString& title, const QSize& size) {
+    QCOMPARE(d.windowTitle(), title);
+    QCOMPARE(d.size(), size);
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QVERIFY(d.isModal());
+    QVERIFY(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 // Ends the dialog the way a row names it.
 template <class T>
 void finish(T& dialog, const QString& how) {
@@ -85,8 +97,7 @@ private slots:
         platform = std::make_unique<ScopedTestPlatform>();
     }
     void cleanup() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::unloadAllForms();
         platform.reset();
     }
 
@@ -168,10 +179,10 @@ private slots:
         QCOMPARE(DoubleText(12.5), QStringLiteral("12.5"));
         QCOMPARE(DoubleText(0.1), QStringLiteral("0.1"));
         QCOMPARE(DoubleText(1e20), QStringLiteral("1E+20"));
-        QCOMPARE(CurrencyText(Currency()), QStringLiteral("0"));
-        QCOMPARE(CurrencyText(Currency::fromUnits(125000)), QStringLiteral("12.5"));
-        QCOMPARE(CurrencyText(Currency::fromUnits(12345678)), QStringLiteral("1234.5678"));
-        QCOMPARE(CurrencyText(Currency::fromUnits(70000)), QStringLiteral("7"));
+        QCOMPARE(plainNumberText(Currency()), QStringLiteral("0"));
+        QCOMPARE(plainNumberText(Currency::fromUnits(125000)), QStringLiteral("12.5"));
+        QCOMPARE(plainNumberText(Currency::fromUnits(12345678)), QStringLiteral("1234.5678"));
+        QCOMPARE(plainNumberText(Currency::fromUnits(70000)), QStringLiteral("7"));
     }
 
     // Each control where the design places it, with its text.
@@ -228,13 +239,7 @@ private slots:
 
     void smallFrmWindow() {
         whileShown<SmallFrm>([this](SmallFrm& d) {
-            QCOMPARE(d.windowTitle(), QStringLiteral("أدخل عدد القطع"));
-            QCOMPARE(d.size(), QSize(px(3720), px(1995)));
-            QCOMPARE(d.minimumSize(), d.maximumSize());
-            QVERIFY(d.isModal());
-            QVERIFY(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-            QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-            QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            checkFixedModal(d, QStringLiteral("أدخل عدد القطع"), QSize(px(3720), px(1995)));
             QCOMPARE(d.layoutDirection(), Qt::RightToLeft);
             QCOMPARE(d.font().family(), QStringLiteral("Tahoma"));
             QCOMPARE(d.font().pointSizeF(), 8.25);
@@ -376,13 +381,7 @@ private slots:
 
     void rebateFrmWindow() {
         whileShown<RebateFrm>([](RebateFrm& d) {
-            QCOMPARE(d.windowTitle(), QStringLiteral("Rebate amount"));
-            QCOMPARE(d.size(), QSize(px(3765), px(1500)));
-            QCOMPARE(d.minimumSize(), d.maximumSize());
-            QVERIFY(d.isModal());
-            QVERIFY(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-            QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-            QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            checkFixedModal(d, QStringLiteral("Rebate amount"), QSize(px(3765), px(1500)));
             QCOMPARE(d.font().family(), QStringLiteral("Tahoma"));
             QTRY_COMPARE(QApplication::focusWidget(), d.Notxt);
             QCOMPARE(d.Notxt->selectedText(), QStringLiteral("1"));

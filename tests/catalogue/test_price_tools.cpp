@@ -76,6 +76,18 @@ class TestPriceTools : public QObject {
         ui.tick("TributeChk", percent);
     }
 
+    // Raises the listed selling prices by 10 or averages the listed buying prices; returns the tool's frame.
+    const char* useTool(const QString& tool) {
+        if (tool == u"raise") {
+            openRaiseFrame(QStringLiteral("10"), false);
+            ui.press("ownerButton16");
+            return "Frame1";
+        }
+        ui.press("ownerButton15");
+        ui.press("ownerButton17");
+        return "Frame3";
+    }
+
 private slots:
     void init() {
         folder = std::make_unique<TestFolder>();
@@ -284,14 +296,7 @@ private slots:
         placeholderInScratch();
         session().CurrentStaffId = addStaffWithout({QStringLiteral("Check5_2")});
         openAndList();
-        const char* frame = tool == u"raise" ? "Frame1" : "Frame3";
-        if (tool == u"raise") {
-            openRaiseFrame(QStringLiteral("10"), false);
-            ui.press("ownerButton16");
-        } else {
-            ui.press("ownerButton15");
-            ui.press("ownerButton17");
-        }
+        const char* frame = useTool(tool);
         QCOMPARE(tp->texts(), QStringList{kRefusedText});
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
         QCOMPARE(tp->last().title, kDefaultTitle);
@@ -320,14 +325,7 @@ private slots:
         openAndList();
         ui.clickCell(3, 3);
         typeIntoGrid(QStringLiteral("1"));
-        const char* frame = tool == u"raise" ? "Frame1" : "Frame3";
-        if (tool == u"raise") {
-            openRaiseFrame(QStringLiteral("10"), false);
-            ui.press("ownerButton16");
-        } else {
-            ui.press("ownerButton15");
-            ui.press("ownerButton17");
-        }
+        const char* frame = useTool(tool);
         QCOMPARE(tp->messages.size(), 1);
         QVERIFY2(tp->last().text.contains(QStringLiteral("p2 is locked")), qPrintable(tp->last().text));
         QCOMPARE(tp->last().icon, MsgIcon::Critical);

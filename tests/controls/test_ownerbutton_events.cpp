@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "TestForms.h"
 #include "controls/OwnerButton.h"
 
 using namespace tirvex;
@@ -17,11 +18,6 @@ class TestOwnerButtonEvents : public QObject {
 
     QPoint inside() const { return QPoint(button_->width() / 2, button_->height() / 2); }
     QPoint away() const { return QPoint(form_->width() - 3, form_->height() - 3); }
-
-    void releaseButtons() {
-        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-            if (QTestPrivate::qtestMouseButtons.testFlag(b)) QTest::mouseRelease(form_.get(), b, {}, away());
-    }
 
     // A user's double-click: press, release, the second press (reported as a double-click), release.
     void doubleClick(OwnerButton* b, Qt::MouseButton button) {
@@ -62,7 +58,7 @@ private slots:
         QTest::mouseMove(form_.get(), away());
     }
     void cleanup() {
-        releaseButtons();
+        test::releaseMouseButtons(form_.get(), away());
         form_.reset();
     }
 

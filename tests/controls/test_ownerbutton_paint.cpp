@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "TestForms.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonCanvas.h"
 
@@ -76,16 +77,14 @@ class TestOwnerButtonPaint : public QObject {
         return b;
     }
 
-    // Lets go of any button a test pressed, so that later pointer moves are plain moves again.
-    void releaseButtons() {
-        const QPoint corner(stage()->width() - 2, stage()->height() - 2);
-        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-            if (QTestPrivate::qtestMouseButtons.testFlag(b)) QTest::mouseRelease(stage(), b, {}, corner);
-    }
+    QPoint corner() { return QPoint(stage()->width() - 2, stage()->height() - 2); }
+    void releaseButtons() { test::releaseMouseButtons(stage(), corner()); }
 
     // Puts the pointer somewhere over the backdrop only.
     void pointerAway() {
-        releaseButtons(); QTest::mouseMove(stage(), QPoint(stage()->width() - 2, stage()->height() - 2)); }
+        releaseButtons();
+        QTest::mouseMove(stage(), corner());
+    }
 
     enum Look { Rest, Hover, Pressed, HoverPressed, Focus, Disabled };
 

@@ -4,11 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Tools.h"
 #include "core/Barcode.h"
 
 using namespace tirvex;
@@ -264,20 +264,19 @@ private slots:
             QVERIFY(DrawBarcode(QStringLiteral("39"), text, painter, kUnit, kBarHeight, kLeft, kTop));
         }
 
-        QProcess words;
-        words.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        QVERIFY(words.waitForFinished());
-        const QString html = QString::fromUtf8(words.readAllStandardOutput());
+        const test::ToolRun words = test::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(words.exitCode != -1);
+        const QString html = QString::fromUtf8(words.out);
         const QRegularExpression word(QStringLiteral(R"re(yMin="([\d.]+)"[^>]*yMax="([\d.]+)">0000012<)re"));
         const QRegularExpressionMatch m = word.match(html);
         QVERIFY2(m.hasMatch(), qPrintable(html));
         const double points = m.captured(2).toDouble() - m.captured(1).toDouble();
         QVERIFY2(points > 14 && points < 24, qPrintable(QString::number(points)));
 
-        QProcess raster;
-        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-        QVERIFY(raster.waitForFinished());
+        const test::ToolRun raster =
+            test::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                                       QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+        QVERIFY(raster.exitCode != -1);
         const QImage page(dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!page.isNull());
         QCOMPARE(scan(page.copy(0, 0, page.width(), page.height() / 4), ZXing::BarcodeFormat::Code39),

@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -9,6 +8,7 @@
 #include <memory>
 
 #include "TestPlatform.h"
+#include "Tools.h"
 #include "core/ExcelExport.h"
 
 using namespace tirvex;
@@ -18,10 +18,8 @@ namespace {
 const QString kTitle = QStringLiteral("Export of Data");
 
 QByteArray unzipEntry(const QString& workbook, const QString& entry) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, entry});
-    if (!unzip.waitForFinished() || unzip.exitCode() != 0) return QByteArray();
-    return unzip.readAllStandardOutput();
+    const test::ToolRun unzip = test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, entry});
+    return unzip.ok() ? unzip.out : QByteArray();
 }
 
 struct Cell {
@@ -98,13 +96,12 @@ class TestExcelExport : public QObject {
 private slots:
     void init() {
         temp_ = std::make_unique<QTemporaryDir>();
-        previousTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp_->path()));
+        tmpVariable_ = std::make_unique<test::ScopedEnv>("TMPDIR", QFile::encodeName(temp_->path()));
         platform_ = std::make_unique<test::ScopedTestPlatform>();
     }
     void cleanup() {
         platform_.reset();
-        qputenv("TMPDIR", previousTmp_);
+        tmpVariable_.reset();
         temp_.reset();
     }
 
@@ -243,7 +240,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> temp_;
-    QByteArray previousTmp_;
+    std::unique_ptr<test::ScopedEnv> tmpVariable_;
     std::unique_ptr<test::ScopedTestPlatform> platform_;
 };
 

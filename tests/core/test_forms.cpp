@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestForms.h"
 #include "core/Forms.h"
 
 using namespace tirvex;
@@ -41,8 +42,7 @@ private slots:
         forms().setMdiArea(area);
     }
     void cleanup() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::unloadAllForms();
         delete area;
     }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "core/Forms.h"
 #include "core/WindowRoutines.h"
@@ -62,8 +63,7 @@ private slots:
         forms().setMdiArea(area);
     }
     void cleanup() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::unloadAllForms();
         delete area;
         area = nullptr;
     }

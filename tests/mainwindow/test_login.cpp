@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "controls/OwnerButton.h"
 #include "core/Passwords.h"
@@ -51,8 +52,7 @@ private slots:
         QVERIFY(login() && login()->isVisible());
     }
     void cleanup() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllForms();
         platform.reset();
         folder.reset();
     }

@@ -5,19 +5,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "controls/OwnerButton.h"
-#include "core/Passwords.h"
-#include "core/Rights.h"
 #include "core/Session.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
 
 using namespace tirvex;
-using tirvex::test::ScopedTestPlatform;
-using tirvex::test::TestFolder;
+using namespace tirvex::test;
 
 namespace {
 
@@ -48,27 +47,6 @@ using Target = Dummy<3>;
 using Listed = Dummy<4>;
 using Outside = Dummy<5>;
 
-// A staff member with a rights row granting only `granted`; without a password nobody logs in as him.
-qint64 addUser(const QString& name, const QString& password, const QStringList& granted) {
-    db().exec(QStringLiteral("INSERT INTO Staff (First_Name, UserName, Pwd, Active, Admin) VALUES (?, ?, ?, 1, 0)"),
-              {name, name, password.isEmpty() ? QStringLiteral("-") : hashPassword(password)});
-    const qint64 id = db().lastInsertId();
-    QStringList columns{QStringLiteral("Staff_id")};
-    QStringList marks{QStringLiteral("?")};
-    std::vector<QVariant> values{id};
-    for (std::string_view n : kRightColumns) {
-        const QString c = QLatin1String(n.data(), qsizetype(n.size()));
-        // Column names only from the fixed list of rights.
-        columns << QStringLiteral("\"%1\"").arg(c);
-        marks << QStringLiteral("?");
-        values.push_back(granted.contains(c) ? 1 : 0);
-    }
-    db().query(QStringLiteral("INSERT INTO Staff_Permission (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')))
-        .bindAll(values)
-        .exec();
-    return id;
-}
-
 }  // namespace
 
 class TestLogOff : public QObject {
@@ -77,20 +55,6 @@ class TestLogOff : public QObject {
     std::unique_ptr<ScopedTestPlatform> platform;
     MainFrm* main = nullptr;
 
-    void login(const QString& user, const QString& password) {
-        LogFrm* log = forms().loaded<LogFrm>();
-        QVERIFY(log);
-        QVERIFY(log->isVisible());
-        auto* name = log->findChild<QLineEdit*>(QStringLiteral("UserNametxt"));
-        auto* pass = log->findChild<QLineEdit*>(QStringLiteral("PassWordtxt"));
-        name->clear();
-        pass->clear();
-        QTest::keyClicks(name, user);
-        QTest::keyClicks(pass, password);
-        log->findChild<OwnerButton*>(QStringLiteral("SaveBut"))->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(!forms().loaded<LogFrm>(), "the login failed");
-    }
     void logOffByTheBar() {
         main->Picture1->show();  // the bar's first row holds the button
         main->ownerButton10->click();
@@ -113,8 +77,7 @@ private slots:
     void cleanup() {
         for (const MenuEntry& e : menuEntries())
             if (!e.form.isEmpty()) registerOpener(e.name, {});
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllForms();
         main = nullptr;
         platform.reset();
         folder.reset();
@@ -123,10 +86,11 @@ private slots:
     void nextUserFindsNoWindowOfTheFirst() {
         registerFormOpener<SalesInquiry>(QStringLiteral("MainMenuFrm"));  // M12, a child
         registerFormOpener<CashWindow>(QStringLiteral("BoxRasidFrm"));    // MA22, a window of its own
-        const qint64 clerk = addUser(QStringLiteral("clerk"), QStringLiteral("pw"), {QStringLiteral("Check5")});
+        const qint64 clerk = addStaff(QStringLiteral("clerk"), QStringLiteral("pw"));
+        setRights(clerk, grantOnly({QStringLiteral("Check5")}));
 
         LogFrm::showOverMain();
-        login(QStringLiteral("admin"), QStringLiteral("secret"));
+        logIn(QStringLiteral("admin"), QStringLiteral("secret"));
         const qint64 admin = session().CurrentStaffId;
         QVERIFY(admin > 0);
         main->menuItem(QStringLiteral("M12"))->trigger();
@@ -149,7 +113,7 @@ private slots:
         QCOMPARE(forms().loaded<MainFrm>(), main);
         QVERIFY(main->isVisible());
 
-        login(QStringLiteral("clerk"), QStringLiteral("pw"));
+        logIn(QStringLiteral("clerk"), QStringLiteral("pw"));
         QCOMPARE(session().CurrentStaffId, clerk);
         QCOMPARE(main->statusPanel(3)->text(), QStringLiteral("clerk"));
         QVERIFY(!forms().loaded<SalesInquiry>());
@@ -164,7 +128,7 @@ private slots:
 
     void logOffKeepsTimersAndTicker() {
         LogFrm::showOverMain();
-        login(QStringLiteral("admin"), QStringLiteral("secret"));
+        logIn(QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(main->Timer2.isActive());
         QVERIFY(!main->picAdvisory->isVisible());  // the login hid the strip
         main->Picture1->show();
@@ -186,7 +150,7 @@ private slots:
         QVERIFY(forms().loaded<LogFrm>()->isVisible());
         QCOMPARE(forms().openForms().size(), 2);  // the main window and the login window
         QVERIFY(platform->get()->messages.isEmpty());
-        login(QStringLiteral("admin"), QStringLiteral("secret"));
+        logIn(QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(session().CurrentStaffId > 0);
     }
 
@@ -263,13 +227,9 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, mode);
         QFETCH(bool, granted);
+        session().CurrentStaffId = addStaff(QStringLiteral("user"));
         // Everything but the button's own right, or only that one.
-        QStringList rights;
-        for (std::string_view n : kRightColumns) {
-            const QString c = QLatin1String(n.data(), qsizetype(n.size()));
-            if ((c == right) == granted) rights << c;
-        }
-        session().CurrentStaffId = addUser(QStringLiteral("user"), QString(), rights);
+        setRights(session().CurrentStaffId, [&](const QString& c) { return QVariant((c == right) == granted ? 1 : 0); });
 
         Target::nextName = form;
         registerFormOpener<Target>(form);

@@ -4,7 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "controls/TickerStrip.h"
 #include "core/ProgramFolder.h"
@@ -30,8 +32,7 @@ private slots:
         platform = std::make_unique<ScopedTestPlatform>();
     }
     void cleanup() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllForms();
         platform.reset();
         folder.reset();
     }
@@ -76,8 +77,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, tooltip);
         QFETCH(QString, refusal);
-        db().exec("INSERT INTO Staff (UserName, Pwd, Admin) VALUES ('clerk', '', 0)");
-        session().CurrentStaffId = db().lastInsertId();
+        session().CurrentStaffId = addStaff(QStringLiteral("clerk"));
         registerFormOpener<ProductsFrm>(QStringLiteral("ProductsFrm"));
         MainFrm& main = forms().form<MainFrm>();
         auto* action = main.findChild<QAction*>(QStringLiteral("ToolbarButton%1").arg(position));

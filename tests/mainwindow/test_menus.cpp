@@ -13,17 +13,17 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "core/ProgramFolder.h"
-#include "core/Rights.h"
 #include "core/Session.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
 
 using namespace tirvex;
-using tirvex::test::ScopedTestPlatform;
-using tirvex::test::TestFolder;
+using namespace tirvex::test;
 
 namespace {
 
@@ -181,31 +181,6 @@ public:
     static inline HandOffs atLoad{};
 };
 
-// Nobody logs in here: the password is never checked.
-qint64 addStaff(const QString& user, bool admin) {
-    db().exec(QStringLiteral("INSERT INTO Staff (First_Name, UserName, Pwd, Active, Admin) VALUES (?, ?, '-', 1, ?)"),
-              {user, user, admin ? 1 : 0});
-    return db().lastInsertId();
-}
-
-// A rights row holding `others` in every right column and `value` in `column`.
-void setRights(qint64 staffId, const QString& column, const QVariant& value, int others) {
-    QStringList columns{QStringLiteral("Staff_id")};
-    QStringList marks{QStringLiteral("?")};
-    std::vector<QVariant> values{staffId};
-    for (std::string_view name : kRightColumns) {
-        const QString c = QLatin1String(name.data(), qsizetype(name.size()));
-        // Column names only from the fixed list of rights.
-        columns << QStringLiteral("\"%1\"").arg(c);
-        marks << QStringLiteral("?");
-        values.push_back(c == column ? value : QVariant(others));
-    }
-    db().exec(QStringLiteral("DELETE FROM Staff_Permission WHERE Staff_id = ?"), {staffId});
-    db().query(QStringLiteral("INSERT INTO Staff_Permission (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')))
-        .bindAll(values)
-        .exec();
-}
-
 }  // namespace
 
 class TestMenus : public QObject {
@@ -222,10 +197,6 @@ class TestMenus : public QObject {
         for (const MenuEntry& e : menuEntries())
             if (!e.form.isEmpty()) registerOpener(e.name, {});
     }
-    void unloadAll() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
 private slots:
     void init() {
@@ -239,7 +210,7 @@ private slots:
     }
     void cleanup() {
         clearOpeners();
-        unloadAll();
+        unloadAllForms();
         main = nullptr;
         platform.reset();
         folder.reset();
@@ -306,8 +277,8 @@ private slots:
     }
 
     void entriesWithoutTheirFormAreDisabled() {
-        const qint64 id = addStaff(QStringLiteral("boss"), true);
-        setRights(id, QString(), 0, 1);
+        const qint64 id = addStaff(QStringLiteral("boss"), QString(), true);
+        setRights(id, grantAllBut({}));
         session().CurrentStaffId = id;
         int formEntries = 0;
         for (const Expected& e : kExpected) {
@@ -377,11 +348,12 @@ private slots:
         QVERIFY(e);
         const QString right = QLatin1String(e->right);
 
-        const qint64 id = addStaff(QStringLiteral("user"), admin);
+        const qint64 id = addStaff(QStringLiteral("user"), QString(), admin);
         if (rightValue != QLatin1String("none")) {
             const QVariant value = rightValue == QLatin1String("null") ? QVariant() : QVariant(rightValue.toInt());
             // Only the asked column grants; when refused, every other column would have granted.
-            setRights(id, right, value, outcome == QLatin1String("opens") ? 0 : 1);
+            const QVariant others = outcome == QLatin1String("opens") ? 0 : 1;
+            setRights(id, [&](const QString& c) { return c == right ? value : others; });
         }
         session().CurrentStaffId = id;
 
@@ -467,8 +439,8 @@ private slots:
     }
 
     void openFormIsRaisedNotLoadedAgain() {
-        const qint64 id = addStaff(QStringLiteral("seller"), false);
-        setRights(id, QStringLiteral("Check11"), 1, 0);
+        const qint64 id = addStaff(QStringLiteral("seller"));
+        setRights(id, grantOnly({QStringLiteral("Check11")}));
         session().CurrentStaffId = id;
         registerFormOpener<DummyForm>(QStringLiteral("SellComputerFrm"));
         action("M11")->trigger();
@@ -484,8 +456,8 @@ private slots:
     }
 
     void rightsAreReadAtEveryCommand() {
-        const qint64 id = addStaff(QStringLiteral("clerk"), false);
-        setRights(id, QStringLiteral("Check10"), 0, 0);
+        const qint64 id = addStaff(QStringLiteral("clerk"));
+        setRights(id, grantOnly({}));
         session().CurrentStaffId = id;
         registerFormOpener<DummyForm>(QStringLiteral("MainMenuFrm"));
         action("M12")->trigger();
@@ -498,8 +470,8 @@ private slots:
     }
 
     void toolbarCommandsRunTheMenuCommands() {
-        const qint64 id = addStaff(QStringLiteral("clerk"), false);
-        setRights(id, QStringLiteral("Check5"), 1, 0);
+        const qint64 id = addStaff(QStringLiteral("clerk"));
+        setRights(id, grantOnly({QStringLiteral("Check5")}));
         session().CurrentStaffId = id;
         registerFormOpener<DummyForm>(QStringLiteral("ProductsFrm"));
         registerFormOpener<DummyForm>(QStringLiteral("CompinFrm"));
@@ -523,7 +495,7 @@ private slots:
     }
 
     void commandsWithoutAFormNeedNoRights() {
-        session().CurrentStaffId = addStaff(QStringLiteral("nobody"), false);  // no rights row at all
+        session().CurrentStaffId = addStaff(QStringLiteral("nobody"));  // no rights row at all
         QFile::remove(helpFolder() + QStringLiteral("/Help.chm"));
         QFile chm(helpFolder() + QStringLiteral("/Help.chm"));
         QVERIFY(chm.open(QIODevice::WriteOnly));

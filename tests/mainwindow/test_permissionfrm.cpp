@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "controls/OwnerButton.h"
 #include "core/Rights.h"
@@ -13,8 +15,7 @@
 #include "mainwindow/PermissionFrm.h"
 
 using namespace tirvex;
-using tirvex::test::ScopedTestPlatform;
-using tirvex::test::TestFolder;
+using namespace tirvex::test;
 
 namespace {
 
@@ -89,28 +90,12 @@ const Box kBoxes[] = {
 const QString kSelectAll = QStringLiteral("اختيار الكل");
 const QString kClearAll = QStringLiteral("مسح الكل");
 
-qint64 addStaff(const QString& name) {
-    db().exec(QStringLiteral("INSERT INTO Staff (First_Name, UserName, Pwd, Active, Admin) VALUES (?, ?, '-', 1, 0)"),
-              {name, name});
-    return db().lastInsertId();
-}
-
 QString column(const Box& b) { return QString::fromLatin1(b.column); }
 
 // A rights row: every column of the editor from `value(column)`, Check25 as given.
 void storeRow(qint64 staffId, const std::function<QVariant(const QString&)>& value, const QVariant& check25) {
-    QStringList columns{QStringLiteral("Staff_id"), QStringLiteral("Check25")};
-    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-    std::vector<QVariant> values{staffId, check25};
-    for (const Box& b : kBoxes) {
-        QVERIFY(isRightColumn(column(b)));  // names only from the fixed list
-        columns << QStringLiteral("\"%1\"").arg(column(b));
-        marks << QStringLiteral("?");
-        values.push_back(value(column(b)));
-    }
-    db().query(QStringLiteral("INSERT INTO Staff_Permission (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')))
-        .bindAll(values)
-        .exec();
+    for (const Box& b : kBoxes) QVERIFY(isRightColumn(column(b)));  // the editor's columns are all rights
+    setRights(staffId, [&](const QString& c) { return c == QLatin1String("Check25") ? check25 : value(c); });
 }
 
 QVariant stored(qint64 staffId, const QString& col) {
@@ -148,10 +133,6 @@ class TestPermissionFrm : public QObject {
     OwnerButton* button(PermissionFrm& form, const char* name) {
         return form.findChild<OwnerButton*>(QLatin1String(name));
     }
-    void closeEditor() {
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
 private slots:
     void init() {
@@ -159,7 +140,7 @@ private slots:
         platform = std::make_unique<ScopedTestPlatform>();
     }
     void cleanup() {
-        closeEditor();
+        unloadAllForms();
         platform.reset();
         folder.reset();
     }

@@ -1,14 +1,13 @@
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "catalogue/ProductsFrm.h"
-#include "controls/OwnerButton.h"
-#include "core/Rights.h"
 #include "core/Session.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
@@ -16,8 +15,7 @@
 #include "mainwindow/ShortcutsFrm.h"
 
 using namespace tirvex;
-using tirvex::test::ScopedTestPlatform;
-using tirvex::test::TestFolder;
+using namespace tirvex::test;
 
 namespace {
 
@@ -27,18 +25,8 @@ const QString kRefusal = QStringLiteral("عفواً ليس لديك صلاحية
 // no row at all when `column` is "-".
 qint64 addMember(const QString& column, int value) {
     static int n = 0;
-    const QString name = QStringLiteral("member%1").arg(++n);
-    db().exec(QStringLiteral("INSERT INTO Staff (First_Name, UserName, Pwd, Active, Admin) VALUES (?, ?, '-', 1, 0)"),
-              {name, name});
-    const qint64 id = db().lastInsertId();
-    if (column == QLatin1String("-")) return id;
-    db().exec(QStringLiteral("INSERT INTO Staff_Permission (Staff_id) VALUES (?)"), {id});
-    for (std::string_view c : kRightColumns) {
-        const QString right = QLatin1String(c.data(), qsizetype(c.size()));
-        // Column names only from the fixed list of rights.
-        db().exec(QStringLiteral("UPDATE Staff_Permission SET \"%1\" = ? WHERE Staff_id = ?").arg(right),
-                  {right == column ? value : 1, id});
-    }
+    const qint64 id = addStaff(QStringLiteral("member%1").arg(++n));
+    if (column != QLatin1String("-")) setRights(id, [&](const QString& c) { return QVariant(c == column ? value : 1); });
     return id;
 }
 
@@ -79,15 +67,6 @@ class TestShortcuts : public QObject {
             });
         }
     }
-    void login(const QString& user, const QString& password) {
-        LogFrm* log = forms().loaded<LogFrm>();
-        QVERIFY(log);
-        QTest::keyClicks(log->findChild<QLineEdit*>(QStringLiteral("UserNametxt")), user);
-        QTest::keyClicks(log->findChild<QLineEdit*>(QStringLiteral("PassWordtxt")), password);
-        log->findChild<OwnerButton*>(QStringLiteral("SaveBut"))->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(!forms().loaded<LogFrm>(), "the login failed");
-    }
     QStringList shownKeys() {
         QStringList keys;
         ShortcutsFrm* frm = forms().loaded<ShortcutsFrm>();
@@ -108,8 +87,7 @@ private slots:
     }
     void cleanup() {
         for (const ShortcutCommand& c : shortcutCommands()) registerShortcutOpener(c.key, {});
-        for (QWidget* w : forms().openForms()) forms().unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllForms();
         session().SetupForBackup = false;
         main = nullptr;
         platform.reset();
@@ -118,7 +96,7 @@ private slots:
 
     void loginShowsTheListsOnce() {
         LogFrm::showOverMain();
-        login(QStringLiteral("admin"), QStringLiteral("secret"));
+        logIn(QStringLiteral("admin"), QStringLiteral("secret"));
         ShortcutsFrm* frm = forms().loaded<ShortcutsFrm>();
         QVERIFY(frm);
         QVERIFY(frm->isVisible());
@@ -139,7 +117,7 @@ private slots:
         // The main window's log-off and a new login: the lists hold the 18 pictures once.
         main->ownerButton10_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        login(QStringLiteral("admin"), QStringLiteral("secret"));
+        logIn(QStringLiteral("admin"), QStringLiteral("secret"));
         QCOMPARE(shownKeys(), expected);
         QCOMPARE(main->workArea()->subWindowList().size(), 1);
     }

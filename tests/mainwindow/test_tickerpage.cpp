@@ -1,53 +1,36 @@
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "TestPlatform.h"
 #include "TickerPageExpected.h"
+#include "Tools.h"
 #include "core/Database.h"
 #include "mainwindow/TickerPage.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
-
 class TestTickerPage : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<ScopedEnv> tmpVariable;
     std::unique_ptr<ScopedTestPlatform> platform;
-    QByteArray savedTmp;
 
     QString page() const { return tmp->filePath(QStringLiteral("Advisory.htm")); }
 
 private slots:
-    void initTestCase() { savedTmp = qgetenv("TMP"); }
-    void cleanupTestCase() {
-        if (savedTmp.isNull()) {
-            qunsetenv("TMP");
-        } else {
-            qputenv("TMP", savedTmp);
-        }
-    }
     void init() {
         tmp = std::make_unique<QTemporaryDir>();
-        qputenv("TMP", tmp->path().toLocal8Bit());
+        tmpVariable = std::make_unique<ScopedEnv>("TMP", tmp->path().toLocal8Bit());
         platform = std::make_unique<ScopedTestPlatform>();
         SetKeyFiguresSource({});
     }
     void cleanup() {
         SetKeyFiguresSource({});
         platform.reset();
+        tmpVariable.reset();
         tmp.reset();
     }
 
@@ -63,13 +46,13 @@ private slots:
     void emptyPage() {
         TickerStrip strip;
         QVERIFY(TickerClearInfoMsg(&strip));
-        QCOMPARE(readAll(page()), QByteArray("<html><body topmargin=9 leftmargin=0 bgcolor=#505050><b></b></body></html>\r\n"));
+        QCOMPARE(readFile(page()), QByteArray("<html><body topmargin=9 leftmargin=0 bgcolor=#505050><b></b></body></html>\r\n"));
         QCOMPARE(strip.line().direction, TickerDirection::None);
         QVERIFY(strip.line().pieces.isEmpty());
         QCOMPARE(strip.line().background, QColor(0x50, 0x50, 0x50));
         // The arrow picture is written beside every page, even where the page does not show it.
         const QImage arrow(tmp->filePath(QStringLiteral("ar.bmp")));
-        QCOMPARE(readAll(tmp->filePath(QStringLiteral("ar.bmp"))).left(2), QByteArray("BM"));
+        QCOMPARE(readFile(tmp->filePath(QStringLiteral("ar.bmp"))).left(2), QByteArray("BM"));
         QCOMPARE(arrow.size(), QSize(10, 13));
         QVERIFY(platform->get()->messages.isEmpty());
     }
@@ -83,7 +66,7 @@ private slots:
             piece.arg(QStringLiteral("80BF1C"), QStringLiteral("Morvello +")) + piece.arg(QStringLiteral("FF931F"), QStringLiteral("PLKZ +")) + piece.arg(QStringLiteral("FF7E5E"), QStringLiteral("Version X24")) +
             piece.arg(QStringLiteral("FF931F"), QStringLiteral("Copyright (C) Morvello. All rights reserved.")) +
             piece.arg(QStringLiteral("EEEEEE"), QStringLiteral("www.morvello.example")) + QStringLiteral("</marquee></b></body></html>\r\n");
-        QCOMPARE(readAll(page()), expected.toLatin1());
+        QCOMPARE(readFile(page()), expected.toLatin1());
         QCOMPARE(strip.line().direction, TickerDirection::Left);
         QCOMPARE(strip.line().scrollDelayMs, 95);
         QCOMPARE(strip.line().pieces.size(), 5);
@@ -127,7 +110,7 @@ private slots:
         QVERIFY(TickerUpdateInfoMsg(&strip));
         const QByteArray expected = cp1256(expectedKeyFiguresPage(values));
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(readAll(page()), expected);
+        QCOMPARE(readFile(page()), expected);
 
         const TickerLine& line = strip.line();
         QCOMPARE(line.direction, TickerDirection::Right);
@@ -151,7 +134,7 @@ private slots:
         QCOMPARE(platform->get()->last().text, QStringLiteral("no such table: Customers"));
         QCOMPARE(platform->get()->last().icon, MsgIcon::Critical);
         QCOMPARE(platform->get()->last().title, QStringLiteral("Tirvana - Tirvex"));
-        QCOMPARE(readAll(page()), QByteArray("<html><body topmargin=9 leftmargin=0 bgcolor=#505050><b></b></body></html>\r\n"));
+        QCOMPARE(readFile(page()), QByteArray("<html><body topmargin=9 leftmargin=0 bgcolor=#505050><b></b></body></html>\r\n"));
         QCOMPARE(strip.line().direction, TickerDirection::None);
     }
 

@@ -1,11 +1,10 @@
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "TestFolder.h"
 #include "TickerPageExpected.h"
 #include "TestPlatform.h"
+#include "Tools.h"
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
 #include "parties/KeyFigures.h"
@@ -51,34 +50,26 @@ class TestKeyFigures : public QObject {
     std::unique_ptr<TestFolder> folder;
     std::unique_ptr<ScopedTestPlatform> platform;
     std::unique_ptr<QTemporaryDir> tmp;
-    QByteArray savedTmp;
+    std::unique_ptr<ScopedEnv> tmpVariable;
 
     QByteArray writtenPage() {
         SetKeyFiguresSource(&ReadKeyFiguresNow);
         TickerStrip strip;
         if (!TickerClearInfoMsg(&strip) || !TickerUpdateInfoMsg(&strip)) return QByteArray();
-        QFile f(tmp->filePath(QStringLiteral("Advisory.htm")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return readFile(tmp->filePath(QStringLiteral("Advisory.htm")));
     }
 
 private slots:
-    void initTestCase() { savedTmp = qgetenv("TMP"); }
-    void cleanupTestCase() {
-        if (savedTmp.isNull()) {
-            qunsetenv("TMP");
-        } else {
-            qputenv("TMP", savedTmp);
-        }
-    }
     void init() {
         folder = std::make_unique<TestFolder>();
         platform = std::make_unique<ScopedTestPlatform>();
         tmp = std::make_unique<QTemporaryDir>();
-        qputenv("TMP", tmp->path().toLocal8Bit());
+        tmpVariable = std::make_unique<ScopedEnv>("TMP", tmp->path().toLocal8Bit());
         (*platform)->clock = QDateTime(QDate(2024, 2, 15), QTime(11, 0));
     }
     void cleanup() {
         SetKeyFiguresSource({});
+        tmpVariable.reset();
         tmp.reset();
         platform.reset();
         folder.reset();

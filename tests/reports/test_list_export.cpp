@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
-#include <QProcess>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -9,8 +8,10 @@
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
+#include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
+#include "Tools.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
 #include "core/Session.h"
@@ -19,17 +20,11 @@
 
 using namespace tirvex;
 using namespace tirvex::reports;
+using tirvex::test::readFile;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray golden(const QString& name) {
-    return readAll(qEnvironmentVariable("TIRVEX_SOURCE_DIR") + QStringLiteral("/tests/reports/golden/") + name);
-}
+QByteArray golden(const QString& name) { return test::golden(QStringLiteral("reports"), name); }
 
 QString decode1256(const QByteArray& bytes) { return QTextCodec::codecForName("windows-1256")->toUnicode(bytes); }
 
@@ -48,12 +43,6 @@ ListExportSource salesSource(const GridText& grid) {
     source.grid = [grid] { return grid; };
     source.adminOnlyColumns = {7};
     return source;
-}
-
-qint64 addStaff(bool admin) {
-    db().exec("INSERT INTO Staff (First_Name, Last_Name, UserName, Admin, Active) VALUES (?, ?, ?, ?, 1)",
-              {QStringLiteral("سالم"), QStringLiteral("علي"), QStringLiteral("salem"), admin ? 1 : 0});
-    return db().lastInsertId();
 }
 
 qint64 adminId() { return db().scalar("SELECT id FROM Staff WHERE Admin = 1 ORDER BY id").toLongLong(); }
@@ -89,14 +78,6 @@ XmlRecords parse(const QByteArray& bytes) {
 
 // An element's text as the file lays it out: the value on its own line, fifteen blanks in.
 QString element(const QString& value) { return "\n" + QString(15, ' ') + value + "\n" + QString(10, ' '); }
-
-QString run(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    if (output) *output = p.readAllStandardOutput();
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError()) + "exit " + QString::number(p.exitCode());
-}
 
 }  // namespace
 
@@ -186,7 +167,7 @@ private slots:
         QCOMPARE(platform->dialogs[0].proposedName, QStringLiteral("Sales_Data.xml"));
         QVERIFY(platform->messages.isEmpty());
 
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = readFile(path);
         QCOMPARE(bytes, golden("Sales_Data.xml"));
         QCOMPARE(bytes.count("\r\n"), 3 + 3 * 26);
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
@@ -206,13 +187,12 @@ private slots:
         QCOMPARE(parsed.records[1]["Customer"], element(""));
         QCOMPARE(parsed.records[0]["Pay"].trimmed(), QStringLiteral("نقدي"));
 
-        QString failed = run("xmllint", {"--noout", path});
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QByteArray utf8;
-        failed = run("iconv", {"-f", "CP1256", "-t", "UTF-8", path}, &utf8);
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QCOMPARE(QString::fromUtf8(utf8), decode1256(bytes));
-        QVERIFY(QString::fromUtf8(utf8).contains(QStringLiteral("الدفع الإلكتروني")));
+        const test::ToolRun lint = test::runTool("xmllint", {"--noout", path});
+        QVERIFY2(lint.ok(), qPrintable(lint.text()));
+        const test::ToolRun utf8 = test::runTool("iconv", {"-f", "CP1256", "-t", "UTF-8", path});
+        QVERIFY2(utf8.ok(), qPrintable(utf8.text()));
+        QCOMPARE(QString::fromUtf8(utf8.out), decode1256(bytes));
+        QVERIFY(QString::fromUtf8(utf8.out).contains(QStringLiteral("الدفع الإلكتروني")));
     }
 
     void otherRootsCloseWithoutTheBlank() {
@@ -226,7 +206,7 @@ private slots:
                             {"0000007", "أحمد محمود", "2024/02/01", "شركة الخليج > للتوريد", "آجل", "2024/03/01", "12,500.00"}};
         };
         QCOMPARE(exportListXml(listExportWindow("ViewCompinFrm"), source), ExportOutcome::Written);
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = readFile(path);
         QCOMPARE(bytes, golden("Purchase_data.xml"));
         QVERIFY(bytes.endsWith("\r\n</Purchase_data>\r\n"));
         QCOMPARE(parse(bytes).error, QString());
@@ -252,13 +232,13 @@ private slots:
         QCOMPARE(platform->dialogs[0].title, QStringLiteral("Save HTML File"));
         QCOMPARE(platform->dialogs[0].filter, QStringLiteral("(*.html)"));
         QCOMPARE(platform->dialogs[0].proposedName, QStringLiteral("Sales_View.html"));
-        QCOMPARE(readAll(path), golden(goldenFile));
+        QCOMPARE(readFile(path), golden(goldenFile));
     }
 
     void profitIsForAdministratorsOnly() {
         test::TestFolder folder;
         test::ScopedTestPlatform platform;
-        session().CurrentStaffId = addStaff(false);
+        session().CurrentStaffId = test::addStaff(QStringLiteral("salem"));
         const QString xmlPath = out_.filePath("clerk.xml");
         const QString htmlPath = out_.filePath("clerk.html");
         platform->chosenPaths = {xmlPath, htmlPath};
@@ -266,13 +246,13 @@ private slots:
         QCOMPARE(exportListXml(w, salesSource(salesGrid())), ExportOutcome::Written);
         QCOMPARE(exportListHtml(w, salesSource(salesGrid())), ExportOutcome::Written);
 
-        const XmlRecords parsed = parse(readAll(xmlPath));
+        const XmlRecords parsed = parse(readFile(xmlPath));
         QCOMPARE(parsed.records.size(), 3);
         for (const auto& record : parsed.records) {
             QCOMPARE(record.value("Profit"), element(""));
             QVERIFY(!record.value("Sum").trimmed().isEmpty());
         }
-        const QString page = decode1256(readAll(htmlPath));
+        const QString page = decode1256(readFile(htmlPath));
         QVERIFY(page.contains(QStringLiteral("<TD><B>الربح</B></TD>")));
         QVERIFY(!page.contains("<TD>150.00</TD>"));
         QVERIFY(!page.contains("<TD>300.25</TD>"));
@@ -302,7 +282,7 @@ private slots:
         GridText grid = salesGrid().mid(0, 1);
         grid << QStringList(9, QString());
         QCOMPARE(exportListXml(listExportWindow("QQuSearchFrm"), salesSource(grid)), ExportOutcome::Written);
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = readFile(path);
         QCOMPARE(bytes.count("\r\n"), 3 + 26);
         QCOMPARE(bytes.count("\r\n" + QByteArray(15, ' ') + "\r\n"), 8);
     }
@@ -335,9 +315,9 @@ private slots:
         QCOMPARE(exportListHtml(w, salesSource(salesGrid())), ExportOutcome::Written);
         QVERIFY(QFile::exists(bare));
         QVERIFY(!QFile::exists(bare + ".xml"));
-        QVERIFY(readAll(bare).startsWith("<?xml"));
-        QVERIFY(readAll(existing).startsWith("<HTML dir=rtl>\r\n"));
-        QVERIFY(!readAll(existing).contains("xxxxx"));
+        QVERIFY(readFile(bare).startsWith("<?xml"));
+        QVERIFY(readFile(existing).startsWith("<HTML dir=rtl>\r\n"));
+        QVERIFY(!readFile(existing).contains("xxxxx"));
     }
 
     void unwritableFileIsReported_data() {
@@ -390,7 +370,7 @@ private slots:
         platform->chosenPaths.push_back(path);
         QCOMPARE(exportListXml(listExportWindow("CustMoveFrm"), source), ExportOutcome::Written);
         QCOMPARE(platform->dialogs[0].proposedName, QStringLiteral("Customer_Account.xml"));
-        QCOMPARE(readAll(path), golden("Customer_Account.xml"));
+        QCOMPARE(readFile(path), golden("Customer_Account.xml"));
         QCOMPARE(d.scalar("SELECT count(*) FROM CustMove").toInt(), 4);  // read, not refilled
 
         // Another statement rebuilt the table since this grid was filled: reported, nothing written.
@@ -459,14 +439,14 @@ private slots:
         platform->chosenPaths.push_back(path);
         xmlButton->click();
         QVERIFY(!frame->isVisible());
-        QCOMPARE(readAll(path), golden("Sales_Data.xml"));
+        QCOMPARE(readFile(path), golden("Sales_Data.xml"));
 
         panel->toggle();
         const QString page = out_.filePath(window + ".html");
         platform->chosenPaths.push_back(page);
         htmlButton->click();
         QVERIFY(!frame->isVisible());
-        QCOMPARE(readAll(page), golden("Sales_View.html"));
+        QCOMPARE(readFile(page), golden("Sales_View.html"));
     }
 
     void panelNeedsTheWindowsControls() {

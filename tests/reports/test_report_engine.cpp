@@ -5,13 +5,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "TestPlatform.h"
+#include "Tools.h"
 #include "core/QtPlatform.h"
 #include "reports/FieldFormat.h"
 #include "reports/Layout.h"
@@ -22,31 +22,17 @@ using namespace tirvex::reports;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<failed: %1>").arg(QString(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString run(const QString& program, const QStringList& args) { return test::runTool(program, args).text(); }
 
-// pdftotext gives Arabic as presentation forms wrapped in direction marks: compare letters only.
-QString normalised(QString text) {
-    text = text.normalized(QString::NormalizationForm_KC);
-    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
-    text.remove(marks);
+// Letters only, blanks run together.
+QString normalised(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    text.replace(blanks, QStringLiteral(" "));
-    return text;
+    return test::foldPdfText(text).replace(blanks, QStringLiteral(" "));
 }
 
 // The text in the page's physical layout: lines from top to bottom; within a line pdftotext puts
 // the runs from left to right, so an Arabic line's columns come in reverse reading order.
-QString pdfText(const QString& pdf, int page = 0) {
-    QStringList args{"-layout"};
-    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
-    args << pdf << "-";
-    return normalised(run("pdftotext", args));
-}
+QString pdfText(const QString& pdf, int page = 0) { return normalised(test::pdfText(pdf, page)); }
 
 int pdfPages(const QString& pdf) {
     const QString info = run("pdfinfo", {pdf});
@@ -406,12 +392,8 @@ private slots:
         const QString withoutPdf = dir_.filePath("nologo.pdf");
         renderPdf(salesList(), salesRows(2), withoutPdf);
 
-        auto images = [&](const QString& pdf) {
-            const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
-            return int(lines.size()) - 2;  // two heading lines
-        };
-        QCOMPARE(images(withPdf), 1);
-        QCOMPARE(images(withoutPdf), 0);
+        QCOMPARE(test::pdfImages(withPdf), 1);
+        QCOMPARE(test::pdfImages(withoutPdf), 0);
     }
 
     void unwritableFileIsAnError() {

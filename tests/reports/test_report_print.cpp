@@ -1,12 +1,12 @@
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "TestFolder.h"
 #include "TestPlatform.h"
+#include "Tools.h"
 #include "core/Amount.h"
 #include "core/Currency.h"
 #include "core/Database.h"
@@ -16,23 +16,10 @@
 
 using namespace tirvex;
 using namespace tirvex::reports;
+using tirvex::test::pdfImages;
+using tirvex::test::pdfText;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf) {
-    QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    return text;
-}
-
-int pdfImages(const QString& pdf) { return int(run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).size()) - 2; }
 
 // A printed list with the common header, footer and a totals line.
 Layout listLayout() {

@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "Tools.h"
 
 namespace tirvex::test {
 
 // Text in the desktop's Arabic code page, converted by a tool we did not write.
 inline QByteArray cp1256(const QString& text) {
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
-                                          QStringLiteral("CP1256")});
-    iconv.write(text.toUtf8());
-    iconv.closeWriteChannel();
-    iconv.waitForFinished();
-    return iconv.readAllStandardOutput();
+    return runTool(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                             QStringLiteral("CP1256")},
+                   text.toUtf8())
+        .out;
 }
 
 inline const QString kNbsp10 = QStringLiteral("&nbsp;").repeated(10);

@@ -1,0 +1,68 @@
+#include "Tools.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace tirvex::test {
+
+QString ToolRun::text() const {
+    return ok() ? QString::fromUtf8(out) : QStringLiteral("<failed: %1>").arg(QString::fromUtf8(err));
+}
+
+ToolRun runTool(const QString& program, const QStringList& args, const QByteArray& input) {
+    QProcess p;
+    p.start(program, args);
+    if (!input.isEmpty()) p.write(input);
+    p.closeWriteChannel();
+    const bool finished = p.waitForFinished(60000);
+    ToolRun r;
+    if (finished && p.exitStatus() == QProcess::NormalExit) r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QString foldPdfText(QString text) {
+    text = text.normalized(QString::NormalizationForm_KC);
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    text.remove(marks);
+    return text;
+}
+
+QString pdfText(const QString& pdf, int page) {
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    return foldPdfText(runTool(QStringLiteral("pdftotext"), args).text());
+}
+
+int pdfImages(const QString& pdf) {
+    const ToolRun r = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!r.ok()) return -1;
+    return int(QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts).size()) - 2;  // two heading lines
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray golden(const QString& module, const QString& name) {
+    return readFile(qEnvironmentVariable("TIRVEX_SOURCE_DIR") + QStringLiteral("/tests/") + module +
+                    QStringLiteral("/golden/") + name);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
+    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+    qputenv(name_, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (wasSet_)
+        qputenv(name_, previous_);
+    else
+        qunsetenv(name_);
+}
+
+}  // namespace tirvex::test
