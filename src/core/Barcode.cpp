@@ -1,8 +1,10 @@
 #include "core/Barcode.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace tirvex {
@@ -55,11 +57,12 @@ constexpr Entry kInterleaved25[] = {
 };
 constexpr int kInterleaved25MaxDigits = 20;
 
+// The data characters; "A" to "D" are only start and stop, a reader ends the symbol at them.
 constexpr Entry kCodabar[] = {
     {u"1", "1111221"}, {u"2", "1112112"}, {u"3", "2211111"}, {u"4", "1121121"}, {u"5", "2111121"},
     {u"6", "1211112"}, {u"7", "1211211"}, {u"8", "1221111"}, {u"9", "2112111"}, {u"0", "1111122"},
     {u"-", "1112211"}, {u"$", "1122111"}, {u":", "2111212"}, {u"/", "2121112"}, {u".", "2121211"},
-    {u"+", "1121212"}, {u"A", "1122121"}, {u"B", "1212112"}, {u"C", "1112122"}, {u"D", "1112221"},
+    {u"+", "1121212"},
 };
 constexpr const char* kCodabarStartStop = "1122121";
 
@@ -70,40 +73,58 @@ const char* widthsOf(const Entry (&table)[N], QChar c) {
     return nullptr;
 }
 
-// Start, each known character followed by a narrow gap, stop (Code 39 and Codabar).
+// Start, each character followed by a narrow gap, stop (Code 39 and Codabar); empty when a
+// character is not in the table.
 template <std::size_t N>
 QString framedPattern(const Entry (&table)[N], const char* startStop, const QString& text) {
     QString pattern = QLatin1String(startStop) + u'1';
     for (QChar c : text) {
-        if (const char* widths = widthsOf(table, c)) pattern += QLatin1String(widths) + u'1';
+        const char* widths = widthsOf(table, c);
+        if (!widths) return QString();
+        pattern += QLatin1String(widths) + u'1';
     }
     return pattern + QLatin1String(startStop);
 }
 
-// A space is drawn wider than a bar of the same digit.
-constexpr double kSpaceStretch = 1.3;
+struct Symbol {
+    QString pattern;
+    // Width of a wide element in narrow ones, for symbologies of two widths; 0 where each digit
+    // counts modules (Code 128).
+    double wide = 0;
+};
+
+// Readers take 2 to 3 (ISO/IEC 16388 and the Codabar standard); 2.5 stays clear of both ends.
+constexpr double kWide39Codabar = 2.5;
+constexpr double kWide25 = 3;
+// Each side of a symbol needs ten narrow elements of white to be found.
+constexpr int kQuietModules = 10;
 constexpr double kTextPoints = 16;
 
-QString patternFor(const QString& kind, QString& text) {
+Symbol symbolFor(const QString& kind, QString& text) {
     if (kind == u"39") {
         text = text.toUpper();
-        return Code39Pattern(text);
+        return {Code39Pattern(text), kWide39Codabar};
     }
-    if (kind == u"128") return Code128Pattern(text);
+    if (kind == u"128") return {Code128Pattern(text)};
     if (kind == u"2/5") {
-        if (text.size() % 2 != 0) text.append(u'0');
-        return Interleaved25Pattern(text);
+        // A leading zero keeps the number's value: 1 reads back as 01, not 10.
+        if (text.size() % 2 != 0) text.prepend(u'0');
+        return {Interleaved25Pattern(text), kWide25};
     }
     if (kind == u"Codabar") {
         text = text.toUpper();
-        return CodabarPattern(text);
+        return {CodabarPattern(text), kWide39Codabar};
     }
-    return QString();
+    return {};
 }
 
 }  // namespace
 
-QString Code39Pattern(const QString& text) { return framedPattern(kCode39, kCode39StartStop, text); }
+QString Code39Pattern(const QString& text) {
+    // "*" is the start and stop character and cannot stand inside the data.
+    if (text.contains(u'*')) return QString();
+    return framedPattern(kCode39, kCode39StartStop, text);
+}
 
 QString Code128Pattern(const QString& text) {
     QString pattern = QLatin1String(kCode128[kCode128StartB]);
@@ -111,7 +132,7 @@ QString Code128Pattern(const QString& text) {
     int position = 0;
     for (QChar c : text) {
         const int value = int(c.unicode()) - 32;
-        if (value < 0 || value >= kCode128CharacterCount) continue;
+        if (value < 0 || value >= kCode128CharacterCount) return QString();
         pattern += QLatin1String(kCode128[value]);
         sum += value * ++position;
     }
@@ -138,33 +159,61 @@ QString CodabarPattern(const QString& text) { return framedPattern(kCodabar, kCo
 bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit, double height, double x,
                  double y) {
     QString encoded = text;
-    const QString pattern = patternFor(kind, encoded);
-    if (pattern.isEmpty()) return false;
+    const Symbol symbol = symbolFor(kind, encoded);
+    // An empty text gives start and stop only, which no reader reports.
+    if (symbol.pattern.isEmpty() || encoded.isEmpty() || unit <= 0 || !(height > 0) || !target.isActive())
+        return false;
+
+    // On an unrotated surface the bars are laid out in whole device pixels, so that elements of one
+    // width come out equally wide whatever the painter's scale; otherwise in the painter's units.
+    const QTransform transform = target.combinedTransform();
+    const bool inPixels = transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0;
+    const QTransform barsToDevice = inPixels ? QTransform() : transform;
+    const auto snap = [inPixels](double v) { return inPixels ? std::round(v) : v; };
+    const QPointF topLeft = inPixels ? transform.map(QPointF(x, y)) : QPointF(x, y);
+    const QPointF bottom = inPixels ? transform.map(QPointF(x, y + height)) : QPointF(x, y + height);
+    const double narrow = inPixels ? std::max(1.0, std::round(unit * transform.m11())) : unit;
+    const double wide = std::ceil(symbol.wide * narrow);
+    const double left = snap(topLeft.x()), top = snap(topLeft.y()), barHeight = snap(bottom.y()) - top;
+
+    const auto widthOf = [&](QChar digit) {
+        const int n = digit.unicode() - u'0';
+        return symbol.wide == 0 ? n * narrow : n == 1 ? narrow : wide;
+    };
+    double barsWidth = 0;
+    for (QChar digit : symbol.pattern) barsWidth += widthOf(digit);
+
+    // The text keeps its point size whatever units the caller draws in.
+    const double scale = std::sqrt(std::abs(transform.determinant()));
+    QFont font = target.font();
+    font.setPointSizeF(kTextPoints / (scale > 0 ? scale : 1.0));
+    const QFontMetricsF metrics(font, target.device());
+    const QRectF textBox(x, 1.2 * y + height, metrics.horizontalAdvance(encoded), metrics.height());
+
+    // A clipped symbol is refused: the bars with their quiet zones and the text lie inside the picture.
+    QRectF picture(0, 0, target.device()->width(), target.device()->height());
+    if (target.hasClipping()) picture &= transform.mapRect(target.clipBoundingRect());
+    const double quiet = snap(kQuietModules * unit * (inPixels ? transform.m11() : 1.0));
+    const QRectF symbolBox = barsToDevice.mapRect(QRectF(left - quiet, top, barsWidth + 2 * quiet, barHeight));
+    if (!picture.contains(symbolBox) || !picture.contains(transform.mapRect(textBox))) return false;
     text = encoded;
 
     target.save();
     target.setRenderHint(QPainter::Antialiasing, false);
-    double left = x;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const double w = double(unit) * (pattern.at(i).unicode() - u'0');
-        if (i % 2 == 0) {
-            target.fillRect(QRectF(left, y, w, height), Qt::black);
-            left += w;
-        } else {
-            left += kSpaceStretch * w;
-        }
+    if (inPixels) target.resetTransform();
+    double at = left;
+    for (int i = 0; i < symbol.pattern.size(); ++i) {
+        const double w = widthOf(symbol.pattern.at(i));
+        if (i % 2 == 0) target.fillRect(QRectF(at, top, w, barHeight), Qt::black);
+        at += w;
     }
+    target.restore();
 
-    // The text keeps its point size whatever units the caller draws in.
-    const QTransform& transform = target.worldTransform();
-    const double scale = std::sqrt(std::abs(transform.determinant()));
-    QFont font = target.font();
-    font.setPointSizeF(kTextPoints / (scale > 0 ? scale : 1.0));
+    target.save();
     target.setFont(font);
     target.setPen(Qt::black);
     target.setLayoutDirection(Qt::LeftToRight);
-    target.drawText(QRectF(x, 1.2 * y + height, 0, 0),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    target.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, encoded);
     target.restore();
     return true;
 }

@@ -1,8 +1,10 @@
 #include "Tools.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace tirvex::test {
 
@@ -41,6 +43,21 @@ int pdfImages(const QString& pdf) {
     const ToolRun r = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     if (!r.ok()) return -1;
     return int(QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts).size()) - 2;  // two heading lines
+}
+
+QList<BarcodeRead> zbarRead(const QImage& image) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("symbol.png"));
+    if (!image.save(file)) return {};
+    // Its default minimum lengths (six digits of Interleaved 2 of 5) would hide short symbols.
+    const ToolRun r = runTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--nodbus"),
+                                                          QStringLiteral("-Smin-length=0"), file});
+    QList<BarcodeRead> found;
+    for (const QString& line : QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0) found.append({line.left(colon), line.mid(colon + 1)});
+    }
+    return found;
 }
 
 QByteArray readFile(const QString& path) {

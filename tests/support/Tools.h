@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QImage;
 
 namespace tirvex::test {
 
@@ -25,6 +28,15 @@ QString foldPdfText(QString text);
 QString pdfText(const QString& pdf, int page = 0);
 // How many pictures the PDF holds; -1 when pdfimages fails.
 int pdfImages(const QString& pdf);
+
+// A symbol that a barcode reader found: the symbology as the reader names it ("CODE-39",
+// "CODE-128", "I2/5", "CODABAR", "QR-Code"…) and the text it read.
+struct BarcodeRead {
+    QString symbology;
+    QString text;
+};
+// Every symbol that zbar (zbarimg) finds in the picture, at any length; none when it reads nothing.
+QList<BarcodeRead> zbarRead(const QImage& image);
 
 // A file's bytes; empty when it cannot be read.
 QByteArray readFile(const QString& path);
