@@ -160,7 +160,7 @@ bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit,
                  double y) {
     QString encoded = text;
     const Symbol symbol = symbolFor(kind, encoded);
-    // An empty text gives start and stop only, which no reader reports.
+    // An empty text would give start and stop alone, a symbol of nothing that many readers ignore.
     if (symbol.pattern.isEmpty() || encoded.isEmpty() || unit <= 0 || !(height > 0) || !target.isActive())
         return false;
 
