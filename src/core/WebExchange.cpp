@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -205,11 +204,15 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
     const ExchangeKindInfo& info = exchangeKind(kind);
     const int columns = int(info.readElements.size());
     // Element name -> column; the service flag may arrive as "Schk", taken only without "schk".
-    QHash<QString, int> columnOf;
-    for (int c = 0; c < columns; ++c) columnOf.insert(info.readElements[c], c);
+    QStringList slotNames = info.readElements;
     const int flagColumn = kind == ExchangeKind::Products ? int(info.readElements.indexOf(QStringLiteral("schk"))) : -1;
     const int aliasSlot = columns;
-    if (flagColumn >= 0) columnOf.insert(QStringLiteral("Schk"), aliasSlot);
+    slotNames << (flagColumn >= 0 ? QStringLiteral("Schk") : QString());
+    const auto slotOf = [&slotNames](QStringView name) {
+        for (int i = 0; i < slotNames.size(); ++i)
+            if (slotNames[i] == name) return i;
+        return -1;
+    };
     const int nameColumn = int(info.readElements.indexOf(info.nameElement));
 
     // The bare "0" the product and group writers put for an empty value reads back as empty.
@@ -246,14 +249,14 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
                 raw.fill(QString());
                 seen.fill(false);
             } else {
-                const auto it = columnOf.constFind(name.toString());
+                const int slot = slotOf(name);
                 QString text, error;
                 if (!readValueText(xml, text, error)) return refused(error);
                 --depth;
                 // The first element of a name counts, as a path lookup finds it.
-                if (it != columnOf.constEnd() && !seen[*it]) {
-                    seen[*it] = true;
-                    raw[*it] = std::move(text);
+                if (slot >= 0 && !seen[slot]) {
+                    seen[slot] = true;
+                    raw[slot] = std::move(text);
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {
@@ -304,6 +307,8 @@ ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kDownloadTimeoutMs);
+    // A compressed body would be inflated before it is counted: ask for the bytes as they are.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
     // The reply holds no more than this unread; the body is taken as it arrives and counted,
     // so neither a declared nor a chunked body can grow past the limit.
