@@ -375,12 +375,13 @@ private:
 }  // namespace
 
 void ProductsFrm::buildExchangeFrame() {
-    Grid_Pesquisa = make<QTableWidget>(Frame7, "Grid_Pesquisa");
+    Grid_Pesquisa = make<QTableView>(Frame7, "Grid_Pesquisa");
+    exchangeRows_ = new ExchangeRowsModel(kExchangeColumns, Grid_Pesquisa);
+    Grid_Pesquisa->setModel(exchangeRows_);
     Grid_Pesquisa->setGeometry(twips(120), twips(240), twips(11025), twips(3840));
     Grid_Pesquisa->horizontalHeader()->hide();
     Grid_Pesquisa->verticalHeader()->hide();
     Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_Pesquisa->setColumnCount(kExchangeColumns);
     Grid_Pesquisa->setEnabled(false);
     ownerButton18 = button(Frame7, "ownerButton18", QStringLiteral("حفظ البيانات"));
     place(ownerButton18, 11265, 240, 4200, 1800, 450);
@@ -410,8 +411,8 @@ void ProductsFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
 
 void ProductsFrm::Pesquisar_Ficheiro() {
     BusyCursor busy;
-    Grid_Pesquisa->setRowCount(0);
-    const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Products);
+    exchangeRows_->setRows({});
+    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Products);
     using Outcome = ExchangeDownload::Outcome;
     if (d.outcome == Outcome::Empty) return;
     if (d.outcome == Outcome::ParseError) {
@@ -419,15 +420,13 @@ void ProductsFrm::Pesquisar_Ficheiro() {
         return;
     }
     if (d.outcome == Outcome::Ignored) return;
+    exchangeRows_->setRows(std::move(d.rows));
     Grid_Pesquisa->setColumnWidth(0, twips(700));
     for (int c = 1; c < kExchangeColumns; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
-    for (const QStringList& row : d.rows) {
-        const int r = Grid_Pesquisa->rowCount();
-        Grid_Pesquisa->insertRow(r);
-        for (int c = 0; c < row.size() && c < kExchangeColumns; ++c)
-            Grid_Pesquisa->setItem(r, c, new QTableWidgetItem(row[c]));
+    if (d.outcome == Outcome::DecodeError) {
+        showError(d.reason, kExchangeErrorTitle);
+        return;
     }
-    if (d.outcome == Outcome::DecodeError) return;
     Grid_Pesquisa->setEnabled(true);
     Frame7->show();
     Frame7->raise();
@@ -436,16 +435,7 @@ void ProductsFrm::Pesquisar_Ficheiro() {
 void ProductsFrm::ownerButton18_Click() {
     if (!Grid_Pesquisa->isEnabled()) return;
     BusyCursor busy;
-    QList<QStringList> rows;
-    for (int r = 0; r < Grid_Pesquisa->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < kExchangeColumns; ++c) {
-            const QTableWidgetItem* item = Grid_Pesquisa->item(r, c);
-            row << (item ? item->text() : QString());
-        }
-        rows << row;
-    }
-    const CatalogueMergeResult result = mergeDownloadedProducts(rows);
+    const CatalogueMergeResult result = mergeDownloadedProducts(exchangeRows_->rows());
     if (!result.ok) {
         showError(result.error, kExchangeErrorTitle);
         return;
@@ -455,9 +445,7 @@ void ProductsFrm::ownerButton18_Click() {
 }
 
 void ProductsFrm::ownerButton19_Click() {
-    for (int r = 0; r < Grid_Pesquisa->rowCount(); ++r)
-        for (int c = 0; c < Grid_Pesquisa->columnCount(); ++c)
-            if (QTableWidgetItem* item = Grid_Pesquisa->item(r, c)) item->setText(QString());
+    exchangeRows_->clearCells();
     Frame7->hide();
 }
 

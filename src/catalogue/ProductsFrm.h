@@ -20,6 +20,7 @@ class QTableWidget;
 namespace tirvex {
 
 class EntryList;
+class ExchangeRowsModel;
 class OwnerButton;
 class ProductGridModel;
 namespace reports {
@@ -167,7 +168,7 @@ public:
     QLabel* Label30;
     OwnerButton* ownerButton17;
     QGroupBox* Frame7;
-    QTableWidget* Grid_Pesquisa;
+    QTableView* Grid_Pesquisa;  // shows exchangeRows_
     OwnerButton* ownerButton18;
     OwnerButton* ownerButton19;
 
@@ -198,6 +199,7 @@ private:
     // The connection is looked up afresh: a backup reopens it.
     static ProductStore store();
     ProductGridModel* gridModel_;
+    ExchangeRowsModel* exchangeRows_ = nullptr;
     std::vector<qint64> rowIds_{0};
     int selectedRow_ = 0;
     bool editing_ = false;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <stdexcept>
+#include <string>
 
 #include "core/HexUtf8.h"
 #include "core/Platform.h"
@@ -20,7 +21,7 @@ namespace tirvex {
 namespace {
 
 constexpr int kDownloadTimeoutMs = 30000;
-constexpr qint64 kDownloadSizeLimit = 32 * 1024 * 1024;
+constexpr qint64 kReadBufferSize = 1024 * 1024;
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
@@ -31,7 +32,27 @@ QString valueText(const QVariant& value) {
     return value.toString();
 }
 
+ExchangeDownload refused(const QString& reason) {
+    ExchangeDownload result;
+    result.outcome = ExchangeDownload::Outcome::ParseError;
+    result.reason = reason;
+    return result;
+}
+
+QString unknownKind(ExchangeKind kind) { return QStringLiteral("Unknown exchange kind %1").arg(int(kind)); }
+
 }  // namespace
+
+bool isExchangeKind(ExchangeKind kind) {
+    switch (kind) {
+    case ExchangeKind::Products:
+    case ExchangeKind::Groups:
+    case ExchangeKind::Customers:
+    case ExchangeKind::Suppliers:
+    case ExchangeKind::Transfers: return true;
+    }
+    return false;
+}
 
 const ExchangeKindInfo& exchangeKind(ExchangeKind kind) {
     static const ExchangeKindInfo products{
@@ -39,25 +60,26 @@ const ExchangeKindInfo& exchangeKind(ExchangeKind kind) {
         QStringLiteral("Products"), QStringLiteral("0"), false,
         {"id", "Group_id", "Product", "Available", "ExactQ", "Buying_Value", "Selling_Value", "ReAmount", "Manuf_id",
          "BarCode", "ExpChk", "ExpDate", "ExpDateNo", "LastSold", "LastSoldNo", "OrderLimit", "schk"},
-        18};
+        18, QStringLiteral("Product")};
     static const ExchangeKindInfo groups{QStringLiteral("_groups.xml"), QStringLiteral("Store_Data"),
                                          QStringLiteral("Component"), QStringLiteral("Products_Group"),
-                                         QStringLiteral("0"), false, {"id", "Groupt"}, 3};
+                                         QStringLiteral("0"), false, {"id", "Groupt"}, 3, QStringLiteral("Groupt")};
     static const ExchangeKindInfo customers{
         QStringLiteral("_customers.xml"), QStringLiteral("Customer_Data"), QStringLiteral("details"),
         QStringLiteral("Customers"), QStringLiteral("none"), true,
         {"id", "Name", "ContactPerson", "Address", "City", "PostCode", "Country", "Phone", "Fax", "Mobile", "Email",
          "VatNo", "Comment", "Active", "MD", "RSD"},
-        23};
+        23, QStringLiteral("Name")};
     static const ExchangeKindInfo suppliers{
         QStringLiteral("_suppliers.xml"), QStringLiteral("Supplier_Data"), QStringLiteral("details"),
         QStringLiteral("Company"), QStringLiteral("none"), true,
         {"id", "Code", "Name", "Address", "Address1", "Phone1", "Phone2", "Fax", "Mobile", "City", "Zip", "Country",
          "WebSite", "Email", "Notetxt", "MD", "RSD"},
-        18};
+        18, QStringLiteral("Name")};
     static const ExchangeKindInfo transfers{
         QStringLiteral("_outstore.xml"), QStringLiteral("OutStore_Data"), QStringLiteral("Component"), QString(),
-        QString(), false, {"id", "product", "amount", "price", "cost", "total", "unitcost", "serial"}, 10};
+        QString(), false, {"id", "product", "amount", "price", "cost", "total", "unitcost", "serial"}, 10,
+        QStringLiteral("product")};
     switch (kind) {
     case ExchangeKind::Products: return products;
     case ExchangeKind::Groups: return groups;
@@ -65,7 +87,7 @@ const ExchangeKindInfo& exchangeKind(ExchangeKind kind) {
     case ExchangeKind::Suppliers: return suppliers;
     case ExchangeKind::Transfers: return transfers;
     }
-    return products;
+    throw std::invalid_argument("Unknown exchange kind " + std::to_string(int(kind)));
 }
 
 QString computeWebExchangeKey(const QString& company) {
@@ -127,6 +149,10 @@ QList<ExchangeRecord> tableRecords(ExchangeKind kind, const QList<qint64>& ids) 
 }
 
 bool exportExchangeFile(ExchangeKind kind, const std::function<QList<ExchangeRecord>()>& records) {
+    if (!isExchangeKind(kind)) {
+        showError(unknownKind(kind), kExchangeErrorTitle);
+        return false;
+    }
     FileDialogRequest request;
     request.title = QStringLiteral("Save XML File");
     request.filter = QStringLiteral("XML (*.xml)");
@@ -148,48 +174,46 @@ bool exportExchangeFile(ExchangeKind kind, const std::function<QList<ExchangeRec
     return true;
 }
 
-ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
-    const ExchangeKindInfo& info = exchangeKind(kind);
-    ExchangeDownload result;
-    QXmlStreamReader xml(body);
-    QList<QMap<QString, QString>> raw;
-    int depth = 0;
-    bool inRoot = false, inRecord = false;
-    QMap<QString, QString> current;
+namespace {
+
+// A value's text: characters only. Any element inside is refused, so no value nests and the
+// reader never recurses however deep a hostile file goes.
+bool readValueText(QXmlStreamReader& xml, QString& text, QString& error) {
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-            result.outcome = ExchangeDownload::Outcome::ParseError;
-            result.reason = QStringLiteral("Document type declarations are not accepted");
-            return result;
-        }
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            const QString name = xml.name().toString();
-            if (depth == 1) {
-                inRoot = name == info.root;
-            } else if (depth == 2 && inRoot) {
-                inRecord = name == info.record;
-                current.clear();
-            } else if (depth == 3 && inRecord) {
-                // The first element of a name counts, as a path lookup finds it.
-                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                --depth;
-                if (!current.contains(name)) current.insert(name, text);
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == 2 && inRecord) {
-                raw.append(current);
-                inRecord = false;
-            }
-            --depth;
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters: text += xml.text(); break;
+        case QXmlStreamReader::EndElement: return true;
+        case QXmlStreamReader::StartElement:
+            error = QStringLiteral("Line %1: the element %2 stands inside a value").arg(xml.lineNumber()).arg(xml.name());
+            return false;
+        case QXmlStreamReader::EntityReference:
+            error = QStringLiteral("Entities are not accepted");
+            return false;
+        default: break;  // comments and processing instructions carry no value
         }
     }
-    if (xml.hasError()) {
-        result.outcome = ExchangeDownload::Outcome::ParseError;
-        result.reason = xml.errorString();
-        return result;
-    }
+    return true;  // the reader's own error says what ended the document
+}
+
+}  // namespace
+
+ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
+    if (!isExchangeKind(kind)) return refused(unknownKind(kind));
+    if (body.size() > kExchangeSizeLimit)
+        return refused(QStringLiteral("The file is larger than %1 MiB").arg(kExchangeSizeLimit / (1024 * 1024)));
+    const ExchangeKindInfo& info = exchangeKind(kind);
+    const int columns = int(info.readElements.size());
+    // Element name -> column; the service flag may arrive as "Schk", taken only without "schk".
+    QStringList slotNames = info.readElements;
+    const int flagColumn = kind == ExchangeKind::Products ? int(info.readElements.indexOf(QStringLiteral("schk"))) : -1;
+    const int aliasSlot = columns;
+    slotNames << (flagColumn >= 0 ? QStringLiteral("Schk") : QString());
+    const auto slotOf = [&slotNames](QStringView name) {
+        for (int i = 0; i < slotNames.size(); ++i)
+            if (slotNames[i] == name) return i;
+        return -1;
+    };
+    const int nameColumn = int(info.readElements.indexOf(info.nameElement));
 
     // The bare "0" the product and group writers put for an empty value reads back as empty.
     auto decode = [](const QString& text) -> QString {
@@ -197,42 +221,82 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
         if (bare.isEmpty() || bare == u"0") return QString();
         return FromUTF8(FromHex(text));
     };
+
+    ExchangeDownload result;
     result.outcome = ExchangeDownload::Outcome::Listed;
-    const int lenientFrom = info.readElements.indexOf(QStringLiteral("ExpDate"));
-    bool lenient = false;
-    for (int r = 0; r < raw.size(); ++r) {
-        QStringList row{QString::number(r + 1)};
-        for (int c = 0; c < info.readElements.size(); ++c) {
-            QString name = info.readElements[c];
-            // The service flag may arrive under either spelling.
-            if (kind == ExchangeKind::Products && name == u"schk" && !raw[r].contains(name)) name = QStringLiteral("Schk");
-            if (kind == ExchangeKind::Products && r == 0 && c == lenientFrom) lenient = true;
-            const auto it = raw[r].constFind(name);
-            if (it == raw[r].constEnd()) {
-                row << QString();
-                continue;
-            }
-            try {
-                row << decode(*it);
-            } catch (const ConversionError&) {
-                if (!lenient) {
-                    result.rows.append(row);
-                    result.outcome = ExchangeDownload::Outcome::DecodeError;
-                    return result;
+    QXmlStreamReader xml(body);
+    int depth = 0;
+    QList<QString> raw(columns + 1);
+    QList<bool> seen(columns + 1);
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            return refused(QStringLiteral("Document type declarations are not accepted"));
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            const QStringView name = xml.name();
+            if (depth == 1) {
+                if (name != info.root)
+                    return refused(QStringLiteral("The file's root is %1, not %2: it is no %3 file")
+                                       .arg(name, info.root, info.suffix.mid(1)));
+            } else if (depth == 2) {
+                if (name != info.record)
+                    return refused(QStringLiteral("Line %1: %2 is no record of %3")
+                                       .arg(xml.lineNumber())
+                                       .arg(name, info.root));
+                if (result.rows.size() >= kExchangeRowLimit)
+                    return refused(QStringLiteral("The file holds more than %1 records").arg(kExchangeRowLimit));
+                raw.fill(QString());
+                seen.fill(false);
+            } else {
+                const int slot = slotOf(name);
+                QString text, error;
+                if (!readValueText(xml, text, error)) return refused(error);
+                --depth;
+                // The first element of a name counts, as a path lookup finds it.
+                if (slot >= 0 && !seen[slot]) {
+                    seen[slot] = true;
+                    raw[slot] = std::move(text);
                 }
-                row << QString();
             }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == 2) {
+                const int record = int(result.rows.size()) + 1;
+                if (!seen[nameColumn])
+                    return refused(QStringLiteral("Record %1 has no %2: the file is no %3 file")
+                                       .arg(record)
+                                       .arg(info.nameElement, info.suffix.mid(1)));
+                if (flagColumn >= 0 && !seen[flagColumn] && seen[aliasSlot]) raw[flagColumn] = raw[aliasSlot];
+                QStringList row;
+                row.reserve(info.gridColumns);
+                row << QString::number(record);
+                for (int c = 0; c < columns; ++c) {
+                    try {
+                        row << decode(raw[c]);
+                    } catch (const ConversionError& e) {
+                        result.rows.append(row);
+                        result.outcome = ExchangeDownload::Outcome::DecodeError;
+                        result.reason = QStringLiteral("Record %1, %2: %3")
+                                            .arg(record)
+                                            .arg(info.readElements[c], e.description());
+                        return result;
+                    }
+                }
+                while (row.size() < info.gridColumns) row << QString();
+                result.rows.append(std::move(row));
+                if (record % 256 == 0) QCoreApplication::processEvents();
+            }
+            --depth;
         }
-        while (row.size() < info.gridColumns) row << QString();
-        result.rows.append(row);
-        QCoreApplication::processEvents();
     }
+    if (xml.hasError()) return refused(xml.errorString());
     return result;
 }
 
 QString exchangeBaseAddress() { return installationSetting(QStringLiteral("Exchange/BaseAddress")); }
 
 ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
+    if (!isExchangeKind(kind)) return refused(unknownKind(kind));
     ExchangeDownload result;
     const QString base = exchangeBaseAddress();
     if (base.isEmpty()) return result;
@@ -243,22 +307,46 @@ ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kDownloadTimeoutMs);
+    // A compressed body would be inflated before it is counted: ask for the bytes as they are.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
+    // The reply holds no more than this unread; the body is taken as it arrives and counted,
+    // so neither a declared nor a chunked body can grow past the limit.
+    reply->setReadBufferSize(kReadBufferSize);
+    QByteArray body;
+    bool tooLarge = false;
+    auto refuseIfTooLarge = [&](qint64 size) {
+        if (size <= kExchangeSizeLimit || tooLarge) return;
+        tooLarge = true;
+        body.clear();
+        reply->abort();
+    };
     QEventLoop loop;
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kDownloadSizeLimit) reply->abort();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid()) refuseIfTooLarge(declared.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (tooLarge) return;
+        refuseIfTooLarge(body.size() + reply->bytesAvailable());
+        if (!tooLarge) body += reply->readAll();
     });
     guard.start(kDownloadTimeoutMs);
     if (!reply->isFinished()) loop.exec();
-    const QByteArray body = reply->readAll();
+    if (!tooLarge) {
+        refuseIfTooLarge(body.size() + reply->bytesAvailable());
+        if (!tooLarge) body += reply->readAll();
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool failed = reply->error() != QNetworkReply::NoError;
     reply->deleteLater();
 
+    if (tooLarge)
+        return refused(QStringLiteral("The answer is larger than %1 MiB").arg(kExchangeSizeLimit / (1024 * 1024)));
     if (body == "false") {
         result.outcome = ExchangeDownload::Outcome::Empty;
         return result;
@@ -266,6 +354,43 @@ ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
     if (body.contains("HTTP Error")) return result;
     if (failed || status != 200) return result;
     return parseExchangeFile(kind, body);
+}
+
+ExchangeRowsModel::ExchangeRowsModel(int columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns) {}
+
+void ExchangeRowsModel::setRows(QList<QStringList> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void ExchangeRowsModel::clearCells() {
+    for (QStringList& row : rows_)
+        for (QString& cell : row) cell.clear();
+    if (!rows_.isEmpty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columns_ - 1));
+}
+
+QList<QStringList> ExchangeRowsModel::rows() const {
+    QList<QStringList> out = rows_;
+    for (QStringList& row : out) {
+        while (row.size() < columns_) row << QString();
+        if (row.size() > columns_) row.resize(columns_);
+    }
+    return out;
+}
+
+QString ExchangeRowsModel::text(int row, int column) const {
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_) return QString();
+    return rows_[row].value(column);
+}
+
+int ExchangeRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int ExchangeRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant ExchangeRowsModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
+    return text(index.row(), index.column());
 }
 
 void reportExchangeParseError(const QString& reason) {

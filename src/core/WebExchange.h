@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,17 @@ struct ExchangeKindInfo {
     bool encodeEmptyMark;    // "none" is encoded like a value, "0" is written bare
     QStringList readElements;  // elements a download takes, in grid column order from 1
     int gridColumns;         // columns of the download grid (column 0: running number)
+    QString nameElement;     // element every record of the kind carries (tells products from groups)
 };
 
+// True for the five kinds; anything else cast into the enum is refused.
+bool isExchangeKind(ExchangeKind kind);
+// Throws std::invalid_argument for a kind outside the five.
 const ExchangeKindInfo& exchangeKind(ExchangeKind kind);
+
+// What a download and its reader accept at most.
+inline constexpr qint64 kExchangeSizeLimit = 32 * 1024 * 1024;
+inline constexpr int kExchangeRowLimit = 100000;
 
 // The per-installation key: lower-case hex of SHA-256 over the key secret setting followed by
 // the company name, cut to 32 characters. The same company gives the same key at every start.
@@ -59,19 +68,44 @@ struct ExchangeDownload {
         Listed,      // the body parsed: `rows` holds the records (maybe none)
         Empty,       // the service said "false": empty the grid
         Ignored,     // "HTTP Error", a status other than 200, a network error or a time-out
-        ParseError,  // the body is no XML the reader accepts; `reason` says why
-        DecodeError, // a value could not be decoded; `rows` holds what was listed before it
+        ParseError,  // the body is no file of the kind the reader accepts (or too large); `reason` says why
+        DecodeError, // a value could not be decoded (`reason` says where); `rows` holds what was listed before it
     };
     Outcome outcome = Outcome::Ignored;
     QString reason;
     QList<QStringList> rows;  // column 0 the running number, then the kind's elements decoded
 };
 
-// Decodes an exchange document that was fetched (no DTD, no entities, element names as given).
+// Decodes an exchange document that was fetched: no DTD and no entities; the kind's root, its
+// records and plain text values only (an element inside a value is refused); every value hex;
+// at most kExchangeSizeLimit bytes and kExchangeRowLimit records.
 ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body);
 
-// GET <base address>/toxml/export/upload/<key><suffix>, waiting with a time-out and a size limit.
+// GET <base address>/toxml/export/upload/<key><suffix>, waiting with a time-out. A body larger
+// than kExchangeSizeLimit is aborted as it arrives and reported as a parse error.
 ExchangeDownload downloadExchangeFile(ExchangeKind kind);
+
+// The rows of a download as a download grid shows them: a model over the parsed rows, so a large
+// download costs its texts and no widget item per cell.
+class ExchangeRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ExchangeRowsModel(int columns, QObject* parent = nullptr);
+    void setRows(QList<QStringList> rows);
+    // Empties every cell; the rows and columns stay.
+    void clearCells();
+    // The rows, each padded to the model's columns.
+    QList<QStringList> rows() const;
+    QString text(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    int columns_;
+    QList<QStringList> rows_;
+};
 
 // The service's base address (setting Exchange/BaseAddress of the installation).
 QString exchangeBaseAddress();

@@ -133,24 +133,79 @@ const ListExportWindow& listExportWindow(const QString& window) {
     throw ReportError(QStringLiteral("The window %1 has no list export").arg(window));
 }
 
+namespace {
+
+// Characters of XML 1.0 outside the surrogates (pairs are taken whole by the callers).
+bool isXmlChar(char16_t u) {
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
+}
+
+QTextCodec* windows1256() {
+    static QTextCodec* codec = QTextCodec::codecForName("windows-1256");
+    if (!codec) throw ReportError(QStringLiteral("The code page windows-1256 is not available"));
+    return codec;
+}
+
+// Character -> byte for every character the code page holds; -1 for the rest. Built from the
+// page's own decoding, so a character written as a byte reads back as itself.
+const std::vector<int>& windows1256Bytes() {
+    static const std::vector<int> table = [] {
+        std::vector<int> t(0x10000, -1);
+        QTextCodec* codec = windows1256();
+        for (int b = 0; b < 256; ++b) {
+            const QString c = codec->toUnicode(QByteArray(1, char(b)));
+            if (c.size() == 1 && c.at(0) != QChar(QChar::ReplacementCharacter)) t[c.at(0).unicode()] = b;
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 QString escapeMarkup(const QString& text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
         switch (c.unicode()) {
         case u'&': out += QStringLiteral("&amp;"); break;
         case u'<': out += QStringLiteral("&lt;"); break;
         case u'>': out += QStringLiteral("&gt;"); break;
-        default: out += c;
+        default:
+            if (isXmlChar(c.unicode())) out += c;  // a lone surrogate or control character is dropped
         }
     }
     return out;
 }
 
-QByteArray encodeWindows1256(const QString& text) {
-    static QTextCodec* codec = QTextCodec::codecForName("windows-1256");
-    if (!codec) throw ReportError(QStringLiteral("The code page windows-1256 is not available"));
-    return codec->fromUnicode(text);
+QByteArray encodeWindows1256(const QString& text) { return windows1256()->fromUnicode(text); }
+
+QByteArray encodeMarkupWindows1256(const QString& markup) {
+    const std::vector<int>& bytes = windows1256Bytes();
+    QByteArray out;
+    out.reserve(markup.size());
+    const qsizetype n = markup.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = markup.at(i);
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && markup.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, markup.at(++i));
+        } else if (c.isSurrogate()) {
+            continue;  // no reference may name a lone surrogate
+        } else if (bytes[code] >= 0) {
+            out += char(bytes[code]);
+            continue;
+        }
+        out += "&#" + QByteArray::number(quint32(code)) + ';';
+    }
+    return out;
 }
 
 QByteArray listXml(const QString& root, const QString& record, const ReportRows& rows) {
@@ -170,7 +225,7 @@ QByteArray listXml(const QString& root, const QString& record, const ReportRows&
     // The sales lists' file has always closed its root with a blank before the bracket.
     text += QStringLiteral("</") + root + (root == QLatin1String("Sales_Data") ? QStringLiteral(" >") : QStringLiteral(">")) +
             kCrLf;
-    return encodeWindows1256(text);
+    return encodeMarkupWindows1256(text);
 }
 
 QByteArray listHtml(const GridText& grid) {
@@ -192,7 +247,7 @@ QByteArray listHtml(const GridText& grid) {
     text += QStringLiteral("</TABLE>") + kCrLf;
     text += QStringLiteral("</BODY>") + kCrLf;
     text += QStringLiteral("</HTML>") + kCrLf;
-    return encodeWindows1256(text);
+    return encodeMarkupWindows1256(text);
 }
 
 ReportRows statementRows(Database& db) {

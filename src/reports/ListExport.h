@@ -60,10 +60,14 @@ inline const QString kSaveHtmlTitle = QStringLiteral("Save HTML File");
 inline const QString kXmlFilter = QStringLiteral("(*.xml)");
 inline const QString kHtmlFilter = QStringLiteral("(*.html)");
 
-// "&", "<" and ">" as XML's predefined entities; nothing else changes.
+// A cell's text as markup: "&", "<" and ">" as XML's predefined entities, and the characters
+// XML 1.0 forbids (control characters, lone surrogates, U+FFFE, U+FFFF) dropped.
 QString escapeMarkup(const QString& text);
 // The text in code page windows-1256; a character the code page lacks becomes "?".
 QByteArray encodeWindows1256(const QString& text);
+// Markup in code page windows-1256; a character the code page lacks is written as a numeric
+// character reference ("&#1633;"), so nothing is lost and the file stays windows-1256.
+QByteArray encodeMarkupWindows1256(const QString& markup);
 
 // The XML file of the rows (every column, in the rows' column order), CR LF line ends, windows-1256.
 QByteArray listXml(const QString& root, const QString& record, const ReportRows& rows);

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,7 +23,9 @@ class TestProductsExchange : public QObject {
     TinyHttpServer server;
     QTemporaryDir dir;
 
-    QTableWidget* grid() { return ui.w<QTableWidget>("Grid_Pesquisa"); }
+    QTableView* grid() { return ui.w<QTableView>("Grid_Pesquisa"); }
+    int gridRows() { return grid()->model()->rowCount(); }
+    QString cell(int row, int column) { return grid()->model()->index(row, column).data().toString(); }
     QGroupBox* frame() { return ui.w<QGroupBox>("Frame7"); }
     void serve(const QByteArray& body) { server.response = TinyHttpServer::http(200, body); }
 
@@ -64,7 +66,7 @@ private slots:
         serve("false");
         ui.press("ownerButton34");
         QVERIFY(frame()->isHidden());
-        QCOMPARE(grid()->rowCount(), 0);
+        QCOMPARE(gridRows(), 0);
     }
 
     void downloadSaveAndCancel() {
@@ -76,9 +78,9 @@ private slots:
         ui.press("ownerButton34");
         QVERIFY(frame()->isVisible());
         QVERIFY(grid()->isEnabled());
-        QCOMPARE(grid()->rowCount(), 2);
-        QCOMPARE(grid()->item(1, 3)->text(), QStringLiteral("ماوس"));
-        QCOMPARE(grid()->item(1, 17)->text(), QStringLiteral("1"));
+        QCOMPARE(gridRows(), 2);
+        QCOMPARE(cell(1, 3), QStringLiteral("ماوس"));
+        QCOMPARE(cell(1, 17), QStringLiteral("1"));
 
         ui.press("ownerButton18");
         QCOMPARE((*platform)->last().text, QStringLiteral("تم الحفظ"));
@@ -91,8 +93,24 @@ private slots:
         ui.press("ownerButton34");
         ui.press("ownerButton19");
         QVERIFY(frame()->isHidden());
-        QCOMPARE(grid()->rowCount(), 2);
-        QCOMPARE(grid()->item(0, 3)->text(), QString());
+        QCOMPARE(gridRows(), 2);
+        QCOMPARE(cell(0, 3), QString());
+    }
+
+    // A value that is not hex, in any record: its reason is shown, the rows before it stay in
+    // the grid and the frame stays hidden, so nothing half-read can be saved.
+    void undecodableValueShowsItsReason() {
+        serve("<Store_Data><Component><id>31</id><Product>61</Product></Component>"
+              "<Component><id>32</id><Product>6g</Product></Component></Store_Data>");
+        ui.press("ownerButton34");
+        QCOMPARE((*platform)->messages.size(), 1);
+        QCOMPARE((*platform)->last().text, QStringLiteral("Record 2, Product: CryptStringToBinary failed, error 13"));
+        QCOMPARE((*platform)->last().title, QStringLiteral("Quellora - Dravik"));
+        QVERIFY(frame()->isHidden());
+        QCOMPARE(gridRows(), 2);
+        QCOMPARE(cell(0, 3), QStringLiteral("a"));
+        ui.press("ownerButton18");  // the grid was never enabled: nothing is saved
+        QCOMPARE(count("SELECT count(*) FROM Products"), 2);
     }
 
     void unparsableBodyShowsBothMessages() {

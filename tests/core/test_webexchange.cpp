@@ -17,6 +17,14 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 
+// Group records as one piece of a streamed body.
+constexpr int kPieceRecords = 1000;
+QByteArray piece() {
+    static const QByteArray p = QByteArray("<Component>\r\n<id>31\r\n</id>\r\n<Groupt>61\r\n</Groupt>\r\n</Component>\r\n")
+                                    .repeated(kPieceRecords);
+    return p;
+}
+
 class TestWebExchange : public QObject {
     Q_OBJECT
     std::unique_ptr<TestFolder> folder;
@@ -110,25 +118,84 @@ private slots:
         QCOMPARE(d.rows[0][3], QStringLiteral("a"));
         QCOMPARE(d.rows[0][10], QString());
         QCOMPARE(d.rows[0][17], QStringLiteral("1"));
-        // Other root or record names list nothing; a DTD is refused; broken XML reports why.
-        QCOMPARE(parseExchangeFile(ExchangeKind::Products, "<Other><Component/></Other>").rows.size(), 0);
-        QCOMPARE(int(parseExchangeFile(ExchangeKind::Customers, "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
-                                                                "<Customer_Data><details><Name>&e;</Name></details></Customer_Data>")
-                         .outcome),
-                 int(ExchangeDownload::Outcome::ParseError));
+        // A file without records lists none; broken XML reports why.
+        const ExchangeDownload none = parseExchangeFile(ExchangeKind::Groups, "<Store_Data>\r\n</Store_Data>\r\n");
+        QCOMPARE(int(none.outcome), int(ExchangeDownload::Outcome::Listed));
+        QCOMPARE(none.rows.size(), 0);
         const ExchangeDownload broken = parseExchangeFile(ExchangeKind::Groups, "<Store_Data><Component>");
         QCOMPARE(int(broken.outcome), int(ExchangeDownload::Outcome::ParseError));
         QVERIFY(!broken.reason.isEmpty());
-        // A value that is not hex: early in the first product record it ends the download,
-        // later it leaves the cell empty and the listing goes on.
-        const QByteArray early = "<Store_Data><Component><id>zz</id></Component></Store_Data>";
-        QCOMPARE(int(parseExchangeFile(ExchangeKind::Products, early).outcome), int(ExchangeDownload::Outcome::DecodeError));
-        const QByteArray late = "<Store_Data><Component><ExpDate>zz</ExpDate><OrderLimit>35</OrderLimit></Component>"
-                                "<Component><id>zz</id></Component></Store_Data>";
-        const ExchangeDownload lenient = parseExchangeFile(ExchangeKind::Products, late);
-        QCOMPARE(int(lenient.outcome), int(ExchangeDownload::Outcome::Listed));
-        QCOMPARE(lenient.rows.size(), 2);
-        QCOMPARE(lenient.rows[0][16], QStringLiteral("5"));
+    }
+
+    // Files no writer of ours makes: each is refused with its reason, none crashes the reader.
+    void hostileFiles_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("reason");
+        const int products = int(ExchangeKind::Products), groups = int(ExchangeKind::Groups);
+        const int parseError = int(ExchangeDownload::Outcome::ParseError);
+        const int decodeError = int(ExchangeDownload::Outcome::DecodeError);
+        const QByteArray deep = QByteArray("<a>").repeated(60000) + QByteArray("</a>").repeated(60000);
+        const QByteArray product = buildExchangeFile(ExchangeKind::Products, {{{"id", 1}, {"Product", "a"}}});
+        const QByteArray group = buildExchangeFile(ExchangeKind::Groups, {{{"id", 1}, {"Groupt", "a"}}});
+        QTest::newRow("60,000 elements nested in a value")
+            << products << "<Store_Data><Component><Product>" + deep + "</Product></Component></Store_Data>"
+            << parseError << 0 << "inside a value";
+        QTest::newRow("an element inside a value")
+            << products << QByteArray("<Store_Data><Component><Product>61<b>62</b></Product></Component></Store_Data>")
+            << parseError << 0 << "the element b stands inside a value";
+        QTest::newRow("60,000 elements nested in the root")
+            << products << "<Store_Data>" + deep + "</Store_Data>" << parseError << 0 << "a is no record of Store_Data";
+        QTest::newRow("unknown root") << products << QByteArray("<Other><Component/></Other>") << parseError << 0
+                                      << "root is Other, not Store_Data";
+        QTest::newRow("customers file read as products")
+            << products << buildExchangeFile(ExchangeKind::Customers, {{{"id", 1}, {"Name", "a"}}}) << parseError << 0
+            << "root is Customer_Data";
+        QTest::newRow("groups file read as products")
+            << products << group << parseError << 0 << "Record 1 has no Product: the file is no salestore.xml file";
+        QTest::newRow("products file read as groups")
+            << groups << product << parseError << 0 << "Record 1 has no Groupt";
+        QTest::newRow("unknown kind") << 7 << product << parseError << 0 << "Unknown exchange kind 7";
+        QTest::newRow("non-hex late in row 1")
+            << products
+            << QByteArray("<Store_Data><Component><id>31</id><Product>61</Product><ExpDate>zz</ExpDate></Component>"
+                          "<Component><id>32</id><Product>zz</Product></Component></Store_Data>")
+            << decodeError << 1 << "Record 1, ExpDate: CryptStringToBinary failed, error 13";
+        QTest::newRow("non-hex in row 2")
+            << products
+            << QByteArray("<Store_Data><Component><id>31</id><Product>61</Product></Component>"
+                          "<Component><id>32</id><Product>zz</Product></Component></Store_Data>")
+            << decodeError << 2 << "Record 2, Product: CryptStringToBinary failed, error 13";
+        QTest::newRow("external entity")
+            << int(ExchangeKind::Customers)
+            << QByteArray("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                          "<Customer_Data><details><Name>&e;</Name></details></Customer_Data>")
+            << parseError << 0 << "Document type declarations are not accepted";
+        QTest::newRow("entity expansion")
+            << groups
+            << QByteArray("<!DOCTYPE Store_Data [<!ENTITY a \"6161616161\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+                          "<Store_Data><Component><Groupt>&b;</Groupt></Component></Store_Data>")
+            << parseError << 0 << "Document type declarations are not accepted";
+        QTest::newRow("more records than the reader takes")
+            << groups << "<Store_Data>" + QByteArray("<Component><Groupt>0</Groupt></Component>").repeated(kExchangeRowLimit + 1) + "</Store_Data>"
+            << parseError << 0 << "more than 100000 records";
+        QTest::newRow("larger than the reader takes")
+            << groups << group + QByteArray(kExchangeSizeLimit, ' ') << parseError << 0 << "larger than 32 MiB";
+    }
+    void hostileFiles() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, body);
+        QFETCH(int, outcome);
+        QFETCH(int, rows);
+        QFETCH(QString, reason);
+        const ExchangeDownload d = parseExchangeFile(ExchangeKind(kind), body);
+        QCOMPARE(int(d.outcome), outcome);
+        QCOMPARE(d.rows.size(), rows);
+        QVERIFY2(d.reason.contains(reason), qPrintable(d.reason));
+        // A decode error keeps what was listed before it, the failing record cut at its cell.
+        if (outcome == int(ExchangeDownload::Outcome::DecodeError)) QCOMPARE(d.rows.last()[0], QString::number(rows));
     }
 
     void tableRecordsInColumnOrder() {
@@ -182,6 +249,44 @@ private slots:
         QCOMPARE(int(d.outcome), outcome);
         QCOMPARE(d.rows.size(), rows);
         QVERIFY(server.lastRequest.startsWith("GET /toxml/export/upload/k3y_groups.xml HTTP/1.1"));
+    }
+
+    // Bodies streamed by the loopback server: over the limit, the download stops as the bytes
+    // arrive (the server is left with most of its body unsent) and says why.
+    void downloadStreamedBodies_data() {
+        using Framing = TinyHttpServer::Stream::Framing;
+        QTest::addColumn<int>("framing");
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("rows");
+        const int oversized = int(2 * kExchangeSizeLimit / piece().size());
+        const int parseError = int(ExchangeDownload::Outcome::ParseError);
+        QTest::newRow("declared length over the limit, served slowly") << int(Framing::Length) << oversized << 1 << parseError << 0;
+        QTest::newRow("chunked over the limit") << int(Framing::Chunked) << oversized << 0 << parseError << 0;
+        QTest::newRow("no length, over the limit, served slowly") << int(Framing::Close) << oversized << 1 << parseError << 0;
+        QTest::newRow("chunked under the limit, served slowly")
+            << int(Framing::Chunked) << 3 << 5 << int(ExchangeDownload::Outcome::Listed) << 3 * kPieceRecords;
+    }
+    void downloadStreamedBodies() {
+        QFETCH(int, framing);
+        QFETCH(int, pieces);
+        QFETCH(int, intervalMs);
+        QFETCH(int, outcome);
+        QFETCH(int, rows);
+        TinyHttpServer server;
+        server.stream = TinyHttpServer::Stream{"<Store_Data>\r\n", piece(), pieces, "</Store_Data>\r\n",
+                                               TinyHttpServer::Stream::Framing(framing), intervalMs};
+        setBase(server.base());
+        const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Groups);
+        QCOMPARE(int(d.outcome), outcome);
+        QCOMPARE(d.rows.size(), rows);
+        if (outcome == int(ExchangeDownload::Outcome::ParseError)) {
+            QCOMPARE(d.reason, QStringLiteral("The answer is larger than 32 MiB"));
+            QVERIFY2(server.bodySent < server.stream->size(), qPrintable(QString::number(server.bodySent)));
+        } else {
+            QCOMPARE(server.bodySent, server.stream->size());
+        }
     }
 
     void downloadWithoutServiceOrAddress() {

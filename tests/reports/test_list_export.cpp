@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFrame>
 #include <QSet>
@@ -345,6 +346,72 @@ private slots:
         QCOMPARE(encodeWindows1256(QStringLiteral("€")), QByteArray("\x80"));
         QCOMPARE(encodeWindows1256(QStringLiteral("a✓b")), QByteArray("a?b"));
         QCOMPARE(escapeMarkup("a & b <c> \"d\" 'e'"), QStringLiteral("a &amp; b &lt;c&gt; \"d\" 'e'"));
+    }
+
+    // Cells the code page cannot hold or XML forbids: the forbidden characters are dropped, the
+    // others written as character references, and both files stay readable windows-1256 that
+    // outside tools read back to the cell's text.
+    void cellsBeyondTheCodePage_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("control character") << QStringLiteral("a\u0001b\u001Fc") << QStringLiteral("abc") << QByteArray("abc");
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢٣") << QStringLiteral("١٢٣")
+                                             << QByteArray("&#1633;&#1634;&#1635;");
+        QTest::newRow("Greek and Chinese") << QStringLiteral("Ελλάδα 中文") << QStringLiteral("Ελλάδα 中文")
+                                           << QByteArray("&#917;&#955;&#955;&#940;&#948;&#945; &#20013;&#25991;");
+        QTest::newRow("beyond the BMP") << QStringLiteral("\U0001F600") << QStringLiteral("\U0001F600") << QByteArray("&#128512;");
+        QTest::newRow("lone surrogate and non-characters")
+            << QString(u'x') + QChar(0xD800) + u'y' + QChar(0xFFFE) + u'z' + QChar(0xFFFF) << QStringLiteral("xyz") << QByteArray("xyz");
+        QTest::newRow("text the page holds") << QStringLiteral("عربي € & <") << QStringLiteral("عربي € & <")
+                                             << QByteArray("\xDA\xD1\xC8\xED \x80 &amp; &lt;");
+    }
+    void cellsBeyondTheCodePage() {
+        QFETCH(QString, cell);
+        QFETCH(QString, readBack);
+        QFETCH(QByteArray, written);
+        ReportRows rows;
+        rows.columns = QStringList{"Customer", "Sum"};
+        rows.rows.push_back({cell, QStringLiteral("12.50")});
+        const GridText grid{{QStringLiteral("العميل"), QStringLiteral("الإجمالي")}, {cell, QStringLiteral("12.50")}};
+        const QByteArray xml = listXml(QStringLiteral("Sales_Data"), QStringLiteral("Invoice"), rows);
+        const QByteArray html = listHtml(grid);
+        QVERIFY2(xml.contains("\r\n" + QByteArray(15, ' ') + written + "\r\n"), xml.constData());
+        QVERIFY2(html.contains("<TD>" + written + "</TD>"), html.constData());
+
+        const XmlRecords parsed = parse(xml);
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        QCOMPARE(parsed.records.value(0).value("Customer"), element(readBack));
+
+        const QString xmlPath = out_.filePath("cells.xml");
+        const QString htmlPath = out_.filePath("cells.html");
+        QString htmlText;
+        for (const auto& [path, bytes] : {std::pair{xmlPath, xml}, std::pair{htmlPath, html}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            f.close();
+            const test::ToolRun iconv = test::runTool("iconv", {"-f", "CP1256", "-t", "UTF-8", path});
+            QVERIFY2(iconv.ok(), qPrintable(iconv.text()));
+            htmlText = QString::fromUtf8(iconv.out);
+        }
+        const auto markup = [](QString text) { return text.replace("&", "&amp;").replace("<", "&lt;"); };
+        // xmllint resolves the references and writes the document again in UTF-8.
+        const test::ToolRun lint = test::runTool("xmllint", {"--encode", "UTF-8", xmlPath});
+        QVERIFY2(lint.ok() && lint.err.isEmpty(), qPrintable(lint.text()));
+        QVERIFY2(QString::fromUtf8(lint.out).contains(QString(15, ' ') + markup(readBack) + "\n"), lint.out.constData());
+        const test::ToolRun page = test::runTool("xmllint", {"--html", "--noout", htmlPath});
+        QVERIFY2(page.ok() && page.err.isEmpty(), qPrintable(page.text()));
+        // The page declares no code page, so its references are read back here.
+        static const QRegularExpression reference(QStringLiteral("&#(\\d+);"));
+        QString resolved;
+        qsizetype from = 0;
+        for (const QRegularExpressionMatch& m : reference.globalMatch(htmlText)) {
+            const char32_t code = m.captured(1).toUInt();
+            resolved += htmlText.mid(from, m.capturedStart() - from) + QString::fromUcs4(&code, 1);
+            from = m.capturedEnd();
+        }
+        resolved += htmlText.mid(from);
+        QVERIFY2(resolved.contains("<TD>" + markup(readBack) + "</TD>"), qPrintable(resolved));
     }
 
     // The account statements read CustMove: statement rows only, by date, numbers plain.
