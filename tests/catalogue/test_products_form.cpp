@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 
 #include "CatalogueFixture.h"
@@ -333,6 +334,8 @@ private slots:
         QTest::newRow("drop minus and letter") << "Exacttxt" << "drop" << "-5a" << "5";
         QTest::newRow("drop Arabic digits") << "SalingValuetxt" << "drop" << QStringLiteral("١٢٫٥") << "12.5";
         QTest::newRow("drop nothing allowed") << "Availabletxt" << "drop" << "--" << "";
+        QTest::newRow("input method commits Arabic digits") << "Availabletxt" << "input method"
+                                                            << QStringLiteral("-١٢٫٥") << "12.5";
         QTest::newRow("name box pastes as is") << "Producttxt" << "ctrl+v" << "-5a" << "-5a";
         QTest::newRow("name box takes a drop as is") << "Producttxt" << "drop" << "-5a" << "-5a";
     }
@@ -352,6 +355,10 @@ private slots:
             QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         } else if (how == u"shift+insert") {
             QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (how == u"input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(target, &commit);
         } else if (how == u"menu") {
             const QPoint at = target->rect().center();
             QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
