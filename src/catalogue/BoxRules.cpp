@@ -1,13 +1,38 @@
 #include "catalogue/BoxRules.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 
 #include "controls/FocusColor.h"
 #include "core/Amount.h"
 
 namespace tirvex {
+
+namespace {
+
+bool hasTypedCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.isPrint()) return true;
+    return false;
+}
+
+// A paste runs as a typed text: what the rule keeps is inserted in place of the selection.
+void pasteFiltered(QLineEdit* box, QClipboard::Mode mode) {
+    if (box->isReadOnly()) return;
+    const QString kept = BoxRules::digitsOnly(QGuiApplication::clipboard()->text(mode));
+    if (!kept.isEmpty()) box->insert(kept);
+}
+
+}  // namespace
 
 BoxRules::BoxRules(QLineEdit* box, int rules) : QObject(box), rules_(rules) {}
 
@@ -18,19 +43,99 @@ void BoxRules::apply(QLineEdit* box, int rules) {
 
 void BoxRules::colour(QWidget* box) { FocusColor::install(box, kBoxFocusColour, kBoxRestColour); }
 
+QString BoxRules::digitsOnly(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text) {
+        const QChar ascii = AsciiDigit(c);
+        if ((ascii >= u'0' && ascii <= u'9') || ascii == u'.') kept.append(ascii);
+    }
+    return kept;
+}
+
+void BoxRules::forward(QLineEdit* box, QEvent* event) {
+    forwarding_ = true;
+    QCoreApplication::sendEvent(box, event);
+    forwarding_ = false;
+}
+
+// Every way text enters a digits-only box goes through digitsOnly(); true when the event was handled here.
+bool BoxRules::filterNumberInput(QLineEdit* box, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            pasteFiltered(box, QClipboard::Clipboard);
+            return true;
+        }
+        // Backspace, Tab, the arrows and control keys carry no typed character and pass.
+        const QString text = key->text();
+        if (!hasTypedCharacter(text)) return false;
+        const QString kept = digitsOnly(text);
+        if (kept == text) return false;
+        if (!kept.isEmpty() && !box->isReadOnly()) box->insert(kept);
+        return true;
+    }
+    case QEvent::InputMethod: {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        const QString kept = digitsOnly(im->commitString());
+        if (kept == im->commitString()) return false;
+        QInputMethodEvent filtered(im->preeditString(), im->attributes());
+        filtered.setCommitString(kept, im->replacementStart(), im->replacementLength());
+        forward(box, &filtered);
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasText()) return false;
+        const QString kept = digitsOnly(drop->mimeData()->text());
+        if (kept == drop->mimeData()->text()) return false;
+        if (kept.isEmpty()) {
+            drop->ignore();
+            QDragLeaveEvent leave;  // takes the drop caret away
+            forward(box, &leave);
+            return true;
+        }
+        QMimeData filteredData;
+        filteredData.setText(kept);
+        QDropEvent filtered(drop->position(), drop->possibleActions(), &filteredData, drop->buttons(),
+                            drop->modifiers());
+        forward(box, &filtered);
+        drop->setDropAction(filtered.dropAction());
+        drop->setAccepted(filtered.isAccepted());
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        // The box's own menu, with its Paste going through the rule.
+        QMenu* menu = box->createStandardContextMenu();
+        if (!menu) return false;
+        for (QAction* action : menu->actions()) {
+            // The menu's Paste is the entry wired to the box's paste.
+            if (!disconnect(action, &QAction::triggered, box, &QLineEdit::paste) &&
+                !disconnect(action, SIGNAL(triggered()), box, SLOT(paste())))
+                continue;
+            connect(action, &QAction::triggered, box, [box] { pasteFiltered(box, QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        // The X11 middle-click paste of the selection.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+        box->deselect();
+        pasteFiltered(box, QClipboard::Selection);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 bool BoxRules::eventFilter(QObject* watched, QEvent* event) {
     auto* box = static_cast<QLineEdit*>(watched);
+    if ((rules_ & DigitsOnly) && !forwarding_ && filterNumberInput(box, event)) return true;
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (rules_ & DigitsOnly) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            // Typed characters other than the digits and "." are dropped; Backspace, Tab and the
-            // arrows are not typed characters and pass.
-            if (text.size() == 1 && text[0].isPrint() && !(text[0] >= u'0' && text[0] <= u'9') && text[0] != u'.')
-                return true;
-        }
-        break;
     case QEvent::FocusIn: {
         if (!(rules_ & SelectOnFocus)) break;
         // The window coming back to the front (after a message box or a menu) is no entry into
@@ -44,10 +149,13 @@ bool BoxRules::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusOut: {
-        // Leaving the box validates it; a message box or menu taking the focus does not.
+        // Leaving the box validates it; a message box or menu taking the focus does not. An amount
+        // the currency cannot hold stays as typed, for the save to refuse.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if ((rules_ & FormatPrice) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            box->setText(FormatAmount(ParseAmount(box->text())));
+        if ((rules_ & FormatPrice) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (const std::optional<double> amount = ParseCurrencyAmount(box->text()))
+                box->setText(FormatAmount(*amount));
+        }
         break;
     }
     default: break;

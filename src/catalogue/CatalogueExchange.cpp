@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/Amount.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
@@ -60,6 +61,13 @@ CatalogueMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
             const QString text = cell(rows[r], c.cell);
             if (c.number && !text.isEmpty() && !isNumber(text)) {
                 result.error = QStringLiteral("Row %1: \"%2\" is not a number for %3")
+                                   .arg(r + 1)
+                                   .arg(text, QLatin1String(c.column));
+                return result;
+            }
+            // Stock and prices are summed in the currency type: one it cannot hold is refused.
+            if (c.number && !text.isEmpty() && !InCurrencyRange(text.trimmed().toDouble())) {
+                result.error = QStringLiteral("Row %1: \"%2\" is out of range for %3")
                                    .arg(r + 1)
                                    .arg(text, QLatin1String(c.column));
                 return result;

@@ -126,9 +126,13 @@ PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals)
     }
     // The totals are the list's, as its labels show them; they are not summed again from the rows.
     print.fill = [totals](Layout& layout, const ReportRows&) {
-        layout.setCaption(QStringLiteral("TQlbl"), plainNumberText(ParseAmount(totals.quantity)));
-        layout.setCaption(QStringLiteral("Label25"), plainNumberText(ParseAmount(totals.buying)));
-        layout.setCaption(QStringLiteral("Label27"), plainNumberText(ParseAmount(totals.selling)));
+        // A total beyond the currency range prints as the list shows it.
+        const auto shown = [](const QString& total) {
+            return total == OutOfRangeText() ? total : plainNumberText(ParseAmount(total));
+        };
+        layout.setCaption(QStringLiteral("TQlbl"), shown(totals.quantity));
+        layout.setCaption(QStringLiteral("Label25"), shown(totals.buying));
+        layout.setCaption(QStringLiteral("Label27"), shown(totals.selling));
         for (const char* shown : {"Label24", "Label25", "Label26", "Label27"}) layout.setVisible(QLatin1String(shown), true);
     };
     return printReport(InventoryLayout(), print);

@@ -26,10 +26,18 @@ void PriceTools::raiseSellingPrices(const std::vector<qint64>& ids, const std::v
                                     const QString& amountText, bool percent) {
     if (ids.size() != shownSelling.size()) throw std::invalid_argument("one shown price per product");
     const double amount = ParseAmount(amountText);
+    // Every new price must fit the currency type before the first is written.
+    std::vector<double> raised;
+    raised.reserve(ids.size());
+    for (const QString& shown : shownSelling) {
+        raised.push_back(raisedPrice(ParseAmount(shown), amount, percent));
+        if (!InCurrencyRange(amount) || !InCurrencyRange(raised.back()))
+            throw std::range_error(AmountOutOfRangeMessage().toStdString());
+    }
     Transaction tx(db_);
     Query update = db_.query(QStringLiteral("UPDATE Products SET Selling_Value = ? WHERE id = ?"));
     for (size_t i = 0; i < ids.size(); ++i) {
-        update.bindAll({raisedPrice(ParseAmount(shownSelling[i]), amount, percent), ids[i]});
+        update.bindAll({raised[i], ids[i]});
         update.exec();
     }
     tx.commit();

@@ -1,5 +1,6 @@
 #include "catalogue/ProductStore.h"
 
+#include "core/Amount.h"
 #include "core/Database.h"
 
 namespace tirvex {
@@ -62,6 +63,8 @@ bool ProductStore::barcodeTaken(const QString& barcode, qint64 exceptId) {
 SaveOutcome ProductStore::validate(const ProductInput& input) {
     if (input.name.isEmpty()) return SaveOutcome::NameMissing;
     if (input.groupId <= 0) return SaveOutcome::GroupMissing;
+    for (double amount : {input.available, input.discount, input.buying, input.selling, input.orderLimit})
+        if (!InCurrencyRange(amount)) return SaveOutcome::AmountOutOfRange;
     return SaveOutcome::Saved;
 }
 

@@ -39,7 +39,9 @@ struct ListEntry {
     qint64 id = 0;
 };
 
-enum class SaveOutcome { Saved, NameMissing, GroupMissing, NameTaken, BarcodeTaken };
+// AmountOutOfRange: a number beyond what the currency type can hold (stock or list totals
+// would wrap); the product is not written.
+enum class SaveOutcome { Saved, NameMissing, GroupMissing, NameTaken, BarcodeTaken, AmountOutOfRange };
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Saved;

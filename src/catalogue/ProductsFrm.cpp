@@ -25,6 +25,7 @@
 #include "catalogue/ProductGridModel.h"
 #include "catalogue/ProductSearch.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/ExcelExport.h"
@@ -191,8 +192,10 @@ void ProductsFrm::buildEntryArea() {
 
     PrevB = button(this, "PrevB", QString());
     place(PrevB, W, 150, 60, 330, 270);
+    ShowButtonPicture(PrevB, ButtonPicture::Previous, QStringLiteral("السابق"));
     NextB = button(this, "NextB", QString());
     place(NextB, W, 510, 60, 330, 270);
+    ShowButtonPicture(NextB, ButtonPicture::Next, QStringLiteral("التالي"));
 
     Producttxt = captioned<QLineEdit>(this, "Producttxt", QStringLiteral("الصنف"), W, rightCol, labelTop[0], 3150);
     schk = make<QCheckBox>(this, "schk");
@@ -205,6 +208,7 @@ void ProductsFrm::buildEntryArea() {
     place(ownerButton6, W, 8910, boxTop(0) - 30, 1350, 390);
     ownerButton2 = button(this, "ownerButton2", QString());
     place(ownerButton2, W, 8910, boxTop(1) - 30, 390, 390);
+    ShowButtonPicture(ownerButton2, ButtonPicture::Label, QStringLiteral("طباعة ملصق الباركود"));
 
     Availabletxt = captioned<QLineEdit>(this, "Availabletxt", QStringLiteral("الكمية المتاحة بصالة المبيعات"), W,
                                         rightCol, labelTop[1], 3150);
@@ -285,8 +289,8 @@ void ProductsFrm::buildSearchFrame() {
     place(NoLessThantxt, W, 7650, 390, 900, 330);
     Sorttxt = captioned<QComboBox>(Frame2, "Sorttxt", QStringLiteral("الترتيب حسب"), W, 9120, 150, 1350);
     ownerButton9 = button(Frame2, "ownerButton9", QString());
-    ownerButton9->setToolTip(QStringLiteral("بحث"));
     place(ownerButton9, W, 10590, 330, 795, 420);
+    ShowButtonPicture(ownerButton9, ButtonPicture::Search, QStringLiteral("بحث"));
 
     FG = make<QTableView>(Frame2, "FG");
     FG->setModel(gridModel_);
@@ -340,6 +344,7 @@ void ProductsFrm::buildBottomArea() {
         *s.member = button(this, s.name, s.caption);
         place(*s.member, kClientWidth, s.right, top, s.width, height);
     }
+    ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("طباعة"));
     AllBut->hide();
 }
 
@@ -460,6 +465,7 @@ bool ProductsFrm::isListLoaded() const { return FG->isEnabled(); }
 void ProductsFrm::buildListOutputs() {
     ownerButton3 = button(this, "ownerButton3", QString());
     place(ownerButton3, kClientWidth, 10530, 7560, 1095, 465);
+    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("تصدير"));
     ExportFrm = make<QGroupBox>(this, "ExportFrm");
     ExportFrm->setAutoFillBackground(true);
     place(ExportFrm, kClientWidth, 9405, 6840, 2220, 1200);
@@ -937,6 +943,13 @@ void ProductsFrm::SaveBut_Click() {
             } else if (outcome == SaveOutcome::BarcodeTaken) {
                 showError(QStringLiteral("عفواً الباركود ") + input.barcode + QStringLiteral(" موجود مسبقا !!!"));
                 BarCodetxt->setFocus();
+            } else if (outcome == SaveOutcome::AmountOutOfRange) {
+                showError(AmountOutOfRangeMessage());
+                for (QLineEdit* box : {Availabletxt, BuyingValuetxt, SalingValuetxt, Exacttxt, OrderLimittxt}) {
+                    if (ParseCurrencyAmount(box->text())) continue;
+                    box->setFocus();
+                    break;
+                }
             }
         };
 

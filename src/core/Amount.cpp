@@ -1,5 +1,6 @@
 #include "core/Amount.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -107,11 +108,44 @@ QString shortestFixed(double value) {
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-}  // namespace
+// Whether a decimal text that the double parser found out of range is too large (rather than
+// too small, which reads as 0): the position of its first significant digit plus its exponent.
+bool beyondDouble(const std::string& number) {
+    size_t i = 0;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    long long magnitude = 0;
+    bool significant = false, fraction = false;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (!significant) {
+            if (c != '0') {
+                significant = true;
+                if (!fraction) ++magnitude;
+            } else if (fraction) {
+                --magnitude;
+            }
+        } else if (!fraction) {
+            ++magnitude;
+        }
+    }
+    if (!significant) return false;
+    long long exponent = 0;
+    bool negativeExponent = false;
+    if (i < number.size()) {
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) negativeExponent = number[i++] == '-';
+        for (; i < number.size(); ++i) exponent = std::min<long long>(exponent * 10 + (number[i] - '0'), 1000000);
+    }
+    return magnitude + (negativeExponent ? -exponent : exponent) > 0;
+}
 
-double ParseAmount(const QString& text, bool zeroBelowOne) {
+// ParseAmount's reading; `tooLarge` tells a number beyond a double from no number.
+double readAmount(const QString& text, bool& tooLarge) {
+    tooLarge = false;
     if (text.isEmpty()) return 0;
-    QString s = text;
+    QString s = AsciiDigits(text);
     s.remove(u',');
 
     int i = 0;
@@ -159,13 +193,51 @@ double ParseAmount(const QString& text, bool zeroBelowOne) {
         if (digits) {
             const char* first = number.data();
             if (*first == '+') ++first;
-            std::from_chars(first, number.data() + number.size(), result);
+            const auto read = std::from_chars(first, number.data() + number.size(), result);
+            if (read.ec == std::errc::result_out_of_range) tooLarge = beyondDouble(number);
         }
     }
-    if (!std::isfinite(result)) result = 0;
-    if (zeroBelowOne && result < 1) result = 0;
+    if (!std::isfinite(result)) {
+        tooLarge = true;
+        result = 0;
+    }
     return result;
 }
+
+}  // namespace
+
+QChar AsciiDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= 0x0660 && u <= 0x0669) return QChar(u'0' + (u - 0x0660));
+    if (u >= 0x06F0 && u <= 0x06F9) return QChar(u'0' + (u - 0x06F0));
+    if (u == 0x066B) return u'.';
+    if (u == 0x066C) return u',';
+    return c;
+}
+
+QString AsciiDigits(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) c = AsciiDigit(c);
+    return out;
+}
+
+double ParseAmount(const QString& text, bool zeroBelowOne) {
+    bool tooLarge = false;
+    const double result = readAmount(text, tooLarge);
+    if (zeroBelowOne && result < 1) return 0;
+    return result;
+}
+
+std::optional<double> ParseCurrencyAmount(const QString& text) {
+    bool tooLarge = false;
+    const double result = readAmount(text, tooLarge);
+    if (tooLarge || !InCurrencyRange(result)) return std::nullopt;
+    return result;
+}
+
+QString OutOfRangeText() { return QStringLiteral("خارج النطاق"); }
+
+QString AmountOutOfRangeMessage() { return QStringLiteral("القيمة المدخلة خارج النطاق المسموح به"); }
 
 QString GroupThousands(const QString& digits) {
     QString out;
@@ -179,7 +251,7 @@ QString GroupThousands(const QString& digits) {
 }
 
 QString FormatAmount(const QString& numberText) {
-    const QString trimmed = numberText.trimmed();
+    const QString trimmed = AsciiDigits(numberText).trimmed();
     DecimalText d;
     bool hasExponent = false;
     if (trimmed.isEmpty() || !readDecimal(trimmed, d, hasExponent)) return numberText;

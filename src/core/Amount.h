@@ -2,12 +2,36 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace tirvex {
 
 // Reads the number at the start of a typed or shown amount text: "," is removed,
 // blanks are skipped, "." is always the decimal point. Refuses no text: no number gives 0.
+// Arabic digits and separators are read as their ASCII forms (see AsciiDigits).
 double ParseAmount(const QString& text, bool zeroBelowOne = false);
+
+// The same reading, refusing a number that the currency type cannot hold (beyond about
+// 922,337,203,685,477 either way, or beyond a double): nullopt then, never a wrapped value.
+std::optional<double> ParseCurrencyAmount(const QString& text);
+
+// Whether a value fits the fixed-point currency type (ten-thousandths in 64 bits).
+inline bool InCurrencyRange(double value) {
+    const double scaled = value * 10000;
+    return scaled > -0x1p63 && scaled < 0x1p63;  // false for NaN and infinities too
+}
+
+// What a total shows when it left the currency range.
+QString OutOfRangeText();
+// The refusal of a typed amount outside the currency range.
+QString AmountOutOfRangeMessage();
+
+// Arabic-Indic (U+0660..U+0669) and Eastern Arabic-Indic (U+06F0..U+06F9) digits become "0".."9",
+// the Arabic decimal separator U+066B becomes "." and the Arabic thousands separator U+066C ",":
+// what an Arabic keyboard types is read as the ASCII number it shows.
+QString AsciiDigits(const QString& text);
+// One character's ASCII form, or the character itself.
+QChar AsciiDigit(QChar c);
 
 // "#,##0.00" with halves rounded away from zero. A text that holds no number comes back unchanged.
 QString FormatAmount(const QString& numberText);

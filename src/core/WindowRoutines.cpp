@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Platform.h"
@@ -27,7 +28,9 @@ void centreSubWindow(QMdiSubWindow* sub) {
     const QSize client = area->viewport()->size();
     const double left = (client.width() - sub->width()) / 2.0;
     const double top = (client.height() - sub->height()) / 2.0;
-    sub->move(int(std::lround(left)), int(std::lround(top)));
+    // A child larger than the area hangs over its right and bottom edges, never above or left of
+    // it, so its title bar and first boxes stay within reach.
+    sub->move(std::max(0, int(std::lround(left))), std::max(0, int(std::lround(top))));
 }
 
 // Runs `action` on the form's sub-window as soon as it has one: now, or once the form is put into one.

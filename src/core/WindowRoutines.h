@@ -10,7 +10,7 @@ namespace tirvex {
 void ShellOpen(const QString& path);
 
 // Centres an MDI child in the main window's work area, size unchanged; a child larger than the
-// area gets a negative position. Any other window keeps its place. Forms call it from their
+// area keeps its top-left corner at the area's top-left. Any other window keeps its place. Forms call it from their
 // Form_Load, before they are shown as a child: the centring then happens when the child first shows.
 void CenterChild(QWidget* form);
 

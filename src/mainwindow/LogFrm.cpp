@@ -12,6 +12,7 @@
 
 #include "controls/FocusColor.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Login.h"
@@ -38,20 +39,6 @@ public:
 
 const QColor kRestColour(239, 244, 248);
 
-// The exit button's picture: a red disc with a white cross.
-QImage exitPicture() {
-    QImage image(13, 13, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(200, 30, 30));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(0, 0, 13, 13);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(4, 4, 9, 9);
-    p.drawLine(9, 4, 4, 9);
-    return image;
-}
 const QColor kDarkBlue(0, 0, 128);
 
 }  // namespace
@@ -122,13 +109,12 @@ LogFrm::LogFrm() {
                               {QStringLiteral("TX"), QStringLiteral("Login")}});
     ownerButton1 = new OwnerButton(this);
     ownerButton1->setObjectName(QStringLiteral("ownerButton1"));
-    ownerButton1->setToolTip(QStringLiteral("خروج من النظام"));
     ownerButton1->setGeometry(twips(120), twips(120), twips(255), twips(255));
     ownerButton1->applyProperties({{QStringLiteral("BTYPE"), 8}, {QStringLiteral("COLTYPE"), 2},
                                    {QStringLiteral("BCOL"), QStringLiteral("&H00F0DDD0&")},
                                    {QStringLiteral("BCOLO"), QStringLiteral("&H00F0DDD0&")},
                                    {QStringLiteral("TX"), QString()}});
-    ownerButton1->setPictureNormal(exitPicture());
+    ShowButtonPicture(ownerButton1, ButtonPicture::Exit, QStringLiteral("خروج من النظام"));
     connect(SaveBut, &OwnerButton::Click, this, &LogFrm::SaveBut_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &LogFrm::ownerButton1_Click);
 

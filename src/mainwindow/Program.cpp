@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLockFile>
 
+#include "core/Pictures.h"
 #include "core/Startup.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
@@ -18,6 +19,7 @@ int runProgram(int argc, char** argv) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
+    UseProgramPictures();
 
     std::unique_ptr<QLockFile> instanceLock;
     if (!startUp(instanceLock)) return 1;

@@ -13,6 +13,7 @@
 #include "CatalogueFixture.h"
 #include "Tools.h"
 #include "catalogue/BarcodePrintFile.h"
+#include "core/Amount.h"
 #include "core/ProgramFolder.h"
 #include "reports/ListExport.h"
 #include "reports/ReportPrint.h"
@@ -154,6 +155,22 @@ private slots:
         QVERIFY(QRegularExpression("User :\\s+admin").match(text).hasMatch());
         QVERIFY(QRegularExpression(folded(QStringLiteral("1\\s+من\\s+1\\s+صفحة"))).match(text).hasMatch());
         QCOMPARE(pdfImages(tp->previewPdf), 1);  // the logo
+    }
+
+    // A total beyond the currency range prints as the list shows it, not as 0 or a wrapped number.
+    void printedTotalBeyondTheCurrencySaysSo() {
+        addItem({QStringLiteral("Server A"), printers, 0, 1.0, 5e14, 2.0, QStringLiteral("1")});
+        addItem({QStringLiteral("Server B"), printers, 0, 1.0, 5e14, 2.0, QStringLiteral("2")});
+        openForm();
+        ui.search();
+        QCOMPARE(ui.text("TBlbl"), OutOfRangeText());
+        tp->previewPdf = out.filePath("inventory.pdf");
+        ui.press("ownerButton1");
+        QCOMPARE(tp->previews, 1);
+        const QString text = pdfText(tp->previewPdf);
+        QVERIFY2(QRegularExpression(folded(OutOfRangeText() + QStringLiteral("\\s+اجمالي سعر الشراء :"))).match(text).hasMatch(),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("922337203685477")));
     }
 
     // A list that is not loaded prints nothing and copies nothing, and opens no export panel.

@@ -112,6 +112,13 @@ private slots:
         QVERIFY(r.error.contains("three"));
         QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 0);
         QVERIFY(!mergeDownloadedProducts({gridRow("", "1")}).ok);
+        // A stock or price the currency type cannot hold, in any row, refuses the whole file.
+        for (const QString& beyond : {QStringLiteral("1e308"), QStringLiteral("1000000000000000")}) {
+            const CatalogueMergeResult big = mergeDownloadedProducts({gridRow("a", "3"), gridRow("b", beyond)});
+            QVERIFY(!big.ok);
+            QVERIFY2(big.error.contains(beyond) && big.error.contains("out of range"), qPrintable(big.error));
+            QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 0);
+        }
     }
 
     void rightsForWhatTheMergeDoes() {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -475,7 +476,35 @@ private slots:
             whileShown<RebateFrm>(act);
             RebateFrm::askDiscount();
         }
-        QCOMPARE(seen, QStringLiteral("5.29|5."));
+        QCOMPARE(seen, QStringLiteral("5.329|5.3"));
+    }
+
+    // A paste goes through the same filter as typing.
+    void pasteFollowsTheKeyFilter_data() { keyFilter_data(); }
+    void pasteFollowsTheKeyFilter() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, box);
+        QString seen;
+        auto act = [&](auto& d) {
+            auto* target = d.template findChild<QLineEdit*>(box);
+            QVERIFY(target);
+            QTRY_COMPARE(QApplication::focusWidget(), d.Notxt);
+            if (target != d.Notxt) press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), target);
+            target->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("-5a٣.x"));
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            seen = target->text();
+            QTest::mouseClick(d.Command2, Qt::LeftButton);
+        };
+        if (dialog == u"SmallFrm") {
+            whileShown<SmallFrm>(act);
+            SmallFrm::askPieces();
+        } else {
+            whileShown<RebateFrm>(act);
+            RebateFrm::askDiscount();
+        }
+        QCOMPARE(seen, QStringLiteral("53."));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "CatalogueFixture.h"
 #include "catalogue/PriceTools.h"
+#include "core/Amount.h"
 #include "core/Rights.h"
 
 using namespace tirvex;
@@ -192,6 +193,30 @@ private slots:
         // The list is read again.
         QCOMPARE(ui.cell(1, 3), cell);
         QVERIFY(ui.grid()->isEnabled());
+    }
+
+    // A raise that would take a price beyond the currency range writes no price at all.
+    void raiseBeyondTheCurrencyIsRefused_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("percent");
+        QTest::newRow("amount of ten to the fifteenth") << "1000000000000000" << false;
+        QTest::newRow("second price pushed past the range") << "922337203685000" << false;
+        QTest::newRow("percent past the range") << "900000000000000" << true;
+    }
+    void raiseBeyondTheCurrencyIsRefused() {
+        QFETCH(QString, amount);
+        QFETCH(bool, percent);
+        const qint64 a = addItem({QStringLiteral("A"), printers, 0, 1.0, 5.0, 10.0, QStringLiteral("1")});
+        const qint64 b = addItem({QStringLiteral("B"), printers, 0, 1.0, 5.0, 900.0, QStringLiteral("2")});
+        openAndList();
+        openRaiseFrame(amount, percent);
+        ui.press("ownerButton16");
+        QCOMPARE(tp->texts(), QStringList{AmountOutOfRangeMessage()});
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QCOMPARE(stored("Selling_Value", a).toDouble(), 10.0);
+        QCOMPARE(stored("Selling_Value", b).toDouble(), 900.0);
+        QVERIFY(shown("Frame1"));
+        QCOMPARE(ui.text("Tributetxt"), amount);
     }
 
     void raiseCoversTheListedRowsOnly() {

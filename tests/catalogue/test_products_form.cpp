@@ -5,8 +5,17 @@
 #include <QMenu>
 #include <QTest>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
+
 #include "CatalogueFixture.h"
 #include "catalogue/ProductGridModel.h"
+#include "controls/OwnerButtonPicture.h"
+#include "core/Amount.h"
+#include "core/Pictures.h"
+#include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
 
 using namespace tirvex;
@@ -123,6 +132,36 @@ private slots:
         // The exit button unloads it.
         QTest::mouseClick(form->DeleteBut, Qt::LeftButton);
         QCOMPARE(forms().loaded<ProductsFrm>(), nullptr);
+    }
+
+    // A main window smaller than the form: the form hangs over the right and bottom of the work
+    // area, its title bar and first boxes stay within reach.
+    void opensInASmallMainWindowWithinReach_data() {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<bool>("centredAcross");
+        QTest::newRow("smaller both ways") << QSize(640, 420) << false;
+        QTest::newRow("wide but low") << QSize(1400, 480) << true;
+    }
+    void opensInASmallMainWindowWithinReach() {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, centredAcross);
+        MainFrm& main = forms().form<MainFrm>();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.resize(mainSize);
+        QTRY_COMPARE(main.size(), mainSize);
+        forms().show<ProductsFrm>(ShowMode::Child);
+        auto* sub = qobject_cast<QMdiSubWindow*>(forms().loaded<ProductsFrm>()->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->size(), QSize(791, 638));
+        const QSize area = main.workArea()->viewport()->size();
+        QVERIFY(area.height() < sub->height());
+        QCOMPARE(sub->y(), 0);
+        if (centredAcross)
+            QVERIFY(qAbs(sub->x() - (area.width() - sub->width()) / 2) <= 1);
+        else
+            QCOMPARE(sub->x(), 0);
+        QVERIFY(main.workArea()->viewport()->rect().contains(sub->geometry().topLeft()));
     }
 
     void savesANewProduct() {
@@ -257,7 +296,14 @@ private slots:
         QTest::newRow("minus and letters dropped") << "SalingValuetxt" << "-5a0" << "50" << "50.00";
         QTest::newRow("stock keeps its text") << "Availabletxt" << "-3x.5" << "3.5" << "3.5";
         QTest::newRow("discount box") << "Exacttxt" << "1e2" << "12" << "12";
-        QTest::newRow("order limit box") << "OrderLimittxt" << "٣4" << "4" << "4";
+        QTest::newRow("order limit box") << "OrderLimittxt" << "٣4" << "34" << "34";
+        QTest::newRow("Arabic-Indic digits and separator")
+            << "BuyingValuetxt" << QStringLiteral("١٢٣٤٫٥") << "1234.5" << "1,234.50";
+        QTest::newRow("Eastern Arabic-Indic digits") << "Availabletxt" << QStringLiteral("۱۲۰") << "120" << "120";
+        QTest::newRow("Arabic thousands separator dropped like a comma")
+            << "SalingValuetxt" << QStringLiteral("١٬٠٠٠") << "1000" << "1,000.00";
+        QTest::newRow("price beyond the currency stays as typed")
+            << "BuyingValuetxt" << "99999999999999999999" << "99999999999999999999" << "99999999999999999999";
     }
     void numberBoxesTakeDigitsAndPoint() {
         QFETCH(QString, box);
@@ -271,6 +317,180 @@ private slots:
         QTest::keyClick(ui.box(name.constData()), Qt::Key_Tab);
         QTRY_VERIFY(!ui.box(name.constData())->hasFocus());
         QCOMPARE(ui.text(name.constData()), afterLeaving);
+    }
+
+    // Pasting and dropping into a box go through the same rule as typing into it.
+    void pasteAndDropFollowTheKeyRule_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Ctrl+V minus and letter") << "BuyingValuetxt" << "ctrl+v" << "-5a" << "5";
+        QTest::newRow("Ctrl+V exponent") << "SalingValuetxt" << "ctrl+v" << "1e308" << "1308";
+        QTest::newRow("Shift+Insert") << "Availabletxt" << "shift+insert" << "-12x" << "12";
+        QTest::newRow("context menu paste") << "OrderLimittxt" << "menu" << "a-7" << "7";
+        QTest::newRow("Ctrl+V Arabic digits") << "Exacttxt" << "ctrl+v" << QStringLiteral("٣٫٥") << "3.5";
+        QTest::newRow("Ctrl+V nothing allowed") << "BuyingValuetxt" << "ctrl+v" << "abc" << "";
+        QTest::newRow("drop minus and letter") << "Exacttxt" << "drop" << "-5a" << "5";
+        QTest::newRow("drop Arabic digits") << "SalingValuetxt" << "drop" << QStringLiteral("١٢٫٥") << "12.5";
+        QTest::newRow("drop nothing allowed") << "Availabletxt" << "drop" << "--" << "";
+        QTest::newRow("input method commits Arabic digits") << "Availabletxt" << "input method"
+                                                            << QStringLiteral("-١٢٫٥") << "12.5";
+        QTest::newRow("name box pastes as is") << "Producttxt" << "ctrl+v" << "-5a" << "-5a";
+        QTest::newRow("name box takes a drop as is") << "Producttxt" << "drop" << "-5a" << "-5a";
+    }
+    void pasteAndDropFollowTheKeyRule() {
+        QFETCH(QString, box);
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        openForm();
+        const QByteArray name = box.toLatin1();
+        QLineEdit* target = ui.box(name.constData());
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        target->clear();
+        QApplication::clipboard()->setText(text);
+        if (how == u"ctrl+v") {
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == u"shift+insert") {
+            QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (how == u"input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(target, &commit);
+        } else if (how == u"menu") {
+            const QPoint at = target->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &request);
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* paste = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) paste = a;
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        } else {
+            // Dragged in from another program: it enters the box, moves over it and is dropped.
+            QMimeData data;
+            data.setText(text);
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+        }
+        QCOMPARE(target->text(), shown);
+    }
+
+    // An amount the currency type cannot hold is refused at the save, and the form keeps it.
+    void amountsBeyondTheCurrencyAreRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("buying price of ten to the fifteenth") << "BuyingValuetxt" << "1000000000000000" << false;
+        QTest::newRow("selling price beyond a double") << "SalingValuetxt" << QString(40, u'9') << false;
+        QTest::newRow("hall stock") << "Availabletxt" << "1000000000000000" << false;
+        QTest::newRow("discount") << "Exacttxt" << "5000000000000000.5" << false;
+        QTest::newRow("order limit") << "OrderLimittxt" << "922337203685478" << false;
+        QTest::newRow("changing a loaded product") << "BuyingValuetxt" << "1000000000000000" << true;
+    }
+    void amountsBeyondTheCurrencyAreRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, loaded);
+        const qint64 mouse = addItem({QStringLiteral("Mouse"), printers, 0, 5.0, 10.0, 20.0, QStringLiteral("111")});
+        openForm();
+        if (loaded) {
+            ui.search();
+            ui.clickCell(1, 0);
+            QCOMPARE(ui.text("Producttxt"), QStringLiteral("Mouse"));
+        } else {
+            fillNewProduct(QStringLiteral("Pen"), QStringLiteral("77"));
+        }
+        const QByteArray name = box.toLatin1();
+        ui.type(name.constData(), typed);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{AmountOutOfRangeMessage()});
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QTRY_COMPARE(QApplication::focusWidget(), ui.box(name.constData()));
+        QCOMPARE(products(), 1);
+        QCOMPARE(registerRows(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Buying_Value FROM Products WHERE id = ?"), {mouse}).toDouble(), 10.0);
+        // What the user typed stays.
+        QCOMPARE(ui.text(name.constData()), typed);
+        QCOMPARE(ui.text("Producttxt"), loaded ? QStringLiteral("Mouse") : QStringLiteral("Pen"));
+    }
+
+    // Totals that leave the currency range say so instead of wrapping to -922337203685477.5808.
+    void listTotalsBeyondTheCurrencySaySo() {
+        addItem({QStringLiteral("Server A"), printers, 0, 1.0, 5e14, 2.0, QStringLiteral("1")});
+        addItem({QStringLiteral("Server B"), printers, 0, 1.0, 5e14, 2.0, QStringLiteral("2")});
+        openForm();
+        ui.search();
+        QCOMPARE(ui.gridRows(), 2);
+        QCOMPARE(ui.text("TQlbl"), QStringLiteral("2"));
+        QCOMPARE(ui.text("TBlbl"), OutOfRangeText());
+        QCOMPARE(ui.text("TSlbl"), QStringLiteral("4"));
+    }
+
+    // Buttons that show a picture and no caption: a picture of the icon theme and a tooltip.
+    void pictureButtonsShowThemePictures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("previous") << "PrevB" << int(ButtonPicture::Previous) << QStringLiteral("السابق");
+        QTest::newRow("next") << "NextB" << int(ButtonPicture::Next) << QStringLiteral("التالي");
+        QTest::newRow("label") << "ownerButton2" << int(ButtonPicture::Label) << QStringLiteral("طباعة ملصق الباركود");
+        QTest::newRow("search") << "ownerButton9" << int(ButtonPicture::Search) << QStringLiteral("بحث");
+        QTest::newRow("print") << "ownerButton1" << int(ButtonPicture::Print) << QStringLiteral("طباعة");
+        QTest::newRow("export panel") << "ownerButton3" << int(ButtonPicture::ExportPanel) << QStringLiteral("تصدير");
+        QTest::newRow("login exit") << "LogFrm.ownerButton1" << int(ButtonPicture::Exit)
+                                    << QStringLiteral("خروج من النظام");
+    }
+    void pictureButtonsShowThemePictures() {
+        QFETCH(QString, name);
+        QFETCH(int, picture);
+        QFETCH(QString, toolTip);
+        OwnerButton* b = nullptr;
+        std::unique_ptr<LogFrm> login;
+        if (name.startsWith(u"LogFrm.")) {
+            login = std::make_unique<LogFrm>();
+            b = login->findChild<OwnerButton*>(name.mid(7));
+        } else {
+            openForm();
+            b = ui.button(name.toLatin1().constData());
+        }
+        QVERIFY(b);
+        const QString themeName = ButtonPictureName(ButtonPicture(picture));
+        QVERIFY2(QIcon::hasThemeIcon(themeName), qPrintable(themeName + QStringLiteral(" is missing from the icon theme")));
+        QVERIFY(!ButtonPictureIcon(ButtonPicture(picture)).name().isEmpty());  // the theme's, not a stand-in
+        QVERIFY(b->caption().isEmpty());
+        QVERIFY(!b->PictureNormal().isNull());
+        QCOMPARE(b->toolTip(), toolTip);
+        // The picture is drawn on the face, inside the button.
+        const QRect pictureRect(b->picturePos(), b->pictureSize());
+        QVERIFY(pictureRect.width() >= 12);
+        QVERIFY(QRect(QPoint(0, 0), b->size()).contains(pictureRect));
+        const QImage face = b->buttonImage().copy(pictureRect);
+        QSet<QRgb> colours;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) colours.insert(face.pixel(x, y));
+        QVERIFY2(colours.size() > 1, "the picture area is blank");
+    }
+
+    // The program's windows carry its own icon.
+    void windowsShowTheProgramIcon() {
+        UseProgramPictures();
+        openForm();
+        const QIcon own = ProgramIcon();
+        QVERIFY(!own.pixmap(32, 32).isNull());
+        QCOMPARE(QApplication::windowIcon().cacheKey(), ui.form->windowIcon().cacheKey());
+        QCOMPARE(ui.form->windowIcon().pixmap(32, 32).toImage(), own.pixmap(32, 32).toImage());
     }
 
     void boxesColourAndSelectOnFocus() {

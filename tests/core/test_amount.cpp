@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <limits>
 
 #include "core/Amount.h"
 #include "core/Currency.h"
@@ -32,6 +33,11 @@ private slots:
         QTest::newRow("tab and line feed") << "\t1\n2" << 12.0;
         QTest::newRow("out of range") << "1e999" << 0.0;
         QTest::newRow("formatted back") << "-1,234,567.89" << -1234567.89;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢٣") << 123.0;
+        QTest::newRow("Eastern Arabic-Indic digits") << QStringLiteral("۴۵۶") << 456.0;
+        QTest::newRow("Arabic decimal separator") << QStringLiteral("١٢٫٥") << 12.5;
+        QTest::newRow("Arabic thousands separator") << QStringLiteral("١٬٢٣٤٫٥٠") << 1234.5;
+        QTest::newRow("Arabic and ASCII mixed") << QStringLiteral("-1٢.5") << -12.5;
     }
     void parse() {
         QFETCH(QString, text);
@@ -59,6 +65,35 @@ private slots:
         QCOMPARE(grouped, 1234.75);
     }
 
+    void parseCurrencyAmount_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("value");
+        QTest::newRow("ordinary") << "1,234.50" << true << 1234.5;
+        QTest::newRow("no number") << "abc" << true << 0.0;
+        QTest::newRow("Arabic digits") << QStringLiteral("٩٩٫٩٩") << true << 99.99;
+        QTest::newRow("largest whole amount") << "922337203685477" << true << 922337203685477.0;
+        QTest::newRow("most negative whole amount") << "-922337203685477" << true << -922337203685477.0;
+        QTest::newRow("ten to the fifteenth") << "1000000000000000" << false << 0.0;
+        QTest::newRow("ten to the fifteenth negative") << "-1000000000000000" << false << 0.0;
+        QTest::newRow("exponent beyond the range") << "1e15" << false << 0.0;
+        QTest::newRow("largest double pasted") << "1e308" << false << 0.0;
+        QTest::newRow("beyond a double") << "1e999" << false << 0.0;
+        QTest::newRow("many digits beyond a double") << QString(400, u'9') << false << 0.0;
+        QTest::newRow("tiny reads as nothing") << "1e-999" << true << 0.0;
+        QTest::newRow("tiny with leading zeros") << "0.000001e-400" << true << 0.0;
+        QTest::newRow("hex beyond the range") << "&HFFFFFFFFFFFFFFFF" << false << 0.0;
+        QTest::newRow("Arabic digits beyond the range") << QStringLiteral("١٠٠٠٠٠٠٠٠٠٠٠٠٠٠٠") << false << 0.0;
+    }
+    void parseCurrencyAmount() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        const std::optional<double> read = ParseCurrencyAmount(text);
+        QCOMPARE(read.has_value(), accepted);
+        if (accepted) QCOMPARE(*read, value);
+    }
+
     void zeroBelowOne() {
         QCOMPARE(ParseAmount("0.5", true), 0.0);
         QCOMPARE(ParseAmount("-7", true), 0.0);
@@ -80,6 +115,7 @@ private slots:
         QTest::newRow("exponent") << "1.5e3" << "1,500.00";
         QTest::newRow("tiny negative") << "-0.001" << "0.00";
         QTest::newRow("leading point") << ".5" << "0.50";
+        QTest::newRow("Arabic digits") << QStringLiteral("١٢٣٤٫٥") << "1,234.50";
     }
     void format() {
         QFETCH(QString, text);
@@ -129,6 +165,70 @@ private slots:
         QCOMPARE(sum.toString(), QStringLiteral("100.00"));
         QCOMPARE(Currency::fromDouble(-2.00005).units(), -20001);  // half away from zero
         QCOMPARE((Currency::fromDouble(5) - Currency::fromDouble(7.25)).toPlainText(), QStringLiteral("-2.2500"));
+    }
+
+    void currencyRefusesWhatItCannotHold_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("largest whole amount") << 922337203685477.0 << true;
+        QTest::newRow("most negative whole amount") << -922337203685477.0 << true;
+        QTest::newRow("ten to the fifteenth") << 1e15 << false;
+        QTest::newRow("ten to the fifteenth negative") << -1e15 << false;
+        QTest::newRow("largest double") << 1e308 << false;
+    }
+    void currencyRefusesWhatItCannotHold() {
+        QFETCH(double, value);
+        QFETCH(bool, held);
+        const Currency c = Currency::fromDouble(value);
+        QCOMPARE(c.isValid(), held);
+        if (held) {
+            QCOMPARE(c.toDouble(), value);
+        } else {
+            QCOMPARE(c.toString(), OutOfRangeText());
+            QVERIFY(!c.toString().contains(u"922337203685477"));
+        }
+    }
+
+    void currencySumsDetectOverflow_data() {
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        QTest::addColumn<bool>("subtract");
+        QTest::addColumn<bool>("held");
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        QTest::newRow("sum at the top") << max - 5 << qint64(5) << false << true;
+        QTest::newRow("sum past the top") << max << qint64(1) << false << false;
+        QTest::newRow("sum past the bottom") << -max << qint64(-1) << false << false;
+        QTest::newRow("difference past the bottom") << -max << qint64(1) << true << false;
+        QTest::newRow("difference past the top") << max << qint64(-1) << true << false;
+        QTest::newRow("difference at the bottom") << -max + 1 << qint64(1) << true << true;
+    }
+    void currencySumsDetectOverflow() {
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        QFETCH(bool, subtract);
+        QFETCH(bool, held);
+        const Currency x = Currency::fromUnits(a), y = Currency::fromUnits(b);
+        const Currency result = subtract ? x - y : x + y;
+        QCOMPARE(result.isValid(), held);
+        if (held) QCOMPARE(result.units(), subtract ? a - b : a + b);
+    }
+
+    void outOfRangeStaysOutOfRange() {
+        // A list of stock values at 9e14 each: the third sum leaves the range, later rows cannot bring it back.
+        Currency total;
+        for (int i = 0; i < 3; ++i) total += Currency::fromDouble(9e14);
+        QVERIFY(!total.isValid());
+        total += Currency::fromDouble(-9e14);
+        total -= Currency::fromDouble(9e14);
+        QVERIFY(!total.isValid());
+        QVERIFY(!(-total).isValid());
+        QVERIFY(!(Currency::fromDouble(1) + Currency::fromDouble(1e300)).isValid());
+        QCOMPARE(total.toPlainText(), OutOfRangeText());
+        QVERIFY(std::isnan(total.toDouble()));
+        // Negating every valid amount stays exact.
+        const Currency lowest = Currency::fromUnits(-std::numeric_limits<qint64>::max());
+        QCOMPARE((-lowest).units(), std::numeric_limits<qint64>::max());
+        QCOMPARE(lowest.toPlainText(), QStringLiteral("-922337203685477.5807"));
     }
 };
 

@@ -99,10 +99,12 @@ private slots:
         sub->resize(size);
         CenterChild(forms().loaded<PlainForm>());
         const QSize client = area->viewport()->size();
-        const QPoint expected(qRound((client.width() - size.width()) / 2.0), qRound((client.height() - size.height()) / 2.0));
+        const QPoint expected(std::max(0, qRound((client.width() - size.width()) / 2.0)),
+                              std::max(0, qRound((client.height() - size.height()) / 2.0)));
         QCOMPARE(sub->pos(), expected);
         QCOMPARE(sub->size(), size);
-        if (size.width() > client.width()) QVERIFY(sub->x() < 0);
+        // The title bar and the top-left of the form stay inside the work area.
+        QVERIFY(sub->x() >= 0 && sub->y() >= 0);
     }
 
     void centerChildFromLoadCentresOnFirstShow() {

@@ -5,6 +5,7 @@
 #include "TickerPageExpected.h"
 #include "TestPlatform.h"
 #include "Tools.h"
+#include "core/Amount.h"
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
 #include "parties/KeyFigures.h"
@@ -148,6 +149,22 @@ private slots:
         const KeyFigures f = ReadKeyFigures(QDate(2024, 2, 15));
         QCOMPARE(f.stockAtSelling.toString(), QStringLiteral("20.00"));
         QCOMPARE(f.stockAtBuying.toString(), QStringLiteral("10.00"));
+    }
+
+    // Stored amounts the currency type cannot hold, or sums of them that leave its range, show as
+    // out of range; no figure wraps round to a negative number.
+    void figuresBeyondTheCurrencySaySo() {
+        product(1, 5e14, 2);
+        product(1, 5e14, 2);
+        customer(1, 1e300, 1);
+        sale(QVariant(), 20240210, 9e14);
+        sale(QVariant(), 20240211, 9e14);
+        const KeyFigures f = ReadKeyFigures(QDate(2024, 2, 15));
+        QCOMPARE(f.stockAtBuying.toString(), OutOfRangeText());
+        QCOMPARE(f.stockAtSelling.toString(), QStringLiteral("4.00"));
+        QCOMPARE(f.customersBalance.toString(), OutOfRangeText());
+        QCOMPARE(f.monthSales.toString(), OutOfRangeText());
+        QVERIFY(!f.yearSales.isValid());
     }
 
     void periods_data() {
