@@ -88,16 +88,16 @@ CREATE UNIQUE INDEX ix_Staff_Permission_Staff_id ON Staff_Permission (Staff_id);
 CREATE TABLE Customers (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     Name TEXT COLLATE NOCASE,
-    ContactPerson TEXT,
+    ContactPerson TEXT COLLATE NOCASE,
     Address TEXT,
-    City TEXT,
+    City TEXT COLLATE NOCASE,
     PostCode TEXT,
     Country TEXT,
     Phone TEXT,
     Fax TEXT,
     Mobile TEXT,
     Email TEXT,
-    VatNo TEXT,
+    VatNo TEXT COLLATE NOCASE,
     Comment TEXT,
     Active INTEGER,
     MD INTEGER, -- opening balance side: 1 debit, 2 credit
@@ -107,6 +107,10 @@ CREATE INDEX ix_Customers_Name ON Customers (Name);
 CREATE INDEX ix_Customers_Mobile ON Customers (Mobile);
 CREATE INDEX ix_Customers_Phone ON Customers (Phone);
 CREATE INDEX ix_Customers_Active ON Customers (Active);
+-- The customer search's prefix fields.
+CREATE INDEX ix_Customers_ContactPerson ON Customers (ContactPerson);
+CREATE INDEX ix_Customers_City ON Customers (City);
+CREATE INDEX ix_Customers_VatNo ON Customers (VatNo);
 
 -- Suppliers (account kind 2).
 CREATE TABLE Company (
