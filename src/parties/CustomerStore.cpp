@@ -101,7 +101,7 @@ DeleteOutcome CustomerStore::remove(qint64 id) {
     return DeleteOutcome::Deleted;
 }
 
-std::vector<ListedCustomer> CustomerStore::list(const CustomerFilter& filter) {
+std::pair<QString, std::vector<QVariant>> CustomerStore::listQuery(const CustomerFilter& filter) {
     QString sql = QStringLiteral("SELECT c.id, c.Name, c.Phone, c.City, ") +
                   CustomerBalanceColumns(QStringLiteral("c"), QStringLiteral("c.id")) +
                   QStringLiteral(" FROM Customers AS c WHERE 1");
@@ -112,8 +112,15 @@ std::vector<ListedCustomer> CustomerStore::list(const CustomerFilter& filter) {
         sql += QStringLiteral(" AND %1 >= ? AND %1 < ? AND %1 LIKE ? ESCAPE '\\'").arg(column);
         values = {filter.text, prefixCeiling(filter.text), likePrefix(filter.text)};
     }
-    if (filter.activeOnly) sql += QStringLiteral(" AND c.Active = 1");
+    // Most customers are active: the prefix (or the name order) narrows far better than Active does,
+    // so the unary plus keeps the planner off the Active index.
+    if (filter.activeOnly) sql += QStringLiteral(" AND +c.Active = 1");
     sql += QStringLiteral(" ORDER BY c.Name, c.id");
+    return {sql, values};
+}
+
+std::vector<ListedCustomer> CustomerStore::list(const CustomerFilter& filter) {
+    const auto [sql, values] = listQuery(filter);
     Query q = db_.query(sql);
     q.bindAll(values);
     std::vector<ListedCustomer> rows;

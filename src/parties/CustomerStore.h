@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/Currency.h"
@@ -57,6 +59,8 @@ public:
 
     // The customers the filter selects, by name, each with its balance.
     std::vector<ListedCustomer> list(const CustomerFilter& filter);
+    // The statement behind list() and its values.
+    static std::pair<QString, std::vector<QVariant>> listQuery(const CustomerFilter& filter);
 
 private:
     Database& db_;
