@@ -160,6 +160,8 @@ private slots:
     }
 
     void copiesACustomerIntoTheSupplierForm() {
+        // Picking needs no right, unlike saving.
+        session().CurrentStaffId = addStaff(QStringLiteral("no rights row"));
         registerPickerForm<SupplierFormStandIn>(QStringLiteral("InsuranceFrm"));
         QCOMPARE(forms().loaded<SupplierFormStandIn>(), nullptr);
         whileOpen([&] { QVERIFY(choose(QStringLiteral("Nour"))); }, [&] { OpenCustomerPicker(QStringLiteral("C2S")); });
@@ -242,6 +244,18 @@ private slots:
         }, [&] { OpenCustomerPicker(QStringLiteral("ReceFrm")); });
         QCOMPARE(receipt->text(QStringLiteral("CustNametxt")), QStringLiteral("-- اختر --"));
         QCOMPARE(session().SelectedPartyId, 0);
+    }
+
+    void theCloseBoxHandsNothingOver() {
+        StandInForm* sales = standIn(QStringLiteral("SellComputerFrm"), {QStringLiteral("CustNametxt")});
+        whileOpen([&] {
+            ui.search(QStringLiteral("Nour"));
+            ui.clickRow(1);
+            ui.form->close();
+            QCOMPARE(forms().loaded<CustomersFrm>(), nullptr);
+        }, [&] { QCOMPARE(OpenCustomerPicker(QStringLiteral("Sales")), 0); });
+        QCOMPARE(sales->text(QStringLiteral("CustNametxt")), QStringLiteral("-- اختر --"));
+        QCOMPARE(setting("SCNO"), QString());
     }
 
     // Opened as the master from the shortcut lists, the window hands nothing to the last caller.

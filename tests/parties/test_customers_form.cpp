@@ -75,6 +75,20 @@ private slots:
         QCOMPARE(headers, (QStringList{"الاسم", "الهاتف", "المدينة", "الرصــيد"}));
         QCOMPARE(ui.grid()->columnWidth(0), 233);
         QCOMPARE(ui.grid()->columnWidth(2), 167);
+        // Boxes turn white while they hold the focus; the notes box selects its text on entry too.
+        auto* notes = ui.w<QPlainTextEdit>("Commenttxt");
+        notes->setPlainText(QStringLiteral("two\nlines"));
+        const QColor rest(239, 244, 248), focus(255, 255, 255);
+        QCOMPARE(notes->palette().color(QPalette::Base), rest);
+        ui.w<QLineEdit>("Nametxt")->setFocus();
+        QTest::keyClick(ui.w<QLineEdit>("Nametxt"), Qt::Key_Tab);
+        QTRY_VERIFY(ui.w<QLineEdit>("ContactPersontxt")->hasFocus());
+        QCOMPARE(ui.w<QLineEdit>("ContactPersontxt")->palette().color(QPalette::Base), focus);
+        QCOMPARE(ui.w<QLineEdit>("Nametxt")->palette().color(QPalette::Base), rest);
+        notes->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(notes->hasFocus());
+        QCOMPARE(notes->textCursor().selectedText(), QStringLiteral("two\u2029lines"));
+        QCOMPARE(notes->palette().color(QPalette::Base), focus);
         QVERIFY(!ui.w<OwnerButton>("ownerButton9")->PictureNormal().isNull());
         QCOMPARE(ui.w<OwnerButton>("ownerButton9")->toolTip(), QStringLiteral("بحث"));
     }
