@@ -1,8 +1,8 @@
 #include "parties/CustomerBalance.h"
 
-#include "core/Session.h"
-
 #include <iterator>
+
+#include "core/Session.h"
 
 namespace tirvex {
 

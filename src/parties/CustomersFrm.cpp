@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -316,6 +317,20 @@ void CustomersFrm::closeEvent(QCloseEvent* event) {
     }
     Form_Unload();
     QDialog::closeEvent(event);
+}
+
+// Enter in a box, list or tick moves on to the next control, as Tab does; the notes box keeps it
+// for a new line.
+void CustomersFrm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* at = focusWidget();
+    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QCheckBox*>(at) ||
+                  qobject_cast<QRadioButton*>(at))) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    PlainDialog::keyPressEvent(event);
 }
 
 void CustomersFrm::NewBut_Click() { Form_Load(); }

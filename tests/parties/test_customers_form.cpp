@@ -80,8 +80,9 @@ private slots:
         notes->setPlainText(QStringLiteral("two\nlines"));
         const QColor rest(239, 244, 248), focus(255, 255, 255);
         QCOMPARE(notes->palette().color(QPalette::Base), rest);
+        // Enter moves on, as Tab does.
         ui.w<QLineEdit>("Nametxt")->setFocus();
-        QTest::keyClick(ui.w<QLineEdit>("Nametxt"), Qt::Key_Tab);
+        QTest::keyClick(ui.w<QLineEdit>("Nametxt"), Qt::Key_Return);
         QTRY_VERIFY(ui.w<QLineEdit>("ContactPersontxt")->hasFocus());
         QCOMPARE(ui.w<QLineEdit>("ContactPersontxt")->palette().color(QPalette::Base), focus);
         QCOMPARE(ui.w<QLineEdit>("Nametxt")->palette().color(QPalette::Base), rest);
