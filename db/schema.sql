@@ -88,16 +88,16 @@ CREATE UNIQUE INDEX ix_Staff_Permission_Staff_id ON Staff_Permission (Staff_id);
 CREATE TABLE Customers (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     Name TEXT COLLATE NOCASE,
-    ContactPerson TEXT,
+    ContactPerson TEXT COLLATE NOCASE,
     Address TEXT,
-    City TEXT,
+    City TEXT COLLATE NOCASE,
     PostCode TEXT,
     Country TEXT,
     Phone TEXT,
     Fax TEXT,
     Mobile TEXT,
     Email TEXT,
-    VatNo TEXT,
+    VatNo TEXT COLLATE NOCASE,
     Comment TEXT,
     Active INTEGER,
     MD INTEGER, -- opening balance side: 1 debit, 2 credit
@@ -107,6 +107,10 @@ CREATE INDEX ix_Customers_Name ON Customers (Name);
 CREATE INDEX ix_Customers_Mobile ON Customers (Mobile);
 CREATE INDEX ix_Customers_Phone ON Customers (Phone);
 CREATE INDEX ix_Customers_Active ON Customers (Active);
+-- The customer search's prefix fields.
+CREATE INDEX ix_Customers_ContactPerson ON Customers (ContactPerson);
+CREATE INDEX ix_Customers_City ON Customers (City);
+CREATE INDEX ix_Customers_VatNo ON Customers (VatNo);
 
 -- Suppliers (account kind 2).
 CREATE TABLE Company (
@@ -314,7 +318,8 @@ CREATE TABLE Sell_Computer (
     Estimate INTEGER DEFAULT 0,
     DateofPayed TEXT
 );
-CREATE INDEX ix_Sell_Computer_CustomerId ON Sell_Computer (CustomerId);
+-- The party indexes carry the summed amount: a balance reads the index alone.
+CREATE INDEX ix_Sell_Computer_CustomerId ON Sell_Computer (CustomerId, Pure_Amount);
 CREATE INDEX ix_Sell_Computer_DateofSaleNo ON Sell_Computer (DateofSaleNo);
 CREATE INDEX ix_Sell_Computer_Employee_Name ON Sell_Computer (Employee_Name);
 CREATE INDEX ix_Sell_Computer_InvNo ON Sell_Computer (InvNo);
@@ -450,7 +455,7 @@ CREATE TABLE ReSComp_in (
     Buying_Price REAL,
     Employee_ID INTEGER
 );
-CREATE INDEX ix_ReSComp_in_Company_id ON ReSComp_in (Company_id);
+CREATE INDEX ix_ReSComp_in_Company_id ON ReSComp_in (Company_id, TotalSum);
 CREATE INDEX ix_ReSComp_in_DateNo_of_Purchase ON ReSComp_in (DateNo_of_Purchase);
 CREATE INDEX ix_ReSComp_in_InvNo ON ReSComp_in (InvNo);
 CREATE INDEX ix_ReSComp_in_Employee_ID ON ReSComp_in (Employee_ID);
@@ -622,7 +627,7 @@ CREATE TABLE Maint (
     WorkORNo INTEGER,
     EmployeeId INTEGER
 );
-CREATE INDEX ix_Maint_CustomerId ON Maint (CustomerId);
+CREATE INDEX ix_Maint_CustomerId ON Maint (CustomerId, Amount);
 CREATE INDEX ix_Maint_ReceiveDateno ON Maint (ReceiveDateno);
 CREATE INDEX ix_Maint_DelevaryDateno ON Maint (DelevaryDateno);
 CREATE INDEX ix_Maint_InvNo ON Maint (InvNo);
@@ -647,7 +652,7 @@ CREATE TABLE Receipt (
     Employee_ID INTEGER
 );
 CREATE INDEX ix_Receipt_ReceNo ON Receipt (ReceNo);
-CREATE INDEX ix_Receipt_CustKind_CustID ON Receipt (CustKind, CustID);
+CREATE INDEX ix_Receipt_CustKind_CustID ON Receipt (CustKind, CustID, Amount);
 CREATE INDEX ix_Receipt_ReceDateNo ON Receipt (ReceDateNo);
 CREATE INDEX ix_Receipt_CheckNo ON Receipt (CheckNo);
 CREATE INDEX ix_Receipt_PayKind_Bank ON Receipt (PayKind, Bank);
@@ -670,7 +675,7 @@ CREATE TABLE Pays (
     Employee_ID INTEGER
 );
 CREATE INDEX ix_Pays_ReceNo ON Pays (ReceNo);
-CREATE INDEX ix_Pays_CustKind_CustID ON Pays (CustKind, CustID);
+CREATE INDEX ix_Pays_CustKind_CustID ON Pays (CustKind, CustID, Amount);
 CREATE INDEX ix_Pays_ReceDateNo ON Pays (ReceDateNo);
 CREATE INDEX ix_Pays_CheckNo ON Pays (CheckNo);
 CREATE INDEX ix_Pays_PayKind_Bank ON Pays (PayKind, Bank);

@@ -10,6 +10,7 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
+#include "parties/CustomersFrm.h"
 #include "parties/KeyFigures.h"
 
 namespace {
@@ -56,6 +57,7 @@ int install() {
 // Modules built after the main window hand it their forms and figures here.
 void wireModules() {
     tirvex::registerFormOpener<tirvex::ProductsFrm>(QStringLiteral("ProductsFrm"));
+    tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
 }
 

@@ -18,6 +18,7 @@ void applyHandOff(HandOff handOff) {
     case HandOff::NewRepairCard: s.MaintEditMode = 0; break;
     case HandOff::BackupPage: s.SetupForBackup = true; break;
     case HandOff::InfoPage: s.SetupForBackup = false; break;
+    case HandOff::NoPicker: s.PickerCaller.clear(); break;
     }
 }
 

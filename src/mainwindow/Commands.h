@@ -13,6 +13,7 @@ enum class HandOff {
     NewRepairCard,   // MaintEditMode = 0
     BackupPage,      // SetupForBackup = true
     InfoPage,        // SetupForBackup = false
+    NoPicker,        // PickerCaller cleared: a master opening hands no choice to another form
 };
 
 enum class AfterShow {

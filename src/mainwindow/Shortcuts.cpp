@@ -11,7 +11,7 @@ std::vector<ShortcutCommand>& commandTable() {
     constexpr ShowMode Child = ShowMode::Child;
     // clang-format off
     static std::vector<ShortcutCommand> table = {
-        {"CustomersFrm", "CheckCust", "CustomersFrm", ShowMode::Modal},
+        {"CustomersFrm", "CheckCust", "CustomersFrm", ShowMode::Modal, HandOff::NoPicker},
         {"InsuranceFrm", "Check9", "InsuranceFrm", Child},
         {"StaffFrm", "Check6", "StaffFrm", Child},
         {"SellComputerFrm", "Check11", "SellComputerFrm", Child, HandOff::None, AfterShow::HideStatusBar},

@@ -1,36 +1,61 @@
 #include "parties/CustomerBalance.h"
 
+#include <iterator>
+
 #include "core/Session.h"
 
 namespace tirvex {
 
 namespace {
 
-// A sum over no rows adds nothing.
-Currency sumOf(const QString& sql, qint64 id) {
-    const QVariant v = db().scalar(sql, {id});
-    return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
-}
+struct BalanceSum {
+    const char* sql;  // %1: the customer's id expression
+    bool plus;
+};
+
+// The order in which the sums are added; each is an index seek on the party's column.
+constexpr BalanceSum kBalanceSums[] = {
+    {"(SELECT sum(Pure_Amount) FROM Sell_Computer WHERE CustomerId = %1)", false},
+    {"(SELECT sum(Amount) FROM Maint WHERE CustomerId = %1)", false},
+    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 1 AND CustID = %1)", false},
+    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 1 AND CustID = %1)", true},
+    {"(SELECT sum(TotalSum) FROM ReSComp_in WHERE Company_id = %1)", true},
+};
+static_assert(std::size(kBalanceSums) + 2 == kBalanceColumns);
 
 }  // namespace
 
-Currency CustomerBalance(qint64 customerId) {
+QString CustomerBalanceColumns(const QString& customer, const QString& id) {
+    QString columns = QStringLiteral("%1.MD, %1.RSD").arg(customer);
+    for (const BalanceSum& s : kBalanceSums) columns += QStringLiteral(", ") + QString::fromLatin1(s.sql).arg(id);
+    return columns;
+}
+
+Currency CustomerBalanceFrom(const Query& q, int first) {
     Currency plus, minus;
-    {
-        Query q = db().query(QStringLiteral("SELECT MD, RSD FROM Customers WHERE id = ?"));
-        q.bind(1, customerId);
-        if (q.next() && !q.isNull(0)) {
-            const Currency opening = Currency::fromDouble(q.toDouble(1));
-            if (q.toInt(0) == 1) plus = opening;
-            if (q.toInt(0) == 2) minus = opening;
-        }
+    // No Customers row (or no side) gives no opening amount; an empty amount counts as 0.
+    if (!q.isNull(first)) {
+        const Currency opening = Currency::fromDouble(q.isNull(first + 1) ? 0.0 : q.toDouble(first + 1));
+        if (q.toInt(first) == 1) plus = opening;
+        if (q.toInt(first) == 2) minus = opening;
     }
-    minus += sumOf(QStringLiteral("SELECT sum(Pure_Amount) FROM Sell_Computer WHERE CustomerId = ?"), customerId);
-    minus += sumOf(QStringLiteral("SELECT sum(Amount) FROM Maint WHERE CustomerId = ?"), customerId);
-    minus += sumOf(QStringLiteral("SELECT sum(Amount) FROM Pays WHERE CustKind = 1 AND CustID = ?"), customerId);
-    plus += sumOf(QStringLiteral("SELECT sum(Amount) FROM Receipt WHERE CustKind = 1 AND CustID = ?"), customerId);
-    plus += sumOf(QStringLiteral("SELECT sum(TotalSum) FROM ReSComp_in WHERE Company_id = ?"), customerId);
+    int column = first + 2;
+    for (const BalanceSum& s : kBalanceSums) {
+        // A sum over no rows adds nothing.
+        if (!q.isNull(column)) {
+            const Currency amount = Currency::fromDouble(q.toDouble(column));
+            if (s.plus) plus += amount; else minus += amount;
+        }
+        ++column;
+    }
     return plus - minus;
+}
+
+Currency CustomerBalance(qint64 customerId) {
+    Query q = db().query(QStringLiteral("SELECT ") + CustomerBalanceColumns(QStringLiteral("c"), QStringLiteral("k.id")) +
+                         QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Customers AS c ON c.id = k.id"));
+    q.bind(1, customerId);
+    return q.next() ? CustomerBalanceFrom(q, 0) : Currency();
 }
 
 Currency TotalCustomersBalance(bool activeOnly) {

@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("other party kinds ignored") << "other" << "0.00";
         QTest::newRow("odd opening side") << "md3" << "0.00";
         QTest::newRow("opening without amount") << "md1null" << "0.00";
+        QTest::newRow("documents of a customer without a row") << "sale500 rec200 norow" << "-300.00";
     }
     void cases() {
         QFETCH(QString, setup);
@@ -51,7 +52,8 @@ private slots:
         if (steps.contains("md2")) md = 2, rsd = 100;
         if (steps.contains("md3")) md = 3, rsd = 100;
         if (steps.contains("md1null")) md = 1;
-        const qint64 c = customer(md, rsd);
+        qint64 c = customer(md, rsd);
+        if (steps.contains("norow")) db().exec("DELETE FROM Customers WHERE id = ?", {c});
         for (const QString& s : steps) {
             if (s == "sale500") sale(c, 500);
             if (s == "rec200") voucher("Receipt", 1, c, 200);
@@ -64,7 +66,8 @@ private slots:
             }
         }
         QCOMPARE(CustomerBalance(c).toString(), shown);
-        QCOMPARE(TotalCustomersBalance(false), CustomerBalance(c) + CustomerBalance(2));
+        if (!steps.contains("norow"))
+            QCOMPARE(TotalCustomersBalance(false), CustomerBalance(c) + CustomerBalance(2));
     }
 
     void sumsInFixedPoint() {

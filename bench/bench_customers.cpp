@@ -1,0 +1,132 @@
+// The customer window on large shops (5,000 and 50,000 customers, 200,000 sales invoices and the
+// vouchers, returns and repair cards beside them): one balance, the listed balances by the list's
+// own query and by one balance call per row, the prefix search, the list of customers who owe and
+// the search button filling the grid.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <map>
+#include <random>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "controls/OwnerButton.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "parties/CustomerBalance.h"
+#include "parties/CustomerLists.h"
+#include "parties/CustomersFrm.h"
+
+using namespace tirvex;
+
+namespace {
+
+struct Shop {
+    QTemporaryDir dir;
+    QString path, key;
+    explicit Shop(int customers) {
+        bench::ShopSize size;
+        size.customers = customers;
+        size.products = 5000;
+        size.salesInvoices = 200000;
+        size.linesPerInvoice = 1;
+        size.purchases = 500;
+        size.receipts = 60000;
+        path = bench::makeShopFolder(dir.path(), size);
+        key = databaseKey().value();
+        auto d = Database::open(path, key);
+        Transaction t(*d);
+        std::mt19937 rng(7);
+        auto who = [&] { return std::uniform_int_distribution<int>(2, customers + 1)(rng); };
+        d->exec(QStringLiteral("UPDATE Customers SET Active = CASE WHEN id % 10 = 0 THEN 0 ELSE 1 END, "
+                               "City = 'مدينة ' || (id % 50), ContactPerson = 'مندوب ' || (id % 30), VatNo = '3' || id"));
+        Query maint = d->query(QStringLiteral("INSERT INTO Maint (CustomerId, Amount) VALUES (?, ?)"));
+        for (int i = 0; i < 20000; ++i) maint.bindAll({who(), 50 + i % 400}).exec();
+        Query pays = d->query(QStringLiteral("INSERT INTO Pays (CustKind, CustID, Amount) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 10000; ++i) pays.bindAll({1 + i % 3, who(), 10 + i % 90}).exec();
+        Query returns = d->query(QStringLiteral("INSERT INTO ReSComp_in (Company_id, TotalSum) VALUES (?, ?)"));
+        for (int i = 0; i < 10000; ++i) returns.bindAll({who(), 20 + i % 300}).exec();
+        t.commit();
+        d->execScript(QStringLiteral("ANALYZE"));
+    }
+};
+
+// Makes the shop of that size the session's database.
+void useShop(int customers) {
+    static std::map<int, std::unique_ptr<Shop>> shops;
+    static int current = 0;
+    if (current == customers) return;
+    auto& shop = shops[customers];
+    if (!shop) shop = std::make_unique<Shop>(customers);
+    forms().unloadBusinessForms();
+    session().DbConnection = Database::open(shop->path, shop->key);
+    session().CurrentStaffId = 1;
+    current = customers;
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+}
+
+const CustomerFilter kAllActive{QString(), CustomerSearchField::Name, true};
+
+void BM_CustomerBalance(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    std::mt19937 rng(1);
+    std::uniform_int_distribution<int> id(2, int(state.range(0)) + 1);
+    for (auto _ : state) benchmark::DoNotOptimize(CustomerBalance(id(rng)));
+}
+BENCHMARK(BM_CustomerBalance)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// Every active customer with its balance, the balances read in the list's own query.
+void BM_ListActiveWithBalances(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(SearchCustomers(db(), kAllActive));
+}
+BENCHMARK(BM_ListActiveWithBalances)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The same list with one CustomerBalance call per row, for comparison.
+void BM_ListActiveBalancePerRow(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) {
+        Query q = db().query(QStringLiteral("SELECT id FROM Customers WHERE Active = 1 ORDER BY Name"));
+        Currency sum;
+        while (q.next()) sum += CustomerBalance(q.toInt(0));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ListActiveBalancePerRow)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_PrefixSearch(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const CustomerFilter filters[] = {{QStringLiteral("عميل 12"), CustomerSearchField::Name, true},
+                                      {QStringLiteral("مدينة 7"), CustomerSearchField::City, true},
+                                      {QStringLiteral("مندوب 2"), CustomerSearchField::ContactPerson, false},
+                                      {QStringLiteral("3123"), CustomerSearchField::VatNo, true}};
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(SearchCustomers(db(), filters[i++ % std::size(filters)]));
+}
+BENCHMARK(BM_PrefixSearch)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_UnpaidList(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(UnpaidCustomers(db(), {QString(), CustomerSearchField::Name, false}));
+}
+BENCHMARK(BM_UnpaidList)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The search button with an empty text: every active customer into the grid.
+void BM_SearchButtonFillsTheGrid(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    CustomersFrm& form = forms().form<CustomersFrm>();
+    form.show();
+    for (auto _ : state) {
+        form.ownerButton9_Click();
+        QCoreApplication::processEvents();
+    }
+    forms().unload<CustomersFrm>();
+}
+BENCHMARK(BM_SearchButtonFillsTheGrid)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

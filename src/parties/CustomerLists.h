@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "parties/CustomerStore.h"
+
+namespace tirvex {
+
+// Colours of the balance lists: rows banded white and cream, the first white; the balance cell of
+// a customer who owes is light green whatever the row's colour.
+inline const QColor kListWhite(255, 255, 255);
+inline const QColor kListCream(255, 238, 192);
+inline const QColor kDebtorGreen(128, 255, 128);
+
+// One row of the customer list as the grid shows it: name, phone, city and the balance text.
+struct BalanceLine {
+    std::array<QString, 4> cells;
+    QColor rowColour;
+    QColor balanceColour;
+};
+
+// The search: the customers the filter selects, each with its balance.
+std::vector<ListedCustomer> SearchCustomers(Database& db, const CustomerFilter& filter);
+// The customers among those the filter selects whose balance is below zero.
+std::vector<ListedCustomer> UnpaidCustomers(Database& db, const CustomerFilter& filter);
+// Every active customer with its balance.
+std::vector<ListedCustomer> ActiveCustomers(Database& db);
+
+// The grid's rows for a list, banded in the list's order.
+std::vector<BalanceLine> BalanceLines(const std::vector<ListedCustomer>& customers);
+
+}  // namespace tirvex

@@ -1,0 +1,139 @@
+#include "parties/CustomerStore.h"
+
+#include "core/Database.h"
+#include "parties/CustomerBalance.h"
+
+namespace tirvex {
+
+namespace {
+
+// The search fields' columns; SQL names a column only from here.
+QString columnOf(CustomerSearchField field) {
+    switch (field) {
+    case CustomerSearchField::ContactPerson: return QStringLiteral("ContactPerson");
+    case CustomerSearchField::City: return QStringLiteral("City");
+    case CustomerSearchField::VatNo: return QStringLiteral("VatNo");
+    case CustomerSearchField::Name: break;
+    }
+    return QStringLiteral("Name");
+}
+
+// A typed "%" or "_" is a letter of the prefix, not a wildcard.
+QString likePrefix(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return escaped + u'%';
+}
+
+// Above every text that begins with `text`, in the case-insensitive order of the search columns.
+QString prefixCeiling(const QString& text) {
+    const char32_t last = 0x10FFFF;
+    return text + QString::fromUcs4(&last, 1);
+}
+
+std::vector<QVariant> recordValues(const CustomerRecord& r) {
+    return {r.Name, r.ContactPerson, r.Address, r.City, r.PostCode, r.Country, r.Phone, r.Fax, r.Mobile,
+            r.Email, r.VatNo, r.Comment, r.Active ? 1 : 0, r.MD, r.RSD};
+}
+
+}  // namespace
+
+std::optional<CustomerRecord> CustomerStore::read(qint64 id) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT Name, ContactPerson, Address, City, PostCode, Country, Phone, Fax, Mobile, Email, VatNo, Comment, "
+        "Active, MD, RSD FROM Customers WHERE id = ?"));
+    q.bind(1, id);
+    if (!q.next()) return std::nullopt;
+    CustomerRecord r;
+    QString* texts[] = {&r.Name, &r.ContactPerson, &r.Address, &r.City, &r.PostCode, &r.Country,
+                        &r.Phone, &r.Fax, &r.Mobile, &r.Email, &r.VatNo, &r.Comment};
+    for (int c = 0; c < int(std::size(texts)); ++c) *texts[c] = q.isNull(c) ? QString() : q.toText(c);
+    r.Active = !q.isNull(12) && q.toInt(12) == 1;
+    r.MD = q.isNull(13) ? 0 : int(q.toInt(13));
+    r.RSD = q.isNull(14) ? 0.0 : q.toDouble(14);
+    return r;
+}
+
+bool CustomerStore::nameExists(const QString& name) {
+    return !db_.scalar(QStringLiteral("SELECT 1 FROM Customers WHERE Name = ? LIMIT 1"), {name}).isNull();
+}
+
+std::optional<qint64> CustomerStore::insertNew(const CustomerRecord& record) {
+    Transaction t(db_);
+    if (nameExists(record.Name)) return std::nullopt;
+    Query q = db_.query(QStringLiteral(
+        "INSERT INTO Customers (Name, ContactPerson, Address, City, PostCode, Country, Phone, Fax, Mobile, Email, "
+        "VatNo, Comment, Active, MD, RSD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bindAll(recordValues(record)).exec();
+    const qint64 id = db_.lastInsertId();
+    t.commit();
+    return id;
+}
+
+void CustomerStore::update(qint64 id, const CustomerRecord& record) {
+    Transaction t(db_);
+    Query q = db_.query(QStringLiteral(
+        "UPDATE Customers SET Name = ?, ContactPerson = ?, Address = ?, City = ?, PostCode = ?, Country = ?, "
+        "Phone = ?, Fax = ?, Mobile = ?, Email = ?, VatNo = ?, Comment = ?, Active = ?, MD = ?, RSD = ? WHERE id = ?"));
+    std::vector<QVariant> values = recordValues(record);
+    values.push_back(id);
+    q.bindAll(values).exec();
+    t.commit();
+}
+
+bool CustomerStore::hasDocuments(qint64 id) {
+    return db_.scalar(QStringLiteral(
+               "SELECT EXISTS (SELECT 1 FROM Sell_Computer WHERE CustomerId = ?1)"
+               " OR EXISTS (SELECT 1 FROM Receipt WHERE CustKind = 1 AND CustID = ?1)"
+               " OR EXISTS (SELECT 1 FROM Pays WHERE CustKind = 1 AND CustID = ?1)"
+               " OR EXISTS (SELECT 1 FROM ReSComp_in WHERE Company_id = ?1)"
+               " OR EXISTS (SELECT 1 FROM Maint WHERE CustomerId = ?1)"),
+               {id})
+               .toLongLong() != 0;
+}
+
+DeleteOutcome CustomerStore::remove(qint64 id) {
+    if (id == kCashCustomerId) return DeleteOutcome::CashCustomer;
+    Transaction t(db_);
+    if (hasDocuments(id)) return DeleteOutcome::HasDocuments;
+    db_.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {id});
+    t.commit();
+    return DeleteOutcome::Deleted;
+}
+
+std::pair<QString, std::vector<QVariant>> CustomerStore::listQuery(const CustomerFilter& filter) {
+    QString sql = QStringLiteral("SELECT c.id, c.Name, c.Phone, c.City, ") +
+                  CustomerBalanceColumns(QStringLiteral("c"), QStringLiteral("c.id")) +
+                  QStringLiteral(" FROM Customers AS c WHERE 1");
+    std::vector<QVariant> values;
+    if (!filter.text.isEmpty()) {
+        // The range lets the field's index find the prefix; LIKE keeps the exact rule.
+        const QString column = QStringLiteral("c.") + columnOf(filter.field);
+        sql += QStringLiteral(" AND %1 >= ? AND %1 < ? AND %1 LIKE ? ESCAPE '\\'").arg(column);
+        values = {filter.text, prefixCeiling(filter.text), likePrefix(filter.text)};
+    }
+    // Most customers are active: the prefix (or the name order) narrows far better than Active does,
+    // so the unary plus keeps the planner off the Active index.
+    if (filter.activeOnly) sql += QStringLiteral(" AND +c.Active = 1");
+    sql += QStringLiteral(" ORDER BY c.Name, c.id");
+    return {sql, values};
+}
+
+std::vector<ListedCustomer> CustomerStore::list(const CustomerFilter& filter) {
+    const auto [sql, values] = listQuery(filter);
+    Query q = db_.query(sql);
+    q.bindAll(values);
+    std::vector<ListedCustomer> rows;
+    while (q.next()) {
+        ListedCustomer c;
+        c.id = q.toInt(0);
+        c.name = q.isNull(1) ? QString() : q.toText(1);
+        c.phone = q.isNull(2) ? QString() : q.toText(2);
+        c.city = q.isNull(3) ? QString() : q.toText(3);
+        c.balance = CustomerBalanceFrom(q, 4);
+        rows.push_back(std::move(c));
+    }
+    return rows;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,528 @@
+#include "parties/CustomersFrm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <stdexcept>
+
+#include "catalogue/BoxRules.h"
+#include "controls/FocusColor.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/Twips.h"
+#include "parties/CustomerGridModel.h"
+#include "parties/CustomerLists.h"
+#include "parties/CustomerPicker.h"
+
+Q_LOGGING_CATEGORY(lcCustomers, "tirvex.parties.customers")
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kClientWidth = 11520;
+constexpr int kClientHeight = 8640;
+// The grid's columns: name, phone, city, balance.
+constexpr int kColumnTwips[] = {3500, 1500, 2500, 1500};
+
+const QString kCustomersRight = QStringLiteral("CheckCust");
+
+// Places a control by its distance from the parent's right edge, as a right-to-left form is drawn.
+void place(QWidget* w, int parentWidth, int right, int top, int width, int height) {
+    w->setGeometry(twips(parentWidth - right - width), twips(top), twips(width), twips(height));
+}
+
+template <class T>
+T* make(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+OwnerButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = make<OwnerButton>(parent, name);
+    b->setCaption(caption);
+    return b;
+}
+
+void label(QWidget* parent, const QString& text, int parentWidth, int right, int top, int width) {
+    auto* l = new QLabel(text, parent);
+    place(l, parentWidth, right, top, width, 240);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+// A box under its caption, 240 twips above it.
+template <class T>
+T* captioned(QWidget* parent, const char* name, const QString& caption, int right, int labelTop, int width) {
+    label(parent, caption, kClientWidth, right, labelTop, width);
+    T* box = make<T>(parent, name);
+    place(box, kClientWidth, right, labelTop + 240, width, 330);
+    return box;
+}
+
+// A picture from the installed icon theme.
+QImage themePicture(const QString& name) {
+    // Without a desktop theme (a bare window manager, the offscreen platform) the installed one serves.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                            QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir)) paths << dir;
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("breeze"));
+    }
+    return QIcon::fromTheme(name).pixmap(20, 20).toImage();
+}
+
+// The several-line notes box selects its text on entry, as the one-line boxes do.
+class SelectOnEntry : public QObject {
+public:
+    explicit SelectOnEntry(QPlainTextEdit* box) : QObject(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                static_cast<QPlainTextEdit*>(watched)->selectAll();
+        }
+        return false;
+    }
+};
+
+// Runs a handler; an unexpected failure shows its description and ends the handler.
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcCustomers) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace
+
+CustomersFrm::Links& CustomersFrm::links() {
+    static Links links;
+    return links;
+}
+
+CustomersFrm::CustomersFrm() {
+    setObjectName(QStringLiteral("CustomersFrm"));
+    setWindowTitle(QStringLiteral("العمـــلاء"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+
+    gridModel_ = new CustomerGridModel(this);
+    buildBoxes();
+    buildSearch();
+    buildCommands();
+
+    QWidget* order[] = {Nametxt,  ContactPersontxt, Addresstxt, Citytxt,     PostCodetxt,   Countrytxt,
+                        Phonetxt, Faxtxt,           Mobiletxt,  Emailtxt,    VATtxt,        ActiveCheck,
+                        Commenttxt, Option1,        Option2,    Rasidtxt,    NameSearchtxt, SearchFieldtxt,
+                        Activeonlycheck, ownerButton9, Check1,  StaffFG,     NewBut,        SaveBut,
+                        DeleteBut, ownerButton2,    ownerButton3, ownerButton10};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(StaffFG, &QTableView::clicked, this, &CustomersFrm::StaffFG_Click);
+    connect(SaveBut, &OwnerButton::Click, this, &CustomersFrm::SaveBut_Click);
+    connect(DeleteBut, &OwnerButton::Click, this, &CustomersFrm::DeleteBut_Click);
+    connect(NewBut, &OwnerButton::Click, this, &CustomersFrm::NewBut_Click);
+    connect(ownerButton9, &OwnerButton::Click, this, &CustomersFrm::ownerButton9_Click);
+    connect(Check1, &QCheckBox::clicked, this, &CustomersFrm::Check1_Click);
+    connect(ownerButton2, &OwnerButton::Click, this, &CustomersFrm::ownerButton2_Click);
+    connect(ownerButton3, &OwnerButton::Click, this, &CustomersFrm::ownerButton3_Click);
+    connect(ownerButton10, &OwnerButton::Click, this, &CustomersFrm::ownerButton10_Click);
+}
+
+void CustomersFrm::buildBoxes() {
+    constexpr int width = 3600;
+    constexpr int columns[] = {120, 3960, 7800};
+    constexpr int rows[] = {120, 780, 1440, 2100, 2760};
+    struct Box {
+        QLineEdit** member;
+        const char* name;
+        QString caption;
+    };
+    const Box boxes[] = {
+        {&Nametxt, "Nametxt", QStringLiteral("الاسم")},
+        {&ContactPersontxt, "ContactPersontxt", QStringLiteral("الشخص المسئول / المندوب")},
+        {&Addresstxt, "Addresstxt", QStringLiteral("العنوان")},
+        {&Citytxt, "Citytxt", QStringLiteral("المدينة")},
+        {&PostCodetxt, "PostCodetxt", QStringLiteral("الرمز البريدي")},
+        {&Countrytxt, "Countrytxt", QStringLiteral("البلد")},
+        {&Phonetxt, "Phonetxt", QStringLiteral("الهاتف")},
+        {&Faxtxt, "Faxtxt", QStringLiteral("فاكس")},
+        {&Mobiletxt, "Mobiletxt", QStringLiteral("جوال")},
+        {&Emailtxt, "Emailtxt", QStringLiteral("البريد الالكتروني")},
+        {&VATtxt, "VATtxt", QStringLiteral("VAT Number")},
+    };
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        QLineEdit* box = captioned<QLineEdit>(this, boxes[i].name, boxes[i].caption, columns[i % 3], rows[i / 3], width);
+        BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
+        *boxes[i].member = box;
+    }
+    ActiveCheck = make<QCheckBox>(this, "ActiveCheck");
+    ActiveCheck->setText(QStringLiteral("نشط"));
+    place(ActiveCheck, kClientWidth, columns[2], rows[3] + 240, 900, 330);
+
+    label(this, QStringLiteral("ملاحظات"), kClientWidth, columns[0], rows[4], 2 * width + 240);
+    Commenttxt = make<QPlainTextEdit>(this, "Commenttxt");
+    Commenttxt->setTabChangesFocus(true);
+    place(Commenttxt, kClientWidth, columns[0], rows[4] + 240, 2 * width + 240, 690);
+    BoxRules::colour(Commenttxt);
+    new SelectOnEntry(Commenttxt);
+
+    Frame2 = make<QGroupBox>(this, "Frame2");
+    Frame2->setTitle(QStringLiteral("رصيد أول المدة"));
+    place(Frame2, kClientWidth, columns[2], rows[4], width, 930);
+    Option1 = make<QRadioButton>(Frame2, "Option1");
+    Option1->setText(QStringLiteral("مدين"));
+    place(Option1, width, 120, 300, 900, 270);
+    Option2 = make<QRadioButton>(Frame2, "Option2");
+    Option2->setText(QStringLiteral("دائن"));
+    place(Option2, width, 120, 600, 900, 270);
+    // Any text may be typed here; the save reads the number it begins with.
+    Rasidtxt = make<QLineEdit>(Frame2, "Rasidtxt");
+    place(Rasidtxt, width, 1140, 420, 2280, 330);
+}
+
+void CustomersFrm::buildSearch() {
+    constexpr int labelTop = 3840;
+    NameSearchtxt = captioned<QLineEdit>(this, "NameSearchtxt", QStringLiteral("بحث عن"), 120, labelTop, 2700);
+    BoxRules::apply(NameSearchtxt, BoxRules::Colour | BoxRules::SelectOnFocus);
+    SearchFieldtxt = captioned<QComboBox>(this, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, labelTop, 1800);
+    BoxRules::colour(SearchFieldtxt);
+    Activeonlycheck = make<QCheckBox>(this, "Activeonlycheck");
+    Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
+    place(Activeonlycheck, kClientWidth, 4860, labelTop + 240, 1800, 330);
+    ownerButton9 = button(this, "ownerButton9", QString());
+    ownerButton9->setPictureNormal(themePicture(QStringLiteral("edit-find")));
+    ownerButton9->setToolTip(QStringLiteral("بحث"));
+    place(ownerButton9, kClientWidth, 6780, labelTop + 195, 600, 420);
+    Check1 = make<QCheckBox>(this, "Check1");
+    Check1->setText(QStringLiteral("العملاء الغير مسددين"));
+    place(Check1, kClientWidth, 7560, labelTop + 240, 2400, 330);
+
+    StaffFG = make<QTableView>(this, "StaffFG");
+    StaffFG->setModel(gridModel_);
+    StaffFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StaffFG->setSelectionMode(QAbstractItemView::SingleSelection);
+    StaffFG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StaffFG->verticalHeader()->hide();
+    StaffFG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StaffFG->verticalHeader()->setDefaultSectionSize(twips(285));
+    StaffFG->horizontalHeader()->setSectionsClickable(false);
+    StaffFG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(StaffFG, kClientWidth, 120, 4560, 9360, 3300);
+}
+
+void CustomersFrm::buildCommands() {
+    constexpr int right = 9600, width = 1800;
+    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = button(this, "DeleteBut", QStringLiteral("حذف"));
+    ownerButton2 = button(this, "ownerButton2", QStringLiteral("اختيار"));
+    ownerButton3 = button(this, "ownerButton3", QStringLiteral("خروج"));
+    int top = 4560;
+    for (OwnerButton* b : {NewBut, SaveBut, DeleteBut, ownerButton2, ownerButton3}) {
+        place(b, kClientWidth, right, top, width, 465);
+        top += 540;
+    }
+    ownerButton10 = button(this, "ownerButton10", QStringLiteral("اختيار العميل من الموردين"));
+    place(ownerButton10, kClientWidth, 120, 8010, 2700, 465);
+}
+
+// ---- the record side ------------------------------------------------------------------------
+
+void CustomersFrm::StaffFGOrder() {
+    gridModel_->reset();
+    for (int c = 0; c < int(std::size(kColumnTwips)); ++c) StaffFG->setColumnWidth(c, twips(kColumnTwips[c]));
+    StaffFG->setEnabled(false);
+    // No row is left standing for the choose button once the list is gone.
+    rowIds_.assign(1, 0);
+    selectedRow_ = 0;
+}
+
+void CustomersFrm::clearBoxes() {
+    for (QLineEdit* box : {Nametxt, ContactPersontxt, Addresstxt, Citytxt, Phonetxt, Faxtxt, Mobiletxt, Emailtxt, VATtxt})
+        box->clear();
+    Commenttxt->clear();
+    PostCodetxt->setEnabled(true);
+    Countrytxt->setEnabled(true);
+    ActiveCheck->setChecked(true);
+}
+
+void CustomersFrm::leaveLoadedCustomer() {
+    editing_ = false;
+    loadedId_ = 0;
+    DeleteBut->setEnabled(false);
+}
+
+void CustomersFrm::PrepareForm() {
+    clearBoxes();
+    Check1->setChecked(false);
+    Option1->setChecked(true);
+    Rasidtxt->setText(QStringLiteral("0"));
+    NameSearchtxt->clear();
+    SearchFieldtxt->clear();
+    SearchFieldtxt->addItems({QStringLiteral("الاسم"), QStringLiteral("المندوب"), QStringLiteral("المدينة"),
+                              QStringLiteral("VAT number")});
+    SearchFieldtxt->setCurrentIndex(0);
+    Activeonlycheck->setChecked(true);
+    leaveLoadedCustomer();
+    StaffFGOrder();
+}
+
+void CustomersFrm::Form_Load() {
+    guarded([&] { PrepareForm(); });
+    session().SelectedPartyId = 0;
+}
+
+void CustomersFrm::Form_Unload() {
+    rowIds_.assign(1, 0);
+    selectedRow_ = 0;
+    editing_ = false;
+    loadedId_ = 0;
+}
+
+void CustomersFrm::closeEvent(QCloseEvent* event) {
+    if (forms().openForms().contains(this)) {
+        event->ignore();
+        forms().unload(this);
+        return;
+    }
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+// Enter in a box, list or tick moves on to the next control, as Tab does; the notes box keeps it
+// for a new line.
+void CustomersFrm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* at = focusWidget();
+    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QCheckBox*>(at) ||
+                  qobject_cast<QRadioButton*>(at))) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    PlainDialog::keyPressEvent(event);
+}
+
+void CustomersFrm::NewBut_Click() { Form_Load(); }
+
+void CustomersFrm::StaffFG_Click(const QModelIndex& index) {
+    if (Check1->isChecked() || !index.isValid() || !StaffFG->isEnabled()) return;
+    guarded([&] {
+        const int row = index.row() + 1;
+        if (row >= int(rowIds_.size())) return;
+        selectedRow_ = row;
+        const std::optional<CustomerRecord> r = CustomerStore(db()).read(rowIds_[size_t(row)]);
+        if (!r) return;
+        const std::pair<QLineEdit*, QString> texts[] = {
+            {Nametxt, r->Name},   {ContactPersontxt, r->ContactPerson}, {Addresstxt, r->Address},
+            {Citytxt, r->City},   {PostCodetxt, r->PostCode},           {Countrytxt, r->Country},
+            {Phonetxt, r->Phone}, {Faxtxt, r->Fax},                     {Mobiletxt, r->Mobile},
+            {Emailtxt, r->Email}, {VATtxt, r->VatNo}};
+        for (const auto& [box, text] : texts) box->setText(text);
+        Commenttxt->setPlainText(r->Comment);
+        ActiveCheck->setChecked(r->Active);
+        // A side other than credit (a row written elsewhere with its name alone) shows as debit.
+        (r->MD == 2 ? Option2 : Option1)->setChecked(true);
+        Rasidtxt->setText(FormatAmount(r->RSD));
+        DeleteBut->setEnabled(true);
+        editing_ = true;
+        loadedId_ = rowIds_[size_t(row)];
+    });
+}
+
+CustomerRecord CustomersFrm::collectInput() const {
+    CustomerRecord r;
+    r.Name = Nametxt->text();
+    r.ContactPerson = ContactPersontxt->text();
+    r.Address = Addresstxt->text();
+    r.City = Citytxt->text();
+    r.PostCode = PostCodetxt->text();
+    r.Country = Countrytxt->text();
+    r.Phone = Phonetxt->text();
+    r.Fax = Faxtxt->text();
+    r.Mobile = Mobiletxt->text();
+    r.Email = Emailtxt->text();
+    r.VatNo = VATtxt->text();
+    r.Comment = Commenttxt->toPlainText();
+    r.Active = ActiveCheck->isChecked();
+    r.MD = Option2->isChecked() ? 2 : 1;
+    r.RSD = ParseAmount(Rasidtxt->text(), false);
+    return r;
+}
+
+void CustomersFrm::SaveBut_Click() {
+    guarded([&] {
+        if (Nametxt->text().isEmpty()) {
+            showError(QStringLiteral("من فضلك ادخل الاسم"));
+            Nametxt->setFocus();
+            return;
+        }
+        if (!CheckRight(kCustomersRight)) return;
+        const CustomerRecord record = collectInput();
+        CustomerStore store(db());
+        if (!editing_) {
+            if (!store.insertNew(record)) {
+                showError(QStringLiteral("العميل ") + record.Name + QStringLiteral(" تم تسجيله مسبقاً !"));
+                Nametxt->setFocus();
+                return;
+            }
+            showInfo(QStringLiteral("تم حفظ البيانات"));
+        } else {
+            store.update(loadedId_, record);
+            showInfo(QStringLiteral("تم تعديل البيانات"));
+        }
+        PrepareForm();
+    });
+}
+
+void CustomersFrm::DeleteBut_Click() {
+    if (!editing_) return;
+    guarded([&] {
+        if (!CheckRight(kCustomersRight)) return;
+        CustomerStore store(db());
+        const auto refuse = [&](DeleteOutcome outcome) {
+            if (outcome == DeleteOutcome::CashCustomer)
+                showError(QStringLiteral("لا يمكن حذف العميل النقدي"));
+            else
+                showError(QStringLiteral("لا يمكن حذف العميل لوجود فواتير أو سندات أو مرتجعات أو بطاقات صيانة مسجلة باسمه"));
+        };
+        if (loadedId_ == kCashCustomerId) return refuse(DeleteOutcome::CashCustomer);
+        if (store.hasDocuments(loadedId_)) return refuse(DeleteOutcome::HasDocuments);
+        if (!Platform::instance().ask(QStringLiteral("من فضلك أكد أمر الحذف ؟"))) return;
+        if (const DeleteOutcome outcome = store.remove(loadedId_); outcome != DeleteOutcome::Deleted)
+            return refuse(outcome);
+        showInfo(QStringLiteral("تم حذف البيانات"));
+        PrepareForm();
+    });
+}
+
+// ---- the lists ------------------------------------------------------------------------------
+
+CustomerFilter CustomersFrm::filter() const {
+    CustomerFilter f;
+    f.text = NameSearchtxt->text();
+    f.field = CustomerSearchField(qBound(0, SearchFieldtxt->currentIndex(), 3));
+    f.activeOnly = Activeonlycheck->isChecked();
+    return f;
+}
+
+void CustomersFrm::showList(const std::vector<ListedCustomer>& customers) {
+    if (customers.empty()) {
+        StaffFGOrder();
+        return;
+    }
+    // A new list leaves no row chosen: the row that was clicked now holds another customer.
+    selectedRow_ = 0;
+    rowIds_.assign(1, 0);
+    rowIds_.reserve(customers.size() + 1);
+    for (const ListedCustomer& c : customers) rowIds_.push_back(c.id);
+    gridModel_->fill(BalanceLines(customers));
+    StaffFG->setEnabled(true);
+}
+
+void CustomersFrm::ownerButton9_Click() {
+    guarded([&] {
+        const BusyCursor busy;
+        const std::vector<ListedCustomer> found = SearchCustomers(db(), filter());
+        clearBoxes();
+        leaveLoadedCustomer();
+        showList(found);
+    });
+}
+
+void CustomersFrm::FillFG() {
+    guarded([&] { showList(ActiveCustomers(db())); });
+}
+
+void CustomersFrm::NotPayed() {
+    StaffFGOrder();
+    guarded([&] {
+        const BusyCursor busy;
+        const std::vector<ListedCustomer> owing = UnpaidCustomers(db(), filter());
+        clearBoxes();
+        leaveLoadedCustomer();
+        showList(owing);
+    });
+}
+
+void CustomersFrm::Check1_Click() {
+    if (Check1->isChecked())
+        NotPayed();
+    else
+        Form_Load();
+}
+
+// ---- the picker -----------------------------------------------------------------------------
+
+QString CustomersFrm::listedName(int gridRow) const { return gridModel_->cellText(gridRow, 0); }
+
+void CustomersFrm::ownerButton2_Click() {
+    if (selectedRow_ == 0) {
+        session().SelectedPartyId = 0;
+        return;
+    }
+    guarded([&] {
+        if (selectedRow_ >= int(rowIds_.size())) throw std::out_of_range("Subscript out of range");
+        const qint64 id = rowIds_[size_t(selectedRow_)];
+        session().SelectedPartyId = id;
+        HandOverCustomer(session().PickerCaller, id, listedName(selectedRow_));
+        ownerButton3_Click();
+    });
+}
+
+void CustomersFrm::ownerButton3_Click() {
+    if (forms().openForms().contains(this)) {
+        forms().unload(this);
+    } else {
+        Form_Unload();
+        reject();
+    }
+}
+
+void CustomersFrm::ownerButton10_Click() {
+    if (!links().supplierPicker) {
+        showInfo(QStringLiteral("هذه النافذة غير متاحة بعد"));
+        return;
+    }
+    // The opener's tag and choice come back once the supplier picker has filled the boxes, so a
+    // customer chosen afterwards still reaches the form that opened this one.
+    Session& s = session();
+    const QString tag = s.PickerCaller;
+    const qint64 chosen = s.SelectedPartyId;
+    s.PickerCaller = PickerTag::SupplierToCustomer;
+    guarded([&] { links().supplierPicker(); });
+    s.PickerCaller = tag;
+    s.SelectedPartyId = chosen;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "controls/PlainDialog.h"
+#include "core/Forms.h"
+#include "parties/CustomerStore.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QModelIndex;
+class QPlainTextEdit;
+class QRadioButton;
+class QTableView;
+
+namespace tirvex {
+
+class CustomerGridModel;
+class OwnerButton;
+
+// The customer master, always shown modally; also the customer picker of the document, voucher,
+// statement and list forms (see CustomerPicker.h).
+class CustomersFrm : public PlainDialog, public FormBase {
+    Q_OBJECT
+public:
+    CustomersFrm();
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // Windows of later modules that this form opens; while one is unset, its button says the
+    // window is not available yet.
+    struct Links {
+        std::function<void()> supplierPicker;  // the supplier picker, modal; fills the boxes for "S2C"
+    };
+    static Links& links();
+
+    void StaffFGOrder();
+    void PrepareForm();
+    void FillFG();
+    void NotPayed();
+
+    void StaffFG_Click(const QModelIndex& index);
+    void SaveBut_Click();
+    void DeleteBut_Click();
+    void NewBut_Click();
+    void ownerButton9_Click();   // search
+    void Check1_Click();         // the customers who owe
+    void ownerButton2_Click();   // choose
+    void ownerButton3_Click();   // close
+    void ownerButton10_Click();  // copy a supplier into the boxes
+
+    // The state the choose button and later windows read.
+    int selectedRow() const { return selectedRow_; }
+    const std::vector<qint64>& rowIds() const { return rowIds_; }
+    bool isEditing() const { return editing_; }
+    qint64 loadedCustomerId() const { return loadedId_; }
+    CustomerGridModel* gridModel() const { return gridModel_; }
+
+    QLineEdit* Nametxt;
+    QLineEdit* ContactPersontxt;
+    QLineEdit* Addresstxt;
+    QLineEdit* Citytxt;
+    QLineEdit* PostCodetxt;
+    QLineEdit* Countrytxt;
+    QLineEdit* Phonetxt;
+    QLineEdit* Faxtxt;
+    QLineEdit* Mobiletxt;
+    QLineEdit* Emailtxt;
+    QLineEdit* VATtxt;
+    QPlainTextEdit* Commenttxt;
+    QCheckBox* ActiveCheck;
+    QGroupBox* Frame2;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QLineEdit* Rasidtxt;
+
+    QLineEdit* NameSearchtxt;
+    QComboBox* SearchFieldtxt;
+    QCheckBox* Activeonlycheck;
+    OwnerButton* ownerButton9;
+    QCheckBox* Check1;
+    QTableView* StaffFG;
+
+    OwnerButton* NewBut;
+    OwnerButton* SaveBut;
+    OwnerButton* DeleteBut;
+    OwnerButton* ownerButton2;
+    OwnerButton* ownerButton3;
+    OwnerButton* ownerButton10;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildBoxes();
+    void buildSearch();
+    void buildCommands();
+    // The boxes as a search leaves them: emptied but for post code and country, active ticked,
+    // no customer loaded.
+    void clearBoxes();
+    void leaveLoadedCustomer();
+    void showList(const std::vector<ListedCustomer>& customers);
+    CustomerFilter filter() const;
+    CustomerRecord collectInput() const;
+    QString listedName(int gridRow) const;
+
+    CustomerGridModel* gridModel_;
+    std::vector<qint64> rowIds_{0};  // entry r: the customer of grid row r
+    int selectedRow_ = 0;
+    bool editing_ = false;
+    qint64 loadedId_ = 0;
+};
+
+}  // namespace tirvex

@@ -1,0 +1,149 @@
+#pragma once
+
+// Shared by the customer tests: rows written straight into the tables as the other windows write
+// them, and a driver that works the customer window as a user does.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include "StaffRows.h"
+#include "TestFolder.h"
+#include "TestForms.h"
+#include "TestPlatform.h"
+#include "catalogue/CatalogueFixture.h"
+#include "controls/OwnerButton.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Session.h"
+#include "parties/CustomerGridModel.h"
+#include "parties/CustomersFrm.h"
+
+namespace tirvex::test {
+
+struct Customer {
+    QString name;
+    QVariant md = 1;
+    QVariant rsd = 0.0;
+    int active = 1;
+    QString contact = QString();
+    QString city = QString();
+    QString vat = QString();
+    QString phone = QString();
+};
+
+inline qint64 addCustomer(const Customer& c) {
+    db().exec(QStringLiteral("INSERT INTO Customers (Name, ContactPerson, City, VatNo, Phone, Active, MD, RSD) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {c.name, c.contact, c.city, c.vat, c.phone, c.active, c.md, c.rsd});
+    return db().lastInsertId();
+}
+
+// The documents and vouchers a customer's balance is made of, by the tables' own columns.
+inline void addSale(qint64 customer, double net) {
+    db().exec(QStringLiteral("INSERT INTO Sell_Computer (CustomerId, Pure_Amount, PayKind) VALUES (?, ?, 1)"),
+              {customer, net});
+}
+inline void addVoucher(const QString& table, int kind, qint64 party, double amount) {
+    db().exec(QStringLiteral("INSERT INTO %1 (CustKind, CustID, Amount) VALUES (?, ?, ?)").arg(table),
+              {kind, party, amount});
+}
+inline void addReturn(qint64 customer, double total) {
+    db().exec(QStringLiteral("INSERT INTO ReSComp_in (Company_id, TotalSum) VALUES (?, ?)"), {customer, total});
+}
+inline void addRepairCard(qint64 customer, double amount) {
+    db().exec(QStringLiteral("INSERT INTO Maint (CustomerId, Amount) VALUES (?, ?)"), {customer, amount});
+}
+
+// Works the customer window by its controls' names.
+class CustomersDriver {
+public:
+    CustomersFrm* form = nullptr;
+
+    // Shown as a plain window, so the test goes on while it is open; the modal path has its own tests.
+    void open() {
+        forms().show<CustomersFrm>(ShowMode::Window);
+        form = forms().loaded<CustomersFrm>();
+        QVERIFY(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+    void close() {
+        unloadAllForms();
+        form = nullptr;
+    }
+
+    template <class T>
+    T* w(const char* name) const {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    QString text(const char* name) const {
+        if (auto* c = form->findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
+        if (auto* p = form->findChild<QPlainTextEdit*>(QLatin1String(name))) return p->toPlainText();
+        return w<QLineEdit>(name)->text();
+    }
+    void type(const char* name, const QString& text) {
+        QWidget* box = w<QWidget>(name);
+        box->setFocus();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->selectAll();
+        if (auto* l = qobject_cast<QLineEdit*>(box)) l->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            typeKeys(box, text);
+    }
+    void pick(const char* name, int entry) {
+        auto* c = w<QComboBox>(name);
+        c->setFocus();
+        while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
+        while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
+    }
+    void tick(const char* name, bool on) {
+        auto* box = w<QCheckBox>(name);
+        if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(box->isChecked(), on);
+    }
+    void choose(const char* option) { QTest::mouseClick(w<QRadioButton>(option), Qt::LeftButton); }
+    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
+    bool enabled(const char* name) const { return w<QWidget>(name)->isEnabled(); }
+
+    // Search: the text, the field's entry and the active-only tick, then the picture button.
+    void search(const QString& text = QString(), int field = 0, bool activeOnly = true) {
+        type("NameSearchtxt", text);
+        pick("SearchFieldtxt", field);
+        tick("Activeonlycheck", activeOnly);
+        press("ownerButton9");
+    }
+
+    QTableView* grid() const { return w<QTableView>("StaffFG"); }
+    int gridRows() const { return grid()->model()->rowCount(); }
+    QString cell(int gridRow, int column) const { return grid()->model()->index(gridRow - 1, column).data().toString(); }
+    QColor cellColour(int gridRow, int column) const {
+        return grid()->model()->index(gridRow - 1, column).data(Qt::BackgroundRole).value<QBrush>().color();
+    }
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int r = 1; r <= gridRows(); ++r) texts << cell(r, c);
+        return texts;
+    }
+    void clickRow(int gridRow) {
+        QTableView* g = grid();
+        const QModelIndex index = g->model()->index(gridRow - 1, 0);
+        g->scrollTo(index);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
+    }
+    // Lists the customers whose name begins with `name` and clicks the first.
+    void load(const QString& name) {
+        search(name);
+        QVERIFY2(gridRows() >= 1 && cell(1, 0) == name, qPrintable(name));
+        clickRow(1);
+    }
+};
+
+}  // namespace tirvex::test
