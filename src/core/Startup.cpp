@@ -70,6 +70,8 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
     QString failure;
     try {
         auto connection = Database::open(source, key);
+        // Every page is read once: a large page cache would only hold memory.
+        connection->execScript(QStringLiteral("PRAGMA cache_size = -4096"));
         connection->exportCopy(target, key, [&] {
             if (probe) probe();
             return !worker.cancelled.load();
