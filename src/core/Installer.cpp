@@ -70,13 +70,13 @@ bool makePrivateFile(const QString& path) {
 // The database key and the web exchange key's secret; values already there are kept, so an
 // existing installation keeps its key and its exchange key.
 QString writeKey(QString* error) {
-    const auto existing = databaseKey(nullptr);
-    const bool hasSecret = !installationSetting(QStringLiteral("Exchange/KeySecret")).isEmpty();
-    if (existing && hasSecret) return *existing;
     if (!makePrivateFile(settingsPath())) {
         *error = QStringLiteral("The settings file %1 cannot be written").arg(settingsPath());
         return QString();
     }
+    const auto existing = databaseKey(nullptr);
+    const bool hasSecret = !installationSetting(QStringLiteral("Exchange/KeySecret")).isEmpty();
+    if (existing && hasSecret) return *existing;
     // A random key needs no key derivation: the engine takes it raw, which keeps opening fast.
     const QString key = existing ? *existing : QStringLiteral("x'%1'").arg(randomKeyHex());
     QSettings settings(settingsPath(), QSettings::IniFormat);

@@ -115,20 +115,21 @@ private slots:
     // The settings file holds the database key: readable by its owner only from the moment it is
     // made, whatever the umask, and an existing one is tightened before the key goes in.
     void settingsFileIsPrivate_data() {
-        QTest::addColumn<bool>("existing");
-        QTest::newRow("new file, umask 0") << false;
-        QTest::newRow("existing file 0644 with a key") << true;
+        QTest::addColumn<QByteArray>("existing");  // the file's text before the install; empty: no file
+        QTest::newRow("new file, umask 0") << QByteArray();
+        QTest::newRow("existing file 0644 with a key") << QByteArray("[Database]\nKey=x'aaaa'\n");
+        QTest::newRow("existing file 0644 with a key and a secret")
+            << QByteArray("[Database]\nKey=x'aaaa'\n[Exchange]\nKeySecret=0123abcd\n");
     }
     void settingsFileIsPrivate() {
-        QFETCH(bool, existing);
+        QFETCH(QByteArray, existing);
         QTemporaryDir dir;
         const QString conf = dir.filePath("help/tirvex.conf");
-        const QString oldKey = QStringLiteral("x'%1'").arg(QString(64, u'a'));
-        if (existing) {
+        if (!existing.isEmpty()) {
             QVERIFY(QDir().mkpath(dir.filePath("help")));
             QFile file(conf);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Database]\nKey=" + oldKey.toLatin1() + "\n");
+            file.write(existing);
             file.close();
             QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                     QFile::ReadOther));
@@ -140,8 +141,10 @@ private slots:
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(conf).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0600));
-        if (existing) QCOMPARE(databaseKey().value(), oldKey);  // the existing key is kept
         QVERIFY(Database::open(dir.filePath("help/ORVA.htm"), databaseKey().value()));
+        if (existing.isEmpty()) return;
+        QCOMPARE(databaseKey().value(), QStringLiteral("x'aaaa'"));  // what was there is kept
+        if (existing.contains("KeySecret")) QCOMPARE(installationSetting("Exchange/KeySecret"), QStringLiteral("0123abcd"));
     }
 
     // Without a secret the exchange key would be the hash of the company name alone.
