@@ -1,8 +1,11 @@
-// Start-up on an empty and on a large database: the steps before the login window
-// (single-instance lock, start-up copy, connection) and the main and login windows shown.
+// Start-up on an empty and on a large database: the steps before the login window (core dumps
+// off, single-instance lock, installation check, connection, the start-up copy set going) and the
+// main and login windows shown, while the copy runs beside them. And the copy's own time.
+//   bench_startup [--benchmark_filter=...]   TIRVEX_BENCH_INVOICES sets the large shop's size
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -20,34 +23,77 @@ using namespace tirvex;
 
 namespace {
 
-void startOnce() {
+// The copies are as large as the shop: one at a time on the disk.
+void removeCopies() {
+    QDir help(helpFolder());
+    for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
+}
+
+// Start to login window; the copy set going by the start goes on after the clock stops.
+void startOnce(benchmark::State& state) {
     std::unique_ptr<QLockFile> lock;
     if (!startUp(lock)) throw std::runtime_error("start failed");
     MainFrm& main = forms().form<MainFrm>();
     main.show();
     LogFrm::showOverMain();
     QCoreApplication::processEvents();
+    state.PauseTiming();
+    waitForStartupCopy();
+    removeCopies();
     for (QWidget* w : forms().openForms()) forms().unload(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     session().DbConnection.reset();
+    state.ResumeTiming();
+}
+
+struct LargeShop {
+    QTemporaryDir dir;
+    double megabytes = 0;
+    LargeShop() {
+        bench::ShopSize size;
+        size.salesInvoices = qEnvironmentVariableIntValue("TIRVEX_BENCH_INVOICES");
+        if (size.salesInvoices <= 0) size.salesInvoices = 250000;
+        size.purchases = size.salesInvoices / 8;
+        size.receipts = size.salesInvoices / 4;
+        bench::makeShopFolder(dir.path(), size);
+        megabytes = double(QFileInfo(databasePath()).size()) / (1024 * 1024);
+    }
+};
+
+LargeShop& largeShop() {
+    static LargeShop shop;
+    setProgramFolder(shop.dir.path());
+    return shop;
 }
 
 void BM_StartToLoginEmpty(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
     QTemporaryDir dir;
     installDatabase({dir.path(), QStringLiteral("admin"), QStringLiteral("admin")});
-    for (auto _ : state) startOnce();
+    for (auto _ : state) startOnce(state);
 }
 BENCHMARK(BM_StartToLoginEmpty)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_StartToLoginLarge(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    LargeShop& shop = largeShop();
+    for (auto _ : state) startOnce(state);
+    state.counters["MB"] = shop.megabytes;
+}
+BENCHMARK(BM_StartToLoginLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The copy alone, from set going to renamed into place.
 void BM_StartupCopyLarge(benchmark::State& state) {
-    QTemporaryDir dir;
-    bench::ShopSize size;
-    size.salesInvoices = 250000;
-    size.purchases = 30000;
-    size.receipts = 60000;
-    bench::makeShopFolder(dir.path(), size);
-    for (auto _ : state) StartupCompactCopy();
-    state.counters["MB"] = double(QFileInfo(databasePath()).size()) / (1024 * 1024);
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    LargeShop& shop = largeShop();
+    for (auto _ : state) {
+        StartupCompactCopy();
+        waitForStartupCopy();
+        state.PauseTiming();
+        removeCopies();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = shop.megabytes;
 }
 BENCHMARK(BM_StartupCopyLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 

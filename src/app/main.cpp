@@ -6,6 +6,7 @@
 
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "core/Startup.h"
 #include "catalogue/ProductsFrm.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
@@ -64,6 +65,8 @@ void wireModules() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any key is read: the installer holds it too.
+    tirvex::disableCoreDumps();
     const QStringList args = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);

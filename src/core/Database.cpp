@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -12,6 +14,8 @@ Q_LOGGING_CATEGORY(lcDatabase, "tirvex.database")
 namespace tirvex {
 
 namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
 
 QString engineMessage(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -169,6 +173,8 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
     if (rc != SQLITE_OK) throw DbError(engineMessage(raw), QString(), rc);
+    // A second writer (another window's save, the start-up copy) waits a while before "database is locked".
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
     if (!key.isEmpty()) {
         // 4 KiB encrypted pages (the engine's default is 1 KiB): a quarter of the per-page work.
@@ -197,10 +203,20 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     return db;
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+namespace {
+
+// The engine takes an empty file for a new database and would write one into it.
+void requireExistingFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
+    if (info.size() == 0) throw DbError(QStringLiteral("The database file %1 is empty").arg(path));
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+    requireExistingFile(path);
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
 }
 
@@ -212,8 +228,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 }
 
 std::unique_ptr<Database> Database::openPlain(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
+    requireExistingFile(path);
     return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
 }
 
@@ -285,34 +300,70 @@ void Database::setUserVersion(int version) {
     execScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
-void Database::exportCopy(const QString& targetPath, const QString& targetKey) {
-    if (QFileInfo::exists(targetPath) && !QFile::remove(targetPath))
+namespace {
+
+int progressCallback(void* context) {
+    const auto& keepGoing = *static_cast<const std::function<bool()>*>(context);
+    return keepGoing() ? 0 : 1;  // non-zero interrupts the running statement
+}
+
+// Flushes a file or a folder to the disk.
+bool syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+void Database::exportCopy(const QString& targetPath, const QString& targetKey, const std::function<bool()>& keepGoing) {
+    const QFileInfo target(targetPath);
+    if (target.exists() && !target.isFile())
         throw DbError(QStringLiteral("The file %1 cannot be replaced").arg(targetPath));
-    // The connection never creates files; an empty file is a new database to the engine.
+    // The copy is written beside its final name and renamed only when whole, so a copy cut short
+    // (killed, disk full, cancelled) never stands under that name.
+    const QString partial = targetPath + QStringLiteral(".partial");
+    QFile::remove(partial);
     {
-        QFile empty(targetPath);
+        // The connection never creates files; an empty file is a new database to the engine.
+        QFile empty(partial);
         if (!empty.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
     }
-    exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {targetPath, targetKey});
+    exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {partial, targetKey});
+    if (keepGoing) sqlite3_progress_handler(db_, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
     try {
-        // A half-written copy is deleted below, so the copy needs no journal; one sync at the end.
+        // The partial file is deleted on failure, so it needs no journal; it is synced once below.
         execScript(QStringLiteral("PRAGMA backup_copy.journal_mode = OFF; PRAGMA backup_copy.synchronous = OFF"));
+        // One read transaction: every table and the schema version come from the same moment,
+        // while other connections go on writing. Deferred, so the source is never write-locked.
+        exec(QStringLiteral("BEGIN"));
         scalar(QStringLiteral("SELECT sqlcipher_export('backup_copy')"));
-        // The schema version travels with the copy.
         const int version = userVersion();
         execScript(QStringLiteral("PRAGMA backup_copy.user_version = %1").arg(version));
+        exec(QStringLiteral("COMMIT"));
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        exec(QStringLiteral("DETACH DATABASE backup_copy"));
     } catch (...) {
-        try {
-            exec(QStringLiteral("DETACH DATABASE backup_copy"));
-        } catch (...) {
-        }
-        QFile::remove(targetPath);
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "DETACH DATABASE backup_copy", nullptr, nullptr, nullptr);
+        QFile::remove(partial);
         throw;
     }
-    exec(QStringLiteral("DETACH DATABASE backup_copy"));
-    QFile written(targetPath);
-    if (written.open(QIODevice::ReadWrite)) ::fsync(written.handle());
+    const QString folder = target.absolutePath();
+    if (!syncPath(partial, O_RDONLY)) {
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
+    }
+    // rename() replaces an older copy of the same name in one step.
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("The file %1 cannot be replaced").arg(targetPath));
+    }
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
 void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -95,8 +96,11 @@ public:
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
-    // A compacted, encrypted copy of the whole database in a new file (replaced if present).
-    void exportCopy(const QString& targetPath, const QString& targetKey);
+    // A compacted, encrypted copy of the whole database, as it stood at one moment, in a new file
+    // (replaced if present). `keepGoing` is asked now and then while the copy runs; false cancels it.
+    // On any failure nothing stands under the target's name.
+    void exportCopy(const QString& targetPath, const QString& targetKey,
+                    const std::function<bool()>& keepGoing = {});
 
     void begin();
     void commit();

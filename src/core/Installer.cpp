@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Database.h"
 #include "core/Passwords.h"
@@ -54,18 +58,35 @@ void addAdministrator(Database& database, const QString& user, const QString& pa
                   {staffId});
 }
 
+// The settings file holds the database key: it is made readable by its owner alone before
+// anything goes into it, whatever the umask (the writes below keep the file's mode).
+bool makePrivateFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) return ::close(fd) == 0;
+    return errno == EEXIST && ::chmod(name.constData(), S_IRUSR | S_IWUSR) == 0;
+}
+
+// The database key and the web exchange key's secret; values already there are kept, so an
+// existing installation keeps its key and its exchange key.
 QString writeKey(QString* error) {
-    if (auto existing = databaseKey(nullptr)) return *existing;
+    if (!makePrivateFile(settingsPath())) {
+        *error = QStringLiteral("The settings file %1 cannot be written").arg(settingsPath());
+        return QString();
+    }
+    const auto existing = databaseKey(nullptr);
+    const bool hasSecret = !installationSetting(QStringLiteral("Exchange/KeySecret")).isEmpty();
+    if (existing && hasSecret) return *existing;
     // A random key needs no key derivation: the engine takes it raw, which keeps opening fast.
-    const QString key = QStringLiteral("x'%1'").arg(randomKeyHex());
+    const QString key = existing ? *existing : QStringLiteral("x'%1'").arg(randomKeyHex());
     QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Database/Key"), key);
+    if (!existing) settings.setValue(QStringLiteral("Database/Key"), key);
+    if (!hasSecret) settings.setValue(QStringLiteral("Exchange/KeySecret"), randomKeyHex());
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         *error = QStringLiteral("The settings file %1 cannot be written").arg(settingsPath());
         return QString();
     }
-    QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
     return key;
 }
 

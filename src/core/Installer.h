@@ -19,7 +19,8 @@ struct InstallResult {
 };
 
 // Makes help/ORVA.htm from the schema with its seed rows and the first administrator,
-// the key in help/tirvex.conf, and the two side files help/DATA.htm and help/probar.mdb.
+// the key and the web exchange key's random secret in help/tirvex.conf (readable by its owner
+// only), and the two side files help/DATA.htm and help/probar.mdb.
 // Refuses to touch an existing database; on failure leaves no half-written file behind.
 InstallResult installDatabase(const InstallRequest& request);
 

@@ -1,10 +1,15 @@
 #include "core/Startup.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <atomic>
+#include <mutex>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/Installer.h"
@@ -14,18 +19,99 @@
 
 namespace tirvex {
 
-std::unique_ptr<QLockFile> acquireSingleInstance() {
-    // One lock per user and desktop (display); a crashed run's stale lock is taken over.
-    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
-    display.replace(u'/', u'_').replace(u':', u'_');
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    const QString path = QDir(folder).filePath(QStringLiteral("tirvex-%1-%2.lock").arg(getuid()).arg(display));
-    auto lock = std::make_unique<QLockFile>(path);
+namespace {
+
+// The one start-up copy of the run and the thread that writes it.
+struct CopyWorker {
+    std::mutex mutex;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    std::atomic<bool> cancelled{false};
+    std::function<void()> probe;
+    QString failure;  // shown on the GUI thread, once
+
+    void join() {
+        if (thread.joinable()) thread.join();
+    }
+    // A program that ends some other way still never leaves the thread behind.
+    ~CopyWorker() {
+        cancelled = true;
+        join();
+    }
+};
+
+CopyWorker& copyWorker() {
+    static CopyWorker worker;
+    return worker;
+}
+
+void showCopyFailure(const QString& text) {
+    Platform::instance().message(text, QStringLiteral("CompactDatabase Error"), MsgIcon::Critical);
+}
+
+QString failureText(const DbError& e) { return QStringLiteral("%1: %2").arg(e.code()).arg(e.message()); }
+
+// Runs on the GUI thread.
+void deliverCopyFailure() {
+    CopyWorker& worker = copyWorker();
+    QString text;
+    {
+        std::lock_guard guard(worker.mutex);
+        std::swap(text, worker.failure);
+    }
+    if (!text.isEmpty()) showCopyFailure(text);
+}
+
+// Runs on the worker thread: its own connection, nothing shared but the result.
+void writeCopy(const QString& source, const QString& target, const QString& key, const std::function<void()>& probe) {
+    CopyWorker& worker = copyWorker();
+    // The person logging in comes first.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+    QString failure;
+    try {
+        auto connection = Database::open(source, key);
+        // Every page is read once: a large page cache would only hold memory.
+        connection->execScript(QStringLiteral("PRAGMA cache_size = -4096"));
+        connection->exportCopy(target, key, [&] {
+            if (probe) probe();
+            return !worker.cancelled.load();
+        });
+    } catch (const DbError& e) {
+        if (!worker.cancelled) failure = failureText(e);
+    }
+    {
+        std::lock_guard guard(worker.mutex);
+        worker.failure = failure;
+    }
+    worker.running = false;
+    if (!failure.isEmpty()) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &deliverCopyFailure, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<QLockFile> acquireSingleInstance(QString* error) {
+    // The lock sits beside the database, so every start on this folder sees it; a crashed
+    // run's stale lock is taken over.
+    const QString help = helpFolder();
+    if (!QFileInfo(help).isDir()) {
+        if (error) *error = QStringLiteral("The folder %1 does not exist").arg(help);
+        return nullptr;
+    }
+    auto lock = std::make_unique<QLockFile>(QDir(help).filePath(QStringLiteral("tirvex.lock")));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return nullptr;
-    return lock;
+    if (lock->tryLock(0)) return lock;
+    if (error && lock->error() != QLockFile::LockFailedError)
+        *error = QStringLiteral("The lock file cannot be made in %1").arg(help);
+    return nullptr;
+}
+
+void disableCoreDumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 QString startupCopyName(const QDateTime& moment) {
@@ -33,33 +119,71 @@ QString startupCopyName(const QDateTime& moment) {
 }
 
 void StartupCompactCopy() {
-    BusyCursor busy;
-    try {
-        QString error;
-        const auto key = databaseKey(&error);
-        if (!key) throw DbError(error);
-        const QString target = QDir(helpFolder()).filePath(startupCopyName(Platform::instance().now()));
-        auto source = Database::open(databasePath(), *key);
-        source->exportCopy(target, *key);
-    } catch (const DbError& e) {
-        Platform::instance().message(QStringLiteral("%1: %2").arg(e.code()).arg(e.message()),
-                                     QStringLiteral("CompactDatabase Error"), MsgIcon::Critical);
+    waitForStartupCopy();  // one copy at a time
+    QString error;
+    const auto key = databaseKey(&error);
+    if (!key) {
+        showCopyFailure(failureText(DbError(error)));
+        return;
     }
+    // A copy cut short by a kill leaves only its partial file; this instance holds the folder's lock.
+    QDir help(helpFolder());
+    for (const QString& name : help.entryList({QStringLiteral("Backup*.htm.partial")}, QDir::Files)) help.remove(name);
+
+    CopyWorker& worker = copyWorker();
+    const QString target = help.filePath(startupCopyName(Platform::instance().now()));
+    std::function<void()> probe;
+    {
+        std::lock_guard guard(worker.mutex);
+        worker.failure.clear();
+        probe = worker.probe;
+    }
+    worker.cancelled = false;
+    worker.running = true;
+    worker.thread = std::thread(writeCopy, databasePath(), target, *key, probe);
+}
+
+bool startupCopyRunning() { return copyWorker().running; }
+
+void waitForStartupCopy() {
+    copyWorker().join();
+    deliverCopyFailure();
+}
+
+void cancelStartupCopy() {
+    CopyWorker& worker = copyWorker();
+    worker.cancelled = true;
+    worker.join();
+    std::lock_guard guard(worker.mutex);
+    worker.failure.clear();
+}
+
+void setStartupCopyProbe(std::function<void()> probe) {
+    CopyWorker& worker = copyWorker();
+    std::lock_guard guard(worker.mutex);
+    worker.probe = std::move(probe);
 }
 
 bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
-    instanceLock = acquireSingleInstance();
-    if (!instanceLock) {
+    disableCoreDumps();
+    QString lockError;
+    instanceLock = acquireSingleInstance(&lockError);
+    if (!instanceLock && lockError.isEmpty()) {
         Platform::instance().message(QStringLiteral("This program is already running!"), kDefaultTitle,
                                      MsgIcon::Warning);
         return false;
     }
-    if (!QFileInfo(databasePath()).isFile()) {
+    // An empty file is no database: opening it would write a new, empty one.
+    const QFileInfo database(databasePath());
+    if (!database.isFile() || database.size() == 0) {
         Platform::instance().message(QStringLiteral("Programe Not Completed, please reinstall"),
                                      QStringLiteral("Error"), MsgIcon::Information);
         return false;
     }
-    StartupCompactCopy();
+    if (!instanceLock) {
+        Platform::instance().message(lockError, kDefaultTitle, MsgIcon::Critical);
+        return false;
+    }
     try {
         QString error;
         const auto key = databaseKey(&error);
@@ -75,6 +199,8 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
         return false;
     }
+    // The connection is open (and the file in its journal mode) before the copy reads beside it.
+    StartupCompactCopy();
     return true;
 }
 

@@ -2,24 +2,41 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
 
 namespace tirvex {
 
-// Holds the desktop-wide lock of a running program; empty when another instance holds it.
-std::unique_ptr<QLockFile> acquireSingleInstance();
+// Holds the lock of the program running on this program folder (whatever the display, the user
+// or the path the folder was reached by). Empty when another instance holds it, or when no lock
+// can be made: then `error` (when given) says why.
+std::unique_ptr<QLockFile> acquireSingleInstance(QString* error = nullptr);
+
+// A core dump would hold the database key: none for this process, and no debugger attach.
+void disableCoreDumps();
 
 // The start-up copy's file name for a moment: "Backup" + yymmdd + HHMMSS + ".htm".
 QString startupCopyName(const QDateTime& moment);
 
-// Writes the compacted, encrypted start-up copy beside the database. Reports its own
-// failure under "CompactDatabase Error" and never stops the start.
+// Starts the compacted, encrypted start-up copy beside the database, on its own connection in a
+// worker thread, and returns at once. A failure is shown under "CompactDatabase Error" on the GUI
+// thread; it never stops the start.
 void StartupCompactCopy();
+// Whether the start-up copy is still being written.
+bool startupCopyRunning();
+// Waits for the start-up copy to end and shows its failure, if any, now.
+void waitForStartupCopy();
+// Stops the start-up copy (nothing stands under its name) and waits for the worker; used on exit
+// and before the database file is closed or replaced.
+void cancelStartupCopy();
+// Called on the worker thread while the copy is written (tests hold the copy with it); empty: none.
+void setStartupCopyProbe(std::function<void()> probe);
 
-// The start-up steps before the windows: single instance, installation check, start-up copy,
-// connection. Returns false when the start must end (the message has been shown).
+// The start-up steps before the windows: core dumps off, single instance, installation check,
+// connection, then the start-up copy beside the user. Returns false when the start must end
+// (the message has been shown).
 bool startUp(std::unique_ptr<QLockFile>& instanceLock);
 
 }  // namespace tirvex

@@ -27,7 +27,10 @@ int runProgram(int argc, char** argv) {
     MainFrm& main = forms().form<MainFrm>();
     main.showMaximized();
     LogFrm::showOverMain();
-    return app.exec();
+    const int code = app.exec();
+    // The copy's worker must not outlive the objects it reports to.
+    cancelStartupCopy();
+    return code;
 }
 
 }  // namespace tirvex

@@ -1,5 +1,11 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QTest>
 
 #include "core/Database.h"
@@ -70,10 +76,48 @@ private slots:
         }
     }
 
-    void missingFileIsNeverCreated() {
-        const QString file = path("missing.db");
-        QVERIFY_THROWS_EXCEPTION(DbError, Database::open(file, "k"));
-        QVERIFY(!QFile::exists(file));
+    // The engine would take a missing or empty file for a new database and write one.
+    void missingOrEmptyFileIsNeverWritten_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("missing, with key") << false << false;
+        QTest::newRow("missing, plain") << false << true;
+        QTest::newRow("empty, with key") << true << false;
+        QTest::newRow("empty, plain") << true << true;
+    }
+    void missingOrEmptyFileIsNeverWritten() {
+        QFETCH(bool, exists);
+        QFETCH(bool, plain);
+        const QString file = path(QStringLiteral("nothing-%1-%2.db").arg(exists).arg(plain));
+        if (exists) {
+            QFile empty(file);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, plain ? Database::openPlain(file) : Database::open(file, "k"));
+        QCOMPARE(QFile::exists(file), exists);
+        QCOMPARE(QFileInfo(file).size(), 0);
+        QVERIFY(!QFile::exists(file + "-wal"));
+    }
+
+    // A second writer waits for the first instead of failing at once with "database is locked".
+    void everyConnectionWaitsWhenBusy_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("create") << "create";
+        QTest::newRow("open") << "open";
+        QTest::newRow("create plain") << "createPlain";
+        QTest::newRow("open plain") << "openPlain";
+    }
+    void everyConnectionWaitsWhenBusy() {
+        QFETCH(QString, how);
+        const QString keyed = path("busy.db"), plain = path("busy-plain.db");
+        if (!QFile::exists(keyed)) Database::create(keyed, "k").reset();
+        if (!QFile::exists(plain)) Database::createPlain(plain).reset();
+        std::unique_ptr<Database> db;
+        if (how == "create") db = Database::create(path("busy-new.db"), "k");
+        if (how == "open") db = Database::open(keyed, "k");
+        if (how == "createPlain") db = Database::createPlain(path("busy-new-plain.db"));
+        if (how == "openPlain") db = Database::openPlain(plain);
+        QVERIFY(db->scalar("PRAGMA busy_timeout").toInt() >= 2000);
     }
 
     void createRefusesExistingFile() {
@@ -147,6 +191,104 @@ private slots:
         QCOMPARE(copy->scalar("SELECT count(*) FROM t").toInt(), 2);
         QCOMPARE(copy->userVersion(), 7);
         QVERIFY_THROWS_EXCEPTION(DbError, Database::open(path("copy.htm"), "other"));
+        QVERIFY(!QFile::exists(path("copy.htm.partial")));
+    }
+
+    // The copy is the database as it stood when the copy began, though others write meanwhile.
+    void exportCopyIsOneMoment() {
+        auto db = makeWithRows("moment.db", "k");
+        db->execScript("CREATE TABLE later (id INTEGER PRIMARY KEY, note TEXT)");
+        {
+            Transaction tx(*db);
+            for (int i = 0; i < 3000; ++i) db->exec("INSERT INTO t (name, amount) VALUES (?, ?)", {QString::number(i), i});
+            db->exec("INSERT INTO later (note) VALUES ('before')");
+            tx.commit();
+        }
+        db->setUserVersion(3);
+        auto other = Database::open(path("moment.db"), "k");
+        bool wrote = false;
+        db->exportCopy(path("moment-copy.htm"), "k", [&] {
+            if (!wrote) {
+                wrote = true;  // the other connection writes every table, and is not held up by the copy
+                Transaction tx(*other);
+                other->exec("INSERT INTO t (name) VALUES ('during')");
+                other->exec("INSERT INTO later (note) VALUES ('during')");
+                other->setUserVersion(4);
+                tx.commit();
+            }
+            return true;
+        });
+        QVERIFY(wrote);
+        QCOMPARE(db->scalar("SELECT count(*) FROM later").toInt(), 2);
+        auto copy = Database::open(path("moment-copy.htm"), "k");
+        QCOMPARE(copy->scalar("SELECT count(*) FROM t").toInt(), 3002);
+        QCOMPARE(copy->scalar("SELECT count(*) FROM later").toInt(), 1);
+        QCOMPARE(copy->userVersion(), 3);
+    }
+
+    // A copy cut short (cancelled, the disk full, the program killed) never stands under its name.
+    void copyCutShortLeavesNothingUnderItsName_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancelled";
+        QTest::newRow("disk full") << "full";
+        QTest::newRow("killed") << "killed";
+    }
+    void copyCutShortLeavesNothingUnderItsName() {
+        QFETCH(QString, how);
+        const QString source = path("cut-" + how + ".db");
+        {
+            auto db = makeWithRows("cut-" + how + ".db", "k");
+            Transaction tx(*db);
+            for (int i = 0; i < 1500; ++i) db->exec("INSERT INTO t (name) VALUES (?)", {QString(300, QChar(u'a' + i % 26))});
+            tx.commit();
+        }
+        QVERIFY(QFileInfo(source).size() > 256 * 1024);
+        QVERIFY(QDir().mkpath(path("cut-" + how)));
+        const QString target = path("cut-" + how + "/Backup241106153045.htm");
+        int ticks = 0;
+
+        if (how == "killed") {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                try {
+                    Database::open(source, "k")->exportCopy(target, "k", [&] {
+                        if (++ticks == 3) raise(SIGKILL);
+                        return true;
+                    });
+                } catch (...) {
+                }
+                _exit(0);  // the copy ended before the kill: the check below fails
+            }
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        } else {
+            auto db = Database::open(source, "k");
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+            if (how == "full") {
+                const rlimit small{64 * 1024, saved.rlim_max};  // writes past 64 KiB fail
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            bool threw = false;
+            try {
+                db->exportCopy(target, "k", [&] { return how != "cancelled" || ++ticks < 3; });
+            } catch (const DbError&) {
+                threw = true;
+            }
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedSignal);
+            QVERIFY(threw);
+            // The connection is usable afterwards, with nothing left attached.
+            int attached = 0;
+            for (Query q = db->query("PRAGMA database_list"); q.next();) ++attached;
+            QCOMPARE(attached, 1);
+            QVERIFY(!db->inTransaction());
+            QCOMPARE(QDir(path("cut-" + how)).entryList(QDir::Files), QStringList());
+        }
+        QVERIFY(!QFile::exists(target));
     }
 };
 

@@ -1,4 +1,6 @@
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <sys/stat.h>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include "core/Passwords.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
+#include "core/WebExchange.h"
 
 using namespace tirvex;
 
@@ -107,6 +110,58 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY(!r.message.isEmpty());
         QCOMPARE(QDir(dir.filePath("help")).entryList(QDir::Files).size(), 0);
+    }
+
+    // The settings file holds the database key: readable by its owner only from the moment it is
+    // made, whatever the umask, and an existing one is tightened before the key goes in.
+    void settingsFileIsPrivate_data() {
+        QTest::addColumn<QByteArray>("existing");  // the file's text before the install; empty: no file
+        QTest::newRow("new file, umask 0") << QByteArray();
+        QTest::newRow("existing file 0644 with a key") << QByteArray("[Database]\nKey=x'aaaa'\n");
+        QTest::newRow("existing file 0644 with a key and a secret")
+            << QByteArray("[Database]\nKey=x'aaaa'\n[Exchange]\nKeySecret=0123abcd\n");
+    }
+    void settingsFileIsPrivate() {
+        QFETCH(QByteArray, existing);
+        QTemporaryDir dir;
+        const QString conf = dir.filePath("help/tirvex.conf");
+        if (!existing.isEmpty()) {
+            QVERIFY(QDir().mkpath(dir.filePath("help")));
+            QFile file(conf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(existing);
+            file.close();
+            QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                    QFile::ReadOther));
+        }
+        const mode_t savedMask = ::umask(0);
+        const InstallResult r = installDatabase({dir.path(), "a", "b"});
+        ::umask(savedMask);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(conf).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QVERIFY(Database::open(dir.filePath("help/ORVA.htm"), databaseKey().value()));
+        if (existing.isEmpty()) return;
+        QCOMPARE(databaseKey().value(), QStringLiteral("x'aaaa'"));  // what was there is kept
+        if (existing.contains("KeySecret")) QCOMPARE(installationSetting("Exchange/KeySecret"), QStringLiteral("0123abcd"));
+    }
+
+    // Without a secret the exchange key would be the hash of the company name alone.
+    void exchangeKeySecretIsRandom() {
+        QStringList secrets;
+        for (int i = 0; i < 2; ++i) {
+            QTemporaryDir dir;
+            QVERIFY(installDatabase({dir.path(), "a", "b"}).ok);
+            const QString secret = installationSetting("Exchange/KeySecret");
+            QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(secret).hasMatch(), qPrintable(secret));
+            const QString guessable = QString::fromLatin1(
+                QCryptographicHash::hash(QByteArray("Shop"), QCryptographicHash::Sha256).toHex().left(32));
+            QVERIFY(computeWebExchangeKey("Shop") != guessable);
+            QCOMPARE(computeWebExchangeKey("Shop").size(), 32);
+            secrets << secret;
+        }
+        QVERIFY(secrets[0] != secrets[1]);
     }
 
     void missingSettingsFileIsReported() {
