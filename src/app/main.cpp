@@ -7,6 +7,7 @@
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "catalogue/ProductsFrm.h"
+#include "catalogue/SideOpeners.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
@@ -56,6 +57,7 @@ int install() {
 // Modules built after the main window hand it their forms and figures here.
 void wireModules() {
     tirvex::registerFormOpener<tirvex::ProductsFrm>(QStringLiteral("ProductsFrm"));
+    tirvex::registerCatalogueSideForms();
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
 }
 
