@@ -1,6 +1,7 @@
 #include "catalogue/SideForms.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QTableWidget>
 
 #include "controls/OwnerButton.h"
@@ -14,6 +15,16 @@ OwnerButton* makeButton(QWidget* parent, const char* name, const QString& captio
     b->setCaption(caption);
     b->setGeometry(twips(left), twips(top), twips(width), twips(height));
     return b;
+}
+
+QIcon themeIcon(const QString& name) {
+    static const bool fallbackSet = [] {
+        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
+            QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+        return true;
+    }();
+    Q_UNUSED(fallbackSet);
+    return QIcon::fromTheme(name);
 }
 
 NameListGrid::NameListGrid(QTableWidget* grid, const QString& header, int widthTwips, bool banded)

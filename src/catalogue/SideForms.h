@@ -13,6 +13,7 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 
+class QIcon;
 class QTableWidget;
 class QWidget;
 
@@ -32,6 +33,9 @@ T* makeNamed(QWidget* parent, const char* name) {
 
 OwnerButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                         int height = 495);
+
+// A picture of the installed icon theme; breeze stands in when the desktop names no theme.
+QIcon themeIcon(const QString& name);
 
 // Runs a handler; an unexpected failure ends it with its description in an error box.
 template <class F>

@@ -41,9 +41,8 @@ void TreeFrm::Form_Load() {
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    const QIcon groupPicture = QIcon::fromTheme(QStringLiteral("folder"));
-    const QIcon productPicture = QIcon::fromTheme(QStringLiteral("package-x-generic"),
-                                                  QIcon::fromTheme(QStringLiteral("text-x-generic")));
+    const QIcon groupPicture = themeIcon(QStringLiteral("folder"));
+    const QIcon productPicture = themeIcon(QStringLiteral("package-x-generic"));
     runGuarded(kDefaultTitle, [&] {
         const std::vector<TreeGroup> groups = GroupStore(db()).tree();
         QList<QTreeWidgetItem*> top;

@@ -137,6 +137,11 @@ private slots:
         QCOMPARE(written, golden(QStringLiteral("catalogue"), QStringLiteral("shop_groups.xml")));
         const ToolRun lint = runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
         QVERIFY2(lint.ok(), qPrintable(lint.text()));
+        // The file the exchange page uploads comes back down with its Arabic names unchanged.
+        server.response = TinyHttpServer::http(200, written);
+        ui.press(QStringLiteral("ownerButton34"));
+        QCOMPARE(ui.column(2, QStringLiteral("Grid_Pesquisa")), (QStringList{"Cables", QStringLiteral("شاشات"), QStringLiteral("ملحقات")}));
+        QCOMPARE(ui.column(1, QStringLiteral("Grid_Pesquisa")), (QStringList{"3", "4", "2"}));
         // A cancelled dialog writes nothing.
         QFile::remove(path);
         ui.press(QStringLiteral("xmlbut"));

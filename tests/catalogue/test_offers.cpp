@@ -7,6 +7,7 @@
 
 #include "SideFormsFixture.h"
 #include "catalogue/ComputerSysFrm.h"
+#include "catalogue/ManufFrm.h"
 #include "catalogue/RebateFrm.h"
 #include "catalogue/SideOpeners.h"
 #include "catalogue/SmallFrm.h"
@@ -247,7 +248,10 @@ private slots:
         main.show();
         session().CurrentStaffId = addStaffWithout({});
         main.statusBar()->hide();
+        forms().show<ManufFrm>(ShowMode::Child);  // a business form the entry closes first
         main.runEntry(QStringLiteral("M215"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!forms().loaded<ManufFrm>());
         ComputerSysFrm* offers = forms().loaded<ComputerSysFrm>();
         QVERIFY(offers);
         QVERIFY(qobject_cast<QMdiSubWindow*>(offers->parentWidget()));
