@@ -10,6 +10,7 @@
 #include "catalogue/BuyingPriceUpdate.h"
 #include "catalogue/ComputerSysFrm.h"
 #include "catalogue/GroupFrm.h"
+#include "catalogue/GroupStore.h"
 #include "catalogue/TreeFrm.h"
 #include "core/Database.h"
 #include "core/Forms.h"
@@ -57,6 +58,13 @@ void BM_ProductTreeLoad(benchmark::State& state) {
     state.counters["groups"] = nodes;
 }
 BENCHMARK(BM_ProductTreeLoad)->Unit(benchmark::kMillisecond);
+
+// The tree's rows alone, without the widget.
+void BM_ProductTreeRows(benchmark::State& state) {
+    shop();
+    for (auto _ : state) benchmark::DoNotOptimize(GroupStore(db()).tree());
+}
+BENCHMARK(BM_ProductTreeRows)->Unit(benchmark::kMillisecond);
 
 void BM_GroupsWindowLoad(benchmark::State& state) {
     shop();

@@ -1,5 +1,7 @@
 #include "catalogue/GroupStore.h"
 
+#include <QHash>
+
 #include "core/Database.h"
 
 namespace tirvex {
@@ -66,21 +68,28 @@ GroupImportResult GroupStore::importNames(const QList<QString>& names) {
 
 std::vector<TreeGroup> GroupStore::tree() {
     std::vector<TreeGroup> groups;
+    QHash<qint64, size_t> indexOfGroup;
     {
         Query q = db_.query(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY id"));
-        std::vector<qint64> ids;
         while (q.next()) {
-            ids.push_back(q.toInt(0));
-            groups.push_back({QString(), q.toText(1), {}});
+            indexOfGroup.insert(q.toInt(0), groups.size());
+            groups.push_back({QStringLiteral("Side%1 ").arg(groups.size() + 1), q.toText(1), {}});
         }
-        Query products = db_.query(QStringLiteral("SELECT Product FROM Products WHERE Group_id = ? ORDER BY id"));
-        qint64 productNo = 0;
-        for (size_t g = 0; g < groups.size(); ++g) {
-            groups[g].key = QStringLiteral("Side%1 ").arg(g + 1);
-            products.bind(1, ids[g]);
-            while (products.next())
-                groups[g].products.emplace_back(QStringLiteral("ProK%1 ").arg(++productNo), products.toText(0));
-        }
+    }
+    // One pass over the catalogue; each group keeps its products in the table's order.
+    std::vector<std::vector<QString>> names(groups.size());
+    Query q = db_.query(QStringLiteral("SELECT Group_id, Product FROM Products ORDER BY id"));
+    while (q.next()) {
+        if (q.isNull(0)) continue;
+        const auto it = indexOfGroup.constFind(q.toInt(0));
+        if (it != indexOfGroup.constEnd()) names[*it].push_back(q.toText(1));
+    }
+    // Product numbers run on over the whole tree, group after group.
+    qint64 productNo = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        groups[g].products.reserve(names[g].size());
+        for (QString& name : names[g])
+            groups[g].products.emplace_back(QStringLiteral("ProK%1 ").arg(++productNo), std::move(name));
     }
     return groups;
 }

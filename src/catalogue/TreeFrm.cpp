@@ -51,11 +51,15 @@ void TreeFrm::Form_Load() {
             auto* node = new QTreeWidgetItem(QStringList{g.text});
             node->setData(0, kKeyRole, g.key);
             node->setIcon(0, groupPicture);
+            QList<QTreeWidgetItem*> children;
+            children.reserve(qsizetype(g.products.size()));
             for (const auto& [key, name] : g.products) {
-                auto* child = new QTreeWidgetItem(node, QStringList{name});
+                auto* child = new QTreeWidgetItem(QStringList{name});
                 child->setData(0, kKeyRole, key);
                 child->setIcon(0, productPicture);
+                children << child;
             }
+            node->addChildren(children);
             top << node;
         }
         Tree->addTopLevelItems(top);
