@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 #include "controls/OwnerButton.h"
@@ -19,8 +20,14 @@ OwnerButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 QIcon themeIcon(const QString& name) {
     static const bool fallbackSet = [] {
-        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
-            QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+        // Some platforms (the offscreen one among them) search no system folder for themes.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir)) paths << dir;
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor") QIcon::setThemeName(QStringLiteral("breeze"));
+        else QIcon::setFallbackThemeName(QStringLiteral("breeze"));
         return true;
     }();
     Q_UNUSED(fallbackSet);
@@ -41,7 +48,8 @@ void NameListGrid::reset() {
     grid_->setColumnCount(1);
     grid_->setRowCount(1);
     grid_->setHorizontalHeaderItem(0, new QTableWidgetItem(header_));
-    grid_->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The header reads from the column's start, which stands on the right.
+    grid_->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     grid_->setColumnWidth(0, twips(widthTwips_));
     grid_->setEnabled(false);
 }

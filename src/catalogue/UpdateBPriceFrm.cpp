@@ -65,7 +65,7 @@ void UpdateBPriceFrm::FGOrder() {
     FG->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < 5; ++c) {
         FG->setColumnWidth(c, twips(widths[c]));
-        FG->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        FG->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     }
     FG->setColumnHidden(1, true);
     FG->setEnabled(false);
