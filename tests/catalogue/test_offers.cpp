@@ -219,6 +219,26 @@ private slots:
         QCOMPARE(components(second), (QList<StoredComponent>{{ddr5, 1, 0}}));
     }
 
+    void componentsBeyondTheFreeRowsAreKept() {
+        db().exec(QStringLiteral("INSERT INTO Computer_System (System_Name) VALUES ('Eight')"));
+        const qint64 bundle = db().lastInsertId();
+        QList<StoredComponent> stored;
+        for (int i = 0; i < 8; ++i) {
+            const qint64 id = i == 0 ? ddr4 : addItem({QStringLiteral("RAM %1").arg(i), memory, 0, 1.0, 1.0, 2.0});
+            db().exec(QStringLiteral("INSERT INTO Systems_Components VALUES (?, ?, ?, 0)"), {bundle, id, double(i + 1)});
+            stored.append({id, double(i + 1), 0});
+        }
+        open();
+        ui.pick(QStringLiteral("Protxt(0)"), QStringLiteral("Eight"));
+        // Its own row and the six free rows take seven; the eighth is named and kept.
+        QCOMPARE(shown().messages.size(), 1);
+        QVERIFY(shown().last().text.contains(QStringLiteral("RAM 7")));
+        QCOMPARE(row(56)->currentText(), QStringLiteral("RAM 6"));
+        ui.press(QStringLiteral("SaveBut"));
+        QCOMPARE(shown().last().text, QStringLiteral("تم تعديل البيانات"));
+        QCOMPARE(components(bundle), stored);
+    }
+
     void deleteNeedsAChosenBundle() {
         db().exec(QStringLiteral("INSERT INTO Computer_System (System_Name) VALUES ('Gaming')"));
         const qint64 bundle = db().lastInsertId();
