@@ -8,6 +8,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Startup.h"
 #include "catalogue/ProductsFrm.h"
+#include "catalogue/SideOpeners.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
@@ -58,6 +59,7 @@ int install() {
 // Modules built after the main window hand it their forms and figures here.
 void wireModules() {
     tirvex::registerFormOpener<tirvex::ProductsFrm>(QStringLiteral("ProductsFrm"));
+    tirvex::registerCatalogueSideForms();
     tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
 }

@@ -287,7 +287,7 @@ void MainFrm::runCommand(const MenuEntry& entry) {
     const auto granted = [this, &entry] {
         if (entry.adminOnly && !IsAdmin(session().CurrentStaffId)) return false;
         if (!entry.right.isEmpty() && !CheckRight(entry.right, entry.refusalTitle())) return false;
-        if (entry.kind == EntryKind::Button) unloadBarForms();
+        if (entry.kind == EntryKind::Button || entry.unloadsOpenForms) unloadBarForms();
         return true;
     };
     RunCommand(entry.name, granted, entry.handOff, entry.after, entry.opener);

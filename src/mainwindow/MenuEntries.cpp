@@ -92,7 +92,7 @@ std::vector<MenuEntry>& table() {
         {"M213", "M2", Item, "&بلد المنشأ", "Check8", false, Std, "ManufFrm", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M214", "M2", Item, "&المصروفات", "CheckMas", false, Std, "MasFrm", ShowMode::Modal, HandOff::None, AfterShow::None, false},
         {"M2141", "M2", Item, "&البنوك", "CheckBank", false, Std, "BanksFrm", ShowMode::Modal, HandOff::None, AfterShow::None, false},
-        {"M215", "M2", Item, "&الأنظمة و العروض", "Check8", false, Std, "", ShowMode::Child, HandOff::None, AfterShow::None, true},
+        {"M215", "M2", Item, "&الأنظمة و العروض", "Check8", false, Std, "ComputerSysFrm", ShowMode::Child, HandOff::None, AfterShow::None, true, 0, 0, true},
         {"M216", "M2", Item, "&المخازن", "Check5", false, Std, "StoresFrm", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M2F1", "M2", Sep, "", "", false, Std, "", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M26", "M2", Item, "&احتياطي البيانات", "Check8", false, Std, "SetupFrm", ShowMode::Child, HandOff::BackupPage, AfterShow::None, false},

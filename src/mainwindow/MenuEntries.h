@@ -39,6 +39,7 @@ struct MenuEntry {
     bool hidden = false;
     int leftTwips = 0;   // bar buttons only
     int widthTwips = 0;  // bar buttons only
+    bool unloadsOpenForms = false;  // closes the forms of barUnloadList() before it opens its own, as a bar button does
     // What the command runs once its right is granted; empty while its form is not part of the program,
     // and then the entry is disabled.
     std::function<void()> opener = {};

@@ -125,7 +125,7 @@ const Expected kExpected[] = {
     {"M213", "M2", "&بلد المنشأ", "Check8", false, kStd, "ManufFrm", "child", "", false, false},
     {"M214", "M2", "&المصروفات", "CheckMas", false, kStd, "MasFrm", "modal", "", false, false},
     {"M2141", "M2", "&البنوك", "CheckBank", false, kStd, "BanksFrm", "modal", "", false, false},
-    {"M215", "M2", "&الأنظمة و العروض", "Check8", false, kStd, "", "", "", false, true},
+    {"M215", "M2", "&الأنظمة و العروض", "Check8", false, kStd, "ComputerSysFrm", "child", "", false, true},
     {"M216", "M2", "&المخازن", "Check5", false, kStd, "StoresFrm", "child", "", false, false},
     {"M2F1", "M2", nullptr, "", false, kStd, "", "", "", false, false},
     {"M26", "M2", "&احتياطي البيانات", "Check8", false, kStd, "SetupFrm", "child", "SetupForBackup=-1", false, false},
@@ -324,7 +324,8 @@ private slots:
         QTest::addColumn<bool>("admin");
         QTest::addColumn<QString>("outcome");  // "opens", "refused", "nothing"
         for (const Expected& e : kExpected) {
-            if (!*e.form) continue;
+            // A hidden item cannot be triggered (the offers entry is run by code in the catalogue's tests).
+            if (!*e.form || e.hidden) continue;
             const QString name = QLatin1String(e.name);
             if (!*e.right) {
                 QTest::addRow("%s without rights", e.name) << name << "none" << false << "opens";

@@ -1,0 +1,73 @@
+#pragma once
+
+// What the catalogue's side windows (groups, manufacturers, tree, offers, buying prices) share:
+// making named controls, the one-column list grid of the list masters, and the error box that
+// ends a handler.
+
+#include <QColor>
+#include <QString>
+#include <exception>
+#include <vector>
+
+#include "catalogue/ProductStore.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+
+class QIcon;
+class QTableWidget;
+class QWidget;
+
+namespace tirvex {
+
+class OwnerButton;
+
+inline const QColor kBandWhite(255, 255, 255);
+inline const QColor kBandCream(255, 238, 192);  // C0EEFF in the designs' blue-green-red order
+
+template <class T>
+T* makeNamed(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+OwnerButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                        int height = 495);
+
+// A picture of the installed icon theme; breeze stands in when the desktop names no theme.
+QIcon themeIcon(const QString& name);
+
+// Runs a handler; an unexpected failure ends it with its description in an error box.
+template <class F>
+void runGuarded(const QString& title, F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qWarning("%s (%s)", qPrintable(e.message()), qPrintable(e.sql()));
+        Platform::instance().message(e.message(), title, MsgIcon::Critical);
+    } catch (const std::exception& e) {
+        Platform::instance().message(QString::fromUtf8(e.what()), title, MsgIcon::Critical);
+    }
+}
+
+// The one-column grid of a list master: a header, then one name per row; `RowIds` entry r is the
+// record of grid row r (entry 0 holds nothing).
+class NameListGrid {
+public:
+    NameListGrid(QTableWidget* grid, const QString& header, int widthTwips, bool banded);
+
+    // Empty and disabled: the header and one empty row.
+    void reset();
+    // Shows the entries and enables the grid; an empty list resets it and keeps the old ids.
+    void fill(const std::vector<ListEntry>& entries);
+
+    std::vector<qint64> RowIds{0};
+
+private:
+    QTableWidget* grid_;
+    QString header_;
+    int widthTwips_;
+    bool banded_;
+};
+
+}  // namespace tirvex
