@@ -475,21 +475,27 @@ void AnimatedChart::AddLegendEntry(const QString& Caption, int ColorIndex) {
     const OleColor light = barColors_[ColorIndex][0], dark = barColors_[ColorIndex][1];
     int n = 0;
     if (legendFilled_) {
-        n = int(boxes_.size());
-        auto* box = new ChartSurface(picContainer);
-        box->setObjectName(QStringLiteral("Box%1").arg(n));
+        n = loadedEntries_;
+        // Entries cleared by an earlier pass are kept hidden and taken again, so a redraw of a
+        // long legend does not build its widgets anew.
+        if (n >= boxes_.size()) {
+            auto* box = new ChartSurface(picContainer);
+            box->setObjectName(QStringLiteral("Box%1").arg(n));
+            boxes_.append(box);
+            auto* desc = new QLabel(picContainer);
+            desc->setObjectName(QStringLiteral("lblDescription%1").arg(n));
+            desc->setFont(descriptions_[0]->font());
+            desc->installEventFilter(this);
+            descriptions_.append(desc);
+        }
         const QRect prev = boxes_[n - 1]->geometry();
-        box->setGeometry(kBoxLeft, prev.y() + prev.height() + kEntryGap, kBoxSize, kBoxSize);
-        boxes_.append(box);
-        auto* desc = new QLabel(picContainer);
-        desc->setObjectName(QStringLiteral("lblDescription%1").arg(n));
-        desc->setFont(descriptions_[0]->font());
-        desc->setPalette(descriptions_[0]->palette());
-        desc->setGeometry(kDescLeft, box->y(), kDescWidth, kDescHeight);
-        desc->installEventFilter(this);
-        descriptions_.append(desc);
+        boxes_[n]->setGeometry(kBoxLeft, prev.y() + prev.height() + kEntryGap, kBoxSize, kBoxSize);
+        descriptions_[n]->setPalette(descriptions_[0]->palette());
+        descriptions_[n]->setGeometry(kDescLeft, boxes_[n]->y(), kDescWidth, kDescHeight);
+        ++loadedEntries_;
     } else {
         legendFilled_ = true;
+        loadedEntries_ = 1;
     }
     ChartSurface* box = boxes_[n];
     QPalette pal = box->palette();
@@ -504,7 +510,7 @@ void AnimatedChart::AddLegendEntry(const QString& Caption, int ColorIndex) {
     box->show();
     descriptions_[n]->show();
     box->update();
-    const double heightTwips = (kBoxSize + kEntryGap) * kTwips * boxes_.size() - 1 + kEntryGap * kTwips;
+    const double heightTwips = (kBoxSize + kEntryGap) * kTwips * loadedEntries_ - 1 + kEntryGap * kTwips;
     picContainer->resize(kContainerWidth, px(heightTwips));
     if (picContainer->height() > picLegend->height()) {
         vsbContainer->setMaximum(picContainer->height() - picLegend->height());
@@ -517,8 +523,11 @@ void AnimatedChart::AddLegendEntry(const QString& Caption, int ColorIndex) {
 void AnimatedChart::ClearLegend() {
     if (!legendFilled_) return;
     legendFilled_ = false;
-    while (boxes_.size() > 1) delete boxes_.takeLast();
-    while (descriptions_.size() > 1) delete descriptions_.takeLast();
+    for (int i = 1; i < boxes_.size(); ++i) {
+        boxes_[i]->hide();
+        descriptions_[i]->hide();
+    }
+    loadedEntries_ = 1;
     vsbContainer->setValue(0);
     boxes_[0]->hide();
     descriptions_[0]->hide();
@@ -747,14 +756,14 @@ void AnimatedChart::DrawChart() {
             int value = 0;
             bool ok = true;
             if (sel + 1 > r) {
-                if (r < boxes_.size())
+                if (r < loadedEntries_)
                     value = int(RoundEven((sel + 1) * (kBoxSize + kEntryGap) - boxes_[r]->y()));
                 else
                     ok = false;
             }
             if (ok) vsbContainer->setValue(std::min(value, vsbContainer->maximum()));
             DrawContainerBack();
-            if (sel < boxes_.size() && sel < descriptions_.size()) {
+            if (sel < loadedEntries_) {
                 QPainter c(&picContainer->image);
                 c.setPen(Qt::white);
                 const QRect box = boxes_[sel]->geometry();
@@ -998,7 +1007,7 @@ bool AnimatedChart::eventFilter(QObject* watched, QEvent* event) {
         return type == QEvent::MouseButtonPress;
     }
     const int entry = int(descriptions_.indexOf(static_cast<QLabel*>(watched)));
-    if (entry >= 0) {
+    if (entry >= 0 && entry < loadedEntries_) {
         if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) entryClicked(entry);
         else if (type == QEvent::MouseButtonPress && me->button() == Qt::RightButton)
             mnuLegend->popup(me->globalPosition().toPoint());

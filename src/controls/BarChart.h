@@ -134,9 +134,10 @@ public:
     bool LegendFilled() const { return legendFilled_; }
     const QStringList& BarFrames() const { return barFrames_; }
     const BarColorTable& BarColors() const { return barColors_; }
-    int legendCount() const { return int(boxes_.size()); }
-    ChartSurface* Box(int i) const { return i >= 0 && i < boxes_.size() ? boxes_[i] : nullptr; }
-    QLabel* lblDescription(int i) const { return i >= 0 && i < descriptions_.size() ? descriptions_[i] : nullptr; }
+    // Loaded legend entries (entry 0 is always loaded, shown only while the legend is filled).
+    int legendCount() const { return loadedEntries_; }
+    ChartSurface* Box(int i) const { return i >= 0 && i < loadedEntries_ ? boxes_[i] : nullptr; }
+    QLabel* lblDescription(int i) const { return i >= 0 && i < loadedEntries_ ? descriptions_[i] : nullptr; }
     QString infoTag() const { return infoTag_; }
 
     QTimer tmrStart;
@@ -236,6 +237,7 @@ private:
     QImage image_;
     QList<ChartSurface*> boxes_;
     QList<QLabel*> descriptions_;
+    int loadedEntries_ = 1;
     QString lastSliderPressed_;
 };
 
