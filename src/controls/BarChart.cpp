@@ -161,17 +161,14 @@ AnimatedChart::AnimatedChart(QWidget* parent) : QWidget(parent) {
 
     connect(mnuSaveAs, &QAction::triggered, this, &AnimatedChart::saveAs);
     connect(mnuEditCopy, &QAction::triggered, this, &AnimatedChart::EditCopy);
-    // The items' checks are inverted by hand, as the menu's own code does.
     connect(mnuSelectionInfo, &QAction::triggered, this, [this](bool checked) {
         selectionInformation_ = checked;
         DrawChart();
     });
     connect(mnuAutoMoveInfo, &QAction::triggered, this,
             [this](bool checked) { infoTag_ = checked ? QString() : QStringLiteral("Fix"); });
-    connect(mnuViewLegend, &QAction::triggered, this, [this](bool) {
-        mnuViewLegend->setChecked(!mnuViewLegend->isChecked());
-        toggleLegend();
-    });
+    // A checkable action has inverted its own check by the time it is triggered.
+    connect(mnuViewLegend, &QAction::triggered, this, &AnimatedChart::toggleLegend);
     connect(mnuLegendHide, &QAction::triggered, this, &AnimatedChart::hideLegend);
 
     initProperties();
