@@ -487,7 +487,8 @@ void AnimatedChart::AddLegendEntry(const QString& Caption, int ColorIndex) {
         }
         const QRect prev = boxes_[n - 1]->geometry();
         boxes_[n]->setGeometry(kBoxLeft, prev.y() + prev.height() + kEntryGap, kBoxSize, kBoxSize);
-        descriptions_[n]->setPalette(descriptions_[0]->palette());
+        if (descriptions_[n]->palette() != descriptions_[0]->palette())
+            descriptions_[n]->setPalette(descriptions_[0]->palette());
         descriptions_[n]->setGeometry(kDescLeft, boxes_[n]->y(), kDescWidth, kDescHeight);
         ++loadedEntries_;
     } else {
@@ -495,18 +496,25 @@ void AnimatedChart::AddLegendEntry(const QString& Caption, int ColorIndex) {
         loadedEntries_ = 1;
     }
     ChartSurface* box = boxes_[n];
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, toQColor(light));
-    box->setPalette(pal);
-    descriptions_[n]->setText(text);
-    descriptions_[n]->setToolTip(Caption);
-    box->image = QImage(box->size(), QImage::Format_RGB32);
-    box->image.fill(toQColor(light));
-    GradientRect(box->image, dark, light, 1, 0, 0, box->width(), box->height());
-    GradientRect(box->image, light, dark, 1, 1, 1, box->width() - 2, box->height() - 2);
+    QLabel* desc = descriptions_[n];
+    if (desc->text() != text) desc->setText(text);
+    if (desc->toolTip() != Caption) desc->setToolTip(Caption);
+    // A box already painted in this pair's colours is left as it is.
+    const QRgb lightRgb = toQRgb(light);
+    if (box->image.size() != box->size() || box->property("pair").toInt() != ColorIndex ||
+        box->palette().color(QPalette::Window).rgb() != lightRgb) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Window, QColor(lightRgb));
+        box->setPalette(pal);
+        box->setProperty("pair", ColorIndex);
+        box->image = QImage(box->size(), QImage::Format_RGB32);
+        box->image.fill(lightRgb);
+        GradientRect(box->image, dark, light, 1, 0, 0, box->width(), box->height());
+        GradientRect(box->image, light, dark, 1, 1, 1, box->width() - 2, box->height() - 2);
+        box->update();
+    }
     box->show();
-    descriptions_[n]->show();
-    box->update();
+    desc->show();
     const double heightTwips = (kBoxSize + kEntryGap) * kTwips * loadedEntries_ - 1 + kEntryGap * kTwips;
     picContainer->resize(kContainerWidth, px(heightTwips));
     if (picContainer->height() > picLegend->height()) {
@@ -520,14 +528,17 @@ void AnimatedChart::AddLegendEntry(const QString& Caption, int ColorIndex) {
 void AnimatedChart::ClearLegend() {
     if (!legendFilled_) return;
     legendFilled_ = false;
-    for (int i = 1; i < boxes_.size(); ++i) {
+    loadedEntries_ = 1;
+    vsbContainer->setValue(0);
+    // Inside a drawing the entries are hidden when it ends, so those it adds again stay shown.
+    if (!drawing_) hideUnloadedEntries();
+}
+
+void AnimatedChart::hideUnloadedEntries() {
+    for (int i = legendFilled_ ? loadedEntries_ : 0; i < boxes_.size(); ++i) {
         boxes_[i]->hide();
         descriptions_[i]->hide();
     }
-    loadedEntries_ = 1;
-    vsbContainer->setValue(0);
-    boxes_[0]->hide();
-    descriptions_[0]->hide();
 }
 
 void AnimatedChart::entryClicked(int i) {
@@ -629,29 +640,20 @@ void AnimatedChart::DrawChart() {
 
     // Value axis: grid lines, shaded bands and labels.
     if (displayYAxis_) {
-        const long long major = RoundEven(intersectMajor_);
-        const double step = top * 0.1;
         int counted = 0;
         double lastLine = 0;
         const QFont small = sized(-2);
-        for (double v = 0; v <= top * (1 + 1e-12) && step > 0; v += step) {
+        for (const double v : GridLineValues(top)) {
             const double x1 = marginLeft_ + 2 * kTwips, x2 = W - marginRight_;
             const double y = B - v * yScale_;
-            if (major == 0 || RoundEven(v) % major != 0) continue;
             ++counted;
             if (counted % 2 == 1) {
                 lastLine = y;
             } else {
-                p.end();
                 DrawIntersect(image_, activeTheme_, int(RoundEven(x1)), int(RoundEven(y)), int(RoundEven(x2)),
                               int(RoundEven(lastLine)));
-                p.begin(&image_);
-                p.setPen(toQColor(TranslateColor(foreColor_)));
             }
-            p.end();
             FillTwipsBox(image_, x1, y, x2 + 1, y + 15, GetThemeLineColor());
-            p.begin(&image_);
-            p.setPen(toQColor(TranslateColor(foreColor_)));
             p.setFont(small);
             const QString digits = numberText(v);
             print(p, marginLeft_ - textWidth(small, digits) - 5 * kTwips, y - textHeight(small) / 2,
@@ -663,12 +665,14 @@ void AnimatedChart::DrawChart() {
     barFrames_ = QStringList();
     for (int i = 0; i < count; ++i) barFrames_.append(QString());
     if (contentBorder_) {
-        p.end();
         FillTwipsBox(image_, marginLeft_ - 15, marginTop_, marginLeft_, B, GetThemeLineColor());
-        p.begin(&image_);
-        p.setPen(toQColor(TranslateColor(foreColor_)));
     }
 
+    // The labels under the bars are one point smaller; measured once for the whole pass.
+    const QFont labelFont = sized(-1);
+    const QFontMetrics labelMetrics(labelFont);
+    const double labelHeight = labelMetrics.height() * kTwips;
+    const QColor lineColour = toQColor(GetThemeLineColor());
     int previousPair = 0;
     for (int i = 0; i < count; ++i) {
         const clsChartItem& item = *items_[i];
@@ -681,10 +685,7 @@ void AnimatedChart::DrawChart() {
         const int pair = pairOf(i, previousPair);
         previousPair = pair;
         if (i == SelectedColumn() && selectable_ && animationDone_) {
-            p.end();
             DrawBar(image_, activeTheme_, kSelectedLight, kSelectedDark, bx, by, bw, bh);
-            p.begin(&image_);
-            p.setPen(toQColor(TranslateColor(foreColor_)));
             if (!keepLegend_) AddLegendEntry(item.SelectedDescription, 9);
             if (selectionInformation_) {
                 lblInfo->hide();
@@ -704,10 +705,7 @@ void AnimatedChart::DrawChart() {
             const int k = colorBars_ ? pair : 2;
             const OleColor light = barColors_[k][0], dark = barColors_[k][1];
             if (animationDone_) {
-                p.end();
                 DrawBar(image_, activeTheme_, light, dark, bx, by, bw, bh);
-                p.begin(&image_);
-                p.setPen(toQColor(TranslateColor(foreColor_)));
             } else {
                 barFrames_[i] = QStringList{numberText(fx), numberText(fy), numberText(fw), numberText(fh),
                                             QString::number(light), QString::number(dark)}
@@ -716,15 +714,13 @@ void AnimatedChart::DrawChart() {
             if (!keepLegend_) AddLegendEntry(item.SelectedDescription, colorBars_ ? pair : 1);
         }
         if (displayXAxis_) {
-            const QFont smaller = sized(-1);
-            p.setFont(smaller);
-            const double tw = textWidth(smaller, item.XAxisDescription);
+            p.setFont(labelFont);
+            const double tw = labelMetrics.horizontalAdvance(item.XAxisDescription) * kTwips;
             DrawRotatedText(p, item.XAxisDescription, int(RoundEven((left + (right - left) / 2) / kTwips)),
                             int(RoundEven((B + tw / 1.25) / kTwips)), 270);
             const int tickX = px(left - kTwips);
-            const int y0 = px(B), y1 = px(B + textHeight(smaller) / 2);
-            p.fillRect(QRect(tickX, y0, 1, std::max(y1 - y0, 0)), toQColor(GetThemeLineColor()));
-            p.setFont(baseFont);
+            const int y0 = px(B), y1 = px(B + labelHeight / 2);
+            p.fillRect(QRect(tickX, y0, 1, std::max(y1 - y0, 0)), lineColour);
         }
     }
 
@@ -774,6 +770,7 @@ void AnimatedChart::DrawChart() {
         // The scroll bar stays usable also after a redraw that kept the entries.
         if (picContainer->height() > picLegend->height()) vsbContainer->show();
     }
+    hideUnloadedEntries();
     drawing_ = false;
     update();
 }

@@ -181,6 +181,7 @@ private:
     void DrawContainerBack();
     void AddLegendEntry(const QString& Caption, int ColorIndex);
     void ClearLegend();
+    void hideUnloadedEntries();
     void AnimateBars();
     bool drawAnimationStep(int step);
     void stopAnimation(bool done);

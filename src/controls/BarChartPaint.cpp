@@ -140,8 +140,16 @@ void FillTwipsBox(QImage& target, double x1, double y1, double x2, double y2, Ol
     // A box always covers the pixel of its first corner.
     if (right == left) ++right;
     if (bottom == top) ++bottom;
-    QPainter p(&target);
-    p.fillRect(QRect(left, top, right - left, bottom - top), toQColor(colour));
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, target.width());
+    bottom = std::min(bottom, target.height());
+    const QRgb value = toQRgb(colour);
+    // Written straight into the picture, so that it may be called while a painter draws the text.
+    for (int r = top; r < bottom && left < right; ++r) {
+        QRgb* row = reinterpret_cast<QRgb*>(target.scanLine(r));
+        std::fill(row + left, row + right, value);
+    }
 }
 
 void DrawIntersect(QImage& target, int theme, int X1, int Y1, int X2, int LastLine) {

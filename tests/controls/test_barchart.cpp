@@ -212,8 +212,14 @@ private slots:
 
     // One item of 1234: axis top 1500, the bar reaches 1234 / 1500 of the plot (rows 102 to 344,
     // columns 57 to 544 on a 600 x 400 chart with margins 50, 55, 55, 55).
+    void barHeightsFollowTheValues_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
     void barHeightsFollowTheValues() {
-        AnimatedChart* c = chart({1234, 617});
+        QFETCH(Qt::LayoutDirection, direction);
+        AnimatedChart* c = chart({1234, 617}, reportDesign(), direction);
         const QImage shown = c->grab().toImage();
         const QImage pic = c->picture();
         // Axis top 1500: 2.95 twips per unit.
