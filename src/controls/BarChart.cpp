@@ -255,6 +255,7 @@ void AnimatedChart::setColorBars(bool on) { colorBars_ = on; DrawChart(); }
 void AnimatedChart::setActiveTheme(int theme) {
     activeTheme_ = theme;
     ApplyThemeColors();
+    emit PropertyChanged(QStringLiteral("ActiveTheme"));
     DrawChart();
 }
 

@@ -160,6 +160,8 @@ public:
     static constexpr double kTwips = 15;  // twips per pixel of the screen
 
 signals:
+    // The container's notice that a stored property changed; only ActiveTheme gives it.
+    void PropertyChanged(const QString& key);
     void ItemClick(clsChartItem* cItem);
     void MouseDown(int& Button, int& Shift, float& X, float& Y);
     void MouseUp(int& Button, int& Shift, float& X, float& Y);

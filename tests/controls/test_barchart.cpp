@@ -148,7 +148,10 @@ private slots:
         QCOMPARE(c->IntersectMajor(), 150.0);
         QCOMPARE(c->MaxY(), 1500.0);
         c->setForeColor(0x00FFFFFF);
+        QSignalSpy notices(c, &AnimatedChart::PropertyChanged);
         c->setActiveTheme(1);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().at(0).toString(), QStringLiteral("ActiveTheme"));
         QCOMPARE(c->ForeColor(), OleColor(0));
         c->setActiveTheme(3);
         QCOMPARE(c->ForeColor(), OleColor(0));
