@@ -480,6 +480,10 @@ private slots:
         QVERIFY(c->picContainer->isVisible());
         // The plot is narrower by the panel: two slots of (600 - 55 - 197) px.
         QCOMPARE(c->BarSlotWidth(), (9000.0 - 825 - 825 - 2130) / 2);
+        QTest::mousePress(c->picLegend, Qt::RightButton, {}, QPoint(60, 300));
+        QTRY_VERIFY(c->mnuLegend->isVisible());
+        c->mnuLegend->hide();
+        QTest::mouseRelease(c->picLegend, Qt::RightButton, {}, QPoint(60, 300));
         c->mnuLegendHide->trigger();
         QVERIFY(!c->LegendVisible());
         QCOMPARE(c->MarginRight(), 55.0);
@@ -580,6 +584,12 @@ private slots:
         QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(300, 330));
         QCOMPARE(downs.size(), 1);
         QCOMPARE(c->SelectedColumn(), 0);
+        // Shown again, the chart arms its start timer again and the bars grow once more.
+        c->hide();
+        c->show();
+        QVERIFY(c->tmrStart.isActive());
+        c->tmrStart_Timer();
+        QVERIFY(c->isAnimating());
     }
 
     void growthRunsOnItsTimers() {

@@ -6,12 +6,21 @@
 
 using namespace tirvex;
 
+Q_DECLARE_METATYPE(Qt::LayoutDirection)
+
 class TestBorderPanel : public QObject {
     Q_OBJECT
 
 private slots:
+    void fourOutlines_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
     void fourOutlines() {
+        QFETCH(Qt::LayoutDirection, direction);
         QWidget host;
+        host.setLayoutDirection(direction);
         host.resize(200, 100);
         auto* b = new BorderPanel(&host);
         b->setGeometry(10, 10, 100, 40);

@@ -430,6 +430,22 @@ private slots:
         QCOMPARE(p->height(), 150);
     }
 
+    void clickAndKeys() {
+        GradientPanel* p = panel();
+        QSignalSpy clicks(p, &GradientPanel::Click);
+        QList<int> downs, presses;
+        connect(p, &GradientPanel::KeyDown, p, [&downs](int& code, int&) { downs << code; });
+        connect(p, &GradientPanel::KeyPress, p, [&presses](int& ascii) { presses << ascii; });
+        QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(p->PressedButton(), 1);
+        QVERIFY(!p->MouseIsDown());
+        QTest::keyClick(p, Qt::Key_A);
+        QTest::keyClick(p, Qt::Key_F5);
+        QCOMPARE(downs, (QList<int>{65, 116}));
+        QCOMPARE(presses, QList<int>{'a'});
+    }
+
     // ---- dragging by the header ----------------------------------------------------------------
 
     void dragByTheHeader_data() {
