@@ -285,6 +285,32 @@ private slots:
         QVERIFY(band(64));    // between lines 10 and 11
     }
 
+    // The band above line 2 (rows 285 to 315) in each theme's gradients, from its lower edge up.
+    void bandColours_data() {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QColor>("low");
+        QTest::addColumn<QColor>("high");
+        QTest::newRow("0") << 0 << 300 << QColor(0, 54, 144) << QColor(0, 59, 149);
+        QTest::newRow("1 lower half") << 1 << 310 << QColor(201, 224, 255) << QColor(227, 239, 255);
+        QTest::newRow("1 upper half") << 1 << 292 << QColor(183, 214, 255) << QColor(190, 218, 255);
+        QTest::newRow("2 lower part") << 2 << 310 << QColor(58, 61, 69) << QColor(66, 70, 81);
+        QTest::newRow("2 middle part") << 2 << 295 << QColor(46, 47, 47) << QColor(59, 59, 59);
+        QTest::newRow("2 upper part") << 2 << 287 << QColor(68, 68, 68) << QColor(75, 75, 75);
+    }
+    void bandColours() {
+        QFETCH(int, theme);
+        QFETCH(int, row);
+        QFETCH(QColor, low);
+        QFETCH(QColor, high);
+        QVariantMap design = reportDesign();
+        design.insert("ActiveTheme", theme);
+        const QRgb p = chart({}, design)->picture().pixel(300, row);
+        QVERIFY2(qRed(p) >= low.red() && qRed(p) <= high.red() && qGreen(p) >= low.green() &&
+                     qGreen(p) <= high.green() && qBlue(p) >= low.blue() && qBlue(p) <= high.blue(),
+                 qPrintable(QStringLiteral("%1,%2,%3").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p))));
+    }
+
     void legendEntries_data() {
         QTest::addColumn<bool>("colorBars");
         QTest::addColumn<QRgb>("barDark");
