@@ -41,7 +41,13 @@ EntryList::EntryList(QWidget* parent) : QComboBox(parent), model_(new EntryModel
 
 void EntryList::setEntries(std::vector<ListEntry> entries) {
     lastIndexOfText_.clear();
-    for (int i = 1; i < int(entries.size()); ++i) lastIndexOfText_.insert(entries[size_t(i)].text, i);
+    lastIndexOfText_.reserve(qsizetype(entries.size()));
+    firstIndexOfId_.clear();
+    firstIndexOfId_.reserve(entries.size());
+    for (int i = 0; i < int(entries.size()); ++i) {
+        if (i >= 1) lastIndexOfText_.insert(entries[size_t(i)].text, i);
+        firstIndexOfId_.try_emplace(entries[size_t(i)].id, i);
+    }
     {
         const QSignalBlocker block(this);
         model_->setEntries(std::move(entries));
@@ -79,9 +85,8 @@ void EntryList::matchText(const QString& text) {
 }
 
 int EntryList::indexOfId(qint64 id) const {
-    for (int i = 0; i < model_->rowCount(); ++i)
-        if (model_->entry(i).id == id) return i;
-    return -1;
+    const auto it = firstIndexOfId_.find(id);
+    return it == firstIndexOfId_.end() ? -1 : it->second;
 }
 
 qint64 EntryList::selectedId() const { return selected_ >= 0 ? model_->entry(selected_).id : 0; }

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QHash>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/ProductStore.h"
@@ -53,6 +54,7 @@ private:
 
     EntryModel* model_;
     QHash<QString, int> lastIndexOfText_;
+    std::unordered_map<qint64, int> firstIndexOfId_;
     int selected_ = -1;
 };
 

@@ -201,7 +201,10 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+    auto db = openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+    // CACHE_COMMENT
+    db->exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    return db;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
