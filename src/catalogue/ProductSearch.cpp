@@ -209,30 +209,31 @@ void ProductList::replace(size_t row, const FoundProduct& product) {
 void ProductList::setValue(size_t row, int column, const QVariant& value) { setCell(rows_[row], column, value); }
 
 void ProductList::appendRow(sqlite3_stmt* stmt) {
-    // Columns: id, then the list's columns in their enum order.
+    // Columns: id, then the list's columns in their enum order. The caller holds the connection's
+    // lock, so the values are read without taking it again for each one.
     Row& r = rows_.emplace_back();
-    r.id = sqlite3_column_int64(stmt, 0);
+    r.id = sqlite3_value_int64(sqlite3_column_value(stmt, 0));
     for (int c = 0; c < ColumnCount; ++c) {
-        const int at = c + 1;
-        switch (sqlite3_column_type(stmt, at)) {
+        sqlite3_value* v = sqlite3_column_value(stmt, c + 1);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             r.kinds[c] = Kind::Integer;
-            r.payload[c] = quint64(sqlite3_column_int64(stmt, at));
+            r.payload[c] = quint64(sqlite3_value_int64(v));
             break;
         case SQLITE_FLOAT:
             r.kinds[c] = Kind::Real;
-            r.payload[c] = std::bit_cast<quint64>(sqlite3_column_double(stmt, at));
+            r.payload[c] = std::bit_cast<quint64>(sqlite3_value_double(v));
             break;
         case SQLITE_TEXT: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, at));
+            const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
             r.kinds[c] = Kind::Text;
-            r.payload[c] = storeText(data, quint32(sqlite3_column_bytes(stmt, at)));
+            r.payload[c] = storeText(data, quint32(sqlite3_value_bytes(v)));
             break;
         }
         case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, at));
+            const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
             r.kinds[c] = Kind::Blob;
-            r.payload[c] = storeText(data, quint32(sqlite3_column_bytes(stmt, at)));
+            r.payload[c] = storeText(data, quint32(sqlite3_value_bytes(v)));
             break;
         }
         default:
@@ -288,6 +289,17 @@ void ProductList::sortBy(int column) {
 namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* handle) : mutex_(sqlite3_db_mutex(handle)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
 
 [[noreturn]] void fail(sqlite3* handle, const QString& sql, int rc) {
     throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql, rc);
@@ -352,7 +364,11 @@ void searchProducts(Database& db, const SearchCriteria& criteria, ProductList& r
         if (rc != SQLITE_OK) fail(handle, sql, rc);
     }
     int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) rows.appendRow(raw);
+    {
+        // One hold of the connection's lock for the whole read, rather than one per value.
+        const ConnectionLock lock(handle);
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) rows.appendRow(raw);
+    }
     if (rc != SQLITE_DONE) fail(handle, sql, rc);
     if (criteria.sort == SearchSort::Group) rows.sortBy(ProductList::GroupId);
     if (criteria.sort == SearchSort::Stock) rows.sortBy(ProductList::Available);
