@@ -108,7 +108,7 @@ std::string_view ProductList::text(const Row& r, int c) const {
 quint64 ProductList::storeText(const char* data, quint32 length) {
     const quint64 offset = texts_.size();
     texts_.append(reinterpret_cast<const char*>(&length), sizeof length);
-    texts_.append(data, length);
+    if (length > 0) texts_.append(data, length);  // an empty blob comes as a null pointer
     return offset;
 }
 

@@ -147,6 +147,7 @@ private slots:
         QTest::newRow("Arabic text") << "'كمية ٣'" << "كمية ٣" << int(QMetaType::QString) << 0.0;
         QTest::newRow("empty text") << "''" << "" << int(QMetaType::QString) << 0.0;
         QTest::newRow("blob") << "X'3132'" << "12" << int(QMetaType::QByteArray) << 12.0;
+        QTest::newRow("empty blob") << "X''" << "" << int(QMetaType::QByteArray) << 0.0;
         QTest::newRow("null") << "NULL" << "" << int(QMetaType::UnknownType) << 0.0;
     }
     void listedValuesAsStored() {
