@@ -3,7 +3,6 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QHash>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/ProductStore.h"
@@ -54,7 +53,7 @@ private:
 
     EntryModel* model_;
     QHash<QString, int> lastIndexOfText_;
-    std::unordered_map<qint64, int> firstIndexOfId_;
+    QHash<qint64, int> firstIndexOfId_;
     int selected_ = -1;
 };
 
