@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "catalogue/ProductStore.h"
 #include "core/Database.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
@@ -55,7 +56,7 @@ void generateShop(Database& db, const ShopSize& size) {
                        buy * 1.25, pick(1, size.suppliers), QStringLiteral("62%1").arg(i, 11, 10, QChar(u'0')),
                        pick(0, 1), pick(0, 10), i % 50 == 0 ? 1 : 0, QStringLiteral("مجموعة %1").arg(group - 1)})
                 .exec();
-            no.bindAll({db.lastInsertId(), QStringLiteral("%1").arg(i + 1, 4, 10, QChar(u'0'))}).exec();
+            no.bindAll({db.lastInsertId(), ProductStore::productNumberFor(i)}).exec();
         }
     }
     {

@@ -1,12 +1,18 @@
-// The product form on a large shop (50,000 products): the list search filling the grid, the
-// barcode look-up of the quick search, the saves, the price tools and the barcode print file.
+// The product form on shops of 5,000, 50,000 and 200,000 products: the list search filling the
+// grid, the barcode look-up of the quick search, the saves, the price tools and the barcode print
+// file. Beside them, a bare SQLCipher connection reads the same rows of the same file, so the
+// form's own cost shows apart from the engine's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QFile>
 #include <QTemporaryDir>
+#include <map>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
@@ -31,20 +37,44 @@ namespace {
 
 struct Shop {
     QTemporaryDir dir;
-    Shop() {
-        bench::makeShopFolder(dir.path(), bench::ShopSize{});
-        session().DbConnection = Database::open(databasePath(), databaseKey().value());
-        session().CurrentStaffId = 1;
-    }
+    int products = 0;
+    QString path, key;
+    std::unique_ptr<Database> idle;  // the connection while another shop is the session's
 };
 
-Shop& shop() {
-    static Shop s;
-    return s;
+std::map<int, std::unique_ptr<Shop>>& shops() {
+    static std::map<int, std::unique_ptr<Shop>> all;
+    return all;
 }
 
-ProductsFrm& form() {
-    shop();
+int currentShop = 0;
+
+// Makes the shop of that many products the session's database (the product form reloads on it).
+Shop& useShop(int products) {
+    auto& all = shops();
+    auto& slot = all[products];
+    if (!slot) {
+        slot = std::make_unique<Shop>();
+        bench::ShopSize size;
+        size.products = products;
+        slot->products = products;
+        slot->path = bench::makeShopFolder(slot->dir.path(), size);
+        slot->key = databaseKey().value();
+        slot->idle = Database::open(slot->path, slot->key);
+    }
+    if (currentShop != products) {
+        forms().unloadBusinessForms();
+        if (currentShop != 0) all[currentShop]->idle = std::move(session().DbConnection);
+        setProgramFolder(slot->dir.path());
+        session().DbConnection = std::move(slot->idle);
+        session().CurrentStaffId = 1;
+        currentShop = products;
+    }
+    return *slot;
+}
+
+ProductsFrm& form(int products) {
+    useShop(products);
     ProductsFrm& f = forms().form<ProductsFrm>();
     if (!f.isVisible()) {
         forms().show<ProductsFrm>(ShowMode::Window);
@@ -53,11 +83,50 @@ ProductsFrm& form() {
     return f;
 }
 
-QString barcodeOf(int i) { return QStringLiteral("62%1").arg(i % 50000, 11, 10, QChar(u'0')); }
+QString barcodeOf(int i, int products) { return QStringLiteral("62%1").arg(i % products, 11, 10, QChar(u'0')); }
+
+// Every product looked up once, so a timing starts with the page cache as a day's work leaves it.
+void warmUp(Shop& shop) {
+    Query q = db().query(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ?"));
+    for (int i = 0; i < shop.products; ++i) {
+        q.bind(1, barcodeOf(i, shop.products));
+        q.next();
+    }
+}
+
+// A bare engine connection on the shop's file: the key and the page size, nothing of ours.
+struct Bare {
+    sqlite3* db = nullptr;
+    Bare(const Shop& shop, int cacheMegabytes) {
+        sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+        const QByteArray key = shop.key.toUtf8();
+        sqlite3_key(db, key.constData(), int(key.size()));
+        if (cacheMegabytes > 0) {
+            const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(cacheMegabytes * 1024);
+            sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    ~Bare() { sqlite3_close_v2(db); }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        return stmt;
+    }
+};
+
+int cacheMegabytesOf(Database& database) {
+    return int(-database.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong() / 1024);
+}
+
+// The sizes the flat-cost goals are measured at.
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int products : {5000, 50000, 200000}) b->Arg(products);
+}
 
 // The whole list by name, as the form's reset leaves the search frame: query, grid, totals, paint.
 void BM_ListSearchAllProducts(benchmark::State& state) {
-    ProductsFrm& f = form();
+    ProductsFrm& f = form(int(state.range(0)));
     f.SearchValuetxt->clear();
     for (auto _ : state) {
         f.ownerButton9->click();
@@ -65,11 +134,69 @@ void BM_ListSearchAllProducts(benchmark::State& state) {
     }
     state.counters["rows"] = f.FG->model()->rowCount();
 }
-BENCHMARK(BM_ListSearchAllProducts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListSearchAllProducts)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The list's read alone: every product by name into a reused list, with its totals.
+void BM_SearchAllRows(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    ProductList rows;
+    for (auto _ : state) {
+        searchProducts(db(), SearchCriteria{}, rows);
+        benchmark::DoNotOptimize(totalsOf(rows));
+    }
+    state.counters["rows"] = double(rows.size());
+}
+BENCHMARK(BM_SearchAllRows)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The same rows read bare: the list's statement, each column taken as the engine gives it.
+// Second argument: the bare connection's page cache in MB, 0 for the engine's default.
+void BM_BareReadAllRows(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    Bare bare(shop, state.range(1) < 0 ? cacheMegabytesOf(db()) : int(state.range(1)));
+    const QByteArray sql = searchStatement(SearchCriteria{}, nullptr).toUtf8();
+    sqlite3_stmt* stmt = bare.prepare(sql.constData());
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+            for (int c : {1, 5}) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+            }
+            for (int c : {2, 3, 4}) benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 6));
+            ++rows;
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareReadAllRows)
+    ->ArgsProduct({{5000, 50000, 200000}, {0, -1}})
+    ->ArgNames({"products", "cacheMB"})
+    ->Unit(benchmark::kMillisecond);
+
+// A whole barcode typed into the search frame: one listed row.
+void BM_OneBarcodeListSearch(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    warmUp(shop);
+    SearchCriteria c;
+    c.field = SearchField::Barcode;
+    ProductList rows;
+    int i = 0;
+    for (auto _ : state) {
+        c.text = barcodeOf(i++ * 7919, shop.products);
+        searchProducts(db(), c, rows);
+        if (rows.size() != 1) state.SkipWithError("not one row");
+    }
+}
+BENCHMARK(BM_OneBarcodeListSearch)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // Narrowed searches through the plain query, one per condition and sort.
 void BM_SearchQuery(benchmark::State& state) {
-    shop();
+    useShop(50000);
     SearchCriteria c;
     switch (state.range(0)) {
     case 0: c.text = QStringLiteral("شاشة 1"); break;
@@ -80,50 +207,99 @@ void BM_SearchQuery(benchmark::State& state) {
     case 5: c.sort = SearchSort::Stock; break;
     case 6: c.sort = SearchSort::Group; break;
     }
-    size_t rows = 0;
+    ProductList rows;
     for (auto _ : state) {
-        const std::vector<FoundProduct> found = searchProducts(db(), c);
-        benchmark::DoNotOptimize(totalsOf(found));
-        rows = found.size();
+        searchProducts(db(), c, rows);
+        benchmark::DoNotOptimize(totalsOf(rows));
     }
-    state.counters["rows"] = double(rows);
+    state.counters["rows"] = double(rows.size());
 }
 BENCHMARK(BM_SearchQuery)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
+// The quick search's look-up of a scanned barcode: the product, then its group.
 void BM_BarcodeLookup(benchmark::State& state) {
-    shop();
+    Shop& shop = useShop(int(state.range(0)));
+    warmUp(shop);
     ProductStore store(db());
     int i = 0;
     for (auto _ : state) {
-        const auto hit = store.findByBarcode(barcodeOf((i++ * 7919)));
+        const auto hit = store.findByBarcode(barcodeOf(i++ * 7919, shop.products));
         benchmark::DoNotOptimize(store.groupName(hit->groupId.toLongLong()));
     }
 }
-BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarcodeLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// The same two statements on a bare connection (second argument: its page cache in MB, 0 for
+// the engine's default, -1 for ours).
+void BM_BareBarcodeLookup(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    Bare bare(shop, state.range(1) < 0 ? cacheMegabytesOf(db()) : int(state.range(1)));
+    sqlite3_stmt* product = bare.prepare("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1");
+    sqlite3_stmt* group = bare.prepare("SELECT Groupt FROM Products_Group WHERE id = ?");
+    const auto lookUp = [&](int i) {
+        const QByteArray code = barcodeOf(i, shop.products).toUtf8();
+        sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(product) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(product, 2));
+            sqlite3_bind_int64(group, 1, sqlite3_column_int64(product, 1));
+            if (sqlite3_step(group) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(group, 0));
+            sqlite3_reset(group);
+        }
+        sqlite3_reset(product);
+    };
+    for (int i = 0; i < shop.products; ++i) lookUp(i);
+    int i = 0;
+    for (auto _ : state) lookUp(i++ * 7919);
+    sqlite3_finalize(product);
+    sqlite3_finalize(group);
+}
+BENCHMARK(BM_BareBarcodeLookup)
+    ->ArgsProduct({{5000, 50000, 200000}, {0, -1}})
+    ->ArgNames({"products", "cacheMB"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The look-up at 200,000 products with the page cache set to the second argument (MB), to choose
+// the size the program opens its database with.
+void BM_BarcodeLookupByCache(benchmark::State& state) {
+    Shop& shop = useShop(200000);
+    const qint64 ours = db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    db().execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(state.range(0) * 1024));
+    warmUp(shop);
+    ProductStore store(db());
+    int i = 0;
+    for (auto _ : state) {
+        const auto hit = store.findByBarcode(barcodeOf(i++ * 7919, shop.products));
+        benchmark::DoNotOptimize(store.groupName(hit->groupId.toLongLong()));
+    }
+    db().execScript(QStringLiteral("PRAGMA cache_size = %1").arg(ours));
+}
+BENCHMARK(BM_BarcodeLookupByCache)->Arg(2)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 // Opening the quick-search panel lists every product by name.
 void BM_OpenQuickSearch(benchmark::State& state) {
-    ProductsFrm& f = form();
+    ProductsFrm& f = form(int(state.range(0)));
     for (auto _ : state) {
         if (f.Frame6->isVisible()) f.ownerButton11->click();
         f.ownerButton11->click();
     }
     state.counters["entries"] = f.EProducttxt->count();
 }
-BENCHMARK(BM_OpenQuickSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenQuickSearch)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // A scan into the quick-search box: look-up, pick in the product list, load into the boxes.
 void BM_QuickSearchScan(benchmark::State& state) {
-    ProductsFrm& f = form();
+    const int products = int(state.range(0));
+    ProductsFrm& f = form(products);
+    warmUp(useShop(products));
     if (!f.Frame6->isVisible()) f.ownerButton11->click();
     int i = 0;
-    for (auto _ : state) f.EBarCodetxt->setText(barcodeOf(i++ * 7919));
+    for (auto _ : state) f.EBarCodetxt->setText(barcodeOf(i++ * 7919, products));
     if (f.Producttxt->text().isEmpty()) state.SkipWithError("the scan loaded nothing");
 }
-BENCHMARK(BM_QuickSearchScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuickSearchScan)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveNew(benchmark::State& state) {
-    shop();
+    warmUp(useShop(int(state.range(0))));
     ProductStore store(db());
     static int n = 0;
     for (auto _ : state) {
@@ -139,14 +315,15 @@ void BM_SaveNew(benchmark::State& state) {
         if (store.addProduct(in).outcome != SaveOutcome::Saved) state.SkipWithError("not saved");
     }
 }
-BENCHMARK(BM_SaveNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNew)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_SaveChanges(benchmark::State& state) {
-    shop();
+    Shop& shop = useShop(int(state.range(0)));
+    warmUp(shop);
     ProductStore store(db());
     int i = 0;
     for (auto _ : state) {
-        const qint64 id = 1 + (i++ * 7919) % 50000;
+        const qint64 id = 1 + (i++ * 7919) % shop.products;
         const auto p = store.load(id);
         ProductInput in;
         in.name = p->name.toString();
@@ -159,11 +336,11 @@ void BM_SaveChanges(benchmark::State& state) {
         if (store.changeProduct(id, in).outcome != SaveOutcome::Saved) state.SkipWithError("not saved");
     }
 }
-BENCHMARK(BM_SaveChanges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveChanges)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // The form's save of changes: checks, right, update, reset and the grid row written again.
 void BM_FormSaveChanges(benchmark::State& state) {
-    ProductsFrm& f = form();
+    ProductsFrm& f = form(50000);
     f.SearchValuetxt->setText(QStringLiteral("ماوس 1"));
     f.ownerButton9->click();
     const int rows = f.FG->model()->rowCount();
@@ -187,7 +364,7 @@ std::vector<qint64> everyProductId() {
 
 // The price tools over the whole catalogue, as after a search that lists every product.
 void BM_RaiseWholeCatalogue(benchmark::State& state) {
-    shop();
+    useShop(50000);
     const std::vector<qint64> ids = everyProductId();
     const std::vector<QString> shown(ids.size(), QStringLiteral("1,250.00"));
     for (auto _ : state) PriceTools(db()).raiseSellingPrices(ids, shown, QStringLiteral("5"), true);
@@ -196,7 +373,7 @@ void BM_RaiseWholeCatalogue(benchmark::State& state) {
 BENCHMARK(BM_RaiseWholeCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_AverageWholeCatalogue(benchmark::State& state) {
-    shop();
+    useShop(50000);
     const std::vector<qint64> ids = everyProductId();
     int updated = 0;
     for (auto _ : state) updated = PriceTools(db()).averageBuyingPrices(ids).updated;
@@ -207,7 +384,7 @@ BENCHMARK(BM_AverageWholeCatalogue)->Unit(benchmark::kMillisecond);
 
 // The barcode print file written from a list of the whole catalogue.
 void BM_BarcodePrintFile(benchmark::State& state) {
-    ProductsFrm& f = form();
+    ProductsFrm& f = form(50000);
     f.SearchValuetxt->clear();
     f.ownerButton9->click();
     const reports::GridText list = reports::gridText(*f.gridModel());

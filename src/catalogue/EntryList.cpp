@@ -41,7 +41,12 @@ EntryList::EntryList(QWidget* parent) : QComboBox(parent), model_(new EntryModel
 
 void EntryList::setEntries(std::vector<ListEntry> entries) {
     lastIndexOfText_.clear();
+    lastIndexOfText_.reserve(qsizetype(entries.size()));
     for (int i = 1; i < int(entries.size()); ++i) lastIndexOfText_.insert(entries[size_t(i)].text, i);
+    // Filled from the end, so the first entry of an id is the one kept.
+    firstIndexOfId_.clear();
+    firstIndexOfId_.reserve(qsizetype(entries.size()));
+    for (int i = int(entries.size()) - 1; i >= 0; --i) firstIndexOfId_.insert(entries[size_t(i)].id, i);
     {
         const QSignalBlocker block(this);
         model_->setEntries(std::move(entries));
@@ -79,9 +84,7 @@ void EntryList::matchText(const QString& text) {
 }
 
 int EntryList::indexOfId(qint64 id) const {
-    for (int i = 0; i < model_->rowCount(); ++i)
-        if (model_->entry(i).id == id) return i;
-    return -1;
+    return firstIndexOfId_.value(id, -1);
 }
 
 qint64 EntryList::selectedId() const { return selected_ >= 0 ? model_->entry(selected_).id : 0; }

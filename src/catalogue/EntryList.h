@@ -53,6 +53,7 @@ private:
 
     EntryModel* model_;
     QHash<QString, int> lastIndexOfText_;
+    QHash<qint64, int> firstIndexOfId_;
     int selected_ = -1;
 };
 

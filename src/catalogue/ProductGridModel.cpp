@@ -1,7 +1,6 @@
 #include "catalogue/ProductGridModel.h"
 
 #include <QBrush>
-#include <iterator>
 
 namespace tirvex {
 
@@ -9,16 +8,18 @@ ProductGridModel::ProductGridModel(QObject* parent) : QAbstractTableModel(parent
 
 void ProductGridModel::reset() {
     beginResetModel();
-    rows_.assign(1, FoundProduct{});
+    rows_.clear();
+    rows_.append(FoundProduct{});
     marked_.clear();
     banded_ = false;
     endResetModel();
 }
 
-void ProductGridModel::fill(std::vector<FoundProduct> rows) {
+void ProductGridModel::fill() {
     beginResetModel();
-    rows_ = std::move(rows);
-    if (rows_.empty()) rows_.assign(1, FoundProduct{});
+    std::swap(rows_, next_);
+    next_.clear();
+    if (rows_.empty()) rows_.append(FoundProduct{});
     marked_.clear();
     banded_ = true;
     endResetModel();
@@ -26,7 +27,7 @@ void ProductGridModel::fill(std::vector<FoundProduct> rows) {
 
 void ProductGridModel::replaceRow(int row, const FoundProduct& product) {
     if (row < 0 || row >= int(rows_.size())) return;
-    rows_[size_t(row)] = product;
+    rows_.replace(size_t(row), product);
     emit dataChanged(index(row, 0), index(row, 4));
 }
 
@@ -37,10 +38,8 @@ void ProductGridModel::markCell(int row, int column) {
 
 void ProductGridModel::setCellText(int row, int column, const QString& text) {
     if (row < 0 || row >= int(rows_.size())) return;
-    FoundProduct& p = rows_[size_t(row)];
-    QVariant* cells[] = {&p.name, &p.available, &p.buying, &p.selling, &p.barcode};
-    if (column < 0 || column >= int(std::size(cells))) return;
-    *cells[column] = text;
+    if (column < 0 || column > ProductList::Barcode) return;
+    rows_.setValue(size_t(row), column, text);
     emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
 }
 
@@ -51,7 +50,7 @@ int ProductGridModel::columnCount(const QModelIndex& parent) const { return pare
 QVariant ProductGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size())) return QVariant();
     switch (role) {
-    case Qt::DisplayRole: return rows_[size_t(index.row())].cell(index.column());
+    case Qt::DisplayRole: return rows_.cell(size_t(index.row()), index.column());
     case Qt::BackgroundRole:
         if (marked_.contains(key(index.row(), index.column()))) return QBrush(kCyan);
         if (!banded_) return QVariant();

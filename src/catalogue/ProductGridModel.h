@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QSet>
-#include <vector>
 
 #include "catalogue/ProductSearch.h"
 
@@ -21,14 +20,17 @@ public:
     explicit ProductGridModel(QObject* parent = nullptr);
 
     void reset();
-    void fill(std::vector<FoundProduct> rows);
+    // The list the next search fills; fill() shows it, and the list it replaces lends its storage
+    // to the search after, so searching again allocates nothing new.
+    ProductList& nextList() { return next_; }
+    void fill();
     // Writes a row's five cells again from a product as stored.
     void replaceRow(int row, const FoundProduct& product);
     void markCell(int row, int column);
     // Replaces the text of one cell, as typed into the list; the stored product is not touched.
     void setCellText(int row, int column, const QString& text);
 
-    const FoundProduct& product(int row) const { return rows_[size_t(row)]; }
+    const ProductList& list() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -38,7 +40,8 @@ public:
 private:
     static quint64 key(int row, int column) { return quint64(row) * 8 + quint64(column); }
 
-    std::vector<FoundProduct> rows_;
+    ProductList rows_;
+    ProductList next_;
     QSet<quint64> marked_;
     bool banded_ = false;
 };

@@ -2,6 +2,11 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -28,17 +33,6 @@ double leadingNumber(const QString& text) {
     // The number stops at the first comma; ParseAmount would drop commas and read on.
     const qsizetype comma = text.indexOf(u',');
     return ParseAmount(comma < 0 ? text : text.left(comma));
-}
-
-QString FoundProduct::cell(int column) const {
-    switch (column) {
-    case 0: return plainText(name);
-    case 1: return plainText(available);
-    case 2: return plainText(buying);
-    case 3: return plainText(selling);
-    case 4: return plainText(barcode);
-    default: return QString();
-    }
 }
 
 namespace {
@@ -78,102 +72,315 @@ int compareAsStored(const QVariant& a, const QVariant& b) {
     }
 }
 
-std::vector<FoundProduct> searchProducts(Database& db, const SearchCriteria& criteria) {
-    // The statement is made of fixed texts only; every value is bound.
-    QStringList conditions;
-    std::vector<QVariant> values;
-    if (!criteria.text.isEmpty() && criteria.field != SearchField::None) {
-        conditions << (criteria.field == SearchField::Name ? QStringLiteral("Product LIKE ?")
-                                                           : QStringLiteral("BarCode LIKE ?"));
-        values.emplace_back(criteria.text + u'%');
-    }
-    if (criteria.supplierId) {
-        conditions << QStringLiteral("Manuf_id = ?");
-        values.emplace_back(*criteria.supplierId);
-    }
-    if (criteria.groupId) {
-        conditions << QStringLiteral("Group_id = ?");
-        values.emplace_back(*criteria.groupId);
-    }
-    if (criteria.stockLimit) {
-        conditions << QStringLiteral("Available <= ?");
-        values.emplace_back(*criteria.stockLimit);
-    }
-    QString sql = QStringLiteral(
-        "SELECT id, Group_id, Product, Available, Buying_Value, Selling_Value, BarCode FROM Products");
-    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    // Read in name order, which the list index gives without sorting; the group and stock orders
-    // are sorted here, because the engine's sorter spills a whole catalogue to encrypted temp files.
-    sql += QStringLiteral(" ORDER BY Product");
-
-    Query q = db.query(sql);
-    q.bindAll(values);
-    std::vector<FoundProduct> rows;
-    // At most every product: reserving spares the copies of a growing list of the whole catalogue.
-    rows.reserve(size_t(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Products")).toLongLong()));
-    while (q.next()) {
-        FoundProduct p;
-        p.id = q.toInt(0);
-        p.groupId = q.value(1);
-        p.name = q.value(2);
-        p.available = q.value(3);
-        p.buying = q.value(4);
-        p.selling = q.value(5);
-        p.barcode = q.value(6);
-        rows.push_back(std::move(p));
-    }
-    if (criteria.sort != SearchSort::Name) {
-        const bool byGroup = criteria.sort == SearchSort::Group;
-        // Sorts positions by a key read once, then moves each row once: rows are too big to
-        // shuffle through a merge sort.
-        struct Key {
-            int rank;
-            double number;
-            size_t row;
-        };
-        std::vector<Key> keys(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const QVariant& v = byGroup ? rows[i].groupId : rows[i].available;
-            const int rank = storageRank(v);
-            keys[i] = {rank, rank == 1 ? v.toDouble() : 0.0, i};
-        }
-        const auto value = [&](const Key& k) -> const QVariant& {
-            return byGroup ? rows[k.row].groupId : rows[k.row].available;
-        };
-        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-            if (a.rank != b.rank) return a.rank < b.rank;
-            if (a.rank == 1) return a.number < b.number;
-            return a.rank > 1 && compareAsStored(value(a), value(b)) < 0;
-        });
-        std::vector<FoundProduct> sorted;
-        sorted.reserve(rows.size());
-        for (const Key& k : keys) sorted.push_back(std::move(rows[k.row]));
-        rows = std::move(sorted);
-    }
-    return rows;
-}
+// ---- the compact list ---------------------------------------------------------------------
 
 namespace {
 
-// What a cell counts in the totals: an empty cell 0, a number its value, a text what it begins with.
-double cellValue(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::LongLong: return v.toDouble();
-    default: return ParseAmount(v.toString());
-    }
+int rankOf(quint8 kind) {
+    // Null, numbers, texts, blobs: the engine's order of stored values.
+    static constexpr int ranks[] = {0, 1, 1, 2, 3};
+    return ranks[kind];
+}
+
+template <typename T>
+int threeWay(T a, T b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 }  // namespace
 
-SearchTotals totalsOf(const std::vector<FoundProduct>& rows) {
+void ProductList::clear() {
+    rows_.clear();
+    texts_.clear();
+}
+
+qint64 ProductList::integer(const Row& r, int c) { return qint64(r.payload[c]); }
+
+double ProductList::real(const Row& r, int c) { return std::bit_cast<double>(r.payload[c]); }
+
+std::string_view ProductList::text(const Row& r, int c) const {
+    quint32 length = 0;
+    const char* at = texts_.data() + r.payload[c];
+    std::memcpy(&length, at, sizeof length);
+    return {at + sizeof length, length};
+}
+
+quint64 ProductList::storeText(const char* data, quint32 length) {
+    const quint64 offset = texts_.size();
+    texts_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    if (length > 0) texts_.append(data, length);  // an empty blob comes as a null pointer
+    return offset;
+}
+
+void ProductList::setCell(Row& r, int c, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        r.kinds[c] = Kind::Null;
+        r.payload[c] = 0;
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        r.kinds[c] = Kind::Integer;
+        r.payload[c] = quint64(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        r.kinds[c] = Kind::Real;
+        r.payload[c] = std::bit_cast<quint64>(value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        r.kinds[c] = Kind::Blob;
+        r.payload[c] = storeText(bytes.constData(), quint32(bytes.size()));
+        return;
+    }
+    default: {
+        const QByteArray bytes = value.toString().toUtf8();
+        r.kinds[c] = Kind::Text;
+        r.payload[c] = storeText(bytes.constData(), quint32(bytes.size()));
+        return;
+    }
+    }
+}
+
+QVariant ProductList::value(size_t row, int column) const {
+    const Row& r = rows_[row];
+    switch (r.kinds[column]) {
+    case Kind::Null: return QVariant();
+    case Kind::Integer: return QVariant(integer(r, column));
+    case Kind::Real: return QVariant(real(r, column));
+    case Kind::Text: {
+        const std::string_view t = text(r, column);
+        return QVariant(QString::fromUtf8(t.data(), qsizetype(t.size())));
+    }
+    case Kind::Blob: {
+        const std::string_view t = text(r, column);
+        return QVariant(QByteArray(t.data(), qsizetype(t.size())));
+    }
+    }
+    return QVariant();
+}
+
+QString ProductList::cell(size_t row, int column) const {
+    const Row& r = rows_[row];
+    switch (r.kinds[column]) {
+    case Kind::Null: return QString();
+    case Kind::Integer: return QString::number(integer(r, column));
+    case Kind::Real: return QString::number(real(r, column), 'g', 15);
+    case Kind::Text:
+    case Kind::Blob: {
+        const std::string_view t = text(r, column);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    }
+    return QString();
+}
+
+double ProductList::amount(size_t row, int column) const {
+    const Row& r = rows_[row];
+    switch (r.kinds[column]) {
+    case Kind::Null: return 0;
+    case Kind::Integer: return double(integer(r, column));
+    case Kind::Real: return real(r, column);
+    default: return ParseAmount(cell(row, column));
+    }
+}
+
+void ProductList::append(const FoundProduct& product) {
+    rows_.emplace_back();
+    replace(rows_.size() - 1, product);
+}
+
+void ProductList::replace(size_t row, const FoundProduct& product) {
+    Row& r = rows_[row];
+    r.id = product.id;
+    setCell(r, Name, product.name);
+    setCell(r, Available, product.available);
+    setCell(r, Buying, product.buying);
+    setCell(r, Selling, product.selling);
+    setCell(r, Barcode, product.barcode);
+    setCell(r, GroupId, product.groupId);
+}
+
+void ProductList::setValue(size_t row, int column, const QVariant& value) { setCell(rows_[row], column, value); }
+
+void ProductList::appendRow(sqlite3_stmt* stmt) {
+    // Columns: id, then the list's columns in their enum order. The caller holds the connection's
+    // lock, so the values are read without taking it again for each one.
+    Row& r = rows_.emplace_back();
+    r.id = sqlite3_value_int64(sqlite3_column_value(stmt, 0));
+    for (int c = 0; c < ColumnCount; ++c) {
+        sqlite3_value* v = sqlite3_column_value(stmt, c + 1);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            r.kinds[c] = Kind::Integer;
+            r.payload[c] = quint64(sqlite3_value_int64(v));
+            break;
+        case SQLITE_FLOAT:
+            r.kinds[c] = Kind::Real;
+            r.payload[c] = std::bit_cast<quint64>(sqlite3_value_double(v));
+            break;
+        case SQLITE_TEXT: {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            r.kinds[c] = Kind::Text;
+            r.payload[c] = storeText(data, quint32(sqlite3_value_bytes(v)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+            r.kinds[c] = Kind::Blob;
+            r.payload[c] = storeText(data, quint32(sqlite3_value_bytes(v)));
+            break;
+        }
+        default:
+            r.kinds[c] = Kind::Null;
+            r.payload[c] = 0;
+            break;
+        }
+    }
+}
+
+int ProductList::compareCells(const Row& a, const Row& b, int column) const {
+    const quint8 ka = quint8(a.kinds[column]), kb = quint8(b.kinds[column]);
+    const int ra = rankOf(ka), rb = rankOf(kb);
+    if (ra != rb) return threeWay(ra, rb);
+    switch (ra) {
+    case 1:
+        if (a.kinds[column] == Kind::Integer && b.kinds[column] == Kind::Integer)
+            return threeWay(integer(a, column), integer(b, column));
+        return threeWay(a.kinds[column] == Kind::Integer ? double(integer(a, column)) : real(a, column),
+                        b.kinds[column] == Kind::Integer ? double(integer(b, column)) : real(b, column));
+    case 2:
+    case 3: return threeWay(text(a, column).compare(text(b, column)), 0);
+    default: return 0;
+    }
+}
+
+void ProductList::sortBy(int column) {
+    keys_.resize(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const Row& r = rows_[i];
+        const int rank = rankOf(quint8(r.kinds[column]));
+        const double number =
+            r.kinds[column] == Kind::Integer ? double(integer(r, column)) : (rank == 1 ? real(r, column) : 0.0);
+        keys_[i] = {rank, number, quint32(i)};
+    }
+    // The row's position breaks ties, so the order read (by name) stays within equal values.
+    std::sort(keys_.begin(), keys_.end(), [&](const SortKey& a, const SortKey& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.rank == 1 && a.number != b.number) return a.number < b.number;
+        if (a.rank > 1) {
+            const int c = compareCells(rows_[a.row], rows_[b.row], column);
+            if (c != 0) return c < 0;
+        }
+        return a.row < b.row;
+    });
+    sorted_.resize(rows_.size());
+    for (size_t i = 0; i < keys_.size(); ++i) sorted_[i] = rows_[keys_[i].row];
+    rows_.swap(sorted_);
+}
+
+// ---- the search ---------------------------------------------------------------------------
+
+namespace {
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* handle) : mutex_(sqlite3_db_mutex(handle)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
+[[noreturn]] void fail(sqlite3* handle, const QString& sql, int rc) {
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql, rc);
+}
+
+}  // namespace
+
+QString searchStatement(const SearchCriteria& criteria, std::vector<QVariant>* values) {
+    // The statement is made of fixed texts only; every value is bound.
+    QStringList conditions;
+    std::vector<QVariant> bound;
+    if (!criteria.text.isEmpty() && criteria.field != SearchField::None) {
+        conditions << (criteria.field == SearchField::Name ? QStringLiteral("Product LIKE ?")
+                                                           : QStringLiteral("BarCode LIKE ?"));
+        bound.emplace_back(criteria.text + u'%');
+    }
+    if (criteria.supplierId) {
+        conditions << QStringLiteral("Manuf_id = ?");
+        bound.emplace_back(*criteria.supplierId);
+    }
+    if (criteria.groupId) {
+        conditions << QStringLiteral("Group_id = ?");
+        bound.emplace_back(*criteria.groupId);
+    }
+    if (criteria.stockLimit) {
+        conditions << QStringLiteral("Available <= ?");
+        bound.emplace_back(*criteria.stockLimit);
+    }
+    QString sql = QStringLiteral(
+        "SELECT id, Product, Available, Buying_Value, Selling_Value, BarCode, Group_id FROM Products");
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    // Read in name order, which the list index gives without sorting; the group and stock orders
+    // are sorted here, because the engine's sorter spills a whole catalogue to encrypted temp files.
+    // A barcode prefix is found through the barcode index, its few rows sorted by the engine.
+    sql += QStringLiteral(" ORDER BY Product");
+    if (values) *values = std::move(bound);
+    return sql;
+}
+
+void searchProducts(Database& db, const SearchCriteria& criteria, ProductList& rows) {
+    rows.clear();
+    std::vector<QVariant> values;
+    const QString sql = searchStatement(criteria, &values);
+    // Read straight from the engine into the compact list: no value is wrapped on the way.
+    sqlite3* handle = db.handle();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    if (const int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr); rc != SQLITE_OK)
+        fail(handle, sql, rc);
+    const Statement stmt(raw, &sqlite3_finalize);
+    for (int i = 0; i < int(values.size()); ++i) {
+        const QVariant& v = values[size_t(i)];
+        int rc;
+        if (v.metaType().id() == QMetaType::QString) {
+            const QByteArray bytes = v.toString().toUtf8();
+            rc = sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else if (v.metaType().id() == QMetaType::Double) {
+            rc = sqlite3_bind_double(raw, i + 1, v.toDouble());
+        } else {
+            rc = sqlite3_bind_int64(raw, i + 1, v.toLongLong());
+        }
+        if (rc != SQLITE_OK) fail(handle, sql, rc);
+    }
+    int rc;
+    {
+        // One hold of the connection's lock for the whole read, rather than one per value.
+        const ConnectionLock lock(handle);
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) rows.appendRow(raw);
+    }
+    if (rc != SQLITE_DONE) fail(handle, sql, rc);
+    if (criteria.sort == SearchSort::Group) rows.sortBy(ProductList::GroupId);
+    if (criteria.sort == SearchSort::Stock) rows.sortBy(ProductList::Available);
+}
+
+SearchTotals totalsOf(const ProductList& rows) {
     SearchTotals t;
-    for (const FoundProduct& p : rows) {
-        const double q = cellValue(p.available);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double q = rows.amount(i, ProductList::Available);
         t.quantity += Currency::fromDouble(q);
-        t.buying += Currency::fromDouble(cellValue(p.buying) * q);
-        t.selling += Currency::fromDouble(cellValue(p.selling) * q);
+        t.buying += Currency::fromDouble(rows.amount(i, ProductList::Buying) * q);
+        t.selling += Currency::fromDouble(rows.amount(i, ProductList::Selling) * q);
     }
     return t;
 }

@@ -34,7 +34,11 @@ QString ProductStore::composedBarcode(qint64 supplierId, qint64 groupId, const Q
 }
 
 qint64 ProductStore::registerCount() {
-    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM ProNo")).toLongLong();
+    // The register only grows: no code changes or deletes its rows (emptying it whole restarts the
+    // numbering at 1), so the engine numbers them 1, 2, 3... and the last row number is the count.
+    // It is found in one step of the table's tree, where counting reads every row. A null on an
+    // empty register reads as 0; the bare max() keeps the engine's one-step form.
+    return db_.scalar(QStringLiteral("SELECT max(rowid) FROM ProNo")).toLongLong();
 }
 
 QString ProductStore::nextProductNumber() { return productNumberFor(registerCount()); }

@@ -68,6 +68,7 @@ public:
     // Supplier id, group id and product number, side by side.
     static QString composedBarcode(qint64 supplierId, qint64 groupId, const QString& productNumber);
 
+    // The register's row count, at the same cost at any size.
     qint64 registerCount();
     QString nextProductNumber();
     QString sevenDigitProposal();

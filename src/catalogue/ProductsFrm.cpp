@@ -606,7 +606,7 @@ void ProductsFrm::ownerButton16_Click() {
         if (!CheckRight(companionRight(QStringLiteral("Check5"), DocAction::SaveChanges))) return;
         std::vector<QString> shownSelling;
         shownSelling.reserve(size_t(gridModel_->rowCount()));
-        for (int row = 0; row < gridModel_->rowCount(); ++row) shownSelling.push_back(gridModel_->product(row).cell(3));
+        for (int row = 0; row < gridModel_->rowCount(); ++row) shownSelling.push_back(gridModel_->list().cell(size_t(row), ProductList::Selling));
         PriceTools(db()).raiseSellingPrices(listedIds(), shownSelling, Tributetxt->text(), TributeChk->isChecked());
         showInfo(QStringLiteral("تم حفظ التعديلات بالجدول"));
         Frame1->hide();
@@ -1044,13 +1044,14 @@ void ProductsFrm::ownerButton9_Click() {
                  : Sorttxt->currentIndex() == 2 ? SearchSort::Stock
                                                 : SearchSort::Name;
 
-        std::vector<FoundProduct> rows = searchProducts(db(), c);
+        ProductList& rows = gridModel_->nextList();
+        searchProducts(db(), c, rows);
         FGOrder();
         if (rows.empty()) return;
         rowIds_.assign(rows.size() + 2, 0);
-        for (size_t i = 0; i < rows.size(); ++i) rowIds_[i + 1] = rows[i].id;
+        for (size_t i = 0; i < rows.size(); ++i) rowIds_[i + 1] = rows.id(i);
         const SearchTotals totals = totalsOf(rows);
-        gridModel_->fill(std::move(rows));
+        gridModel_->fill();
         FG->setEnabled(true);
         TQlbl->setText(plainNumberText(totals.quantity));
         TBlbl->setText(plainNumberText(totals.buying));

@@ -217,7 +217,12 @@ void requireExistingFile(const QString& path) {
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
     requireExistingFile(path);
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+    auto db = openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+    // A 64 MiB page cache (a maximum; pages are taken as used): a catalogue of 200,000 products
+    // keeps its barcode and list indexes decrypted in about 32 MiB, so a look-up no longer reads
+    // and decrypts pages at every scan, and a long report leaves the shop PC no more than this.
+    db->exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    return db;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {

@@ -15,10 +15,15 @@ class TestProductSearch : public QObject {
     qint64 printers = 0, cables = 0, later = 0;
     qint64 acme = 0, zenith = 0;
 
-    static QStringList names(const std::vector<FoundProduct>& rows) {
+    static QStringList names(const ProductList& rows) {
         QStringList list;
-        for (const FoundProduct& p : rows) list << p.cell(0);
+        for (size_t i = 0; i < rows.size(); ++i) list << rows.cell(i, ProductList::Name);
         return list;
+    }
+    static ProductList search(const SearchCriteria& criteria) {
+        ProductList rows;
+        searchProducts(db(), criteria, rows);
+        return rows;
     }
 
 private slots:
@@ -105,12 +110,12 @@ private slots:
         // The rows name the first supplier and group by their position; map them to the real ids.
         if (criteria.supplierId) criteria.supplierId = acme;
         if (criteria.groupId) criteria.groupId = printers;
-        const std::vector<FoundProduct> rows = searchProducts(db(), criteria);
+        const ProductList rows = search(criteria);
         QCOMPARE(names(rows), expected);
         for (size_t i = 0; i < rows.size(); ++i) {
             // Each row carries its own id and values.
-            QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {rows[i].id}).toString(),
-                     rows[i].cell(0));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {rows.id(i)}).toString(),
+                     rows.cell(i, ProductList::Name));
         }
     }
 
@@ -120,11 +125,129 @@ private slots:
         for (SearchSort sort : {SearchSort::Stock, SearchSort::Group}) {
             SearchCriteria c;
             c.sort = sort;
-            const std::vector<FoundProduct> rows = searchProducts(db(), c);
+            const ProductList rows = search(c);
             QCOMPARE(rows.size(), size_t(7));
-            QCOMPARE(rows.front().id, none);
-            QCOMPARE(rows.front().cell(1), QString());
+            QCOMPARE(rows.id(0), none);
+            QCOMPARE(rows.cell(0, ProductList::Available), QString());
         }
+    }
+
+    // The list keeps each value in its stored kind: the cell text, the value and what the totals
+    // count must be what the column holds.
+    void listedValuesAsStored_data() {
+        QTest::addColumn<QString>("stored");  // SQL for the hall stock of "cable usb"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("amount");
+        // The column's real affinity stores a whole number as a real.
+        QTest::newRow("whole number") << "4" << "4" << int(QMetaType::Double) << 4.0;
+        QTest::newRow("real") << "2.5" << "2.5" << int(QMetaType::Double) << 2.5;
+        QTest::newRow("negative real") << "-0.1" << "-0.1" << int(QMetaType::Double) << -0.1;
+        QTest::newRow("text") << "'3kg'" << "3kg" << int(QMetaType::QString) << 3.0;
+        QTest::newRow("Arabic text") << "'كمية ٣'" << "كمية ٣" << int(QMetaType::QString) << 0.0;
+        QTest::newRow("empty text") << "''" << "" << int(QMetaType::QString) << 0.0;
+        QTest::newRow("blob") << "X'3132'" << "12" << int(QMetaType::QByteArray) << 12.0;
+        QTest::newRow("empty blob") << "X''" << "" << int(QMetaType::QByteArray) << 0.0;
+        QTest::newRow("null") << "NULL" << "" << int(QMetaType::UnknownType) << 0.0;
+    }
+    void listedValuesAsStored() {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        QFETCH(double, amount);
+        db().execScript(QStringLiteral("UPDATE Products SET Available = %1 WHERE Product = 'cable usb'").arg(stored));
+        SearchCriteria c;
+        c.text = QStringLiteral("cable");
+        const ProductList rows = search(c);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows.cell(0, ProductList::Available), text);
+        QCOMPARE(rows.value(0, ProductList::Available).metaType().id(), type);
+        QCOMPARE(rows.amount(0, ProductList::Available), amount);
+        // The neighbouring cells are untouched by a text of any length.
+        QCOMPARE(rows.cell(0, ProductList::Name), QStringLiteral("cable usb"));
+        QCOMPARE(rows.cell(0, ProductList::Selling), QStringLiteral("2.5"));
+        QCOMPARE(rows.cell(0, ProductList::Barcode), QStringLiteral("1250"));
+        QCOMPARE(rows.value(0, ProductList::GroupId), QVariant(cables));
+    }
+
+    // The group and stock sorts against the engine's own ORDER BY, over values of every kind and
+    // ties that must keep the name order.
+    void sortsMatchTheEngine_data() {
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("stock") << int(SearchSort::Stock) << "Available";
+        QTest::newRow("group") << int(SearchSort::Group) << "Group_id";
+    }
+    void sortsMatchTheEngine() {
+        QFETCH(int, sort);
+        QFETCH(QString, column);
+        const QStringList values = {"NULL", "2", "1.5", "'b'", "'B'", "X'00'", "2.0", "-7", "'b'", "NULL"};
+        for (int i = 0; i < values.size(); ++i)
+            addItem({QStringLiteral("kind %1").arg(i), printers, acme, 1.0, 1.0, 1.0, QStringLiteral("k%1").arg(i)});
+        Query ids = db().query(QStringLiteral("SELECT id FROM Products ORDER BY id"));
+        int i = 0;
+        while (ids.next()) {
+            db().execScript(QStringLiteral("UPDATE Products SET %1 = %2 WHERE id = %3")
+                                .arg(column, values[i % values.size()])
+                                .arg(ids.toInt(0)));
+            ++i;
+        }
+        SearchCriteria c;
+        c.sort = SearchSort(sort);
+        ProductList rows;
+        // A list that held other rows before: nothing of them may show.
+        searchProducts(db(), SearchCriteria{}, rows);
+        searchProducts(db(), c, rows);
+        std::vector<qint64> expected;
+        Query q = db().query(QStringLiteral("SELECT id FROM Products ORDER BY %1, Product").arg(column));
+        while (q.next()) expected.push_back(q.toInt(0));
+        std::vector<qint64> listed;
+        for (size_t r = 0; r < rows.size(); ++r) listed.push_back(rows.id(r));
+        QCOMPARE(listed, expected);
+    }
+
+    void reusedListHoldsOnlyTheNewRows() {
+        ProductList rows;
+        searchProducts(db(), SearchCriteria{}, rows);
+        QCOMPARE(rows.size(), size_t(6));
+        SearchCriteria c;
+        c.text = QStringLiteral("zz");
+        searchProducts(db(), c, rows);
+        QCOMPARE(names(rows), QStringList{QStringLiteral("zz service")});
+        QCOMPARE(rows.cell(0, ProductList::Barcode), QString());
+        QCOMPARE(plainNumberText(totalsOf(rows).selling), QStringLiteral("6"));
+    }
+
+    // A scanned or typed barcode, and a name prefix, are found through an index, never by reading
+    // every product.
+    void prefixSearchesUseAnIndex_data() {
+        QTest::addColumn<SearchCriteria>("criteria");
+        QTest::addColumn<QString>("index");
+        SearchCriteria one;
+        one.field = SearchField::Barcode;
+        one.text = QStringLiteral("6200000012345");
+        QTest::newRow("one barcode") << one << "ix_Products_BarCode";
+        SearchCriteria sorted = one;
+        sorted.sort = SearchSort::Stock;
+        QTest::newRow("one barcode, stock order") << sorted << "ix_Products_BarCode";
+        SearchCriteria withLimit = one;
+        withLimit.stockLimit = 5;
+        QTest::newRow("barcode under a stock limit") << withLimit << "ix_Products_BarCode";
+        SearchCriteria name;
+        name.text = QStringLiteral("طابعة");
+        QTest::newRow("name prefix") << name << "ix_Products_List";
+    }
+    void prefixSearchesUseAnIndex() {
+        QFETCH(SearchCriteria, criteria);
+        QFETCH(QString, index);
+        std::vector<QVariant> values;
+        Query plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + searchStatement(criteria, &values));
+        plan.bindAll(values);
+        QStringList steps;
+        while (plan.next()) steps << plan.toText(3);
+        QVERIFY2(std::none_of(steps.begin(), steps.end(), [](const QString& s) { return s.startsWith(u"SCAN"); }),
+                 qPrintable(steps.join(u'\n')));
+        QVERIFY2(steps.join(u' ').contains(index), qPrintable(steps.join(u'\n')));
     }
 
     void storedOrder_data() {
@@ -166,7 +289,7 @@ private slots:
         QFETCH(QString, selling);
         SearchCriteria c;
         c.text = text;
-        const SearchTotals t = totalsOf(searchProducts(db(), c));
+        const SearchTotals t = totalsOf(search(c));
         QCOMPARE(plainNumberText(t.quantity), quantity);
         QCOMPARE(plainNumberText(t.buying), buying);
         QCOMPARE(plainNumberText(t.selling), selling);
@@ -180,7 +303,7 @@ private slots:
         tx.commit();
         SearchCriteria c;
         c.text = QStringLiteral("drift");
-        const SearchTotals t = totalsOf(searchProducts(db(), c));
+        const SearchTotals t = totalsOf(search(c));
         QCOMPARE(plainNumberText(t.quantity), QStringLiteral("1000"));
         QCOMPARE(plainNumberText(t.buying), QStringLiteral("100"));
         QCOMPARE(plainNumberText(t.selling), QStringLiteral("700"));
@@ -223,9 +346,9 @@ private slots:
     void valuesAreBoundNotPasted() {
         SearchCriteria c;
         c.text = QStringLiteral("x' OR '1'='1");
-        QVERIFY(searchProducts(db(), c).empty());
+        QVERIFY(search(c).empty());
         c.field = SearchField::Barcode;
-        QVERIFY(searchProducts(db(), c).empty());
+        QVERIFY(search(c).empty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Products")), 6);
     }
 };

@@ -103,6 +103,56 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ProNo")), qint64(rows + 1));
     }
 
+    // The next number must be what counting the register gives, in every state the register
+    // reaches: saved products, products deleted since, a compacted file, the wrap at 10,000.
+    void numberingFollowsTheRegisterCount_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("savedThenDeleted");
+        QTest::addColumn<bool>("compacted");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("empty register") << 0 << 0 << false << "0001" << "0000001";
+        QTest::newRow("41 rows") << 41 << 0 << false << "0042" << "0000042";
+        QTest::newRow("products deleted since") << 30 << 11 << false << "0042" << "0000042";
+        QTest::newRow("compacted after deletes") << 30 << 11 << true << "0042" << "0000042";
+        QTest::newRow("9998 rows") << 9998 << 0 << false << "9999" << "0009999";
+        QTest::newRow("9999 rows wraps to 0000") << 9990 << 9 << false << "0000" << "0010000";
+        QTest::newRow("10000 rows starts again") << 10000 << 0 << true << "0001" << "0010001";
+        QTest::newRow("10001 rows") << 10001 << 0 << false << "0002" << "0010002";
+    }
+    void numberingFollowsTheRegisterCount() {
+        QFETCH(int, rows);
+        QFETCH(int, savedThenDeleted);
+        QFETCH(bool, compacted);
+        QFETCH(QString, number);
+        QFETCH(QString, proposal);
+        fillRegister(rows);
+        for (int i = 0; i < savedThenDeleted; ++i) {
+            const SaveResult r = store().addProduct(input(QStringLiteral("gone %1").arg(i), QStringLiteral("g%1").arg(i)));
+            store().deleteProduct(r.id);
+        }
+        // A compacted file numbers the register's rows afresh.
+        if (compacted) db().execScript(QStringLiteral("VACUUM"));
+        const qint64 counted = count(QStringLiteral("SELECT COUNT(*) FROM ProNo"));
+        QCOMPARE(store().registerCount(), counted);
+        QCOMPARE(store().nextProductNumber(), number);
+        QCOMPARE(store().sevenDigitProposal(), proposal);
+
+        const SaveResult saved = store().addProduct(input(QStringLiteral("Mouse"), QStringLiteral("m1")));
+        QCOMPARE(saved.productNumber, number);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Inv_No FROM ProNo WHERE Inv_id = ?"), {saved.id}).toString(), number);
+        QCOMPARE(store().registerCount(), counted + 1);
+        QCOMPARE(store().nextProductNumber(), ProductStore::productNumberFor(counted + 1));
+    }
+
+    void registerEmptiedWholeStartsAtOne() {
+        fillRegister(25);
+        db().exec(QStringLiteral("DELETE FROM ProNo"));
+        QCOMPARE(store().nextProductNumber(), QStringLiteral("0001"));
+        QCOMPARE(store().addProduct(input(QStringLiteral("Mouse"), QStringLiteral("m1"))).productNumber,
+                 QStringLiteral("0001"));
+    }
+
     void deleteKeepsTheRegisterRow() {
         const SaveResult first = store().addProduct(input(QStringLiteral("A"), QStringLiteral("1")));
         store().deleteProduct(first.id);
