@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "catalogue/BoxRules.h"
@@ -54,7 +55,9 @@ GroupFrm::GroupFrm() {
 
     Frame7 = makeNamed<QGroupBox>(this, "Frame7");
     Frame7->setGeometry(twips(120), twips(720), twips(5280), twips(4800));
-    Grid_Pesquisa = makeNamed<QTableWidget>(Frame7, "Grid_Pesquisa");
+    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
+    exchangeRows_ = new ExchangeRowsModel(kPanelColumns, Grid_Pesquisa);
+    Grid_Pesquisa->setModel(exchangeRows_);
     Grid_Pesquisa->setGeometry(twips(120), twips(240), twips(5040), twips(3840));
     Grid_Pesquisa->horizontalHeader()->hide();
     Grid_Pesquisa->verticalHeader()->hide();
@@ -159,10 +162,8 @@ void GroupFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
 
 void GroupFrm::Pesquisar_Ficheiro() {
     BusyCursor busy;
-    Grid_Pesquisa->clear();
-    Grid_Pesquisa->setRowCount(0);
-    Grid_Pesquisa->setColumnCount(kPanelColumns);
-    const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Groups);
+    exchangeRows_->setRows({});
+    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Groups);
     using Outcome = ExchangeDownload::Outcome;
     if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return;
     if (d.outcome == Outcome::ParseError) {
@@ -172,12 +173,12 @@ void GroupFrm::Pesquisar_Ficheiro() {
     Grid_Pesquisa->setColumnWidth(0, twips(400));
     Grid_Pesquisa->setColumnWidth(1, twips(700));
     Grid_Pesquisa->setColumnWidth(2, twips(2300));
-    Grid_Pesquisa->setRowCount(int(d.rows.size()));
-    for (int r = 0; r < d.rows.size(); ++r)
-        for (int c = 0; c < kPanelColumns && c < d.rows[r].size(); ++c)
-            Grid_Pesquisa->setItem(r, c, new QTableWidgetItem(d.rows[r][c]));
+    exchangeRows_->setRows(std::move(d.rows));
     // Rows listed before a value that cannot be decoded stay in the hidden grid.
-    if (d.outcome == Outcome::DecodeError) return;
+    if (d.outcome == Outcome::DecodeError) {
+        showError(d.reason, kExchangeErrorTitle);
+        return;
+    }
     Grid_Pesquisa->setEnabled(true);
     Frame7->show();
     Frame7->raise();
@@ -186,10 +187,7 @@ void GroupFrm::Pesquisar_Ficheiro() {
 void GroupFrm::ownerButton16_Click() {
     BusyCursor busy;
     QList<QString> names;
-    for (int r = 0; r < Grid_Pesquisa->rowCount(); ++r) {
-        const QTableWidgetItem* item = Grid_Pesquisa->item(r, 2);
-        names << (item ? item->text() : QString());
-    }
+    for (int r = 0; r < exchangeRows_->rowCount(); ++r) names << exchangeRows_->text(r, 2);
     const GroupImportResult result = store().importNames(names);
     if (!result.ok) {
         Platform::instance().message(result.error, kExchangeErrorTitle, MsgIcon::Critical);
@@ -200,8 +198,7 @@ void GroupFrm::ownerButton16_Click() {
 }
 
 void GroupFrm::ownerButton17_Click() {
-    Grid_Pesquisa->clear();
-    Grid_Pesquisa->setRowCount(0);
+    exchangeRows_->setRows({});
     Frame7->hide();
 }
 

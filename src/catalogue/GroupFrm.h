@@ -9,10 +9,12 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTableView;
 class QTableWidget;
 
 namespace tirvex {
 
+class ExchangeRowsModel;
 class NameListGrid;
 class OwnerButton;
 
@@ -54,7 +56,8 @@ public:
     OwnerButton* xmlbut;
     OwnerButton* ownerButton34;
     QGroupBox* Frame7;
-    QTableWidget* Grid_Pesquisa;
+    QTableView* Grid_Pesquisa;  // shows exchangeRows_
+    ExchangeRowsModel* exchangeRows_ = nullptr;
     OwnerButton* ownerButton16;
     OwnerButton* ownerButton17;
 

@@ -3,6 +3,7 @@
 // Shared by the tests of the catalogue's side windows: a driver that works any form by its
 // controls' names, and an answer for a modal window that opens while a click runs.
 
+#include <QAbstractItemView>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
@@ -57,10 +58,12 @@ public:
         g->scrollTo(index);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
     }
+    // Any grid, whether it holds widget items or shows a model.
+    QAbstractItemModel* rows(const QString& gridName) const { return w<QAbstractItemView>(gridName)->model(); }
     QStringList column(int column, const QString& gridName = QStringLiteral("FG")) const {
         QStringList texts;
-        QTableWidget* g = grid(gridName);
-        for (int r = 0; r < g->rowCount(); ++r) texts << (g->item(r, column) ? g->item(r, column)->text() : QString());
+        const QAbstractItemModel* m = rows(gridName);
+        for (int r = 0; r < m->rowCount(); ++r) texts << m->index(r, column).data().toString();
         return texts;
     }
     // Picks a list entry with the keyboard, as a user scrolling the closed list does.

@@ -33,7 +33,8 @@ QByteArray groupsFile(const QList<QPair<QVariant, QVariant>>& rows) {
     for (const auto& [id, name] : rows) {
         ExchangeRecord r;
         if (id.isValid()) r.append({QStringLiteral("id"), id});
-        if (name.isValid()) r.append({QStringLiteral("Groupt"), name});
+        // A group without a name still carries its element, as our writer always puts it.
+        r.append({QStringLiteral("Groupt"), name.isValid() ? name : QVariant(QString())});
         records << r;
     }
     return buildExchangeFile(ExchangeKind::Groups, records);
@@ -166,8 +167,10 @@ private slots:
         QTest::newRow("not well-formed") << TinyHttpServer::http(200, "<Store_Data><Component>") << false << 2;
         QTest::newRow("a document type") << TinyHttpServer::http(200, "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><Store_Data/>")
                                          << false << 2;
-        QTest::newRow("no hex") << TinyHttpServer::http(200, "<Store_Data><Component><id>zz</id></Component></Store_Data>")
-                                << false << 0;
+        QTest::newRow("no hex") << TinyHttpServer::http(200, "<Store_Data><Component><id>zz</id><Groupt>0</Groupt></Component></Store_Data>")
+                                << false << 1;
+        QTest::newRow("no group name") << TinyHttpServer::http(200, "<Store_Data><Component><id>41</id></Component></Store_Data>")
+                                       << false << 2;
     }
     void downloadAnswers() {
         QFETCH(QByteArray, response);
@@ -182,6 +185,10 @@ private slots:
         QCOMPARE(shown().messages.size(), messages);
         if (messages == 2) {
             QCOMPARE(shown().last().text, QStringLiteral("هناك خطأ فني ، حاول مرة أخرى مجدداً"));
+            QCOMPARE(shown().last().title, QStringLiteral("Quellora - Dravik"));
+        }
+        if (messages == 1) {  // a value that does not decode names its record and column
+            QVERIFY2(shown().last().text.startsWith(QStringLiteral("Record 1, id: ")), qPrintable(shown().last().text));
             QCOMPARE(shown().last().title, QStringLiteral("Quellora - Dravik"));
         }
         if (!listed) return;
@@ -222,7 +229,7 @@ private slots:
         // Discard empties the panel and hides it.
         ui.press(QStringLiteral("ownerButton17"));
         QVERIFY(panel()->isHidden());
-        QCOMPARE(ui.grid(QStringLiteral("Grid_Pesquisa"))->rowCount(), 0);
+        QCOMPARE(ui.rows(QStringLiteral("Grid_Pesquisa"))->rowCount(), 0);
     }
 
     void productFormButtonRefillsItsGroups() {
