@@ -10,6 +10,7 @@
 #include "catalogue/ManufStore.h"
 #include "catalogue/SideForms.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Session.h"
 #include "core/Twips.h"
 #include "core/WindowRoutines.h"
@@ -44,8 +45,7 @@ ManufFrm::ManufFrm() {
     list_ = std::make_unique<NameListGrid>(FG, QStringLiteral("المصنعين"), 12500, true);
     // A picture on the frame's top edge; it reacts to nothing.
     ownerButton1 = makeButton(Frame2, "ownerButton1", QString(), 11040, 120, 480, 420);
-    ownerButton1->setPictureNormal(themeIcon(QStringLiteral("view-list-details")).pixmap(24, 24));
-    ownerButton1->setToolTip(QStringLiteral("المصنعين"));
+    ShowButtonPicture(ownerButton1, ButtonPicture::List, QStringLiteral("المصنعين"));
 
     SaveBut = makeButton(this, "SaveBut", QStringLiteral("حفظ"), 10200, 6120, 1560);
     DeleteBut = makeButton(this, "DeleteBut", QStringLiteral("حذف"), 8520, 6120, 1560);

@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QIcon>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 #include "controls/OwnerButton.h"
@@ -16,22 +15,6 @@ OwnerButton* makeButton(QWidget* parent, const char* name, const QString& captio
     b->setCaption(caption);
     b->setGeometry(twips(left), twips(top), twips(width), twips(height));
     return b;
-}
-
-QIcon themeIcon(const QString& name) {
-    static const bool fallbackSet = [] {
-        // Some platforms (the offscreen one among them) search no system folder for themes.
-        QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& dir :
-             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
-            if (!paths.contains(dir)) paths << dir;
-        QIcon::setThemeSearchPaths(paths);
-        if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor") QIcon::setThemeName(QStringLiteral("breeze"));
-        else QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-        return true;
-    }();
-    Q_UNUSED(fallbackSet);
-    return QIcon::fromTheme(name);
 }
 
 NameListGrid::NameListGrid(QTableWidget* grid, const QString& header, int widthTwips, bool banded)

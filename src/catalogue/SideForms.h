@@ -34,9 +34,6 @@ T* makeNamed(QWidget* parent, const char* name) {
 OwnerButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                         int height = 495);
 
-// A picture of the installed icon theme; breeze stands in when the desktop names no theme.
-QIcon themeIcon(const QString& name);
-
 // Runs a handler; an unexpected failure ends it with its description in an error box.
 template <class F>
 void runGuarded(const QString& title, F&& handler) {

@@ -10,6 +10,7 @@
 #include "catalogue/SideForms.h"
 #include "core/Session.h"
 #include "core/Twips.h"
+#include "core/Pictures.h"
 
 namespace tirvex {
 
@@ -41,8 +42,8 @@ void TreeFrm::Form_Load() {
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    const QIcon groupPicture = themeIcon(QStringLiteral("folder"));
-    const QIcon productPicture = themeIcon(QStringLiteral("package-x-generic"));
+    const QIcon groupPicture = ThemePicture(QStringLiteral("folder"), QStyle::SP_DirIcon);
+    const QIcon productPicture = ThemePicture(QStringLiteral("package-x-generic"), QStyle::SP_FileIcon);
     runGuarded(kDefaultTitle, [&] {
         const std::vector<TreeGroup> groups = GroupStore(db()).tree();
         QList<QTreeWidgetItem*> top;

@@ -24,6 +24,7 @@ PictureSource sourceOf(ButtonPicture picture) {
     case ButtonPicture::Label: return {"view-barcode", QStyle::SP_FileDialogDetailedView, false};
     case ButtonPicture::Exit: return {"application-exit", QStyle::SP_DialogCloseButton, false};
     case ButtonPicture::ExportPanel: return {"document-export", QStyle::SP_DialogSaveButton, false};
+    case ButtonPicture::List: return {"view-list-details", QStyle::SP_FileDialogListView, false};
     }
     return {"image-missing", QStyle::SP_FileIcon, false};
 }

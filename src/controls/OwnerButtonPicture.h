@@ -8,7 +8,7 @@ namespace tirvex {
 class OwnerButton;
 
 // What a picture-only button of the forms does, and so which picture it shows.
-enum class ButtonPicture { Search, Print, Previous, Next, Label, Exit, ExportPanel };
+enum class ButtonPicture { Search, Print, Previous, Next, Label, Exit, ExportPanel, List };
 
 // The theme's icon for the picture (a style picture when no theme has it).
 QIcon ButtonPictureIcon(ButtonPicture picture);

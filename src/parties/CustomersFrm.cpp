@@ -12,12 +12,12 @@
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <stdexcept>
 
 #include "catalogue/BoxRules.h"
 #include "controls/FocusColor.h"
+#include "controls/OwnerButtonPicture.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -73,20 +73,6 @@ T* captioned(QWidget* parent, const char* name, const QString& caption, int righ
     T* box = make<T>(parent, name);
     place(box, kClientWidth, right, labelTop + 240, width, 330);
     return box;
-}
-
-// A picture from the installed icon theme.
-QImage themePicture(const QString& name) {
-    // Without a desktop theme (a bare window manager, the offscreen platform) the installed one serves.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
-        QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                            QStandardPaths::LocateDirectory))
-            if (!paths.contains(dir)) paths << dir;
-        QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(QStringLiteral("breeze"));
-    }
-    return QIcon::fromTheme(name).pixmap(20, 20).toImage();
 }
 
 // The several-line notes box selects its text on entry, as the one-line boxes do.
@@ -220,8 +206,7 @@ void CustomersFrm::buildSearch() {
     Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
     place(Activeonlycheck, kClientWidth, 4860, labelTop + 240, 1800, 330);
     ownerButton9 = button(this, "ownerButton9", QString());
-    ownerButton9->setPictureNormal(themePicture(QStringLiteral("edit-find")));
-    ownerButton9->setToolTip(QStringLiteral("بحث"));
+    ShowButtonPicture(ownerButton9, ButtonPicture::Search, QStringLiteral("بحث"));
     place(ownerButton9, kClientWidth, 6780, labelTop + 195, 600, 420);
     Check1 = make<QCheckBox>(this, "Check1");
     Check1->setText(QStringLiteral("العملاء الغير مسددين"));
