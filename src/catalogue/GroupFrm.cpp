@@ -161,24 +161,11 @@ void GroupFrm::xmlbut_Click() {
 void GroupFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
 
 void GroupFrm::Pesquisar_Ficheiro() {
-    BusyCursor busy;
-    exchangeRows_->setRows({});
-    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Groups);
-    using Outcome = ExchangeDownload::Outcome;
-    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return;
-    if (d.outcome == Outcome::ParseError) {
-        reportExchangeParseError(d.reason);
-        return;
-    }
+    const bool listed = downloadIntoRows(ExchangeKind::Groups, *exchangeRows_);
     Grid_Pesquisa->setColumnWidth(0, twips(400));
     Grid_Pesquisa->setColumnWidth(1, twips(700));
     Grid_Pesquisa->setColumnWidth(2, twips(2300));
-    exchangeRows_->setRows(std::move(d.rows));
-    // Rows listed before a value that cannot be decoded stay in the hidden grid.
-    if (d.outcome == Outcome::DecodeError) {
-        showError(d.reason, kExchangeErrorTitle);
-        return;
-    }
+    if (!listed) return;
     Grid_Pesquisa->setEnabled(true);
     Frame7->show();
     Frame7->raise();

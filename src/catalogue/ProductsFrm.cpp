@@ -415,23 +415,10 @@ void ProductsFrm::xmlbut_Click() {
 void ProductsFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
 
 void ProductsFrm::Pesquisar_Ficheiro() {
-    BusyCursor busy;
-    exchangeRows_->setRows({});
-    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Products);
-    using Outcome = ExchangeDownload::Outcome;
-    if (d.outcome == Outcome::Empty) return;
-    if (d.outcome == Outcome::ParseError) {
-        reportExchangeParseError(d.reason);
-        return;
-    }
-    if (d.outcome == Outcome::Ignored) return;
-    exchangeRows_->setRows(std::move(d.rows));
+    const bool listed = downloadIntoRows(ExchangeKind::Products, *exchangeRows_);
     Grid_Pesquisa->setColumnWidth(0, twips(700));
     for (int c = 1; c < kExchangeColumns; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
-    if (d.outcome == Outcome::DecodeError) {
-        showError(d.reason, kExchangeErrorTitle);
-        return;
-    }
+    if (!listed) return;
     Grid_Pesquisa->setEnabled(true);
     Frame7->show();
     Frame7->raise();

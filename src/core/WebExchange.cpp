@@ -398,4 +398,22 @@ void reportExchangeParseError(const QString& reason) {
     showError(kExchangeRetryText, kExchangeErrorTitle);
 }
 
+bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows) {
+    BusyCursor busy;
+    rows.setRows({});
+    ExchangeDownload d = downloadExchangeFile(kind);
+    using Outcome = ExchangeDownload::Outcome;
+    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return false;
+    if (d.outcome == Outcome::ParseError) {
+        reportExchangeParseError(d.reason);
+        return false;
+    }
+    rows.setRows(std::move(d.rows));
+    if (d.outcome == Outcome::DecodeError) {
+        showError(d.reason, kExchangeErrorTitle);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace tirvex

@@ -116,4 +116,9 @@ inline const QString kExchangeRetryText = QStringLiteral("هناك خطأ فني
 // Shows the two messages of a download whose body did not parse.
 void reportExchangeParseError(const QString& reason);
 
+// Downloads the kind's file into the rows of a download grid and says what went wrong, as every
+// download panel does. True when the rows are listed and the panel may be shown; rows read
+// before a value that cannot be decoded stay in the model, behind a hidden panel.
+bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows);
+
 }  // namespace tirvex
