@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -270,6 +271,18 @@ void Pro2Frm::Form_Load() {
         PrepareForm();
         FGOrder();
     });
+}
+
+// Enter in a box, list or tick moves on to the next control, as Tab does.
+void Pro2Frm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* at = focusWidget();
+    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QCheckBox*>(at))) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Pro2Frm::resetBoxes() {

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -94,6 +95,9 @@ public:
     QGroupBox* ExportFrm;
     OwnerButton* ownerButton4;
     OwnerButton* ownerButton5;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildEntryArea();

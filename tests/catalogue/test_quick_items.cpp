@@ -1,5 +1,6 @@
 // The quick item window worked as a user works it: typing, picking, pressing its buttons, then
 // looking at Products and ProNo, the list, the printout, the export files and the label.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -181,6 +182,23 @@ private slots:
         QCOMPARE(w<OwnerButton>("ownerButton1")->toolTip(), QStringLiteral("Print"));
         QCOMPARE(w<OwnerButton>("ownerButton3")->toolTip(), QStringLiteral("Export as "));
         QCOMPARE(w<OwnerButton>("ownerButton2")->toolTip(), QStringLiteral("الباركود"));
+    }
+
+    // Enter walks the entry boxes in their order; number boxes take digits and points only.
+    void keyboard() {
+        open();
+        box("Producttxt")->setFocus();
+        const char* order[] = {"Availabletxt", "Grouptxt", "BuyingValuetxt", "SalingValuetxt", "Manuftxt",
+                               "OrderLimittxt", "BarCodetxt"};
+        for (const char* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+        }
+        type("Availabletxt", QStringLiteral("1,2-5.a5"));
+        QCOMPARE(text("Availabletxt"), QStringLiteral("125.5"));
+        type("BuyingValuetxt", QString());
+        box("SalingValuetxt")->setFocus();
+        QCOMPARE(text("BuyingValuetxt"), QStringLiteral("0.00"));
     }
 
     // ---- numbering and generated barcodes -------------------------------------------------------
