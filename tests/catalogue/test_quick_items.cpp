@@ -394,6 +394,40 @@ private slots:
         QCOMPARE(text("Producttxt"), name);
     }
 
+    // A hidden or missing group and an unknown origin load as "-- اختر --"; a null count saves as 0.
+    void loadingOddRows() {
+        const qint64 other = addGroup(QStringLiteral("Other"));
+        const qint64 id = addItem({QStringLiteral("Odd"), other, 99, 1.0, 2.0, 3.0, QStringLiteral("o1")});
+        QVERIFY(db().scalar("SELECT ExactQ FROM Products WHERE id = ?", {id}).isNull());
+        open();
+        searchAll();
+        clickRow(1);
+        QCOMPARE(text("Grouptxt"), kChoose);
+        QCOMPARE(text("Manuftxt"), kChoose);
+        press("SaveBut");
+        QCOMPARE(tp->last().text, QStringLiteral("من فضلك قم باختيار المجموعة"));
+        pick("Grouptxt", QStringLiteral("Cables"));
+        QCOMPARE(text("BarCodetxt"), QStringLiteral("o1"));
+        press("SaveBut");
+        QCOMPARE(tp->last().text, kChanged);
+        QCOMPARE(productRow(id).mid(0, 9), (QStringList{"Odd", "1", "0", "2", "3", "o1", QString::number(cables), "0", "0"}));
+    }
+
+    // "جديد" loads the window again: lists refilled from the tables, the list emptied.
+    void newReloads() {
+        addItem({QStringLiteral("Mouse"), printers, 0, 1.0, 2.0, 3.0, QStringLiteral("111")});
+        open();
+        searchAll();
+        addGroup(QStringLiteral("Scanners"));
+        addOrigin(QStringLiteral("Japan"));
+        press("NewBut");
+        QVERIFY(!grid()->isEnabled());
+        QCOMPARE(gridRows(), 1);
+        QCOMPARE(text("SearchFieldtxt"), kChoose);
+        QVERIFY(w<QComboBox>("Grouptxt")->findText(QStringLiteral("Scanners")) > 0);
+        QVERIFY(w<QComboBox>("SearchManuftxt")->findText(QStringLiteral("Japan")) > 0);
+    }
+
     // A changed product may take another product's name.
     void changeMayRepeatAName() {
         addItem({QStringLiteral("Mouse"), printers, 0, 1.0, 2.0, 3.0, QStringLiteral("111")});
