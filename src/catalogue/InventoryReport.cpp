@@ -112,7 +112,7 @@ Layout InventoryLayout() {
     return l;
 }
 
-PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals) {
+PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals, const QString& lastHeading) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("Products_RPT");
     // The barcode goes into Group: the layout prints that column under the barcode heading.
@@ -125,7 +125,8 @@ PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals)
         print.rows.push_back({cell(0), shownNumber(cell(1)), shownNumber(cell(2)), shownNumber(cell(3)), cell(4)});
     }
     // The totals are the list's, as its labels show them; they are not summed again from the rows.
-    print.fill = [totals](Layout& layout, const ReportRows&) {
+    print.fill = [totals, lastHeading](Layout& layout, const ReportRows&) {
+        if (!lastHeading.isEmpty()) layout.setCaption(QStringLiteral("Label2"), lastHeading);
         // A total beyond the currency range prints as the list shows it.
         const auto shown = [](const QString& total) {
             return total == OutOfRangeText() ? total : plainNumberText(ParseAmount(total));

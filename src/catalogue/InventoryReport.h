@@ -23,6 +23,8 @@ struct InventoryTotals {
 // selling value, barcode): refills Products_RPT from the listed rows, reads them back and shows
 // Inventory_RPT modal with the company block, the user, the logo and the three totals.
 // Any failure is shown in an error box.
-reports::PrintOutcome PrintInventory(const reports::GridText& list, const InventoryTotals& totals);
+// `lastHeading`, when given, heads the fifth column instead of the barcode heading.
+reports::PrintOutcome PrintInventory(const reports::GridText& list, const InventoryTotals& totals,
+                                     const QString& lastHeading = QString());
 
 }  // namespace tirvex

@@ -52,6 +52,12 @@ std::optional<QString> ProductStore::registeredNumber(qint64 productId) {
     return q.toText(0);
 }
 
+QString ProductStore::registerProduct(qint64 productId) {
+    const QString number = nextProductNumber();
+    db_.exec(QStringLiteral("INSERT INTO ProNo (Inv_id, Inv_No) VALUES (?, ?)"), {productId, number});
+    return number;
+}
+
 bool ProductStore::nameTaken(const QString& name) {
     Query q = db_.query(QStringLiteral("SELECT 1 FROM Products WHERE Product = ? LIMIT 1"));
     q.bind(1, textValue(name));
@@ -97,8 +103,8 @@ SaveResult ProductStore::addProduct(const ProductInput& input) {
         "INSERT INTO Products (Product, Available, ReAmount, Buying_Value, Selling_Value, BarCode, Group_id, "
         "Manuf_id, schk, OrderLimit, ExpChk, ExpDate, ExpDateNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.bindAll(columnValues(input)).exec();
-    SaveResult result{SaveOutcome::Saved, db_.lastInsertId(), nextProductNumber()};
-    db_.exec(QStringLiteral("INSERT INTO ProNo (Inv_id, Inv_No) VALUES (?, ?)"), {result.id, result.productNumber});
+    const qint64 id = db_.lastInsertId();
+    SaveResult result{SaveOutcome::Saved, id, registerProduct(id)};
     tx.commit();
     return result;
 }

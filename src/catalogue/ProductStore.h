@@ -74,6 +74,9 @@ public:
     QString sevenDigitProposal();
     // The register number of a product, when it has a register row.
     std::optional<QString> registeredNumber(qint64 productId);
+    // Gives a product just added the next number in the register and returns it. Runs inside
+    // the caller's transaction, so the product and its number are written together.
+    QString registerProduct(qint64 productId);
 
     // Letter case is ignored, as the column's collation says.
     bool nameTaken(const QString& name);

@@ -3,6 +3,7 @@
 #include "catalogue/ComputerSysFrm.h"
 #include "catalogue/GroupFrm.h"
 #include "catalogue/ManufFrm.h"
+#include "catalogue/Pro2Frm.h"
 #include "catalogue/ProductsFrm.h"
 #include "mainwindow/MenuEntries.h"
 
@@ -12,6 +13,7 @@ void registerCatalogueSideForms() {
     registerFormOpener<GroupFrm>(QStringLiteral("GroupFrm"));
     registerFormOpener<ManufFrm>(QStringLiteral("ManufFrm"));
     registerFormOpener<ComputerSysFrm>(QStringLiteral("ComputerSysFrm"));
+    registerFormOpener<Pro2Frm>(QStringLiteral("Pro2Frm"));
     // The product form's "..." asks no right; the form refills its group list when this returns.
     ProductsFrm::links().groupWindow = [] { forms().show<GroupFrm>(ShowMode::Modal); };
 }
