@@ -1,5 +1,6 @@
 #include "catalogue/Pro2Frm.h"
 
+#include <algorithm>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,35 +83,36 @@ void showStored(QLineEdit* box, const QVariant& value, bool asAmount) {
 // The list: five columns of values as stored, the group by name, rows banded white and cream.
 class QuickItemGridModel : public QAbstractTableModel {
 public:
-    struct Row {
-        FoundProduct product;
-        QString group;
-    };
-
     using QAbstractTableModel::QAbstractTableModel;
 
+    // One empty, unbanded row, as the grid stands before a search.
     void reset() {
         beginResetModel();
-        rows_.assign(1, Row{});
+        rows_.clear();
+        groups_.clear();
         banded_ = false;
         endResetModel();
     }
-    void fill(std::vector<Row> rows) {
+    // Takes the searched rows (the caller gets the old storage back for its next search).
+    void fill(ProductList& rows, std::vector<QString> groups) {
         beginResetModel();
-        rows_ = std::move(rows);
+        std::swap(rows_, rows);
+        groups_ = std::move(groups);
         banded_ = true;
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(rows_.size());
+        return parent.isValid() ? 0 : std::max(1, int(rows_.size()));
     }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 5; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return QVariant();
-        const Row& row = rows_[size_t(index.row())];
+        const size_t row = size_t(index.row());
         switch (role) {
-        case Qt::DisplayRole: return index.column() == 4 ? row.group : row.product.cell(index.column());
+        case Qt::DisplayRole:
+            if (row >= rows_.size()) return QString();
+            return index.column() == 4 ? groups_[row] : rows_.cell(row, index.column());
         case Qt::BackgroundRole:
             if (!banded_) return QVariant();
             return index.row() % 2 == 0 ? kBandWhite : kBandCream;
@@ -127,7 +129,8 @@ public:
     }
 
 private:
-    std::vector<Row> rows_{1};
+    ProductList rows_;
+    std::vector<QString> groups_;
     bool banded_ = false;
 };
 
@@ -490,21 +493,20 @@ void Pro2Frm::ownerButton9_Click() {
                  : Sorttxt->currentIndex() == 2 ? SearchSort::Stock
                                                 : SearchSort::Name;
         QuickItemStore s = store();
-        std::vector<FoundProduct> found = searchProducts(db(), c);
+        searchProducts(db(), c, found_);
         const QHash<qint64, QString> groupNames = s.groupNames();
         FGOrder();
-        if (found.empty()) return;
-        totals_ = totalsOf(found);
-        RowProductIds.assign(found.size() + 1, 0);
-        std::vector<QuickItemGridModel::Row> rows;
-        rows.reserve(found.size());
-        for (size_t i = 0; i < found.size(); ++i) {
-            RowProductIds[i + 1] = found[i].id;
-            const QVariant& group = found[i].groupId;
-            QString name = group.isNull() ? QString() : groupNames.value(group.toLongLong());
-            rows.push_back({std::move(found[i]), std::move(name)});
+        if (found_.empty()) return;
+        totals_ = totalsOf(found_);
+        RowProductIds.assign(found_.size() + 1, 0);
+        std::vector<QString> groups;
+        groups.reserve(found_.size());
+        for (size_t i = 0; i < found_.size(); ++i) {
+            RowProductIds[i + 1] = found_.id(i);
+            const QVariant group = found_.value(i, ProductList::GroupId);
+            groups.push_back(group.isNull() ? QString() : groupNames.value(group.toLongLong()));
         }
-        model_->fill(std::move(rows));
+        model_->fill(found_, std::move(groups));
         FG->setEnabled(true);
     });
 }

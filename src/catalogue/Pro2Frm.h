@@ -111,6 +111,7 @@ private:
     reports::ListExportPanel* exportPanel_ = nullptr;
     std::vector<qint64> RowProductIds{0};
     SearchTotals totals_;
+    ProductList found_;  // the last search's storage, reused by the next
     int LoadedRow = 0;
     bool ItemEditMode = false;
     bool FormPreparing = false;
