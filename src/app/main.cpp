@@ -14,6 +14,8 @@
 #include "mainwindow/TickerPage.h"
 #include "parties/CustomersFrm.h"
 #include "parties/KeyFigures.h"
+#include "parties/whatsappFrm.h"
+#include "mainwindow/MainFrm.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ void wireModules() {
     tirvex::registerCatalogueSideForms();
     tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
+    tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
 }
 
 }  // namespace

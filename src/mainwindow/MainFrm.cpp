@@ -357,8 +357,12 @@ void MainFrm::buildToolbar() {
         action->setToolTip(QString::fromUtf8(buttons[i].tooltip));
         connect(action, &QAction::triggered, this, [this, position] { Toolbar_ButtonClick(position); });
     }
-    // The WhatsApp window is not part of the program yet.
-    Toolbar->findChild<QAction*>(QStringLiteral("ToolbarButton15"))->setEnabled(false);
+    Toolbar->findChild<QAction*>(QStringLiteral("ToolbarButton15"))->setEnabled(bool(whatsappOpener()));
+}
+
+std::function<void()>& MainFrm::whatsappOpener() {
+    static std::function<void()> opener;
+    return opener;
 }
 
 void MainFrm::Toolbar_ButtonClick(int index) {
@@ -370,12 +374,15 @@ void MainFrm::Toolbar_ButtonClick(int index) {
     case 9: MA16_Click(); break;
     case 11: MS11_Click(); break;
     case 13: M26_Click(); break;
+    case 15:
+        if (whatsappOpener()) whatsappOpener()();
+        break;
     case 17: MA30_Click(); break;
     case 19: MA31_Click(); break;
     case 21: ownerButton10_Click(); break;
     case 23: M33_Click(); break;
     case 25: showExchangePage(); break;
-    default: break;  // separators, and the WhatsApp window until it exists
+    default: break;  // separators
     }
 }
 

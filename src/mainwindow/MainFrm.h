@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QLabel>
 #include <QMainWindow>
@@ -66,6 +68,9 @@ public:
 
     // The toolbar's routine, by 1-based position; even positions are separators.
     void Toolbar_ButtonClick(int index);
+    // The WhatsApp window's opener, handed over by its module at start-up; unset, its toolbar
+    // button stays disabled.
+    static std::function<void()>& whatsappOpener();
     // The exchange service's page of this installation, in the desktop's browser.
     void showExchangePage();
     // The ticker page: emptied, and the start-up banner, written and shown in the ticker strip.

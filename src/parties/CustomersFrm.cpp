@@ -19,15 +19,21 @@
 #include "controls/FocusColor.h"
 #include "controls/OwnerButtonPicture.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/Twips.h"
+#include "core/WebExchange.h"
 #include "parties/CustomerGridModel.h"
 #include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
+#include "parties/CustomerBalancePrint.h"
+#include "parties/CustomerCirclefrm.h"
+#include "parties/CustomerExchange.h"
+#include "reports/ListExport.h"
 
 Q_LOGGING_CATEGORY(lcCustomers, "tirvex.parties.customers")
 
@@ -125,6 +131,7 @@ CustomersFrm::CustomersFrm() {
     buildBoxes();
     buildSearch();
     buildCommands();
+    buildOutputs();
 
     QWidget* order[] = {Nametxt,  ContactPersontxt, Addresstxt, Citytxt,     PostCodetxt,   Countrytxt,
                         Phonetxt, Faxtxt,           Mobiletxt,  Emailtxt,    VATtxt,        ActiveCheck,
@@ -284,6 +291,7 @@ void CustomersFrm::PrepareForm() {
 
 void CustomersFrm::Form_Load() {
     guarded([&] { PrepareForm(); });
+    Frame7->hide();
     session().SelectedPartyId = 0;
 }
 
@@ -508,6 +516,131 @@ void CustomersFrm::ownerButton10_Click() {
     guarded([&] { links().supplierPicker(); });
     s.PickerCaller = tag;
     s.SelectedPartyId = chosen;
+}
+
+// ---- outputs of the list ------------------------------------------------------------------
+
+void CustomersFrm::buildOutputs() {
+    constexpr int top = 8010;
+    ownerButton1 = button(this, "ownerButton1", QString());
+    place(ownerButton1, kClientWidth, 8400, top, 600, 465);
+    ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("طباعة"));
+    ownerButton4 = button(this, "ownerButton4", QString());
+    place(ownerButton4, kClientWidth, 7680, top, 600, 465);
+    ShowButtonPicture(ownerButton4, ButtonPicture::ExportPanel, QStringLiteral("تصدير"));
+    ExportFrm = make<QGroupBox>(this, "ExportFrm");
+    ExportFrm->setAutoFillBackground(true);
+    place(ExportFrm, kClientWidth, 7080, 7080, 2220, 900);
+    ownerButton5 = button(ExportFrm, "ownerButton5", QStringLiteral("XML"));
+    place(ownerButton5, 2220, 120, 240, 930, 540);
+    ownerButton6 = button(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("CustomersFrm")),
+                                                CustomerBalanceExportSource());
+    // This window's own design shows the toggle and offers both exports.
+    ownerButton4->setVisible(true);
+
+    xmlbut = button(this, "xmlbut", QStringLiteral("Export to XML"));
+    place(xmlbut, kClientWidth, 6120, top, 1440, 465);
+    ownerButton34 = button(this, "ownerButton34", QStringLiteral("Import XML"));
+    place(ownerButton34, kClientWidth, 4560, top, 1440, 465);
+    ownerButton11 = button(this, "ownerButton11", QStringLiteral("تقيم العميل"));
+    place(ownerButton11, kClientWidth, 2940, top, 1500, 465);
+
+    Frame7 = make<QGroupBox>(this, "Frame7");
+    Frame7->setAutoFillBackground(true);
+    place(Frame7, kClientWidth, 120, 3840, 9360, 4080);
+    Grid_Pesquisa = make<QTableView>(Frame7, "Grid_Pesquisa");
+    exchangeRows_ = new ExchangeRowsModel(exchangeKind(ExchangeKind::Customers).gridColumns, Grid_Pesquisa);
+    Grid_Pesquisa->setModel(exchangeRows_);
+    place(Grid_Pesquisa, 9360, 120, 240, 9120, 3180);
+    Grid_Pesquisa->horizontalHeader()->hide();
+    Grid_Pesquisa->verticalHeader()->hide();
+    Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_Pesquisa->setEnabled(false);
+    ownerButton16 = button(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
+    place(ownerButton16, 9360, 120, 3510, 1800, 450);
+    ownerButton17 = button(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
+    place(ownerButton17, 9360, 2040, 3510, 1800, 450);
+
+    connect(ownerButton1, &OwnerButton::Click, this, &CustomersFrm::ownerButton1_Click);
+    connect(ownerButton11, &OwnerButton::Click, this, &CustomersFrm::ownerButton11_Click);
+    connect(xmlbut, &OwnerButton::Click, this, &CustomersFrm::xmlbut_Click);
+    connect(ownerButton34, &OwnerButton::Click, this, &CustomersFrm::ownerButton34_Click);
+    connect(ownerButton16, &OwnerButton::Click, this, &CustomersFrm::ownerButton16_Click);
+    connect(ownerButton17, &OwnerButton::Click, this, &CustomersFrm::ownerButton17_Click);
+}
+
+void CustomersFrm::ownerButton1_Click() {
+    if (!StaffFG->isEnabled()) return;
+    PrintCustomerBalances(reports::gridText(*gridModel_), Check1->isChecked());
+}
+
+void CustomersFrm::ownerButton11_Click() {
+    if (selectedRow_ == 0) {
+        showError(QStringLiteral("من فضلك اضغط على السجل الخاص بالعميل أولاً..."));
+        Nametxt->setFocus();
+        return;
+    }
+    if (Nametxt->text().isEmpty()) return;
+    CustomerCirclefrm& chart = forms().form<CustomerCirclefrm>();
+    chart.Producttxt->setEditText(Nametxt->text());
+    forms().show(&chart, ShowMode::Modal);
+}
+
+void CustomersFrm::xmlbut_Click() {
+    if (!StaffFG->isEnabled()) return;
+    QList<qint64> ids;
+    for (size_t r = 1; r < rowIds_.size(); ++r) ids << rowIds_[r];
+    exportListedCustomers(ids);
+}
+
+void CustomersFrm::ownerButton34_Click() {
+    NewBut_Click();
+    Pesquisar_Ficheiro();
+}
+
+void CustomersFrm::Pesquisar_Ficheiro() {
+    BusyCursor busy;
+    exchangeRows_->setRows({});
+    Grid_Pesquisa->setEnabled(false);
+    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Customers);
+    using Outcome = ExchangeDownload::Outcome;
+    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return;
+    if (d.outcome == Outcome::ParseError) {
+        reportExchangeParseError(d.reason);
+        return;
+    }
+    // A file with more records than the list holds ends there, as the list always has.
+    if (d.rows.size() > 32767) d.rows.resize(32767);
+    exchangeRows_->setRows(std::move(d.rows));
+    Grid_Pesquisa->setColumnWidth(0, twips(700));
+    for (int c = 1; c <= 16; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
+    // A value that does not decode ends the download: nothing of it can be merged.
+    if (d.outcome == Outcome::DecodeError) {
+        showError(d.reason, kExchangeErrorTitle);
+        return;
+    }
+    Grid_Pesquisa->setEnabled(true);
+    Frame7->show();
+    Frame7->raise();
+}
+
+void CustomersFrm::ownerButton16_Click() {
+    if (!Grid_Pesquisa->isEnabled()) return;
+    BusyCursor busy;
+    const CustomerMergeResult result = mergeDownloadedCustomers(exchangeRows_->rows());
+    if (!result.ok) {
+        showError(result.error, kExchangeErrorTitle);
+        return;
+    }
+    showInfo(QStringLiteral("تم الحفظ"), QStringLiteral("Import data"));
+    Frame7->hide();
+}
+
+void CustomersFrm::ownerButton17_Click() {
+    exchangeRows_->clearCells();
+    Frame7->hide();
 }
 
 }  // namespace tirvex

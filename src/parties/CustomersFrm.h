@@ -16,9 +16,14 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTableView;
 
+namespace tirvex::reports {
+class ListExportPanel;
+}
+
 namespace tirvex {
 
 class CustomerGridModel;
+class ExchangeRowsModel;
 class OwnerButton;
 
 // The customer master, always shown modally; also the customer picker of the document, voucher,
@@ -51,6 +56,18 @@ public:
     void ownerButton2_Click();   // choose
     void ownerButton3_Click();   // close
     void ownerButton10_Click();  // copy a supplier into the boxes
+
+    // Outputs of the list: print, the export panel, the customer chart.
+    void ownerButton1_Click();   // print the balances
+    void ownerButton11_Click();  // the customer's monthly sales chart
+    reports::ListExportPanel* exportPanel() const { return exportPanel_; }
+
+    // Web exchange.
+    void xmlbut_Click();
+    void ownerButton34_Click();
+    void Pesquisar_Ficheiro();
+    void ownerButton16_Click();
+    void ownerButton17_Click();
 
     // The state the choose button and later windows read.
     int selectedRow() const { return selectedRow_; }
@@ -91,6 +108,19 @@ public:
     OwnerButton* ownerButton3;
     OwnerButton* ownerButton10;
 
+    OwnerButton* ownerButton1;
+    OwnerButton* ownerButton4;
+    QGroupBox* ExportFrm;
+    OwnerButton* ownerButton5;
+    OwnerButton* ownerButton6;
+    OwnerButton* ownerButton11;
+    OwnerButton* xmlbut;
+    OwnerButton* ownerButton34;
+    QGroupBox* Frame7;
+    QTableView* Grid_Pesquisa;
+    OwnerButton* ownerButton16;
+    OwnerButton* ownerButton17;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,6 +129,7 @@ private:
     void buildBoxes();
     void buildSearch();
     void buildCommands();
+    void buildOutputs();
     // The boxes as a search leaves them: emptied but for post code and country, active ticked,
     // no customer loaded.
     void clearBoxes();
@@ -109,6 +140,8 @@ private:
     QString listedName(int gridRow) const;
 
     CustomerGridModel* gridModel_;
+    ExchangeRowsModel* exchangeRows_ = nullptr;
+    reports::ListExportPanel* exportPanel_ = nullptr;
     std::vector<qint64> rowIds_{0};  // entry r: the customer of grid row r
     int selectedRow_ = 0;
     bool editing_ = false;
