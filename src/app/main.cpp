@@ -12,6 +12,7 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
+#include "money/VoucherForms.h"
 #include "parties/CustomersFrm.h"
 #include "parties/KeyFigures.h"
 
@@ -62,6 +63,7 @@ void wireModules() {
     tirvex::registerCatalogueSideForms();
     tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
+    tirvex::registerVoucherForms();
 }
 
 }  // namespace
