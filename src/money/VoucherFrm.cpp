@@ -470,14 +470,14 @@ void VoucherFrm::SaveBut_Click() {
         }
         Voucher v = collect();
         const QTime time = Platform::instance().now().time();
-        const SaveResult result = editing ? UpdateVoucher(db(), book_, v, time) : InsertVoucher(db(), book_, v, time);
+        const VoucherSaveResult result = editing ? UpdateVoucher(db(), book_, v, time) : InsertVoucher(db(), book_, v, time);
         switch (result) {
-        case SaveResult::ChequeTaken:
+        case VoucherSaveResult::ChequeTaken:
             refuse(kChequeTaken);
             Numbertxt->setFocus();
             return;
-        case SaveResult::Missing: refuse(kVoucherGone); return;
-        case SaveResult::Saved: break;
+        case VoucherSaveResult::Missing: refuse(kVoucherGone); return;
+        case VoucherSaveResult::Saved: break;
         }
         showInfo(editing ? QStringLiteral("تم تعديل البيانات") : QStringLiteral("تم حفظ البيانات"));
         session().VoucherEditMode = 0;

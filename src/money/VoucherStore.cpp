@@ -72,12 +72,12 @@ bool OpenChequeExists(Database& db, VoucherBook book, const QString& chequeNo, s
                 .isNull();
 }
 
-SaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, const QTime& time) {
+VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, const QTime& time) {
     const VoucherTables& t = voucherTables(book);
     Transaction tx(db);
     // The number shown was computed when the form opened; another save may have taken it since.
     if (numberStored(db, t, v.number)) v.number = NextVoucherNumber(db, book);
-    if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, std::nullopt)) return SaveResult::ChequeTaken;
+    if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, std::nullopt)) return VoucherSaveResult::ChequeTaken;
     QVariant chequeId;
     if (v.payKind == PayCheque) chequeId = insertCheque(db, t, v);
     db.exec(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, ReceDateNo, %2, CustKind, CustID, PayKind, CheckNo, Bank, "
@@ -89,15 +89,15 @@ SaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, const QTime
              v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount, v.detail, v.staffId,
              chequeId});
     tx.commit();
-    return SaveResult::Saved;
+    return VoucherSaveResult::Saved;
 }
 
-SaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v, const QTime& time) {
+VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v, const QTime& time) {
     const VoucherTables& t = voucherTables(book);
     Transaction tx(db);
     const std::optional<StoredVoucher> stored = ReadVoucher(db, book, v.number);
-    if (!stored) return SaveResult::Missing;
-    if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, stored->chequeId)) return SaveResult::ChequeTaken;
+    if (!stored) return VoucherSaveResult::Missing;
+    if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, stored->chequeId)) return VoucherSaveResult::ChequeTaken;
     // The voucher's own cheque row goes while it is open; a cleared one stays as the bank's record.
     if (stored->chequeId)
         db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ? AND IFNULL(Cleared, 0) = 0").arg(t.cheques), {*stored->chequeId});
@@ -112,7 +112,7 @@ SaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v, const
              v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount, v.detail, v.staffId,
              chequeId, v.number});
     tx.commit();
-    return SaveResult::Saved;
+    return VoucherSaveResult::Saved;
 }
 
 }  // namespace tirvex

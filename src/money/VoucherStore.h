@@ -55,14 +55,14 @@ std::optional<StoredVoucher> ReadVoucher(Database& db, VoucherBook book, const Q
 // Whether an open cheque of this number stands in the book's cheque table, other than `ownRow`.
 bool OpenChequeExists(Database& db, VoucherBook book, const QString& chequeNo, std::optional<qint64> ownRow);
 
-enum class SaveResult { Saved, ChequeTaken, Missing };
+enum class VoucherSaveResult { Saved, ChequeTaken, Missing };
 
 // A new voucher, in one transaction with its cheque row. When the number shown was stored in the
 // meantime the next free one is taken; `v.number` then holds the number written.
-SaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, const QTime& time);
+VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, const QTime& time);
 
 // Rewrites the stored voucher `v.number` (all but its number) and replaces its cheque row: the old
 // open row goes, a cheque gets a new open row. One transaction; Missing when no such voucher is stored.
-SaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v, const QTime& time);
+VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v, const QTime& time);
 
 }  // namespace tirvex
