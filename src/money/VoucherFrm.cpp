@@ -315,7 +315,7 @@ void VoucherFrm::CustNametxt_Change() {
         if (CustNametxt->itemText(i) == text) found = i;  // the last of equal names stays chosen
     if (found < 0) {
         // The name shown is no party of the list: no earlier party's id may stand behind it.
-        session().SelectedPartyId = 0;
+        if (!picking_) session().SelectedPartyId = 0;
         return;
     }
     {
@@ -353,7 +353,15 @@ void VoucherFrm::ownerButton5_Click() {
         }
         if (!picker) return;
         const qint64 before = session().SelectedPartyId;
-        const qint64 chosen = picker();
+        picking_ = true;
+        qint64 chosen = 0;
+        try {
+            chosen = picker();
+        } catch (...) {
+            picking_ = false;
+            throw;
+        }
+        picking_ = false;
         // The picker wrote the name, then its id stands with it (a chosen customer who is no longer
         // active is not in the list); closing it without a choice keeps the party shown.
         session().SelectedPartyId = chosen != 0 ? chosen : before;

@@ -88,7 +88,7 @@ private:
 
     VoucherBook book_;
     std::optional<int> keptPayKind_;  // a stored pay kind the list has no entry for (a cleared cheque)
-    bool filling_ = false;
+    bool picking_ = false;  // a picker is open: it hands over the id before the name
 };
 
 class ReceFrm : public VoucherFrm {
