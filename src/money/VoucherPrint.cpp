@@ -75,7 +75,7 @@ Layout VoucherLayout() {
     return l;
 }
 
-PrintOutcome PrintVoucher(const VoucherPrintData& data) {
+ReportPrint VoucherReport(const VoucherPrintData& data) {
     const bool receipt = data.book == VoucherBook::Receipt;
     ReportPrint print;
     print.scratchTable = QStringLiteral("Esal");
@@ -102,7 +102,9 @@ PrintOutcome PrintVoucher(const VoucherPrintData& data) {
             layout.setCaption(QStringLiteral("Label6"), QStringLiteral("للسادة / "));
         }
     };
-    return printReport(VoucherLayout(), print);
+    return print;
 }
+
+PrintOutcome PrintVoucher(const VoucherPrintData& data) { return printReport(VoucherLayout(), VoucherReport(data)); }
 
 }  // namespace tirvex

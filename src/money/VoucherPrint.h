@@ -23,6 +23,9 @@ struct VoucherPrintData {
 // The printed voucher's design (EsalRPT), fresh for every print.
 reports::Layout VoucherLayout();
 
+// The print's data source and labels, ready for the report print pattern.
+reports::ReportPrint VoucherReport(const VoucherPrintData& data);
+
 // Rewrites the one-row Esal table and shows the voucher in the report preview.
 reports::PrintOutcome PrintVoucher(const VoucherPrintData& data);
 
