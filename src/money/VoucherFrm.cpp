@@ -270,6 +270,8 @@ void VoucherFrm::loadStep() {
     Detailtxt->clear();
     SaveBut->setEnabled(true);
     PrintBut->setEnabled(false);
+    // The finder is not part of the program yet while it is unset.
+    ownerButton1->setEnabled(bool(finder(book_)));
     Banktxt->clear();
     Banktxt->addItem(kNoChoice, 0);
     Query q = db().query(QStringLiteral("SELECT id, Name FROM Banks ORDER BY Name, id"));

@@ -1,6 +1,7 @@
 // The voucher save and edit worked through the forms: the refusals in their order, the rows of
 // Receipt, Pays and the cheque tables, the rights, and a save that fails leaving nothing behind.
 #include "VoucherFixture.h"
+#include "core/Amount.h"
 #include "core/Rights.h"
 
 using namespace tirvex;
@@ -107,6 +108,8 @@ private slots:
         QTest::newRow("cheque without bank") << P << 1 << QStringLiteral("Nour") << 1 << QStringLiteral("77") << none << kNoBank << qint64(0);
         QTest::newRow("electronic without bank") << R << 1 << QStringLiteral("Nour") << 2 << none << none << kNoBank << qint64(0);
         QTest::newRow("deposit without bank") << R << 1 << QStringLiteral("Nour") << 3 << QStringLiteral("5") << none << kNoBank << qint64(0);
+        QTest::newRow("amount beyond the currency range")
+            << R << 3 << none << 0 << none << none << AmountOutOfRangeMessage() << qint64(0);
         QTest::newRow("revenue without a party") << R << 3 << QStringLiteral("anyone") << 0 << none << none << kSaved << qint64(0);
         QTest::newRow("partner without an account") << P << 5 << none << 0 << none << none << kSaved << qint64(0);
         QTest::newRow("customer cash") << R << 1 << QStringLiteral("Nour") << 0 << none << none << kSaved << qint64(-1);
@@ -124,7 +127,8 @@ private slots:
         QFETCH(qint64, custId);
         ui.open(book);
         const QString before = dump();
-        fill(kind, name, pay, number, bank);
+        const bool huge = message == AmountOutOfRangeMessage();
+        fill(kind, name, pay, number, bank, huge ? QStringLiteral("99999999999999999") : QStringLiteral("150"));
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{message});
         if (message != kSaved) {
@@ -132,7 +136,7 @@ private slots:
             QCOMPARE(dump(), before);
             // The form stays open with what was typed.
             QVERIFY(ui.form->isVisible());
-            QCOMPARE(ui.text("Amounttxt"), QStringLiteral("150.00"));
+            QCOMPARE(ui.text("Amounttxt"), huge ? QStringLiteral("99999999999999999") : QStringLiteral("150.00"));
             QCOMPARE(ui.text("Detailtxt"), QStringLiteral("دفعة"));
             return;
         }
