@@ -649,9 +649,10 @@ CREATE TABLE Receipt (
     CheckDueNo INTEGER,
     Amount REAL,
     Detail TEXT,
-    Employee_ID INTEGER
+    Employee_ID INTEGER,
+    ChequeId INTEGER -- IncomeCheck.id of the voucher's own cheque row; NULL without one
 );
-CREATE INDEX ix_Receipt_ReceNo ON Receipt (ReceNo);
+CREATE UNIQUE INDEX ix_Receipt_ReceNo ON Receipt (ReceNo);
 CREATE INDEX ix_Receipt_CustKind_CustID ON Receipt (CustKind, CustID, Amount);
 CREATE INDEX ix_Receipt_ReceDateNo ON Receipt (ReceDateNo);
 CREATE INDEX ix_Receipt_CheckNo ON Receipt (CheckNo);
@@ -672,9 +673,10 @@ CREATE TABLE Pays (
     CheckDueNo INTEGER,
     Amount REAL,
     Detail TEXT,
-    Employee_ID INTEGER
+    Employee_ID INTEGER,
+    ChequeId INTEGER -- OutcomeCheck.id of the voucher's own cheque row; NULL without one
 );
-CREATE INDEX ix_Pays_ReceNo ON Pays (ReceNo);
+CREATE UNIQUE INDEX ix_Pays_ReceNo ON Pays (ReceNo);
 CREATE INDEX ix_Pays_CustKind_CustID ON Pays (CustKind, CustID, Amount);
 CREATE INDEX ix_Pays_ReceDateNo ON Pays (ReceDateNo);
 CREATE INDEX ix_Pays_CheckNo ON Pays (CheckNo);

@@ -12,6 +12,7 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
+#include "money/VoucherForms.h"
 #include "parties/CustomersFrm.h"
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
@@ -65,6 +66,7 @@ void wireModules() {
     tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
+    tirvex::registerVoucherForms();
 }
 
 }  // namespace

@@ -1,0 +1,538 @@
+#include "money/VoucherFrm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include "catalogue/BoxRules.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/Twips.h"
+#include "money/VoucherPrint.h"
+#include "parties/CustomerPicker.h"
+
+Q_LOGGING_CATEGORY(lcVouchers, "tirvex.money.vouchers")
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kClientWidth = 6600;
+constexpr int kClientHeight = 7080;
+constexpr int kLabelRight = 120, kLabelWidth = 1000;
+constexpr int kBoxRight = 1200, kBoxWidth = 4200;
+constexpr int kRow = 420;
+
+const QString kChequeTaken = QStringLiteral("رقم الشيك مسجل لشيك آخر لم يستحق بعد");
+const QString kVoucherGone = QStringLiteral("عفواً هذا السند غير موجود");
+
+void place(QWidget* w, int right, int top, int width, int height) {
+    w->setGeometry(twips(kClientWidth - right - width), twips(top), twips(width), twips(height));
+}
+
+template <class T>
+T* make(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int top) {
+    auto* l = new QLabel(text, parent);
+    place(l, kLabelRight, top, kLabelWidth, 330);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    return l;
+}
+
+OwnerButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = make<OwnerButton>(parent, name);
+    b->setCaption(text);
+    return b;
+}
+
+void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcVouchers) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// The several-line detail box selects its text on entry, as the one-line boxes do.
+class SelectOnEntry : public QObject {
+public:
+    explicit SelectOnEntry(QPlainTextEdit* box) : QObject(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                static_cast<QPlainTextEdit*>(watched)->selectAll();
+        }
+        return false;
+    }
+};
+
+// The names of a party kind's list, in the list's order; receipts' revenue has none.
+QString namesQuery(VoucherBook book, int kind) {
+    switch (kind) {
+    case 1: return QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id");
+    case 2: return QStringLiteral("SELECT id, Name FROM Company ORDER BY Name, id");
+    case 3:
+        return book == VoucherBook::Payment ? QStringLiteral("SELECT id, Name FROM Masrofat ORDER BY Name, id") : QString();
+    case 4: return QStringLiteral("SELECT id, Name FROM Banks ORDER BY Name, id");
+    case 5: return QStringLiteral("SELECT id, AccountName FROM AccountsName");
+    default: return QString();
+    }
+}
+
+// The name of one party of a kind, for a loaded voucher.
+QString partyName(VoucherBook book, int kind, qint64 id) {
+    static const char* const tables[] = {nullptr, "Customers", "Company", "Masrofat", "Banks", "AccountsName"};
+    if (kind < 1 || kind > 5 || (kind == 3 && book == VoucherBook::Receipt)) return QString();
+    const QString column = kind == 5 ? QStringLiteral("AccountName") : QStringLiteral("Name");
+    const QVariant v =
+        db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(column, QLatin1String(tables[kind])), {id});
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+VoucherFrm::Pickers& VoucherFrm::pickers() {
+    static Pickers p;
+    return p;
+}
+
+std::function<void()>& VoucherFrm::finder(VoucherBook book) {
+    static std::function<void()> receipt, payment;
+    return book == VoucherBook::Receipt ? receipt : payment;
+}
+
+VoucherFrm::VoucherFrm(VoucherBook book) : book_(book) {
+    const bool receipt = book == VoucherBook::Receipt;
+    setObjectName(formName());
+    setWindowTitle(receipt ? QStringLiteral("سند قبض") : QStringLiteral("سند صرف"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    build();
+
+    QWidget* order[] = {ReceDate, Custkindtxt, ownerButton5, Amounttxt, Paymenttxt, Numbertxt,    Banktxt,     DTCheck,
+                        Detailtxt, NewBut,     SaveBut,      PrintBut,  ownerButton1, ownerButton2, CustNametxt};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(Custkindtxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Custkindtxt_Click(); }); });
+    connect(CustNametxt, &QComboBox::editTextChanged, this, [this] { CustNametxt_Change(); });
+    connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this] { CustNametxt_Click(); });
+    connect(ownerButton5, &OwnerButton::Click, this, &VoucherFrm::ownerButton5_Click);
+    connect(ownerButton1, &OwnerButton::Click, this, &VoucherFrm::ownerButton1_Click);
+    connect(ownerButton2, &OwnerButton::Click, this, &VoucherFrm::ownerButton2_Click);
+    connect(NewBut, &OwnerButton::Click, this, &VoucherFrm::NewBut_Click);
+    connect(SaveBut, &OwnerButton::Click, this, &VoucherFrm::SaveBut_Click);
+    connect(PrintBut, &OwnerButton::Click, this, &VoucherFrm::PrintBut_Click);
+}
+
+QString VoucherFrm::formName() const {
+    return book_ == VoucherBook::Receipt ? QStringLiteral("ReceFrm") : QStringLiteral("PayFrm");
+}
+
+void VoucherFrm::build() {
+    const bool receipt = book_ == VoucherBook::Receipt;
+    int top = 120;
+    // The number at the right, the date at the left of the first row.
+    caption(this, QStringLiteral("الرقم"), top);
+    ReceNotxt = make<QLabel>(this, "ReceNotxt");
+    place(ReceNotxt, kBoxRight, top, 1500, 330);
+    ReceNotxt->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    auto* dateCaption = new QLabel(QStringLiteral("التاريخ"), this);
+    place(dateCaption, 3000, top, 700, 330);
+    ReceDate = make<QDateEdit>(this, "ReceDate");
+    ReceDate->setCalendarPopup(true);
+    ReceDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    place(ReceDate, 3780, top, 1620, 330);
+
+    top += kRow;
+    caption(this, QStringLiteral("النوع"), top);
+    Custkindtxt = make<QComboBox>(this, "Custkindtxt");
+    Custkindtxt->addItems({kNoChoice, QStringLiteral("عميل"), QStringLiteral("مورد"),
+                           receipt ? QStringLiteral("إيراد") : QStringLiteral("مصروف"), QStringLiteral("بنك"),
+                           QStringLiteral("حساب الشركاء")});
+    place(Custkindtxt, kBoxRight, top, 2400, 330);
+    BoxRules::colour(Custkindtxt);
+
+    top += kRow;
+    Label4 = caption(this, QStringLiteral("المكرم"), top);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    CustNametxt = make<QComboBox>(this, "CustNametxt");
+    CustNametxt->setEditable(true);
+    CustNametxt->setInsertPolicy(QComboBox::NoInsert);
+    // Names match exactly, letter case included: no completion rewrites what is typed.
+    CustNametxt->setCompleter(nullptr);
+    place(CustNametxt, kBoxRight + 480, top, kBoxWidth - 480, 330);
+    ownerButton5 = button(this, "ownerButton5", QStringLiteral("..."));
+    place(ownerButton5, kBoxRight, top, 420, 330);
+
+    top += kRow;
+    caption(this, QStringLiteral("القيمة"), top);
+    Amounttxt = make<QLineEdit>(this, "Amounttxt");
+    place(Amounttxt, kBoxRight, top, 2400, 330);
+    BoxRules::apply(Amounttxt, BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly | BoxRules::FormatPrice);
+
+    top += kRow;
+    caption(this, QStringLiteral("الدفع"), top);
+    Paymenttxt = make<QComboBox>(this, "Paymenttxt");
+    place(Paymenttxt, kBoxRight, top, 2400, 330);
+    BoxRules::colour(Paymenttxt);
+
+    top += kRow;
+    caption(this, QStringLiteral("رقم"), top);
+    Numbertxt = make<QLineEdit>(this, "Numbertxt");
+    place(Numbertxt, kBoxRight, top, 2400, 330);
+    BoxRules::apply(Numbertxt, BoxRules::Colour | BoxRules::SelectOnFocus);
+
+    top += kRow;
+    caption(this, QStringLiteral("البنك"), top);
+    Banktxt = make<QComboBox>(this, "Banktxt");
+    place(Banktxt, kBoxRight, top, kBoxWidth, 330);
+
+    top += kRow;
+    caption(this, QStringLiteral("بتاريخ"), top);
+    DTCheck = make<QDateEdit>(this, "DTCheck");
+    DTCheck->setCalendarPopup(true);
+    DTCheck->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    place(DTCheck, kBoxRight, top, 1620, 330);
+
+    top += kRow;
+    caption(this, QStringLiteral("مقابل"), top);
+    Detailtxt = make<QPlainTextEdit>(this, "Detailtxt");
+    Detailtxt->setTabChangesFocus(true);
+    Detailtxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(Detailtxt, kBoxRight, top, kBoxWidth, 3 * kRow - 90);
+    BoxRules::colour(Detailtxt);
+    new SelectOnEntry(Detailtxt);
+
+    top += 3 * kRow + 120;
+    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
+    PrintBut = button(this, "PrintBut", QStringLiteral("طباعة"));
+    ownerButton1 = button(this, "ownerButton1", QStringLiteral("بحث"));
+    ownerButton2 = button(this, "ownerButton2", QStringLiteral("خروج"));
+    int right = 120;
+    for (OwnerButton* b : {NewBut, SaveBut, PrintBut, ownerButton1, ownerButton2}) {
+        place(b, right, top, 1200, 465);
+        right += 1290;
+    }
+}
+
+// ---- load, kind and name ------------------------------------------------------------------
+
+void VoucherFrm::Form_Load() { guarded([&] { loadStep(); }); }
+
+void VoucherFrm::loadStep() {
+    const bool receipt = book_ == VoucherBook::Receipt;
+    session().VoucherEditMode = 0;
+    keptPayKind_.reset();
+    ReceNotxt->setText(NextVoucherNumber(db(), book_));
+    const QDate today = Platform::instance().today();
+    ReceDate->setDate(today);
+    {
+        const QSignalBlocker block(Custkindtxt);
+        Custkindtxt->setCurrentIndex(0);
+    }
+    Custkindtxt_Click();
+    Amounttxt->setText(FormatAmount(QStringLiteral("0")));
+    Paymenttxt->clear();
+    Paymenttxt->addItems({QStringLiteral("نقدي"), QStringLiteral("شيك"), QStringLiteral("دفع إلكتروني"),
+                          receipt ? QStringLiteral("إيداع بنكي") : QStringLiteral("سحب بنكي")});
+    Paymenttxt->setCurrentIndex(0);
+    Numbertxt->clear();
+    DTCheck->setDate(today);
+    Detailtxt->clear();
+    SaveBut->setEnabled(true);
+    PrintBut->setEnabled(false);
+    // The finder is not part of the program yet while it is unset.
+    ownerButton1->setEnabled(bool(finder(book_)));
+    Banktxt->clear();
+    Banktxt->addItem(kNoChoice, 0);
+    Query q = db().query(QStringLiteral("SELECT id, Name FROM Banks ORDER BY Name, id"));
+    while (q.next()) Banktxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
+    Banktxt->setCurrentIndex(0);
+}
+
+void VoucherFrm::Custkindtxt_Click() {
+    const int k = Custkindtxt->currentIndex();
+    const bool freeName = book_ == VoucherBook::Receipt && k == 3;
+    if (k == 4)
+        Label4->setText(QStringLiteral("البنك"));
+    else if (k == 3 && book_ == VoucherBook::Payment)
+        Label4->setText(QStringLiteral("البنـــد"));
+    else if (!freeName)
+        Label4->setText(QStringLiteral("المكرم"));
+    fillNames(k);
+    session().SelectedPartyId = 0;
+    if (freeName) {
+        const QSignalBlocker block(CustNametxt);
+        CustNametxt->setEditText(QString());
+    }
+    updatePickerButton();
+}
+
+void VoucherFrm::fillNames(int kind) {
+    const QSignalBlocker block(CustNametxt);
+    CustNametxt->clear();
+    if (book_ == VoucherBook::Receipt && kind == 3) return;
+    CustNametxt->addItem(kNoChoice, 0);
+    if (const QString sql = namesQuery(book_, kind); !sql.isEmpty()) {
+        Query q = db().query(sql);
+        while (q.next()) CustNametxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
+    }
+    CustNametxt->setCurrentIndex(0);
+    CustNametxt->setEditText(kNoChoice);
+}
+
+void VoucherFrm::CustNametxt_Change() {
+    const QString text = CustNametxt->currentText();
+    int found = -1;
+    for (int i = 1; i < CustNametxt->count(); ++i)
+        if (CustNametxt->itemText(i) == text) found = i;  // the last of equal names stays chosen
+    if (found < 0) {
+        // The name shown is no party of the list: no earlier party's id may stand behind it.
+        if (!picking_) session().SelectedPartyId = 0;
+        return;
+    }
+    {
+        const QSignalBlocker block(CustNametxt);
+        CustNametxt->setCurrentIndex(found);
+        CustNametxt->setEditText(text);
+    }
+    CustNametxt_Click();
+}
+
+void VoucherFrm::CustNametxt_Click() {
+    const int i = CustNametxt->currentIndex();
+    session().SelectedPartyId = i < 0 ? 0 : CustNametxt->itemData(i).toLongLong();
+}
+
+void VoucherFrm::updatePickerButton() {
+    switch (Custkindtxt->currentIndex()) {
+    case 2: ownerButton5->setEnabled(bool(pickers().supplier)); break;
+    case 3: ownerButton5->setEnabled(book_ == VoucherBook::Receipt || bool(pickers().expenseItem)); break;
+    case 4: ownerButton5->setEnabled(bool(pickers().bank)); break;
+    default: ownerButton5->setEnabled(true);
+    }
+}
+
+void VoucherFrm::ownerButton5_Click() {
+    guarded([&] {
+        session().PickerCaller = formName();
+        std::function<qint64()> picker;
+        switch (Custkindtxt->currentIndex()) {
+        case 1: picker = [this] { return OpenCustomerPicker(formName()); }; break;
+        case 2: picker = pickers().supplier; break;
+        case 3: if (book_ == VoucherBook::Payment) picker = pickers().expenseItem; break;
+        case 4: picker = pickers().bank; break;
+        default: break;
+        }
+        if (!picker) return;
+        const qint64 before = session().SelectedPartyId;
+        picking_ = true;
+        qint64 chosen = 0;
+        try {
+            chosen = picker();
+        } catch (...) {
+            picking_ = false;
+            throw;
+        }
+        picking_ = false;
+        // The picker wrote the name, then its id stands with it (a chosen customer who is no longer
+        // active is not in the list); closing it without a choice keeps the party shown.
+        session().SelectedPartyId = chosen != 0 ? chosen : before;
+    });
+}
+
+void VoucherFrm::ownerButton1_Click() {
+    if (const std::function<void()>& open = finder(book_)) open();
+}
+
+void VoucherFrm::ownerButton2_Click() { forms().unload(this); }
+
+void VoucherFrm::NewBut_Click() {
+    session().VoucherEditMode = 0;
+    guarded([&] { loadStep(); });
+}
+
+bool VoucherFrm::LoadStored(const QString& number) {
+    const std::optional<StoredVoucher> stored = ReadVoucher(db(), book_, number);
+    if (!stored) return false;
+    const Voucher& v = stored->voucher;
+    ReceNotxt->setText(v.number);
+    ReceDate->setDate(v.date);
+    Custkindtxt->setCurrentIndex(v.custKind >= 0 && v.custKind <= 5 ? v.custKind : 0);
+    if (!(book_ == VoucherBook::Receipt && v.custKind == 3)) {
+        session().SelectedPartyId = v.custId;
+        CustNametxt->setEditText(partyName(book_, v.custKind, v.custId));
+        // The stored party stays with its name, listed or not (a partner account too).
+        session().SelectedPartyId = v.custId;
+    }
+    if (v.payKind >= 0 && v.payKind < Paymenttxt->count()) {
+        Paymenttxt->setCurrentIndex(v.payKind);
+        keptPayKind_.reset();
+    } else {
+        // A cleared cheque's pay kind has no entry; it is kept unless another is chosen.
+        Paymenttxt->setCurrentIndex(-1);
+        keptPayKind_ = v.payKind;
+    }
+    Numbertxt->setText(v.chequeNo);
+    Banktxt->setCurrentText(v.bank);
+    DTCheck->setDate(v.due.isValid() ? v.due : v.date);
+    Amounttxt->setText(FormatAmount(v.amount));
+    Detailtxt->setPlainText(v.detail);
+    session().VoucherEditMode = -1;
+    session().OldChequeNo = v.chequeNo;
+    SaveBut->setEnabled(true);
+    PrintBut->setEnabled(true);
+    return true;
+}
+
+// ---- save -----------------------------------------------------------------------------------
+
+int VoucherFrm::payKind() const {
+    const int i = Paymenttxt->currentIndex();
+    if (i < 0 && keptPayKind_) return *keptPayKind_;
+    return std::max(0, i);
+}
+
+Voucher VoucherFrm::collect() const {
+    Voucher v;
+    v.number = ReceNotxt->text();
+    v.date = ReceDate->date();
+    v.custKind = Custkindtxt->currentIndex();
+    v.custId = session().SelectedPartyId;
+    v.payKind = payKind();
+    v.chequeNo = Numbertxt->text();
+    v.bank = Banktxt->currentText();
+    v.due = DTCheck->date();
+    v.amount = ParseAmount(Amounttxt->text());
+    v.detail = Detailtxt->toPlainText();
+    v.staffId = session().CurrentStaffId;
+    return v;
+}
+
+void VoucherFrm::SaveBut_Click() {
+    guarded([&] {
+        const bool receipt = book_ == VoucherBook::Receipt;
+        const int kind = Custkindtxt->currentIndex();
+        if (kind <= 0) {
+            refuse(QStringLiteral("من فضلك قم باختيار نوع المتعامل معه"));
+            Custkindtxt->setFocus();
+            return;
+        }
+        const bool needsParty = receipt ? kind != 3 && kind != 5 : kind != 5;
+        if (needsParty && (CustNametxt->currentText().isEmpty() || session().SelectedPartyId == 0)) {
+            refuse(receipt ? QStringLiteral("من فضلك قم باختيار العميل أو المورد أو البنك")
+                           : QStringLiteral("من فضلك قم باختيار الاسم"));
+            return;
+        }
+        const int pay = payKind();
+        if (pay >= PayCheque && pay <= PayBank) {
+            if (pay == PayCheque && Numbertxt->text().trimmed().isEmpty()) {
+                refuse(QStringLiteral("من فضلك أدخل الرقم"));
+                Numbertxt->setFocus();
+                return;
+            }
+            if (Banktxt->currentIndex() <= 0) {
+                refuse(QStringLiteral("من فضلك اختر اسم البنك"));
+                Banktxt->setFocus();
+                return;
+            }
+        }
+        if (!ParseCurrencyAmount(Amounttxt->text())) {
+            refuse(AmountOutOfRangeMessage());
+            Amounttxt->setFocus();
+            return;
+        }
+        const bool editing = session().VoucherEditMode == -1;
+        const QString right = receipt ? (editing ? QStringLiteral("CheckRece_2") : QStringLiteral("CheckRece_1"))
+                                      : (editing ? QStringLiteral("CheckPay_2") : QStringLiteral("CheckPay_1"));
+        if (!HasRight(session().CurrentStaffId, right)) {
+            refuse(kRefusedText);
+            return;
+        }
+        Voucher v = collect();
+        const QTime time = Platform::instance().now().time();
+        const VoucherSaveResult result = editing ? UpdateVoucher(db(), book_, v, time) : InsertVoucher(db(), book_, v, time);
+        switch (result) {
+        case VoucherSaveResult::ChequeTaken:
+            refuse(kChequeTaken);
+            Numbertxt->setFocus();
+            return;
+        case VoucherSaveResult::Missing: refuse(kVoucherGone); return;
+        case VoucherSaveResult::Saved: break;
+        }
+        showInfo(editing ? QStringLiteral("تم تعديل البيانات") : QStringLiteral("تم حفظ البيانات"));
+        session().VoucherEditMode = 0;
+        forms().unload(this);
+    });
+}
+
+void VoucherFrm::PrintBut_Click() {
+    VoucherPrintData data;
+    data.book = book_;
+    data.number = ReceNotxt->text();
+    data.date = ReceDate->date();
+    data.custKind = Custkindtxt->currentIndex();
+    data.name = CustNametxt->currentText();
+    data.amount = Amounttxt->text();
+    data.detail = Detailtxt->toPlainText();
+    PrintVoucher(data);
+}
+
+// ---- window ---------------------------------------------------------------------------------
+
+void VoucherFrm::Form_Unload() { keptPayKind_.reset(); }
+
+void VoucherFrm::closeEvent(QCloseEvent* event) {
+    if (forms().openForms().contains(this)) {
+        event->ignore();
+        forms().unload(this);
+        return;
+    }
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+// Enter in a box or list moves on to the next control, as Tab does; the detail box keeps it for a
+// new line.
+void VoucherFrm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* at = focusWidget();
+    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QDateEdit*>(at) ||
+                  (at && qobject_cast<QComboBox*>(at->parentWidget())))) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    PlainDialog::keyPressEvent(event);
+}
+
+}  // namespace tirvex

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "controls/PlainDialog.h"
+#include "core/Forms.h"
+#include "money/VoucherStore.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tirvex {
+
+class OwnerButton;
+
+// The receipt and the payment voucher: one design, shown modally. ReceFrm and PayFrm below are
+// the two forms; what differs between them comes from the book.
+class VoucherFrm : public PlainDialog, public FormBase {
+    Q_OBJECT
+public:
+    explicit VoucherFrm(VoucherBook book);
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    VoucherBook book() const { return book_; }
+    // "ReceFrm" / "PayFrm": the form's name and the tag its pickers route by.
+    QString formName() const;
+
+    // The pickers of the parties not built into the program yet: each shows its window modally
+    // (PickerCaller set) and returns the id chosen, 0 for none. Unset: the "..." button is greyed
+    // for that kind.
+    struct Pickers {
+        std::function<qint64()> supplier, expenseItem, bank;
+    };
+    static Pickers& pickers();
+    // The voucher finder of each book, once it exists.
+    static std::function<void()>& finder(VoucherBook book);
+
+    void Custkindtxt_Click();
+    void CustNametxt_Change();
+    void CustNametxt_Click();
+    void ownerButton5_Click();  // "..."
+    void ownerButton1_Click();  // search
+    void ownerButton2_Click();  // exit
+    void NewBut_Click();
+    void SaveBut_Click();
+    void PrintBut_Click();
+
+    // Fills the form with a stored voucher for editing, as the finders and lists do; false when the
+    // number is not stored.
+    bool LoadStored(const QString& number);
+
+    QLabel* ReceNotxt;
+    QDateEdit* ReceDate;
+    QComboBox* Custkindtxt;
+    QLabel* Label4;
+    QComboBox* CustNametxt;
+    OwnerButton* ownerButton5;
+    QLineEdit* Amounttxt;
+    QComboBox* Paymenttxt;
+    QLineEdit* Numbertxt;
+    QComboBox* Banktxt;
+    QDateEdit* DTCheck;
+    QPlainTextEdit* Detailtxt;
+    OwnerButton* NewBut;
+    OwnerButton* SaveBut;
+    OwnerButton* PrintBut;
+    OwnerButton* ownerButton1;
+    OwnerButton* ownerButton2;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build();
+    void loadStep();
+    void fillNames(int kind);
+    void updatePickerButton();
+    // The pay kind the save stores: the list's, or the loaded one while the list shows none.
+    int payKind() const;
+    Voucher collect() const;
+
+    VoucherBook book_;
+    std::optional<int> keptPayKind_;  // a stored pay kind the list has no entry for (a cleared cheque)
+    bool picking_ = false;  // a picker is open: it hands over the id before the name
+};
+
+class ReceFrm : public VoucherFrm {
+    Q_OBJECT
+public:
+    ReceFrm() : VoucherFrm(VoucherBook::Receipt) {}
+};
+
+class PayFrm : public VoucherFrm {
+    Q_OBJECT
+public:
+    PayFrm() : VoucherFrm(VoucherBook::Payment) {}
+};
+
+}  // namespace tirvex

@@ -1,0 +1,118 @@
+#include "money/VoucherStore.h"
+
+#include "core/Database.h"
+
+namespace tirvex {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kDayNumber = QStringLiteral("yyyyMMdd");
+
+QString numberText(qint64 n) { return QString::number(n).rightJustified(7, u'0').right(7); }
+
+qint64 insertCheque(Database& db, const VoucherTables& t, const Voucher& v) {
+    // Cleared is left to its default: a new cheque is open.
+    db.exec(QStringLiteral("INSERT INTO %1 (CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description) "
+                           "VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(t.cheques),
+            {v.chequeNo, v.bank, v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount,
+             t.chequeOrigin});
+    return db.lastInsertId();
+}
+
+bool numberStored(Database& db, const VoucherTables& t, const QString& number) {
+    return !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ReceNo = ?").arg(t.vouchers), {number}).isNull();
+}
+
+}  // namespace
+
+const VoucherTables& voucherTables(VoucherBook book) {
+    static const VoucherTables receipt{QStringLiteral("Receipt"), QStringLiteral("RTime"), QStringLiteral("IncomeCheck"),
+                                       QStringLiteral("سند قبض")};
+    static const VoucherTables payment{QStringLiteral("Pays"), QStringLiteral("PTime"), QStringLiteral("OutcomeCheck"),
+                                       QStringLiteral("سند صرف")};
+    return book == VoucherBook::Receipt ? receipt : payment;
+}
+
+QString NextVoucherNumber(Database& db, VoucherBook book) {
+    const QVariant top = db.scalar(QStringLiteral("SELECT MAX(ReceNo) FROM %1").arg(voucherTables(book).vouchers));
+    return numberText((top.isNull() ? 0 : top.toString().toLongLong()) + 1);
+}
+
+std::optional<StoredVoucher> ReadVoucher(Database& db, VoucherBook book, const QString& number) {
+    const VoucherTables& t = voucherTables(book);
+    Query q = db.query(QStringLiteral("SELECT ReceDate, CustKind, CustID, PayKind, CheckNo, Bank, CheckDue, Amount, "
+                                      "Detail, Employee_ID, ChequeId FROM %1 WHERE ReceNo = ?")
+                           .arg(t.vouchers));
+    q.bind(1, number);
+    if (!q.next()) return std::nullopt;
+    StoredVoucher s;
+    Voucher& v = s.voucher;
+    v.number = number;
+    v.date = QDate::fromString(q.toText(0).left(10), kDateFormat);
+    v.custKind = int(q.toInt(1));
+    v.custId = q.toInt(2);
+    v.payKind = int(q.toInt(3));
+    v.chequeNo = q.isNull(4) ? QString() : q.toText(4);
+    v.bank = q.isNull(5) ? kNoChoice : q.toText(5);
+    v.due = QDate::fromString(q.toText(6).left(10), kDateFormat);
+    v.amount = q.toDouble(7);
+    v.detail = q.isNull(8) ? QString() : q.toText(8);
+    v.staffId = q.toInt(9);
+    if (!q.isNull(10)) s.chequeId = q.toInt(10);
+    return s;
+}
+
+bool OpenChequeExists(Database& db, VoucherBook book, const QString& chequeNo, std::optional<qint64> ownRow) {
+    const VoucherTables& t = voucherTables(book);
+    return !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CheckNo = ? AND IFNULL(Cleared, 0) = 0 AND id IS NOT ?")
+                          .arg(t.cheques),
+                      {chequeNo, ownRow ? QVariant(*ownRow) : QVariant()})
+                .isNull();
+}
+
+VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, const QTime& time) {
+    const VoucherTables& t = voucherTables(book);
+    Transaction tx(db);
+    // The number shown was computed when the form opened; another save may have taken it since.
+    if (numberStored(db, t, v.number)) v.number = NextVoucherNumber(db, book);
+    if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, std::nullopt)) return VoucherSaveResult::ChequeTaken;
+    QVariant chequeId;
+    if (v.payKind == PayCheque) chequeId = insertCheque(db, t, v);
+    db.exec(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, ReceDateNo, %2, CustKind, CustID, PayKind, CheckNo, Bank, "
+                           "CheckDue, CheckDueNo, Amount, Detail, Employee_ID, ChequeId) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(t.vouchers, t.timeColumn),
+            {v.number, v.date.toString(kDateFormat), v.date.toString(kDayNumber).toLongLong(),
+             time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
+             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount, v.detail, v.staffId,
+             chequeId});
+    tx.commit();
+    return VoucherSaveResult::Saved;
+}
+
+VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v, const QTime& time) {
+    const VoucherTables& t = voucherTables(book);
+    Transaction tx(db);
+    const std::optional<StoredVoucher> stored = ReadVoucher(db, book, v.number);
+    if (!stored) return VoucherSaveResult::Missing;
+    if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, stored->chequeId)) return VoucherSaveResult::ChequeTaken;
+    // The voucher's own cheque row goes while it is open; a cleared one stays as the bank's record.
+    if (stored->chequeId)
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ? AND IFNULL(Cleared, 0) = 0").arg(t.cheques), {*stored->chequeId});
+    QVariant chequeId;
+    if (v.payKind == PayCheque) chequeId = insertCheque(db, t, v);
+    db.exec(QStringLiteral("UPDATE %1 SET ReceDate = ?, ReceDateNo = ?, %2 = ?, CustKind = ?, CustID = ?, PayKind = ?, "
+                           "CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ?, Detail = ?, Employee_ID = ?, "
+                           "ChequeId = ? WHERE ReceNo = ?")
+                .arg(t.vouchers, t.timeColumn),
+            {v.date.toString(kDateFormat), v.date.toString(kDayNumber).toLongLong(),
+             time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
+             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount, v.detail, v.staffId,
+             chequeId, v.number});
+    tx.commit();
+    return VoucherSaveResult::Saved;
+}
+
+}  // namespace tirvex

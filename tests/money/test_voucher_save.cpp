@@ -1,0 +1,348 @@
+// The voucher save and edit worked through the forms: the refusals in their order, the rows of
+// Receipt, Pays and the cheque tables, the rights, and a save that fails leaving nothing behind.
+#include "VoucherFixture.h"
+#include "core/Amount.h"
+#include "core/Rights.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+Q_DECLARE_METATYPE(tirvex::VoucherBook)
+
+namespace {
+const QString kSaved = QStringLiteral("تم حفظ البيانات");
+const QString kChanged = QStringLiteral("تم تعديل البيانات");
+const QString kNoKind = QStringLiteral("من فضلك قم باختيار نوع المتعامل معه");
+const QString kNoPartyR = QStringLiteral("من فضلك قم باختيار العميل أو المورد أو البنك");
+const QString kNoPartyP = QStringLiteral("من فضلك قم باختيار الاسم");
+const QString kNoNumber = QStringLiteral("من فضلك أدخل الرقم");
+const QString kNoBank = QStringLiteral("من فضلك اختر اسم البنك");
+const QString kTaken = QStringLiteral("رقم الشيك مسجل لشيك آخر لم يستحق بعد");
+const QString kReceiptBook = QStringLiteral("Receipt");
+
+QString table(VoucherBook b) { return b == VoucherBook::Receipt ? QStringLiteral("Receipt") : QStringLiteral("Pays"); }
+QString cheques(VoucherBook b) {
+    return b == VoucherBook::Receipt ? QStringLiteral("IncomeCheck") : QStringLiteral("OutcomeCheck");
+}
+}  // namespace
+
+class TestVoucherSave : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    VoucherDriver ui;
+    qint64 clerk = 0, nour = 0, riyad = 0, item = 0, account = 0;
+
+    // The whole state of the voucher tables, to compare before and after a refused save.
+    QString dump() {
+        QString out;
+        for (const char* t : {"Receipt", "Pays", "IncomeCheck", "OutcomeCheck"}) {
+            Query q = db().query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)));
+            while (q.next()) {
+                out += QLatin1String(t);
+                for (int c = 0; c < q.columnCount(); ++c) out += u'|' + q.value(c).toString();
+                out += u'\n';
+            }
+        }
+        return out;
+    }
+    QVariant voucher(VoucherBook b, const QString& no, const char* column) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ReceNo = ?").arg(QLatin1String(column), table(b)), {no});
+    }
+    // Fills the form the way a user does: kind, name, amount, pay kind, number, bank, detail.
+    void fill(int kind, const QString& name, int pay, const QString& number, const QString& bank,
+              const QString& amount = QStringLiteral("150"), const QString& detail = QStringLiteral("دفعة")) {
+        ui.pick("Custkindtxt", kind);
+        if (!name.isEmpty()) ui.type("CustNametxt", name);
+        ui.type("Amounttxt", amount);
+        ui.pick("Paymenttxt", pay);
+        ui.type("Numbertxt", number);
+        if (!bank.isEmpty()) ui.pickText("Banktxt", bank);
+        ui.type("Detailtxt", detail);
+    }
+    void grant(const QStringList& rights) {
+        setRights(clerk, grantOnly(rights));
+        session().CurrentStaffId = clerk;
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->clock = QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30));
+        clerk = addStaff(QStringLiteral("clerk"));
+        grant({QStringLiteral("CheckRece_1"), QStringLiteral("CheckRece_2"), QStringLiteral("CheckPay_1"),
+               QStringLiteral("CheckPay_2")});
+        nour = addCustomer(QStringLiteral("Nour"));
+        riyad = addBank(QStringLiteral("Riyad Bank"));
+        item = addExpenseItem(QStringLiteral("Rent"));
+        account = addAccount(QStringLiteral("Partner A"));
+        VoucherFrm::pickers() = {};
+    }
+    void cleanup() {
+        ui.close();
+        session().VoucherEditMode = 0;
+        platform.reset();
+        folder.reset();
+    }
+
+    void refusalsAndSaves_data() {
+        QTest::addColumn<VoucherBook>("book");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pay");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("custId");  // of the saved row
+        const auto R = VoucherBook::Receipt, P = VoucherBook::Payment;
+        const QString bank = QStringLiteral("Riyad Bank"), none;
+        QTest::newRow("no kind") << R << 0 << none << 0 << none << none << kNoKind << qint64(0);
+        QTest::newRow("customer not chosen") << R << 1 << none << 0 << none << none << kNoPartyR << qint64(0);
+        QTest::newRow("name matching nobody") << R << 1 << QStringLiteral("nour") << 0 << none << none << kNoPartyR << qint64(0);
+        QTest::newRow("expense item not chosen") << P << 3 << none << 0 << none << none << kNoPartyP << qint64(0);
+        QTest::newRow("cheque without number, before the bank")
+            << R << 1 << QStringLiteral("Nour") << 1 << none << none << kNoNumber << qint64(0);
+        QTest::newRow("cheque without bank") << P << 1 << QStringLiteral("Nour") << 1 << QStringLiteral("77") << none << kNoBank << qint64(0);
+        QTest::newRow("electronic without bank") << R << 1 << QStringLiteral("Nour") << 2 << none << none << kNoBank << qint64(0);
+        QTest::newRow("deposit without bank") << R << 1 << QStringLiteral("Nour") << 3 << QStringLiteral("5") << none << kNoBank << qint64(0);
+        QTest::newRow("amount beyond the currency range")
+            << R << 3 << none << 0 << none << none << AmountOutOfRangeMessage() << qint64(0);
+        QTest::newRow("revenue without a party") << R << 3 << QStringLiteral("anyone") << 0 << none << none << kSaved << qint64(0);
+        QTest::newRow("partner without an account") << P << 5 << none << 0 << none << none << kSaved << qint64(0);
+        QTest::newRow("customer cash") << R << 1 << QStringLiteral("Nour") << 0 << none << none << kSaved << qint64(-1);
+        QTest::newRow("electronic with bank, no number") << P << 1 << QStringLiteral("Nour") << 2 << none << bank << kSaved << qint64(-1);
+        QTest::newRow("expense item") << P << 3 << QStringLiteral("Rent") << 0 << none << none << kSaved << qint64(-3);
+    }
+    void refusalsAndSaves() {
+        QFETCH(VoucherBook, book);
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(int, pay);
+        QFETCH(QString, number);
+        QFETCH(QString, bank);
+        QFETCH(QString, message);
+        QFETCH(qint64, custId);
+        ui.open(book);
+        const QString before = dump();
+        const bool huge = message == AmountOutOfRangeMessage();
+        fill(kind, name, pay, number, bank, huge ? QStringLiteral("99999999999999999") : QStringLiteral("150"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{message});
+        if (message != kSaved) {
+            QCOMPARE(tp->last().icon, MsgIcon::Critical);
+            QCOMPARE(dump(), before);
+            // The form stays open with what was typed.
+            QVERIFY(ui.form->isVisible());
+            QCOMPARE(ui.text("Amounttxt"), huge ? QStringLiteral("99999999999999999") : QStringLiteral("150.00"));
+            QCOMPARE(ui.text("Detailtxt"), QStringLiteral("دفعة"));
+            return;
+        }
+        QCOMPARE(tp->last().icon, MsgIcon::Information);
+        QTRY_VERIFY(!forms().loaded<ReceFrm>() && !forms().loaded<PayFrm>());
+        const QString no = QStringLiteral("0000001");
+        const qint64 expected = custId == -1 ? nour : custId == -3 ? item : custId;
+        QCOMPARE(voucher(book, no, "CustKind").toInt(), kind);
+        QCOMPARE(voucher(book, no, "CustID").toLongLong(), expected);
+        QCOMPARE(voucher(book, no, "PayKind").toInt(), pay);
+        QCOMPARE(voucher(book, no, "Amount").toDouble(), 150.0);
+        QCOMPARE(voucher(book, no, "Detail").toString(), QStringLiteral("دفعة"));
+        QCOMPARE(voucher(book, no, "Bank").toString(), bank.isEmpty() ? QStringLiteral("-- اختر --") : bank);
+        QCOMPARE(voucher(book, no, "ReceDate").toString(), QStringLiteral("2026-03-14"));
+        QCOMPARE(voucher(book, no, "ReceDateNo").toLongLong(), 20260314);
+        QCOMPARE(voucher(book, no, "CheckDueNo").toLongLong(), 20260314);
+        QCOMPARE(voucher(book, no, book == VoucherBook::Receipt ? "RTime" : "PTime").toString(), QStringLiteral("10:20:30"));
+        QCOMPARE(voucher(book, no, "Employee_ID").toLongLong(), clerk);
+        QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(cheques(book))), 0);
+    }
+
+    void chequeVoucherAndItsEdits_data() {
+        QTest::addColumn<VoucherBook>("book");
+        QTest::addColumn<QString>("origin");
+        QTest::newRow("receipt") << VoucherBook::Receipt << QStringLiteral("سند قبض");
+        QTest::newRow("payment") << VoucherBook::Payment << QStringLiteral("سند صرف");
+    }
+    void chequeVoucherAndItsEdits() {
+        QFETCH(VoucherBook, book);
+        QFETCH(QString, origin);
+        const QString chequeTable = cheques(book);
+        // Another voucher's cheque and a document's cheque of the same table stay untouched throughout.
+        db().exec(QStringLiteral("INSERT INTO %1 (CheckNo, Bank, Amount, Description) VALUES ('900', 'X', 5, 'مشتريات')")
+                      .arg(chequeTable));
+        ui.open(book);
+        fill(1, QStringLiteral("Nour"), 1, QStringLiteral("A-100"), QStringLiteral("Riyad Bank"), QStringLiteral("1234.5"));
+        ui.w<QDateEdit>("DTCheck")->setDate(QDate(2026, 5, 1));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+        const QString no = QStringLiteral("0000001");
+        auto chequeRows = [&] {
+            QStringList rows;
+            Query q = db().query(QStringLiteral("SELECT CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description, Cleared "
+                                                "FROM %1 WHERE CheckNo <> '900' ORDER BY id")
+                                     .arg(chequeTable));
+            while (q.next()) {
+                QStringList cells;
+                for (int c = 0; c < 7; ++c) cells << q.value(c).toString();
+                rows << cells.join(u'|');
+            }
+            return rows;
+        };
+        QCOMPARE(chequeRows(), QStringList{QStringLiteral("A-100|Riyad Bank|2026-05-01|20260501|1234.5|%1|0").arg(origin)});
+        QCOMPARE(voucher(book, no, "CheckNo").toString(), QStringLiteral("A-100"));
+
+        // An edit that changes the number, due date and amount: one row, the new number, open.
+        tp->clock = QDateTime(QDate(2026, 3, 15), QTime(9, 0, 0));
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        QCOMPARE(session().VoucherEditMode, -1);
+        QCOMPARE(session().OldChequeNo, QStringLiteral("A-100"));
+        QVERIFY(ui.enabled("PrintBut"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Nour"));
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("1,234.50"));
+        ui.type("Numbertxt", QStringLiteral("A-200"));
+        ui.type("Amounttxt", QStringLiteral("99"));
+        ui.w<QDateEdit>("DTCheck")->setDate(QDate(2026, 6, 2));
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(session().VoucherEditMode, 0);
+        QCOMPARE(chequeRows(), QStringList{QStringLiteral("A-200|Riyad Bank|2026-06-02|20260602|99|%1|0").arg(origin)});
+        QCOMPARE(voucher(book, no, book == VoucherBook::Receipt ? "RTime" : "PTime").toString(), QStringLiteral("09:00:00"));
+        QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table(book))), 1);
+
+        // An edit to cash removes the voucher's cheque row.
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        ui.pick("Paymenttxt", 0);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(chequeRows(), QStringList{});
+        QCOMPARE(voucher(book, no, "PayKind").toInt(), 0);
+        QVERIFY(voucher(book, no, "ChequeId").isNull());
+        QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CheckNo = '900'").arg(chequeTable)), 1);
+
+        // And back to a cheque: one row again.
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        ui.pick("Paymenttxt", 1);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(chequeRows().size(), 1);
+    }
+
+    void openChequeNumberIsNotTakenTwice() {
+        db().exec(QStringLiteral("INSERT INTO IncomeCheck (CheckNo, Bank, Amount, Description) VALUES ('55', 'X', 5, 'بطاقة صيانة')"));
+        ui.open(VoucherBook::Receipt);
+        const QString before = dump();
+        fill(1, QStringLiteral("Nour"), 1, QStringLiteral("55"), QStringLiteral("Riyad Bank"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kTaken});
+        QCOMPARE(dump(), before);
+        QCOMPARE(ui.text("Numbertxt"), QStringLiteral("55"));
+        // Once that cheque is cleared its number is free again.
+        db().exec(QStringLiteral("UPDATE IncomeCheck SET Cleared = 1"));
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+    }
+
+    void failingSaveWritesNothing() {
+        // The engine refuses the voucher row after the cheque row went in: neither stays.
+        db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Receipt BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        ui.open(VoucherBook::Receipt);
+        const QString before = dump();
+        fill(1, QStringLiteral("Nour"), 1, QStringLiteral("C-1"), QStringLiteral("Riyad Bank"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.size(), 1);
+        QVERIFY2(tp->last().text.contains(QStringLiteral("disk full")), qPrintable(tp->last().text));
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QCOMPARE(dump(), before);
+        QVERIFY(ui.form->isVisible());
+        QCOMPARE(ui.text("Numbertxt"), QStringLiteral("C-1"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Nour"));
+        QCOMPARE(session().SelectedPartyId, nour);
+    }
+
+    void storedNumberIsNeverReused() {
+        ui.open(VoucherBook::Payment);
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
+        // Another desk saved under the number this form shows.
+        db().exec(QStringLiteral("INSERT INTO Pays (ReceNo, CustKind, CustID, Amount) VALUES ('0000001', 1, ?, 7)"), {nour});
+        fill(1, QStringLiteral("Nour"), 0, QString(), QString());
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+        QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000001"), "Amount").toDouble(), 7.0);
+        QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000002"), "Amount").toDouble(), 150.0);
+    }
+
+    void loadedVoucherKeepsWhatItWasNotChanged() {
+        // A cleared cheque payment (pay kind 4) and a partner voucher with its account.
+        db().exec(QStringLiteral("INSERT INTO Pays (ReceNo, ReceDate, CustKind, CustID, PayKind, CheckNo, Bank, CheckDue, "
+                                 "Amount, Detail) VALUES ('0000001', '2026-01-02', 1, ?, 4, '8', 'Riyad Bank', '2026-01-09', "
+                                 "40, 'استحقاق شيك رقم 8')"),
+                  {nour});
+        db().exec(QStringLiteral("INSERT INTO Pays (ReceNo, ReceDate, CustKind, CustID, PayKind, Bank, CheckDue, Amount) "
+                                 "VALUES ('0000002', '2026-01-03', 5, ?, 0, '-- اختر --', '2026-01-03', 60)"),
+                  {account});
+        for (const char* no : {"0000001", "0000002"}) {
+            ui.open(VoucherBook::Payment);
+            QVERIFY(ui.form->LoadStored(QLatin1String(no)));
+            ui.type("Detailtxt", QStringLiteral("edited"));
+            tp->clear();
+            ui.press("SaveBut");
+            QCOMPARE(tp->texts(), QStringList{kChanged});
+        }
+        QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000001"), "PayKind").toInt(), 4);
+        QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000001"), "CustID").toLongLong(), nour);
+        QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000002"), "CustID").toLongLong(), account);
+        QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM OutcomeCheck")), 0);
+    }
+
+    void rights_data() {
+        QTest::addColumn<VoucherBook>("book");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("new receipt") << VoucherBook::Receipt << false << QStringLiteral("CheckRece_1");
+        QTest::newRow("edited receipt") << VoucherBook::Receipt << true << QStringLiteral("CheckRece_2");
+        QTest::newRow("new payment") << VoucherBook::Payment << false << QStringLiteral("CheckPay_1");
+        QTest::newRow("edited payment") << VoucherBook::Payment << true << QStringLiteral("CheckPay_2");
+    }
+    void rights() {
+        QFETCH(VoucherBook, book);
+        QFETCH(bool, edit);
+        QFETCH(QString, right);
+        if (edit)
+            db().exec(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, CustKind, CustID, PayKind, Bank, Amount) "
+                                     "VALUES ('0000001', '2026-01-02', 1, ?, 0, '-- اختر --', 10)")
+                          .arg(table(book)),
+                      {nour});
+        // Every right but the one asked, then no rights row at all: refused, and nothing written.
+        setRights(clerk, grantAllBut({right}));
+        for (int round = 0; round < 3; ++round) {
+            if (round == 1) db().exec(QStringLiteral("DELETE FROM Staff_Permission WHERE Staff_id = ?"), {clerk});
+            if (round == 2) grant({right});
+            ui.open(book);
+            if (edit) QVERIFY(ui.form->LoadStored(QStringLiteral("0000001")));
+            fill(1, QStringLiteral("Nour"), 0, QString(), QString(), QStringLiteral("20"));
+            const QString before = dump();
+            tp->clear();
+            ui.press("SaveBut");
+            if (round < 2) {
+                QCOMPARE(tp->texts(), QStringList{kRefusedText});
+                QCOMPARE(dump(), before);
+                QCOMPARE(session().VoucherEditMode, edit ? -1 : 0);
+            } else {
+                QCOMPARE(tp->texts(), QStringList{edit ? kChanged : kSaved});
+            }
+        }
+        QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table(book))), 1);
+        QCOMPARE(voucher(book, QStringLiteral("0000001"), "Amount").toDouble(), 20.0);
+    }
+};
+
+QTEST_MAIN(TestVoucherSave)
+#include "test_voucher_save.moc"
