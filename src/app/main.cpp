@@ -13,6 +13,7 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
 #include "parties/CustomersFrm.h"
+#include "parties/InsuranceFrm.h"
 #include "parties/KeyFigures.h"
 
 namespace {
@@ -61,6 +62,7 @@ void wireModules() {
     tirvex::registerFormOpener<tirvex::ProductsFrm>(QStringLiteral("ProductsFrm"));
     tirvex::registerCatalogueSideForms();
     tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
+    tirvex::registerSupplierForms();
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
 }
 
