@@ -123,9 +123,9 @@ CREATE TABLE Company (
     Phone2 TEXT,
     Fax TEXT,
     Mobile TEXT,
-    City TEXT,
+    City TEXT COLLATE NOCASE,
     Zip TEXT,
-    Country TEXT,
+    Country TEXT COLLATE NOCASE,
     WebSite TEXT,
     Email TEXT,
     Notetxt TEXT,
@@ -134,6 +134,9 @@ CREATE TABLE Company (
 );
 CREATE INDEX ix_Company_Name ON Company (Name);
 CREATE INDEX ix_Company_Code ON Company (Code);
+-- The supplier search's prefix fields.
+CREATE INDEX ix_Company_City ON Company (City);
+CREATE INDEX ix_Company_Country ON Company (Country);
 
 -- The bank accounts of the shop (account kind 4), vouchers name a bank by Name.
 CREATE TABLE Banks (
@@ -412,7 +415,7 @@ CREATE TABLE Comp_in (
     TotalSum REAL,
     Employee_ID INTEGER
 );
-CREATE INDEX ix_Comp_in_Company_id ON Comp_in (Company_id);
+CREATE INDEX ix_Comp_in_Company_id ON Comp_in (Company_id, TotalSum);
 CREATE INDEX ix_Comp_in_DateNo_of_Purchase ON Comp_in (DateNo_of_Purchase);
 CREATE INDEX ix_Comp_in_InvNo ON Comp_in (InvNo);
 CREATE INDEX ix_Comp_in_Employee_ID ON Comp_in (Employee_ID);
@@ -497,7 +500,7 @@ CREATE TABLE ReComp_in (
     TotalSum REAL,
     Employee_ID INTEGER
 );
-CREATE INDEX ix_ReComp_in_Company_id ON ReComp_in (Company_id);
+CREATE INDEX ix_ReComp_in_Company_id ON ReComp_in (Company_id, TotalSum);
 CREATE INDEX ix_ReComp_in_DateNo_of_Purchase ON ReComp_in (DateNo_of_Purchase);
 CREATE INDEX ix_ReComp_in_InvNo ON ReComp_in (InvNo);
 CREATE INDEX ix_ReComp_in_Employee_ID ON ReComp_in (Employee_ID);

@@ -14,6 +14,7 @@
 #include "mainwindow/TickerPage.h"
 #include "money/VoucherForms.h"
 #include "parties/CustomersFrm.h"
+#include "parties/InsuranceFrm.h"
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
 #include "mainwindow/MainFrm.h"
@@ -64,6 +65,7 @@ void wireModules() {
     tirvex::registerFormOpener<tirvex::ProductsFrm>(QStringLiteral("ProductsFrm"));
     tirvex::registerCatalogueSideForms();
     tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
+    tirvex::registerSupplierForms();
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
     tirvex::registerVoucherForms();

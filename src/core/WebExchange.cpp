@@ -300,7 +300,9 @@ ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
     ExchangeDownload result;
     const QString base = exchangeBaseAddress();
     if (base.isEmpty()) return result;
-    const QUrl url(base + QStringLiteral("/toxml/export/upload/") + exchangeFileName(kind));
+    // The key is percent-encoded, so no character of it can change the address.
+    const QUrl url(base + QStringLiteral("/toxml/export/upload/") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(exchangeFileName(kind))));
     if (!url.isValid()) return result;
 
     QNetworkAccessManager manager;

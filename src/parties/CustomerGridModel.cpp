@@ -1,20 +1,22 @@
 #include "parties/CustomerGridModel.h"
 
 #include <QBrush>
-#include <QStringList>
 
 namespace tirvex {
 
-CustomerGridModel::CustomerGridModel(QObject* parent) : QAbstractTableModel(parent) { reset(); }
+BalanceGridModel::BalanceGridModel(QStringList headings, int balanceColumn, QObject* parent)
+    : QAbstractTableModel(parent), headings_(std::move(headings)), balanceColumn_(balanceColumn) {
+    reset();
+}
 
-void CustomerGridModel::reset() {
+void BalanceGridModel::reset() {
     beginResetModel();
     lines_.assign(1, BalanceLine{});
     filled_ = false;
     endResetModel();
 }
 
-void CustomerGridModel::fill(std::vector<BalanceLine> lines) {
+void BalanceGridModel::fill(std::vector<BalanceLine> lines) {
     if (lines.empty()) {
         reset();
         return;
@@ -25,33 +27,36 @@ void CustomerGridModel::fill(std::vector<BalanceLine> lines) {
     endResetModel();
 }
 
-QString CustomerGridModel::cellText(int gridRow, int column) const {
-    if (gridRow < 1 || gridRow > int(lines_.size()) || column < 0 || column > 3) return QString();
-    return lines_[size_t(gridRow - 1)].cells[size_t(column)];
+QString BalanceGridModel::cellText(int gridRow, int column) const {
+    if (gridRow < 1 || gridRow > int(lines_.size())) return QString();
+    return lines_[size_t(gridRow - 1)].cells.value(column);
 }
 
-int CustomerGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
+int BalanceGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
 
-int CustomerGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
+int BalanceGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(headings_.size()); }
 
-QVariant CustomerGridModel::data(const QModelIndex& index, int role) const {
+QVariant BalanceGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(lines_.size())) return QVariant();
     const BalanceLine& line = lines_[size_t(index.row())];
     switch (role) {
-    case Qt::DisplayRole: return line.cells[size_t(index.column())];
+    case Qt::DisplayRole: return line.cells.value(index.column());
     case Qt::BackgroundRole:
         if (!filled_) return QVariant();
-        return QBrush(index.column() == 3 ? line.balanceColour : line.rowColour);
+        return QBrush(index.column() == balanceColumn_ ? line.balanceColour : line.rowColour);
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);
     default: return QVariant();
     }
 }
 
-QVariant CustomerGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant BalanceGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
-    static const QStringList headings = {QStringLiteral("الاسم"), QStringLiteral("الهاتف"), QStringLiteral("المدينة"),
-                                         QStringLiteral("الرصــيد")};
-    return headings.value(section);
+    return headings_.value(section);
 }
+
+CustomerGridModel::CustomerGridModel(QObject* parent)
+    : BalanceGridModel({QStringLiteral("الاسم"), QStringLiteral("الهاتف"), QStringLiteral("المدينة"),
+                        QStringLiteral("الرصــيد")},
+                       3, parent) {}
 
 }  // namespace tirvex

@@ -18,18 +18,28 @@ std::vector<ListedCustomer> ActiveCustomers(Database& db) {
     return CustomerStore(db).list(CustomerFilter{QString(), CustomerSearchField::Name, true});
 }
 
-std::vector<BalanceLine> BalanceLines(const std::vector<ListedCustomer>& customers) {
+std::vector<BalanceLine> BandedLines(std::vector<QStringList> rows) {
     std::vector<BalanceLine> lines;
-    lines.reserve(customers.size());
+    lines.reserve(rows.size());
     bool white = true;
-    for (const ListedCustomer& c : customers) {
+    for (QStringList& cells : rows) {
         BalanceLine line;
-        line.cells = {c.name, c.phone, c.city, c.balance.toString()};
+        line.cells = std::move(cells);
         line.rowColour = white ? kListWhite : kListCream;
-        line.balanceColour = c.balance < Currency() ? kDebtorGreen : line.rowColour;
+        line.balanceColour = line.rowColour;
         lines.push_back(std::move(line));
         white = !white;
     }
+    return lines;
+}
+
+std::vector<BalanceLine> BalanceLines(const std::vector<ListedCustomer>& customers) {
+    std::vector<QStringList> rows;
+    rows.reserve(customers.size());
+    for (const ListedCustomer& c : customers) rows.push_back({c.name, c.phone, c.city, c.balance.toString()});
+    std::vector<BalanceLine> lines = BandedLines(std::move(rows));
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (customers[i].balance < Currency()) lines[i].balanceColour = kDebtorGreen;
     return lines;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QString>
-#include <array>
+#include <QStringList>
 #include <vector>
 
 #include "parties/CustomerStore.h"
@@ -15,9 +15,9 @@ inline const QColor kListWhite(255, 255, 255);
 inline const QColor kListCream(255, 238, 192);
 inline const QColor kDebtorGreen(128, 255, 128);
 
-// One row of the customer list as the grid shows it: name, phone, city and the balance text.
+// One row of a party list as the grid shows it (customers: name, phone, city and the balance text).
 struct BalanceLine {
-    std::array<QString, 4> cells;
+    QStringList cells;
     QColor rowColour;
     QColor balanceColour;
 };
@@ -31,5 +31,8 @@ std::vector<ListedCustomer> ActiveCustomers(Database& db);
 
 // The grid's rows for a list, banded in the list's order.
 std::vector<BalanceLine> BalanceLines(const std::vector<ListedCustomer>& customers);
+
+// Rows banded white and cream in their order, the first white; the balance colour is the row's.
+std::vector<BalanceLine> BandedLines(std::vector<QStringList> rows);
 
 }  // namespace tirvex

@@ -38,21 +38,6 @@ std::optional<CustomerRow> readRow(qint64 id) {
     return CustomerRow{text(0), text(1), text(2), text(3)};
 }
 
-// A combo box takes the name as its typed text; the receiving form selects the entry itself.
-void writeControl(QWidget* form, const QString& formName, const QString& control, const QString& text) {
-    QWidget* w = form->findChild<QWidget*>(control);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (combo->isEditable())
-            combo->setEditText(text);
-        else
-            combo->setCurrentText(text);
-    } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
-        box->setText(text);
-    } else {
-        throw std::runtime_error(QStringLiteral("%1 has no box %2").arg(formName, control).toStdString());
-    }
-}
-
 }  // namespace
 
 bool PickerRoute::readsRow() const {
@@ -90,6 +75,25 @@ const PickerRoute* findPickerRoute(const QString& tag) {
     return nullptr;
 }
 
+void writePickedText(QWidget* form, const QString& formName, const QString& control, const QString& text) {
+    QWidget* w = form->findChild<QWidget*>(control);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentText(text);
+    } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+        box->setText(text);
+    } else {
+        throw std::runtime_error(QStringLiteral("%1 has no box %2").arg(formName, control).toStdString());
+    }
+}
+
+QWidget* pickerForm(const QString& formName) {
+    const std::function<QWidget*()> load = receivers().value(formName);
+    return load ? load() : nullptr;
+}
+
 void registerPickerForm(const QString& formName, std::function<QWidget*()> load) {
     if (load)
         receivers().insert(formName, std::move(load));
@@ -105,8 +109,7 @@ void HandOverCustomer(const QString& tag, qint64 customerId, const QString& list
         row = readRow(customerId);
         if (!row) return;  // deleted since the list was filled
     }
-    const std::function<QWidget*()> load = receivers().value(route->form);
-    if (QWidget* form = load ? load() : nullptr) {
+    if (QWidget* form = pickerForm(route->form)) {
         for (const PickerTarget& t : route->targets) {
             QString text;
             switch (t.value) {
@@ -116,7 +119,7 @@ void HandOverCustomer(const QString& tag, qint64 customerId, const QString& list
             case PickedValue::City: text = row->city; break;
             case PickedValue::Phone: text = row->phone; break;
             }
-            writeControl(form, route->form, t.control, text);
+            writePickedText(form, route->form, t.control, text);
         }
     } else {
         qCInfo(lcPicker) << "no form" << route->form << "for the tag" << tag;

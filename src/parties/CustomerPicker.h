@@ -59,6 +59,13 @@ void registerPickerForm(const QString& formName) {
     registerPickerForm(formName, [] { return static_cast<QWidget*>(&forms().form<T>()); });
 }
 
+// The receiving form registered under the name, loaded when it is not open; nullptr when the
+// form is not part of the program yet. Shared by the customer and the supplier picker.
+QWidget* pickerForm(const QString& formName);
+// Writes a picked text into a receiving control: a combo box takes it as its text (the form
+// selects the entry itself), a box as its text. Throws when the form has no such control.
+void writePickedText(QWidget* form, const QString& formName, const QString& control, const QString& text);
+
 // Hands a chosen customer to the form the tag names; a tag outside the table writes nothing, and so
 // does a form that is not part of the program yet. Throws on a failing read or a missing control.
 void HandOverCustomer(const QString& tag, qint64 customerId, const QString& listedName);

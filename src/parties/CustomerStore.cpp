@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "parties/CustomerBalance.h"
+#include "parties/PrefixSearch.h"
 
 namespace tirvex {
 
@@ -16,19 +17,6 @@ QString columnOf(CustomerSearchField field) {
     case CustomerSearchField::Name: break;
     }
     return QStringLiteral("Name");
-}
-
-// A typed "%" or "_" is a letter of the prefix, not a wildcard.
-QString likePrefix(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return escaped + u'%';
-}
-
-// Above every text that begins with `text`, in the case-insensitive order of the search columns.
-QString prefixCeiling(const QString& text) {
-    const char32_t last = 0x10FFFF;
-    return text + QString::fromUcs4(&last, 1);
 }
 
 std::vector<QVariant> recordValues(const CustomerRecord& r) {
@@ -109,7 +97,7 @@ std::pair<QString, std::vector<QVariant>> CustomerStore::listQuery(const Custome
     if (!filter.text.isEmpty()) {
         // The range lets the field's index find the prefix; LIKE keeps the exact rule.
         const QString column = QStringLiteral("c.") + columnOf(filter.field);
-        sql += QStringLiteral(" AND %1 >= ? AND %1 < ? AND %1 LIKE ? ESCAPE '\\'").arg(column);
+        sql += QStringLiteral(" AND ") + prefixCondition(column);
         values = {filter.text, prefixCeiling(filter.text), likePrefix(filter.text)};
     }
     // Most customers are active: the prefix (or the name order) narrows far better than Active does,

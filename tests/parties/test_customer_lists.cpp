@@ -156,7 +156,7 @@ private slots:
         rows[2].phone = QStringLiteral("012");
         const std::vector<BalanceLine> lines = BalanceLines(rows);
         QCOMPARE(lines.size(), size_t(4));
-        QCOMPARE(lines[2].cells, (std::array<QString, 4>{"n2", "012", "", "1,234.50"}));
+        QCOMPARE(lines[2].cells, (QStringList{"n2", "012", "", "1,234.50"}));
         QCOMPARE(lines[0].cells[3], QStringLiteral("-1.00"));
         QCOMPARE(lines[3].cells[3], QStringLiteral("0.00"));  // -0.0001 shows as nothing owed in cents
         const QColor rowColours[] = {kListWhite, kListCream, kListWhite, kListCream};

@@ -1,0 +1,512 @@
+#include "parties/InsuranceFrm.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include "catalogue/BoxRules.h"
+#include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "core/Twips.h"
+#include "core/WebExchange.h"
+#include "core/WindowRoutines.h"
+#include "mainwindow/MenuEntries.h"
+#include "parties/CustomerGridModel.h"
+#include "parties/CustomerPicker.h"
+#include "parties/CustomersFrm.h"
+#include "parties/SupplierExchange.h"
+#include "parties/SupplierPicker.h"
+#include "parties/SupplierReport.h"
+
+Q_LOGGING_CATEGORY(lcSuppliers, "tirvex.parties.suppliers")
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kFormWidth = 12000;
+constexpr int kFormHeight = 9570;
+constexpr int kClientWidth = 11880;
+constexpr int kClientHeight = 9060;
+constexpr int kColumnTwips[] = {1000, 2000, 1500, 1500, 1500, 1500, 1500};
+constexpr int kExchangeColumns = 18;
+
+const QString kChoose = QStringLiteral("-- Choose --");
+
+void place(QWidget* w, int parentWidth, int right, int top, int width, int height) {
+    w->setGeometry(twips(parentWidth - right - width), twips(top), twips(width), twips(height));
+}
+
+template <class T>
+T* make(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+OwnerButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = make<OwnerButton>(parent, name);
+    b->setCaption(caption);
+    return b;
+}
+
+void caption(QWidget* parent, const QString& text, int right, int top, int width) {
+    auto* l = new QLabel(text, parent);
+    place(l, kClientWidth, right, top, width, 240);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+// Runs a handler; an unexpected failure shows its description and ends the handler.
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcSuppliers) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const reports::ReportError& e) {
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace
+
+QString SupplierBalanceText(const Currency& balance) {
+    if (!balance.isValid()) return balance.toPlainText();
+    QString text = balance.toPlainText();
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+InsuranceFrm::InsuranceFrm() {
+    setObjectName(QStringLiteral("InsuranceFrm"));
+    setWindowTitle(QStringLiteral("الشركات"));
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    resize(twips(kClientWidth), twips(kClientHeight));
+
+    gridModel_ = new BalanceGridModel({QStringLiteral("الكود"), QStringLiteral("الاسم"), QStringLiteral("المدينة"),
+                                       QStringLiteral("البلد"), QStringLiteral("رقم الهاتف"), QStringLiteral("الإيميل"),
+                                       QStringLiteral("الرصيد")},
+                                      -1, this);
+    buildBoxes();
+    buildList();
+    buildOutputs();
+
+    std::vector<QWidget*> order;
+    for (QLineEdit* box : boxes()) order.push_back(box);
+    for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Rasidtxt, SaveBut, DeleteBut, NewBut, ownerButton10,
+                                                      ownerButton2, SearchFieldtxt, SearchValuetxt, FG})
+        order.push_back(w);
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(FG, &QTableView::clicked, this, &InsuranceFrm::FG_Click);
+    connect(SaveBut, &OwnerButton::Click, this, &InsuranceFrm::SaveBut_Click);
+    connect(DeleteBut, &OwnerButton::Click, this, &InsuranceFrm::DeleteBut_Click);
+    connect(NewBut, &OwnerButton::Click, this, &InsuranceFrm::NewBut_Click);
+    connect(ownerButton2, &OwnerButton::Click, this, &InsuranceFrm::ownerButton2_Click);
+    connect(ownerButton10, &OwnerButton::Click, this, &InsuranceFrm::ownerButton10_Click);
+    connect(ownerButton1, &OwnerButton::Click, this, &InsuranceFrm::ownerButton1_Click);
+    connect(xmlbut, &OwnerButton::Click, this, &InsuranceFrm::xmlbut_Click);
+    connect(ownerButton34, &OwnerButton::Click, this, &InsuranceFrm::ownerButton34_Click);
+    connect(ownerButton16, &OwnerButton::Click, this, &InsuranceFrm::ownerButton16_Click);
+    connect(ownerButton17, &OwnerButton::Click, this, &InsuranceFrm::ownerButton17_Click);
+    connect(SearchFieldtxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { search(); }); });
+    connect(SearchValuetxt, &QLineEdit::textChanged, this, [this] { guarded([&] { search(); }); });
+}
+
+void InsuranceFrm::buildBoxes() {
+    constexpr int width = 2760;
+    constexpr int columns[] = {120, 3000, 5880, 8760};
+    constexpr int rows[] = {120, 720, 1320, 1920};
+    struct Box {
+        QLineEdit** member;
+        const char* name;
+        QString caption;
+    };
+    const Box list[] = {
+        {&Codetxt, "Codetxt", QStringLiteral("الكود")},
+        {&Nametxt, "Nametxt", QStringLiteral("الاسم")},
+        {&Addresstxt, "Addresstxt", QStringLiteral("العنوان 1")},
+        {&Address1txt, "Address1txt", QStringLiteral("العنوان 2")},
+        {&phonetxt, "phonetxt", QStringLiteral("رقم الهاتف 1")},
+        {&Phone1txt, "Phone1txt", QStringLiteral("رقم الهاتف 2")},
+        {&Faxtxt, "Faxtxt", QStringLiteral("رقم الفاكس")},
+        {&Mobiletxt, "Mobiletxt", QStringLiteral("رقم الجوال")},
+        {&Citytxt, "Citytxt", QStringLiteral("المدينة")},
+        {&Ziptxt, "Ziptxt", QStringLiteral("ص . ب")},
+        {&Countrytxt, "Countrytxt", QStringLiteral("البلد")},
+        {&WebSitetxt, "WebSitetxt", QStringLiteral("موقع الانترنت")},
+        {&Emailtxt, "Emailtxt", QStringLiteral("البريد الالكتروني")},
+        {&Notetxt, "Notetxt", QStringLiteral("ملاحظات")},
+    };
+    for (size_t i = 0; i < std::size(list); ++i) {
+        const int right = columns[i % 4], top = rows[i / 4];
+        caption(this, list[i].caption, right, top, width);
+        auto* box = make<QLineEdit>(this, list[i].name);
+        place(box, kClientWidth, right, top + 240, width, 315);
+        BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
+        *list[i].member = box;
+    }
+    Frame1 = make<QGroupBox>(this, "Frame1");
+    Frame1->setTitle(QStringLiteral("رصيد أول المدة"));
+    place(Frame1, kClientWidth, columns[2], rows[3], width + 120 + width, 600);
+    Option1 = make<QRadioButton>(Frame1, "Option1");
+    Option1->setText(QStringLiteral("مدين"));
+    place(Option1, 2 * width + 120, 120, 240, 900, 300);
+    Option2 = make<QRadioButton>(Frame1, "Option2");
+    Option2->setText(QStringLiteral("دائن"));
+    place(Option2, 2 * width + 120, 1140, 240, 900, 300);
+    Rasidtxt = make<QLineEdit>(Frame1, "Rasidtxt");
+    place(Rasidtxt, 2 * width + 120, 2280, 225, 2400, 315);
+    // The amount box keeps the resting colour, focused or not.
+    Rasidtxt->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(239, 244, 248); }"));
+
+    constexpr int top = 2640, w = 1500, h = 465;
+    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = button(this, "DeleteBut", QStringLiteral("حذف"));
+    ownerButton10 = button(this, "ownerButton10", QStringLiteral("اختيار المورد من العملاء"));
+    ownerButton2 = button(this, "ownerButton2", QStringLiteral("خروج"));
+    place(SaveBut, kClientWidth, 120, top, w, h);
+    place(DeleteBut, kClientWidth, 120 + w + 120, top, w, h);
+    place(NewBut, kClientWidth, 120 + 2 * (w + 120), top, w, h);
+    place(ownerButton10, kClientWidth, 120 + 3 * (w + 120), top, 2760, h);
+    place(ownerButton2, kClientWidth, kClientWidth - 120 - w, top, w, h);
+}
+
+void InsuranceFrm::buildList() {
+    constexpr int top = 3240;
+    caption(this, QStringLiteral("مجال البحث"), 120, top, 1800);
+    SearchFieldtxt = make<QComboBox>(this, "SearchFieldtxt");
+    place(SearchFieldtxt, kClientWidth, 120, top + 240, 1800, 315);
+    BoxRules::colour(SearchFieldtxt);
+    caption(this, QStringLiteral("بحث عن"), 2040, top, 2760);
+    SearchValuetxt = make<QLineEdit>(this, "SearchValuetxt");
+    place(SearchValuetxt, kClientWidth, 2040, top + 240, 2760, 315);
+    BoxRules::apply(SearchValuetxt, BoxRules::Colour | BoxRules::SelectOnFocus);
+
+    FG = make<QTableView>(this, "FG");
+    FG->setModel(gridModel_);
+    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FG->setSelectionMode(QAbstractItemView::SingleSelection);
+    FG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FG->verticalHeader()->hide();
+    FG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FG->verticalHeader()->setDefaultSectionSize(twips(285));
+    FG->horizontalHeader()->setSectionsClickable(false);
+    FG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(FG, kClientWidth, 120, 3900, kClientWidth - 240, kClientHeight - 3900 - 120);
+}
+
+void InsuranceFrm::buildOutputs() {
+    constexpr int top = 3435;
+    ownerButton1 = button(this, "ownerButton1", QString());
+    place(ownerButton1, kClientWidth, 5040, top, 495, 420);
+    ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("طباعة"));
+    ownerButton4 = button(this, "ownerButton4", QString());
+    place(ownerButton4, kClientWidth, 5640, top, 495, 420);
+    ShowButtonPicture(ownerButton4, ButtonPicture::ExportPanel, QStringLiteral("تصدير"));
+    xmlbut = button(this, "xmlbut", QStringLiteral("Export to XML"));
+    place(xmlbut, kClientWidth, 6360, top, 1800, 420);
+    ownerButton34 = button(this, "ownerButton34", QStringLiteral("Import XML"));
+    place(ownerButton34, kClientWidth, 8280, top, 1800, 420);
+
+    ExportFrm = make<QGroupBox>(this, "ExportFrm");
+    ExportFrm->setAutoFillBackground(true);
+    place(ExportFrm, kClientWidth, 5040, 3900, 2220, 900);
+    ownerButton3 = button(ExportFrm, "ownerButton3", QStringLiteral("XML"));
+    place(ownerButton3, 2220, 120, 180, 930, 600);
+    ownerButton6 = button(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    place(ownerButton6, 2220, 1170, 180, 930, 600);
+
+    Frame7 = make<QGroupBox>(this, "Frame7");
+    Frame7->setAutoFillBackground(true);
+    place(Frame7, kClientWidth, 120, 3900, kClientWidth - 240, 4900);
+    Grid_Pesquisa = make<QTableView>(Frame7, "Grid_Pesquisa");
+    exchangeRows_ = new ExchangeRowsModel(kExchangeColumns, Grid_Pesquisa);
+    Grid_Pesquisa->setModel(exchangeRows_);
+    place(Grid_Pesquisa, kClientWidth - 240, 120, 240, kClientWidth - 480, 3900);
+    Grid_Pesquisa->horizontalHeader()->hide();
+    Grid_Pesquisa->verticalHeader()->hide();
+    Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_Pesquisa->setEnabled(false);
+    ownerButton16 = button(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
+    place(ownerButton16, kClientWidth - 240, 120, 4260, 1800, 450);
+    ownerButton17 = button(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
+    place(ownerButton17, kClientWidth - 240, 2040, 4260, 1800, 450);
+
+    // Company_XML takes Code, Name, Phone1, City, Country and Email from the grid's columns.
+    reports::ListExportSource source;
+    source.sourceColumns = {0, 1, 4, 2, 3, 5};
+    exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("InsuranceFrm")), source);
+    // This window shows its export button; the panel still opens only over a filled list.
+    ownerButton4->setVisible(true);
+}
+
+std::vector<QLineEdit*> InsuranceFrm::boxes() const {
+    return {Codetxt, Nametxt, Addresstxt, Address1txt, phonetxt, Phone1txt, Faxtxt,
+            Mobiletxt, Citytxt, Ziptxt, Countrytxt, WebSitetxt, Emailtxt, Notetxt};
+}
+
+// ---- opening and emptying -------------------------------------------------------------------
+
+void InsuranceFrm::Form_Load() {
+    guarded([&] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(kFormWidth), twips(kFormHeight));
+        CenterChild(this);
+        RemoveCloseMenu(this);
+        PrepareForm();
+        FillFG();
+        Frame7->hide();
+        ExportFrm->hide();
+    });
+}
+
+void InsuranceFrm::Form_Unload() {
+    supplierIds_.assign(1, 0);
+    editing_ = false;
+    loadedId_ = 0;
+}
+
+void InsuranceFrm::clearBoxes() {
+    for (QLineEdit* box : boxes()) box->clear();
+}
+
+void InsuranceFrm::leaveLoadedSupplier() {
+    editing_ = false;
+    loadedId_ = 0;
+    DeleteBut->setEnabled(false);
+}
+
+void InsuranceFrm::PrepareForm() {
+    // The form is emptied as one step: the search runs only once the list is refilled after it.
+    const QSignalBlocker fieldQuiet(SearchFieldtxt);
+    const QSignalBlocker valueQuiet(SearchValuetxt);
+    clearBoxes();
+    SearchValuetxt->clear();
+    Option1->setChecked(true);
+    Rasidtxt->setText(QStringLiteral("0"));
+    SearchFieldtxt->clear();
+    SearchFieldtxt->addItems({kChoose, QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("City"),
+                              QStringLiteral("Country")});
+    SearchFieldtxt->setCurrentIndex(0);
+    FGOrder();
+    DeleteBut->setEnabled(false);
+}
+
+void InsuranceFrm::FGOrder() {
+    gridModel_->reset();
+    for (int c = 0; c < int(std::size(kColumnTwips)); ++c) FG->setColumnWidth(c, twips(kColumnTwips[c]));
+    FG->setEnabled(false);
+    editing_ = false;
+    loadedId_ = 0;
+}
+
+void InsuranceFrm::showList(const std::vector<ListedSupplier>& suppliers) {
+    if (suppliers.empty()) {
+        FGOrder();
+        return;
+    }
+    supplierIds_.assign(1, 0);
+    supplierIds_.reserve(suppliers.size() + 1);
+    std::vector<QStringList> rows;
+    rows.reserve(suppliers.size());
+    for (const ListedSupplier& s : suppliers) {
+        supplierIds_.push_back(s.id);
+        rows.push_back({s.code, s.name, s.city, s.country, s.phone1, s.email, SupplierBalanceText(s.balance)});
+    }
+    gridModel_->fill(BandedLines(std::move(rows)));
+    FG->setEnabled(true);
+}
+
+void InsuranceFrm::FillFG() { showList(SupplierStore(db()).list({})); }
+
+void InsuranceFrm::search() {
+    const int entry = SearchFieldtxt->currentIndex();
+    if (entry <= 0) {
+        FillFG();
+        return;
+    }
+    const std::vector<ListedSupplier> found =
+        SupplierStore(db()).list({SupplierSearchField(entry), SearchValuetxt->text()});
+    clearBoxes();
+    leaveLoadedSupplier();
+    showList(found);
+}
+
+// ---- the record side ------------------------------------------------------------------------
+
+void InsuranceFrm::FG_Click(const QModelIndex& index) {
+    if (!index.isValid() || !FG->isEnabled()) return;
+    guarded([&] {
+        const int row = index.row() + 1;
+        if (row >= int(supplierIds_.size())) return;
+        const qint64 id = supplierIds_[size_t(row)];
+        const std::optional<SupplierRecord> r = SupplierStore(db()).read(id);
+        if (!r) return;
+        const QString texts[] = {r->Code, r->Name, r->Address, r->Address1, r->Phone1, r->Phone2,  r->Fax,
+                                 r->Mobile, r->City, r->Zip, r->Country, r->WebSite, r->Email, r->Notetxt};
+        const std::vector<QLineEdit*> all = boxes();
+        for (size_t i = 0; i < all.size(); ++i) all[i]->setText(texts[i]);
+        // A side other than credit (a row added with its name alone) shows as debit.
+        (r->MD == 2 ? Option2 : Option1)->setChecked(true);
+        Rasidtxt->setText(FormatAmount(r->RSD));
+        loadedId_ = id;
+        editing_ = true;
+        DeleteBut->setEnabled(true);
+    });
+}
+
+SupplierRecord InsuranceFrm::collectInput() const {
+    SupplierRecord r;
+    QString* texts[] = {&r.Code, &r.Name, &r.Address, &r.Address1, &r.Phone1, &r.Phone2,  &r.Fax,
+                        &r.Mobile, &r.City, &r.Zip, &r.Country, &r.WebSite, &r.Email, &r.Notetxt};
+    const std::vector<QLineEdit*> all = boxes();
+    for (size_t i = 0; i < all.size(); ++i) *texts[i] = all[i]->text();
+    r.MD = Option2->isChecked() ? 2 : 1;
+    r.RSD = ParseAmount(Rasidtxt->text(), false);
+    return r;
+}
+
+void InsuranceFrm::SaveBut_Click() {
+    guarded([&] {
+        if (Nametxt->text().isEmpty()) {
+            showError(QStringLiteral("من فضلك ادخل الاسم"));
+            Nametxt->setFocus();
+            return;
+        }
+        const SupplierRecord record = collectInput();
+        SupplierStore store(db());
+        if (!editing_) {
+            if (!store.insertNew(record)) {
+                showError(QStringLiteral("هذا الكود موجود مسبقاً !"));
+                Codetxt->setFocus();
+                return;
+            }
+            showInfo(QStringLiteral("تم حفظ البيانات"));
+        } else {
+            store.update(loadedId_, record);
+            showInfo(QStringLiteral("تم تعديل البيانات"));
+        }
+        PrepareForm();
+        FillFG();
+    });
+}
+
+void InsuranceFrm::DeleteBut_Click() {
+    if (!editing_) return;
+    guarded([&] {
+        if (!Platform::instance().ask(QStringLiteral("من فضلك أكد أمر الحذف ؟"))) return;
+        SupplierStore(db()).remove(loadedId_);
+        showInfo(QStringLiteral("تم حذف البيانات"));
+        PrepareForm();
+        FillFG();
+    });
+}
+
+void InsuranceFrm::NewBut_Click() { Form_Load(); }
+
+void InsuranceFrm::ownerButton2_Click() { forms().unload(this); }
+
+void InsuranceFrm::ownerButton10_Click() {
+    guarded([&] { OpenCustomerPicker(PickerTag::CustomerToSupplier); });
+}
+
+// Enter in a box or list moves on to the next control, as Tab does.
+void InsuranceFrm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* at = focusWidget();
+    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QRadioButton*>(at))) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- printout and exchange ------------------------------------------------------------------
+
+void InsuranceFrm::ownerButton1_Click() {
+    if (!FG->isEnabled()) return;
+    PrintSupplierList(reports::gridText(*gridModel_));
+}
+
+void InsuranceFrm::xmlbut_Click() {
+    if (!FG->isEnabled()) return;
+    const QList<qint64> ids(supplierIds_.begin() + 1, supplierIds_.end());
+    exportExchangeFile(ExchangeKind::Suppliers, [&] { return tableRecords(ExchangeKind::Suppliers, ids); });
+}
+
+void InsuranceFrm::ownerButton34_Click() {
+    NewBut_Click();
+    Pesquisar_Ficheiro();
+}
+
+void InsuranceFrm::Pesquisar_Ficheiro() {
+    BusyCursor busy;
+    Grid_Pesquisa->setEnabled(false);
+    exchangeRows_->setRows({});
+    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Suppliers);
+    using Outcome = ExchangeDownload::Outcome;
+    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return;
+    if (d.outcome == Outcome::ParseError) {
+        reportExchangeParseError(d.reason);
+        return;
+    }
+    exchangeRows_->setRows(std::move(d.rows));
+    Grid_Pesquisa->setColumnWidth(0, twips(700));
+    for (int c = 1; c < kExchangeColumns; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
+    // A value that is not hex ends the download: the rows listed before it stay, the panel stays hidden.
+    if (d.outcome == Outcome::DecodeError) return;
+    Grid_Pesquisa->setEnabled(true);
+    Frame7->show();
+    Frame7->raise();
+}
+
+void InsuranceFrm::ownerButton16_Click() {
+    if (!Grid_Pesquisa->isEnabled()) return;
+    BusyCursor busy;
+    const SupplierMergeResult result = mergeDownloadedSuppliers(exchangeRows_->rows());
+    if (!result.ok) {
+        showError(result.error, kExchangeErrorTitle);
+        return;
+    }
+    Platform::instance().message(QStringLiteral("تم الحفظ"), QStringLiteral("Import data"), MsgIcon::Information);
+    Frame7->hide();
+}
+
+void InsuranceFrm::ownerButton17_Click() {
+    exchangeRows_->clearCells();
+    Grid_Pesquisa->setEnabled(false);
+    Frame7->hide();
+}
+
+// ---- wiring ---------------------------------------------------------------------------------
+
+void registerSupplierForms() {
+    registerFormOpener<InsuranceFrm>(QStringLiteral("InsuranceFrm"));
+    // The pickers write into these windows by name; each is open when its picker runs.
+    registerPickerForm<InsuranceFrm>(QStringLiteral("InsuranceFrm"));
+    registerPickerForm<CustomersFrm>(QStringLiteral("CustomersFrm"));
+    CustomersFrm::links().supplierPicker = [] { forms().show<MWFrm>(ShowMode::Modal); };
+}
+
+}  // namespace tirvex

@@ -1,0 +1,60 @@
+#include "parties/SupplierBalance.h"
+
+#include <iterator>
+
+#include "core/Session.h"
+
+namespace tirvex {
+
+namespace {
+
+struct BalanceSum {
+    const char* sql;  // %1: the supplier's id expression
+    bool debit;
+};
+
+// The order in which the sums are added; each is read from the party's covering index.
+constexpr BalanceSum kBalanceSums[] = {
+    {"(SELECT sum(TotalSum) FROM Comp_in WHERE Company_id = %1)", true},
+    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 2 AND CustID = %1)", false},
+    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 2 AND CustID = %1)", true},
+    {"(SELECT sum(TotalSum) FROM ReComp_in WHERE Company_id = %1)", false},
+};
+static_assert(std::size(kBalanceSums) + 2 == kSupplierBalanceColumns);
+
+}  // namespace
+
+QString SupplierBalanceColumns(const QString& supplier, const QString& id) {
+    QString columns = QStringLiteral("%1.MD, %1.RSD").arg(supplier);
+    for (const BalanceSum& s : kBalanceSums) columns += QStringLiteral(", ") + QString::fromLatin1(s.sql).arg(id);
+    return columns;
+}
+
+Currency SupplierBalanceFrom(const Query& q, int first) {
+    Currency debit, credit;
+    // No row, no side or a side other than 1 and 2 gives no opening amount; an empty amount is 0.
+    if (!q.isNull(first)) {
+        const Currency opening = Currency::fromDouble(q.isNull(first + 1) ? 0.0 : q.toDouble(first + 1));
+        if (q.toInt(first) == 1) debit = opening;
+        if (q.toInt(first) == 2) credit = opening;
+    }
+    int column = first + 2;
+    for (const BalanceSum& s : kBalanceSums) {
+        // A sum over no rows adds nothing; each sum is rounded to the currency as it is added.
+        if (!q.isNull(column)) {
+            const Currency amount = Currency::fromDouble(q.toDouble(column));
+            if (s.debit) debit += amount; else credit += amount;
+        }
+        ++column;
+    }
+    return debit - credit;
+}
+
+Currency MWBalance(qint64 supplierId) {
+    Query q = db().query(QStringLiteral("SELECT ") + SupplierBalanceColumns(QStringLiteral("c"), QStringLiteral("k.id")) +
+                         QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Company AS c ON c.id = k.id"));
+    q.bind(1, supplierId);
+    return q.next() ? SupplierBalanceFrom(q, 0) : Currency();
+}
+
+}  // namespace tirvex
