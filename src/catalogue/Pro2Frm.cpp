@@ -25,6 +25,7 @@
 #include "core/Twips.h"
 #include "core/WindowRoutines.h"
 #include "reports/ListExport.h"
+#include "controls/FormParts.h"
 
 namespace tirvex {
 
@@ -40,11 +41,6 @@ const QString kGroupHeading = QStringLiteral("المجموعة");
 const int kColumnTwips[] = {2800, 1500, 2000, 2000, 2500};
 
 QuickItemStore store() { return QuickItemStore(db()); }
-
-// Places a control by its distance from the parent's right edge, as a right-to-left form is drawn.
-void place(QWidget* w, int parentWidth, int right, int top, int width, int height) {
-    w->setGeometry(twips(parentWidth - right - width), twips(top), twips(width), twips(height));
-}
 
 QLabel* caption(QWidget* parent, const QString& text, int parentWidth, int right, int top, int width) {
     auto* l = new QLabel(text, parent);

@@ -36,6 +36,7 @@
 #include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
 #include "reports/ListExport.h"
+#include "controls/FormParts.h"
 
 Q_LOGGING_CATEGORY(lcCatalogue, "tirvex.catalogue")
 
@@ -58,24 +59,6 @@ constexpr int kExchangeColumns = 18;
 // What a list's entry data raises when no entry is selected.
 const char* const kNoEntryError = "Invalid property array index";
 
-// Places a control by its distance from the parent's right edge, as a right-to-left form is drawn.
-void place(QWidget* w, int parentWidth, int right, int top, int width, int height) {
-    w->setGeometry(twips(parentWidth - right - width), twips(top), twips(width), twips(height));
-}
-
-template <class T>
-T* make(QWidget* parent, const char* name) {
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-OwnerButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = make<OwnerButton>(parent, name);
-    b->setCaption(caption);
-    return b;
-}
-
 QLabel* label(QWidget* parent, const QString& text, int parentWidth, int right, int top, int width) {
     auto* l = new QLabel(text, parent);
     place(l, parentWidth, right, top, width, 240);
@@ -89,7 +72,7 @@ template <class T>
 T* captioned(QWidget* parent, const char* name, const QString& caption, int parentWidth, int right, int labelTop,
              int width) {
     label(parent, caption, parentWidth, right, labelTop, width);
-    T* box = make<T>(parent, name);
+    T* box = makeNamed<T>(parent, name);
     place(box, parentWidth, right, labelTop + 240, width, 330);
     return box;
 }
@@ -151,11 +134,11 @@ ProductsFrm::ProductsFrm() {
     setTabOrders();
     buildListOutputs();
 
-    Frame1 = make<QGroupBox>(this, "Frame1");
+    Frame1 = makeNamed<QGroupBox>(this, "Frame1");
     place(Frame1, kClientWidth, 240, 4080, 5400, 1800);
-    Frame3 = make<QGroupBox>(this, "Frame3");
+    Frame3 = makeNamed<QGroupBox>(this, "Frame3");
     place(Frame3, kClientWidth, 5760, 4080, 5400, 3000);
-    Frame7 = make<QGroupBox>(this, "Frame7");
+    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
     place(Frame7, kClientWidth, 240, 3240, 11265, 4800);
     for (QGroupBox* f : {Frame1, Frame3, Frame7}) {
         f->setAutoFillBackground(true);
@@ -190,23 +173,23 @@ void ProductsFrm::buildEntryArea() {
     auto boxTop = [&](int row) { return labelTop[row] + 240; };
     constexpr int rightCol = 150, middleCol = 4320, leftCol = 6690;
 
-    PrevB = button(this, "PrevB", QString());
+    PrevB = captionButton(this, "PrevB", QString());
     place(PrevB, W, 150, 60, 330, 270);
     ShowButtonPicture(PrevB, ButtonPicture::Previous, QStringLiteral("السابق"));
-    NextB = button(this, "NextB", QString());
+    NextB = captionButton(this, "NextB", QString());
     place(NextB, W, 510, 60, 330, 270);
     ShowButtonPicture(NextB, ButtonPicture::Next, QStringLiteral("التالي"));
 
     Producttxt = captioned<QLineEdit>(this, "Producttxt", QStringLiteral("الصنف"), W, rightCol, labelTop[0], 3150);
-    schk = make<QCheckBox>(this, "schk");
+    schk = makeNamed<QCheckBox>(this, "schk");
     schk->setText(QStringLiteral("خدمي"));
     place(schk, W, 3420, boxTop(0), 780, 330);
     BuyingValuetxt =
         captioned<QLineEdit>(this, "BuyingValuetxt", QStringLiteral("سعر الشراء"), W, middleCol, labelTop[0], 2250);
     BarCodetxt = captioned<QLineEdit>(this, "BarCodetxt", QStringLiteral("بار كــود"), W, leftCol, labelTop[0], 2100);
-    ownerButton6 = button(this, "ownerButton6", QStringLiteral("إنشاء الباركود"));
+    ownerButton6 = captionButton(this, "ownerButton6", QStringLiteral("إنشاء الباركود"));
     place(ownerButton6, W, 8910, boxTop(0) - 30, 1350, 390);
-    ownerButton2 = button(this, "ownerButton2", QString());
+    ownerButton2 = captionButton(this, "ownerButton2", QString());
     place(ownerButton2, W, 8910, boxTop(1) - 30, 390, 390);
     ShowButtonPicture(ownerButton2, ButtonPicture::Label, QStringLiteral("طباعة ملصق الباركود"));
 
@@ -218,10 +201,10 @@ void ProductsFrm::buildEntryArea() {
         captioned<QLineEdit>(this, "Exacttxt", QStringLiteral("الخصم الممكن للصنف"), W, leftCol, labelTop[1], 2100);
 
     Grouptxt = captioned<EntryList>(this, "Grouptxt", QStringLiteral("المجموعة"), W, rightCol, labelTop[2], 2700);
-    ownerButton7 = button(this, "ownerButton7", QStringLiteral("..."));
+    ownerButton7 = captionButton(this, "ownerButton7", QStringLiteral("..."));
     place(ownerButton7, W, 2910, boxTop(2), 390, 330);
     Manuftxt = captioned<EntryList>(this, "Manuftxt", QStringLiteral("المورد"), W, middleCol, labelTop[2], 2250);
-    addvaluetax = make<QCheckBox>(this, "addvaluetax");
+    addvaluetax = makeNamed<QCheckBox>(this, "addvaluetax");
     addvaluetax->setText(QStringLiteral("يضاف له القيمة المضافة عند البيع"));
     place(addvaluetax, W, leftCol, boxTop(2), 2550, 330);
 
@@ -246,11 +229,11 @@ void ProductsFrm::buildEntryArea() {
 
 void ProductsFrm::buildCommandColumn() {
     const int right = kClientWidth - 120 - 1200;
-    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
-    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
-    DelButton = button(this, "DelButton", QStringLiteral("حذف"));
-    DeleteBut = button(this, "DeleteBut", QStringLiteral("خروج"));
-    ownerButton11 = button(this, "ownerButton11", QStringLiteral("بحث سريع"));
+    NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = captionButton(this, "SaveBut", QStringLiteral("حفظ"));
+    DelButton = captionButton(this, "DelButton", QStringLiteral("حذف"));
+    DeleteBut = captionButton(this, "DeleteBut", QStringLiteral("خروج"));
+    ownerButton11 = captionButton(this, "ownerButton11", QStringLiteral("بحث سريع"));
     int top = 120;
     for (OwnerButton* b : {NewBut, SaveBut, DelButton, DeleteBut, ownerButton11}) {
         place(b, kClientWidth, right, top, 1200, 465);
@@ -261,38 +244,38 @@ void ProductsFrm::buildCommandColumn() {
 
 void ProductsFrm::buildQuickSearch() {
     constexpr int width = 3900;
-    Frame6 = make<QGroupBox>(this, "Frame6");
+    Frame6 = makeNamed<QGroupBox>(this, "Frame6");
     Frame6->setTitle(QStringLiteral("بحث سريع"));
     Frame6->setAutoFillBackground(true);
     // Over the left part of the search frame.
     place(Frame6, kClientWidth, kClientWidth - 240 - width, 3240, width, 1500);
     EBarCodetxt = captioned<QLineEdit>(Frame6, "EBarCodetxt", QStringLiteral("الصنف"), width, 150, 240, 3600);
-    EProducttxt = make<EntryList>(Frame6, "EProducttxt");
+    EProducttxt = makeNamed<EntryList>(Frame6, "EProducttxt");
     place(EProducttxt, width, 150, 930, 3600, 330);
     Frame6->hide();
 }
 
 void ProductsFrm::buildSearchFrame() {
     const int W = kFrame2Width;
-    Frame2 = make<QGroupBox>(this, "Frame2");
+    Frame2 = makeNamed<QGroupBox>(this, "Frame2");
     place(Frame2, kClientWidth, 120, 3120, W, 5070);
 
     SearchValuetxt = captioned<QLineEdit>(Frame2, "SearchValuetxt", QStringLiteral("بحث عن"), W, 120, 150, 2100);
     SearchFieldtxt = captioned<QComboBox>(Frame2, "SearchFieldtxt", QStringLiteral("مجال البحث"), W, 2340, 150, 1350);
     SearchManuftxt = captioned<EntryList>(Frame2, "SearchManuftxt", QStringLiteral("المورد"), W, 3810, 150, 1800);
     SearchGrouptxt = captioned<EntryList>(Frame2, "SearchGrouptxt", QStringLiteral("المجموعة"), W, 5730, 150, 1800);
-    LessThanChk = make<QCheckBox>(Frame2, "LessThanChk");
+    LessThanChk = makeNamed<QCheckBox>(Frame2, "LessThanChk");
     LessThanChk->setText(QStringLiteral("العدد أقل من"));
     place(LessThanChk, W, 7650, 120, 1350, 270);
-    NoLessThantxt = make<QLineEdit>(Frame2, "NoLessThantxt");
+    NoLessThantxt = makeNamed<QLineEdit>(Frame2, "NoLessThantxt");
     NoLessThantxt->setText(QStringLiteral("1"));
     place(NoLessThantxt, W, 7650, 390, 900, 330);
     Sorttxt = captioned<QComboBox>(Frame2, "Sorttxt", QStringLiteral("الترتيب حسب"), W, 9120, 150, 1350);
-    ownerButton9 = button(Frame2, "ownerButton9", QString());
+    ownerButton9 = captionButton(Frame2, "ownerButton9", QString());
     place(ownerButton9, W, 10590, 330, 795, 420);
     ShowButtonPicture(ownerButton9, ButtonPicture::Search, QStringLiteral("بحث"));
 
-    FG = make<QTableView>(Frame2, "FG");
+    FG = makeNamed<QTableView>(Frame2, "FG");
     FG->setModel(gridModel_);
     // The view's own editor stays off: typed keys change a price cell only through the cell rule.
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -306,13 +289,13 @@ void ProductsFrm::buildSearchFrame() {
     place(FG, W, 120, 870, 11265, 3480);
 
     label(Frame2, QStringLiteral("اجمالي الكمية :"), W, 120, 4470, 1350);
-    TQlbl = make<QLabel>(Frame2, "TQlbl");
+    TQlbl = makeNamed<QLabel>(Frame2, "TQlbl");
     place(TQlbl, W, 1500, 4470, 1500, 240);
     label(Frame2, QStringLiteral("اجمالي سعر الشراء :"), W, 3120, 4470, 1650);
-    TBlbl = make<QLabel>(Frame2, "TBlbl");
+    TBlbl = makeNamed<QLabel>(Frame2, "TBlbl");
     place(TBlbl, W, 4800, 4470, 1800, 240);
     label(Frame2, QStringLiteral("اجمالي سعر البيع :"), W, 6720, 4470, 1575);
-    TSlbl = make<QLabel>(Frame2, "TSlbl");
+    TSlbl = makeNamed<QLabel>(Frame2, "TSlbl");
     place(TSlbl, W, 8325, 4470, 1800, 240);
 
     BoxRules::apply(SearchValuetxt, BoxRules::Colour | BoxRules::SelectOnFocus);
@@ -341,7 +324,7 @@ void ProductsFrm::buildBottomArea() {
         {&ownerButton34, "ownerButton34", QStringLiteral("Import XML"), 10530, 1095},
     };
     for (const ButtonPlace& s : places) {
-        *s.member = button(this, s.name, s.caption);
+        *s.member = captionButton(this, s.name, s.caption);
         place(*s.member, kClientWidth, s.right, top, s.width, height);
     }
     ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("طباعة"));
@@ -380,7 +363,7 @@ private:
 }  // namespace
 
 void ProductsFrm::buildExchangeFrame() {
-    Grid_Pesquisa = make<QTableView>(Frame7, "Grid_Pesquisa");
+    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
     exchangeRows_ = new ExchangeRowsModel(kExchangeColumns, Grid_Pesquisa);
     Grid_Pesquisa->setModel(exchangeRows_);
     Grid_Pesquisa->setGeometry(twips(120), twips(240), twips(11025), twips(3840));
@@ -388,9 +371,9 @@ void ProductsFrm::buildExchangeFrame() {
     Grid_Pesquisa->verticalHeader()->hide();
     Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid_Pesquisa->setEnabled(false);
-    ownerButton18 = button(Frame7, "ownerButton18", QStringLiteral("حفظ البيانات"));
+    ownerButton18 = captionButton(Frame7, "ownerButton18", QStringLiteral("حفظ البيانات"));
     place(ownerButton18, 11265, 240, 4200, 1800, 450);
-    ownerButton19 = button(Frame7, "ownerButton19", QStringLiteral("إلغاء العملية"));
+    ownerButton19 = captionButton(Frame7, "ownerButton19", QStringLiteral("إلغاء العملية"));
     place(ownerButton19, 11265, 2160, 4200, 1800, 450);
     connect(xmlbut, &OwnerButton::Click, this, &ProductsFrm::xmlbut_Click);
     connect(ownerButton34, &OwnerButton::Click, this, &ProductsFrm::ownerButton34_Click);
@@ -450,15 +433,15 @@ bool ProductsFrm::isListLoaded() const { return FG->isEnabled(); }
 // ---- printing and list exports --------------------------------------------------------------
 
 void ProductsFrm::buildListOutputs() {
-    ownerButton3 = button(this, "ownerButton3", QString());
+    ownerButton3 = captionButton(this, "ownerButton3", QString());
     place(ownerButton3, kClientWidth, 10530, 7560, 1095, 465);
     ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("تصدير"));
-    ExportFrm = make<QGroupBox>(this, "ExportFrm");
+    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
     ExportFrm->setAutoFillBackground(true);
     place(ExportFrm, kClientWidth, 9405, 6840, 2220, 1200);
-    ownerButton4 = button(ExportFrm, "ownerButton4", QStringLiteral("XML"));
+    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
     place(ownerButton4, 2220, 120, 360, 930, 600);
-    ownerButton5 = button(ExportFrm, "ownerButton5", QStringLiteral("HTML"));
+    ownerButton5 = captionButton(ExportFrm, "ownerButton5", QStringLiteral("HTML"));
     place(ownerButton5, 2220, 1170, 360, 930, 600);
     // The panel hides its opener as this form's design has it, and the frame until it is opened.
     exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("ProductsFrm")), {});
@@ -521,13 +504,13 @@ const QString kAverageExplanation = QStringLiteral(
 
 void ProductsFrm::buildPriceFrames() {
     constexpr int frameWidth = 5400;
-    Tributetxt = make<QLineEdit>(Frame1, "Tributetxt");
+    Tributetxt = makeNamed<QLineEdit>(Frame1, "Tributetxt");
     place(Tributetxt, frameWidth, 240, 600, 2400, 330);
     BoxRules::apply(Tributetxt, BoxRules::DigitsOnly);
-    TributeChk = make<QCheckBox>(Frame1, "TributeChk");
+    TributeChk = makeNamed<QCheckBox>(Frame1, "TributeChk");
     TributeChk->setText(QStringLiteral("%"));
     place(TributeChk, frameWidth, 2760, 600, 720, 330);
-    ownerButton16 = button(Frame1, "ownerButton16", QStringLiteral("تنفيذ"));
+    ownerButton16 = captionButton(Frame1, "ownerButton16", QStringLiteral("تنفيذ"));
     place(ownerButton16, frameWidth, 3600, 540, 1200, 450);
 
     DTFrom = captioned<QDateEdit>(Frame3, "DTFrom", QStringLiteral("من تاريخ المشتريات"), frameWidth, 240, 240, 2400);
@@ -538,12 +521,12 @@ void ProductsFrm::buildPriceFrames() {
         d->setLayoutDirection(Qt::LeftToRight);
         d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     }
-    Label30 = make<QLabel>(Frame3, "Label30");
+    Label30 = makeNamed<QLabel>(Frame3, "Label30");
     Label30->setText(kAverageExplanation);
     Label30->setWordWrap(true);
     Label30->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     place(Label30, frameWidth, 240, 900, 4920, 1500);
-    ownerButton17 = button(Frame3, "ownerButton17", QStringLiteral("تنفيذ"));
+    ownerButton17 = captionButton(Frame3, "ownerButton17", QStringLiteral("تنفيذ"));
     place(ownerButton17, frameWidth, 240, 2460, 1200, 450);
 
     connect(ownerButton14, &OwnerButton::Click, this, &ProductsFrm::ownerButton14_Click);

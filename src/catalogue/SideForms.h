@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/ProductStore.h"
+#include "controls/FormParts.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 
@@ -23,13 +24,6 @@ class OwnerButton;
 
 inline const QColor kBandWhite(255, 255, 255);
 inline const QColor kBandCream(255, 238, 192);  // C0EEFF in the designs' blue-green-red order
-
-template <class T>
-T* makeNamed(QWidget* parent, const char* name) {
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 OwnerButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                         int height = 495);

@@ -20,6 +20,7 @@
 #include "core/Twips.h"
 #include "money/VoucherPrint.h"
 #include "parties/CustomerPicker.h"
+#include "controls/FormParts.h"
 
 Q_LOGGING_CATEGORY(lcVouchers, "tirvex.money.vouchers")
 
@@ -40,24 +41,11 @@ void place(QWidget* w, int right, int top, int width, int height) {
     w->setGeometry(twips(kClientWidth - right - width), twips(top), twips(width), twips(height));
 }
 
-template <class T>
-T* make(QWidget* parent, const char* name) {
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, int top) {
     auto* l = new QLabel(text, parent);
     place(l, kLabelRight, top, kLabelWidth, 330);
     l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     return l;
-}
-
-OwnerButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = make<OwnerButton>(parent, name);
-    b->setCaption(text);
-    return b;
 }
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
@@ -161,19 +149,19 @@ void VoucherFrm::build() {
     int top = 120;
     // The number at the right, the date at the left of the first row.
     caption(this, QStringLiteral("الرقم"), top);
-    ReceNotxt = make<QLabel>(this, "ReceNotxt");
+    ReceNotxt = makeNamed<QLabel>(this, "ReceNotxt");
     place(ReceNotxt, kBoxRight, top, 1500, 330);
     ReceNotxt->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     auto* dateCaption = new QLabel(QStringLiteral("التاريخ"), this);
     place(dateCaption, 3000, top, 700, 330);
-    ReceDate = make<QDateEdit>(this, "ReceDate");
+    ReceDate = makeNamed<QDateEdit>(this, "ReceDate");
     ReceDate->setCalendarPopup(true);
     ReceDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     place(ReceDate, 3780, top, 1620, 330);
 
     top += kRow;
     caption(this, QStringLiteral("النوع"), top);
-    Custkindtxt = make<QComboBox>(this, "Custkindtxt");
+    Custkindtxt = makeNamed<QComboBox>(this, "Custkindtxt");
     Custkindtxt->addItems({kNoChoice, QStringLiteral("عميل"), QStringLiteral("مورد"),
                            receipt ? QStringLiteral("إيراد") : QStringLiteral("مصروف"), QStringLiteral("بنك"),
                            QStringLiteral("حساب الشركاء")});
@@ -183,48 +171,48 @@ void VoucherFrm::build() {
     top += kRow;
     Label4 = caption(this, QStringLiteral("المكرم"), top);
     Label4->setObjectName(QStringLiteral("Label4"));
-    CustNametxt = make<QComboBox>(this, "CustNametxt");
+    CustNametxt = makeNamed<QComboBox>(this, "CustNametxt");
     CustNametxt->setEditable(true);
     CustNametxt->setInsertPolicy(QComboBox::NoInsert);
     // Names match exactly, letter case included: no completion rewrites what is typed.
     CustNametxt->setCompleter(nullptr);
     place(CustNametxt, kBoxRight + 480, top, kBoxWidth - 480, 330);
-    ownerButton5 = button(this, "ownerButton5", QStringLiteral("..."));
+    ownerButton5 = captionButton(this, "ownerButton5", QStringLiteral("..."));
     place(ownerButton5, kBoxRight, top, 420, 330);
 
     top += kRow;
     caption(this, QStringLiteral("القيمة"), top);
-    Amounttxt = make<QLineEdit>(this, "Amounttxt");
+    Amounttxt = makeNamed<QLineEdit>(this, "Amounttxt");
     place(Amounttxt, kBoxRight, top, 2400, 330);
     BoxRules::apply(Amounttxt, BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly | BoxRules::FormatPrice);
 
     top += kRow;
     caption(this, QStringLiteral("الدفع"), top);
-    Paymenttxt = make<QComboBox>(this, "Paymenttxt");
+    Paymenttxt = makeNamed<QComboBox>(this, "Paymenttxt");
     place(Paymenttxt, kBoxRight, top, 2400, 330);
     BoxRules::colour(Paymenttxt);
 
     top += kRow;
     caption(this, QStringLiteral("رقم"), top);
-    Numbertxt = make<QLineEdit>(this, "Numbertxt");
+    Numbertxt = makeNamed<QLineEdit>(this, "Numbertxt");
     place(Numbertxt, kBoxRight, top, 2400, 330);
     BoxRules::apply(Numbertxt, BoxRules::Colour | BoxRules::SelectOnFocus);
 
     top += kRow;
     caption(this, QStringLiteral("البنك"), top);
-    Banktxt = make<QComboBox>(this, "Banktxt");
+    Banktxt = makeNamed<QComboBox>(this, "Banktxt");
     place(Banktxt, kBoxRight, top, kBoxWidth, 330);
 
     top += kRow;
     caption(this, QStringLiteral("بتاريخ"), top);
-    DTCheck = make<QDateEdit>(this, "DTCheck");
+    DTCheck = makeNamed<QDateEdit>(this, "DTCheck");
     DTCheck->setCalendarPopup(true);
     DTCheck->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     place(DTCheck, kBoxRight, top, 1620, 330);
 
     top += kRow;
     caption(this, QStringLiteral("مقابل"), top);
-    Detailtxt = make<QPlainTextEdit>(this, "Detailtxt");
+    Detailtxt = makeNamed<QPlainTextEdit>(this, "Detailtxt");
     Detailtxt->setTabChangesFocus(true);
     Detailtxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(Detailtxt, kBoxRight, top, kBoxWidth, 3 * kRow - 90);
@@ -232,11 +220,11 @@ void VoucherFrm::build() {
     new SelectOnEntry(Detailtxt);
 
     top += 3 * kRow + 120;
-    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
-    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
-    PrintBut = button(this, "PrintBut", QStringLiteral("طباعة"));
-    ownerButton1 = button(this, "ownerButton1", QStringLiteral("بحث"));
-    ownerButton2 = button(this, "ownerButton2", QStringLiteral("خروج"));
+    NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = captionButton(this, "SaveBut", QStringLiteral("حفظ"));
+    PrintBut = captionButton(this, "PrintBut", QStringLiteral("طباعة"));
+    ownerButton1 = captionButton(this, "ownerButton1", QStringLiteral("بحث"));
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("خروج"));
     int right = 120;
     for (OwnerButton* b : {NewBut, SaveBut, PrintBut, ownerButton1, ownerButton2}) {
         place(b, right, top, 1200, 465);

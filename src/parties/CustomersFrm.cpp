@@ -34,6 +34,7 @@
 #include "parties/CustomerCirclefrm.h"
 #include "parties/CustomerExchange.h"
 #include "reports/ListExport.h"
+#include "controls/FormParts.h"
 
 Q_LOGGING_CATEGORY(lcCustomers, "tirvex.parties.customers")
 
@@ -48,24 +49,6 @@ constexpr int kColumnTwips[] = {3500, 1500, 2500, 1500};
 
 const QString kCustomersRight = QStringLiteral("CheckCust");
 
-// Places a control by its distance from the parent's right edge, as a right-to-left form is drawn.
-void place(QWidget* w, int parentWidth, int right, int top, int width, int height) {
-    w->setGeometry(twips(parentWidth - right - width), twips(top), twips(width), twips(height));
-}
-
-template <class T>
-T* make(QWidget* parent, const char* name) {
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-OwnerButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = make<OwnerButton>(parent, name);
-    b->setCaption(caption);
-    return b;
-}
-
 void label(QWidget* parent, const QString& text, int parentWidth, int right, int top, int width) {
     auto* l = new QLabel(text, parent);
     place(l, parentWidth, right, top, width, 240);
@@ -76,7 +59,7 @@ void label(QWidget* parent, const QString& text, int parentWidth, int right, int
 template <class T>
 T* captioned(QWidget* parent, const char* name, const QString& caption, int right, int labelTop, int width) {
     label(parent, caption, kClientWidth, right, labelTop, width);
-    T* box = make<T>(parent, name);
+    T* box = makeNamed<T>(parent, name);
     place(box, kClientWidth, right, labelTop + 240, width, 330);
     return box;
 }
@@ -178,28 +161,28 @@ void CustomersFrm::buildBoxes() {
         BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
         *boxes[i].member = box;
     }
-    ActiveCheck = make<QCheckBox>(this, "ActiveCheck");
+    ActiveCheck = makeNamed<QCheckBox>(this, "ActiveCheck");
     ActiveCheck->setText(QStringLiteral("نشط"));
     place(ActiveCheck, kClientWidth, columns[2], rows[3] + 240, 900, 330);
 
     label(this, QStringLiteral("ملاحظات"), kClientWidth, columns[0], rows[4], 2 * width + 240);
-    Commenttxt = make<QPlainTextEdit>(this, "Commenttxt");
+    Commenttxt = makeNamed<QPlainTextEdit>(this, "Commenttxt");
     Commenttxt->setTabChangesFocus(true);
     place(Commenttxt, kClientWidth, columns[0], rows[4] + 240, 2 * width + 240, 690);
     BoxRules::colour(Commenttxt);
     new SelectOnEntry(Commenttxt);
 
-    Frame2 = make<QGroupBox>(this, "Frame2");
+    Frame2 = makeNamed<QGroupBox>(this, "Frame2");
     Frame2->setTitle(QStringLiteral("رصيد أول المدة"));
     place(Frame2, kClientWidth, columns[2], rows[4], width, 930);
-    Option1 = make<QRadioButton>(Frame2, "Option1");
+    Option1 = makeNamed<QRadioButton>(Frame2, "Option1");
     Option1->setText(QStringLiteral("مدين"));
     place(Option1, width, 120, 300, 900, 270);
-    Option2 = make<QRadioButton>(Frame2, "Option2");
+    Option2 = makeNamed<QRadioButton>(Frame2, "Option2");
     Option2->setText(QStringLiteral("دائن"));
     place(Option2, width, 120, 600, 900, 270);
     // Any text may be typed here; the save reads the number it begins with.
-    Rasidtxt = make<QLineEdit>(Frame2, "Rasidtxt");
+    Rasidtxt = makeNamed<QLineEdit>(Frame2, "Rasidtxt");
     place(Rasidtxt, width, 1140, 420, 2280, 330);
 }
 
@@ -209,17 +192,17 @@ void CustomersFrm::buildSearch() {
     BoxRules::apply(NameSearchtxt, BoxRules::Colour | BoxRules::SelectOnFocus);
     SearchFieldtxt = captioned<QComboBox>(this, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, labelTop, 1800);
     BoxRules::colour(SearchFieldtxt);
-    Activeonlycheck = make<QCheckBox>(this, "Activeonlycheck");
+    Activeonlycheck = makeNamed<QCheckBox>(this, "Activeonlycheck");
     Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
     place(Activeonlycheck, kClientWidth, 4860, labelTop + 240, 1800, 330);
-    ownerButton9 = button(this, "ownerButton9", QString());
+    ownerButton9 = captionButton(this, "ownerButton9", QString());
     ShowButtonPicture(ownerButton9, ButtonPicture::Search, QStringLiteral("بحث"));
     place(ownerButton9, kClientWidth, 6780, labelTop + 195, 600, 420);
-    Check1 = make<QCheckBox>(this, "Check1");
+    Check1 = makeNamed<QCheckBox>(this, "Check1");
     Check1->setText(QStringLiteral("العملاء الغير مسددين"));
     place(Check1, kClientWidth, 7560, labelTop + 240, 2400, 330);
 
-    StaffFG = make<QTableView>(this, "StaffFG");
+    StaffFG = makeNamed<QTableView>(this, "StaffFG");
     StaffFG->setModel(gridModel_);
     StaffFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StaffFG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -234,17 +217,17 @@ void CustomersFrm::buildSearch() {
 
 void CustomersFrm::buildCommands() {
     constexpr int right = 9600, width = 1800;
-    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
-    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = button(this, "DeleteBut", QStringLiteral("حذف"));
-    ownerButton2 = button(this, "ownerButton2", QStringLiteral("اختيار"));
-    ownerButton3 = button(this, "ownerButton3", QStringLiteral("خروج"));
+    NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = captionButton(this, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = captionButton(this, "DeleteBut", QStringLiteral("حذف"));
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("اختيار"));
+    ownerButton3 = captionButton(this, "ownerButton3", QStringLiteral("خروج"));
     int top = 4560;
     for (OwnerButton* b : {NewBut, SaveBut, DeleteBut, ownerButton2, ownerButton3}) {
         place(b, kClientWidth, right, top, width, 465);
         top += 540;
     }
-    ownerButton10 = button(this, "ownerButton10", QStringLiteral("اختيار العميل من الموردين"));
+    ownerButton10 = captionButton(this, "ownerButton10", QStringLiteral("اختيار العميل من الموردين"));
     place(ownerButton10, kClientWidth, 120, 8010, 2700, 465);
 }
 
@@ -522,35 +505,35 @@ void CustomersFrm::ownerButton10_Click() {
 
 void CustomersFrm::buildOutputs() {
     constexpr int top = 8010;
-    ownerButton1 = button(this, "ownerButton1", QString());
+    ownerButton1 = captionButton(this, "ownerButton1", QString());
     place(ownerButton1, kClientWidth, 8400, top, 600, 465);
     ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("طباعة"));
-    ownerButton4 = button(this, "ownerButton4", QString());
+    ownerButton4 = captionButton(this, "ownerButton4", QString());
     place(ownerButton4, kClientWidth, 7680, top, 600, 465);
     ShowButtonPicture(ownerButton4, ButtonPicture::ExportPanel, QStringLiteral("تصدير"));
-    ExportFrm = make<QGroupBox>(this, "ExportFrm");
+    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
     ExportFrm->setAutoFillBackground(true);
     place(ExportFrm, kClientWidth, 7080, 7080, 2220, 900);
-    ownerButton5 = button(ExportFrm, "ownerButton5", QStringLiteral("XML"));
+    ownerButton5 = captionButton(ExportFrm, "ownerButton5", QStringLiteral("XML"));
     place(ownerButton5, 2220, 120, 240, 930, 540);
-    ownerButton6 = button(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
     place(ownerButton6, 2220, 1170, 240, 930, 540);
     exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("CustomersFrm")),
                                                 CustomerBalanceExportSource());
     // This window's own design shows the toggle and offers both exports.
     ownerButton4->setVisible(true);
 
-    xmlbut = button(this, "xmlbut", QStringLiteral("Export to XML"));
+    xmlbut = captionButton(this, "xmlbut", QStringLiteral("Export to XML"));
     place(xmlbut, kClientWidth, 6120, top, 1440, 465);
-    ownerButton34 = button(this, "ownerButton34", QStringLiteral("Import XML"));
+    ownerButton34 = captionButton(this, "ownerButton34", QStringLiteral("Import XML"));
     place(ownerButton34, kClientWidth, 4560, top, 1440, 465);
-    ownerButton11 = button(this, "ownerButton11", QStringLiteral("تقيم العميل"));
+    ownerButton11 = captionButton(this, "ownerButton11", QStringLiteral("تقيم العميل"));
     place(ownerButton11, kClientWidth, 2940, top, 1500, 465);
 
-    Frame7 = make<QGroupBox>(this, "Frame7");
+    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
     Frame7->setAutoFillBackground(true);
     place(Frame7, kClientWidth, 120, 3840, 9360, 4080);
-    Grid_Pesquisa = make<QTableView>(Frame7, "Grid_Pesquisa");
+    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
     exchangeRows_ = new ExchangeRowsModel(exchangeKind(ExchangeKind::Customers).gridColumns, Grid_Pesquisa);
     Grid_Pesquisa->setModel(exchangeRows_);
     place(Grid_Pesquisa, 9360, 120, 240, 9120, 3180);
@@ -558,9 +541,9 @@ void CustomersFrm::buildOutputs() {
     Grid_Pesquisa->verticalHeader()->hide();
     Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid_Pesquisa->setEnabled(false);
-    ownerButton16 = button(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
+    ownerButton16 = captionButton(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
     place(ownerButton16, 9360, 120, 3510, 1800, 450);
-    ownerButton17 = button(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
+    ownerButton17 = captionButton(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
     place(ownerButton17, 9360, 2040, 3510, 1800, 450);
 
     connect(ownerButton1, &OwnerButton::Click, this, &CustomersFrm::ownerButton1_Click);

@@ -29,6 +29,7 @@
 #include "parties/SupplierExchange.h"
 #include "parties/SupplierPicker.h"
 #include "parties/SupplierReport.h"
+#include "controls/FormParts.h"
 
 Q_LOGGING_CATEGORY(lcSuppliers, "tirvex.parties.suppliers")
 
@@ -44,23 +45,6 @@ constexpr int kColumnTwips[] = {1000, 2000, 1500, 1500, 1500, 1500, 1500};
 constexpr int kExchangeColumns = 18;
 
 const QString kChoose = QStringLiteral("-- Choose --");
-
-void place(QWidget* w, int parentWidth, int right, int top, int width, int height) {
-    w->setGeometry(twips(parentWidth - right - width), twips(top), twips(width), twips(height));
-}
-
-template <class T>
-T* make(QWidget* parent, const char* name) {
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-OwnerButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = make<OwnerButton>(parent, name);
-    b->setCaption(caption);
-    return b;
-}
 
 void caption(QWidget* parent, const QString& text, int right, int top, int width) {
     auto* l = new QLabel(text, parent);
@@ -160,31 +144,31 @@ void InsuranceFrm::buildBoxes() {
     for (size_t i = 0; i < std::size(list); ++i) {
         const int right = columns[i % 4], top = rows[i / 4];
         caption(this, list[i].caption, right, top, width);
-        auto* box = make<QLineEdit>(this, list[i].name);
+        auto* box = makeNamed<QLineEdit>(this, list[i].name);
         place(box, kClientWidth, right, top + 240, width, 315);
         BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
         *list[i].member = box;
     }
-    Frame1 = make<QGroupBox>(this, "Frame1");
+    Frame1 = makeNamed<QGroupBox>(this, "Frame1");
     Frame1->setTitle(QStringLiteral("رصيد أول المدة"));
     place(Frame1, kClientWidth, columns[2], rows[3], width + 120 + width, 600);
-    Option1 = make<QRadioButton>(Frame1, "Option1");
+    Option1 = makeNamed<QRadioButton>(Frame1, "Option1");
     Option1->setText(QStringLiteral("مدين"));
     place(Option1, 2 * width + 120, 120, 240, 900, 300);
-    Option2 = make<QRadioButton>(Frame1, "Option2");
+    Option2 = makeNamed<QRadioButton>(Frame1, "Option2");
     Option2->setText(QStringLiteral("دائن"));
     place(Option2, 2 * width + 120, 1140, 240, 900, 300);
-    Rasidtxt = make<QLineEdit>(Frame1, "Rasidtxt");
+    Rasidtxt = makeNamed<QLineEdit>(Frame1, "Rasidtxt");
     place(Rasidtxt, 2 * width + 120, 2280, 225, 2400, 315);
     // The amount box keeps the resting colour, focused or not.
     Rasidtxt->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(239, 244, 248); }"));
 
     constexpr int top = 2640, w = 1500, h = 465;
-    NewBut = button(this, "NewBut", QStringLiteral("جديد"));
-    SaveBut = button(this, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = button(this, "DeleteBut", QStringLiteral("حذف"));
-    ownerButton10 = button(this, "ownerButton10", QStringLiteral("اختيار المورد من العملاء"));
-    ownerButton2 = button(this, "ownerButton2", QStringLiteral("خروج"));
+    NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = captionButton(this, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = captionButton(this, "DeleteBut", QStringLiteral("حذف"));
+    ownerButton10 = captionButton(this, "ownerButton10", QStringLiteral("اختيار المورد من العملاء"));
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("خروج"));
     place(SaveBut, kClientWidth, 120, top, w, h);
     place(DeleteBut, kClientWidth, 120 + w + 120, top, w, h);
     place(NewBut, kClientWidth, 120 + 2 * (w + 120), top, w, h);
@@ -195,15 +179,15 @@ void InsuranceFrm::buildBoxes() {
 void InsuranceFrm::buildList() {
     constexpr int top = 3240;
     caption(this, QStringLiteral("مجال البحث"), 120, top, 1800);
-    SearchFieldtxt = make<QComboBox>(this, "SearchFieldtxt");
+    SearchFieldtxt = makeNamed<QComboBox>(this, "SearchFieldtxt");
     place(SearchFieldtxt, kClientWidth, 120, top + 240, 1800, 315);
     BoxRules::colour(SearchFieldtxt);
     caption(this, QStringLiteral("بحث عن"), 2040, top, 2760);
-    SearchValuetxt = make<QLineEdit>(this, "SearchValuetxt");
+    SearchValuetxt = makeNamed<QLineEdit>(this, "SearchValuetxt");
     place(SearchValuetxt, kClientWidth, 2040, top + 240, 2760, 315);
     BoxRules::apply(SearchValuetxt, BoxRules::Colour | BoxRules::SelectOnFocus);
 
-    FG = make<QTableView>(this, "FG");
+    FG = makeNamed<QTableView>(this, "FG");
     FG->setModel(gridModel_);
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -218,29 +202,29 @@ void InsuranceFrm::buildList() {
 
 void InsuranceFrm::buildOutputs() {
     constexpr int top = 3435;
-    ownerButton1 = button(this, "ownerButton1", QString());
+    ownerButton1 = captionButton(this, "ownerButton1", QString());
     place(ownerButton1, kClientWidth, 5040, top, 495, 420);
     ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("طباعة"));
-    ownerButton4 = button(this, "ownerButton4", QString());
+    ownerButton4 = captionButton(this, "ownerButton4", QString());
     place(ownerButton4, kClientWidth, 5640, top, 495, 420);
     ShowButtonPicture(ownerButton4, ButtonPicture::ExportPanel, QStringLiteral("تصدير"));
-    xmlbut = button(this, "xmlbut", QStringLiteral("Export to XML"));
+    xmlbut = captionButton(this, "xmlbut", QStringLiteral("Export to XML"));
     place(xmlbut, kClientWidth, 6360, top, 1800, 420);
-    ownerButton34 = button(this, "ownerButton34", QStringLiteral("Import XML"));
+    ownerButton34 = captionButton(this, "ownerButton34", QStringLiteral("Import XML"));
     place(ownerButton34, kClientWidth, 8280, top, 1800, 420);
 
-    ExportFrm = make<QGroupBox>(this, "ExportFrm");
+    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
     ExportFrm->setAutoFillBackground(true);
     place(ExportFrm, kClientWidth, 5040, 3900, 2220, 900);
-    ownerButton3 = button(ExportFrm, "ownerButton3", QStringLiteral("XML"));
+    ownerButton3 = captionButton(ExportFrm, "ownerButton3", QStringLiteral("XML"));
     place(ownerButton3, 2220, 120, 180, 930, 600);
-    ownerButton6 = button(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
     place(ownerButton6, 2220, 1170, 180, 930, 600);
 
-    Frame7 = make<QGroupBox>(this, "Frame7");
+    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
     Frame7->setAutoFillBackground(true);
     place(Frame7, kClientWidth, 120, 3900, kClientWidth - 240, 4900);
-    Grid_Pesquisa = make<QTableView>(Frame7, "Grid_Pesquisa");
+    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
     exchangeRows_ = new ExchangeRowsModel(kExchangeColumns, Grid_Pesquisa);
     Grid_Pesquisa->setModel(exchangeRows_);
     place(Grid_Pesquisa, kClientWidth - 240, 120, 240, kClientWidth - 480, 3900);
@@ -248,9 +232,9 @@ void InsuranceFrm::buildOutputs() {
     Grid_Pesquisa->verticalHeader()->hide();
     Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid_Pesquisa->setEnabled(false);
-    ownerButton16 = button(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
+    ownerButton16 = captionButton(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
     place(ownerButton16, kClientWidth - 240, 120, 4260, 1800, 450);
-    ownerButton17 = button(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
+    ownerButton17 = captionButton(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
     place(ownerButton17, kClientWidth - 240, 2040, 4260, 1800, 450);
 
     // Company_XML takes Code, Name, Phone1, City, Country and Email from the grid's columns.
