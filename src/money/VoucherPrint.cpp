@@ -4,6 +4,7 @@
 #include "core/ArabicWords.h"
 #include "core/Database.h"
 #include "core/Session.h"
+#include "reports/LayoutParts.h"
 
 namespace tirvex {
 
@@ -12,14 +13,6 @@ using namespace reports;
 namespace {
 
 constexpr int kWidth = 9300;
-
-TextStyle style(double size, bool bold = false, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.align = align;
-    return s;
-}
 
 }  // namespace
 
@@ -30,9 +23,9 @@ Layout VoucherLayout() {
     l.paper = Paper::A5;
     l.landscape = true;
     l.width = kWidth;
-    const TextStyle left = style(9, false, Qt::AlignLeft | Qt::AlignVCenter);
+    const TextStyle left = textStyle(9, false, Qt::AlignLeft | Qt::AlignVCenter);
     const TextStyle grow = [] {
-        TextStyle s = style(11);
+        TextStyle s = textStyle(11);
         s.canGrow = true;
         return s;
     }();
@@ -42,12 +35,12 @@ Layout VoucherLayout() {
     header.add(image(QStringLiteral("LogoImg"), QRect(0, 0, 1500, 1000)));
     // The design's own picture; none ships with this build.
     header.add(image(QStringLiteral("Image1"), QRect(3900, 0, 1500, 1000)));
-    header.add(label(QStringLiteral("Label1"), QStringLiteral("Company"), QRect(5300, 0, 4000, 330), style(12, true)));
-    header.add(label(QStringLiteral("Label9"), QStringLiteral("Address"), QRect(5300, 360, 4000, 300), style(9)));
-    header.add(label(QStringLiteral("Label19"), QStringLiteral("Tel"), QRect(5300, 690, 4000, 300), style(9)));
+    header.add(label(QStringLiteral("Label1"), QStringLiteral("Company"), QRect(5300, 0, 4000, 330), textStyle(12, true)));
+    header.add(label(QStringLiteral("Label9"), QStringLiteral("Address"), QRect(5300, 360, 4000, 300), textStyle(9)));
+    header.add(label(QStringLiteral("Label19"), QStringLiteral("Tel"), QRect(5300, 690, 4000, 300), textStyle(9)));
     header.add(label(QStringLiteral("Label10"), QStringLiteral("ايصال استلام"), QRect(0, 1120, kWidth, 450),
-                     style(16, true, Qt::AlignHCenter | Qt::AlignVCenter)));
-    header.add(label(QStringLiteral("Label4"), QStringLiteral("تلريخ الطباعة"), QRect(2400, 1650, 1300, 280), style(9)));
+                     textStyle(16, true, Qt::AlignHCenter | Qt::AlignVCenter)));
+    header.add(label(QStringLiteral("Label4"), QStringLiteral("تلريخ الطباعة"), QRect(2400, 1650, 1300, 280), textStyle(9)));
     header.add(special(QStringLiteral("Label2"), ControlKind::PrintDate, QRect(1150, 1650, 1200, 280), left,
                        QStringLiteral("yyyy/mm/dd")));
     header.add(special(QStringLiteral("Label3"), ControlKind::PrintTime, QRect(0, 1650, 1100, 280), left,
@@ -55,13 +48,13 @@ Layout VoucherLayout() {
 
     Section& body = l.pageHeader();
     body.height = 2200;
-    body.add(label(QStringLiteral("Label7"), QStringLiteral("تم استلام مبلغ وقدره"), QRect(7100, 100, 2200, 330), style(11, true)));
-    body.add(label(QStringLiteral("Amountlbl"), QString(), QRect(4600, 100, 2400, 330), style(11, true)));
-    body.add(label(QStringLiteral("Label5"), QStringLiteral("بتاريخ"), QRect(2500, 100, 900, 330), style(11, true)));
-    body.add(label(QStringLiteral("Datelbl"), QString(), QRect(800, 100, 1650, 330), style(11)));
+    body.add(label(QStringLiteral("Label7"), QStringLiteral("تم استلام مبلغ وقدره"), QRect(7100, 100, 2200, 330), textStyle(11, true)));
+    body.add(label(QStringLiteral("Amountlbl"), QString(), QRect(4600, 100, 2400, 330), textStyle(11, true)));
+    body.add(label(QStringLiteral("Label5"), QStringLiteral("بتاريخ"), QRect(2500, 100, 900, 330), textStyle(11, true)));
+    body.add(label(QStringLiteral("Datelbl"), QString(), QRect(800, 100, 1650, 330), textStyle(11)));
     body.add(label(QStringLiteral("Horoflbl"), QString(), QRect(0, 540, kWidth, 330), grow));
-    body.add(label(QStringLiteral("Label6"), QStringLiteral("من السادة :"), QRect(7100, 980, 2200, 330), style(11, true)));
-    body.add(label(QStringLiteral("Patientlbl"), QString(), QRect(0, 980, 7000, 330), style(11)));
+    body.add(label(QStringLiteral("Label6"), QStringLiteral("من السادة :"), QRect(7100, 980, 2200, 330), textStyle(11, true)));
+    body.add(label(QStringLiteral("Patientlbl"), QString(), QRect(0, 980, 7000, 330), textStyle(11)));
     body.add(label(QStringLiteral("Notelbl"), QString(), QRect(0, 1420, kWidth, 330), grow));
 
     l.detail().height = 0;
@@ -69,8 +62,8 @@ Layout VoucherLayout() {
 
     Section& footer = l.reportFooter();
     footer.height = 900;
-    footer.add(label(QStringLiteral("Userlbl"), QString(), QRect(6000, 100, 3300, 300), style(10)));
-    footer.add(label(QStringLiteral("Label17"), QStringLiteral("التوقيع"), QRect(1800, 100, 1200, 300), style(10, true)));
+    footer.add(label(QStringLiteral("Userlbl"), QString(), QRect(6000, 100, 3300, 300), textStyle(10)));
+    footer.add(label(QStringLiteral("Label17"), QStringLiteral("التوقيع"), QRect(1800, 100, 1200, 300), textStyle(10, true)));
     footer.add(label(QStringLiteral("Label18"), QString(21, u'_'), QRect(0, 480, 3000, 300), left));
     return l;
 }

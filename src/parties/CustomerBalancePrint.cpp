@@ -2,6 +2,7 @@
 
 #include "core/Amount.h"
 #include "core/Currency.h"
+#include "reports/LayoutParts.h"
 
 namespace tirvex {
 
@@ -11,22 +12,9 @@ namespace {
 
 constexpr int kWidth = 9300;
 
-struct Column {
-    int left, width;
-};
 constexpr Column kName{5300, 4000};
 constexpr Column kTele{2900, 2400};
 constexpr Column kBalance{400, 2500};
-
-TextStyle style(double size, bool bold = false, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.align = align;
-    return s;
-}
-
-QRect at(const Column& c, int top, int height) { return QRect(c.left, top, c.width, height); }
 
 }  // namespace
 
@@ -42,19 +30,19 @@ Layout CustBalanceLayout() {
     l.paper = Paper::A4;
     l.width = kWidth;
 
-    const TextStyle left = style(9, false, Qt::AlignLeft | Qt::AlignVCenter);
-    const TextStyle centre = style(9, false, Qt::AlignHCenter | Qt::AlignVCenter);
+    const TextStyle left = textStyle(9, false, Qt::AlignLeft | Qt::AlignVCenter);
+    const TextStyle centre = textStyle(9, false, Qt::AlignHCenter | Qt::AlignVCenter);
 
     Section& header = l.reportHeader();
     header.height = 2000;
     // The design's own picture; none ships with this build.
     header.add(image(QStringLiteral("Image1"), QRect(3900, 0, 1500, 1000)));
     header.add(image(QStringLiteral("LogoImg"), QRect(0, 0, 1500, 1000)));
-    header.add(label(QStringLiteral("Label1"), QString(), QRect(5300, 0, 4000, 330), style(12, true)));
-    header.add(label(QStringLiteral("Label9"), QString(), QRect(5300, 360, 4000, 300), style(9)));
-    header.add(label(QStringLiteral("Label19"), QString(), QRect(5300, 690, 4000, 300), style(9)));
+    header.add(label(QStringLiteral("Label1"), QString(), QRect(5300, 0, 4000, 330), textStyle(12, true)));
+    header.add(label(QStringLiteral("Label9"), QString(), QRect(5300, 360, 4000, 300), textStyle(9)));
+    header.add(label(QStringLiteral("Label19"), QString(), QRect(5300, 690, 4000, 300), textStyle(9)));
     header.add(label(QStringLiteral("Label10"), kBalanceTitle, QRect(0, 1120, kWidth, 450),
-                     style(16, true, Qt::AlignHCenter | Qt::AlignVCenter)));
+                     textStyle(16, true, Qt::AlignHCenter | Qt::AlignVCenter)));
     header.add(label(QStringLiteral("Label4"), QStringLiteral("Print date"), QRect(0, 1650, 1100, 280), left));
     header.add(special(QStringLiteral("Label2"), ControlKind::PrintDate, QRect(1150, 1650, 1200, 280), left));
     header.add(special(QStringLiteral("Label3"), ControlKind::PrintTime, QRect(2400, 1650, 1100, 280), left));
@@ -62,16 +50,16 @@ Layout CustBalanceLayout() {
     Section& headings = l.pageHeader();
     headings.height = 400;
     headings.back = QColor(230, 230, 230);
-    headings.add(label(QStringLiteral("Label5"), QStringLiteral("العميــل"), at(kName, 40, 320), style(10, true)));
-    headings.add(label(QStringLiteral("Label6"), QStringLiteral("الهاتف"), at(kTele, 40, 320), style(10, true)));
-    headings.add(label(QStringLiteral("Label8"), QStringLiteral("الرصيد"), at(kBalance, 40, 320), style(10, true)));
+    headings.add(label(QStringLiteral("Label5"), QStringLiteral("العميــل"), at(kName, 40, 320), textStyle(10, true)));
+    headings.add(label(QStringLiteral("Label6"), QStringLiteral("الهاتف"), at(kTele, 40, 320), textStyle(10, true)));
+    headings.add(label(QStringLiteral("Label8"), QStringLiteral("الرصيد"), at(kBalance, 40, 320), textStyle(10, true)));
 
     Section& detail = l.detail();
     detail.height = 300;
-    detail.add(field(QStringLiteral("Text5"), QStringLiteral("Name"), at(kName, 0, 300), QString(), style(9)));
-    detail.add(field(QStringLiteral("Text4"), QStringLiteral("Tele"), at(kTele, 0, 300), QString(), style(9)));
+    detail.add(field(QStringLiteral("Text5"), QStringLiteral("Name"), at(kName, 0, 300), QString(), textStyle(9)));
+    detail.add(field(QStringLiteral("Text4"), QStringLiteral("Tele"), at(kTele, 0, 300), QString(), textStyle(9)));
     detail.add(field(QStringLiteral("Text3"), QStringLiteral("Balance"), at(kBalance, 0, 300), QStringLiteral(" #,##0.00"),
-                     style(9)));
+                     textStyle(9)));
 
     Section& footer = l.pageFooter();
     footer.height = 360;
@@ -79,18 +67,18 @@ Layout CustBalanceLayout() {
     footer.add(label(QStringLiteral("Userlbl"), QString(), QRect(750, 40, 2400, 300), left));
     footer.add(label(QStringLiteral("Label21"), QStringLiteral("Tirvex"), QRect(4000, 40, 1300, 300), centre));
     // Read right to left: "صفحة 1 من 3".
-    footer.add(label(QStringLiteral("Label14"), QStringLiteral("صفحة"), QRect(8600, 40, 700, 300), style(9)));
+    footer.add(label(QStringLiteral("Label14"), QStringLiteral("صفحة"), QRect(8600, 40, 700, 300), textStyle(9)));
     footer.add(special(QStringLiteral("Label15"), ControlKind::PageNumber, QRect(8100, 40, 450, 300), centre));
     footer.add(label(QStringLiteral("Label16"), QStringLiteral("من"), QRect(7600, 40, 450, 300), centre));
     footer.add(special(QStringLiteral("Label20"), ControlKind::PageCount, QRect(7100, 40, 450, 300), centre));
 
     Section& totals = l.reportFooter();
     totals.height = 800;
-    totals.add(label(QStringLiteral("Label17"), QStringLiteral("التوقيع"), QRect(1800, 100, 1200, 300), style(10, true)));
+    totals.add(label(QStringLiteral("Label17"), QStringLiteral("التوقيع"), QRect(1800, 100, 1200, 300), textStyle(10, true)));
     totals.add(label(QStringLiteral("Label18"), QString(21, u'_'), QRect(0, 420, 3000, 300), left));
     totals.add(label(QStringLiteral("Label7"), QStringLiteral("اجمالي الرصيد :"), QRect(7300, 100, 2000, 300),
-                     style(10, true)));
-    totals.add(label(QStringLiteral("Totallbl"), QString(), QRect(5000, 100, 2250, 300), style(10)));
+                     textStyle(10, true)));
+    totals.add(label(QStringLiteral("Totallbl"), QString(), QRect(5000, 100, 2250, 300), textStyle(10)));
     return l;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Amount.h"
 #include "core/Currency.h"
+#include "reports/LayoutParts.h"
 
 namespace tirvex {
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int kWidth = 10500;
 
-// Columns from the right edge: code, name, city, country, telephone, e-mail, balance.
-struct Column {
-    int left, width;
-};
 constexpr Column kCode{9600, 900};
 constexpr Column kName{7300, 2300};
 constexpr Column kCity{6100, 1200};
@@ -22,25 +19,6 @@ constexpr Column kCountry{5000, 1100};
 constexpr Column kPhone{3700, 1300};
 constexpr Column kEmail{1500, 2200};
 constexpr Column kBalance{0, 1500};
-
-TextStyle style(double size, bool bold = false, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.align = align;
-    return s;
-}
-
-QRect at(const Column& c, int top, int height) { return QRect(c.left, top, c.width, height); }
-
-// The balance a list cell shows; an empty cell stays empty.
-QVariant shownBalance(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return QVariant();
-    bool ok = false;
-    const double plain = t.toDouble(&ok);
-    return ok ? plain : ParseAmount(t);
-}
 
 }  // namespace
 
@@ -50,19 +28,19 @@ Layout CompaniesLayout() {
     l.title = QStringLiteral("الموردين و الشركات");
     l.paper = Paper::A4;
     l.width = kWidth;
-    const TextStyle left = style(9, false, Qt::AlignLeft | Qt::AlignVCenter);
-    const TextStyle centre = style(9, false, Qt::AlignHCenter | Qt::AlignVCenter);
+    const TextStyle left = textStyle(9, false, Qt::AlignLeft | Qt::AlignVCenter);
+    const TextStyle centre = textStyle(9, false, Qt::AlignHCenter | Qt::AlignVCenter);
 
     Section& header = l.reportHeader();
     header.height = 2000;
     // The design's own picture; none ships with this build.
     header.add(image(QStringLiteral("Image1"), QRect(4500, 0, 1500, 1000)));
     header.add(image(QStringLiteral("LogoImg"), QRect(0, 0, 1500, 1000)));
-    header.add(label(QStringLiteral("Label1"), QString(), QRect(6500, 0, 4000, 330), style(12, true)));
-    header.add(label(QStringLiteral("Label9"), QString(), QRect(6500, 360, 4000, 300), style(9)));
-    header.add(label(QStringLiteral("Label19"), QString(), QRect(6500, 690, 4000, 300), style(9)));
+    header.add(label(QStringLiteral("Label1"), QString(), QRect(6500, 0, 4000, 330), textStyle(12, true)));
+    header.add(label(QStringLiteral("Label9"), QString(), QRect(6500, 360, 4000, 300), textStyle(9)));
+    header.add(label(QStringLiteral("Label19"), QString(), QRect(6500, 690, 4000, 300), textStyle(9)));
     header.add(label(QStringLiteral("Label10"), QStringLiteral("الموردين و الشركات"), QRect(0, 1120, kWidth, 450),
-                     style(16, true, Qt::AlignHCenter | Qt::AlignVCenter)));
+                     textStyle(16, true, Qt::AlignHCenter | Qt::AlignVCenter)));
     header.add(label(QStringLiteral("Label4"), QStringLiteral("Print date"), QRect(0, 1650, 1100, 280), left));
     header.add(special(QStringLiteral("Label2"), ControlKind::PrintDate, QRect(1150, 1650, 1200, 280), left,
                        QStringLiteral("yyyy/mm/dd")));
@@ -80,7 +58,7 @@ Layout CompaniesLayout() {
                  {"Label8", "البلد", kCountry},   {"Label11", "الهاتف", kPhone},       {"Label12", "بريد الكتروني", kEmail},
                  {"Label22", "الرصيد", kBalance}};
     for (const auto& h : heads)
-        headings.add(label(QLatin1String(h.name), QString::fromUtf8(h.caption), at(h.column, 40, 320), style(10, true)));
+        headings.add(label(QLatin1String(h.name), QString::fromUtf8(h.caption), at(h.column, 40, 320), textStyle(10, true)));
 
     Section& detail = l.detail();
     detail.height = 300;
@@ -91,9 +69,9 @@ Layout CompaniesLayout() {
     } fields[] = {{"Text6", "Code", kCode},       {"Text5", "Name", kName},    {"Text4", "City", kCity},
                   {"Text3", "Country", kCountry}, {"Text2", "Phone1", kPhone}, {"Text1", "Email", kEmail}};
     for (const auto& f : fields)
-        detail.add(field(QLatin1String(f.name), QLatin1String(f.column), at(f.at, 0, 300), QString(), style(9)));
+        detail.add(field(QLatin1String(f.name), QLatin1String(f.column), at(f.at, 0, 300), QString(), textStyle(9)));
     detail.add(field(QStringLiteral("Text7"), QStringLiteral("Balance"), at(kBalance, 0, 300), QStringLiteral(" #,##0.00"),
-                     style(9)));
+                     textStyle(9)));
 
     Section& footer = l.pageFooter();
     footer.height = 360;
@@ -101,17 +79,17 @@ Layout CompaniesLayout() {
     footer.add(label(QStringLiteral("Userlbl"), QString(), QRect(750, 40, 2400, 300), left));
     footer.add(label(QStringLiteral("Label21"), QStringLiteral("Tirvex"), QRect(4600, 40, 1300, 300), centre));
     // Read right to left: "صفحة 1 من 3".
-    footer.add(label(QStringLiteral("Label14"), QStringLiteral("صفحة"), QRect(9800, 40, 700, 300), style(9)));
+    footer.add(label(QStringLiteral("Label14"), QStringLiteral("صفحة"), QRect(9800, 40, 700, 300), textStyle(9)));
     footer.add(special(QStringLiteral("Label15"), ControlKind::PageNumber, QRect(9300, 40, 450, 300), centre));
     footer.add(label(QStringLiteral("Label16"), QStringLiteral("من"), QRect(8800, 40, 450, 300), centre));
     footer.add(special(QStringLiteral("Label20"), ControlKind::PageCount, QRect(8300, 40, 450, 300), centre));
 
     Section& totals = l.reportFooter();
     totals.height = 800;
-    totals.add(label(QStringLiteral("Label17"), QStringLiteral("التوقيع"), QRect(1800, 100, 1200, 300), style(10, true)));
+    totals.add(label(QStringLiteral("Label17"), QStringLiteral("التوقيع"), QRect(1800, 100, 1200, 300), textStyle(10, true)));
     totals.add(label(QStringLiteral("Label18"), QString(21, u'_'), QRect(0, 420, 3000, 300), left));
-    totals.add(label(QStringLiteral("Label23"), QStringLiteral("اجمالي الرصيد :"), QRect(8300, 100, 2200, 300), style(10, true)));
-    totals.add(label(QStringLiteral("Totallbl"), QString(), QRect(6000, 100, 2250, 300), style(10)));
+    totals.add(label(QStringLiteral("Label23"), QStringLiteral("اجمالي الرصيد :"), QRect(8300, 100, 2200, 300), textStyle(10, true)));
+    totals.add(label(QStringLiteral("Totallbl"), QString(), QRect(6000, 100, 2250, 300), textStyle(10)));
     return l;
 }
 
@@ -125,7 +103,7 @@ PrintOutcome PrintSupplierList(const GridText& list) {
     for (qsizetype r = 1; r < list.size(); ++r) {
         const QStringList& cells = list[r];
         const auto cell = [&](int c) { return cells.value(c); };
-        print.rows.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), shownBalance(cell(6))});
+        print.rows.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), shownNumber(cell(6))});
     }
     print.fill = [](Layout& layout, const ReportRows& rows) {
         // Summed in the currency type, as the balances were computed; no balance at all: no total.
