@@ -20,6 +20,7 @@
 #include "core/Twips.h"
 #include "money/VoucherPrint.h"
 #include "parties/CustomerPicker.h"
+#include "parties/SupplierPicker.h"
 #include "controls/FormParts.h"
 
 Q_LOGGING_CATEGORY(lcVouchers, "tirvex.money.vouchers")
@@ -323,7 +324,6 @@ void VoucherFrm::CustNametxt_Click() {
 
 void VoucherFrm::updatePickerButton() {
     switch (Custkindtxt->currentIndex()) {
-    case 2: ownerButton5->setEnabled(bool(pickers().supplier)); break;
     case 3: ownerButton5->setEnabled(book_ == VoucherBook::Receipt || bool(pickers().expenseItem)); break;
     case 4: ownerButton5->setEnabled(bool(pickers().bank)); break;
     default: ownerButton5->setEnabled(true);
@@ -336,7 +336,7 @@ void VoucherFrm::ownerButton5_Click() {
         std::function<qint64()> picker;
         switch (Custkindtxt->currentIndex()) {
         case 1: picker = [this] { return OpenCustomerPicker(formName()); }; break;
-        case 2: picker = pickers().supplier; break;
+        case 2: picker = [this] { return OpenSupplierPicker(formName()); }; break;
         case 3: if (book_ == VoucherBook::Payment) picker = pickers().expenseItem; break;
         case 4: picker = pickers().bank; break;
         default: break;

@@ -35,7 +35,7 @@ public:
     // (PickerCaller set) and returns the id chosen, 0 for none. Unset: the "..." button is greyed
     // for that kind.
     struct Pickers {
-        std::function<qint64()> supplier, expenseItem, bank;
+        std::function<qint64()> expenseItem, bank;
     };
     static Pickers& pickers();
     // The voucher finder of each book, once it exists.

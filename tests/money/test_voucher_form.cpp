@@ -7,6 +7,7 @@
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
 #include "parties/CustomersFrm.h"
+#include "parties/SupplierPicker.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -119,7 +120,7 @@ private slots:
         for (VoucherBook b : {VoucherBook::Receipt, VoucherBook::Payment}) {
             const char* t = b == VoucherBook::Receipt ? "receipt " : "payment ";
             QTest::newRow(QByteArray(t).append("customer")) << b << 1 << customers << honoured << true;
-            QTest::newRow(QByteArray(t).append("supplier")) << b << 2 << suppliers << honoured << false;
+            QTest::newRow(QByteArray(t).append("supplier")) << b << 2 << suppliers << honoured << true;
             QTest::newRow(QByteArray(t).append("bank")) << b << 4 << banks << QStringLiteral("البنك") << false;
             QTest::newRow(QByteArray(t).append("partner")) << b << 5 << accounts << honoured << true;
         }
@@ -222,6 +223,33 @@ private slots:
         });
         QTest::mouseClick(voucherForm->ownerButton5, Qt::LeftButton);
         QCOMPARE(session().SelectedPartyId, gone);
+    }
+
+    void supplierPicker() {
+        addCompany(QStringLiteral("Comp"));
+        const qint64 other = addCompany(QStringLiteral("Other Co"));
+        for (VoucherBook book : {VoucherBook::Receipt, VoucherBook::Payment}) {
+            ui.open(book);
+            ui.pick("Custkindtxt", 2);
+            VoucherFrm* voucherForm = ui.form;
+            bool picked = false;
+            QTimer::singleShot(0, [&] {
+                auto* picker = forms().loaded<MWFrm>();
+                if (!picker || !picker->isVisible()) return;
+                QCOMPARE(session().PickerCaller, voucherForm->formName());
+                picker->NameSearchtxt->setText(QStringLiteral("Oth"));
+                picker->ownerButton9_Click();
+                const QModelIndex first = picker->FG->model()->index(0, 0);
+                QTest::mouseClick(picker->FG->viewport(), Qt::LeftButton, {}, picker->FG->visualRect(first).center());
+                picked = true;
+            });
+            QTest::mouseClick(voucherForm->ownerButton5, Qt::LeftButton);
+            QVERIFY(picked);
+            QCOMPARE(forms().loaded<MWFrm>(), nullptr);
+            QCOMPARE(voucherForm->CustNametxt->currentText(), QStringLiteral("Other Co"));
+            QCOMPARE(session().SelectedPartyId, other);
+            forms().unload(voucherForm);
+        }
     }
 
     void pendingPickersWhenSet() {
