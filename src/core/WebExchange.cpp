@@ -400,7 +400,7 @@ void reportExchangeParseError(const QString& reason) {
     showError(kExchangeRetryText, kExchangeErrorTitle);
 }
 
-bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows) {
+bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows, DownloadOptions options) {
     BusyCursor busy;
     rows.setRows({});
     ExchangeDownload d = downloadExchangeFile(kind);
@@ -410,9 +410,10 @@ bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows) {
         reportExchangeParseError(d.reason);
         return false;
     }
+    if (options.rowLimit >= 0 && d.rows.size() > options.rowLimit) d.rows.resize(options.rowLimit);
     rows.setRows(std::move(d.rows));
     if (d.outcome == Outcome::DecodeError) {
-        showError(d.reason, kExchangeErrorTitle);
+        if (!options.silentDecodeError) showError(d.reason, kExchangeErrorTitle);
         return false;
     }
     return true;

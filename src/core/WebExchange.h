@@ -119,6 +119,10 @@ void reportExchangeParseError(const QString& reason);
 // Downloads the kind's file into the rows of a download grid and says what went wrong, as every
 // download panel does. True when the rows are listed and the panel may be shown; rows read
 // before a value that cannot be decoded stay in the model, behind a hidden panel.
-bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows);
+struct DownloadOptions {
+    qsizetype rowLimit = -1;         // rows past it are dropped; -1: no limit of the grid's own
+    bool silentDecodeError = false;  // the reason of an undecodable value is not shown
+};
+bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows, DownloadOptions options = {});
 
 }  // namespace tirvex

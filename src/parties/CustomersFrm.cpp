@@ -584,26 +584,13 @@ void CustomersFrm::ownerButton34_Click() {
 }
 
 void CustomersFrm::Pesquisar_Ficheiro() {
-    BusyCursor busy;
-    exchangeRows_->setRows({});
     Grid_Pesquisa->setEnabled(false);
-    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Customers);
-    using Outcome = ExchangeDownload::Outcome;
-    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return;
-    if (d.outcome == Outcome::ParseError) {
-        reportExchangeParseError(d.reason);
-        return;
-    }
     // A file with more records than the list holds ends there, as the list always has.
-    if (d.rows.size() > 32767) d.rows.resize(32767);
-    exchangeRows_->setRows(std::move(d.rows));
+    const bool listed = downloadIntoRows(ExchangeKind::Customers, *exchangeRows_, {.rowLimit = 32767});
     Grid_Pesquisa->setColumnWidth(0, twips(700));
     for (int c = 1; c <= 16; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
     // A value that does not decode ends the download: nothing of it can be merged.
-    if (d.outcome == Outcome::DecodeError) {
-        showError(d.reason, kExchangeErrorTitle);
-        return;
-    }
+    if (!listed) return;
     Grid_Pesquisa->setEnabled(true);
     Frame7->show();
     Frame7->raise();

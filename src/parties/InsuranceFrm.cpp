@@ -445,21 +445,13 @@ void InsuranceFrm::ownerButton34_Click() {
 }
 
 void InsuranceFrm::Pesquisar_Ficheiro() {
-    BusyCursor busy;
     Grid_Pesquisa->setEnabled(false);
-    exchangeRows_->setRows({});
-    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Suppliers);
-    using Outcome = ExchangeDownload::Outcome;
-    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return;
-    if (d.outcome == Outcome::ParseError) {
-        reportExchangeParseError(d.reason);
-        return;
-    }
-    exchangeRows_->setRows(std::move(d.rows));
+    // A value that is not hex ends the download silently: the rows listed before it stay, the
+    // panel stays hidden.
+    const bool listed = downloadIntoRows(ExchangeKind::Suppliers, *exchangeRows_, {.silentDecodeError = true});
     Grid_Pesquisa->setColumnWidth(0, twips(700));
     for (int c = 1; c < kExchangeColumns; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
-    // A value that is not hex ends the download: the rows listed before it stay, the panel stays hidden.
-    if (d.outcome == Outcome::DecodeError) return;
+    if (!listed) return;
     Grid_Pesquisa->setEnabled(true);
     Frame7->show();
     Frame7->raise();
