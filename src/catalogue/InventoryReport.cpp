@@ -66,15 +66,7 @@ Layout InventoryLayout() {
     detail.add(field(QStringLiteral("Text1"), QStringLiteral("Group"), at(kBarcode, 0, 300), QString(), textStyle(9)));
 
     Section& footer = l.pageFooter();
-    footer.height = 360;
-    footer.add(label(QStringLiteral("Label3"), QStringLiteral("User :"), QRect(0, 40, 700, 300), left));
-    footer.add(label(QStringLiteral("Userlbl"), QString(), QRect(750, 40, 2400, 300), left));
-    footer.add(label(QStringLiteral("Label21"), QStringLiteral("Tirvex"), QRect(4000, 40, 1300, 300), centre));
-    // Read right to left: "صفحة 1 من 3".
-    footer.add(label(QStringLiteral("Label13"), QStringLiteral("صفحة"), QRect(8600, 40, 700, 300), textStyle(9)));
-    footer.add(special(QStringLiteral("Label14"), ControlKind::PageNumber, QRect(8100, 40, 450, 300), centre));
-    footer.add(label(QStringLiteral("Label15"), QStringLiteral("من"), QRect(7600, 40, 450, 300), centre));
-    footer.add(special(QStringLiteral("Label16"), ControlKind::PageCount, QRect(7100, 40, 450, 300), centre));
+    addListPageFooter(footer, kWidth, {QStringLiteral("Label3"), QStringLiteral("Label21"), QStringLiteral("Label13"), QStringLiteral("Label14"), QStringLiteral("Label15"), QStringLiteral("Label16")});
 
     Section& totals = l.reportFooter();
     totals.height = 1100;

@@ -62,15 +62,7 @@ Layout CustBalanceLayout() {
                      textStyle(9)));
 
     Section& footer = l.pageFooter();
-    footer.height = 360;
-    footer.add(label(QStringLiteral("Label13"), QStringLiteral("User :"), QRect(0, 40, 700, 300), left));
-    footer.add(label(QStringLiteral("Userlbl"), QString(), QRect(750, 40, 2400, 300), left));
-    footer.add(label(QStringLiteral("Label21"), QStringLiteral("Tirvex"), QRect(4000, 40, 1300, 300), centre));
-    // Read right to left: "صفحة 1 من 3".
-    footer.add(label(QStringLiteral("Label14"), QStringLiteral("صفحة"), QRect(8600, 40, 700, 300), textStyle(9)));
-    footer.add(special(QStringLiteral("Label15"), ControlKind::PageNumber, QRect(8100, 40, 450, 300), centre));
-    footer.add(label(QStringLiteral("Label16"), QStringLiteral("من"), QRect(7600, 40, 450, 300), centre));
-    footer.add(special(QStringLiteral("Label20"), ControlKind::PageCount, QRect(7100, 40, 450, 300), centre));
+    addListPageFooter(footer, kWidth, {QStringLiteral("Label13"), QStringLiteral("Label21"), QStringLiteral("Label14"), QStringLiteral("Label15"), QStringLiteral("Label16"), QStringLiteral("Label20")});
 
     Section& totals = l.reportFooter();
     totals.height = 800;
