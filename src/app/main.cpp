@@ -12,7 +12,9 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
+#include "documents/DocumentHooks.h"
 #include "money/VoucherForms.h"
+#include "money/VoucherPrefill.h"
 #include "parties/CustomersFrm.h"
 #include "parties/InsuranceFrm.h"
 #include "parties/KeyFigures.h"
@@ -69,6 +71,9 @@ void wireModules() {
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
     tirvex::registerVoucherForms();
+    tirvex::SetSaleReceiptOpener([](const tirvex::SaleReceiptRequest& r) {
+        tirvex::OpenSaleReceipt(r.newInvoice, r.onCredit, r.electronic, r.customer, r.netTotal);
+    });
 }
 
 }  // namespace
