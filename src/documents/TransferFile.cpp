@@ -1,0 +1,699 @@
+#include "documents/TransferFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "parties/CustomerStore.h"
+#include "parties/SupplierStore.h"
+
+Q_LOGGING_CATEGORY(lcTransfer, "tirvex.documents.transfer")
+
+namespace tirvex {
+
+namespace {
+
+using Type = TransferColumnType;
+
+// What an import reads at most: a transfer file carries one document.
+constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+constexpr int kMaxLines = 10000;
+constexpr int kMaxSerials = 100000;
+constexpr int kMaxTextLength = 4096;
+
+const QString kSavedText = QStringLiteral("تم حفظ البيانات");
+
+qint64 addCustomerNamed(Database& database, const QString& name) {
+    CustomerRecord record;
+    record.Name = name;
+    return CustomerStore(database).insertNew(record).value_or(0);
+}
+
+qint64 addSupplierNamed(Database& database, const QString& name) {
+    SupplierRecord record;
+    record.Name = name;
+    return SupplierStore(database).insertNew(record).value_or(0);
+}
+
+TransferKind makeSaleKind() {
+    TransferKind k;
+    k.documentName = QStringLiteral("sales invoice");
+    k.fileName = QStringLiteral("SaleInv.htm");
+    k.headerTable = QStringLiteral("Sell_Computer");
+    // Payed goes with the rest, so a settled invoice arrives settled.
+    k.header = {{"InvNo", Type::Text},        {"DateofSale", Type::Date},    {"DateofSaleNo", Type::Integer},
+                {"CustomerId", Type::Integer}, {"Payed", Type::Integer},      {"PayKind", Type::Integer},
+                {"CheckNo", Type::Text},       {"Bank", Type::Text},          {"CheckDue", Type::Date},
+                {"CheckDueNo", Type::Integer}, {"Amount", Type::Real},        {"Rebate_Chk", Type::Integer},
+                {"Rebate", Type::Real},        {"Tribute_Chk", Type::Integer}, {"Tribute", Type::Real},
+                {"Pure_Amount", Type::Real},   {"Buying_Price", Type::Real}};
+    k.timeColumn = QStringLiteral("STime");
+    k.staffColumn = QStringLiteral("Employee_Name");
+    k.partyIdColumn = QStringLiteral("CustomerId");
+    k.partyTable = QStringLiteral("Customers");
+    k.partyNameColumn = QStringLiteral("Customer");
+    k.partyWord = QStringLiteral("customer");
+    k.addParty = addCustomerNamed;
+    k.lineTable = QStringLiteral("Components");
+    k.lineDocumentColumn = QStringLiteral("SellComputer_id");
+    k.lines = {{"Amount", Type::Real},   {"Price", Type::Real},        {"ReAmount", Type::Real},
+               {"TotalSum", Type::Real}, {"Buying_Price", Type::Real}};
+    k.registerTable = QStringLiteral("InvNo");
+    k.serialDocumentColumn = QStringLiteral("Sell_id");
+    return k;
+}
+
+TransferKind makePurchaseKind() {
+    TransferKind k;
+    k.documentName = QStringLiteral("purchase invoice");
+    k.fileName = QStringLiteral("PurchaseInv.htm");
+    k.headerTable = QStringLiteral("Comp_in");
+    k.header = {{"InvNo", Type::Text},          {"Company_id", Type::Integer},        {"BranchID", Type::Integer},
+                {"Date_of_Purchase", Type::Date}, {"DateNo_of_Purchase", Type::Integer}, {"Payed", Type::Integer},
+                {"Date_of_Payed", Type::Date},  {"PayKind", Type::Integer},           {"CheckNo", Type::Text},
+                {"Bank", Type::Text},           {"CheckDue", Type::Date},             {"CheckDueNo", Type::Integer},
+                {"TotalSum", Type::Real}};
+    k.timeColumn = QStringLiteral("PTime");
+    k.staffColumn = QStringLiteral("Employee_ID");
+    k.partyIdColumn = QStringLiteral("Company_id");
+    k.partyTable = QStringLiteral("Company");
+    k.partyNameColumn = QStringLiteral("Company");
+    k.partyWord = QStringLiteral("supplier");
+    k.addParty = addSupplierNamed;
+    k.lineTable = QStringLiteral("Comp_in_data");
+    k.lineDocumentColumn = QStringLiteral("Comp_in_id");
+    k.lines = {{"Amount", Type::Real}, {"Price", Type::Real}, {"Cost", Type::Real}, {"TotalSum", Type::Real}};
+    k.registerTable = QStringLiteral("PInvNo");
+    k.serialDocumentColumn = QStringLiteral("Comp_in_id");
+    return k;
+}
+
+TransferKind makeStoreTransferKind() {
+    TransferKind k;
+    k.documentName = QStringLiteral("store transfer");
+    k.fileName = QStringLiteral("Transfer.htm");
+    k.headerTable = QStringLiteral("OutComp_in");
+    k.header = {{"InvNo", Type::Text},          {"OPT", Type::Integer},            {"BranchID", Type::Integer},
+                {"ToBranchID", Type::Integer},  {"Company_id", Type::Integer},     {"Date_of_Purchase", Type::Date},
+                {"DateNo_of_Purchase", Type::Integer}, {"Payed", Type::Integer},   {"Date_of_Payed", Type::Date},
+                {"PayKind", Type::Integer},     {"CheckNo", Type::Text},           {"Bank", Type::Text},
+                {"CheckDue", Type::Date},       {"CheckDueNo", Type::Integer},     {"TotalSum", Type::Real}};
+    k.timeColumn = QStringLiteral("PTime");
+    k.staffColumn = QStringLiteral("Employee_ID");
+    k.lineTable = QStringLiteral("OutComp_in_data");
+    k.lineDocumentColumn = QStringLiteral("Comp_in_id");
+    k.lines = {{"Amount", Type::Real}, {"Price", Type::Real}, {"Cost", Type::Real}, {"TotalSum", Type::Real}};
+    k.registerTable = QStringLiteral("OutInvNo");
+    k.registerExtra = {{"BranchID", Type::Integer}};
+    k.serialDocumentColumn = QStringLiteral("Out_id");
+    return k;
+}
+
+// Table and column names come from the kinds above, never from a file or a person. Brackets, not
+// double quotes: the engine reads a double-quoted name that no column has as a text value, so a
+// foreign file would pass for one of ours.
+QString quoted(const QString& name) { return u'[' + name + u']'; }
+
+QString columnList(const std::vector<TransferColumn>& columns, const QString& prefix = QString()) {
+    QStringList names;
+    for (const TransferColumn& c : columns) names << prefix + quoted(c.name);
+    return names.join(QStringLiteral(", "));
+}
+
+QString marks(int count) {
+    QStringList m;
+    for (int i = 0; i < count; ++i) m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// A failure the person is told about, in plain words.
+struct TransferError {
+    QString text;
+};
+
+// ---------------------------------------------------------------- the document as it travels
+
+struct TravellingLine {
+    qint64 productId = 0;
+    QString product, group;
+    std::vector<QVariant> values;  // the kind's line columns
+};
+
+struct TravellingDocument {
+    std::vector<QVariant> header;  // the kind's header columns
+    QString partyName;
+    QString number;
+    std::vector<QVariant> registerExtra;
+    std::vector<TravellingLine> lines;
+    std::vector<TransferSerialRow> serials;
+};
+
+TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, qint64 documentId) {
+    TravellingDocument doc;
+    {
+        Query q = main.query(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?")
+                                 .arg(columnList(kind.header), quoted(kind.headerTable)));
+        q.bind(1, documentId);
+        if (!q.next())
+            throw TransferError{QStringLiteral("The %1 to export is not in the database").arg(kind.documentName)};
+        for (int i = 0; i < q.columnCount(); ++i) {
+            doc.header.push_back(q.value(i));
+            if (kind.header[size_t(i)].name == QLatin1String("InvNo")) doc.number = q.toText(i);
+        }
+    }
+    if (!kind.partyIdColumn.isEmpty()) {
+        qint64 partyId = 0;
+        for (size_t i = 0; i < kind.header.size(); ++i)
+            if (kind.header[i].name == kind.partyIdColumn) partyId = doc.header[i].toLongLong();
+        doc.partyName = main.scalar(QStringLiteral("SELECT Name FROM %1 WHERE id = ?").arg(quoted(kind.partyTable)),
+                                    {partyId})
+                            .toString();
+    }
+    {
+        QStringList extras{QStringLiteral("Inv_No")};
+        for (const TransferColumn& c : kind.registerExtra) extras << quoted(c.name);
+        Query q = main.query(QStringLiteral("SELECT %1 FROM %2 WHERE Inv_id = ? LIMIT 1")
+                                 .arg(extras.join(QStringLiteral(", ")), quoted(kind.registerTable)));
+        q.bind(1, documentId);
+        if (q.next()) {
+            if (!q.isNull(0)) doc.number = q.toText(0);
+            for (int i = 1; i < q.columnCount(); ++i) doc.registerExtra.push_back(q.value(i));
+        } else {
+            doc.registerExtra.resize(kind.registerExtra.size());
+        }
+    }
+    {
+        Query q = main.query(QStringLiteral("SELECT l.Component_id, p.Product, g.Groupt, %1 FROM %2 l "
+                                            "LEFT JOIN Products p ON p.id = l.Component_id "
+                                            "LEFT JOIN Products_Group g ON g.id = p.Group_id "
+                                            "WHERE l.%3 = ? ORDER BY l.rowid")
+                                 .arg(columnList(kind.lines, QStringLiteral("l.")), quoted(kind.lineTable),
+                                      quoted(kind.lineDocumentColumn)));
+        q.bind(1, documentId);
+        while (q.next()) {
+            TravellingLine line;
+            line.productId = q.toInt(0);
+            line.product = q.toText(1);
+            line.group = q.toText(2);
+            for (int i = 3; i < q.columnCount(); ++i) line.values.push_back(q.value(i));
+            doc.lines.push_back(std::move(line));
+        }
+    }
+    // The register keeps no line of a serial: a product's serials fill its lines' whole units in
+    // line order, the rest go to its last line, so no serial is given to two lines.
+    std::map<qint64, std::vector<size_t>> linesOfProduct;
+    for (size_t i = 0; i < doc.lines.size(); ++i) linesOfProduct[doc.lines[i].productId].push_back(i);
+    std::map<size_t, int> taken;
+    size_t amountColumn = 0;
+    for (size_t i = 0; i < kind.lines.size(); ++i)
+        if (kind.lines[i].name == QLatin1String("Amount")) amountColumn = i;
+    Query q = main.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ? ORDER BY id")
+                             .arg(quoted(kind.serialDocumentColumn)));
+    q.bind(1, documentId);
+    while (q.next()) {
+        const auto found = linesOfProduct.find(q.toInt(0));
+        if (found == linesOfProduct.end()) continue;
+        size_t target = found->second.back();
+        for (size_t i : found->second) {
+            const double quantity = doc.lines[i].values[amountColumn].toDouble();
+            if (taken[i] < std::floor(quantity)) {
+                target = i;
+                break;
+            }
+        }
+        ++taken[target];
+        doc.serials.push_back({int(target) + 1, q.toInt(0), doc.lines[target].product,
+                               q.isNull(1) ? QString() : q.toText(1)});
+    }
+    return doc;
+}
+
+// Empties every document of the template (not only this kind's, so no file carries an older
+// document of this shop), then writes this one.
+void writeIntoTemplate(Database& file, const TransferKind& kind, const TravellingDocument& doc, qint64 staffId,
+                       const QString& time) {
+    Transaction tx(file);
+    QStringList sequences;
+    for (const TransferKind* k : AllTransferKinds()) {
+        for (const QString& table : {k->lineTable, k->registerTable, k->headerTable})
+            file.exec(QStringLiteral("DELETE FROM %1").arg(quoted(table)));
+        sequences << k->headerTable;
+    }
+    file.exec(QStringLiteral("DELETE FROM Serial_Temp"));
+    sequences << QStringLiteral("Serial_Temp");
+    if (!file.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull())
+        for (const QString& table : sequences) file.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
+
+    std::vector<QVariant> values = doc.header;
+    QString columns = columnList(kind.header);
+    columns += QStringLiteral(", %1, %2").arg(quoted(kind.timeColumn), quoted(kind.staffColumn));
+    values.push_back(time);
+    values.push_back(staffId);
+    if (!kind.partyNameColumn.isEmpty()) {
+        columns += QStringLiteral(", ") + quoted(kind.partyNameColumn);
+        values.push_back(doc.partyName);
+    }
+    file.query(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(quoted(kind.headerTable), columns, marks(int(values.size()))))
+        .bindAll(values)
+        .exec();
+    const qint64 fileId = file.lastInsertId();
+
+    std::vector<QVariant> reg{fileId, doc.number};
+    reg.insert(reg.end(), doc.registerExtra.begin(), doc.registerExtra.end());
+    QString regColumns = QStringLiteral("Inv_id, Inv_No");
+    for (const TransferColumn& c : kind.registerExtra) regColumns += QStringLiteral(", ") + quoted(c.name);
+    file.query(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(quoted(kind.registerTable), regColumns, marks(int(reg.size()))))
+        .bindAll(reg)
+        .exec();
+
+    Query line = file.query(QStringLiteral("INSERT INTO %1 (%2, Component_id, Product, [Group], %3) VALUES (%4)")
+                                .arg(quoted(kind.lineTable), quoted(kind.lineDocumentColumn), columnList(kind.lines),
+                                     marks(4 + int(kind.lines.size()))));
+    for (const TravellingLine& l : doc.lines) {
+        std::vector<QVariant> row{fileId, l.productId, l.product, l.group};
+        row.insert(row.end(), l.values.begin(), l.values.end());
+        line.bindAll(row).exec();
+    }
+    Query serial = file.query(
+        QStringLiteral("INSERT INTO Serial_Temp (cmp_index, product_id, component, serial) VALUES (?, ?, ?, ?)"));
+    for (const TransferSerialRow& s : doc.serials)
+        serial.bindAll({s.cmpIndex, s.productId, s.component, s.serial.isNull() ? QVariant() : QVariant(s.serial)})
+            .exec();
+    tx.commit();
+}
+
+void removeSideFiles(const QString& path) {
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
+// Copies into `target` so that a copy cut short never stands under the target's name.
+void copyWhole(const QString& source, const QString& target) {
+    const QString partial = target + QStringLiteral(".partial");
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial)) {
+        QFile::remove(partial);
+        throw TransferError{QStringLiteral("The file %1 cannot be written").arg(target)};
+    }
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(partial);
+        throw TransferError{QStringLiteral("The file %1 cannot be replaced").arg(target)};
+    }
+}
+
+QString configuredKey() {
+    QString error;
+    const std::optional<QString> key = databaseKey(&error);
+    if (!key) throw TransferError{error};
+    return *key;
+}
+
+bool refuseNonAdmin() {
+    if (IsAdmin(session().CurrentStaffId)) return false;
+    Platform::instance().message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
+    return true;
+}
+
+// ---------------------------------------------------------------- reading a file
+
+// A file's value of one column, checked against the column's kind; throws when it is damaged.
+QVariant checkedValue(const Query& q, int column, const TransferColumn& spec, const QString& where) {
+    const auto damaged = [&] {
+        return TransferError{QStringLiteral("The transfer file holds a damaged value in %1, column %2").arg(where, spec.name)};
+    };
+    if (q.isNull(column)) return QVariant();
+    const QVariant v = q.value(column);
+    const int type = v.metaType().id();
+    if (type == QMetaType::QByteArray) throw damaged();
+    switch (spec.type) {
+    case Type::Text: {
+        const QString text = q.toText(column);
+        if (text.size() > kMaxTextLength) throw damaged();
+        return text;
+    }
+    case Type::Integer: {
+        if (type == QMetaType::LongLong) return v;
+        if (type == QMetaType::Double && std::isfinite(v.toDouble()) && v.toDouble() == std::trunc(v.toDouble()) &&
+            std::fabs(v.toDouble()) < 0x1p53)
+            return qint64(v.toDouble());
+        throw damaged();
+    }
+    case Type::Real: {
+        if ((type != QMetaType::LongLong && type != QMetaType::Double) || !InCurrencyRange(v.toDouble())) throw damaged();
+        return v.toDouble();
+    }
+    case Type::Date: {
+        const QString text = q.toText(column);
+        if (!QDate::fromString(text.left(10), Qt::ISODate).isValid()) throw damaged();
+        return text;
+    }
+    }
+    return v;
+}
+
+struct FileLine {
+    QString product;
+    QVariantMap values;
+};
+
+struct FileDocument {
+    QVariantMap header;
+    QString partyName;
+    std::vector<FileLine> lines;
+    std::vector<TransferSerialRow> serials;  // productId unused: the file's ids mean nothing here
+};
+
+FileDocument readFile(const TransferKind& kind, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) throw TransferError{QStringLiteral("The file %1 does not exist").arg(path)};
+    if (info.size() == 0) throw TransferError{QStringLiteral("The file %1 is empty").arg(info.fileName())};
+    if (info.size() > kMaxFileBytes)
+        throw TransferError{QStringLiteral("The file %1 is too large for a transfer file").arg(info.fileName())};
+
+    // The person's file is read from a private copy: opening never changes it.
+    QTemporaryDir work;
+    if (!work.isValid()) throw TransferError{QStringLiteral("No temporary folder can be made")};
+    const QString copy = work.filePath(QStringLiteral("transfer.htm"));
+    if (!QFile::copy(path, copy)) throw TransferError{QStringLiteral("The file %1 cannot be read").arg(path)};
+
+    FileDocument doc;
+    std::unique_ptr<Database> file;
+    try {
+        file = Database::open(copy, configuredKey());
+    } catch (const DbError& e) {
+        throw TransferError{QStringLiteral("The file %1 cannot be opened: %2").arg(info.fileName(), e.message())};
+    }
+    const auto notOurs = [&](const DbError& e) {
+        return TransferError{QStringLiteral("The file %1 is not a transfer file of a %2 (%3)")
+                                 .arg(info.fileName(), kind.documentName, e.message())};
+    };
+    qint64 headerId = 0;
+    try {
+        QString columns = QStringLiteral("id, ") + columnList(kind.header);
+        if (!kind.partyNameColumn.isEmpty()) columns += QStringLiteral(", ") + quoted(kind.partyNameColumn);
+        Query q = file->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY id LIMIT 1").arg(columns, quoted(kind.headerTable)));
+        if (!q.next())
+            throw TransferError{QStringLiteral("The file %1 holds no %2").arg(info.fileName(), kind.documentName)};
+        headerId = q.toInt(0);
+        for (size_t i = 0; i < kind.header.size(); ++i)
+            doc.header.insert(kind.header[i].name, checkedValue(q, int(i) + 1, kind.header[i], kind.headerTable));
+        if (!kind.partyNameColumn.isEmpty()) {
+            doc.partyName = checkedValue(q, int(kind.header.size()) + 1, {kind.partyNameColumn, Type::Text},
+                                         kind.headerTable)
+                                .toString();
+            if (doc.partyName.trimmed().isEmpty())
+                throw TransferError{QStringLiteral("The %1 in the file %2 names no %3")
+                                         .arg(kind.documentName, info.fileName(), kind.partyWord)};
+        }
+    } catch (const DbError& e) {
+        throw notOurs(e);
+    }
+    try {
+        Query q = file->query(QStringLiteral("SELECT Product, %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT ?")
+                                  .arg(columnList(kind.lines), quoted(kind.lineTable), quoted(kind.lineDocumentColumn)));
+        q.bindAll({headerId, kMaxLines + 1});
+        while (q.next()) {
+            if (int(doc.lines.size()) == kMaxLines)
+                throw TransferError{QStringLiteral("The file %1 holds too many lines").arg(info.fileName())};
+            const QString where = QStringLiteral("%1 line %2").arg(kind.lineTable).arg(doc.lines.size() + 1);
+            FileLine line;
+            line.product = checkedValue(q, 0, {QStringLiteral("Product"), Type::Text}, where).toString();
+            for (size_t i = 0; i < kind.lines.size(); ++i)
+                line.values.insert(kind.lines[i].name, checkedValue(q, int(i) + 1, kind.lines[i], where));
+            doc.lines.push_back(std::move(line));
+        }
+        Query s = file->query(QStringLiteral("SELECT cmp_index, component, serial FROM Serial_Temp ORDER BY id LIMIT ?"));
+        s.bind(1, kMaxSerials + 1);
+        while (s.next()) {
+            if (int(doc.serials.size()) == kMaxSerials)
+                throw TransferError{QStringLiteral("The file %1 holds too many serials").arg(info.fileName())};
+            TransferSerialRow row;
+            row.cmpIndex = int(checkedValue(s, 0, {QStringLiteral("cmp_index"), Type::Integer}, QStringLiteral("Serial_Temp"))
+                                   .toLongLong());
+            row.component = checkedValue(s, 1, {QStringLiteral("component"), Type::Text}, QStringLiteral("Serial_Temp")).toString();
+            row.serial = checkedValue(s, 2, {QStringLiteral("serial"), Type::Text}, QStringLiteral("Serial_Temp")).toString();
+            doc.serials.push_back(std::move(row));
+        }
+    } catch (const DbError& e) {
+        throw notOurs(e);
+    }
+    return doc;
+}
+
+// ---------------------------------------------------------------- numbers as the sales form shows them
+
+// At most 15 significant digits, no grouping, no trailing zeros.
+QString plainText(double value) {
+    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+double readBack(const QString& text) { return text.toDouble(); }
+
+// Rounds to cents with an exact half going to the even cent.
+double roundCentsToEven(double value) {
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double cents = std::nearbyint(value * 100);
+    std::fesetround(previous);
+    return cents / 100;
+}
+
+double numberOf(const QVariantMap& values, const QString& name) { return values.value(name).toDouble(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+const TransferKind& SaleTransferKind() {
+    static const TransferKind kind = makeSaleKind();
+    return kind;
+}
+const TransferKind& PurchaseTransferKind() {
+    static const TransferKind kind = makePurchaseKind();
+    return kind;
+}
+const TransferKind& StoreTransferKind() {
+    static const TransferKind kind = makeStoreTransferKind();
+    return kind;
+}
+std::vector<const TransferKind*> AllTransferKinds() {
+    return {&SaleTransferKind(), &PurchaseTransferKind(), &StoreTransferKind()};
+}
+
+QString TransferTemplatePath() { return QDir(helpFolder()).filePath(QStringLiteral("DATA.htm")); }
+
+TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) {
+    if (refuseNonAdmin()) return TransferOutcome::NotAllowed;
+    try {
+        const TravellingDocument doc = readStoredDocument(db(), kind, documentId);
+        // Asked first: a cancelled dialog leaves the template and every file as they were.
+        const QString target = Platform::instance().saveFileName(
+            {QStringLiteral("Save File"), QString(), kind.fileName, QStringLiteral("(*.htm)")});
+        if (target.isEmpty()) return TransferOutcome::Cancelled;
+
+        const QString key = configuredKey();
+        const QString templatePath = TransferTemplatePath();
+        const QString work = QDir(helpFolder()).filePath(QStringLiteral("Temp.htm"));
+        {
+            std::unique_ptr<Database> file;
+            try {
+                file = Database::open(templatePath, key);
+            } catch (const DbError& e) {
+                throw TransferError{QStringLiteral("The transfer template cannot be opened: %1").arg(e.message())};
+            }
+            writeIntoTemplate(*file, kind, doc, session().CurrentStaffId,
+                              Platform::instance().now().time().toString(QStringLiteral("HH:mm:ss")));
+            Platform::instance().message(kSavedText, kDefaultTitle, MsgIcon::Information);
+            // The compacted copy replaces the template, then travels.
+            QFile::remove(work);
+            file->exportCopy(work, key);
+        }
+        removeSideFiles(templatePath);
+        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(templatePath).constData()) != 0) {
+            QFile::remove(work);
+            throw TransferError{QStringLiteral("The transfer template cannot be replaced")};
+        }
+        copyWhole(templatePath, target);
+    } catch (const TransferError& e) {
+        qCWarning(lcTransfer) << "export failed:" << e.text;
+        showError(e.text);
+        return TransferOutcome::Failed;
+    } catch (const DbError& e) {
+        qCWarning(lcTransfer) << "export failed:" << e.message() << e.sql();
+        showError(e.message());
+        return TransferOutcome::Failed;
+    }
+    Platform::instance().message(kTransferExportDoneText, kTransferExportDoneTitle, MsgIcon::Information);
+    return TransferOutcome::Done;
+}
+
+TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, ImportedDocument* out) {
+    if (refuseNonAdmin()) return TransferOutcome::NotAllowed;
+    ImportedDocument result;
+    try {
+        const FileDocument file = readFile(kind, path);
+        Database& main = db();
+
+        // Every product must be here before anything is written.
+        Query product = main.query(QStringLiteral("SELECT id, schk, ExpChk FROM Products WHERE Product = ? ORDER BY id LIMIT 1"));
+        for (const FileLine& l : file.lines) {
+            product.bind(1, l.product);
+            if (!product.next()) {
+                Platform::instance().message(kTransferUnknownProductText, kDefaultTitle, MsgIcon::Critical);
+                return TransferOutcome::UnknownProduct;
+            }
+            ImportedLine line;
+            line.productId = product.toInt(0);
+            line.product = l.product;
+            line.service = !product.isNull(1) && product.toInt(1) == 1;
+            line.vatOnTop = !product.isNull(2) && product.toInt(2) == 1;
+            line.values = l.values;
+            result.lines.push_back(std::move(line));
+        }
+
+        // Each serial goes to one line of its product: the line of its own group number, or else
+        // the first line of that name.
+        result.serials.resize(result.lines.size());
+        for (const TransferSerialRow& s : file.serials) {
+            int target = -1;
+            for (size_t i = 0; i < result.lines.size(); ++i) {
+                if (result.lines[i].product.compare(s.component, Qt::CaseInsensitive) != 0) continue;
+                if (target < 0) target = int(i);
+                if (s.cmpIndex == int(i) + 1) {
+                    target = int(i);
+                    break;
+                }
+            }
+            if (target < 0) continue;
+            result.serials[size_t(target)].push_back(
+                {target + 1, result.lines[size_t(target)].productId, s.component, s.serial});
+        }
+        result.header = file.header;
+
+        if (!kind.partyTable.isEmpty()) {
+            const QString find = QStringLiteral("SELECT id, Name FROM %1 WHERE Name = ? ORDER BY id LIMIT 1").arg(quoted(kind.partyTable));
+            const auto lookUp = [&] {
+                Query q = main.query(find);
+                q.bind(1, file.partyName);
+                if (!q.next()) return false;
+                result.partyId = q.toInt(0);
+                result.partyName = q.toText(1);
+                return true;
+            };
+            // The only write of an import, and its last step.
+            if (!lookUp()) {
+                kind.addParty(main, file.partyName);
+                result.partyAdded = true;
+                if (!lookUp()) throw TransferError{QStringLiteral("The party %1 cannot be added").arg(file.partyName)};
+            }
+        }
+    } catch (const TransferError& e) {
+        qCWarning(lcTransfer) << "import refused:" << e.text;
+        showError(e.text);
+        return TransferOutcome::Failed;
+    } catch (const DbError& e) {
+        qCWarning(lcTransfer) << "import failed:" << e.message() << e.sql();
+        showError(e.message());
+        return TransferOutcome::Failed;
+    }
+    if (out) *out = std::move(result);
+    return TransferOutcome::Done;
+}
+
+TransferOutcome ImportTransferFile(const TransferKind& kind, const QString& dialogFilter, ImportedDocument* out) {
+    if (refuseNonAdmin()) return TransferOutcome::NotAllowed;
+    const QString path = Platform::instance().openFileName({QString(), QString(), QString(), dialogFilter});
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return TransferOutcome::Cancelled;
+    return ReadTransferFile(kind, path, out);
+}
+
+SaleImportResult ImportSaleTransferFile() {
+    SaleImportResult result;
+    ImportedDocument document;
+    result.outcome = ImportTransferFile(SaleTransferKind(), QStringLiteral("htm files (SaleInv.htm)"), &document);
+    if (result.outcome != TransferOutcome::Done) return result;
+    double rate = 0;
+    try {
+        rate = db().scalar(QStringLiteral("SELECT Tax_add FROM Setup WHERE id = 1")).toDouble();
+    } catch (const DbError& e) {
+        qCWarning(lcTransfer) << "VAT rate unread:" << e.message();
+    }
+    result.invoice = SaleImportFromDocument(document, rate, Platform::instance().today());
+    return result;
+}
+
+SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, double vatRatePercent, const QDate& today) {
+    const QVariantMap& h = document.header;
+    const auto date = [&](const QString& column) {
+        const QDate d = QDate::fromString(h.value(column).toString().left(10), Qt::ISODate);
+        return d.isValid() ? d : today;
+    };
+    SaleTransferImport s;
+    s.DTPurchase = date(QStringLiteral("DateofSale"));
+    const qint64 payKind = h.value(QStringLiteral("PayKind")).toLongLong();
+    s.Paymenttxt = payKind >= 0 && payKind <= 2 ? int(payKind) : 0;
+    s.DTCheck = today;
+    if (h.value(QStringLiteral("Payed")).toLongLong() == 1) {
+        s.PayedChk = true;
+        if (s.Paymenttxt == 1) {
+            s.Numbertxt = h.value(QStringLiteral("CheckNo")).toString();
+            s.Banktxt = h.value(QStringLiteral("Bank")).toString();
+            s.DTCheck = date(QStringLiteral("CheckDue"));
+            s.OldChequeNo = s.Numbertxt;
+        }
+    }
+    s.Totallbl = FormatAmount(numberOf(h, QStringLiteral("Amount")));
+    s.RebateChk = h.value(QStringLiteral("Rebate_Chk")).toLongLong() != 0;
+    s.Rebatetxt = plainText(numberOf(h, QStringLiteral("Rebate")));
+    s.TributeChk = h.value(QStringLiteral("Tribute_Chk")).toLongLong() != 0;
+    s.Tributetxt = plainText(numberOf(h, QStringLiteral("Tribute")));
+    s.TotalPricelbl = FormatAmount(numberOf(h, QStringLiteral("Pure_Amount")));
+    s.TotalBuyinglbl = FormatAmount(numberOf(h, QStringLiteral("Buying_Price")));
+    s.customerId = document.partyId;
+    s.customerName = document.partyName;
+    s.customerAdded = document.partyAdded;
+
+    for (size_t i = 0; i < document.lines.size(); ++i) {
+        const ImportedLine& l = document.lines[i];
+        const QString number = QString::number(i + 1);
+        const double quantity = numberOf(l.values, QStringLiteral("Amount"));
+        const double price = numberOf(l.values, QStringLiteral("Price"));
+        const double discount = numberOf(l.values, QStringLiteral("ReAmount"));
+        s.lines.append({number, QString::number(l.productId), l.product, plainText(quantity), FormatAmount(price),
+                        plainText(discount), FormatAmount(numberOf(l.values, QStringLiteral("TotalSum"))),
+                        FormatAmount(numberOf(l.values, QStringLiteral("Buying_Price"))), number,
+                        l.service ? QStringLiteral("1") : QStringLiteral("0"),
+                        TransferLineVatText(quantity, price, discount, vatRatePercent, l.vatOnTop)});
+        QList<TransferSerialRow> rows;
+        if (i < document.serials.size())
+            for (const TransferSerialRow& r : document.serials[i]) rows.append(r);
+        s.serials.append(rows);
+    }
+    s.cmpIndexCounter = int(document.lines.size());
+    return s;
+}
+
+QString TransferLineVatText(double quantity, double price, double discount, double ratePercent, bool vatOnTop) {
+    if (vatOnTop) {
+        const double unitVat = readBack(plainText((price - discount) * ratePercent / 100));
+        return plainText(unitVat * quantity);
+    }
+    const double unitNet = roundCentsToEven(price / (ratePercent / 100 + 1));
+    return plainText((price - unitNet) * quantity);
+}
+
+}  // namespace tirvex

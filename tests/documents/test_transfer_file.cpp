@@ -1,0 +1,588 @@
+// The document transfer file: a stored sale exported from one shop's database and read into another's,
+// the template cleaned of older documents, the file checked with the sqlcipher shell, hostile files.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "StaffRows.h"
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "Tools.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Installer.h"
+#include "core/ProgramFolder.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "documents/TransferFile.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+const QString kCustomer = QStringLiteral("مؤسسة النور");
+const QString kLaptop = QStringLiteral("Laptop X1");
+const QString kMouse = QStringLiteral("Mouse M2");
+const QString kService = QStringLiteral("Windows setup");
+
+qint64 count(const QString& table, Database& database = db()) {
+    return database.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+}
+
+qint64 adminId() { return db().scalar(QStringLiteral("SELECT id FROM Staff WHERE UserName = ?"), {kAdminUser}).toLongLong(); }
+
+qint64 addProduct(const QString& name, qint64 group, int service, int vatOnTop, double buying, double selling) {
+    db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, Buying_Value, Selling_Value, schk, ExpChk) "
+                             "VALUES (?, ?, 10, ?, ?, ?, ?)"),
+              {group, name, buying, selling, service, vatOnTop});
+    return db().lastInsertId();
+}
+
+qint64 addGroup(const QString& name) {
+    db().exec(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES (?)"), {name});
+    return db().lastInsertId();
+}
+
+qint64 addCustomer(const QString& name) {
+    db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES (?, 1, 1, 0)"), {name});
+    return db().lastInsertId();
+}
+
+struct SourceLine {
+    qint64 product;
+    double amount, price, discount, total, buying;
+};
+
+// The source sale, written straight into the tables as the sales save writes them.
+struct SourceSale {
+    qint64 id = 0;
+    QString number = QStringLiteral("0000042");
+    double amount = 0, pure = 0, buying = 0;
+};
+
+SourceSale insertSale(qint64 customer, const std::vector<SourceLine>& lines,
+                      const std::vector<std::pair<qint64, QString>>& serials, int payKind = 1, int payed = 1) {
+    SourceSale sale;
+    for (const SourceLine& l : lines) {
+        sale.amount += l.total;
+        sale.buying += l.buying;
+    }
+    sale.pure = sale.amount - 10;
+    db().exec(QStringLiteral(
+                  "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, "
+                  "Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, "
+                  "Buying_Price, Employee_Name) VALUES (?, '2026-11-03', 20261103, '09:15:00', ?, ?, ?, 30, 0, "
+                  "'2026-12-03', 20261203, ?, 0, 10, 1, 15, 0, ?, ?, ?)"),
+              {sale.number, customer, payed, payKind, sale.amount, sale.pure, sale.buying, adminId()});
+    sale.id = db().lastInsertId();
+    db().exec(QStringLiteral("INSERT INTO InvNo (Inv_id, Inv_No) VALUES (?, ?)"), {sale.id, sale.number});
+    for (const SourceLine& l : lines)
+        db().exec(QStringLiteral("INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, "
+                                 "Buying_Price, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                  {sale.id, l.product, l.amount, l.price, l.discount, l.total, l.buying});
+    for (const auto& [product, serial] : serials)
+        db().exec(QStringLiteral("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus, Sell_id) "
+                                 "VALUES (?, ?, 0, 1, ?)"),
+                  {product, serial, sale.id});
+    return sale;
+}
+
+// The exporting shop: three products, one customer and one sale with three serials.
+struct ExportingShop {
+    std::unique_ptr<TestFolder> folder = std::make_unique<TestFolder>();
+    SourceSale sale;
+    qint64 laptop = 0, mouse = 0, service = 0, customer = 0;
+
+    ExportingShop() {
+        session().CurrentStaffId = adminId();
+        const qint64 group = addGroup(QStringLiteral("Computers"));
+        laptop = addProduct(kLaptop, group, 0, 0, 2000, 2500);
+        mouse = addProduct(kMouse, group, 0, 0, 20, 40);
+        service = addProduct(kService, group, 1, 0, 0, 100);
+        customer = addCustomer(kCustomer);
+        sale = insertSale(customer,
+                          {{laptop, 2, 2500, 50, 4900, 4000}, {mouse, 1, 40, 0, 40, 20}, {service, 1, 100, 0, 100, 0}},
+                          {{laptop, QStringLiteral("LX-001")}, {laptop, QStringLiteral("LX-002")},
+                           {mouse, QStringLiteral("MM-777")}});
+    }
+};
+
+QString exportSale(ScopedTestPlatform& platform, qint64 sellId, const QString& target) {
+    platform->chosenPaths.push_back(target);
+    const TransferOutcome outcome = ExportSaleTransferFile(sellId);
+    return outcome == TransferOutcome::Done ? target : QString();
+}
+
+SaleImportResult importSale(ScopedTestPlatform& platform, const QString& file) {
+    platform->chosenPaths.push_back(file);
+    return ImportSaleTransferFile();
+}
+
+// The rows a test expects untouched in the importing shop.
+QList<qint64> documentCounts() {
+    QList<qint64> counts;
+    for (const char* t : {"Customers", "Sell_Computer", "Components", "InvNo", "Serial_Table", "Serial_Temp", "Receipt",
+                             "Products"})
+        counts << count(t);
+    counts << db().scalar(QStringLiteral("SELECT total(Available) FROM Products")).toLongLong();
+    return counts;
+}
+
+}  // namespace
+
+class TestTransferFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saleTravelsToAnotherShop_data();
+    void saleTravelsToAnotherShop();
+    void unknownProductWritesNothing();
+    void productOnTwoLinesSharesItsSerials();
+    void headerWithoutLines();
+    void exportEmptiesEveryDocumentOfTheTemplate();
+    void purchaseUsesOnlyItsOwnTables();
+    void exportedFileOpensWithTheSqlcipherShell();
+    void hostileFilesAreRefused_data();
+    void hostileFilesAreRefused();
+    void onlyAdministrators_data();
+    void onlyAdministrators();
+    void cancelledDialogsWriteNothing();
+    void lineVat_data();
+    void lineVat();
+};
+
+void TestTransferFile::saleTravelsToAnotherShop_data() {
+    QTest::addColumn<bool>("customerKnown");
+    QTest::newRow("customer known here") << true;
+    QTest::newRow("customer new here") << false;
+}
+
+void TestTransferFile::saleTravelsToAnotherShop() {
+    QFETCH(bool, customerKnown);
+    ScopedTestPlatform platform;
+    platform->clock = QDateTime(QDate(2026, 12, 15), QTime(14, 7, 9));
+    QTemporaryDir out;
+    auto shop = std::make_unique<ExportingShop>();
+    const SourceSale sale = shop->sale;
+    const QString file = exportSale(platform, sale.id, out.filePath(QStringLiteral("SaleInv.htm")));
+    QVERIFY2(!file.isEmpty(), qPrintable(platform->texts().join(u'\n')));
+    QCOMPARE(platform->dialogs.size(), 1);
+    QCOMPARE(platform->dialogs[0].title, QStringLiteral("Save File"));
+    QCOMPARE(platform->dialogs[0].proposedName, QStringLiteral("SaleInv.htm"));
+    QCOMPARE(platform->dialogs[0].filter, QStringLiteral("(*.htm)"));
+    QCOMPARE(platform->texts(), (QStringList{QStringLiteral("تم حفظ البيانات"), kTransferExportDoneText}));
+    QCOMPARE(platform->last().title, kTransferExportDoneTitle);
+    QVERIFY(!QFile::exists(shop->folder->file(QStringLiteral("help/Temp.htm"))));
+    {
+        auto f = Database::open(file, shop->folder->key());
+        QCOMPARE(f->scalar(QStringLiteral("SELECT STime FROM Sell_Computer")).toString(), QStringLiteral("14:07:09"));
+        QCOMPARE(f->scalar(QStringLiteral("SELECT Customer FROM Sell_Computer")).toString(), kCustomer);
+        QCOMPARE(f->scalar(QStringLiteral("SELECT Inv_No FROM InvNo WHERE Inv_id = (SELECT id FROM Sell_Computer)")).toString(),
+                 sale.number);
+        QCOMPARE(f->scalar(QStringLiteral("SELECT group_concat(\"Group\") FROM Components")).toString(),
+                 QStringLiteral("Computers,Computers,Computers"));
+    }
+    shop.reset();
+
+    // The importing shop: other ids for the same names, and its own flags and VAT rate.
+    TestFolder second;
+    session().CurrentStaffId = adminId();
+    db().exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+    const qint64 group = addGroup(QStringLiteral("Other things"));
+    for (int i = 0; i < 5; ++i) addProduct(QStringLiteral("Filler %1").arg(i), group, 0, 0, 1, 2);
+    const qint64 service = addProduct(kService, group, 1, 0, 0, 90);
+    const qint64 mouse = addProduct(kMouse, group, 0, 1, 25, 45);  // VAT on top here
+    const qint64 laptop = addProduct(kLaptop.toUpper(), group, 0, 0, 2100, 2600);
+    addCustomer(QStringLiteral("Someone else"));
+    const qint64 known = customerKnown ? addCustomer(kCustomer) : 0;
+    QList<qint64> before = documentCounts();
+    platform->clear();
+
+    const SaleImportResult result = importSale(platform, file);
+    QCOMPARE(result.outcome, TransferOutcome::Done);
+    QVERIFY(result.invoice.has_value());
+    QCOMPARE(platform->messages.size(), 0);
+    QCOMPARE(platform->dialogs.last().filter, QStringLiteral("htm files (SaleInv.htm)"));
+    const SaleTransferImport& inv = *result.invoice;
+
+    // The customer: the one of that name here, or a new one with only its name.
+    const qint64 customer = db().scalar(QStringLiteral("SELECT id FROM Customers WHERE Name = ?"), {kCustomer}).toLongLong();
+    QCOMPARE(inv.customerId, customer);
+    QCOMPARE(inv.customerName, kCustomer);
+    QCOMPARE(inv.customerAdded, !customerKnown);
+    if (customerKnown) QCOMPARE(customer, known);
+    before[0] += customerKnown ? 0 : 1;
+    QCOMPARE(documentCounts(), before);
+    QCOMPARE(session().SelectedPartyId, qint64(0));
+    QCOMPARE(session().OldChequeNo, QString());
+
+    // Header and totals as the exporting shop saved them.
+    QCOMPARE(inv.DTPurchase, QDate(2026, 11, 3));
+    QCOMPARE(inv.Paymenttxt, 1);
+    QVERIFY(inv.PayedChk);
+    QCOMPARE(inv.Numbertxt, QStringLiteral("30"));
+    QCOMPARE(inv.DTCheck, QDate(2026, 12, 3));
+    QCOMPARE(inv.OldChequeNo, QStringLiteral("30"));
+    QCOMPARE(inv.Totallbl, FormatAmount(sale.amount));
+    QCOMPARE(inv.TotalPricelbl, FormatAmount(sale.pure));
+    QCOMPARE(inv.TotalBuyinglbl, FormatAmount(sale.buying));
+    QVERIFY(!inv.RebateChk);
+    QCOMPARE(inv.Rebatetxt, QStringLiteral("10"));
+    QVERIFY(inv.TributeChk);
+    QCOMPARE(inv.Tributetxt, QStringLiteral("15"));
+
+    // Lines with this shop's ids, service flags and VAT; prices from the file.
+    const QList<QStringList> expected{
+        {"1", QString::number(laptop), kLaptop, "2", "2,500.00", "50", "4,900.00", "4,000.00", "1", "0", "652.18"},
+        {"2", QString::number(mouse), kMouse, "1", "40.00", "0", "40.00", "20.00", "2", "0", "6"},
+        {"3", QString::number(service), kService, "1", "100.00", "0", "100.00", "0.00", "3", "1", "13.04"},
+    };
+    QCOMPARE(inv.lines, expected);
+    Currency total;
+    for (const QStringList& line : inv.lines) {
+        QCOMPARE(line.size(), 11);
+        total += Currency::fromDouble(ParseAmount(line[6]));
+    }
+    QCOMPARE(total.toString(), inv.Totallbl);
+    QCOMPARE(inv.cmpIndexCounter, 3);
+
+    // Serials kept, each under its line's group number and this shop's product.
+    QCOMPARE(inv.serials.size(), 3);
+    QCOMPARE(inv.serials[0].size(), 2);
+    for (const TransferSerialRow& r : inv.serials[0]) {
+        QCOMPARE(r.cmpIndex, 1);
+        QCOMPARE(r.productId, laptop);
+    }
+    QCOMPARE(inv.serials[0][0].serial, QStringLiteral("LX-001"));
+    QCOMPARE(inv.serials[0][1].serial, QStringLiteral("LX-002"));
+    QCOMPARE(inv.serials[1].size(), 1);
+    QCOMPARE(inv.serials[1][0].cmpIndex, 2);
+    QCOMPARE(inv.serials[1][0].productId, mouse);
+    QCOMPARE(inv.serials[1][0].serial, QStringLiteral("MM-777"));
+    QVERIFY(inv.serials[2].isEmpty());
+}
+
+void TestTransferFile::unknownProductWritesNothing() {
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    auto shop = std::make_unique<ExportingShop>();
+    const QString file = exportSale(platform, shop->sale.id, out.filePath(QStringLiteral("SaleInv.htm")));
+    QVERIFY(!file.isEmpty());
+    shop.reset();
+
+    TestFolder second;
+    session().CurrentStaffId = adminId();
+    const qint64 group = addGroup(QStringLiteral("G"));
+    addProduct(kLaptop, group, 0, 0, 1, 2);
+    addProduct(kService, group, 1, 0, 0, 2);  // the mouse is missing here
+    const QList<qint64> before = documentCounts();
+    platform->clear();
+
+    const SaleImportResult result = importSale(platform, file);
+    QCOMPARE(result.outcome, TransferOutcome::UnknownProduct);
+    QVERIFY(!result.invoice);
+    QCOMPARE(platform->texts(), QStringList{kTransferUnknownProductText});
+    QCOMPARE(platform->last().icon, MsgIcon::Critical);
+    // Not even the customer the file names: nothing is written before every product is found.
+    QCOMPARE(documentCounts(), before);
+}
+
+void TestTransferFile::productOnTwoLinesSharesItsSerials() {
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    QString file;
+    {
+        ExportingShop shop;
+        const SourceSale sale = insertSale(shop.customer, {{shop.laptop, 1, 2500, 0, 2500, 2000}, {shop.mouse, 1, 40, 0, 40, 20},
+                                                           {shop.laptop, 2, 2400, 0, 4800, 4000}},
+                                           {{shop.laptop, "A"}, {shop.laptop, "B"}, {shop.laptop, "C"}});
+        file = exportSale(platform, sale.id, out.filePath(QStringLiteral("SaleInv.htm")));
+        QVERIFY(!file.isEmpty());
+    }
+    TestFolder second;
+    session().CurrentStaffId = adminId();
+    const qint64 group = addGroup(QStringLiteral("G"));
+    addProduct(kMouse, group, 0, 0, 1, 2);
+    const qint64 laptop = addProduct(kLaptop, group, 0, 0, 1, 2);
+    const SaleImportResult result = importSale(platform, file);
+    QCOMPARE(result.outcome, TransferOutcome::Done);
+    // "serial@group/product" of a line's rows.
+    const auto serialsOf = [&](int line) {
+        QStringList s;
+        for (const TransferSerialRow& r : result.invoice->serials[line])
+            s << QStringLiteral("%1@%2/%3").arg(r.serial).arg(r.cmpIndex).arg(r.productId == laptop ? "here" : "there");
+        return s;
+    };
+    // Each serial on one line only, a line holding no more than its whole units.
+    QCOMPARE(serialsOf(0), QStringList{"A@1/here"});
+    QVERIFY(result.invoice->serials[1].isEmpty());
+    QCOMPARE(serialsOf(2), (QStringList{"B@3/here", "C@3/here"}));
+}
+
+void TestTransferFile::headerWithoutLines() {
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    QString file;
+    {
+        ExportingShop shop;
+        const SourceSale sale = insertSale(shop.customer, {}, {}, 0, 0);
+        file = exportSale(platform, sale.id, out.filePath(QStringLiteral("SaleInv.htm")));
+        QVERIFY(!file.isEmpty());
+    }
+    TestFolder second;
+    session().CurrentStaffId = adminId();
+    platform->clock = QDateTime(QDate(2026, 12, 20), QTime(10, 0));
+    const SaleImportResult result = importSale(platform, file);
+    QCOMPARE(result.outcome, TransferOutcome::Done);
+    QVERIFY(result.invoice->lines.isEmpty());
+    QCOMPARE(result.invoice->DTPurchase, QDate(2026, 11, 3));
+    QCOMPARE(result.invoice->Paymenttxt, 0);
+    QVERIFY(!result.invoice->PayedChk);
+    QCOMPARE(result.invoice->DTCheck, QDate(2026, 12, 20));
+    QCOMPARE(result.invoice->TotalPricelbl, FormatAmount(-10.0));
+    QCOMPARE(result.invoice->cmpIndexCounter, 0);
+}
+
+void TestTransferFile::exportEmptiesEveryDocumentOfTheTemplate() {
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    ExportingShop shop;
+    {
+        // An older purchase, transfer and sale left in the template by earlier exports.
+        auto tmpl = Database::open(TransferTemplatePath(), shop.folder->key());
+        tmpl->exec(QStringLiteral("INSERT INTO Comp_in (InvNo, Company, TotalSum) VALUES ('0000009', 'Old supplier', 999)"));
+        tmpl->exec(QStringLiteral("INSERT INTO Comp_in_data (Comp_in_id, Product, Amount) VALUES (1, 'Secret part', 3)"));
+        tmpl->exec(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (1, '0000009')"));
+        tmpl->exec(QStringLiteral("INSERT INTO OutComp_in (InvNo, BranchID) VALUES ('0000003', 4)"));
+        tmpl->exec(QStringLiteral("INSERT INTO OutComp_in_data (Comp_in_id, Product) VALUES (1, 'Moved part')"));
+        tmpl->exec(QStringLiteral("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (1, '0000003', 4)"));
+        tmpl->exec(QStringLiteral("INSERT INTO Sell_Computer (InvNo, Customer) VALUES ('0000001', 'Old customer')"));
+        tmpl->exec(QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (1, 'Secret part', 'OLD-1')"));
+    }
+    const QString file = exportSale(platform, shop.sale.id, out.filePath(QStringLiteral("SaleInv.htm")));
+    QVERIFY2(!file.isEmpty(), qPrintable(platform->texts().join(u'\n')));
+    for (const QString& path : {file, TransferTemplatePath()}) {
+        auto f = Database::open(path, shop.folder->key());
+        for (const char* t : {"Comp_in", "Comp_in_data", "PInvNo", "OutComp_in", "OutComp_in_data", "OutInvNo"})
+            QVERIFY2(count(t, *f) == 0, qPrintable(t));
+        QCOMPARE(count(QStringLiteral("Sell_Computer"), *f), 1);
+        QCOMPARE(count(QStringLiteral("InvNo"), *f), 1);
+        QCOMPARE(count(QStringLiteral("Components"), *f), 3);
+        QCOMPARE(f->scalar(QStringLiteral("SELECT group_concat(serial) FROM Serial_Temp")).toString(),
+                 QStringLiteral("LX-001,LX-002,MM-777"));
+        QCOMPARE(f->scalar(QStringLiteral("SELECT id FROM Sell_Computer")).toLongLong(), 1);
+    }
+    // Compacted: nothing of the older rows is left in the file's bytes either.
+    const QByteArray bytes = readFile(file);
+    QVERIFY(!bytes.contains("Secret part"));
+}
+
+void TestTransferFile::purchaseUsesOnlyItsOwnTables() {
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("PurchaseInv.htm"));
+    {
+        ExportingShop shop;
+        db().exec(QStringLiteral("INSERT INTO Company (Name) VALUES ('Gulf Supplies')"));
+        const qint64 supplier = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO Comp_in (InvNo, Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, "
+                                 "PayKind, TotalSum, Employee_ID) VALUES ('0000005', ?, 0, '2026-10-01', 20261001, 0, 4000, ?)"),
+                  {supplier, adminId()});
+        const qint64 purchase = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?, '0000005')"), {purchase});
+        db().exec(QStringLiteral("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) "
+                                 "VALUES (?, ?, 2, 2000, 0, 4000)"),
+                  {purchase, shop.laptop});
+        db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, PicStatus) VALUES (?, ?, 'P-1', 0)"),
+                  {purchase, shop.laptop});
+        platform->chosenPaths.push_back(file);
+        QCOMPARE(ExportTransferFile(PurchaseTransferKind(), purchase), TransferOutcome::Done);
+        QCOMPARE(platform->dialogs.last().proposedName, QStringLiteral("PurchaseInv.htm"));
+        auto f = Database::open(file, shop.folder->key());
+        QCOMPARE(count(QStringLiteral("Sell_Computer"), *f), 0);
+        QCOMPARE(f->scalar(QStringLiteral("SELECT Company || '|' || InvNo FROM Comp_in")).toString(),
+                 QStringLiteral("Gulf Supplies|0000005"));
+        QCOMPARE(f->scalar(QStringLiteral("SELECT Product || '|' || Amount FROM Comp_in_data")).toString(),
+                 kLaptop + QStringLiteral("|2.0"));
+        QCOMPARE(count(QStringLiteral("PInvNo"), *f), 1);
+    }
+    TestFolder second;
+    session().CurrentStaffId = adminId();
+    const qint64 laptop = addProduct(kLaptop, addGroup(QStringLiteral("G")), 0, 0, 1, 2);
+    ImportedDocument doc;
+    QCOMPARE(ReadTransferFile(PurchaseTransferKind(), file, &doc), TransferOutcome::Done);
+    QVERIFY(doc.partyAdded);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT id FROM Company WHERE Name = 'Gulf Supplies'")).toLongLong(), doc.partyId);
+    QCOMPARE(doc.header.value(QStringLiteral("InvNo")).toString(), QStringLiteral("0000005"));
+    QCOMPARE(doc.lines.size(), size_t(1));
+    QCOMPARE(doc.lines[0].productId, laptop);
+    QCOMPARE(doc.lines[0].values.value(QStringLiteral("TotalSum")).toDouble(), 4000.0);
+    QCOMPARE(doc.serials[0].size(), size_t(1));
+    QCOMPARE(doc.serials[0][0].serial, QStringLiteral("P-1"));
+    // A purchase file is no sales file.
+    platform->clear();
+    QCOMPARE(ReadTransferFile(SaleTransferKind(), file, &doc), TransferOutcome::Failed);
+    QCOMPARE(platform->last().icon, MsgIcon::Critical);
+}
+
+void TestTransferFile::exportedFileOpensWithTheSqlcipherShell() {
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    ExportingShop shop;
+    const QString file = exportSale(platform, shop.sale.id, out.filePath(QStringLiteral("SaleInv.htm")));
+    QVERIFY(!file.isEmpty());
+    QVERIFY(!readFile(file).startsWith("SQLite format 3"));
+    const QByteArray key = shop.folder->key().toUtf8();
+    const QByteArray script = "PRAGMA key = \"" + key + "\";\nPRAGMA cipher_page_size = 4096;\n"
+                              "SELECT InvNo || '|' || Customer || '|' || Pure_Amount FROM Sell_Computer;\n"
+                              "SELECT count(*) FROM Components;\n";
+    const ToolRun run = runTool(QStringLiteral("sqlcipher"), {file}, script);
+    QVERIFY2(run.ok(), qPrintable(run.text()));
+    QCOMPARE(QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("0000042|%1|5030.0").arg(kCustomer), QStringLiteral("3")}));
+    const ToolRun wrong = runTool(QStringLiteral("sqlcipher"), {file},
+                                  "PRAGMA key = 'not the key';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM Sell_Computer;\n");
+    QVERIFY(!wrong.out.contains("1"));
+}
+
+void TestTransferFile::hostileFilesAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* k : {"empty", "truncated", "not a database", "plain SQLite without key", "another key", "wrong tables",
+                          "the shop's own database", "damaged value", "no customer name"})
+        QTest::newRow(k) << QString::fromLatin1(k);
+}
+
+void TestTransferFile::hostileFilesAreRefused() {
+    QFETCH(QString, kind);
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("SaleInv.htm"));
+    QString good;
+    {
+        ExportingShop shop;
+        good = exportSale(platform, shop.sale.id, out.filePath(QStringLiteral("good.htm")));
+        QVERIFY(!good.isEmpty());
+        const QString key = shop.folder->key();
+        const QString script = installedSql(QStringLiteral("transfer-template.sql"));
+        const auto withSale = [&](std::unique_ptr<Database> d) {
+            d->execScript(script);
+            d->exec(QStringLiteral("INSERT INTO Sell_Computer (InvNo, Customer) VALUES ('1', 'x')"));
+        };
+        if (kind == "empty") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == "truncated") {
+            const QByteArray bytes = readFile(good);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes.left(bytes.size() / 2));
+        } else if (kind == "not a database") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("<html><body>SaleInv</body></html>\n").repeated(300));
+        } else if (kind == "plain SQLite without key") {
+            withSale(Database::createPlain(file));
+        } else if (kind == "another key") {
+            withSale(Database::create(file, QStringLiteral("x'%1'").arg(QString(64, u'7'))));
+        } else if (kind == "wrong tables") {
+            Database::create(file, key)->execScript(QStringLiteral(
+                "CREATE TABLE Sell_Computer (id INTEGER PRIMARY KEY, Name TEXT); INSERT INTO Sell_Computer (Name) VALUES ('x')"));
+        } else if (kind == "the shop's own database") {
+            QVERIFY(QFile::copy(databasePath(), file));
+        } else {
+            QVERIFY(QFile::copy(good, file));
+            auto d = Database::open(file, key);
+            if (kind == "damaged value")
+                d->exec(QStringLiteral("UPDATE Components SET Amount = 'two' WHERE rowid = 2"));
+            else
+                d->exec(QStringLiteral("UPDATE Sell_Computer SET Customer = '  '"));
+        }
+    }
+    const QByteArray bytes = readFile(file);
+
+    TestFolder second;
+    session().CurrentStaffId = adminId();
+    const qint64 group = addGroup(QStringLiteral("G"));
+    for (const QString& name : {kLaptop, kMouse, kService}) addProduct(name, group, 0, 0, 1, 2);
+    const QList<qint64> before = documentCounts();
+    platform->clear();
+
+    const SaleImportResult result = importSale(platform, file);
+    QCOMPARE(result.outcome, TransferOutcome::Failed);
+    QVERIFY(!result.invoice);
+    QCOMPARE(platform->messages.size(), 1);
+    QCOMPARE(platform->last().icon, MsgIcon::Critical);
+    QVERIFY(!platform->last().text.isEmpty());
+    QCOMPARE(documentCounts(), before);
+    QCOMPARE(readFile(file), bytes);  // the person's file is never changed by reading it
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+}
+
+void TestTransferFile::onlyAdministrators_data() {
+    QTest::addColumn<bool>("exporting");
+    QTest::newRow("export") << true;
+    QTest::newRow("import") << false;
+}
+
+void TestTransferFile::onlyAdministrators() {
+    QFETCH(bool, exporting);
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    ExportingShop shop;
+    session().CurrentStaffId = addStaff(QStringLiteral("clerk"));
+    const QByteArray templateBytes = readFile(TransferTemplatePath());
+    const QList<qint64> before = documentCounts();
+    platform->chosenPaths.push_back(out.filePath(QStringLiteral("SaleInv.htm")));
+    const TransferOutcome outcome = exporting ? ExportSaleTransferFile(shop.sale.id) : ImportSaleTransferFile().outcome;
+    QCOMPARE(outcome, TransferOutcome::NotAllowed);
+    QCOMPARE(platform->texts(), QStringList{kRefusedText});
+    QCOMPARE(platform->last().icon, MsgIcon::Critical);
+    QVERIFY(platform->dialogs.isEmpty());
+    QCOMPARE(readFile(TransferTemplatePath()), templateBytes);
+    QCOMPARE(documentCounts(), before);
+    QVERIFY(!QFile::exists(out.filePath(QStringLiteral("SaleInv.htm"))));
+}
+
+void TestTransferFile::cancelledDialogsWriteNothing() {
+    ScopedTestPlatform platform;
+    ExportingShop shop;
+    const QByteArray templateBytes = readFile(TransferTemplatePath());
+    QCOMPARE(ExportSaleTransferFile(shop.sale.id), TransferOutcome::Cancelled);
+    QCOMPARE(ImportSaleTransferFile().outcome, TransferOutcome::Cancelled);
+    QCOMPARE(platform->dialogs.size(), 2);
+    QVERIFY(platform->messages.isEmpty());
+    QCOMPARE(readFile(TransferTemplatePath()), templateBytes);
+    QVERIFY(!QFile::exists(shop.folder->file(QStringLiteral("help/Temp.htm"))));
+}
+
+void TestTransferFile::lineVat_data() {
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<bool>("onTop");
+    QTest::addColumn<QString>("vat");
+    QTest::newRow("included 115 x 2") << 2.0 << 115.0 << 0.0 << 15.0 << false << "30";
+    QTest::newRow("included, discount leaves the VAT") << 2.0 << 115.0 << 5.0 << 15.0 << false << "30";
+    QTest::newRow("included 99.99") << 1.0 << 99.99 << 0.0 << 15.0 << false << "13.04";
+    QTest::newRow("on top, discounted") << 2.0 << 100.0 << 5.0 << 15.0 << true << "28.5";
+    QTest::newRow("rate 0") << 3.0 << 95.0 << 0.0 << 0.0 << true << "0";
+    QTest::newRow("rate 0 included") << 3.0 << 95.0 << 0.0 << 0.0 << false << "0";
+}
+
+void TestTransferFile::lineVat() {
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, discount);
+    QFETCH(double, rate);
+    QFETCH(bool, onTop);
+    QFETCH(QString, vat);
+    QCOMPARE(TransferLineVatText(quantity, price, discount, rate, onTop), vat);
+}
+
+QTEST_MAIN(TestTransferFile)
+#include "test_transfer_file.moc"
