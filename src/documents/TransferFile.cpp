@@ -301,25 +301,17 @@ void removeSideFiles(const QString& path) {
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
-// Copies into `target` so that a copy cut short never stands under the target's name.
-void copyWhole(const QString& source, const QString& target) {
-    const QString partial = target + QStringLiteral(".partial");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial)) {
-        QFile::remove(partial);
-        throw TransferError{QStringLiteral("The file %1 cannot be written").arg(target)};
-    }
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(partial);
-        throw TransferError{QStringLiteral("The file %1 cannot be replaced").arg(target)};
-    }
-}
-
 QString configuredKey() {
     QString error;
     const std::optional<QString> key = databaseKey(&error);
     if (!key) throw TransferError{error};
     return *key;
+}
+
+QString transferKey() {
+    const QString key = TransferFileKey();
+    if (key.isEmpty()) return configuredKey();
+    return key;
 }
 
 bool refuseNonAdmin() {
@@ -393,7 +385,7 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
     FileDocument doc;
     std::unique_ptr<Database> file;
     try {
-        file = Database::open(copy, configuredKey());
+        file = Database::open(copy, transferKey());
     } catch (const DbError& e) {
         throw TransferError{QStringLiteral("The file %1 cannot be opened: %2").arg(info.fileName(), e.message())};
     }
@@ -496,6 +488,11 @@ std::vector<const TransferKind*> AllTransferKinds() {
 
 QString TransferTemplatePath() { return QDir(helpFolder()).filePath(QStringLiteral("DATA.htm")); }
 
+QString TransferFileKey() {
+    const QString key = installationSetting(QStringLiteral("Transfer/Key"));
+    return key.isEmpty() ? databaseKey().value_or(QString()) : key;
+}
+
 TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) {
     if (refuseNonAdmin()) return TransferOutcome::NotAllowed;
     try {
@@ -508,17 +505,19 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) 
         const QString key = configuredKey();
         const QString templatePath = TransferTemplatePath();
         const QString work = QDir(helpFolder()).filePath(QStringLiteral("Temp.htm"));
-        {
-            std::unique_ptr<Database> file;
+        const auto openTemplate = [&] {
             try {
-                file = Database::open(templatePath, key);
+                return Database::open(templatePath, key);
             } catch (const DbError& e) {
                 throw TransferError{QStringLiteral("The transfer template cannot be opened: %1").arg(e.message())};
             }
+        };
+        {
+            auto file = openTemplate();
             writeIntoTemplate(*file, kind, doc, session().CurrentStaffId,
                               Platform::instance().now().time().toString(QStringLiteral("HH:mm:ss")));
             Platform::instance().message(kSavedText, kDefaultTitle, MsgIcon::Information);
-            // The compacted copy replaces the template, then travels.
+            // The template is replaced by its compacted copy, which then travels.
             QFile::remove(work);
             file->exportCopy(work, key);
         }
@@ -527,7 +526,8 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) 
             QFile::remove(work);
             throw TransferError{QStringLiteral("The transfer template cannot be replaced")};
         }
-        copyWhole(templatePath, target);
+        // Written whole beside the chosen name and renamed, under the key both shops share.
+        openTemplate()->exportCopy(target, transferKey());
     } catch (const TransferError& e) {
         qCWarning(lcTransfer) << "export failed:" << e.text;
         showError(e.text);

@@ -124,6 +124,11 @@ struct SaleImportResult {
 // The template's path: help/DATA.htm under the program folder.
 QString TransferTemplatePath();
 
+// The key of the files that travel: the setting Transfer/Key of help/tirvex.conf, the same in
+// every shop that exchanges files; without it, this shop's database key. The template itself
+// stays under the database key.
+QString TransferFileKey();
+
 // Export: an administrator chooses where the file goes ("Save File"), then the template is
 // emptied of every document, filled with the stored document `documentId`, compacted into a fresh
 // copy that replaces it, and that copy is written to the chosen place. Shows the messages itself.

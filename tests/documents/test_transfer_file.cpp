@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -146,6 +147,7 @@ private slots:
     void exportEmptiesEveryDocumentOfTheTemplate();
     void purchaseUsesOnlyItsOwnTables();
     void exportedFileOpensWithTheSqlcipherShell();
+    void transferKeyIsASettingOfItsOwn();
     void hostileFilesAreRefused_data();
     void hostileFilesAreRefused();
     void onlyAdministrators_data();
@@ -447,6 +449,34 @@ void TestTransferFile::exportedFileOpensWithTheSqlcipherShell() {
     const ToolRun wrong = runTool(QStringLiteral("sqlcipher"), {file},
                                   "PRAGMA key = 'not the key';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM Sell_Computer;\n");
     QVERIFY(!wrong.out.contains("1"));
+}
+
+void TestTransferFile::transferKeyIsASettingOfItsOwn() {
+    const QString shared = QStringLiteral("x'%1'").arg(QString(64, u'a'));
+    const auto setTransferKey = [&] {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Transfer/Key"), shared);
+    };
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    QString file;
+    {
+        ExportingShop shop;
+        setTransferKey();
+        file = exportSale(platform, shop.sale.id, out.filePath(QStringLiteral("SaleInv.htm")));
+        QVERIFY(!file.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::open(file, shop.folder->key()));
+        QCOMPARE(count(QStringLiteral("Sell_Computer"), *Database::open(file, shared)), 1);
+        // The template stays under the database key.
+        QCOMPARE(count(QStringLiteral("Sell_Computer"), *Database::open(TransferTemplatePath(), shop.folder->key())), 1);
+    }
+    TestFolder second;
+    session().CurrentStaffId = adminId();
+    const qint64 group = addGroup(QStringLiteral("G"));
+    for (const QString& name : {kLaptop, kMouse, kService}) addProduct(name, group, 0, 0, 1, 2);
+    QCOMPARE(importSale(platform, file).outcome, TransferOutcome::Failed);
+    setTransferKey();
+    QCOMPARE(importSale(platform, file).outcome, TransferOutcome::Done);
 }
 
 void TestTransferFile::hostileFilesAreRefused_data() {
