@@ -199,6 +199,9 @@ private slots:
         QCOMPARE(list.serialsOfLine(3), QStringList{QStringLiteral("A3")});
         QCOMPARE(list.countOfLine(4), 0);  // sold without serials: no rows
         QCOMPARE(list.rowsOfLine(1).first().component, QStringLiteral("Laptop"));
+        // The load leaves the counter at its last line: the next new line continues after it.
+        list.setCmpIndexCounter(int(lines.size()));
+        QCOMPARE(list.addLine(40, QStringLiteral("Bag"), 1), 5);
 
         WorkingSerials quote;
         SerialRegister(d).fill(quote, SerialDocument::Quotation, 5, lines);

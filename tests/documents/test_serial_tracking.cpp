@@ -19,6 +19,7 @@
 #include "documents/SerialHooks.h"
 #include "documents/SerialTrakStore.h"
 #include "documents/SerialTrakingfrm.h"
+#include "mainwindow/MenuEntries.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -275,6 +276,8 @@ private slots:
     void productFormButtonOpensTheList() {
         registerSerialWindows();
         QVERIFY(ProductsFrm::links().serialList);
+        // The main window's tracking entry opens the tracking form.
+        QVERIFY(findMenuEntry(QStringLiteral("M19"))->opener);
         session().CurrentProductId = 10;
         int rows = -1;
         QTimer::singleShot(0, this, [&] {
