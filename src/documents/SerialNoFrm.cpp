@@ -148,7 +148,7 @@ SerialEntryWindow::SerialEntryWindow(WorkingSerials& list, SerialWindowContext c
 
     Frame2 = makeNamed<QFrame>(this, "Frame2");
     Frame2->setFrameShape(QFrame::NoFrame);
-    Frame2->setGeometry(twips(120), twips(120), twips(6195) - twips(120), twips(5550));
+    Frame2->setGeometry(twips(120), twips(120), twips(6150), twips(5670));
     paintBackground(Frame2, kFrameBlue);
 
     FG = makeNamed<QTableWidget>(this, "FG");

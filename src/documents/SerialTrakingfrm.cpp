@@ -39,7 +39,7 @@ QString menuRightOf(const QString& form, const QString& fallback) {
 QLabel* resultLabel(QWidget* parent, const char* name, int top) {
     auto* label = makeNamed<QLabel>(parent, name);
     label->setGeometry(twips(2040), twips(top), twips(6600), twips(330));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);  // the reading side: right on this form
     return label;
 }
 
@@ -186,6 +186,12 @@ void SerialTrakingfrm::ownerButton3_Click() {
 void SerialTrakingfrm::ownerButton5_Click() { Form_Load(); }
 
 void SerialTrakingfrm::ownerButton4_Click() { forms().unload(this); }
+
+bool OpenSerialTracking() {
+    if (!CheckRight(menuRightOf(QStringLiteral("SerialTrakingfrm"), QStringLiteral("CheckEhsa")))) return false;
+    forms().show<SerialTrakingfrm>(ShowMode::Child);
+    return true;
+}
 
 bool SerialTrakingfrm::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the serial box runs the search, so a scanned serial is traced at once.

@@ -66,4 +66,8 @@ private:
     void updateOpeners();
 };
 
+// Opens the tracking from another form (the sales form's keys) behind the right its menu entry asks;
+// a refusal is shown and nothing opens.
+bool OpenSerialTracking();
+
 }  // namespace tirvex

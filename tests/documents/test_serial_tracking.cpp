@@ -238,6 +238,17 @@ private slots:
         QVERIFY(opened.isEmpty());
     }
 
+    // Opened from another form: behind the tracking menu's right.
+    void openedElsewhereBehindItsRight() {
+        setRights(session().CurrentStaffId, grantAllBut({QStringLiteral("CheckEhsa")}));
+        QVERIFY(!OpenSerialTracking());
+        QCOMPARE(shown().last().text, kRefusedText);
+        QVERIFY(!forms().loaded<SerialTrakingfrm>());
+        setRights(session().CurrentStaffId, grantOnly({QStringLiteral("CheckEhsa")}));
+        QVERIFY(OpenSerialTracking());
+        QVERIFY(forms().loaded<SerialTrakingfrm>());
+    }
+
     // ---- the product's serials in stock ----
 
     void productSerialsInStock_data() {
