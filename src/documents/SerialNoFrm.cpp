@@ -339,7 +339,10 @@ bool SerialEntryWindow::SerialsAccepted() {
     // A register that cannot be read was reported; it must not lock the person in the window.
     if (!tested || !refusal) return true;
     Platform::instance().message(refusal->message, kDefaultTitle, MsgIcon::Critical);
-    FG->setCurrentCell(refusal->unit, kSerialCol);
+    // Current but not selected, so the selection's colour does not hide the red mark.
+    FG->setCurrentCell(refusal->unit, kSerialCol, QItemSelectionModel::NoUpdate);
+    FG->clearSelection();
+    FG->setFocus();
     if (QTableWidgetItem* item = FG->item(refusal->unit, kSerialCol)) item->setBackground(kCellRed);
     return false;
 }
