@@ -170,6 +170,12 @@ TextStyle grow(TextStyle s) {
     return s;
 }
 
+// A footer text that may run over several lines starts at its place, not in the middle of the band.
+TextStyle growFromTop(TextStyle s) {
+    s.align = (s.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    return grow(s);
+}
+
 void addShopBlock(Section& h, int width, int logoLeft) {
     h.add(image(QStringLiteral("LogoImg"), QRect(logoLeft, 0, 1400, 1000)));
     h.add(label(QStringLiteral("Label1"), QStringLiteral("Company"), QRect(width - 4800, 0, 4800, 380), textStyle(14, true)));
@@ -199,7 +205,7 @@ Layout Sale1Layout() {
     l.width = w;
 
     Section& h = l.reportHeader();
-    h.height = 3600;
+    h.height = 3250;
     addShopBlock(h, w, 0);
     // The design's own picture; none ships with this build.
     h.add(image(QStringLiteral("Image1"), QRect(1500, 0, 1400, 1000)));
@@ -216,14 +222,14 @@ Layout Sale1Layout() {
     h.add(label(QStringLiteral("CustCitylbl"), QString(), QRect(w - 6000, 2740, 5900, 340), textStyle(10)));
     h.add(label(QStringLiteral("Payedlbl"), QString(), QRect(100, 2000, 2800, 340),
                 textStyle(10, true, Qt::AlignLeft | Qt::AlignVCenter)));
-    // Frames of the heading row's cells.
+    // Frames of the header's blocks and its rules.
+    h.add(box(QStringLiteral("Shape4"), QRect(0, 1980, 3000, 400)));
+    h.add(box(QStringLiteral("Shape5"), QRect(50, 1360, 3000, 440)));
+    h.add(box(QStringLiteral("Shape6"), QRect(w - 5700, 1360, 5650, 440)));
+    for (int i = 7; i <= 11; ++i)
+        h.add(line(QStringLiteral("Shape%1").arg(i), 0, 3170 + (i - 7) * 15, w, 3170 + (i - 7) * 15, 10));
     const Column n{w - 600, 600}, product{w - 4500, 3900}, maker{3300, 1200}, price{2100, 1200}, qty{1300, 800},
         total{0, 1300};
-    int shape = 4;
-    for (const Column& c : {n, product, maker, price, qty, total})
-        h.add(box(QStringLiteral("Shape%1").arg(shape++), QRect(c.left, 3250, c.width, 340)));
-    h.add(box(QStringLiteral("Shape10"), QRect(0, 3250, w, 340)));
-    h.add(line(QStringLiteral("Shape11"), 0, 1200, w, 1200));
 
     Section& ph = l.pageHeader();
     ph.height = 380;
@@ -265,11 +271,11 @@ Layout Sale1Layout() {
     addTotalLine(f, w, 780, "Label22", QStringLiteral("الاجمالي + الضريبة :"), "Sumlbl");
     addTotalLine(f, w, 1110, "Label24", QStringLiteral("الخصم :"), "Rebatelbl", "RPerlbl");
     addTotalLine(f, w, 1440, "Label26", QStringLiteral("الصافي :"), "Purelbl");
-    f.add(label(QStringLiteral("Horoflbl"), QString(), QRect(w - 7000, 1770, 7000, 300), grow(textStyle(10, true))));
+    f.add(label(QStringLiteral("Horoflbl"), QString(), QRect(w - 7000, 1770, 7000, 300), growFromTop(textStyle(10, true))));
     addTotalLine(f, w, 2100, "Label23", QStringLiteral("عدد الأصناف :"), "TotalProlbl");
     addTotalLine(f, w, 2430, "Label27", QStringLiteral("إجمالي الرصيد :"), "Balancelbl");
     f.add(line(QStringLiteral("Line3"), 0, 2780, w, 2780));
-    f.add(label(QStringLiteral("Guranteelbl"), QString(), QRect(w - 6000, 2840, 6000, 300), grow(textStyle(9))));
+    f.add(label(QStringLiteral("Guranteelbl"), QString(), QRect(w - 6000, 2840, 6000, 300), growFromTop(textStyle(9))));
     f.add(box(QStringLiteral("Shape1"), QRect(w - 6000, 3200, 6000, 1000)));
     f.add(label(QStringLiteral("Note1lbl"), QString(), QRect(w - 5950, 3230, 5900, 300), textStyle(9)));
     f.add(label(QStringLiteral("Note2lbl"), QString(), QRect(w - 5950, 3540, 5900, 300), textStyle(9)));
@@ -313,7 +319,7 @@ Layout Sale2Layout() {
     h.add(label(QStringLiteral("CustNamelbl"), QString(), QRect(80, 2110, w - 160, 320), textStyle(10, true)));
     h.add(label(QStringLiteral("CustAddresslbl"), QString(), QRect(80, 2460, w - 160, 320), textStyle(9)));
 
-    const Column n{w - 400, 400}, product{w - 2400, 2000}, serial{2500, 1136}, price{1650, 850}, qty{1050, 600},
+    const Column n{w - 400, 400}, product{w - 2100, 1700}, serial{2500, 1436}, price{1650, 850}, qty{1050, 600},
         total{0, 1050};
     Section& ph = l.pageHeader();
     ph.height = 340;
@@ -352,7 +358,7 @@ Layout Sale2Layout() {
     totalLine(690, "Label22", QStringLiteral("الاجمالي + الضريبة :"), "Sumlbl");
     totalLine(990, "Label24", QStringLiteral("الخصم :"), "Rebatelbl", "RPerlbl");
     totalLine(1290, "Label26", QStringLiteral("الصافي :"), "Purelbl");
-    f.add(label(QStringLiteral("Horoflbl"), QString(), QRect(0, 1590, w, 280), grow(textStyle(9, true))));
+    f.add(label(QStringLiteral("Horoflbl"), QString(), QRect(0, 1590, w, 280), growFromTop(textStyle(9, true))));
     totalLine(1890, "Label23", QStringLiteral("عدد الأصناف :"), "TotalProlbl");
     totalLine(2190, "Label27", QStringLiteral("إجمالي الرصيد :"), "Balancelbl");
     f.add(line(QStringLiteral("Line4"), 0, 2520, w, 2520));

@@ -103,7 +103,7 @@ Layout MiniLayout() {
                 QRect(1100, 1580, w - 1100, 280), textStyle(8, true)));
     f.add(label(QStringLiteral("lbl52"), QStringLiteral("-"), QRect(0, 1580, 1050, 280), textStyle(8)));
     pair(f, 1880, "Label20", QStringLiteral("عدد الأصناف :"), "TotalProlbl");
-    TextStyle guarantee = textStyle(8, false, Qt::AlignHCenter | Qt::AlignVCenter);
+    TextStyle guarantee = textStyle(8, false, Qt::AlignHCenter | Qt::AlignTop);
     guarantee.canGrow = true;
     f.add(label(QStringLiteral("Guranteelbl"), QString(), QRect(0, 2200, w, 260), guarantee));
     f.add(label(QStringLiteral("Label23"), QStringLiteral("Tel"), QRect(0, 2500, w, 260), textStyle(8, false, Qt::AlignHCenter | Qt::AlignVCenter)));
