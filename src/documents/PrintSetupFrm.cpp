@@ -15,7 +15,7 @@ namespace tirvex {
 namespace {
 
 constexpr int kWidth = 5400;
-constexpr int kHeight = 4300;
+constexpr int kHeight = 3800;
 
 const QColor kCommentStart(239, 244, 248);
 const QColor kCommentFocus(255, 255, 255);

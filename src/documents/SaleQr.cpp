@@ -107,6 +107,11 @@ QImage QrSymbolPicture(const QString& text) {
 QString QrPicturePath() { return QDir(programFolder()).filePath(QStringLiteral("QR.jpg")); }
 QString BarcodePicturePath() { return QDir(programFolder()).filePath(QStringLiteral("Barcode.bmp")); }
 
+void RemoveSalePictures() {
+    QFile::remove(QrPicturePath());
+    QFile::remove(BarcodePicturePath());
+}
+
 QImage MakeTaxInvoiceQr(const TaxInvoiceQrFields& fields) {
     QFile::remove(QrPicturePath());
     QImage picture = QrSymbolPicture(TaxInvoiceQrText(fields));

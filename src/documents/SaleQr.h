@@ -40,6 +40,9 @@ QImage QrSymbolPicture(const QString& text);
 QString QrPicturePath();       // QR.jpg
 QString BarcodePicturePath();  // Barcode.bmp
 
+// The sales form's load: both pictures go, so none of an earlier invoice stays behind.
+void RemoveSalePictures();
+
 // Builds the QR picture of an invoice and writes it as QR.jpg. The earlier file is removed first,
 // so a printout never shows an older invoice's code; a null picture means none could be made.
 QImage MakeTaxInvoiceQr(const TaxInvoiceQrFields& fields);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "SalePrintFixture.h"
 #include "SaleQrRead.h"
@@ -22,6 +23,7 @@
 #include "documents/SalePrint.h"
 #include "documents/SaleQr.h"
 #include "documents/ThermalReceipt.h"
+#include "reports/FieldFormat.h"
 #include "reports/ReportEngine.h"
 
 using namespace tirvex;
@@ -184,6 +186,37 @@ private slots:
         QCOMPARE(qrValue(qr, 5), qrVat.toLatin1());
         QCOMPARE(zxingRead(f.layout.control(barcodeControl(kind)).picture, ZXing::BarcodeFormat::Code39),
                  QStringLiteral("0000042"));
+    }
+
+    // The rate the printouts show comes with the invoice: its own rate, none without VAT, and the
+    // shop's rate when the VAT was typed as an amount.
+    void shownRate_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<double>("tribute");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<QString>("thermal");
+        QTest::addColumn<QString>("a4");
+        QTest::addColumn<QString>("a5");
+        QTest::newRow("rate 5 %") << 1 << 5.0 << 55.0 << "(5%)" << "5%" << "5 %";
+        QTest::newRow("no VAT") << 1 << 0.0 << 0.0 << "(0%)" << "0%" << "0 %";
+        QTest::newRow("VAT typed as an amount") << 0 << 165.0 << 165.0 << "(15%)" << "" << "15 %";
+    }
+    void shownRate() {
+        QFETCH(int, percent);
+        QFETCH(double, tribute);
+        QFETCH(double, vat);
+        QFETCH(QString, thermal);
+        QFETCH(QString, a4);
+        QFETCH(QString, a5);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        db().exec(QStringLiteral("UPDATE Sell_Computer SET Tribute_Chk = ?, Tribute = ?, Rem_Amount = ? WHERE id = ?"),
+                  {percent, tribute, vat, invoice.id});
+        QVERIFY(fill(Thermal, invoice.id).layout.caption(QStringLiteral("Label30")).endsWith(thermal));
+        QCOMPARE(fill(A4, invoice.id).layout.caption(QStringLiteral("TPerlbl")), a4);
+        const Filled f = fill(A5, invoice.id);
+        QCOMPARE(f.layout.caption(QStringLiteral("TPerlbl")), a5);
+        QCOMPARE(f.layout.caption(QStringLiteral("Tributelbl")), reports::plainNumberText(vat));
+        QCOMPARE(qrValue(zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode), 5), TaxQrAmountText(vat));
     }
 
     // The buffer holds the printed invoice's lines once, however often it is printed.
@@ -409,6 +442,25 @@ private slots:
         QCOMPARE(qrValue(qr, 5), QByteArray("143.48"));
         QCOMPARE(zxingRead(f.layout.control(QStringLiteral("Image3")).picture, ZXing::BarcodeFormat::Code39),
                  QStringLiteral("0000043"));
+    }
+
+    // The print panel's opening: modal over the sales form, for the invoice it was given, until closed.
+    void printSetupModal() {
+        const FixtureInvoice invoice = addFixtureInvoice(true);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            PrintSetupFrm* w = forms().loaded<PrintSetupFrm>();
+            seen = w && w->isModal() && w->isVisible() && w->invoiceId() == invoice.id;
+            if (!w) return;
+            QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton2")), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton1")), Qt::LeftButton);
+        });
+        ShowPrintSetup(invoice.id, {SalePrintTitle::Invoice, true});
+        QVERIFY(seen);
+        QVERIFY(!forms().loaded<PrintSetupFrm>());
+        QCOMPARE(tp->previews, 1);
+        const QString text = pdfText(tp->previewPdf);
+        QVERIFY2(text.contains(QStringLiteral("إجمالي الرصيد")) && text.contains(QStringLiteral("1,100.00")), qPrintable(text));
     }
 
     // The window as a user works it: options, comments, both buttons, and closing.

@@ -170,6 +170,10 @@ private slots:
         QVERIFY(!MakeTaxInvoiceQr(second).isNull());
         QCOMPARE(zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode), TaxInvoiceQrText(second));
         QVERIFY(QrSymbolPicture(QString()).isNull());
+        // The sales form's load leaves neither picture of an earlier invoice.
+        QVERIFY(WriteInvoiceBarcode(QStringLiteral("0000009")));
+        RemoveSalePictures();
+        QVERIFY(!QFile::exists(QrPicturePath()) && !QFile::exists(BarcodePicturePath()));
     }
 
     void invoiceBarcode_data() {
