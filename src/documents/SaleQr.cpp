@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <qrencode.h>
