@@ -1,0 +1,519 @@
+// The thermal receipt and the A4 and A5 invoices of one stored invoice, read back from their
+// PDFs with pdftotext and from the filled layouts: the figures of each layout in both price
+// modes, the serials, the options of the print settings window, the quotation mode, and the
+// QR code that carries the invoice's one stored VAT total.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "SalePrintFixture.h"
+#include "SaleQrRead.h"
+#include "TestFolder.h"
+#include "TestForms.h"
+#include "TestPlatform.h"
+#include "Tools.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/ArabicWords.h"
+#include "core/Forms.h"
+#include "documents/PrintSetupFrm.h"
+#include "documents/SalePrint.h"
+#include "documents/SaleQr.h"
+#include "documents/ThermalReceipt.h"
+#include "reports/FieldFormat.h"
+#include "reports/ReportEngine.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+using namespace tirvex::reports;
+
+namespace {
+
+enum Kind { Thermal, A4, A5 };
+
+// Field `tag` of a Base64 QR text: the value bytes.
+QByteArray qrValue(const QString& text, int tag) {
+    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
+    qsizetype at = 0;
+    while (at + 2 <= record.size()) {
+        const int length = static_cast<unsigned char>(record[at + 1]);
+        if (record[at] == tag) return record.mid(at + 2, length);
+        at += 2 + length;
+    }
+    return "<missing>";
+}
+
+// A printout filled as the print pattern fills it, without showing it.
+struct Filled {
+    Layout layout;
+    std::optional<ReportRows> rows;
+};
+
+Filled fill(Kind kind, qint64 sellId, const SalePrintOptions& options = {}, const SalePrintChoices& choices = {}) {
+    Filled f;
+    std::optional<ReportPrint> print;
+    if (kind == Thermal) {
+        f.layout = MiniLayout();
+        print = ThermalReceiptReport(sellId, options);
+    } else {
+        const SalePaper paper = kind == A4 ? SalePaper::A4 : SalePaper::A5;
+        f.layout = SaleLayout(paper);
+        print = SaleInvoiceReport(sellId, paper, options, choices);
+    }
+    if (print) f.rows = prepareReport(f.layout, *print);
+    return f;
+}
+
+QString qrControl(Kind kind) { return kind == Thermal ? QStringLiteral("Image1") : QStringLiteral("Image2"); }
+QString barcodeControl(Kind kind) { return kind == Thermal ? QStringLiteral("Image2") : QStringLiteral("Image3"); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(tirvex::SalePrintTitle)
+
+class TestSalePrint : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    QTemporaryDir out;
+
+    QString pdfOf(const Filled& f, const QString& name) {
+        const QString path = out.filePath(name + QStringLiteral(".pdf"));
+        QFile::remove(path);
+        renderPdf(f.layout, *f.rows, path);
+        return pdfText(path);
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->clock = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
+        tp->previewPdf = out.filePath(QStringLiteral("preview.pdf"));
+        QFile::remove(tp->previewPdf);
+        setShop();
+    }
+    void cleanup() {
+        unloadAllForms();
+        platform.reset();
+        folder.reset();
+    }
+
+    // Each layout's figures in both price modes. The mode is the one the invoice was saved in,
+    // whatever the program's mode is now, and every VAT figure is the stored VAT total.
+    void figures_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("inc");
+        QTest::addColumn<QStringList>("captions");  // control=caption on the filled layout
+        QTest::addColumn<QStringList>("shown");     // texts read back from the PDF
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QString>("qrVat");
+        const QString notice = QStringLiteral("الأسعار شاملة ضريبة القيمة المضافة");
+        QTest::newRow("thermal, prices without VAT")
+            << Thermal << false
+            << QStringList{"Totallbl=1,150.00", "Rlbl=50", "lbl5=165", "lbl52=165", "TPlbl=1,265.00", "TotalProlbl=3",
+                           "InvNo=0000042", "Datelbl=2026/12/15", "paylbl=نقدي", "Userlbl=Samir Haddad",
+                           "CustNamelbl=نور سالم", "Label11=فاتورة رقم :", "Label23=0114567890",
+                           QStringLiteral("Label30= مجموع الضريبة على الأصناف الخاضعة (15%)")}
+            << QStringList{"1,150.00", "1,265.00", "165", "1,000.00", "150.00", "Laptop X1", "Mouse M2", "0000042",
+                           "2026/12/15", "Samir Haddad", "نور سالم", "متجر",
+                           "ضمان سنة على الأجهزة", "لزيارتكم", "123456789012345"}
+            << QStringList{notice, "SN-A1"} << "165.00";
+        QTest::newRow("thermal, prices with VAT")
+            << Thermal << true
+            << QStringList{"Totallbl=956.52", "lbl5=143.48", "lbl52=143.48", "TPlbl=1,100.00", "Rlbl=50"}
+            << QStringList{"956.52", "143.48", "1,100.00", notice} << QStringList{"1,150.00", "1,265.00"} << "143.48";
+        QTest::newRow("A4, prices without VAT")
+            << A4 << false
+            << QStringList{"Totallbl=1,150.00", "TPerlbl=15%", "Tributelbl=165.00", "Sumlbl=1,315.00", "RPerlbl=",
+                           "Rebatelbl=50.00", "Purelbl=1,265.00", "TotalProlbl=3", "BillNolbl=0000042",
+                           "BillDatelbl=2024/11/06", "Userlbl=clerk42", "Payedlbl=طريقة الدفع : نقدي",
+                           "CustNamelbl=العميل : نور سالم", "CustAddresslbl=العنوان : شارع الملك فهد",
+                           "CustCitylbl=الرقم الضريبي : 300000000000003", "Label10=فاتورة رقم :"}
+            << QStringList{"1,150.00", "165.00", "1,315.00", "50.00", "1,265.00", "500.00", "Lenovo", "Laptop X1",
+                           "0000042", "2024/11/06", "clerk42", "ضمان سنة على الأجهزة", "300000000000003"}
+            << QStringList{"143.48", "SN-A1"} << "165.00";
+        QTest::newRow("A4, prices with VAT")
+            << A4 << true
+            << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Purelbl=1,100.00"}
+            << QStringList{"1,150.00", "143.48", "1,100.00"} << QStringList{"1,315.00", "165.00", "1,265.00"} << "143.48";
+        QTest::newRow("A5, prices without VAT")
+            << A5 << false
+            << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=165", "Sumlbl=1,315.00", "Rebatelbl=50.00",
+                           "Purelbl=1,265.00", "TotalProlbl=3", "BillNolbl=0000042", "CustAddresslbl=العنوان :شارع الملك فهد",
+                           "Label25=فاتورة ضريبية مبسطة"}
+            << QStringList{"1,150.00", "165", "1,315.00", "1,265.00", "فاتورة ضريبية مبسطة", "SN-A1-42", "B2-42"}
+            << QStringList{"SN-BACK", "Lenovo", "clerk42", "300000000000003"} << "165.00";
+        QTest::newRow("A5, prices with VAT")
+            << A5 << true
+            << QStringList{"Totallbl=956.5217", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Purelbl=1,100.00"}
+            << QStringList{"956.5217", "143.48", "1,150.00", "1,100.00"} << QStringList{"1,315.00"} << "143.48";
+    }
+    void figures() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, inc);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        QFETCH(QString, qrVat);
+        const FixtureInvoice invoice = addFixtureInvoice(inc);
+        session().PricesIncludeTax = !inc;
+        const Filled f = fill(kind, invoice.id);
+        QVERIFY(f.rows);
+        for (const QString& pair : captions) {
+            const qsizetype eq = pair.indexOf(u'=');
+            QCOMPARE(f.layout.caption(pair.left(eq)), pair.mid(eq + 1));
+        }
+        if (kind != Thermal) QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), AmountInWords(inc ? 1100 : 1265));
+        if (kind == Thermal) QCOMPARE(f.layout.control(QStringLiteral("Label29")).visible, inc);
+
+        const QString text = pdfOf(f, QStringLiteral("figures"));
+        for (const QString& s : shown) QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in:\n") + text));
+        for (const QString& s : absent) QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" in:\n") + text));
+
+        // The QR code of the printed invoice: its own time stamp, net and stored VAT.
+        const QString qr = zxingRead(f.layout.control(qrControl(kind)).picture, ZXing::BarcodeFormat::QRCode);
+        QCOMPARE(qr, zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode));
+        QCOMPARE(qrValue(qr, 1), QByteArray("متجر"));
+        QCOMPARE(qrValue(qr, 3), QByteArray("2024-11-06T14:05:09Z"));
+        QCOMPARE(qrValue(qr, 4), QByteArray(inc ? "1100.00" : "1265.00"));
+        QCOMPARE(qrValue(qr, 5), qrVat.toLatin1());
+        QCOMPARE(zxingRead(f.layout.control(barcodeControl(kind)).picture, ZXing::BarcodeFormat::Code39),
+                 QStringLiteral("0000042"));
+    }
+
+    // The rate the printouts show comes with the invoice: its own rate, none without VAT, and the
+    // shop's rate when the VAT was typed as an amount.
+    void shownRate_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<double>("tribute");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<QString>("thermal");
+        QTest::addColumn<QString>("a4");
+        QTest::addColumn<QString>("a5");
+        QTest::newRow("rate 5 %") << 1 << 5.0 << 55.0 << "(5%)" << "5%" << "5 %";
+        QTest::newRow("no VAT") << 1 << 0.0 << 0.0 << "(0%)" << "0%" << "0 %";
+        QTest::newRow("VAT typed as an amount") << 0 << 165.0 << 165.0 << "(15%)" << "" << "15 %";
+    }
+    void shownRate() {
+        QFETCH(int, percent);
+        QFETCH(double, tribute);
+        QFETCH(double, vat);
+        QFETCH(QString, thermal);
+        QFETCH(QString, a4);
+        QFETCH(QString, a5);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        db().exec(QStringLiteral("UPDATE Sell_Computer SET Tribute_Chk = ?, Tribute = ?, Rem_Amount = ? WHERE id = ?"),
+                  {percent, tribute, vat, invoice.id});
+        QVERIFY(fill(Thermal, invoice.id).layout.caption(QStringLiteral("Label30")).endsWith(thermal));
+        QCOMPARE(fill(A4, invoice.id).layout.caption(QStringLiteral("TPerlbl")), a4);
+        const Filled f = fill(A5, invoice.id);
+        QCOMPARE(f.layout.caption(QStringLiteral("TPerlbl")), a5);
+        QCOMPARE(f.layout.caption(QStringLiteral("Tributelbl")), reports::plainNumberText(vat));
+        QCOMPARE(qrValue(zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode), 5), TaxQrAmountText(vat));
+    }
+
+    // The buffer holds the printed invoice's lines once, however often it is printed.
+    void buffer_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("thermal") << Thermal;
+        QTest::newRow("A4") << A4;
+        QTest::newRow("A5") << A5;
+    }
+    void buffer() {
+        QFETCH(Kind, kind);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        // A line whose product has gone prints its number, quantity and total only.
+        db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {invoice.mouse});
+        fill(kind, invoice.id);
+        const Filled f = fill(kind, invoice.id);
+        QCOMPARE(f.rows->size(), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM BillRPT")).toInt(), 2);
+        QCOMPARE(f.rows->value(0, QStringLiteral("Product")).toString(), QStringLiteral("Laptop X1"));
+        QCOMPARE(f.rows->value(1, QStringLiteral("M")).toInt(), 2);
+        QVERIFY(f.rows->value(1, QStringLiteral("Product")).isNull());
+        QCOMPARE(f.rows->value(1, QStringLiteral("Selling_Value")).toString(), QStringLiteral("150.00"));
+        QCOMPARE(f.rows->value(1, QStringLiteral("Component_No")).toDouble(), 1.0);
+        if (kind == Thermal) {
+            QCOMPARE(f.rows->value(0, QStringLiteral("addvaluetax")).toDouble(), 150.0);
+            QCOMPARE(f.rows->value(0, QStringLiteral("taxamount")).toString(), QStringLiteral("15%"));
+        } else {
+            QCOMPARE(f.rows->value(0, QStringLiteral("Group")).toString(), QStringLiteral("500"));
+            QCOMPARE(f.rows->value(0, QStringLiteral("Manuf")).toString(), QStringLiteral("Lenovo"));
+            QCOMPARE(f.rows->value(0, QStringLiteral("Component_Serial")).toString(),
+                     QStringLiteral("SN-A1-42, SN-B2-42"));
+            QVERIFY(f.rows->value(1, QStringLiteral("Group")).isNull());
+            QCOMPARE(f.rows->value(1, QStringLiteral("Component_Serial")).toString(), QString());
+        }
+    }
+
+    // A price quotation prints its title and no number, whatever the options say.
+    void estimate_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("numberTicked");
+        QTest::newRow("thermal") << Thermal << true;
+        QTest::newRow("A4") << A4 << true;
+        QTest::newRow("A4, number unticked") << A4 << false;
+        QTest::newRow("A5") << A5 << true;
+    }
+    void estimate() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, numberTicked);
+        const FixtureInvoice invoice = addFixtureInvoice(false, 1);
+        SalePrintChoices choices;
+        choices.number = numberTicked;
+        const Filled f = fill(kind, invoice.id, {}, choices);
+        const QString text = pdfOf(f, QStringLiteral("estimate"));
+        QVERIFY2(text.contains(QStringLiteral("عرض أسعار")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("0000042")), qPrintable(text));
+        if (kind == Thermal) QVERIFY2(!text.contains(QStringLiteral("متجر")), qPrintable(text));
+        if (kind == A4) QVERIFY2(!text.contains(QStringLiteral("طريقة الدفع")), qPrintable(text));
+    }
+
+    // The title line follows the print panel's choice.
+    void titles_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<SalePrintTitle>("title");
+        QTest::addColumn<QString>("caption");
+        for (Kind k : {Thermal, A4, A5}) {
+            const char* name = k == Thermal ? "thermal" : k == A4 ? "A4" : "A5";
+            QTest::addRow("%s, invoice", name) << k << SalePrintTitle::Invoice << QStringLiteral("فاتورة رقم :");
+            QTest::addRow("%s, delivery note", name) << k << SalePrintTitle::DeliveryNote << QStringLiteral("إذن تسليم :");
+            QTest::addRow("%s, neither", name) << k << SalePrintTitle::Unchosen << QStringLiteral("فاتورة رقم :");
+        }
+    }
+    void titles() {
+        QFETCH(Kind, kind);
+        QFETCH(SalePrintTitle, title);
+        QFETCH(QString, caption);
+        const FixtureInvoice invoice = addFixtureInvoice(false, 0, QStringLiteral("0000042"), 2);
+        const Filled f = fill(kind, invoice.id, {title, false});
+        QCOMPARE(f.layout.caption(kind == Thermal ? QStringLiteral("Label11") : QStringLiteral("Label10")), caption);
+        const QString text = pdfOf(f, QStringLiteral("title"));
+        QVERIFY2(text.contains(caption.chopped(2)), qPrintable(text));
+        // A delivery note still prints every price and total.
+        QVERIFY2(text.contains(QStringLiteral("1,265.00")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("الكتروني")) || kind == A5, qPrintable(text));
+    }
+
+    // The options of the print settings window on the A4 and A5 printouts.
+    void choices_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<bool>("taxNumber");
+        QTest::addColumn<bool>("comments");
+        QTest::addColumn<bool>("number");
+        for (Kind k : {A4, A5}) {
+            const char* name = k == A4 ? "A4" : "A5";
+            QTest::addRow("%s, as the window opens", name) << k << false << false << false << true;
+            QTest::addRow("%s, everything ticked", name) << k << true << true << true << true;
+            QTest::addRow("%s, no number", name) << k << false << true << false << false;
+        }
+    }
+    void choices() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, pictures);
+        QFETCH(bool, taxNumber);
+        QFETCH(bool, comments);
+        QFETCH(bool, number);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        SalePrintChoices c;
+        c.pictures = pictures;
+        c.taxNumber = taxNumber;
+        c.comments = comments;
+        c.number = number;
+        c.comment1 = QStringLiteral("التسليم خلال يومين");
+        c.comment3 = QStringLiteral("Third note");
+        const Filled f = fill(kind, invoice.id, {}, c);
+        const QString text = pdfOf(f, QStringLiteral("choices"));
+        const QString path = out.filePath(QStringLiteral("choices.pdf"));
+        QCOMPARE(text.contains(QStringLiteral("123456789012345")), taxNumber);
+        QCOMPARE(text.contains(QStringLiteral("التسليم خلال يومين")), comments);
+        QCOMPARE(text.contains(QStringLiteral("Third note")), comments);
+        QCOMPARE(f.layout.caption(QStringLiteral("Note2lbl")), comments ? QStringLiteral(" 2 - ") : QString());
+        QCOMPARE(text.contains(QStringLiteral("0000042")), number);
+        QCOMPARE(text.contains(QStringLiteral("فاتورة رقم")), number);
+        // The simplified tax invoice (A5) always carries its QR code and barcode.
+        QCOMPARE(pdfImages(path), pictures || kind == A5 ? 2 : 0);
+        QVERIFY2(text.contains(QStringLiteral("1,265.00")), qPrintable(text));
+    }
+
+    // The hidden line-total option removes the column and its heading.
+    void lineTotalsColumn() {
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        SalePrintChoices c;
+        c.lineTotals = false;
+        const Filled f = fill(A4, invoice.id, {}, c);
+        const QString text = pdfOf(f, QStringLiteral("columns"));
+        QVERIFY2(!text.contains(QStringLiteral("1,000.00")) && !text.contains(QStringLiteral("Total")), qPrintable(text));
+    }
+
+    // The customer's balance at printing, this invoice included, only when asked.
+    void balance_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("asked");
+        for (Kind k : {A4, A5}) {
+            QTest::addRow("%s, asked", k == A4 ? "A4" : "A5") << k << true;
+            QTest::addRow("%s, not asked", k == A4 ? "A4" : "A5") << k << false;
+        }
+    }
+    void balance() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, asked);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        // Opening 500 in his favour, less the invoice's 1,265.00.
+        const Filled f = fill(kind, invoice.id, {SalePrintTitle::Invoice, asked});
+        const QString text = pdfOf(f, QStringLiteral("balance"));
+        QCOMPARE(text.contains(QStringLiteral("إجمالي الرصيد")), asked);
+        QCOMPARE(text.contains(QStringLiteral("-765.00")), asked);
+    }
+
+    // What the receipt survives once its lines are in the buffer, and what stops the A4 and A5.
+    void missingRows_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("thermal, customer gone") << Thermal << "DELETE FROM Customers WHERE Name = 'نور سالم'" << true;
+        QTest::newRow("thermal, shop row gone") << Thermal << "DELETE FROM Setup" << true;
+        QTest::newRow("thermal, cashier gone") << Thermal << "DELETE FROM Staff WHERE First_Name = 'Samir'" << true;
+        QTest::newRow("A4, cashier gone") << A4 << "DELETE FROM Staff WHERE First_Name = 'Samir'" << true;
+        QTest::newRow("A4, guarantee gone") << A4 << "DELETE FROM Gurantee" << true;
+        QTest::newRow("A4, customer gone") << A4 << "DELETE FROM Customers WHERE Name = 'نور سالم'" << false;
+        QTest::newRow("A5, shop row gone") << A5 << "DELETE FROM Setup" << false;
+    }
+    void missingRows() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, damage);
+        QFETCH(bool, shown);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        db().exec(damage);
+        const PrintOutcome outcome = kind == Thermal ? PrintThermalReceipt(invoice.id)
+                                                     : PrintSaleInvoice(invoice.id, kind == A4 ? SalePaper::A4 : SalePaper::A5,
+                                                                        {}, {});
+        QCOMPARE(outcome, shown ? PrintOutcome::Shown : PrintOutcome::Failed);
+        QCOMPARE(tp->previews, shown ? 1 : 0);
+        QCOMPARE(tp->messages.size(), shown ? 0 : 1);
+        if (!shown) QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        if (shown) QVERIFY(pdfText(tp->previewPdf).contains(QStringLiteral("1,265.00")));
+    }
+
+    // No invoice, or an invoice without lines: nothing shown, no message.
+    void nothingToPrint_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("thermal") << Thermal;
+        QTest::newRow("A4") << A4;
+        QTest::newRow("A5") << A5;
+    }
+    void nothingToPrint() {
+        QFETCH(Kind, kind);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        const auto print = [kind](qint64 id) {
+            return kind == Thermal ? PrintThermalReceipt(id)
+                                   : PrintSaleInvoice(id, kind == A4 ? SalePaper::A4 : SalePaper::A5, {}, {});
+        };
+        fill(kind, invoice.id);
+        QCOMPARE(print(0), PrintOutcome::NoRows);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM BillRPT")).toInt(), 2);  // untouched
+        db().exec(QStringLiteral("DELETE FROM Components"));
+        QCOMPARE(print(invoice.id), PrintOutcome::NoRows);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM BillRPT")).toInt(), 0);
+        QCOMPARE(print(invoice.id + 100), PrintOutcome::NoRows);
+        QCOMPARE(tp->previews, 0);
+        QVERIFY(tp->messages.isEmpty());
+    }
+
+    // Each printout builds its pictures from the invoice it prints: a second invoice's print
+    // carries its own number and QR code, never the first one's.
+    void picturesFollowThePrintedInvoice() {
+        const FixtureInvoice first = addFixtureInvoice(false, 0, QStringLiteral("0000042"));
+        const FixtureInvoice second = addFixtureInvoice(true, 0, QStringLiteral("0000043"));
+        QCOMPARE(PrintThermalReceipt(first.id), PrintOutcome::Shown);
+        const QString firstQr = zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode);
+        QCOMPARE(qrValue(firstQr, 4), QByteArray("1265.00"));
+        const Filled f = fill(A4, second.id);
+        const QString qr = zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode);
+        QCOMPARE(qrValue(qr, 4), QByteArray("1100.00"));
+        QCOMPARE(qrValue(qr, 5), QByteArray("143.48"));
+        QCOMPARE(zxingRead(f.layout.control(QStringLiteral("Image3")).picture, ZXing::BarcodeFormat::Code39),
+                 QStringLiteral("0000043"));
+    }
+
+    // The print panel's opening: modal over the sales form, for the invoice it was given, until closed.
+    void printSetupModal() {
+        const FixtureInvoice invoice = addFixtureInvoice(true);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            PrintSetupFrm* w = forms().loaded<PrintSetupFrm>();
+            seen = w && w->isModal() && w->isVisible() && w->invoiceId() == invoice.id;
+            if (!w) return;
+            QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton2")), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton1")), Qt::LeftButton);
+        });
+        ShowPrintSetup(invoice.id, {SalePrintTitle::Invoice, true});
+        QVERIFY(seen);
+        QVERIFY(!forms().loaded<PrintSetupFrm>());
+        QCOMPARE(tp->previews, 1);
+        const QString text = pdfText(tp->previewPdf);
+        QVERIFY2(text.contains(QStringLiteral("إجمالي الرصيد")) && text.contains(QStringLiteral("1,100.00")), qPrintable(text));
+    }
+
+    // The window as a user works it: options, comments, both buttons, and closing.
+    void printSetupWindow() {
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        forms().show<PrintSetupFrm>(ShowMode::Window);
+        PrintSetupFrm* w = forms().loaded<PrintSetupFrm>();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral(" إعداد عملية الطباعة"));
+        QVERIFY(w->Check6->isChecked() && !w->Check3->isChecked() && !w->Check4->isChecked() && !w->Check5->isChecked());
+        QVERIFY(w->Check2->isChecked() && w->Check2->isHidden());
+        w->setInvoice(invoice.id, {SalePrintTitle::DeliveryNote, false});
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        QTest::mouseClick(w->Check5, Qt::LeftButton, {}, QPoint(w->Check5->width() - 8, w->Check5->height() / 2));
+        QVERIFY(w->Check5->isChecked());
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("Comment1txt"));
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(239, 244, 248));
+        box->setFocus();
+        QTRY_COMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 255));
+        QTest::keyClicks(box, QStringLiteral("Deliver by Monday"));
+        w->Comment2txt->setFocus();
+        QTRY_COMPARE(box->palette().color(QPalette::Base), QColor(240, 240, 240));
+
+        QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+        QCOMPARE(tp->previews, 1);
+        QString text = pdfText(tp->previewPdf);
+        QVERIFY2(text.contains(QStringLiteral("Deliver by Monday")) && text.contains(QStringLiteral("إذن تسليم")) &&
+                     text.contains(QStringLiteral("Lenovo")),
+                 qPrintable(text));
+        QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton2")), Qt::LeftButton);
+        QCOMPARE(tp->previews, 2);
+        text = pdfText(tp->previewPdf);
+        QVERIFY2(text.contains(QStringLiteral("فاتورة ضريبية مبسطة")) && text.contains(QStringLiteral("Deliver by Monday")),
+                 qPrintable(text));
+        QVERIFY(tp->messages.isEmpty());
+        QVERIFY(forms().loaded<PrintSetupFrm>());  // still open for another print
+
+        QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton1")), Qt::LeftButton);
+        QVERIFY(!forms().loaded<PrintSetupFrm>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Opened again, it starts afresh; with no invoice its buttons print nothing.
+        forms().show<PrintSetupFrm>(ShowMode::Window);
+        w = forms().loaded<PrintSetupFrm>();
+        QVERIFY(!w->Check5->isChecked() && w->Comment1txt->text().isEmpty() && w->invoiceId() == 0);
+        QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton2")), Qt::LeftButton);
+        QCOMPARE(tp->previews, 2);
+        QVERIFY(tp->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSalePrint)
+#include "test_sale_print.moc"
