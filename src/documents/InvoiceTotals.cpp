@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 
 #include "catalogue/ProductSearch.h"
 #include "catalogue/SmallFrm.h"
@@ -21,6 +22,23 @@ double cents(double value) { return ParseAmount(FormatAmount(value)); }
 QString cell(const QStringList& row, int column) { return column < row.size() ? row.at(column) : QString(); }
 
 }  // namespace
+
+TotalsControlInfo InfoOf(TotalsControl control) {
+    using K = TotalsKind;
+    static const TotalsControlInfo infos[] = {
+        {"Totallbl", K::Text},     {"TotalBuyinglbl", K::Text}, {"Rebatetxt", K::Text},
+        {"RebateChk", K::Tick},    {"Tributetxt", K::Text},     {"TributeChk", K::Tick},
+        {"Servicetxt", K::Text},   {"ServiceChk", K::Tick},     {"TotalPricelbl", K::Text},
+        {"Digitlbl", K::Text},     {"Paytxt", K::Text},         {"Text1", K::Text},
+        {"Text2", K::Text},        {"Remtxt", K::Text},         {"Paymenttxt", K::ListIndex},
+        {"PPtxt", K::Text},        {"PayedChk", K::Tick},       {"Numbertxt", K::Text},
+        {"Banktxt", K::Text},      {"DTCheck", K::Date},        {"ownerButton2", K::Caption},
+        {"PPlbl", K::Visible},     {"PPtxt", K::Visible},       {"PayedChk", K::Visible},
+        {"PaymentFrm", K::Visible}, {"Frame1", K::Enabled},     {"TotalBuyinglbl", K::Visible},
+    };
+    static_assert(std::size(infos) == size_t(TotalsControl::Count));
+    return infos[size_t(control)];
+}
 
 TotalsLine TotalsLineFromGrid(const QStringList& row, bool vatOnTop) {
     return {cell(row, kGridLineTotal), cell(row, kGridLineBuying), cell(row, kGridLineVat), vatOnTop};

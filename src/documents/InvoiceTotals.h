@@ -47,6 +47,14 @@ enum class TotalsControl {
     Count
 };
 
+// What a control's entry holds, and the objectName of the widget it stands for.
+enum class TotalsKind { Text, Tick, ListIndex, Date, Caption, Visible, Enabled };
+struct TotalsControlInfo {
+    const char* objectName;
+    TotalsKind kind;
+};
+TotalsControlInfo InfoOf(TotalsControl control);
+
 // The pay kinds of the list, by index (the PayKind of the header).
 enum class SalePayKind { Cash = 0, Credit = 1, Electronic = 2 };
 

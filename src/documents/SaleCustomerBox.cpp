@@ -149,9 +149,9 @@ void SaleCustomerBox::buildQuickAdd() {
         QString caption;
     };
     const Row rows[] = {
-        {&Nametxt, "Nametxt", "Label46", QStringLiteral("الاسم")},
-        {&Mobiletxt, "Mobiletxt", "Label47", QStringLiteral("جوال")},
-        {&Addresstxt, "Addresstxt", "Label48", QStringLiteral("العنوان")},
+        {&Nametxt, "Nametxt", "NameCaption", QStringLiteral("الاسم")},
+        {&Mobiletxt, "Mobiletxt", "MobileCaption", QStringLiteral("جوال")},
+        {&Addresstxt, "Addresstxt", "AddressCaption", QStringLiteral("العنوان")},
     };
     int top = 480;
     for (const Row& r : rows) {

@@ -1,5 +1,10 @@
 // The invoice totals chain: gross, discount, VAT, net, paid and change, worked through the setters
 // the sales form binds its boxes to, on every path a user can take.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "TestFolder.h"
@@ -8,6 +13,7 @@
 #include "core/Database.h"
 #include "core/Session.h"
 #include "documents/InvoiceTotals.h"
+#include "documents/InvoiceTotalsBinding.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -318,6 +324,64 @@ private slots:
         QCOMPARE(t.text(C::Remtxt), QStringLiteral("30.75"));
     }
 
+    // A form's widgets bound by name: what the user types runs the chain, and what followed is on
+    // the screen; a box being typed into keeps its caret.
+    void boundWidgets() {
+        QWidget form;
+        auto add = [&](auto* w, const char* name) {
+            w->setParent(&form);
+            w->setObjectName(QLatin1String(name));
+            return w;
+        };
+        for (const char* name : {"Totallbl", "TotalPricelbl", "Digitlbl", "PPlbl", "TotalBuyinglbl", "Label9"})
+            add(new QLabel, name);
+        for (const char* name : {"Rebatetxt", "Tributetxt", "Paytxt", "Text2", "PPtxt", "Remtxt"}) add(new QLineEdit, name);
+        for (const char* name : {"RebateChk", "TributeChk"}) add(new QCheckBox, name);
+        auto* kinds = add(new QComboBox, "Paymenttxt");
+        kinds->addItems({QStringLiteral("نقدي"), QStringLiteral("آجل"), QStringLiteral("دفع إلكتروني")});
+        auto* frame = add(new QFrame, "Frame1");
+        InvoiceTotals totals;
+        InvoiceTotalsBinding binding(&form, totals);
+        totals.resetForNewInvoice();
+        binding.syncAll();
+        form.show();
+        QVERIFY(!frame->isEnabled());
+        QVERIFY(form.findChild<QLabel*>(QStringLiteral("PPlbl"))->isHidden());
+
+        totals.setGross(QStringLiteral("200.00"));
+        totals.setFrame1Enabled(true);
+        binding.sync();
+        QVERIFY(frame->isEnabled());
+        auto* rebate = form.findChild<QLineEdit*>(QStringLiteral("Rebatetxt"));
+        rebate->setFocus();
+        rebate->selectAll();
+        QTest::keyClicks(rebate, QStringLiteral("10"));
+        QCOMPARE(rebate->text(), QStringLiteral("10"));
+        QCOMPARE(rebate->cursorPosition(), 2);
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("TotalPricelbl"))->text(), QStringLiteral("190.00"));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Digitlbl"))->text(), QStringLiteral("190.00"));
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Paytxt"))->text(), QStringLiteral("190.00"));
+
+        QTest::mouseClick(form.findChild<QCheckBox*>(QStringLiteral("RebateChk")), Qt::LeftButton);
+        QCOMPARE(rebate->text(), QStringLiteral("0"));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("TotalPricelbl"))->text(), QStringLiteral("200.00"));
+
+        kinds->setCurrentIndex(int(SalePayKind::Credit));
+        QVERIFY(!form.findChild<QLabel*>(QStringLiteral("PPlbl"))->isHidden());
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Text2"))->text(), QStringLiteral("-200.00"));
+        auto* paid = form.findChild<QLineEdit*>(QStringLiteral("Paytxt"));
+        paid->setFocus();
+        paid->selectAll();
+        QTest::keyClicks(paid, QStringLiteral("1500"));
+        QTest::keyClick(paid, Qt::Key_Return);
+        QCOMPARE(paid->text(), QStringLiteral("1,500.00"));
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Text2"))->text(), QStringLiteral("1,300.00"));
+
+        totals.toggleBuyingTotal(true);
+        binding.sync();
+        QVERIFY(!form.findChild<QLabel*>(QStringLiteral("Label9"))->isHidden());
+    }
+
     // The hidden payment panel's toggles.
     void paymentPanel() {
         InvoiceTotals t;
@@ -330,5 +394,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInvoiceTotals)
+QTEST_MAIN(TestInvoiceTotals)
 #include "test_invoice_totals.moc"
