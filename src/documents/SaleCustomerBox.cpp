@@ -96,7 +96,8 @@ void SaleCustomerBox::buildHeader() {
     CustNametxt->setCompleter(nullptr);
     place(CustNametxt, w, 800, 60, 3200, 330);
     BoxRules::colour(CustNametxt);
-    CustNametxt->installEventFilter(this);
+    // The editable list's keys arrive in its line edit; what it leaves goes up to the list and
+    // the form, so only the line edit forwards.
     CustNametxt->lineEdit()->installEventFilter(this);
     connect(CustNametxt, &QComboBox::editTextChanged, this, [this] { CustNametxt_Change(); });
     // Only a user's choice arrives here: the box's own selections run with the signals blocked.
@@ -201,7 +202,7 @@ void SaleCustomerBox::buildKeypad() {
 
 bool SaleCustomerBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && keyForwarder_ &&
-        (watched == CustNametxt || watched == CustNametxt->lineEdit() || watched == ownerButton5)) {
+        (watched == CustNametxt->lineEdit() || watched == ownerButton5)) {
         if (keyForwarder_(static_cast<QKeyEvent*>(event))) return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -52,8 +52,9 @@ public:
     // The balance as Creditlbl shows it: "#,##0.00", negative while the customer owes the shop.
     static QString CreditDueText(qint64 customerId);
 
-    // Keys pressed in CustNametxt and ownerButton5 go to the form's key handler first; a true
-    // answer keeps the control from handling the key itself.
+    // Keys pressed in CustNametxt and ownerButton5 go to the form's key handler first. A true
+    // answer (a key the handler acted on) stops the key there, so that it neither reaches the
+    // control nor travels on to the form's own key handling; false lets the control have it.
     void setKeyForwarder(std::function<bool(QKeyEvent*)> forwarder) { keyForwarder_ = std::move(forwarder); }
 
     QFrame* quickAddPanel() const { return Frame10; }

@@ -125,6 +125,13 @@ private slots:
         QCOMPARE(t.text(C::Paytxt), net);
         QCOMPARE(t.text(C::Text2), QStringLiteral("0.00"));
         QCOMPARE(t.stored().Pure_Amount, ParseAmount(net));
+        // Retyping the discount and the VAT with the same values changes nothing.
+        t.setRebate(QString());
+        t.setRebate(setup.rebate);
+        t.setTribute(QString());
+        t.setTribute(setup.tribute);
+        QCOMPARE(t.text(C::TotalPricelbl), net);
+        QCOMPARE(t.text(C::Remtxt), vat);
     }
 
     void payKinds_data() {

@@ -353,9 +353,12 @@ private slots:
         });
         typeName(QStringLiteral("A"));
         QTest::keyClick(box->CustNametxt->lineEdit(), Qt::Key_F3);
-        QVERIFY(keys.contains(Qt::Key_F3));
-        QVERIFY(keys.contains(Qt::Key_A));
+        QCOMPARE(keys.count(Qt::Key_F3), 1);
+        QCOMPARE(keys.count(Qt::Key_A), 1);
         QCOMPARE(box->customerName(), QStringLiteral("A"));
+        box->ownerButton5->setFocus();
+        QTest::keyClick(box->ownerButton5, Qt::Key_F8);
+        QCOMPARE(keys.count(Qt::Key_F8), 1);
     }
 
     // The statement link names the chosen customer (or none); the rating link needs a customer.
