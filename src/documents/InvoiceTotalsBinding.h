@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "documents/InvoiceTotals.h"
+
+class QWidget;
+
+namespace tirvex {
+
+// Ties a form's totals widgets, found by their objectNames among the form's children, to an
+// InvoiceTotals: a change in a box, tick, list or date goes to the totals' setter, and whatever the
+// handlers changed is written back to the widgets with their signals blocked. Widgets the form does
+// not have are skipped. Label9 (the caption of the buying total) is shown and hidden with it.
+//
+// The form writes the totals from code through the object (totals().setGross(...)) and then calls
+// sync(); a box written directly (setText) reaches the object through its own change signal.
+class InvoiceTotalsBinding : public QObject {
+public:
+    InvoiceTotalsBinding(QWidget* form, InvoiceTotals& totals);
+
+    InvoiceTotals& totals() { return totals_; }
+    // Writes back the controls changed since the last sync.
+    void sync();
+    // Writes every control, for the first showing.
+    void syncAll();
+
+private:
+    void write(TotalsControl control);
+    QWidget* widget(TotalsControl control) const;
+
+    QPointer<QWidget> form_;
+    InvoiceTotals& totals_;
+    bool writing_ = false;
+};
+
+}  // namespace tirvex
