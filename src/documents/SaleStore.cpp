@@ -346,9 +346,11 @@ SaleOpenResult SaleStore::open(qint64 id) {
         r.snapshot = DocumentSnapshot(id, std::move(snap));
         r.ok = true;
     } catch (const DbError& e) {
+        // Going on would show stale rows of an earlier invoice: the opening stops here.
         qCWarning(lcSaleStore) << "opening invoice failed:" << e.message() << e.sql();
         SaleOpenResult failed;
         failed.error = e.message();
+        Platform::instance().message(failed.error, kDefaultTitle, MsgIcon::Critical);
         return failed;
     }
     return r;

@@ -47,7 +47,7 @@ struct SaleSaveResult {
 // A saved invoice read back for the form to show (the opening of a saved invoice).
 struct SaleOpenResult {
     bool ok = false;
-    QString error;             // the engine's message when the opening failed; nothing to show then
+    QString error;             // the engine's message when the opening failed (already shown)
     bool headerFound = false;  // false: only the lines are shown, the header stays as the reset left it
     QString number;            // InvNo, for ReceNotxt
     bool customerFound = false;  // false: the customer stays as the reset left it
@@ -86,7 +86,8 @@ public:
     // hand-over; the draft is emptied with the invoice, in the same transaction.
     SaleSaveResult save(const SaleInvoice& invoice, const DocumentSnapshot& snapshot = {});
 
-    // Reads the saved invoice `id` with its lines, snapshot and serials. Shows nothing.
+    // Reads the saved invoice `id` with its lines, snapshot and serials. Shows nothing unless the
+    // engine fails: then its message is shown and `ok` is false (the form shows nothing of it).
     SaleOpenResult open(qint64 id);
 
     // The delete button (right Check11_3 of `staffId`): asks, then removes the header and lines,

@@ -421,6 +421,40 @@ private slots:
         QCOMPARE(o.lines[0].serials, (QStringList{"L-1", "L-3"}));
     }
 
+    void openingStopsOnAnEngineError() {
+        const SaleSaveResult saved = saveNew(threeLineInvoice(shop));
+        db().execScript(QStringLiteral("DROP TABLE Serial_Table"));
+        (*platform)->clear();
+        const SaleOpenResult o = store().open(saved.invoiceId);
+        QVERIFY(!o.ok);
+        QVERIFY(o.lines.empty());
+        QVERIFY(o.snapshot.isEmpty());
+        QVERIFY2(o.error.contains(QStringLiteral("Serial_Table")), qPrintable(o.error));
+        QCOMPARE(shownTexts(), QStringList{o.error});
+        QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
+    }
+
+    void amountsBeyondTheCurrencyRangeAreRefused_data() {
+        QTest::addColumn<int>("line");  // -1: the header's net
+        QTest::newRow("net total") << -1;
+        QTest::newRow("a line's total") << 2;
+    }
+    void amountsBeyondTheCurrencyRangeAreRefused() {
+        QFETCH(int, line);
+        SaleInvoice inv = threeLineInvoice(shop);
+        const QString huge = QStringLiteral("99,999,999,999,999,999.00");
+        if (line < 0)
+            inv.header.net = huge;
+        else
+            inv.lines[std::size_t(line)].cells[SaleColTotal] = huge;
+        const QString before = databaseState();
+        const SaleSaveResult r = store().save(inv);
+        QCOMPARE(r.outcome, SaleSaveOutcome::Failed);
+        QCOMPARE(r.error, AmountOutOfRangeMessage());
+        QCOMPARE(shownTexts(), QStringList{AmountOutOfRangeMessage()});
+        QCOMPARE(databaseState(), before);
+    }
+
     // One product on two lines: the sold units are shared out, never given to both.
     void openingSharesSerialsBetweenLinesOfOneProduct() {
         SaleInvoice inv = threeLineInvoice(shop);
