@@ -26,7 +26,7 @@ QString plainNumber(const QVariant& v) {
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok) return v.toString();
-    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);  // never "1e+06"
 }
 
 // A whole value from a cell: the product id, the service flag, the credit days.

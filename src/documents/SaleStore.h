@@ -71,6 +71,17 @@ struct SaleDeleteResult {
 // the serial register and the last-sold stamps they move. Every operation runs in one
 // transaction and shows its own messages through the Platform; the receipt voucher is handed
 // over through OpenSaleReceiptFor once the invoice is stored.
+//
+// The sales form's part:
+//   SaveBut: fill a SaleInvoice (editId 0 while new, else the invoice on screen; staffId,
+//     fromRepairCard = SaleFromMaint, repairCardId = CurrentMaintId) and call save(invoice,
+//     snapshot). When nowEditing(): the form edits result.invoiceId (DocEditMode -1,
+//     CurrentSellId = PrintSellId = invoiceId, ReceNotxt = number, snapshot = result.snapshot).
+//     When closingStepsRan(): PrintBut and ExprtDataBut enabled, SaveBut disabled. On any
+//     other outcome the form changes nothing.
+//   Opening a saved invoice: open(id); when ok, show the header, the lines, take the snapshot,
+//     and fill the working serial list from each line's serials (cmp_index = its line number).
+//   DeleteBut: remove(id, ReceNotxt, snapshot, staffId); when Deleted, reset to a new invoice.
 class SaleStore {
 public:
     explicit SaleStore(Database& db);

@@ -421,6 +421,21 @@ private slots:
         QCOMPARE(o.lines[0].serials, (QStringList{"L-1", "L-3"}));
     }
 
+    // Plain numbers come back as a person reads them, never in exponent form.
+    void openedNumbersReadPlainly() {
+        SaleInvoice inv = threeLineInvoice(shop);
+        inv.header.payKind = SalePayKind::Credit;
+        inv.header.creditDays = QStringLiteral("30");
+        inv.lines[2].cells[SaleColQty] = QStringLiteral("1,000,000");
+        inv.lines[2].cells[SaleColDiscount] = QStringLiteral("2.5");
+        const SaleOpenResult o = store().open(saveNew(inv).invoiceId);
+        QCOMPARE(o.header.payKind, SalePayKind::Credit);
+        QCOMPARE(o.header.creditDays, QStringLiteral("30"));
+        QCOMPARE(o.lines[2].cells[SaleColQty], QStringLiteral("1000000"));
+        QCOMPARE(o.lines[2].cells[SaleColDiscount], QStringLiteral("2.5"));
+        QCOMPARE(stockOf(shop.mouse), 20.0 - 1000000);  // stock may go below zero
+    }
+
     void openingStopsOnAnEngineError() {
         const SaleSaveResult saved = saveNew(threeLineInvoice(shop));
         db().execScript(QStringLiteral("DROP TABLE Serial_Table"));
