@@ -34,8 +34,41 @@ constexpr int kMaxLines = 10;
 bool isService(int i) { return i % 6 == 5; }
 bool hasSerials(int i) { return i % 4 == 1; }
 
-// The child: saves invoices until killed. The number of lines rides in CheckNo, so the parent
-// can tell a complete invoice from a cut one.
+// A random invoice of 1 to 10 lines. The number of lines rides in CheckNo, so the parent can
+// tell a complete invoice from a cut one.
+SaleInvoice randomInvoice(QRandomGenerator& random, const std::vector<qint64>& ids) {
+    SaleInvoice inv;
+    inv.staffId = 1;
+    SaleHeader& h = inv.header;
+    h.customerName = QStringLiteral("عميل نقدي");
+    h.customerId = 2;
+    h.saleDate = QDate(2026, 12, 15);
+    h.dueDate = h.saleDate;
+    h.payKind = SalePayKind::Credit;  // no voucher hand-over
+    const int lineCount = 1 + int(random.bounded(kMaxLines));
+    h.creditDays = QString::number(lineCount);
+    double total = 0;
+    for (int k = 0; k < lineCount; ++k) {
+        const int p = int(random.bounded(kProducts));
+        const int qty = 1 + int(random.bounded(3));
+        const double price = 10 + random.bounded(500);
+        total += qty * price;
+        SaleLine l;
+        l.cells = QStringList{QString::number(k + 1), QString::number(ids[std::size_t(p)]), QStringLiteral("item"),
+                              QString::number(qty), FormatAmount(price), QStringLiteral("0"),
+                              FormatAmount(qty * price), FormatAmount(qty * 5.0), QString::number(k + 1),
+                              isService(p) ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
+        if (hasSerials(p))
+            for (int u = 0; u < qty; ++u) l.serials << QStringLiteral("S%1-%2").arg(p).arg(random.bounded(300));
+        inv.lines.push_back(std::move(l));
+    }
+    h.total = FormatAmount(total);
+    h.net = h.total;
+    h.buyingTotal = QStringLiteral("0");
+    return inv;
+}
+
+// The child: saves new invoices, and now and then rewrites the one it saved last, until killed.
 int runBurst(const QString& folder, quint32 seed) {
     setProgramFolder(folder);
     session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
@@ -49,45 +82,21 @@ int runBurst(const QString& folder, quint32 seed) {
     QRandomGenerator random(seed);
     SaleStore store(db());
     SaleDraft draft(db());
+    SaleSaveResult last;
     for (int n = 0; n < 200000; ++n) {
-        SaleInvoice inv;
-        inv.staffId = 1;
-        SaleHeader& h = inv.header;
-        h.customerName = QStringLiteral("عميل نقدي");
-        h.customerId = 2;
-        h.saleDate = QDate(2026, 12, 15);
-        h.dueDate = h.saleDate;
-        h.payKind = SalePayKind::Credit;  // no voucher hand-over
-        const int lineCount = 1 + int(random.bounded(kMaxLines));
-        h.creditDays = QString::number(lineCount);
-        double total = 0;
+        SaleInvoice inv = randomInvoice(random, ids);
+        const bool edit = last.nowEditing() && random.bounded(3) == 0;
+        if (edit) inv.editId = last.invoiceId;
         std::vector<QStringList> rows;
-        for (int k = 0; k < lineCount; ++k) {
-            const int p = int(random.bounded(kProducts));
-            const int qty = 1 + int(random.bounded(3));
-            const double price = 10 + random.bounded(500);
-            total += qty * price;
-            SaleLine l;
-            l.cells = QStringList{QString::number(k + 1), QString::number(ids[std::size_t(p)]), QStringLiteral("item"),
-                                  QString::number(qty), FormatAmount(price), QStringLiteral("0"),
-                                  FormatAmount(qty * price), FormatAmount(qty * 5.0), QString::number(k + 1),
-                                  isService(p) ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
-            if (hasSerials(p))
-                for (int u = 0; u < qty; ++u)
-                    l.serials << QStringLiteral("S%1-%2").arg(p).arg(random.bounded(300));
-            rows.push_back(l.cells);
-            inv.lines.push_back(std::move(l));
-        }
-        h.total = FormatAmount(total);
-        h.net = h.total;
-        h.buyingTotal = QStringLiteral("0");
-        draft.save(rows);
-        const SaleSaveResult r = store.save(inv);
-        if (r.outcome != SaleSaveOutcome::Saved) {
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(r.error));
+        for (const SaleLine& l : inv.lines) rows.push_back(l.cells);
+        draft.save(rows, !edit);
+        last = store.save(inv, edit ? last.snapshot : DocumentSnapshot());
+        if (!last.nowEditing()) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(last.error));
             return 2;
         }
-        std::printf("saved %lld\n", static_cast<long long>(r.invoiceId));
+        std::printf("%s %lld %lld\n", edit ? "edited" : "saved", static_cast<long long>(last.invoiceId),
+                    static_cast<long long>(inv.lines.size()));
         std::fflush(stdout);
         (*platform).clear();
     }
@@ -169,7 +178,9 @@ private slots:
         const quint32 seed = QRandomGenerator::global()->generate();
         qInfo("seed %u", seed);
         QRandomGenerator random(seed);
-        std::set<qint64> reported;
+        int saves = 0, edits = 0;
+        std::set<qint64> unsure;
+        std::map<qint64, qint64> reported;  // invoice -> lines of its last reported save
         for (int round = 0; round < 12; ++round) {
             QProcess child;
             child.setProgram(QCoreApplication::applicationFilePath());
@@ -197,18 +208,36 @@ private slots:
             QVERIFY2(child.exitStatus() == QProcess::CrashExit,
                      qPrintable(QStringLiteral("the child ended by itself: %1").arg(QString::fromLocal8Bit(
                                     child.readAllStandardError()))));
-            for (const QByteArray& line : out.split('\n'))
-                if (line.startsWith("saved ")) reported.insert(line.mid(6).toLongLong());
+            qint64 newest = 0;
+            for (const QByteArray& line : out.split('\n')) {
+                const QList<QByteArray> f = line.split(' ');
+                if (f.size() == 3) {
+                    reported[f[1].toLongLong()] = f[2].toLongLong();
+                    newest = std::max(newest, f[1].toLongLong());
+                }
+            }
+            // The kill may have come after an edit of the burst's newest invoice was stored but
+            // before it was reported: its lines are those of one of its saves, not known which.
+            unsure.insert(newest);
 
             // The next start.
             session().DbConnection = Database::open(databasePath(), folder.key());
             const std::set<qint64> found = checkDatabase(opening);
             if (QTest::currentTestFailed()) return;
-            // A save reported done survived the kill.
-            for (qint64 id : reported) QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
+            // A save reported done survived the kill, with the lines of its last reported save
+            // (or of a later one the kill did not let it report).
+            for (const auto& [id, lines] : reported) {
+                QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
+                const qint64 stored = db().scalar(QStringLiteral("SELECT count(*) FROM Components WHERE "
+                                                                 "SellComputer_id = ?"), {id}).toLongLong();
+                if (unsure.count(id) == 0) QCOMPARE(stored, lines);
+            }
+            saves += out.count("saved ");
+            edits += out.count("edited ");
             session().DbConnection.reset();
         }
         QVERIFY(!reported.empty());
+        qInfo("%d saves and %d edits in 12 bursts", saves, edits);
     }
 };
 
