@@ -1,5 +1,5 @@
 // The sales invoice save on shops of 5,000, 50,000 and 200,000 products (with five years of
-// invoices): a 10-line invoice stored new, and the rewrite of a saved 10-line invoice. Beside
+// invoices): a 10-line invoice stored new, the rewrite of a saved 10-line invoice and its opening. Beside
 // them, a bare SQLCipher connection runs the same inserts and updates in one transaction with
 // statements prepared once, so the store's own cost shows apart from the engine's.
 #include <benchmark/benchmark.h>
@@ -130,6 +130,22 @@ void BM_EditTenLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// Opening a saved 10-line invoice for editing: header, lines, snapshot and serials.
+void BM_OpenTenLines(benchmark::State& state) {
+    quiet();
+    const int products = int(state.range(0));
+    useShop(products);
+    QRandomGenerator random(17);
+    SaleStore store(db());
+    const SaleSaveResult saved = store.save(tenLines(products, random));
+    for (auto _ : state) {
+        const SaleOpenResult o = store.open(saved.invoiceId);
+        if (!o.ok || o.lines.size() != 10) state.SkipWithError("opening failed");
+        benchmark::DoNotOptimize(o.lines.data());
+    }
+}
+BENCHMARK(BM_OpenTenLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // The engine alone: the header, the register row, ten lines with their stock and last-sold
 // updates and two serial look-ups, in one transaction, statements prepared once.
