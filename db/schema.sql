@@ -323,8 +323,10 @@ CREATE TABLE Sell_Computer (
 );
 -- The party indexes carry the summed amount: a balance reads the index alone.
 CREATE INDEX ix_Sell_Computer_CustomerId ON Sell_Computer (CustomerId, Pure_Amount);
-CREATE INDEX ix_Sell_Computer_DateofSaleNo ON Sell_Computer (DateofSaleNo);
-CREATE INDEX ix_Sell_Computer_Employee_Name ON Sell_Computer (Employee_Name);
+-- Period sums (key figures, analyses) read the date index alone; a user's sales of a period
+-- (commissions, the lists' user filter) are one range of the user index.
+CREATE INDEX ix_Sell_Computer_DateofSaleNo ON Sell_Computer (DateofSaleNo, Pure_Amount);
+CREATE INDEX ix_Sell_Computer_Employee_Name ON Sell_Computer (Employee_Name, DateofSaleNo);
 CREATE INDEX ix_Sell_Computer_InvNo ON Sell_Computer (InvNo);
 
 -- Sales invoice lines, read back in stored order.
