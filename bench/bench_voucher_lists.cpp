@@ -133,6 +133,25 @@ void BM_ExpensesOneYear(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpensesOneYear)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
+// The query and the cell texts alone, without the grid: where a list's time goes.
+void BM_SearchOnly(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    VoucherListFilter f;
+    f.book = VoucherBook::Receipt;
+    f.period = state.range(1) != 0;
+    f.from = QDate(2025, 1, 1);
+    f.to = QDate(2025, 12, 31);
+    size_t rows = 0;
+    for (auto _ : state) rows = SearchVoucherList(db(), f).size();
+    state.counters["rows"] = double(rows);
+    QString plan;
+    Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT ReceNo FROM Receipt v WHERE 1 = 1%1 ORDER BY v.ReceDateNo, v.rowid")
+                             .arg(f.period ? QStringLiteral(" AND v.ReceDateNo >= 20250101 AND v.ReceDateNo <= 20251231") : QString()));
+    while (q.next()) plan += q.toText(3) + QStringLiteral("; ");
+    state.SetLabel(plan.toStdString());
+}
+BENCHMARK(BM_SearchOnly)->ArgsProduct({{10000, 100000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // The finder's load: every stored number into its box.
 void BM_FinderOpens(benchmark::State& state) {
     useBooks(int(state.range(0)));

@@ -168,7 +168,7 @@ void ExMoveFrm::ownerButton1_Click() {
         f.period = ChkFrom->isChecked();
         f.from = DTFrom->date();
         f.to = DTTo->date();
-        std::vector<VoucherListRow> rows = SearchVoucherList(db(), f);
+        VoucherListRows rows = SearchVoucherList(db(), f);
         FGOrder();
         if (rows.empty()) return;
         const Currency total = ShownTotal(rows);

@@ -154,7 +154,7 @@ void VoucherListFrm::ownerButton1_Click() {
         f.from = DTFrom->date();
         f.to = DTTo->date();
         // A failing query leaves the grid as it was.
-        std::vector<VoucherListRow> rows = SearchVoucherList(db(), f);
+        VoucherListRows rows = SearchVoucherList(db(), f);
         FGOrder();
         if (rows.empty()) return;
         const Currency total = ShownTotal(rows);

@@ -1,6 +1,7 @@
 #include "money/VoucherListGrid.h"
 
 #include <QDateEdit>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -14,10 +15,15 @@ namespace {
 
 int dayNumber(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
-// The stored "yyyy-MM-dd" as the lists show it; anything else stays empty.
+// The stored "yyyy-MM-dd" as the lists show it, "yyyy/MM/dd"; anything else stays empty.
 QString shownDate(const QString& stored) {
-    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    if (stored.size() < 10 || stored[4] != u'-' || stored[7] != u'-') return QString();
+    // Checked as a date; then written by hand, as a long list formats many thousands.
+    const QStringView v(stored);
+    if (!QDate(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt()).isValid()) return QString();
+    QString shown = stored.left(10);
+    shown[4] = shown[7] = u'/';
+    return shown;
 }
 
 }  // namespace
@@ -32,17 +38,42 @@ QString VoucherKindWord(VoucherBook book, int custKind) {
     }
 }
 
-std::vector<VoucherListRow> SearchVoucherList(Database& db, const VoucherListFilter& f) {
+namespace {
+
+// A list names the same parties again and again: each name is read once, by its own query on
+// its kind's table, and its text is shared by the rows that show it.
+class PartyNames {
+public:
+    PartyNames(Database& db, VoucherBook book) : db_(db), book_(book) {}
+
+    QString name(int kind, qint64 id) {
+        const char* table = kind == 1   ? "Customers"
+                            : kind == 2 ? "Company"
+                            : kind == 4 ? "Banks"
+                            : kind == 3 && book_ == VoucherBook::Payment ? "Masrofat"
+                                                                         : nullptr;
+        if (!table) return QString();
+        const std::pair<int, qint64> key{kind, id};
+        if (auto it = cache_.constFind(key); it != cache_.constEnd()) return it.value();
+        Query q = db_.query(QStringLiteral("SELECT Name FROM %1 WHERE id = ?").arg(QLatin1String(table)));
+        q.bind(1, id);
+        const QString found = q.next() && !q.isNull(0) ? q.toText(0) : QString();
+        cache_.insert(key, found);
+        return found;
+    }
+
+private:
+    Database& db_;
+    VoucherBook book_;
+    QHash<std::pair<int, qint64>, QString> cache_;
+};
+
+}  // namespace
+
+VoucherListRows SearchVoucherList(Database& db, const VoucherListFilter& f) {
     const bool receipt = f.book == VoucherBook::Receipt;
-    // Each name comes from its kind's own table by id; revenue has none.
-    QString sql = QStringLiteral(
-                      "SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, CASE v.CustKind "
-                      "WHEN 1 THEN (SELECT Name FROM Customers WHERE id = v.CustID) "
-                      "WHEN 2 THEN (SELECT Name FROM Company WHERE id = v.CustID) %1"
-                      "WHEN 4 THEN (SELECT Name FROM Banks WHERE id = v.CustID) END "
-                      "FROM %2 v WHERE 1 = 1")
-                      .arg(receipt ? QString() : QStringLiteral("WHEN 3 THEN (SELECT Name FROM Masrofat WHERE id = v.CustID) "),
-                           voucherTables(f.book).vouchers);
+    QString sql = QStringLiteral("SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM %1 v WHERE 1 = 1")
+                      .arg(voucherTables(f.book).vouchers);
     std::vector<QVariant> values;
     if (f.payKind) {
         sql += QStringLiteral(" AND v.PayKind = ?");
@@ -67,27 +98,35 @@ std::vector<VoucherListRow> SearchVoucherList(Database& db, const VoucherListFil
     sql += QStringLiteral(" ORDER BY v.ReceDateNo, v.rowid");
     Query q = db.query(sql);
     q.bindAll(values);
-    std::vector<VoucherListRow> rows;
+    VoucherListRows rows;
+    PartyNames names(db, f.book);
     const QString revenue = VoucherKindWord(VoucherBook::Receipt, 3);
+    QString storedDate, dateShown;  // a day's vouchers share its text
     while (q.next()) {
-        VoucherListRow row;
+        VoucherListRow& row = rows.emplace_back();
         if (!q.isNull(0)) row[0] = q.toText(0);
-        if (!q.isNull(1)) row[1] = shownDate(q.toText(1));
+        if (!q.isNull(1)) {
+            const QString stored = q.toText(1);
+            if (stored != storedDate) {
+                storedDate = stored;
+                dateShown = shownDate(stored);
+            }
+            row[1] = dateShown;
+        }
         if (!q.isNull(2)) {
             const int kind = int(q.toInt(2));
             row[2] = VoucherKindWord(f.book, kind);
             if (receipt && kind == 3)
                 row[3] = revenue;
             else if (!q.isNull(4))
-                row[3] = q.toText(4);
+                row[3] = names.name(kind, q.toInt(4));
         }
         if (!q.isNull(3)) row[4] = FormatAmount(q.toDouble(3));
-        rows.push_back(std::move(row));
     }
     return rows;
 }
 
-Currency ShownTotal(const std::vector<VoucherListRow>& rows) {
+Currency ShownTotal(const VoucherListRows& rows) {
     Currency total;
     for (const VoucherListRow& row : rows) total += Currency::fromDouble(ParseAmount(row[4]));
     return total;
@@ -102,7 +141,7 @@ void VoucherListModel::reset() {
     endResetModel();
 }
 
-void VoucherListModel::fill(std::vector<VoucherListRow> rows) {
+void VoucherListModel::fill(VoucherListRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
     filled_ = true;

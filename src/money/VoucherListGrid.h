@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace tirvex {
 // One listed voucher as the grid shows it: number, date "yyyy/MM/dd", kind word, name, amount
 // "#,##0.00". A cell that could not be filled is empty.
 using VoucherListRow = std::array<QString, 5>;
+// A list's rows; they grow without being moved, as a year of a busy shop is many thousands.
+using VoucherListRows = std::deque<VoucherListRow>;
 
 // What a voucher list or the expenses statement searches for.
 struct VoucherListFilter {
@@ -34,13 +37,13 @@ struct VoucherListFilter {
 
 // The vouchers of the filter by date, with the kind word and the party's name of each (empty when
 // the party row is gone). Throws DbError.
-std::vector<VoucherListRow> SearchVoucherList(Database& db, const VoucherListFilter& filter);
+VoucherListRows SearchVoucherList(Database& db, const VoucherListFilter& filter);
 
 // The word and the name of a party kind, for a kind without its own table ("إيراد") or none.
 QString VoucherKindWord(VoucherBook book, int custKind);
 
 // The total of the amounts as the rows show them, each already rounded to two decimals.
-Currency ShownTotal(const std::vector<VoucherListRow>& rows);
+Currency ShownTotal(const VoucherListRows& rows);
 
 // The grid of the voucher lists and the expenses statement: five columns under their headings,
 // data rows banded white and light yellow. A reset leaves one empty, unbanded row.
@@ -56,10 +59,10 @@ public:
     explicit VoucherListModel(QObject* parent = nullptr);
 
     void reset();
-    void fill(std::vector<VoucherListRow> rows);
+    void fill(VoucherListRows rows);
     bool filled() const { return filled_; }
     // The rows of the last search; empty after a reset.
-    const std::vector<VoucherListRow>& rows() const { return rows_; }
+    const VoucherListRows& rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -67,7 +70,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<VoucherListRow> rows_;
+    VoucherListRows rows_;
     bool filled_ = false;
 };
 

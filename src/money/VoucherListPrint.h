@@ -12,7 +12,7 @@ namespace tirvex {
 
 // The printed voucher list (SanadRPT) of the two voucher lists and the expenses statement.
 struct SanadPrint {
-    std::vector<VoucherListRow> rows;  // the grid's data rows, as shown
+    VoucherListRows rows;  // the grid's data rows, as shown
     QString title;
     QString total;                      // the total label's text
     QString nameHeading;                // empty: the design's "الاسم"
