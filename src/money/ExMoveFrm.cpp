@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -195,5 +196,14 @@ void ExMoveFrm::ownerButton8_Click() {
 }
 
 void ExMoveFrm::ownerButton2_Click() { forms().unload(this); }
+
+void ExMoveFrm::keyPressEvent(QKeyEvent* event) {
+    if (EnterMovesOn(this, event)) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 }  // namespace tirvex

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -195,6 +196,15 @@ void VoucherListFrm::FG_Click(const QModelIndex& index) {
     });
     // The list may have been closed meanwhile (a log-off from the entry form's owner).
     if (opened && self) self->ownerButton1_Click();
+}
+
+void VoucherListFrm::keyPressEvent(QKeyEvent* event) {
+    if (EnterMovesOn(this, event)) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace tirvex

@@ -55,6 +55,9 @@ public:
 
     VoucherListModel* model() const { return model_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void build();
 

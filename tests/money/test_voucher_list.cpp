@@ -141,6 +141,18 @@ private slots:
         QCOMPARE(headings, (QStringList{"رقم السند", "التاريخ", "النوع", "الاسم", "القيمة"}));
     }
 
+    void enterMovesOn() {
+        open(VoucherBook::Receipt);
+        w<QRadioButton>("Option5")->setFocus();
+        QTest::keyClick(w<QRadioButton>("Option5"), Qt::Key_Return);
+        // The option group is one stop, as Tab makes it.
+        QCOMPARE(QApplication::focusWidget(), w<QCheckBox>("ChkFrom"));
+        w<QCheckBox>("ChkFrom")->setFocus();
+        QTest::keyClick(w<QCheckBox>("ChkFrom"), Qt::Key_Return);
+        QVERIFY(w<QDateEdit>("DTFrom")->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == w<QDateEdit>("DTFrom"));
+    }
+
     void filtersByPayKindAndPeriod_data() {
         QTest::addColumn<VoucherBook>("book");
         QTest::addColumn<QString>("option");
