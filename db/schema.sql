@@ -662,6 +662,8 @@ CREATE INDEX ix_Receipt_CustKind_CustID ON Receipt (CustKind, CustID, Amount);
 CREATE INDEX ix_Receipt_ReceDateNo ON Receipt (ReceDateNo);
 CREATE INDEX ix_Receipt_CheckNo ON Receipt (CheckNo);
 CREATE INDEX ix_Receipt_PayKind_Bank ON Receipt (PayKind, Bank);
+-- The receipt list: a pay kind over a period.
+CREATE INDEX ix_Receipt_PayKind_ReceDateNo ON Receipt (PayKind, ReceDateNo);
 
 -- Payment vouchers, same columns as Receipt with PTime for RTime.
 CREATE TABLE Pays (
@@ -686,6 +688,9 @@ CREATE INDEX ix_Pays_CustKind_CustID ON Pays (CustKind, CustID, Amount);
 CREATE INDEX ix_Pays_ReceDateNo ON Pays (ReceDateNo);
 CREATE INDEX ix_Pays_CheckNo ON Pays (CheckNo);
 CREATE INDEX ix_Pays_PayKind_Bank ON Pays (PayKind, Bank);
+-- The payment list (a pay kind over a period) and the expenses statement (kind 3 over a period).
+CREATE INDEX ix_Pays_PayKind_ReceDateNo ON Pays (PayKind, ReceDateNo);
+CREATE INDEX ix_Pays_CustKind_ReceDateNo ON Pays (CustKind, ReceDateNo);
 
 -- Cheques received.
 CREATE TABLE IncomeCheck (

@@ -92,14 +92,15 @@ QString namesQuery(VoucherBook book, int kind) {
     }
 }
 
-// The name of one party of a kind, for a loaded voucher.
-QString partyName(VoucherBook book, int kind, qint64 id) {
+// The name of one party of a kind, for a loaded voucher; nothing when the party's row is gone.
+std::optional<QString> partyName(VoucherBook book, int kind, qint64 id) {
     static const char* const tables[] = {nullptr, "Customers", "Company", "Masrofat", "Banks", "AccountsName"};
-    if (kind < 1 || kind > 5 || (kind == 3 && book == VoucherBook::Receipt)) return QString();
+    if (kind < 1 || kind > 5 || (kind == 3 && book == VoucherBook::Receipt)) return std::nullopt;
     const QString column = kind == 5 ? QStringLiteral("AccountName") : QStringLiteral("Name");
-    const QVariant v =
-        db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(column, QLatin1String(tables[kind])), {id});
-    return v.isNull() ? QString() : v.toString();
+    Query q = db().query(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(column, QLatin1String(tables[kind])));
+    q.bind(1, id);
+    if (!q.next()) return std::nullopt;
+    return q.isNull(0) ? QString() : q.toText(0);
 }
 
 }  // namespace
@@ -378,7 +379,8 @@ bool VoucherFrm::LoadStored(const QString& number) {
     Custkindtxt->setCurrentIndex(v.custKind >= 0 && v.custKind <= 5 ? v.custKind : 0);
     if (!(book_ == VoucherBook::Receipt && v.custKind == 3)) {
         session().SelectedPartyId = v.custId;
-        CustNametxt->setEditText(partyName(book_, v.custKind, v.custId));
+        // A party whose row is gone leaves the list on "-- اختر --".
+        if (const std::optional<QString> name = partyName(book_, v.custKind, v.custId)) CustNametxt->setEditText(*name);
         // The stored party stays with its name, listed or not (a partner account too).
         session().SelectedPartyId = v.custId;
     }

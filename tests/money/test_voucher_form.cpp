@@ -98,7 +98,7 @@ private slots:
             QCOMPARE(ui.text("Detailtxt"), QString());
             QVERIFY(ui.enabled("SaveBut"));
             QVERIFY(!ui.enabled("PrintBut"));
-            QVERIFY(!ui.enabled("ownerButton1"));  // no finder yet
+            QVERIFY(ui.enabled("ownerButton1"));  // the finder
             QCOMPARE(session().VoucherEditMode, 0);
             ui.press("ownerButton2");
             QTRY_VERIFY(forms().openForms().isEmpty());

@@ -1,0 +1,181 @@
+// The voucher lists, the expenses statement and the finders on large books (10,000, 100,000 and
+// 300,000 vouchers in each of Receipt and Pays, spread over six years, every party and pay kind):
+// the search button filling the grid over one year, for every pay kind and for cash only, and over
+// the whole book; the statement over one year; a finder opening with every number and loading one.
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <map>
+#include <random>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "money/ExMoveFrm.h"
+#include "money/VoucherFind.h"
+#include "money/VoucherFrm.h"
+#include "money/VoucherList.h"
+#include "money/VoucherListGrid.h"
+
+using namespace tirvex;
+
+namespace {
+
+struct Books {
+    QTemporaryDir dir;
+    QString path, key;
+    explicit Books(int vouchers) {
+        bench::ShopSize size;
+        size.products = 100;
+        size.customers = 5000;
+        size.salesInvoices = 0;
+        size.purchases = 0;
+        size.receipts = 0;
+        path = bench::makeShopFolder(dir.path(), size);
+        key = databaseKey().value();
+        auto d = Database::open(path, key);
+        Transaction t(*d);
+        std::mt19937 rng(11);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        for (int i = 0; i < 10; ++i) d->exec(QStringLiteral("INSERT INTO Banks (Name) VALUES (?)"), {QStringLiteral("بنك %1").arg(i)});
+        for (int i = 0; i < 50; ++i) d->exec(QStringLiteral("INSERT INTO Masrofat (Name) VALUES (?)"), {QStringLiteral("بند %1").arg(i)});
+        const QDate first(2021, 1, 1);
+        const int days = int(first.daysTo(QDate(2026, 12, 31)));
+        for (const char* table : {"Receipt", "Pays"}) {
+            Query q = d->query(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, ReceDateNo, CustKind, CustID, PayKind, "
+                                              "CheckNo, Bank, CheckDue, CheckDueNo, Amount, Detail, Employee_ID) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, '', '-- اختر --', ?, ?, ?, 'دفعة', 1)")
+                                   .arg(QLatin1String(table)));
+            for (int i = 0; i < vouchers; ++i) {
+                const QDate day = first.addDays(qint64(i) * days / vouchers);
+                const int kind = pick(1, 5);
+                const int party = kind == 1 ? pick(1, 5000) : kind == 2 ? pick(1, 300) : kind == 3 ? pick(1, 50)
+                                : kind == 4 ? pick(1, 10) : 0;
+                const int dayNo = day.year() * 10000 + day.month() * 100 + day.day();
+                q.bindAll({QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), day.toString(Qt::ISODate), dayNo, kind, party,
+                           pick(0, 10) < 7 ? 0 : pick(1, 4), day.toString(Qt::ISODate), dayNo, pick(100, 500000) / 100.0})
+                    .exec();
+            }
+        }
+        t.commit();
+    }
+};
+
+void useBooks(int vouchers) {
+    static std::map<int, std::unique_ptr<Books>> books;
+    static int current = 0;
+    if (current == vouchers) return;
+    auto& b = books[vouchers];
+    if (!b) b = std::make_unique<Books>(vouchers);
+    forms().unloadBusinessForms();
+    session().DbConnection = Database::open(b->path, b->key);
+    session().CurrentStaffId = 1;
+    current = vouchers;
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+}
+
+template <class T>
+T& shown() {
+    forms().show<T>(ShowMode::Window);
+    return *forms().loaded<T>();
+}
+
+void setYear(QCheckBox* check, QDateEdit* from, QDateEdit* to) {
+    check->setChecked(true);
+    from->setDate(QDate(2025, 1, 1));
+    to->setDate(QDate(2025, 12, 31));
+}
+
+// The receipt list over the year 2025: every pay kind (range 1 = 0), cash only (1).
+void BM_ReceiptListOneYear(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    QReceFrm& list = shown<QReceFrm>();
+    setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+    (state.range(1) ? list.Option1 : list.Option5)->setChecked(true);
+    for (auto _ : state) list.ownerButton1_Click();
+    state.counters["rows"] = double(list.model()->rows().size());
+}
+BENCHMARK(BM_ReceiptListOneYear)->ArgsProduct({{10000, 100000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void BM_PaymentListOneYear(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    QPayFrm& list = shown<QPayFrm>();
+    setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+    for (auto _ : state) list.ownerButton1_Click();
+    state.counters["rows"] = double(list.model()->rows().size());
+}
+BENCHMARK(BM_PaymentListOneYear)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// The whole book, no period: what "الكل" alone shows.
+void BM_ReceiptListWholeBook(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    QReceFrm& list = shown<QReceFrm>();
+    list.ChkFrom->setChecked(false);
+    list.Option5->setChecked(true);
+    for (auto _ : state) list.ownerButton1_Click();
+    state.counters["rows"] = double(list.model()->rows().size());
+}
+BENCHMARK(BM_ReceiptListWholeBook)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+void BM_ExpensesOneYear(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    ExMoveFrm& statement = shown<ExMoveFrm>();
+    setYear(statement.ChkFrom, statement.DTFrom, statement.DTTo);
+    for (auto _ : state) statement.ownerButton1_Click();
+    state.counters["rows"] = double(statement.model()->rows().size());
+}
+BENCHMARK(BM_ExpensesOneYear)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// The query and the cell texts alone, without the grid: where a list's time goes.
+void BM_SearchOnly(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    VoucherListFilter f;
+    f.book = VoucherBook::Receipt;
+    f.period = state.range(1) != 0;
+    f.from = QDate(2025, 1, 1);
+    f.to = QDate(2025, 12, 31);
+    size_t rows = 0;
+    for (auto _ : state) rows = SearchVoucherList(db(), f).size();
+    state.counters["rows"] = double(rows);
+    QString plan;
+    Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT ReceNo FROM Receipt v WHERE 1 = 1%1 ORDER BY v.ReceDateNo, v.rowid")
+                             .arg(f.period ? QStringLiteral(" AND v.ReceDateNo >= 20250101 AND v.ReceDateNo <= 20251231") : QString()));
+    while (q.next()) plan += q.toText(3) + QStringLiteral("; ");
+    state.SetLabel(plan.toStdString());
+}
+BENCHMARK(BM_SearchOnly)->ArgsProduct({{10000, 100000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The finder's load: every stored number into its box.
+void BM_FinderOpens(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    for (auto _ : state) {
+        ReceSFrm& finder = forms().form<ReceSFrm>();
+        benchmark::DoNotOptimize(&finder);
+        state.PauseTiming();
+        forms().unload(&finder);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FinderOpens)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// One voucher placed into the entry form, as a finder or a list click does.
+void BM_LoadStoredVoucher(benchmark::State& state) {
+    useBooks(int(state.range(0)));
+    ReceFrm& entry = forms().form<ReceFrm>();
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> number(1, int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(entry.LoadStored(PaddedVoucherNumber(QString::number(number(rng)))));
+}
+BENCHMARK(BM_LoadStoredVoucher)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

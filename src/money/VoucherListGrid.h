@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDate>
+#include <QStringList>
+#include <array>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "core/Currency.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "money/VoucherStore.h"
+
+class QDateEdit;
+class QKeyEvent;
+class QTableView;
+
+namespace tirvex {
+
+// One listed voucher as the grid shows it: number, date "yyyy/MM/dd", kind word, name, amount
+// "#,##0.00". A cell that could not be filled is empty.
+using VoucherListRow = std::array<QString, 5>;
+// A list's rows; they grow without being moved, as a year of a busy shop is many thousands.
+using VoucherListRows = std::deque<VoucherListRow>;
+
+// What a voucher list or the expenses statement searches for.
+struct VoucherListFilter {
+    VoucherBook book = VoucherBook::Receipt;
+    std::optional<int> payKind;    // none: every pay kind
+    std::optional<int> custKind;   // none: every party kind
+    std::optional<qint64> custId;  // with custKind
+    bool period = false;           // from and to both included; from after to finds nothing
+    QDate from, to;
+};
+
+// The vouchers of the filter by date, with the kind word and the party's name of each (empty when
+// the party row is gone). Throws DbError.
+VoucherListRows SearchVoucherList(Database& db, const VoucherListFilter& filter);
+
+// The word and the name of a party kind, for a kind without its own table ("إيراد") or none.
+QString VoucherKindWord(VoucherBook book, int custKind);
+
+// The total of the amounts as the rows show them, each already rounded to two decimals.
+Currency ShownTotal(const VoucherListRows& rows);
+
+// The grid of the voucher lists and the expenses statement: five columns under their headings,
+// data rows banded white and light yellow. A reset leaves one empty, unbanded row.
+class VoucherListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static inline const QColor kWhite{255, 255, 255};
+    static inline const QColor kYellow{255, 238, 192};
+    static inline const QStringList kHeadings{QStringLiteral("رقم السند"), QStringLiteral("التاريخ"),
+                                              QStringLiteral("النوع"), QStringLiteral("الاسم"),
+                                              QStringLiteral("القيمة")};
+
+    explicit VoucherListModel(QObject* parent = nullptr);
+
+    void reset();
+    void fill(VoucherListRows rows);
+    bool filled() const { return filled_; }
+    // The rows of the last search; empty after a reset.
+    const VoucherListRows& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    VoucherListRows rows_;
+    bool filled_ = false;
+};
+
+// Shapes a list's grid: the model, the five column widths (twips), no editing, no row header.
+void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::array<int, 5>& widths);
+
+// A date picker of the lists' period, reading "yyyy/MM/dd" left to right.
+QDateEdit* MakePeriodPicker(QWidget* parent, const char* name);
+
+// Whether a key is Enter on a choice, a check box or a date picker, which moves on to the next
+// control as Tab does.
+bool EnterMovesOn(QWidget* window, QKeyEvent* event);
+
+// Runs a handler of the voucher windows; an unexpected failure shows its description in an error
+// box and ends the handler.
+template <class F>
+void RunGuarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace tirvex
