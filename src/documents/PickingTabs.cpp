@@ -217,6 +217,9 @@ void PickingTabs::buildChoiceTab() {
     grid->setColumnStretch(1, 1);
     addTab(page, QStringLiteral("اختيار صنف"));
 
+    for (QObject* part : {static_cast<QObject*>(Producttxt), static_cast<QObject*>(Producttxt->lineEdit()),
+                          static_cast<QObject*>(ProductIDtxt), static_cast<QObject*>(ProductIDtxt->lineEdit())})
+        part->installEventFilter(this);
     connect(Grouptxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Grouptxt_Click(); }); });
     connect(Producttxt, &EntryList::entrySelected, this, [this](int e) { guarded([&] { Producttxt_Click(e); }); });
     connect(ProductIDtxt, &EntryList::entrySelected, this, [this](int e) { ProductIDtxt_Click(e); });
@@ -335,12 +338,11 @@ void PickingTabs::fillLists() {
         for (const ListEntry& g : groups) Grouptxt->addItem(g.text, g.id);
         Grouptxt->setCurrentIndex(-1);
     }
-    groupIndex_ = -1;
     Grouptxt->setCurrentIndex(0);
 
     {
-        Query q = db().query(QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL ORDER BY BarCode"));
-        ProductIDtxt->setEntries(entriesOf(q));
+        ProductIDtxt->setEntries({{kPlaceholder, 0}});
+        pendingBarcodes_ = true;
         const QSignalBlocker block(ProductIDtxt);
         ProductIDtxt->selectEntry(0);
     }
@@ -384,8 +386,8 @@ void PickingTabs::FillProductTree() {
 void PickingTabs::Grouptxt_Click() {
     const int index = Grouptxt->currentIndex();
     if (index < 0) return;
-    groupIndex_ = index;
-    Producttxt->setEntries(productEntries(Grouptxt->itemData(index).toLongLong()));
+    Producttxt->setEntries({{kPlaceholder, 0}});
+    pendingGroup_ = Grouptxt->itemData(index).toLongLong();
     chooseProductPlaceholder();
     line_.setAvailable(QStringLiteral("0"));
     line_.zeroBoxes();
@@ -394,6 +396,54 @@ void PickingTabs::Grouptxt_Click() {
 void PickingTabs::chooseProductPlaceholder() { Producttxt->selectEntry(0); }
 
 void PickingTabs::chooseGroupPlaceholder() { Grouptxt->setCurrentIndex(0); }
+
+void PickingTabs::ensureProductList() {
+    if (!pendingGroup_) return;
+    const qint64 group = *pendingGroup_;
+    pendingGroup_.reset();
+    const int selected = Producttxt->selectedEntry();
+    const qint64 id = Producttxt->selectedId();
+    const QString text = Producttxt->currentText();
+    Producttxt->setEntries(productEntries(group));
+    // The list keeps what it showed: the placeholder, the picked product, or the typed text.
+    const QSignalBlocker block(Producttxt);
+    if (selected == 0)
+        Producttxt->selectEntry(0);
+    else if (selected > 0 && Producttxt->indexOfId(id) > 0)
+        Producttxt->selectEntry(Producttxt->indexOfId(id));
+    else
+        Producttxt->lineEdit()->setText(text);
+}
+
+void PickingTabs::ensureBarcodeList() {
+    if (!pendingBarcodes_) return;
+    pendingBarcodes_ = false;
+    const QString text = ProductIDtxt->currentText();
+    const bool onPlaceholder = ProductIDtxt->selectedEntry() == 0;
+    Query q = db().query(QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL ORDER BY BarCode"));
+    ProductIDtxt->setEntries(entriesOf(q));
+    const QSignalBlocker block(ProductIDtxt);
+    if (onPlaceholder)
+        ProductIDtxt->selectEntry(0);
+    else
+        ProductIDtxt->lineEdit()->setText(text);
+}
+
+bool PickingTabs::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        if (watched == Producttxt || watched == Producttxt->lineEdit())
+            guarded([&] { ensureProductList(); });
+        else
+            guarded([&] { ensureBarcodeList(); });
+        break;
+    default: break;
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
 
 void PickingTabs::selectGroupByName(const QString& name) {
     int found = -1;
@@ -519,6 +569,19 @@ void PickingTabs::tvwType_NodeClick(const QModelIndex& index) {
 
 void PickingTabs::SelectProductByName(const QString& name) {
     if (Producttxt->currentText() == name) return;
+    if (pendingGroup_) {
+        // The entries the name can select, alone, until the list is used.
+        std::vector<ListEntry> entries{{kPlaceholder, 0}};
+        Query q = db().query(*pendingGroup_ == 0
+                                 ? QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? ORDER BY Product")
+                                 : QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? AND Group_id = ? "
+                                                  "ORDER BY Product"));
+        q.bind(1, name);
+        if (*pendingGroup_ != 0) q.bind(2, *pendingGroup_);
+        while (q.next())
+            if (q.toText(1) == name) entries.push_back({q.toText(1), q.toInt(0)});
+        Producttxt->setEntries(std::move(entries));
+    }
     Producttxt->setEntryText(name);
 }
 

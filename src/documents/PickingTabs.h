@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QStyle>
 #include <QTabWidget>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -124,6 +125,11 @@ public:
     // The product list and the group list back on their placeholders, as code does.
     void chooseProductPlaceholder();
     void chooseGroupPlaceholder();
+    // A group choice reads the group's products when the product list is first used (focus, a
+    // click, a key), so a scan does not wait for a whole group or the whole catalogue; a name
+    // written from code meanwhile is looked up alone. The same holds for the barcode list.
+    void ensureProductList();
+    void ensureBarcodeList();
     // Selects the group of that name, as writing the name into the group list does.
     void selectGroupByName(const QString& name);
     // The product chosen in the product list: false on the placeholder or no entry.
@@ -139,6 +145,9 @@ signals:
     // The scanner mode changed the focus; the form may want to know.
     void productPicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildChoiceTab();
     void buildTreeTab();
@@ -147,7 +156,8 @@ private:
 
     EntryLine& line_;
     LineGrid& grid_;
-    int groupIndex_ = -1;  // the group whose products the product list holds
+    std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
+    bool pendingBarcodes_ = false;
 };
 
 }  // namespace tirvex

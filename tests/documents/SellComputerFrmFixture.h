@@ -87,8 +87,10 @@ public:
         if (auto* c = form->findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
         return w<QLineEdit>(name)->text();
     }
+    // The entries of a list as the user finds them on reaching it.
     QStringList items(const char* name) const {
         auto* c = w<QComboBox>(name);
+        c->setFocus();
         QStringList all;
         for (int i = 0; i < c->count(); ++i) all << c->itemText(i);
         return all;

@@ -278,6 +278,10 @@ private slots:
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("333.50"));
         QCOMPARE(ui.text("Grouptxt"), kNone);
         QCOMPARE(ui.text("Producttxt"), kNone);
+        // The product list holds every product again by the time the user reaches it.
+        ui.typeInList("Producttxt", QStringLiteral("Printer"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("300.00"));
+        QCOMPARE(ui.items("Producttxt").size(), 8);
     }
 
     void clickLoadsALineForReplacement() {
