@@ -1,0 +1,215 @@
+// The sales invoice save on shops of 5,000, 50,000 and 200,000 products (with five years of
+// invoices): a 10-line invoice stored new, and the rewrite of a saved 10-line invoice. Beside
+// them, a bare SQLCipher connection runs the same inserts and updates in one transaction with
+// statements prepared once, so the store's own cost shows apart from the engine's.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <map>
+
+#include <sqlcipher/sqlite3.h>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "documents/SaleStore.h"
+
+using namespace tirvex;
+
+namespace {
+
+struct Shop {
+    QTemporaryDir dir;
+    int products = 0;
+    QString path, key;
+    std::unique_ptr<Database> idle;
+};
+
+std::map<int, std::unique_ptr<Shop>>& shops() {
+    static std::map<int, std::unique_ptr<Shop>> all;
+    return all;
+}
+int currentShop = 0;
+
+Shop& useShop(int products) {
+    auto& slot = shops()[products];
+    if (!slot) {
+        slot = std::make_unique<Shop>();
+        bench::ShopSize size;
+        size.products = products;
+        slot->products = products;
+        slot->path = bench::makeShopFolder(slot->dir.path(), size);
+        slot->key = databaseKey().value();
+        slot->idle = Database::open(slot->path, slot->key);
+    }
+    if (currentShop != products) {
+        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
+        setProgramFolder(slot->dir.path());
+        session().DbConnection = std::move(slot->idle);
+        session().CurrentStaffId = 1;
+        currentShop = products;
+    }
+    return *slot;
+}
+
+void quiet() {
+    static bool installed = false;
+    if (!installed) Platform::install(std::make_unique<bench::QuietPlatform>());
+    installed = true;
+}
+
+// Ten lines of random products of the shop, one of them a service line, two carrying a serial.
+SaleInvoice tenLines(int products, QRandomGenerator& random) {
+    SaleInvoice inv;
+    inv.staffId = 1;
+    SaleHeader& h = inv.header;
+    h.customerName = QStringLiteral("عميل نقدي");
+    h.customerId = 2;
+    h.saleDate = QDate(2026, 12, 15);
+    h.dueDate = h.saleDate;
+    h.payKind = SalePayKind::Cash;
+    double total = 0;
+    for (int k = 0; k < 10; ++k) {
+        const int product = 1 + int(random.bounded(products));
+        const double price = 10 + random.bounded(900);
+        total += price;
+        SaleLine l;
+        l.cells = QStringList{QString::number(k + 1), QString::number(product), QStringLiteral("item"),
+                              QStringLiteral("1"), FormatAmount(price), QStringLiteral("0"), FormatAmount(price),
+                              FormatAmount(price * 0.8), QString::number(k + 1),
+                              k == 9 ? QStringLiteral("1") : QStringLiteral("0"), QString::number(price * 0.15)};
+        if (k < 2) l.serials << QStringLiteral("SN%1").arg(random.generate());
+        inv.lines.push_back(std::move(l));
+    }
+    h.total = FormatAmount(total);
+    h.tributePercent = true;
+    h.tribute = QStringLiteral("15");
+    h.vatAmount = QString::number(total * 0.15);
+    h.net = FormatAmount(total * 1.15);
+    h.buyingTotal = FormatAmount(total * 0.8);
+    return inv;
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int products : {5000, 50000, 200000}) b->Arg(products);
+}
+
+void BM_SaveNewTenLines(benchmark::State& state) {
+    quiet();
+    const int products = int(state.range(0));
+    useShop(products);
+    QRandomGenerator random(7);
+    SaleStore store(db());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const SaleInvoice inv = tenLines(products, random);
+        state.ResumeTiming();
+        const SaleSaveResult r = store.save(inv);
+        if (r.outcome != SaleSaveOutcome::Saved) state.SkipWithError(qPrintable(r.error));
+    }
+}
+BENCHMARK(BM_SaveNewTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_EditTenLines(benchmark::State& state) {
+    quiet();
+    const int products = int(state.range(0));
+    useShop(products);
+    QRandomGenerator random(11);
+    SaleStore store(db());
+    SaleInvoice inv = tenLines(products, random);
+    SaleSaveResult saved = store.save(inv);
+    inv.editId = saved.invoiceId;
+    for (auto _ : state) {
+        saved = store.save(inv, saved.snapshot);
+        if (saved.outcome != SaleSaveOutcome::Edited) state.SkipWithError(qPrintable(saved.error));
+    }
+}
+BENCHMARK(BM_EditTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The engine alone: the header, the register row, ten lines with their stock and last-sold
+// updates and two serial look-ups, in one transaction, statements prepared once.
+void BM_BareSameInserts(benchmark::State& state) {
+    const int products = int(state.range(0));
+    Shop& shop = useShop(products);
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(raw, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+    const QByteArray key = shop.key.toUtf8();
+    sqlite3_key(raw, key.constData(), int(key.size()));
+    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(raw));
+        return s;
+    };
+    sqlite3_stmt* count = prepare("SELECT max(rowid) FROM InvNo");
+    sqlite3_stmt* head = prepare(
+        "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, "
+        "Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, "
+        "Buying_Price, Employee_Name) VALUES (?, '2026-12-15', 20261215, '12:00:00', 2, 0, 0, 0, 0, '2026-12-15', "
+        "20261215, 1000, 0, 0, 1, 15, 150, 1150, 800, 1)");
+    sqlite3_stmt* reg = prepare("INSERT INTO InvNo (Inv_id, Inv_No) VALUES (?, ?)");
+    sqlite3_stmt* line = prepare(
+        "INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, "
+        "ServicePro, addvaluetax) VALUES (?, ?, 1, 100, 0, 100, 80, 0, 15)");
+    sqlite3_stmt* stock = prepare(
+        "UPDATE Products SET Available = Available - 1, LastSold = '2026-12-15', LastSoldNo = 20261215 WHERE id = ?");
+    sqlite3_stmt* mark = prepare(
+        "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0");
+    sqlite3_stmt* add = prepare("INSERT INTO Serial_Table (product_id, serial, PicStatus, Sell_id) VALUES (?, ?, 1, ?)");
+    sqlite3_stmt* draft = prepare("DELETE FROM Comin_Detail_Temp1");
+    QRandomGenerator random(13);
+    auto run = [](sqlite3_stmt* s) {
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    };
+    for (auto _ : state) {
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_step(count);
+        const qint64 n = sqlite3_column_int64(count, 0);
+        sqlite3_reset(count);
+        const QByteArray number = QByteArray::number(n + 1).rightJustified(7, '0');
+        sqlite3_bind_text(head, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+        run(head);
+        const qint64 id = sqlite3_last_insert_rowid(raw);
+        sqlite3_bind_int64(reg, 1, id);
+        sqlite3_bind_text(reg, 2, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+        run(reg);
+        for (int k = 0; k < 10; ++k) {
+            const qint64 product = 1 + random.bounded(products);
+            sqlite3_bind_int64(line, 1, id);
+            sqlite3_bind_int64(line, 2, product);
+            run(line);
+            sqlite3_bind_int64(stock, 1, product);
+            run(stock);
+            if (k < 2) {
+                const QByteArray serial = "SN" + QByteArray::number(random.generate());
+                sqlite3_bind_int64(mark, 1, id);
+                sqlite3_bind_int64(mark, 2, product);
+                sqlite3_bind_text(mark, 3, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
+                run(mark);
+                if (sqlite3_changes(raw) == 0) {
+                    sqlite3_bind_int64(add, 1, product);
+                    sqlite3_bind_text(add, 2, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int64(add, 3, id);
+                    run(add);
+                }
+            }
+        }
+        run(draft);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    for (sqlite3_stmt* s : {count, head, reg, line, stock, mark, add, draft}) sqlite3_finalize(s);
+    sqlite3_close_v2(raw);
+}
+BENCHMARK(BM_BareSameInserts)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -1,0 +1,400 @@
+#include "documents/SaleStore.h"
+
+#include <QLoggingCategory>
+#include <QMap>
+#include <cmath>
+
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "documents/DocumentHooks.h"
+
+Q_LOGGING_CATEGORY(lcSaleStore, "tirvex.documents.salestore")
+
+namespace tirvex {
+
+namespace {
+
+QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+QVariant dateNo(const QDate& d) { return d.isValid() ? QVariant(d.year() * 10000 + d.month() * 100 + d.day()) : QVariant(); }
+
+// A stored number shown as the grid and the boxes show a plain value: 2, 1.5, 0.
+QString plainNumber(const QVariant& v) {
+    if (v.isNull()) return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return v.toString();
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+// A whole value from a cell: the product id, the service flag, the credit days.
+qint64 wholeValue(const QString& text) { return qint64(std::llround(ParseAmount(text))); }
+
+// Refuses before any write what would be stored as a wrapped number.
+struct AmountCheck {
+    bool ok = true;
+    void operator()(double v) {
+        if (!InCurrencyRange(v)) ok = false;
+    }
+};
+
+struct ParsedLine {
+    qint64 productId = 0;
+    QString name;
+    double qty = 0, price = 0, discount = 0, total = 0, buying = 0, vat = 0;
+    int service = 0;
+    QStringList serials;
+};
+
+ParsedLine parseLine(const SaleLine& line) {
+    ParsedLine p;
+    p.productId = wholeValue(line.cell(SaleColId));
+    p.name = line.cell(SaleColName);
+    p.qty = ParseAmount(line.cell(SaleColQty));
+    p.price = ParseAmount(line.cell(SaleColPrice));
+    p.discount = ParseAmount(line.cell(SaleColDiscount));
+    p.total = ParseAmount(line.cell(SaleColTotal));
+    p.buying = ParseAmount(line.cell(SaleColBuying));
+    p.service = int(wholeValue(line.cell(SaleColService)));
+    p.vat = ParseAmount(line.cell(SaleColVat));
+    // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
+    for (const QString& s : line.serials)
+        if (!s.isEmpty()) p.serials << s;
+    return p;
+}
+
+class SaleError : public std::runtime_error {
+public:
+    explicit SaleError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+QString missingInvoiceText(qint64 id) {
+    return QStringLiteral("فاتورة المبيعات غير موجودة (%1)").arg(id);
+}
+
+}  // namespace
+
+SaleStore::SaleStore(Database& db) : db_(db) {}
+
+QString SaleStore::invoiceNumberFor(qint64 registerCount) {
+    return (QStringLiteral("0000000") + QString::number(registerCount + 1)).right(7);
+}
+
+qint64 SaleStore::registerCount() {
+    // The register only grows: no code deletes one of its rows (the period close empties it whole,
+    // which restarts the engine's numbering at 1), so its last row number is its count, found in
+    // one step of the table's tree where counting would read every row.
+    return db_.scalar(QStringLiteral("SELECT max(rowid) FROM InvNo")).toLongLong();
+}
+
+QString SaleStore::nextInvoiceNumber() { return invoiceNumberFor(registerCount()); }
+
+QString SaleStore::deleteQuestion(const QString& number) {
+    return QStringLiteral("هل تريد حذف فاتورة المبيعات رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ؟");
+}
+
+QString SaleStore::deletedMessage(const QString& number) {
+    return QStringLiteral("تم حذف فاتورة المبيعات رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ");
+}
+
+SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapshot& snapshot) {
+    Platform& platform = Platform::instance();
+    SaleSaveResult result;
+    const SaleHeader& h = invoice.header;
+
+    // 1. Customer.
+    if (h.customerName.isEmpty() || h.customerId == 0) {
+        platform.message(kChooseCustomerText, kDefaultTitle, MsgIcon::Critical);
+        result.outcome = SaleSaveOutcome::NoCustomer;
+        return result;
+    }
+
+    try {
+        // 2. No line: nothing of the invoice is written; the closing steps run.
+        if (invoice.lines.empty()) {
+            db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+            result.outcome = SaleSaveOutcome::NothingToSave;
+            result.invoiceId = invoice.editId;
+            result.snapshot = snapshot;
+            return result;
+        }
+
+        // N1 / E1. Right.
+        if (!HasRight(invoice.staffId, invoice.isNew() ? QStringLiteral("Check11_1") : QStringLiteral("Check11_2"))) {
+            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
+            result.outcome = SaleSaveOutcome::Refused;
+            return result;
+        }
+        if (!invoice.isNew() && snapshot.documentId() != invoice.editId)
+            throw SaleError(QStringLiteral("The loaded lines of invoice %1 are missing").arg(invoice.editId));
+
+        std::vector<ParsedLine> lines;
+        lines.reserve(invoice.lines.size());
+        AmountCheck inRange;
+        for (const SaleLine& l : invoice.lines) {
+            lines.push_back(parseLine(l));
+            const ParsedLine& p = lines.back();
+            for (double v : {p.qty, p.price, p.discount, p.total, p.buying, p.vat}) inRange(v);
+        }
+        const double total = ParseAmount(h.total), rebate = ParseAmount(h.rebate), tribute = ParseAmount(h.tribute),
+                     vat = ParseAmount(h.vatAmount), net = ParseAmount(h.net), buying = ParseAmount(h.buyingTotal);
+        for (double v : {total, rebate, tribute, vat, net, buying}) inRange(v);
+        if (!inRange.ok) throw SaleError(AmountOutOfRangeMessage());
+
+        const QDateTime now = platform.now();
+        const QString saleDate = isoDate(h.saleDate);
+        const QVariant saleDateNo = dateNo(h.saleDate);
+        const std::vector<QVariant> headerValues = {
+            saleDate, saleDateNo, now.time().toString(QStringLiteral("HH:mm:ss")), h.customerId, h.payed ? 1 : 0,
+            int(h.payKind), wholeValue(h.creditDays), h.pricesIncludeTax ? 1 : 0, isoDate(h.dueDate),
+            dateNo(h.dueDate), total, h.rebatePercent ? 1 : 0, rebate, h.tributePercent ? 1 : 0, tribute, vat, net,
+            buying, invoice.staffId};
+
+        Transaction tx(db_);
+        qint64 id = invoice.editId;
+        QString number;
+        if (invoice.isNew()) {
+            // N2 - N5: the number is counted under the write lock, so two saves never share one.
+            number = nextInvoiceNumber();
+            Query head = db_.query(QStringLiteral(
+                "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, "
+                "CheckNo, Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, "
+                "Pure_Amount, Buying_Price, Employee_Name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?)"));
+            head.bind(1, number);
+            for (std::size_t i = 0; i < headerValues.size(); ++i) head.bind(int(i) + 2, headerValues[i]);
+            head.exec();
+            id = db_.lastInsertId();
+            db_.exec(QStringLiteral("INSERT INTO InvNo (Inv_id, Inv_No) VALUES (?, ?)"), {id, number});
+        } else {
+            // E2 - E5.
+            Query head = db_.query(QStringLiteral(
+                "UPDATE Sell_Computer SET DateofSale = ?, DateofSaleNo = ?, STime = ?, CustomerId = ?, Payed = ?, "
+                "PayKind = ?, CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ?, Rebate_Chk = ?, "
+                "Rebate = ?, Tribute_Chk = ?, Tribute = ?, Rem_Amount = ?, Pure_Amount = ?, Buying_Price = ?, "
+                "Employee_Name = ? WHERE id = ?"));
+            for (std::size_t i = 0; i < headerValues.size(); ++i) head.bind(int(i) + 1, headerValues[i]);
+            head.bind(int(headerValues.size()) + 1, id);
+            head.exec();
+            // Lines written under a header that another window deleted would stand for no invoice.
+            if (db_.changes() == 0) throw SaleError(missingInvoiceText(id));
+            number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {id}).toString();
+            db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
+            db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, Sell_id = 0 WHERE Sell_id = ?"), {id});
+            Query giveBack = db_.query(QStringLiteral("UPDATE Products SET Available = Available + ? WHERE id = ?"));
+            for (const SnapshotLine& s : snapshot.lines())
+                if (s.servicePro == 0) giveBack.bindAll({s.amount, s.productId}).exec();
+        }
+
+        // N6 / E6: the lines, L1 to L4.
+        Query addLine = db_.query(QStringLiteral(
+            "INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, "
+            "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        Query stockLine = db_.query(QStringLiteral(
+            "UPDATE Products SET Available = Available - ?, LastSold = ?, LastSoldNo = ? WHERE id = ?"));
+        Query serviceLine = db_.query(QStringLiteral("UPDATE Products SET LastSold = ?, LastSoldNo = ? WHERE id = ?"));
+        Query markSold = db_.query(QStringLiteral(
+            "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0"));
+        Query addSold = db_.query(QStringLiteral(
+            "INSERT INTO Serial_Table (product_id, serial, PicStatus, Sell_id) VALUES (?, ?, 1, ?)"));
+        std::vector<SnapshotLine> stored;
+        stored.reserve(lines.size());
+        for (const ParsedLine& p : lines) {
+            addLine.bindAll({id, p.productId, p.qty, p.price, p.discount, p.total, p.buying, p.service, p.vat}).exec();
+            if (p.service == 0)
+                stockLine.bindAll({p.qty, saleDate, saleDateNo, p.productId}).exec();
+            else
+                serviceLine.bindAll({saleDate, saleDateNo, p.productId}).exec();
+            for (const QString& serial : p.serials) {
+                markSold.bindAll({id, p.productId, serial}).exec();
+                // A serial sold without having been received is still recorded as gone.
+                if (db_.changes() == 0) addSold.bindAll({p.productId, serial, id}).exec();
+            }
+            stored.push_back({p.productId, p.name, p.qty, p.price, p.discount, p.total, p.buying, p.service});
+        }
+
+        // N7: one link per invoice, written once.
+        const bool link = invoice.isNew() && invoice.fromRepairCard;
+        if (link)
+            db_.exec(QStringLiteral("INSERT INTO maint_sales (sellid, sellinv, maintid) VALUES (?, ?, ?)"),
+                     {id, number, invoice.repairCardId});
+        // C2 with the invoice: a draft must never outlive the invoice it became.
+        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+        tx.commit();
+
+        if (link) session().SaleFromMaint = false;
+        result.outcome = invoice.isNew() ? SaleSaveOutcome::Saved : SaleSaveOutcome::Edited;
+        result.invoiceId = id;
+        result.number = number;
+        result.snapshot = DocumentSnapshot(id, std::move(stored));
+        result.repairLinked = link;
+    } catch (const DbError& e) {
+        qCWarning(lcSaleStore) << "sales save failed:" << e.message() << e.sql();
+        result = SaleSaveResult{};
+        result.error = e.message();
+    } catch (const SaleError& e) {
+        qCWarning(lcSaleStore) << "sales save refused:" << e.message();
+        result = SaleSaveResult{};
+        result.error = e.message();
+    }
+    if (result.outcome == SaleSaveOutcome::Failed) {
+        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
+        return result;
+    }
+
+    // N8 / E7, then N9 / E8.
+    const bool isNew = result.outcome == SaleSaveOutcome::Saved;
+    platform.message(isNew ? kSaleSavedText : kSaleEditedText, kDefaultTitle, MsgIcon::Information);
+    const bool onCredit = h.payKind == SalePayKind::Credit;
+    if (!(isNew && onCredit)) {
+        SaleReceiptRequest r;
+        r.newInvoice = isNew;
+        r.onCredit = onCredit;
+        r.electronic = h.payKind == SalePayKind::Electronic;
+        r.customer = h.customerName;
+        r.netTotal = FormatAmount(ParseAmount(h.net));
+        OpenSaleReceiptFor(r);
+    }
+    return result;
+}
+
+SaleOpenResult SaleStore::open(qint64 id) {
+    SaleOpenResult r;
+    try {
+        {
+            Query q = db_.query(QStringLiteral(
+                "SELECT s.InvNo, s.CustomerId, c.id, c.Name, s.DateofSale, s.Payed, s.PayKind, s.CheckNo, s.Amount, "
+                "s.Rebate_Chk, s.Rebate, s.Tribute_Chk, s.Tribute, s.Pure_Amount, s.Buying_Price, s.Rem_Amount, "
+                "s.CheckDue, s.Bank FROM Sell_Computer s LEFT JOIN Customers c ON c.id = s.CustomerId WHERE s.id = ?"));
+            q.bind(1, id);
+            if (q.next()) {
+                r.headerFound = true;
+                r.number = q.toText(0);
+                SaleHeader& h = r.header;
+                r.customerFound = !q.isNull(2);
+                if (r.customerFound) {
+                    h.customerId = q.toInt(2);
+                    h.customerName = q.toText(3);
+                }
+                h.saleDate = QDate::fromString(q.toText(4), Qt::ISODate);
+                h.payed = q.toInt(5) != 0;
+                h.payKind = SalePayKind(std::clamp<qint64>(q.toInt(6), 0, 2));
+                h.creditDays = plainNumber(q.value(7));
+                h.total = FormatAmount(q.toDouble(8));
+                h.rebatePercent = q.toInt(9) != 0;
+                h.rebate = plainNumber(q.value(10));
+                h.tributePercent = q.toInt(11) != 0;
+                h.tribute = plainNumber(q.value(12));
+                h.net = FormatAmount(q.toDouble(13));
+                h.buyingTotal = FormatAmount(q.toDouble(14));
+                h.vatAmount = plainNumber(q.value(15));
+                h.dueDate = QDate::fromString(q.toText(16), Qt::ISODate);
+                h.pricesIncludeTax = q.toInt(17) == 1;
+            }
+        }
+        std::vector<SnapshotLine> snap;
+        {
+            Query q = db_.query(QStringLiteral(
+                "SELECT l.Component_id, p.Product, l.Amount, l.Price, l.ReAmount, l.TotalSum, l.Buying_Price, "
+                "l.ServicePro, l.addvaluetax FROM Components l LEFT JOIN Products p ON p.id = l.Component_id "
+                "WHERE l.SellComputer_id = ? ORDER BY l.rowid"));
+            q.bind(1, id);
+            int i = 0;
+            while (q.next()) {
+                ++i;
+                SaleLine line;
+                line.cells = QStringList{QString::number(i), plainNumber(q.value(0)), q.toText(1),
+                                         plainNumber(q.value(2)), FormatAmount(q.toDouble(3)),
+                                         plainNumber(q.value(4)), FormatAmount(q.toDouble(5)),
+                                         FormatAmount(q.toDouble(6)), QString::number(i), plainNumber(q.value(7)),
+                                         plainNumber(q.value(8))};
+                r.lines.push_back(std::move(line));
+                snap.push_back({q.toInt(0), q.toText(1), q.toDouble(2), q.toDouble(3), q.toDouble(4), q.toDouble(5),
+                                q.toDouble(6), int(q.toInt(7))});
+            }
+        }
+        // The units this invoice sold, shared out among its lines of the same product: each line
+        // takes as many as its whole units, the last such line what is left, so no serial is
+        // given to two lines.
+        QMap<qint64, QStringList> sold;
+        {
+            Query q = db_.query(QStringLiteral(
+                "SELECT product_id, serial FROM Serial_Table WHERE Sell_id = ? ORDER BY id"));
+            q.bind(1, id);
+            while (q.next()) sold[q.toInt(0)] << q.toText(1);
+        }
+        QMap<qint64, int> lastLineOf;
+        for (int i = 0; i < int(snap.size()); ++i) lastLineOf[snap[std::size_t(i)].productId] = i;
+        for (int i = 0; i < int(snap.size()); ++i) {
+            const qint64 product = snap[std::size_t(i)].productId;
+            auto it = sold.find(product);
+            if (it == sold.end()) continue;
+            QStringList& pool = it.value();
+            const qsizetype take = lastLineOf.value(product) == i
+                                       ? pool.size()
+                                       : std::min<qsizetype>(pool.size(), qsizetype(std::floor(snap[std::size_t(i)].amount)));
+            r.lines[std::size_t(i)].serials = pool.mid(0, take);
+            pool.remove(0, take);
+        }
+        r.cmpIndexCounter = int(snap.size());
+        r.snapshot = DocumentSnapshot(id, std::move(snap));
+        r.ok = true;
+    } catch (const DbError& e) {
+        qCWarning(lcSaleStore) << "opening invoice failed:" << e.message() << e.sql();
+        SaleOpenResult failed;
+        failed.error = e.message();
+        return failed;
+    }
+    return r;
+}
+
+SaleDeleteResult SaleStore::remove(qint64 id, const QString& number, const DocumentSnapshot& snapshot,
+                                   qint64 staffId) {
+    Platform& platform = Platform::instance();
+    SaleDeleteResult result;
+    try {
+        if (!HasRight(staffId, QStringLiteral("Check11_3"))) {
+            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
+            result.outcome = SaleDeleteOutcome::Refused;
+            return result;
+        }
+        if (!platform.ask(deleteQuestion(number))) {
+            result.outcome = SaleDeleteOutcome::Cancelled;
+            return result;
+        }
+        if (snapshot.documentId() != id)
+            throw SaleError(QStringLiteral("The loaded lines of invoice %1 are missing").arg(id));
+        Transaction tx(db_);
+        db_.exec(QStringLiteral("DELETE FROM Sell_Computer WHERE id = ?"), {id});
+        const int headers = db_.changes();
+        db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
+        // Gone already (deleted from another window): giving its stock back again would count it twice.
+        if (headers == 0 && db_.changes() == 0) throw SaleError(missingInvoiceText(id));
+        db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0 WHERE Sell_id = ?"), {id});
+        Query giveBack = db_.query(QStringLiteral("UPDATE Products SET Available = Available + ? WHERE id = ?"));
+        for (const SnapshotLine& s : snapshot.lines())
+            if (s.servicePro == 0) giveBack.bindAll({s.amount, s.productId}).exec();
+        tx.commit();
+    } catch (const DbError& e) {
+        qCWarning(lcSaleStore) << "deleting invoice failed:" << e.message() << e.sql();
+        result.error = e.message();
+    } catch (const SaleError& e) {
+        result.error = e.message();
+    }
+    if (!result.error.isEmpty()) {
+        result.outcome = SaleDeleteOutcome::Failed;
+        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
+        return result;
+    }
+    result.outcome = SaleDeleteOutcome::Deleted;
+    platform.message(deletedMessage(number), kDefaultTitle, MsgIcon::Information);
+    return result;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "documents/DocumentSnapshot.h"
+#include "documents/SaleInvoice.h"
+
+namespace tirvex {
+
+class Database;
+
+// The sales form's messages, as the user sees them.
+inline const QString kChooseCustomerText = QStringLiteral("من فضلك قم باختيار العميل");
+inline const QString kSaleSavedText = QStringLiteral("تم حفظ البيانات");
+inline const QString kSaleEditedText = QStringLiteral("تم تعديل البيانات");
+inline const QString kSaleReceiptDetail = QStringLiteral("مبيعات");
+
+enum class SaleSaveOutcome {
+    Saved,          // a new invoice was stored
+    Edited,         // the loaded invoice was rewritten
+    NothingToSave,  // no line: nothing written, yet the closing steps ran (draft emptied)
+    NoCustomer,     // refused before anything: no customer chosen
+    Refused,        // no right; nothing written, draft kept
+    Failed,         // an error: nothing written, the error shown; the form keeps what was typed
+};
+
+struct SaleSaveResult {
+    SaleSaveOutcome outcome = SaleSaveOutcome::Failed;
+    qint64 invoiceId = 0;  // the stored invoice: CurrentSellId and PrintSellId
+    QString number;        // its seven-digit number, for ReceNotxt
+    // The lines as now stored: the form switches to editing the invoice with it, so a further
+    // Save rewrites this invoice and gives back exactly these quantities.
+    DocumentSnapshot snapshot;
+    bool repairLinked = false;  // the repair-card link was written (SaleFromMaint is cleared)
+    QString error;              // the description shown on failure
+
+    // The closing steps: PrintBut and ExprtDataBut enabled, SaveBut disabled.
+    bool closingStepsRan() const {
+        return outcome == SaleSaveOutcome::Saved || outcome == SaleSaveOutcome::Edited ||
+               outcome == SaleSaveOutcome::NothingToSave;
+    }
+    // A new save: the form now edits the saved invoice (DocEditMode -1, the snapshot above).
+    bool nowEditing() const { return outcome == SaleSaveOutcome::Saved || outcome == SaleSaveOutcome::Edited; }
+};
+
+// A saved invoice read back for the form to show (the opening of a saved invoice).
+struct SaleOpenResult {
+    bool ok = false;
+    QString error;             // the engine's message when the opening failed; nothing to show then
+    bool headerFound = false;  // false: only the lines are shown, the header stays as the reset left it
+    QString number;            // InvNo, for ReceNotxt
+    bool customerFound = false;  // false: the customer stays as the reset left it
+    SaleHeader header;         // amounts as the form shows them: Totallbl, TotalPricelbl and
+                               // TotalBuyinglbl formatted, Rebatetxt/Tributetxt/PPtxt plain
+    // Grid rows 1..n: column 0 and column 8 (the cmp_index) are the line number; each line's
+    // serials are its units' serial rows for the working serial list (cmp_index = line number).
+    std::vector<SaleLine> lines;
+    DocumentSnapshot snapshot;  // one entry per line; LoadedQty of row i is snapshot.loadedQty(i)
+    int cmpIndexCounter = 0;    // n: the next appended line gets n + 1
+};
+
+enum class SaleDeleteOutcome { Deleted, Cancelled, Refused, Failed };
+
+struct SaleDeleteResult {
+    SaleDeleteOutcome outcome = SaleDeleteOutcome::Failed;
+    QString error;
+};
+
+// The sales invoice's tables: Sell_Computer, Components, InvNo, maint_sales, with the hall stock,
+// the serial register and the last-sold stamps they move. Every operation runs in one
+// transaction and shows its own messages through the Platform; the receipt voucher is handed
+// over through OpenSaleReceiptFor once the invoice is stored.
+class SaleStore {
+public:
+    explicit SaleStore(Database& db);
+
+    // "0000001" for an empty register: the seven last digits of the count plus one.
+    static QString invoiceNumberFor(qint64 registerCount);
+    qint64 registerCount();
+    // The number a new invoice would take now (shown by the form; the save computes it again).
+    QString nextInvoiceNumber();
+
+    // The save button: customer check, then a new invoice (right Check11_1) or the edit of the
+    // loaded one (right Check11_2, `snapshot` = the lines as loaded), the message, the receipt
+    // hand-over; the draft is emptied with the invoice, in the same transaction.
+    SaleSaveResult save(const SaleInvoice& invoice, const DocumentSnapshot& snapshot = {});
+
+    // Reads the saved invoice `id` with its lines, snapshot and serials. Shows nothing.
+    SaleOpenResult open(qint64 id);
+
+    // The delete button (right Check11_3 of `staffId`): asks, then removes the header and lines,
+    // puts the invoice's serials back in stock and gives back the stock lines' loaded quantities
+    // from `snapshot`; `number` is the caption of ReceNotxt shown in the question and the message.
+    SaleDeleteResult remove(qint64 id, const QString& number, const DocumentSnapshot& snapshot, qint64 staffId);
+
+    static QString deleteQuestion(const QString& number);
+    static QString deletedMessage(const QString& number);
+
+private:
+    Database& db_;
+};
+
+}  // namespace tirvex

@@ -1,0 +1,148 @@
+// The unsaved-invoice draft: rewritten from the grid, restored for a new invoice, kept across a
+// restart of the program, emptied by a save.
+#include <QTest>
+
+#include "SaleStoreFixture.h"
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "core/ProgramFolder.h"
+#include "documents/SaleDraft.h"
+#include "documents/SaleStore.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+QStringList gridRow(const QString& no, const QString& id, const QString& name, const QString& qty,
+                    const QString& price, const QString& total, const QString& buying, const QString& key,
+                    const QString& service = QStringLiteral("0"), const QString& vat = QStringLiteral("0")) {
+    return {no, id, name, qty, price, QStringLiteral("0"), total, buying, key, service, vat};
+}
+
+}  // namespace
+
+class TestSaleDraft : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+
+    SaleDraft draft() { return SaleDraft(db()); }
+    std::vector<QStringList> threeRows() {
+        // Rows as the grid holds them after a line was removed: numbers 1..3, keys 1, 3, 4.
+        return {gridRow("1", "7", "حاسب محمول", "3", "1,250.00", "3,750.00", "3,000.00", "1", "0", "562.5"),
+                gridRow("2", "8", "صيانة", "1", "50", "50", "0", "3", "1"),
+                gridRow("3", "9", "فأرة", "2", "100.5", "201", "80", "4")};
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+    }
+    void cleanup() {
+        platform.reset();
+        folder.reset();
+    }
+
+    void restoresTheRowsNumberedAndFormatted() {
+        QVERIFY(draft().save(threeRows()));
+        const SaleDraftRows d = draft().load();
+        QVERIFY(d.ok);
+        QCOMPARE(d.rows.size(), std::size_t(3));
+        QCOMPARE(d.rows[0], gridRow("1", "7", "حاسب محمول", "3", "1,250.00", "3,750.00", "3,000.00", "1", "0", "562.5"));
+        QCOMPARE(d.rows[1], gridRow("2", "8", "صيانة", "1", "50.00", "50.00", "0.00", "3", "1"));
+        QCOMPARE(d.rows[2], gridRow("3", "9", "فأرة", "2", "100.50", "201.00", "80.00", "4"));
+        QCOMPARE(d.total, QStringLiteral("4,001.00"));
+        QCOMPARE(d.buyingTotal, QStringLiteral("3,080.00"));
+        QCOMPARE(d.highestSerialKey, 4);
+        // Stored as the cell texts, one row per line in grid order.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Price || '/' || Serial_Count, ';') FROM "
+                                            "(SELECT * FROM Comin_Detail_Temp1 ORDER BY rowid)"))
+                     .toString(),
+                 QStringLiteral("1,250.00/1;50/3;100.5/4"));
+    }
+
+    void emptyDraftRestoresNothing() {
+        const SaleDraftRows d = draft().load();
+        QVERIFY(d.ok);
+        QVERIFY(d.rows.empty());
+        QCOMPARE(d.total, QStringLiteral("0"));
+        QCOMPARE(d.buyingTotal, QStringLiteral("0"));
+        QCOMPARE(d.highestSerialKey, 0);
+    }
+
+    // Each rewrite replaces the whole draft; no rows (the last line removed) empties it.
+    void rewritesReplaceTheDraft_data() {
+        QTest::addColumn<int>("keep");
+        QTest::newRow("two lines left") << 2;
+        QTest::newRow("one line left") << 1;
+        QTest::newRow("last line removed") << 0;
+    }
+    void rewritesReplaceTheDraft() {
+        QFETCH(int, keep);
+        QVERIFY(draft().save(threeRows()));
+        std::vector<QStringList> rows = threeRows();
+        rows.resize(std::size_t(keep));
+        QVERIFY(draft().save(rows));
+        QCOMPARE(draft().load().rows.size(), std::size_t(keep));
+        QCOMPARE(draft().isEmpty(), keep == 0);
+    }
+
+    void anEditedInvoiceIsNeverDrafted() {
+        QVERIFY(draft().save(threeRows()));
+        QVERIFY(draft().save({threeRows()[0]}, /*newInvoice=*/false));
+        QCOMPARE(draft().load().rows.size(), std::size_t(3));
+        QVERIFY(draft().empty());
+        QVERIFY(draft().save(threeRows(), false));
+        QVERIFY(draft().isEmpty());
+    }
+
+    void survivesARestart() {
+        QVERIFY(draft().save(threeRows()));
+        // The program ends and starts again: a new connection on the same file.
+        session().DbConnection.reset();
+        session().DbConnection = Database::open(databasePath(), folder->key());
+        const SaleDraftRows d = draft().load();
+        QCOMPARE(d.rows.size(), std::size_t(3));
+        QCOMPARE(d.rows[2][2], QStringLiteral("فأرة"));
+        QCOMPARE(d.total, QStringLiteral("4,001.00"));
+    }
+
+    void aFailedRewriteKeepsTheDraftAsItWas() {
+        QVERIFY(draft().save(threeRows()));
+        const std::vector<QStringList> before = draft().load().rows;
+        db().execScript(QStringLiteral("CREATE TRIGGER refuse_draft BEFORE INSERT ON Comin_Detail_Temp1 WHEN "
+                                       "NEW.Product = 'bad' BEGIN SELECT RAISE(ABORT, 'draft refused'); END"));
+        std::vector<QStringList> rows = threeRows();
+        rows[1][2] = QStringLiteral("bad");
+        QVERIFY(!draft().save(rows));
+        QCOMPARE((*platform)->texts(), QStringList{QStringLiteral("draft refused")});
+        QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
+        QCOMPARE(draft().load().rows, before);
+        QVERIFY(!db().inTransaction());
+    }
+
+    void savingTheInvoiceEmptiesTheDraft_data() {
+        QTest::addColumn<bool>("withLines");
+        QTest::newRow("invoice with lines") << true;
+        QTest::newRow("save pressed with no line") << false;
+    }
+    void savingTheInvoiceEmptiesTheDraft() {
+        QFETCH(bool, withLines);
+        const SaleShop shop = makeSaleShop();
+        SaleInvoice inv = threeLineInvoice(shop);
+        if (!withLines) inv.lines.clear();
+        std::vector<QStringList> rows;
+        for (const SaleLine& l : inv.lines) rows.push_back(l.cells);
+        QVERIFY(draft().save(rows.empty() ? threeRows() : rows));
+        (*platform)->defaultAnswer = MsgAnswer::Ok;
+        const SaleSaveResult r = SaleStore(db()).save(inv);
+        QVERIFY(r.closingStepsRan());
+        QVERIFY(draft().isEmpty());
+        QVERIFY(draft().load().rows.empty());
+    }
+};
+
+QTEST_MAIN(TestSaleDraft)
+#include "test_sale_draft.moc"

@@ -1,0 +1,224 @@
+// Crash safety of the sales save: a child process saves invoices one after another and is killed
+// (SIGKILL) at a random moment; after each kill the database is opened again, as the next start
+// would, and must be sound: the engine's integrity check passes, every invoice has all its lines
+// and its register row, no sold serial points at an invoice that is not there, and every
+// product's stock is its opening stock less the stored lines that moved stock.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "documents/SaleDraft.h"
+#include "documents/SaleStore.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+constexpr int kProducts = 24;
+constexpr double kOpeningStock = 100000;
+constexpr int kMaxLines = 10;
+
+bool isService(int i) { return i % 6 == 5; }
+bool hasSerials(int i) { return i % 4 == 1; }
+
+// The child: saves invoices until killed. The number of lines rides in CheckNo, so the parent
+// can tell a complete invoice from a cut one.
+int runBurst(const QString& folder, quint32 seed) {
+    setProgramFolder(folder);
+    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    ScopedTestPlatform platform;
+    (*platform).defaultAnswer = MsgAnswer::Ok;
+    std::vector<qint64> ids;
+    {
+        Query q = db().query(QStringLiteral("SELECT id FROM Products ORDER BY id"));
+        while (q.next()) ids.push_back(q.toInt(0));
+    }
+    QRandomGenerator random(seed);
+    SaleStore store(db());
+    SaleDraft draft(db());
+    for (int n = 0; n < 200000; ++n) {
+        SaleInvoice inv;
+        inv.staffId = 1;
+        SaleHeader& h = inv.header;
+        h.customerName = QStringLiteral("عميل نقدي");
+        h.customerId = 2;
+        h.saleDate = QDate(2026, 12, 15);
+        h.dueDate = h.saleDate;
+        h.payKind = SalePayKind::Credit;  // no voucher hand-over
+        const int lineCount = 1 + int(random.bounded(kMaxLines));
+        h.creditDays = QString::number(lineCount);
+        double total = 0;
+        std::vector<QStringList> rows;
+        for (int k = 0; k < lineCount; ++k) {
+            const int p = int(random.bounded(kProducts));
+            const int qty = 1 + int(random.bounded(3));
+            const double price = 10 + random.bounded(500);
+            total += qty * price;
+            SaleLine l;
+            l.cells = QStringList{QString::number(k + 1), QString::number(ids[std::size_t(p)]), QStringLiteral("item"),
+                                  QString::number(qty), FormatAmount(price), QStringLiteral("0"),
+                                  FormatAmount(qty * price), FormatAmount(qty * 5.0), QString::number(k + 1),
+                                  isService(p) ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
+            if (hasSerials(p))
+                for (int u = 0; u < qty; ++u)
+                    l.serials << QStringLiteral("S%1-%2").arg(p).arg(random.bounded(300));
+            rows.push_back(l.cells);
+            inv.lines.push_back(std::move(l));
+        }
+        h.total = FormatAmount(total);
+        h.net = h.total;
+        h.buyingTotal = QStringLiteral("0");
+        draft.save(rows);
+        const SaleSaveResult r = store.save(inv);
+        if (r.outcome != SaleSaveOutcome::Saved) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(r.error));
+            return 2;
+        }
+        std::printf("saved %lld\n", static_cast<long long>(r.invoiceId));
+        std::fflush(stdout);
+        (*platform).clear();
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TestSaleStoreCrash : public QObject {
+    Q_OBJECT
+
+    // Everything the next start must find sound; returns the ids of the invoices found.
+    std::set<qint64> checkDatabase(const std::map<qint64, double>& opening) {
+        std::set<qint64> found;
+        [&] {
+            QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            // Every invoice: all its lines, its total, exactly one register row with its number.
+            Query q = db().query(QStringLiteral(
+                "SELECT s.id, s.InvNo, s.CheckNo, s.Amount, "
+                "(SELECT count(*) FROM Components c WHERE c.SellComputer_id = s.id), "
+                "(SELECT total(c.TotalSum) FROM Components c WHERE c.SellComputer_id = s.id), "
+                "(SELECT count(*) FROM InvNo r WHERE r.Inv_id = s.id AND r.Inv_No = s.InvNo) "
+                "FROM Sell_Computer s ORDER BY s.id"));
+            int number = 0;
+            while (q.next()) {
+                found.insert(q.toInt(0));
+                ++number;
+                QCOMPARE(q.toText(1), SaleStore::invoiceNumberFor(number - 1));
+                QCOMPARE(q.toInt(4), q.toInt(2));
+                QVERIFY(std::abs(q.toDouble(5) - q.toDouble(3)) < 0.005);
+                QCOMPARE(q.toInt(6), qint64(1));
+            }
+            QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM InvNo")).toLongLong(), qint64(found.size()));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Components WHERE SellComputer_id NOT IN "
+                                                "(SELECT id FROM Sell_Computer)"))
+                         .toLongLong(),
+                     qint64(0));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE PicStatus = 1 AND Sell_id "
+                                                "NOT IN (SELECT id FROM Sell_Computer)"))
+                         .toLongLong(),
+                     qint64(0));
+            // Stock: the opening less the stock lines stored.
+            Query s = db().query(QStringLiteral(
+                "SELECT p.id, p.Available, (SELECT total(c.Amount) FROM Components c WHERE c.Component_id = p.id "
+                "AND c.ServicePro = 0) FROM Products p"));
+            while (s.next()) {
+                const double expected = opening.at(s.toInt(0)) - s.toDouble(2);
+                QVERIFY2(s.toDouble(1) == expected,
+                         qPrintable(QStringLiteral("product %1: %2 in stock, %3 expected")
+                                        .arg(s.toInt(0))
+                                        .arg(s.toDouble(1))
+                                        .arg(expected)));
+            }
+        }();
+        return found;
+    }
+
+private slots:
+    void killedMidBurstLeavesASoundDatabase() {
+        TestFolder folder;
+        std::map<qint64, double> opening;
+        {
+            Transaction tx(db());
+            for (int i = 0; i < kProducts; ++i) {
+                db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, ?)"),
+                          {QStringLiteral("item %1").arg(i), kOpeningStock, isService(i) ? 1 : 0});
+                const qint64 id = db().lastInsertId();
+                opening[id] = kOpeningStock;
+                if (hasSerials(i))
+                    for (int k = 0; k < 300; k += 2)
+                        db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, BranchID, "
+                                                 "PicStatus) VALUES (1, ?, ?, 0, 0)"),
+                                  {id, QStringLiteral("S%1-%2").arg(i).arg(k)});
+            }
+            tx.commit();
+        }
+        session().DbConnection.reset();
+
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator random(seed);
+        std::set<qint64> reported;
+        for (int round = 0; round < 12; ++round) {
+            QProcess child;
+            child.setProgram(QCoreApplication::applicationFilePath());
+            child.setArguments({QStringLiteral("--burst"), folder.path(), QString::number(random.generate())});
+            child.setProcessChannelMode(QProcess::SeparateChannels);
+            QSignalSpy finished(&child, &QProcess::finished);
+            QByteArray out;
+            // Killed at a random moment once the burst runs: the first save is reported, then a
+            // random few milliseconds more.
+            bool armed = false;
+            QTimer killer;
+            killer.setSingleShot(true);
+            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
+            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
+                out += child.readAllStandardOutput();
+                if (!armed && out.contains("saved")) {
+                    armed = true;
+                    killer.start(int(random.bounded(60)));
+                }
+            });
+            child.start();
+            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+            out += child.readAllStandardOutput();
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+                     qPrintable(QStringLiteral("the child ended by itself: %1").arg(QString::fromLocal8Bit(
+                                    child.readAllStandardError()))));
+            for (const QByteArray& line : out.split('\n'))
+                if (line.startsWith("saved ")) reported.insert(line.mid(6).toLongLong());
+
+            // The next start.
+            session().DbConnection = Database::open(databasePath(), folder.key());
+            const std::set<qint64> found = checkDatabase(opening);
+            if (QTest::currentTestFailed()) return;
+            // A save reported done survived the kill.
+            for (qint64 id : reported) QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
+            session().DbConnection.reset();
+        }
+        QVERIFY(!reported.empty());
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], "--burst") == 0)
+        return runBurst(QString::fromLocal8Bit(argv[2]), quint32(QByteArray(argv[3]).toULong()));
+    QCoreApplication app(argc, argv);
+    TestSaleStoreCrash test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_sale_store_crash.moc"
