@@ -34,6 +34,7 @@
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
+#include "documents/SaleDraft.h"
 
 Q_LOGGING_CATEGORY(lcSalesForm, "tirvex.documents.sales")
 
@@ -434,9 +435,11 @@ void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
 // ---- opening, reset and unload ----
 
 void SellComputerFrm::Form_Load() {
+    editingSaved_ = session().DocEditMode == -1;
     guarded([&] { FGOrder(); });
     guarded([&] { PrepareForm(); });
     tabs_->FillProductTree();
+    if (!editingSaved_) guarded([&] { LoadDraft(); });
     tabs_->searchAllGroups = true;
     tabs_->setCurrentIndex(0);
     const bool admin = IsAdmin(session().CurrentStaffId);
@@ -643,6 +646,7 @@ void SellComputerFrm::mergeInto(int row) {
     line_->setPrice(kZero);
     line_->setDiscount(kZero);
     focusAfterLineChange(tabs_->ProductIDtxt);
+    SaveDraft();
 }
 
 void SellComputerFrm::writeSums() {
@@ -663,6 +667,50 @@ void SellComputerFrm::endOfLineChange() {
     line_->setDiscount(kZero);
     focusAfterLineChange(tabs_->ProductIDtxt);
     LineEditMode = false;
+    SaveDraft();
+}
+
+void SellComputerFrm::SaveDraft() {
+    SaleDraft(db()).save(FG->allLines(), !editingSaved_);
+    focusAfterLineChange(nullptr);
+}
+
+void SellComputerFrm::LoadDraft() {
+    SaleDraftRows draft = SaleDraft(db()).load();
+    if (!draft.ok) return;
+    FGOrder();
+    if (draft.rows.empty()) {
+        for (QLineEdit* b : {Rebatetxt, Tributetxt, Servicetxt, Paytxt, Remtxt}) b->setText(kZero);
+        for (QCheckBox* c : {RebateChk, TributeChk, ServiceChk}) c->setChecked(false);
+        Frame1->setEnabled(false);
+        Totallbl->setText(kZero);
+        TotalBuyinglbl->setText(kZero);
+        LineEditMode = false;
+        SaveBut->setEnabled(false);
+        ExprtDataBut->setEnabled(false);
+        tabs_->ownerButton7->hide();
+        return;
+    }
+    LineGridModel& lines = *FG->lines();
+    const int n = int(draft.rows.size());
+    lines.setRows(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        lines.setLine(r, draft.rows[size_t(r - 1)]);
+        lines.setColour(r, RowBackColor);
+        RowBackColor = nextRowColour(RowBackColor);
+    }
+    FG->setEnabled(true);
+    FG->setCurrentRow(n);
+    if (n > 10) FG->setTopRow(n);
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
+    Frame1->setEnabled(true);
+    Totallbl->setText(draft.total);
+    TotalBuyinglbl->setText(draft.buyingTotal);
+    // A line added after the restore never takes a restored line's serial key.
+    CmpIndexCounter = std::max(CmpIndexCounter, draft.highestSerialKey);
+    LineEditMode = false;
+    focusAfterLineChange(nullptr);
 }
 
 void SellComputerFrm::focusAfterLineChange(QWidget* outsideScannerMode) {
@@ -732,7 +780,8 @@ void SellComputerFrm::ClearBut_Click() {
             LineEditMode = false;
         }
     }
-    focusAfterLineChange(nullptr);
+    // The removal of the last line empties the draft too.
+    SaveDraft();
 }
 
 }  // namespace tirvex

@@ -42,6 +42,9 @@ public:
     void AddBut_Click();
     void FG_Click(int row);
     void ClearBut_Click();
+    // The lines of a new invoice kept in the draft after every change, and restored on opening.
+    void SaveDraft();
+    void LoadDraft();
     void UpDown2_UpClick();
     void UpDown2_DownClick();
 
@@ -169,6 +172,7 @@ private:
     EntryLine* line_;
     PickingTabs* tabs_;
     bool showingLine_ = false;
+    bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
 };
 
 }  // namespace tirvex

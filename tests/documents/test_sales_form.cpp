@@ -13,6 +13,7 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 namespace {
+qint64 count(const QString& sql) { return db().scalar(sql).toLongLong(); }
 const QString kNone = QStringLiteral("-- اختر --");
 const QString kPickProduct = QStringLiteral("من فضلك قم باختيار المنتج");
 const QString kGiveQuantity = QStringLiteral("من فضلك حدد الكمية");
@@ -331,6 +332,59 @@ private slots:
         QVERIFY(!ui.w<QWidget>("Frame1")->isEnabled());
         QVERIFY(!ui.w<QWidget>("SaveBut")->isEnabled());
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("0"));
+    }
+
+    // Every change of the lines of a new invoice is kept in the draft, which the next opening restores.
+    void draftFollowsTheLines() {
+        auto draftQuantities = [] {
+            QStringList q;
+            Query rows = db().query(QStringLiteral("SELECT Product, Amount FROM Comin_Detail_Temp1 ORDER BY rowid"));
+            while (rows.next()) q << rows.toText(0) + u'=' + rows.toText(1);
+            return q;
+        };
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");  // merged: the draft holds the raised quantity
+        QCOMPARE(draftQuantities(), (QStringList{"Laptop=2", "Cable=1"}));
+        ui.scan(QStringLiteral("6001"));
+        ui.press("AddBut");
+
+        ui.close();
+        ui.open();
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "2", "115.00", "0", "230.00", "180.00", "1", "0", "30"}));
+        QCOMPARE(ui.colour(2), QColor(255, 238, 192));
+        QCOMPARE(ui.colour(3), QColor(Qt::white));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("350.00"));
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        QVERIFY(ui.w<QWidget>("Frame1")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("ExprtDataBut")->isEnabled());
+        // The line counter goes on after the restored lines.
+        ui.scan(QStringLiteral("8001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(4, SalesCol::Serial), QStringLiteral("4"));
+        QCOMPARE(draftQuantities().size(), 4);
+
+        // Removing every line empties the draft.
+        for (int i = 0; i < 4; ++i) ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(draftQuantities().isEmpty());
+    }
+
+    void aSavedInvoiceOpenedForEditingIsNotDrafted() {
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.close();
+        session().DocEditMode = -1;
+        ui.open();
+        QCOMPARE(ui.lineCount(), 0);
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Comin_Detail_Temp1")).toString(), QStringLiteral("Laptop"));
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {
