@@ -1,0 +1,437 @@
+#include "documents/SerialNoFrm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTableWidget>
+
+#include "catalogue/SideForms.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Pictures.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "core/Twips.h"
+#include "documents/SerialNoFrm2.h"
+#include "documents/WorkingSerials.h"
+
+namespace tirvex {
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+const QColor kWindowGrey(224, 224, 224);
+const QColor kFrameBlue(128, 128, 255);
+const QColor kBoxBlueGrey(239, 244, 248);
+const QColor kCellWhite(255, 255, 255);
+const QColor kCellRed(255, 0, 0);
+constexpr int kSerialCol = 1;
+
+void paintBackground(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    item->setBackground(kCellWhite);
+    return item;
+}
+
+// One serial window per working list: a second opening brings the first to the front.
+QHash<const WorkingSerials*, QPointer<SerialEntryWindow>>& openWindows() {
+    static QHash<const WorkingSerials*, QPointer<SerialEntryWindow>> windows;
+    return windows;
+}
+
+// A flag the Part's protocol sets around the modal window; put back even when the window throws.
+class PickOffScope {
+public:
+    PickOffScope() { session().SerialPickOff = true; }
+    ~PickOffScope() { session().SerialPickOff = false; }
+};
+
+}  // namespace
+
+void SerialGridOrder(QTableWidget* grid, const QStringList& headers) {
+    grid->clear();
+    grid->setColumnCount(int(headers.size()));
+    grid->setRowCount(1);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < headers.size(); ++c) grid->setColumnWidth(c, twips(2900));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setTabKeyNavigation(false);
+    grid->setCurrentItem(nullptr);
+    grid->setEnabled(false);
+}
+
+// ---- the pick list -----------------------------------------------------------------------------
+
+RightButFrm::RightButFrm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("RightButFrm"));
+    setLayoutDirection(Qt::LeftToRight);
+    setFixedSize(twips(3255), twips(1095));
+    paintBackground(this, kFrameBlue);
+
+    Label12 = makeNamed<QLabel>(this, "Label12");
+    Label12->setText(QStringLiteral("Serial no"));
+    Label12->setGeometry(twips(240), twips(150), twips(1200), twips(285));
+    QPalette lp = Label12->palette();
+    lp.setColor(QPalette::Window, Qt::white);
+    lp.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Label12->setPalette(lp);
+    Label12->setAutoFillBackground(true);
+
+    ProductIDtxt = makeNamed<QComboBox>(this, "ProductIDtxt");
+    ProductIDtxt->setEditable(true);
+    ProductIDtxt->setInsertPolicy(QComboBox::NoInsert);
+    ProductIDtxt->setGeometry(twips(240), twips(510), twips(2775), twips(315));
+    QPalette cp = ProductIDtxt->palette();
+    cp.setColor(QPalette::Base, kBoxBlueGrey);
+    ProductIDtxt->setPalette(cp);
+
+    connect(ProductIDtxt, &QComboBox::activated, this, [this](int entry) { emit chosen(entry, ProductIDtxt->itemText(entry)); });
+    connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this, &RightButFrm::typed);
+}
+
+void RightButFrm::fill(const QStringList& serials) {
+    const QSignalBlocker quiet(ProductIDtxt);
+    ProductIDtxt->clear();
+    ProductIDtxt->addItem(kPlaceholder);
+    ProductIDtxt->addItems(serials);
+    ProductIDtxt->setCurrentIndex(0);
+}
+
+void RightButFrm::paintEvent(QPaintEvent*) {
+    // Shape1: the rounded rectangle around the label and the list.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect().adjusted(4, 4, -5, -5), 8, 8);
+}
+
+// ---- the serial entry window --------------------------------------------------------------------
+
+SerialEntryWindow::SerialEntryWindow(WorkingSerials& list, SerialWindowContext context, bool typing, QWidget* parent)
+    : PlainDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      list_(&list),
+      context_(std::move(context)),
+      typing_(typing),
+      pickOff_(SerialPickOffFor(context_.document)) {
+    setWindowTitle(QStringLiteral("Enter components serial number"));
+    // Serials and the window's captions are Latin text, left aligned as the design has them.
+    setLayoutDirection(Qt::LeftToRight);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    paintBackground(this, kWindowGrey);
+
+    Frame2 = makeNamed<QFrame>(this, "Frame2");
+    Frame2->setFrameShape(QFrame::NoFrame);
+    Frame2->setGeometry(twips(120), twips(120), twips(6195) - twips(120), twips(5550));
+    paintBackground(Frame2, kFrameBlue);
+
+    FG = makeNamed<QTableWidget>(this, "FG");
+    FG->setGeometry(twips(240), twips(240), twips(5955), twips(5430));
+    FG->installEventFilter(this);
+    FG->viewport()->installEventFilter(this);
+
+    CloseBut = makeNamed<OwnerButton>(this, "CloseBut");
+
+    connect(FG, &QTableWidget::cellClicked, this, [this](int row, int) { FG_Click(row + 1); });
+    connect(CloseBut, &OwnerButton::Click, this, &SerialEntryWindow::CloseBut_Click);
+    // The document form went (closed, logged off): its window goes with it, untested.
+    connect(&list, &QObject::destroyed, this, [this] {
+        closePickList();
+        hide();
+        deleteLater();
+    });
+}
+
+SerialEntryWindow::~SerialEntryWindow() {
+    if (pickList_) delete pickList_.data();
+}
+
+void SerialEntryWindow::Form_Load() {
+    FGOrder();
+    runGuarded(kDefaultTitle, [&] { FillFG(); });
+}
+
+void SerialEntryWindow::FGOrder() {
+    SerialGridOrder(FG, {QStringLiteral("Component"), QStringLiteral("Serial number")});
+    SerialTempIds.assign(1, 0);
+    SerialProductIds.assign(1, 0);
+}
+
+void SerialEntryWindow::FillFG() {
+    if (!list_) return;
+    const QList<WorkingSerialRow> rows = list_->rowsInOrder();
+    if (rows.isEmpty()) {
+        FGOrder();
+        return;
+    }
+    FG->setRowCount(int(rows.size()));
+    SerialTempIds.assign(size_t(rows.size()) + 1, 0);
+    SerialProductIds.assign(size_t(rows.size()) + 1, 0);
+    for (int r = 0; r < rows.size(); ++r) {
+        const WorkingSerialRow& unit = rows[r];
+        FG->setItem(r, 0, cell(unit.component));
+        FG->setItem(r, kSerialCol, cell(unit.serialText()));
+        SerialTempIds[size_t(r) + 1] = unit.id;
+        SerialProductIds[size_t(r) + 1] = unit.product_id;
+    }
+    FG->setEnabled(true);
+    FG->setCurrentItem(nullptr);
+}
+
+int SerialEntryWindow::dataRows() const { return int(SerialTempIds.size()) - 1; }
+
+QString SerialEntryWindow::cellText(int gridRow) const {
+    const QTableWidgetItem* item = FG->item(gridRow - 1, kSerialCol);
+    return item ? item->text() : QString();
+}
+
+void SerialEntryWindow::setCellText(int gridRow, const QString& text) {
+    QTableWidgetItem* item = FG->item(gridRow - 1, kSerialCol);
+    if (!item) FG->setItem(gridRow - 1, kSerialCol, item = cell(QString()));
+    item->setText(text);
+}
+
+bool SerialEntryWindow::writeSerial(int gridRow, const QString& serial) {
+    setCellText(gridRow, serial);
+    if (!list_ || gridRow < 1 || gridRow > dataRows()) return false;
+    bool written = false;
+    runGuarded(kDefaultTitle, [&] {
+        list_->setSerial(SerialTempIds[size_t(gridRow)], serial);
+        written = true;
+    });
+    return written;
+}
+
+void SerialEntryWindow::GetKeysEdit(int keyCode, const QString& text) {
+    if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter || keyCode == Qt::Key_Tab) return;
+    const int gridRow = FG->currentRow() + 1;
+    // Before a unit is chosen the keys have no row to go to: they change nothing.
+    if (gridRow < 1 || gridRow > dataRows()) return;
+    QString serial = cellText(gridRow);
+    if (keyCode == Qt::Key_Backspace) {
+        if (!serial.trimmed().isEmpty()) serial.chop(1);
+    } else {
+        serial += text;
+    }
+    writeSerial(gridRow, serial);
+    FG->setCurrentCell(gridRow - 1, kSerialCol);
+    if (QTableWidgetItem* item = FG->item(gridRow - 1, kSerialCol)) item->setBackground(kCellWhite);
+}
+
+void SerialEntryWindow::GetKeysEdit2(const QString& serial) {
+    if (SerialRow < 1 || SerialRow > dataRows()) return;
+    // A pick leaves the cell's colour as it was.
+    writeSerial(SerialRow, serial);
+}
+
+void SerialEntryWindow::FG_Click(int gridRow) {
+    if (!FG->isEnabled()) return;
+    SerialRow = gridRow;
+}
+
+void SerialEntryWindow::FG_MouseUp(Qt::MouseButton button, const QPoint& globalPos) {
+    const int gridRow = FG->currentRow() + 1;
+    if (gridRow < 1 || gridRow > dataRows() || pickOff_) return;
+    if (button == Qt::RightButton) {
+        SerialRow = gridRow;
+        runGuarded(kDefaultTitle, [&] { openPickList(globalPos); });
+    } else if (button == Qt::LeftButton) {
+        closePickList();
+    }
+}
+
+void SerialEntryWindow::openPickList(const QPoint& globalPos) {
+    const qint64 product = SerialProductIds[size_t(SerialRow)];
+    // A list still loaded for this row only moves to the pointer; for another row it is built afresh,
+    // so a pick never lands on a unit of another product.
+    const bool build = !pickList_ || pickList_->gridRow() != SerialRow;
+    if (!pickList_) {
+        pickList_ = new RightButFrm(this);
+        connect(pickList_, &RightButFrm::chosen, this, &SerialEntryWindow::pickChosen);
+        connect(pickList_, &RightButFrm::typed, this, &SerialEntryWindow::pickTyped);
+    }
+    if (build) {
+        std::optional<qint64> store;
+        if (context_.document == SerialDocument::Transfer) store = context_.sourceStore ? context_.sourceStore() : 0;
+        const QStringList inStock = SerialRegister(db()).inStock(product, store);
+        // Serials already given to other units of this window are not offered again.
+        QStringList offered;
+        for (const QString& serial : inStock) {
+            bool taken = false;
+            for (int r = 1; r <= dataRows() && !taken; ++r)
+                taken = r != SerialRow && cellText(r).compare(serial, Qt::CaseInsensitive) == 0;
+            if (!taken && !offered.contains(serial)) offered << serial;
+        }
+        pickList_->setFor(SerialRow, product);
+        pickList_->fill(offered);
+        pickChosen(0, kPlaceholder);
+    }
+    pickList_->move(globalPos);
+    pickList_->show();
+    pickList_->raise();
+}
+
+void SerialEntryWindow::closePickList() {
+    if (!pickList_) return;
+    pickList_->hide();
+    pickList_->deleteLater();
+    pickList_ = nullptr;
+}
+
+void SerialEntryWindow::pickChosen(int entry, const QString& text) {
+    if (!pickList_) return;
+    const int gridRow = pickList_->gridRow();
+    if (gridRow < 1 || gridRow > dataRows()) return;
+    SerialRow = gridRow;
+    if (entry <= 0) {
+        // The placeholder empties the unit on the screen and in the list alike, so both always agree.
+        setCellText(gridRow, QString());
+        const WorkingSerialRow* unit = list_ ? list_->row(SerialTempIds[size_t(gridRow)]) : nullptr;
+        if (unit && unit->serial) writeSerial(gridRow, QString());
+        return;
+    }
+    setCellText(gridRow, QString());
+    GetKeysEdit2(text);
+}
+
+void SerialEntryWindow::pickTyped(const QString& text) {
+    if (!pickList_ || text == kPlaceholder) return;
+    SerialRow = pickList_->gridRow();
+    GetKeysEdit2(text);
+}
+
+bool SerialEntryWindow::SerialsAccepted() {
+    if (!list_ || !FG->isEnabled()) return true;
+    QList<SerialUnit> units;
+    for (int r = 1; r <= dataRows(); ++r) units << SerialUnit{SerialProductIds[size_t(r)], cellText(r)};
+    std::optional<SerialRefusal> refusal;
+    bool tested = false;
+    runGuarded(kDefaultTitle, [&] {
+        refusal = SerialRegister(db()).closeTest(context_.document, context_.documentId, units);
+        tested = true;
+    });
+    // A register that cannot be read was reported; it must not lock the person in the window.
+    if (!tested || !refusal) return true;
+    Platform::instance().message(refusal->message, kDefaultTitle, MsgIcon::Critical);
+    FG->setCurrentCell(refusal->unit, kSerialCol);
+    if (QTableWidgetItem* item = FG->item(refusal->unit, kSerialCol)) item->setBackground(kCellRed);
+    return false;
+}
+
+void SerialEntryWindow::CloseBut_Click() { close(); }
+
+void SerialEntryWindow::closeEvent(QCloseEvent* event) {
+    // The close button and the close box run the same test.
+    if (!SerialsAccepted()) {
+        event->ignore();
+        return;
+    }
+    closePickList();
+    PlainDialog::closeEvent(event);
+}
+
+bool SerialEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FG && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!printable && !enter && key->key() != Qt::Key_Backspace) return false;  // moving about the grid
+        if (typing_ && FG->currentColumn() == kSerialCol) {
+            if (enter) {
+                // Enter moves on to the next unit, as a scanner's Enter after each serial expects.
+                const int next = FG->currentRow() + 1;
+                if (next >= 1 && next < dataRows()) FG->setCurrentCell(next, kSerialCol);
+                return true;
+            }
+            GetKeysEdit(key->key(), key->text());
+        }
+        return true;
+    }
+    if (watched == FG->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        FG_MouseUp(mouse->button(), mouse->globalPosition().toPoint());
+    }
+    return PlainDialog::eventFilter(watched, event);
+}
+
+// ---- SerialNoFrm ---------------------------------------------------------------------------------
+
+SerialNoFrm::SerialNoFrm(WorkingSerials& list, SerialWindowContext context, QWidget* parent)
+    : SerialEntryWindow(list, std::move(context), true, parent) {
+    setObjectName(QStringLiteral("SerialNoFrm"));
+    setFixedSize(twips(6315), twips(6810));
+    CloseBut->setGeometry(twips(5280), twips(5880), twips(975), twips(855));
+    CloseBut->setToolTip(QStringLiteral("Close"));
+    const int side = std::min(CloseBut->width(), CloseBut->height()) - 12;
+    CloseBut->setPictureNormal(ThemePicture(QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton)
+                                   .pixmap(QSize(side, side), 1.0)
+                                   .toImage());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    Form_Load();
+}
+
+// ---- opening ----------------------------------------------------------------------------------------
+
+SerialEntryWindow* OpenSerialWindowOf(const WorkingSerials& list) {
+    auto& windows = openWindows();
+    auto it = windows.find(&list);
+    if (it == windows.end()) return nullptr;
+    if (!it.value()) {
+        windows.erase(it);
+        return nullptr;
+    }
+    return it.value().data();
+}
+
+SerialEntryWindow* OpenSerialWindow(WorkingSerials& list, const SerialWindowContext& context, QWidget* documentForm) {
+    if (SerialPickOffFor(context.document)) {
+        PickOffScope pickOff;
+        QPointer<SerialEntryWindow> window = new SerialNoFrm(list, context, documentForm);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setModal(true);
+        window->exec();
+        return nullptr;
+    }
+    if (SerialEntryWindow* open = OpenSerialWindowOf(list)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    SerialEntryWindow* window = context.document == SerialDocument::Transfer
+                                    ? static_cast<SerialEntryWindow*>(new SerialNoFrm2(list, context, documentForm))
+                                    : new SerialNoFrm(list, context, documentForm);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    openWindows().insert(&list, window);
+    window->show();
+    return window;
+}
+
+}  // namespace tirvex

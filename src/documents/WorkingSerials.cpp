@@ -1,0 +1,131 @@
+#include "documents/WorkingSerials.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tirvex {
+
+WorkingSerials::WorkingSerials(QObject* parent) : QObject(parent) {}
+
+int WorkingSerials::wholeUnits(double quantity) {
+    if (!std::isfinite(quantity) || quantity < 1) return 0;
+    return int(std::min(std::floor(quantity), double(kMaxUnitRowsPerLine)));
+}
+
+void WorkingSerials::setCmpIndexCounter(int counter) { counter_ = std::clamp(counter, 0, kMaxCmpIndex); }
+
+int WorkingSerials::takeNextCmpIndex() {
+    if (counter_ >= kMaxCmpIndex) throw std::overflow_error("Overflow");
+    return ++counter_;
+}
+
+void WorkingSerials::continueAfter(const QList<int>& lineGroupNumbers) {
+    for (int number : lineGroupNumbers)
+        if (number > counter_) counter_ = std::min(number, kMaxCmpIndex);
+}
+
+int WorkingSerials::groupNumberOf(const QStringList& gridLine, int serialColumn) {
+    if (serialColumn < 0 || serialColumn >= gridLine.size()) return 0;
+    bool ok = false;
+    const int number = gridLine.at(serialColumn).trimmed().toInt(&ok);
+    return ok ? number : 0;
+}
+
+void WorkingSerials::continueAfterLines(const QList<QStringList>& gridLines, int serialColumn) {
+    QList<int> numbers;
+    numbers.reserve(gridLines.size());
+    for (const QStringList& line : gridLines) numbers << groupNumberOf(line, serialColumn);
+    continueAfter(numbers);
+}
+
+void WorkingSerials::clear() {
+    if (rows_.empty()) return;
+    rows_.clear();
+    emit rowsChanged();
+}
+
+void WorkingSerials::appendUnits(int cmpIndex, qint64 productId, const QString& component, int units) {
+    for (int i = 0; i < units; ++i)
+        rows_.push_back(WorkingSerialRow{nextId_++, cmpIndex, productId, component, std::nullopt});
+}
+
+int WorkingSerials::addLine(qint64 productId, const QString& component, double quantity) {
+    const int cmpIndex = takeNextCmpIndex();
+    const int units = wholeUnits(quantity);
+    appendUnits(cmpIndex, productId, component, units);
+    if (units > 0) emit rowsChanged();
+    return cmpIndex;
+}
+
+void WorkingSerials::addUnits(int cmpIndex, qint64 productId, const QString& component, int units) {
+    units = std::clamp(units, 0, kMaxUnitRowsPerLine);
+    if (units == 0) return;
+    appendUnits(cmpIndex, productId, component, units);
+    emit rowsChanged();
+}
+
+void WorkingSerials::replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity) {
+    std::erase_if(rows_, [&](const WorkingSerialRow& r) { return r.cmp_index == cmpIndex; });
+    appendUnits(cmpIndex, productId, component, wholeUnits(quantity));
+    emit rowsChanged();
+}
+
+void WorkingSerials::removeLine(int cmpIndex) {
+    if (std::erase_if(rows_, [&](const WorkingSerialRow& r) { return r.cmp_index == cmpIndex; }) > 0)
+        emit rowsChanged();
+}
+
+qint64 WorkingSerials::addRow(int cmpIndex, qint64 productId, const QString& component,
+                              const std::optional<QString>& serial) {
+    const qint64 id = nextId_++;
+    rows_.push_back(WorkingSerialRow{id, cmpIndex, productId, component, serial});
+    emit rowsChanged();
+    return id;
+}
+
+int WorkingSerials::countOfLine(int cmpIndex) const {
+    return int(std::count_if(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) { return r.cmp_index == cmpIndex; }));
+}
+
+QList<WorkingSerialRow> WorkingSerials::rowsOfLine(int cmpIndex) const {
+    QList<WorkingSerialRow> out;
+    for (const WorkingSerialRow& r : rows_)
+        if (r.cmp_index == cmpIndex) out << r;
+    return out;
+}
+
+QStringList WorkingSerials::serialsOfLine(int cmpIndex) const {
+    QStringList out;
+    for (const WorkingSerialRow& r : rows_)
+        if (r.cmp_index == cmpIndex && r.hasSerial()) out << *r.serial;
+    return out;
+}
+
+QList<WorkingSerialRow> WorkingSerials::rowsInOrder() const {
+    QList<WorkingSerialRow> out(rows_.begin(), rows_.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const WorkingSerialRow& a, const WorkingSerialRow& b) { return a.cmp_index < b.cmp_index; });
+    return out;
+}
+
+QList<int> WorkingSerials::groupNumbers() const {
+    QList<int> out;
+    for (const WorkingSerialRow& r : rows_)
+        if (!out.contains(r.cmp_index)) out << r.cmp_index;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const WorkingSerialRow* WorkingSerials::row(qint64 id) const {
+    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) { return r.id == id; });
+    return it == rows_.end() ? nullptr : &*it;
+}
+
+void WorkingSerials::setSerial(qint64 rowId, const QString& serial) {
+    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) { return r.id == rowId; });
+    if (it == rows_.end()) throw std::out_of_range("The unit's row no longer exists: its line was removed or the document was reloaded.");
+    it->serial = serial;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tirvex {
+
+// One unit of a document line, waiting for (or holding) its serial number.
+struct WorkingSerialRow {
+    qint64 id = 0;         // the row's key within its list; the serial windows address a row by it
+    int cmp_index = 0;     // the line's group number, as the line keeps it in its hidden "Serial" column
+    qint64 product_id = 0;
+    QString component;     // the product's name as the line shows it
+    // Missing until a serial is typed or picked; an empty text once a typed serial was erased.
+    std::optional<QString> serial;
+
+    // A unit the saves act on: a serial that is neither missing nor empty.
+    bool hasSerial() const { return serial && !serial->isEmpty(); }
+    QString serialText() const { return serial.value_or(QString()); }
+};
+
+// The working serial list of one open document form: one row per unit of its lines. Each form owns
+// its own list (two open documents never see each other's rows) and hands it by reference to the
+// serial windows. The list also keeps the form's group counter (CmpIndexCounter), so a new line
+// always takes a group number no other line of the document holds.
+class WorkingSerials : public QObject {
+    Q_OBJECT
+public:
+    // The counter is a 16-bit signed number: past this a new line is refused and writes no rows.
+    static constexpr int kMaxCmpIndex = 32767;
+    // More rows than this are never written for one line, so a mistyped quantity cannot flood memory;
+    // the units beyond simply carry no serial.
+    static constexpr int kMaxUnitRowsPerLine = 10000;
+    // The hidden grid column of a sales line that holds its group number.
+    static constexpr int kSerialColumn = 8;
+
+    explicit WorkingSerials(QObject* parent = nullptr);
+
+    // Whole units of a quantity: 2.5 gives 2, anything under 1 gives none.
+    static int wholeUnits(double quantity);
+
+    // ---- the group counter ----
+    int cmpIndexCounter() const { return counter_; }
+    // PrepareForm's reset to 0, or the last line number of a document opened for editing.
+    void setCmpIndexCounter(int counter);
+    // Raises the counter by one and returns it; throws std::overflow_error past kMaxCmpIndex.
+    int takeNextCmpIndex();
+    // After lines arrive without rows (the draft restore): the counter continues after the highest
+    // group number among them (their hidden "Serial" texts), never going back.
+    void continueAfter(const QList<int>& lineGroupNumbers);
+    void continueAfterLines(const QList<QStringList>& gridLines, int serialColumn = kSerialColumn);
+    // The group number a grid line keeps in its hidden column (0 when the text is not a number).
+    static int groupNumberOf(const QStringList& gridLine, int serialColumn = kSerialColumn);
+
+    // ---- the operations of the document forms ----
+    // Empties the list (a document form's load, the import). The counter is left to the caller's reset.
+    void clear();
+    // A new line: takes the next group number, writes one row per whole unit (serial missing) and
+    // returns the group number. Throws std::overflow_error, writing nothing, when the counter is full.
+    int addLine(qint64 productId, const QString& component, double quantity);
+    // Units added to an existing line (a merge): `units` more rows with the line's group number.
+    void addUnits(int cmpIndex, qint64 productId, const QString& component, int units);
+    // A replaced line: its rows and their serials go, then one fresh row per whole unit of the new quantity.
+    void replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity);
+    // A removed line: its rows go; other lines keep their group numbers.
+    void removeLine(int cmpIndex);
+    // One row as given (the load of a saved document, the transfer-file import); returns its id.
+    qint64 addRow(int cmpIndex, qint64 productId, const QString& component,
+                  const std::optional<QString>& serial = std::nullopt);
+
+    // ---- reading ----
+    bool isEmpty() const { return rows_.empty(); }
+    int count() const { return int(rows_.size()); }
+    int countOfLine(int cmpIndex) const;
+    // The rows of one line, in the order they were written.
+    QList<WorkingSerialRow> rowsOfLine(int cmpIndex) const;
+    // The serials a save acts on for one line: the rows that hold a serial that is not empty.
+    QStringList serialsOfLine(int cmpIndex) const;
+    // Every row ordered by group number (rows of one line in the order written): what the serial windows show.
+    QList<WorkingSerialRow> rowsInOrder() const;
+    // The group numbers that have rows, ascending.
+    QList<int> groupNumbers() const;
+    const WorkingSerialRow* row(qint64 id) const;
+
+    // ---- the serial windows ----
+    // Sets one unit's serial (typed, erased or picked). Throws std::out_of_range when the row is gone
+    // (its line was removed or the document reloaded while a serial window was open).
+    void setSerial(qint64 rowId, const QString& serial);
+
+signals:
+    // Rows came or went (not a changed serial): a serial window that is open can tell its rows went stale.
+    void rowsChanged();
+
+private:
+    void appendUnits(int cmpIndex, qint64 productId, const QString& component, int units);
+
+    std::vector<WorkingSerialRow> rows_;  // in the order written
+    qint64 nextId_ = 1;
+    int counter_ = 0;
+};
+
+}  // namespace tirvex

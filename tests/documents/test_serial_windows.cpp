@@ -1,0 +1,477 @@
+// The serial entry windows worked as a user does: keys typed into the serial column, the in-stock pick
+// list at the right click, the transfer window's store filter, and the close test of each document.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "controls/OwnerButton.h"
+#include "core/Session.h"
+#include "documents/SerialNoFrm.h"
+#include "documents/SerialNoFrm2.h"
+#include "documents/WorkingSerials.h"
+#include "documents/WorkingSerialsRegister.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+Q_DECLARE_METATYPE(tirvex::SerialDocument)
+
+namespace {
+
+constexpr qint64 kLaptop = 10;
+constexpr qint64 kMouse = 20;
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+
+void registerSerial(qint64 product, const QString& serial, int status, qint64 branch = 0, qint64 compin = 1,
+                    qint64 sell = 0, qint64 reSell = 0, qint64 reBuy = 0) {
+    db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, BranchID, PicStatus, Sell_id, "
+                             "ReSellid, ReBuyid) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {compin, product, serial, branch, status, sell, reSell, reBuy});
+}
+
+QPoint cellCentre(QTableWidget* grid, int row, int column) {
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+void clickCell(QTableWidget* grid, int row, int column, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(grid->viewport(), button, {}, cellCentre(grid, row, column));
+}
+
+QString cellText(QTableWidget* grid, int row) {
+    const QTableWidgetItem* item = grid->item(row, 1);
+    return item ? item->text() : QString();
+}
+
+QColor cellColour(QTableWidget* grid, int row) { return grid->item(row, 1)->background().color(); }
+
+// Keys as a string: "\b" Backspace, "\r" Enter, "\t" Tab, anything else its character.
+void typeInto(QWidget* target, const QString& keys) {
+    for (QChar c : keys) {
+        if (c == u'\b') QTest::keyClick(target, Qt::Key_Backspace);
+        else if (c == u'\r') QTest::keyClick(target, Qt::Key_Return);
+        else if (c == u'\t') QTest::keyClick(target, Qt::Key_Tab);
+        else QTest::keyClick(target, char(c.unicode()));
+    }
+}
+
+}  // namespace
+
+class TestSerialWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+
+    TestPlatform& shown() { return **platform; }
+
+    // A sale with a laptop line of two units and a mouse line of one.
+    struct Document {
+        WorkingSerials list;
+        int laptopLine = 0, mouseLine = 0;
+        Document() {
+            laptopLine = list.addLine(kLaptop, QStringLiteral("Laptop"), 2);
+            mouseLine = list.addLine(kMouse, QStringLiteral("Mouse"), 1);
+        }
+        WorkingSerialRow unit(int index) const { return list.rowsInOrder().at(index); }
+    };
+
+    std::unique_ptr<SerialEntryWindow> open(Document& doc, SerialDocument kind, qint64 docId = 0,
+                                            std::function<qint64()> store = {}) {
+        SerialWindowContext context{kind, docId, std::move(store)};
+        std::unique_ptr<SerialEntryWindow> w;
+        if (kind == SerialDocument::Transfer) w = std::make_unique<SerialNoFrm2>(doc.list, context);
+        else w = std::make_unique<SerialNoFrm>(doc.list, context);
+        w->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+        return w;
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        session().resetValues();
+    }
+    void cleanup() {
+        platform.reset();
+        folder.reset();
+    }
+
+    void gridShowsTheUnitsInLineOrder() {
+        WorkingSerials list;
+        list.addLine(kMouse, QStringLiteral("Mouse"), 1);
+        const int laptop = list.addLine(kLaptop, QStringLiteral("Laptop"), 1);
+        list.addUnits(1, kMouse, QStringLiteral("Mouse"), 1);
+        list.setSerial(list.rowsOfLine(laptop).first().id, QStringLiteral("L-1"));
+        SerialNoFrm w(list, {});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Enter components serial number"));
+        QCOMPARE(w.FG->horizontalHeaderItem(0)->text(), QStringLiteral("Component"));
+        QCOMPARE(w.FG->horizontalHeaderItem(1)->text(), QStringLiteral("Serial number"));
+        QCOMPARE(w.FG->rowCount(), 3);
+        QCOMPARE(w.FG->item(0, 0)->text(), QStringLiteral("Mouse"));
+        QCOMPARE(w.FG->item(1, 0)->text(), QStringLiteral("Mouse"));
+        QCOMPARE(w.FG->item(2, 0)->text(), QStringLiteral("Laptop"));
+        QCOMPARE(cellText(w.FG, 2), QStringLiteral("L-1"));
+        QVERIFY(w.FG->isEnabled());
+    }
+
+    void emptyListShowsOneEmptyDisabledRow() {
+        WorkingSerials list;
+        SerialNoFrm w(list, {});
+        QCOMPARE(w.FG->rowCount(), 1);
+        QVERIFY(!w.FG->isEnabled());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CloseBut->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(shown().messages.isEmpty());
+    }
+
+    void keysEditTheSerial_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("before");  // "-" for a missing serial
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("stored");  // "-" for a missing serial
+        QTest::newRow("A B Backspace C") << 1 << "-" << "AB\bC" << "AC" << "AC";
+        QTest::newRow("appended to a serial") << 1 << "SN" << "7" << "SN7" << "SN7";
+        QTest::newRow("erased to nothing") << 1 << "X" << "\b" << "" << "";
+        QTest::newRow("Backspace over blanks") << 1 << "  " << "\b" << "  " << "  ";
+        QTest::newRow("Enter and Tab") << 1 << "-" << "\r\t" << "" << "-";
+        QTest::newRow("component column") << 0 << "-" << "AB\b" << "" << "-";
+    }
+    void keysEditTheSerial() {
+        QFETCH(int, column);
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, cell);
+        QFETCH(QString, stored);
+        Document doc;
+        const qint64 id = doc.unit(0).id;
+        if (before != u'-') doc.list.setSerial(id, before);
+        auto w = open(doc, SerialDocument::Sale);
+        clickCell(w->FG, 0, column);
+        QCOMPARE(w->SerialRow, 1);
+        for (QChar key : keys) {
+            typeInto(w->FG, QString(key));
+            // Every key is in the working list at once, not when the window closes.
+            if (column == 1) QCOMPARE(doc.list.row(id)->serialText(), cellText(w->FG, 0));
+        }
+        QCOMPARE(cellText(w->FG, 0), cell);
+        QCOMPARE(doc.list.row(id)->serial.has_value(), stored != u'-');
+        if (stored != u'-') QCOMPARE(*doc.list.row(id)->serial, stored);
+        QCOMPARE(w->FG->item(0, 0)->text(), QStringLiteral("Laptop"));
+        QVERIFY(shown().messages.isEmpty());
+    }
+
+    void enterMovesToTheNextUnit() {
+        Document doc;
+        auto w = open(doc, SerialDocument::Sale);
+        clickCell(w->FG, 0, 1);
+        typeInto(w->FG, QStringLiteral("S1\rS2\rS3\r"));
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serialText(), QStringLiteral("S1"));
+        QCOMPARE(doc.list.row(doc.unit(1).id)->serialText(), QStringLiteral("S2"));
+        QCOMPARE(doc.list.row(doc.unit(2).id)->serialText(), QStringLiteral("S3"));
+    }
+
+    void keysBeforeAUnitIsChosenWriteNothing() {
+        Document doc;
+        auto w = open(doc, SerialDocument::Sale);
+        w->FG->setCurrentItem(nullptr);
+        w->GetKeysEdit(Qt::Key_A, QStringLiteral("A"));
+        for (const WorkingSerialRow& r : doc.list.rowsInOrder()) QVERIFY(!r.serial.has_value());
+    }
+
+    // A unit removed on the document while the window is open: the write fails with a message and the
+    // typed text stays on the screen.
+    void writeToARemovedLineIsReported() {
+        Document doc;
+        auto w = open(doc, SerialDocument::Sale);
+        clickCell(w->FG, 2, 1);
+        doc.list.removeLine(doc.mouseLine);
+        typeInto(w->FG, QStringLiteral("M"));
+        QCOMPARE(cellText(w->FG, 2), QStringLiteral("M"));
+        QCOMPARE(shown().messages.size(), 1);
+        QCOMPARE(shown().last().icon, MsgIcon::Critical);
+        QCOMPARE(shown().last().title, kDefaultTitle);
+    }
+
+    void pickListOffersOnlyInStockSerials() {
+        registerSerial(kLaptop, QStringLiteral("HALL-1"), 0, 0);
+        registerSerial(kLaptop, QStringLiteral("STORE-1"), 0, 3);
+        registerSerial(kLaptop, QStringLiteral("SOLD-1"), 1, 0);
+        registerSerial(kMouse, QStringLiteral("MOUSE-1"), 0, 0);
+        registerSerial(kLaptop, QStringLiteral("TAKEN"), 0, 0);
+        Document doc;
+        doc.list.setSerial(doc.unit(1).id, QStringLiteral("TAKEN"));
+        doc.list.setSerial(doc.unit(0).id, QStringLiteral("OLD"));
+        auto w = open(doc, SerialDocument::Sale);
+
+        clickCell(w->FG, 0, 1);
+        clickCell(w->FG, 0, 1, Qt::RightButton);
+        RightButFrm* pick = w->pickList();
+        QVERIFY(pick);
+        QVERIFY(pick->isVisible());
+        QCOMPARE(pick->Label12->text(), QStringLiteral("Serial no"));
+        QStringList entries;
+        for (int i = 0; i < pick->ProductIDtxt->count(); ++i) entries << pick->ProductIDtxt->itemText(i);
+        // Every store's units in stock, none sold, none of another product, none already given to a unit.
+        QCOMPARE(entries, (QStringList{kPlaceholder, QStringLiteral("HALL-1"), QStringLiteral("STORE-1")}));
+        // Opening the list chooses the placeholder: the unit is emptied.
+        QCOMPARE(cellText(w->FG, 0), QString());
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serialText(), QString());
+
+        emit pick->ProductIDtxt->activated(2);
+        QCOMPARE(cellText(w->FG, 0), QStringLiteral("STORE-1"));
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serialText(), QStringLiteral("STORE-1"));
+        QVERIFY(pick->isVisible());
+
+        // Typing into the list's text part gives the unit that text.
+        QTest::keyClicks(pick->ProductIDtxt->lineEdit(), QStringLiteral("X"));
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serialText(), pick->ProductIDtxt->currentText());
+
+        // A left click in the grid closes the list.
+        clickCell(w->FG, 1, 1);
+        QTRY_VERIFY(!w->pickList());
+    }
+
+    // The list is for the unit right-clicked; another unit's product gets its own list.
+    void pickListFollowsTheClickedUnit() {
+        registerSerial(kLaptop, QStringLiteral("L-1"), 0);
+        registerSerial(kMouse, QStringLiteral("M-1"), 0);
+        Document doc;
+        auto w = open(doc, SerialDocument::Quotation);
+        clickCell(w->FG, 0, 1, Qt::RightButton);
+        QVERIFY(w->pickList());
+        QCOMPARE(w->pickList()->ProductIDtxt->itemText(1), QStringLiteral("L-1"));
+        clickCell(w->FG, 2, 1, Qt::RightButton);
+        QCOMPARE(w->SerialRow, 3);
+        QCOMPARE(w->pickList()->ProductIDtxt->count(), 2);
+        QCOMPARE(w->pickList()->ProductIDtxt->itemText(1), QStringLiteral("M-1"));
+        emit w->pickList()->ProductIDtxt->activated(1);
+        QCOMPARE(doc.list.row(doc.unit(2).id)->serialText(), QStringLiteral("M-1"));
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serial.has_value(), false);
+    }
+
+    void noPickListWithoutAUnitOrWhenPickOff_data() {
+        QTest::addColumn<SerialDocument>("kind");
+        QTest::addColumn<bool>("onARow");
+        QTest::newRow("purchase") << SerialDocument::Purchase << true;
+        QTest::newRow("sales return") << SerialDocument::SalesReturn << true;
+        QTest::newRow("purchase return") << SerialDocument::PurchaseReturn << true;
+        QTest::newRow("sale, no unit chosen") << SerialDocument::Sale << false;
+    }
+    void noPickListWithoutAUnitOrWhenPickOff() {
+        QFETCH(SerialDocument, kind);
+        QFETCH(bool, onARow);
+        registerSerial(kLaptop, QStringLiteral("L-1"), 0);
+        Document doc;
+        auto w = open(doc, kind);
+        w->FG->setCurrentItem(nullptr);
+        if (onARow) {
+            clickCell(w->FG, 0, 1, Qt::RightButton);
+        } else {
+            // Below the last unit: the header row is still the current one.
+            const QPoint below(10, w->FG->viewport()->height() - 5);
+            QTest::mouseClick(w->FG->viewport(), Qt::RightButton, {}, below);
+        }
+        QVERIFY(!w->pickList());
+    }
+
+    void transferPicksFromTheSourceStoreOnly_data() {
+        QTest::addColumn<qint64>("store");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("sales hall") << qint64(0) << QStringList{kPlaceholder, QStringLiteral("HALL-1")};
+        QTest::newRow("store 3") << qint64(3) << QStringList{kPlaceholder, QStringLiteral("S3-1")};
+        QTest::newRow("store 4") << qint64(4) << QStringList{kPlaceholder};
+    }
+    void transferPicksFromTheSourceStoreOnly() {
+        QFETCH(qint64, store);
+        QFETCH(QStringList, offered);
+        registerSerial(kLaptop, QStringLiteral("HALL-1"), 0, 0);
+        registerSerial(kLaptop, QStringLiteral("S3-1"), 0, 3);
+        registerSerial(kLaptop, QStringLiteral("S3-SOLD"), 1, 3);
+        registerSerial(kMouse, QStringLiteral("S3-M"), 0, 3);
+        Document doc;
+        qint64 source = 99;
+        auto w = open(doc, SerialDocument::Transfer, 0, [&] { return source; });
+        QCOMPARE(w->objectName(), QStringLiteral("SerialNoFrm2"));
+        QCOMPARE(w->CloseBut->caption(), QStringLiteral("Close"));
+        // The store is read when the list is built.
+        source = store;
+        clickCell(w->FG, 0, 1, Qt::RightButton);
+        QVERIFY(w->pickList());
+        QStringList entries;
+        for (int i = 0; i < w->pickList()->ProductIDtxt->count(); ++i) entries << w->pickList()->ProductIDtxt->itemText(i);
+        QCOMPARE(entries, offered);
+    }
+
+    void transferGridTakesNoKeys() {
+        Document doc;
+        auto w = open(doc, SerialDocument::Transfer, 0, [] { return qint64(0); });
+        clickCell(w->FG, 0, 1);
+        typeInto(w->FG, QStringLiteral("AB\b"));
+        QCOMPARE(cellText(w->FG, 0), QString());
+        QVERIFY(!doc.list.row(doc.unit(0).id)->serial.has_value());
+    }
+
+    // The close test of each document, through the register alone.
+    void closeTest_data() {
+        QTest::addColumn<SerialDocument>("kind");
+        QTest::addColumn<qint64>("docId");
+        QTest::addColumn<QStringList>("serials");  // laptop, laptop, mouse
+        QTest::addColumn<int>("refusedUnit");      // -1: accepted
+        QTest::addColumn<QString>("message");
+        const QString dup = kDuplicateSerialText, out = kSerialNotInStockText, unsold = kSerialNotSoldText;
+        using L = QStringList;
+        QTest::newRow("sale: units in stock") << SerialDocument::Sale << qint64(0) << L{"IN-1", "IN-2", "M-IN"} << -1 << "";
+        QTest::newRow("sale: empty units are not tested") << SerialDocument::Sale << qint64(0) << L{"", "", ""} << -1 << "";
+        QTest::newRow("sale: sold unit") << SerialDocument::Sale << qint64(0) << L{"IN-1", "SOLD-5", ""} << 1 << out;
+        QTest::newRow("sale: unknown serial") << SerialDocument::Sale << qint64(0) << L{"NEW-1", "", ""} << 0 << out;
+        QTest::newRow("sale: other product's unit") << SerialDocument::Sale << qint64(0) << L{"", "", "IN-1"} << 2 << out;
+        QTest::newRow("sale: two units, one serial") << SerialDocument::Sale << qint64(0) << L{"IN-1", "in-1", ""} << 1 << dup;
+        QTest::newRow("sale edit: its own sold unit") << SerialDocument::Sale << qint64(5) << L{"SOLD-5", "IN-1", ""} << -1 << "";
+        QTest::newRow("sale edit: another sale's unit") << SerialDocument::Sale << qint64(6) << L{"SOLD-5", "", ""} << 0 << out;
+        QTest::newRow("quotation: sold unit") << SerialDocument::Quotation << qint64(5) << L{"SOLD-5", "", ""} << 0 << out;
+        QTest::newRow("purchase: new serials") << SerialDocument::Purchase << qint64(0) << L{"NEW-1", "NEW-2", "NEW-3"} << -1 << "";
+        QTest::newRow("purchase: registered serial") << SerialDocument::Purchase << qint64(0) << L{"NEW-1", "SOLD-5", ""} << 1 << dup;
+        QTest::newRow("purchase: registered for another product") << SerialDocument::Purchase << qint64(0) << L{"M-IN", "", ""} << 0 << dup;
+        QTest::newRow("purchase edit: its own serials") << SerialDocument::Purchase << qint64(1) << L{"IN-1", "IN-2", ""} << -1 << "";
+        QTest::newRow("purchase edit: another purchase's serial") << SerialDocument::Purchase << qint64(1) << L{"P2-1", "", ""} << 0 << dup;
+        QTest::newRow("purchase: two units, one serial") << SerialDocument::Purchase << qint64(0) << L{"NEW-1", "NEW-1", ""} << 1 << dup;
+        QTest::newRow("sales return: sold unit") << SerialDocument::SalesReturn << qint64(0) << L{"SOLD-5", "", ""} << -1 << "";
+        QTest::newRow("sales return: unit in stock") << SerialDocument::SalesReturn << qint64(0) << L{"IN-1", "", ""} << 0 << unsold;
+        QTest::newRow("sales return edit: its own returned unit") << SerialDocument::SalesReturn << qint64(8) << L{"BACK-8", "", ""} << -1 << "";
+        QTest::newRow("purchase return: unit in stock") << SerialDocument::PurchaseReturn << qint64(0) << L{"IN-1", "", ""} << -1 << "";
+        QTest::newRow("purchase return: sold unit") << SerialDocument::PurchaseReturn << qint64(0) << L{"SOLD-5", "", ""} << 0 << out;
+        QTest::newRow("purchase return edit: its own unit") << SerialDocument::PurchaseReturn << qint64(9) << L{"GONE-9", "", ""} << -1 << "";
+        QTest::newRow("transfer: serial not in stock") << SerialDocument::Transfer << qint64(0) << L{"NEW-1", "SOLD-5", ""} << -1 << "";
+        QTest::newRow("transfer: two units, one serial") << SerialDocument::Transfer << qint64(0) << L{"IN-1", "IN-1", ""} << 1 << dup;
+    }
+    void closeTest() {
+        QFETCH(SerialDocument, kind);
+        QFETCH(qint64, docId);
+        QFETCH(QStringList, serials);
+        QFETCH(int, refusedUnit);
+        QFETCH(QString, message);
+        registerSerial(kLaptop, QStringLiteral("IN-1"), 0);
+        registerSerial(kLaptop, QStringLiteral("IN-2"), 0, 3);
+        registerSerial(kMouse, QStringLiteral("M-IN"), 0);
+        registerSerial(kLaptop, QStringLiteral("SOLD-5"), 1, 0, 1, 5);
+        registerSerial(kLaptop, QStringLiteral("P2-1"), 0, 0, 2);
+        registerSerial(kLaptop, QStringLiteral("BACK-8"), 0, 0, 1, 4, 8);
+        registerSerial(kLaptop, QStringLiteral("GONE-9"), 1, 0, 1, 0, 0, 9);
+        const QList<SerialUnit> units{{kLaptop, serials[0]}, {kLaptop, serials[1]}, {kMouse, serials[2]}};
+        const std::optional<SerialRefusal> refusal = SerialRegister(db()).closeTest(kind, docId, units);
+        QCOMPARE(refusal ? refusal->unit : -1, refusedUnit);
+        if (refusal) QCOMPARE(refusal->message, message);
+    }
+
+    // Through the window: the close button and the close box both refuse, mark the unit red and say why;
+    // the next key turns it white again; a pick leaves it red.
+    void refusedCloseKeepsTheWindowOpen_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("close button") << false;
+        QTest::newRow("close box") << true;
+    }
+    void refusedCloseKeepsTheWindowOpen() {
+        QFETCH(bool, closeBox);
+        registerSerial(kLaptop, QStringLiteral("IN-1"), 0);
+        registerSerial(kLaptop, QStringLiteral("IN-2"), 0);
+        Document doc;
+        doc.list.setSerial(doc.unit(0).id, QStringLiteral("IN-1"));
+        doc.list.setSerial(doc.unit(1).id, QStringLiteral("NOPE"));
+        auto w = open(doc, SerialDocument::Sale);
+        auto tryClose = [&] {
+            if (closeBox) w->close();
+            else w->CloseBut->click();
+        };
+        tryClose();
+        QVERIFY(w->isVisible());
+        QCOMPARE(shown().messages.size(), 1);
+        QCOMPARE(shown().last().text, kSerialNotInStockText);
+        QCOMPARE(shown().last().icon, MsgIcon::Critical);
+        QCOMPARE(w->FG->currentRow(), 1);
+        QCOMPARE(w->FG->currentColumn(), 1);
+        QCOMPARE(cellColour(w->FG, 1), QColor(255, 0, 0));
+
+        // A pick keeps the mark; a key clears it.
+        clickCell(w->FG, 1, 1, Qt::RightButton);
+        QVERIFY(w->pickList());
+        emit w->pickList()->ProductIDtxt->activated(1);
+        QCOMPARE(cellText(w->FG, 1), QStringLiteral("IN-2"));
+        QCOMPARE(cellColour(w->FG, 1), QColor(255, 0, 0));
+        typeInto(w->FG, QStringLiteral("\b"));
+        typeInto(w->FG, QStringLiteral("2"));
+        QCOMPARE(cellColour(w->FG, 1), QColor(255, 255, 255));
+
+        tryClose();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->pickList());
+        QCOMPARE(shown().messages.size(), 1);
+    }
+
+    // A purchase and the returns show the window modally with SerialPickOff set; the call returns once
+    // it closed, and the flag is back.
+    void modalForPurchasesAndReturns() {
+        Document doc;
+        bool sawModal = false, pickOffWhileOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* w = qobject_cast<SerialEntryWindow*>(QApplication::activeModalWidget());
+            sawModal = w != nullptr;
+            pickOffWhileOpen = session().SerialPickOff;
+            if (w) w->CloseBut->click();
+        });
+        QCOMPARE(OpenSerialWindow(doc.list, {SerialDocument::Purchase, 0, {}}, nullptr), nullptr);
+        QVERIFY(sawModal);
+        QVERIFY(pickOffWhileOpen);
+        QVERIFY(!session().SerialPickOff);
+        QVERIFY(!OpenSerialWindowOf(doc.list));
+    }
+
+    // A sale's window does not block; opening it again only brings it forward, without a refill; it goes
+    // when its document form (the owner of the list) goes.
+    void modelessWindowIsRaisedNotRefilled() {
+        auto doc = std::make_unique<Document>();
+        SerialEntryWindow* first = OpenSerialWindow(doc->list, {SerialDocument::Sale, 0, {}}, nullptr);
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isModal());
+        QCOMPARE(first->objectName(), QStringLiteral("SerialNoFrm"));
+        doc->list.addLine(kMouse, QStringLiteral("Mouse"), 2);
+        QCOMPARE(OpenSerialWindow(doc->list, {SerialDocument::Sale, 0, {}}, nullptr), first);
+        QCOMPARE(first->FG->rowCount(), 3);
+
+        // Another form's list gets a window of its own.
+        Document other;
+        SerialEntryWindow* second = OpenSerialWindow(other.list, {SerialDocument::Quotation, 0, {}}, nullptr);
+        QVERIFY(second && second != first);
+
+        QPointer<SerialEntryWindow> watch = first;
+        doc.reset();
+        QTRY_VERIFY(!watch);
+        QVERIFY(second->isVisible());
+        second->close();
+        QTRY_VERIFY(!OpenSerialWindowOf(other.list));
+    }
+
+    // After closing, a new opening shows the lines as they are now.
+    void reopenedWindowShowsTheLinesOfNow() {
+        Document doc;
+        SerialEntryWindow* w = OpenSerialWindow(doc.list, {SerialDocument::Sale, 0, {}}, nullptr);
+        w->CloseBut->click();
+        QTRY_VERIFY(!OpenSerialWindowOf(doc.list));
+        doc.list.removeLine(doc.laptopLine);
+        w = OpenSerialWindow(doc.list, {SerialDocument::Sale, 0, {}}, nullptr);
+        QCOMPARE(w->FG->rowCount(), 1);
+        QCOMPARE(w->FG->item(0, 0)->text(), QStringLiteral("Mouse"));
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestSerialWindows)
+#include "test_serial_windows.moc"
