@@ -1,0 +1,326 @@
+#include "documents/InvoiceTotals.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "catalogue/ProductSearch.h"
+#include "catalogue/SmallFrm.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+
+namespace tirvex {
+
+namespace {
+
+using C = TotalsControl;
+
+// An amount as the boxes show it, read back: rounded to cents.
+double cents(double value) { return ParseAmount(FormatAmount(value)); }
+
+QString cell(const QStringList& row, int column) { return column < row.size() ? row.at(column) : QString(); }
+
+}  // namespace
+
+TotalsLine TotalsLineFromGrid(const QStringList& row, bool vatOnTop) {
+    return {cell(row, kGridLineTotal), cell(row, kGridLineBuying), cell(row, kGridLineVat), vatOnTop};
+}
+
+std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows) {
+    QSet<qint64> onTop, known;
+    std::vector<TotalsLine> lines;
+    lines.reserve(size_t(rows.size()));
+    for (const QStringList& row : rows) {
+        const qint64 id = qint64(ParseAmount(cell(row, kGridProductId)));
+        if (!known.contains(id)) {
+            known.insert(id);
+            const QVariant flag = db.scalar(QStringLiteral("SELECT ExpChk FROM Products WHERE id = ?"), {id});
+            if (!flag.isNull() && flag.toInt() == 1) onTop.insert(id);
+        }
+        lines.push_back(TotalsLineFromGrid(row, onTop.contains(id)));
+    }
+    return lines;
+}
+
+InvoiceTotals::InvoiceTotals() {
+    // The design state: amounts at zero, the payment panel's boxes empty, panels hidden.
+    texts_.fill(QStringLiteral("0"));
+    texts_[int(C::Digitlbl)] = QStringLiteral("0.00");
+    texts_[int(C::Numbertxt)].clear();
+    texts_[int(C::Banktxt)].clear();
+    texts_[int(C::ownerButton2)] = QStringLiteral("<");
+    checkDue_ = Platform::instance().today();
+}
+
+QString InvoiceTotals::text(TotalsControl control) const { return texts_[size_t(control)]; }
+
+bool InvoiceTotals::isOn(TotalsControl control) const { return flags_[size_t(control)]; }
+
+double InvoiceTotals::amount(TotalsControl control) const { return ParseAmount(text(control)); }
+
+std::vector<TotalsControl> InvoiceTotals::takeChanges() {
+    std::vector<TotalsControl> out;
+    out.swap(changed_);
+    return out;
+}
+
+void InvoiceTotals::markChanged(TotalsControl control) {
+    if (std::find(changed_.begin(), changed_.end(), control) == changed_.end()) changed_.push_back(control);
+}
+
+bool InvoiceTotals::assign(TotalsControl control, const QString& text) {
+    QString& held = texts_[size_t(control)];
+    if (held == text) return false;
+    held = text;
+    markChanged(control);
+    return true;
+}
+
+void InvoiceTotals::setFlag(TotalsControl control, bool on) {
+    bool& held = flags_[size_t(control)];
+    if (held == on) return;
+    held = on;
+    markChanged(control);
+}
+
+void InvoiceTotals::setText(TotalsControl control, const QString& text) {
+    if (assign(control, text)) runHandler(control);
+}
+
+void InvoiceTotals::runHandler(TotalsControl control) {
+    switch (control) {
+    case C::Totallbl:
+    case C::Rebatetxt:
+    case C::Tributetxt: totalsChain(false); break;
+    case C::Servicetxt: totalsChain(true); break;
+    case C::TotalPricelbl: netChanged(); break;
+    case C::Paytxt: paidChanged(); break;
+    case C::Text1: text1Changed(); break;
+    default: break;
+    }
+}
+
+void InvoiceTotals::setChecked(TotalsControl control, bool on) {
+    bool& held = flags_[size_t(control)];
+    if (held == on) return;
+    held = on;
+    markChanged(control);
+    // Switching between percent and amount starts again from nothing.
+    switch (control) {
+    case C::RebateChk: setText(C::Rebatetxt, QStringLiteral("0")); break;
+    case C::TributeChk: setText(C::Tributetxt, QStringLiteral("0")); break;
+    case C::ServiceChk: setText(C::Servicetxt, QStringLiteral("0")); break;
+    default: break;
+    }
+}
+
+void InvoiceTotals::setPayKind(int index) {
+    if (index == payKind_) return;
+    payKind_ = index;
+    markChanged(C::Paymenttxt);
+    payKindClicked();
+}
+
+void InvoiceTotals::setCheckDue(const QDate& date) {
+    if (date == checkDue_) return;
+    checkDue_ = date;
+    markChanged(C::DTCheck);
+}
+
+// The one rule of the net, run by a change of the gross, the discount, the VAT or the service
+// charge. The net is written step by step (gross, after the discount, after the VAT), as each
+// step's follow-ups (the paid amount of a cash sale) depend on.
+void InvoiceTotals::totalsChain(bool serviceChanged) {
+    const double gross = amount(C::Totallbl);
+    if (gross == 0) {
+        if (serviceChanged) setNet(QStringLiteral("0"));
+        return;
+    }
+    auto net = [&] { return amount(C::TotalPricelbl); };
+
+    setNet(FormatAmount(gross));
+    const double rebate = amount(C::Rebatetxt);
+    const double discount = isOn(C::RebateChk) ? net() * rebate / 100 : rebate;
+    setNet(FormatAmount(net() - discount));
+    const double afterDiscount = net();
+
+    // What is left of each line after the discount, spread over the lines by their share.
+    const double left = afterDiscount / gross;
+    const double onTopGross = grossOnTop_.toDouble();
+    const double base = onTopGross == 0 ? afterDiscount : cents((gross - onTopGross) * left);
+    const double tribute = amount(C::Tributetxt);
+    double invoiceVat = 0;
+    if (!pricesIncludeTax_) {
+        invoiceVat = isOn(C::TributeChk) ? base * tribute / 100 : tribute;
+        setNet(FormatAmount(afterDiscount + invoiceVat));
+        invoiceVat = net() - afterDiscount;  // the VAT charged, to the cent
+    } else if (isOn(C::TributeChk)) {
+        // Prices include VAT: the VAT that the discounted prices contain.
+        invoiceVat = tribute == -100 ? 0 : cents(base * tribute / (100 + tribute));
+    } else {
+        invoiceVat = tribute;
+    }
+
+    const double service = amount(C::Servicetxt);
+    if (service != 0) {
+        const double beforeService = net();
+        setNet(FormatAmount(beforeService + (isOn(C::ServiceChk) ? service * beforeService / 100 : service)));
+    }
+
+    setText(C::Text2, FormatAmount(amount(C::Paytxt) - net()));
+    const Currency charged =
+        Currency::fromDouble(cents(invoiceVat)) + Currency::fromDouble(cents(vatOnTop_.toDouble() * left));
+    setText(C::Remtxt, plainNumberText(charged));
+
+    if (serviceChanged) {
+        for (C box : {C::Rebatetxt, C::Tributetxt, C::Servicetxt})
+            if (amount(box) == 0) setText(box, QStringLiteral("0"));
+    }
+}
+
+void InvoiceTotals::netChanged() {
+    if (payKind_ == int(SalePayKind::Cash)) setPaid(FormatAmount(amount(C::TotalPricelbl)));
+    setText(C::Digitlbl, FormatAmount(amount(C::TotalPricelbl)));
+}
+
+void InvoiceTotals::paidChanged() {
+    setText(C::Text2, FormatAmount(amount(C::Paytxt) - amount(C::TotalPricelbl)));
+}
+
+void InvoiceTotals::leavePaid() { setPaid(FormatAmount(amount(C::Paytxt))); }
+
+void InvoiceTotals::text1Changed() {
+    const double net = amount(C::TotalPricelbl);
+    if (net != 0) setText(C::Text2, FormatAmount(amount(C::Text1) - net));
+}
+
+void InvoiceTotals::payKindClicked() {
+    const bool credit = payKind_ == int(SalePayKind::Credit);
+    if (credit)
+        setPaid(QStringLiteral("0"));
+    else if (payKind_ == int(SalePayKind::Cash) || payKind_ == int(SalePayKind::Electronic))
+        setPaid(FormatAmount(amount(C::TotalPricelbl)));
+    else
+        return;
+    setFlag(C::PPlblVisible, credit);
+    setFlag(C::PPtxtVisible, credit);
+    setFlag(C::PayedChkVisible, credit);
+}
+
+void InvoiceTotals::setLineTaxes(const std::vector<TotalsLine>& lines) {
+    Currency gross, vat;
+    for (const TotalsLine& line : lines) {
+        if (!line.vatOnTop) continue;
+        gross += Currency::fromDouble(ParseAmount(line.total));
+        vat += Currency::fromDouble(ParseAmount(line.vat));
+    }
+    grossOnTop_ = gross;
+    vatOnTop_ = vat;
+}
+
+void InvoiceTotals::setLines(const std::vector<TotalsLine>& lines) {
+    setLineTaxes(lines);
+    Currency gross, buying;
+    for (const TotalsLine& line : lines) {
+        gross += Currency::fromDouble(ParseAmount(line.total));
+        buying += Currency::fromDouble(ParseAmount(line.buying));
+    }
+    setGross(gross.toString());
+    setBuyingTotal(buying.toString());
+}
+
+void InvoiceTotals::resetForNewInvoice() {
+    const QString zero = QStringLiteral("0");
+    setFlag(C::PPlblVisible, false);
+    setFlag(C::PPtxtVisible, false);
+    setText(C::PPtxt, zero);
+    setFlag(C::PayedChkVisible, false);
+    setChecked(C::PayedChk, false);
+    setFlag(C::PaymentFrmVisible, false);
+    // The list is cleared and filled again, then its first kind chosen.
+    if (payKind_ != -1) {
+        payKind_ = -1;
+        markChanged(C::Paymenttxt);
+    }
+    setPayKind(int(SalePayKind::Cash));
+    setText(C::Numbertxt, QString());
+    setText(C::Banktxt, QString());
+    setCheckDue(Platform::instance().today());
+    setGross(zero);
+    setNet(zero);
+    setBuyingTotal(zero);
+    setRebate(zero);
+    setTribute(zero);
+    setText(C::Servicetxt, zero);
+    setRebatePercent(false);
+    setTributePercent(false);
+    setChecked(C::ServiceChk, false);
+    setPaid(zero);
+    setText(C::Remtxt, zero);
+    setFrame1Enabled(false);
+    setText(C::Text1, zero);
+    setText(C::Text2, zero);
+    grossOnTop_ = vatOnTop_ = Currency();
+}
+
+void InvoiceTotals::resetForNoLines(bool changeToo) {
+    const QString zero = QStringLiteral("0");
+    setRebate(zero);
+    setRebatePercent(false);
+    setTribute(zero);
+    setTributePercent(false);
+    setText(C::Servicetxt, zero);
+    setChecked(C::ServiceChk, false);
+    setPaid(zero);
+    setText(C::Remtxt, zero);
+    setFrame1Enabled(false);
+    if (changeToo) {
+        setText(C::Text1, zero);
+        setText(C::Text2, zero);
+    }
+    grossOnTop_ = vatOnTop_ = Currency();
+    setGross(zero);
+    setBuyingTotal(zero);
+    // The boxes above recomputed the net from the old gross: an invoice without lines owes nothing.
+    setNet(zero);
+}
+
+void InvoiceTotals::applyCompanyVat(double rate) {
+    setTributePercent(true);
+    setTribute(DoubleText(rate));
+}
+
+void InvoiceTotals::toggleBuyingTotal(bool isAdmin) {
+    setFlag(C::TotalBuyinglblVisible, isAdmin && !isOn(C::TotalBuyinglblVisible));
+}
+
+void InvoiceTotals::ownerButton2_Click() {
+    const bool open = !isOn(C::PaymentFrmVisible);
+    setFlag(C::PaymentFrmVisible, open);
+    assign(C::ownerButton2, open ? QStringLiteral(">") : QStringLiteral("<"));
+}
+
+void InvoiceTotals::ownerButton1_Click() {
+    setFlag(C::PaymentFrmVisible, false);
+    assign(C::ownerButton2, QStringLiteral("<"));
+}
+
+InvoiceTotals::Stored InvoiceTotals::stored() const {
+    Stored s;
+    s.Amount = amount(C::Totallbl);
+    s.Rebate_Chk = isOn(C::RebateChk);
+    s.Rebate = amount(C::Rebatetxt);
+    s.Tribute_Chk = isOn(C::TributeChk);
+    s.Tribute = amount(C::Tributetxt);
+    s.Rem_Amount = amount(C::Remtxt);
+    s.Pure_Amount = amount(C::TotalPricelbl);
+    s.Buying_Price = amount(C::TotalBuyinglbl);
+    s.PayKind = std::max(payKind_, 0);
+    s.CheckNo = text(C::PPtxt);
+    s.Payed = isOn(C::PayedChk);
+    s.CheckDue = checkDue_;
+    s.Bank = pricesIncludeTax_;
+    return s;
+}
+
+}  // namespace tirvex

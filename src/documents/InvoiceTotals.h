@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "core/Currency.h"
+
+namespace tirvex {
+
+class Database;
+
+// The totals controls of a document form, by the objectNames the form gives its widgets.
+// Texts: labels and boxes. Ticks: the check boxes. The *Visible / *Enabled entries stand for the
+// visibility or enabled state of the control they name. Paymenttxt is the list index (payKind()).
+enum class TotalsControl {
+    Totallbl,
+    TotalBuyinglbl,
+    Rebatetxt,
+    RebateChk,
+    Tributetxt,
+    TributeChk,
+    Servicetxt,
+    ServiceChk,
+    TotalPricelbl,
+    Digitlbl,
+    Paytxt,
+    Text1,
+    Text2,
+    Remtxt,
+    Paymenttxt,
+    PPtxt,
+    PayedChk,
+    Numbertxt,
+    Banktxt,
+    DTCheck,
+    ownerButton2,  // caption "<" or ">" of the payment panel's toggle
+    PPlblVisible,
+    PPtxtVisible,
+    PayedChkVisible,
+    PaymentFrmVisible,
+    Frame1Enabled,
+    TotalBuyinglblVisible,  // Label9 goes with it
+    Count
+};
+
+// The pay kinds of the list, by index (the PayKind of the header).
+enum class SalePayKind { Cash = 0, Credit = 1, Electronic = 2 };
+
+// What the totals need of one invoice line: the grid's texts of the line total (column 6), the
+// buying value (column 7) and the line VAT (column 10), and whether the product's VAT is added on
+// top of its price (Products.ExpChk = 1), in which case the total already holds that VAT and the
+// invoice VAT must not fall on it again.
+struct TotalsLine {
+    QString total;
+    QString buying;
+    QString vat;
+    bool vatOnTop = false;
+};
+
+// Grid column indexes the totals read.
+inline constexpr int kGridProductId = 1;
+inline constexpr int kGridLineTotal = 6;
+inline constexpr int kGridLineBuying = 7;
+inline constexpr int kGridLineVat = 10;
+
+// One grid line (the 11 cell texts) as the totals read it.
+TotalsLine TotalsLineFromGrid(const QStringList& row, bool vatOnTop);
+// Every grid line, each line's VAT mode read from its product (Products.ExpChk of column 1);
+// a product that is gone counts as VAT included.
+std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows);
+
+// The totals panel of a document form as a plain state object: the texts and ticks of its
+// controls, and the handlers that follow a change of one of them.
+//
+// Writing a control through a setter runs that control's handler at once, exactly as a user's
+// change would, and the handlers write the controls that follow; writing the text a control
+// already holds runs nothing. Every control whose state changed is recorded: the form takes the
+// list with takeChanges() after each call and writes those controls back to its widgets (with
+// their signals blocked, and skipping a box that already shows the text, so a caret in the box
+// being typed into stays where it is).
+//
+// The net follows one rule whichever box was edited last: the discount comes off the gross
+// first; the VAT, when prices do not include it, falls on the discounted net of the lines whose
+// VAT is not already on top of their price; the service charge (never shown) comes last.
+// Remtxt is the VAT the invoice carries: the VAT charged (the invoice VAT plus the on-top lines'
+// own VAT, after the discount), or with prices including VAT the VAT the lines contain after
+// the discount; rounded to cents, written as a plain number.
+class InvoiceTotals {
+public:
+    InvoiceTotals();
+
+    // --- State ---
+    QString text(TotalsControl control) const;
+    // Ticks, and the *Visible / *Enabled entries.
+    bool isOn(TotalsControl control) const;
+    int payKind() const { return payKind_; }  // -1 before the list is filled
+    QDate checkDue() const { return checkDue_; }
+    bool pricesIncludeTax() const { return pricesIncludeTax_; }
+    // The number a control shows, read as typed amounts are read.
+    double amount(TotalsControl control) const;
+
+    // The controls changed since the last call, in the order they first changed; clears the list.
+    std::vector<TotalsControl> takeChanges();
+    bool hasChanges() const { return !changed_.empty(); }
+
+    // --- Writes: each runs the control's handler ---
+    void setText(TotalsControl control, const QString& text);
+    void setChecked(TotalsControl control, bool on);
+    void setPayKind(int index);
+
+    // Named shortcuts of the writes above.
+    void setGross(const QString& text) { setText(TotalsControl::Totallbl, text); }
+    void setBuyingTotal(const QString& text) { setText(TotalsControl::TotalBuyinglbl, text); }
+    void setRebate(const QString& text) { setText(TotalsControl::Rebatetxt, text); }
+    void setRebatePercent(bool on) { setChecked(TotalsControl::RebateChk, on); }
+    void setTribute(const QString& text) { setText(TotalsControl::Tributetxt, text); }
+    void setTributePercent(bool on) { setChecked(TotalsControl::TributeChk, on); }
+    void setPaid(const QString& text) { setText(TotalsControl::Paytxt, text); }
+    void setNet(const QString& text) { setText(TotalsControl::TotalPricelbl, text); }
+
+    // Leaving the paid box: rewritten as an amount ("1500" becomes "1,500.00").
+    void leavePaid();
+
+    // Plain state, no handler.
+    void setPricesIncludeTax(bool on) { pricesIncludeTax_ = on; }
+    void setCheckDue(const QDate& date);
+    void setFrame1Enabled(bool on) { setFlag(TotalsControl::Frame1Enabled, on); }
+
+    // --- Lines ---
+    // The gross and buying sums over the lines, written to Totallbl and TotalBuyinglbl (the
+    // totals follow). Also keeps what the VAT needs to know of the lines.
+    void setLines(const std::vector<TotalsLine>& lines);
+    // Keeps what the VAT needs to know of the lines without writing the sums: for a caller that
+    // writes the stored gross itself (an opened invoice, an import). Call it before that write.
+    void setLineTaxes(const std::vector<TotalsLine>& lines);
+
+    // --- Resets and openings ---
+    // The totals part of the form reset of a new invoice, in its order.
+    void resetForNewInvoice();
+    // The invoice has no line left: the removal of the last line (changeToo: Text1 and Text2
+    // are zeroed as well) or the restore of an empty draft (changeToo false).
+    void resetForNoLines(bool changeToo);
+    // A new invoice starts with the company's VAT rate as a percentage.
+    void applyCompanyVat(double rate);
+
+    // --- Buttons and keys ---
+    // F7: an administrator shows or hides the buying total; anyone else only hides it.
+    void toggleBuyingTotal(bool isAdmin);
+    void hideBuyingTotal() { setFlag(TotalsControl::TotalBuyinglblVisible, false); }
+    // The payment panel's toggle ("<" / ">") and its close button ("^").
+    void ownerButton2_Click();
+    void ownerButton1_Click();
+
+    // --- What the save stores ---
+    struct Stored {
+        double Amount = 0;
+        bool Rebate_Chk = false;
+        double Rebate = 0;
+        bool Tribute_Chk = false;
+        double Tribute = 0;
+        double Rem_Amount = 0;
+        double Pure_Amount = 0;
+        double Buying_Price = 0;
+        int PayKind = 0;
+        QString CheckNo;  // the credit days
+        bool Payed = false;
+        QDate CheckDue;
+        bool Bank = false;  // prices include VAT
+    };
+    Stored stored() const;
+
+private:
+    static constexpr int kCount = int(TotalsControl::Count);
+
+    bool assign(TotalsControl control, const QString& text);
+    void setFlag(TotalsControl control, bool on);
+    void markChanged(TotalsControl control);
+    void runHandler(TotalsControl control);
+
+    // The handlers.
+    void totalsChain(bool serviceChanged);
+    void netChanged();
+    void paidChanged();
+    void text1Changed();
+    void payKindClicked();
+
+    std::array<QString, kCount> texts_;
+    std::array<bool, kCount> flags_{};
+    int payKind_ = -1;
+    QDate checkDue_;
+    bool pricesIncludeTax_ = false;
+    // Of the gross: the part of the lines whose VAT is on top, and that VAT.
+    Currency grossOnTop_;
+    Currency vatOnTop_;
+    std::vector<TotalsControl> changed_;
+};
+
+}  // namespace tirvex

@@ -1,0 +1,427 @@
+#include "documents/SaleCustomerBox.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "catalogue/BoxRules.h"
+#include "controls/FormParts.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Pictures.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "documents/SaleCustomerBoxHooks.h"
+#include "parties/CustomerBalance.h"
+#include "parties/CustomerCirclefrm.h"
+#include "parties/CustomerPicker.h"
+#include "parties/CustomerStore.h"
+
+Q_LOGGING_CATEGORY(lcSaleCustomer, "tirvex.documents.salecustomer")
+
+namespace tirvex {
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+const QString kSalesFormName = QStringLiteral("SellComputerFrm");
+
+constexpr int kBoxWidth = 9600;
+constexpr int kBoxHeight = 960;
+constexpr int kQuickAddWidth = 4200;
+constexpr int kKeypadWidth = 1800;
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, int parentWidth, int right, int top, int width) {
+    auto* l = makeNamed<QLabel>(parent, name);
+    l->setText(text);
+    place(l, parentWidth, right, top, width, 300);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int parentWidth, int right, int top, int width) {
+    auto* b = makeNamed<QLineEdit>(parent, name);
+    place(b, parentWidth, right, top, width, 330);
+    BoxRules::apply(b, BoxRules::Colour | BoxRules::SelectOnFocus);
+    return b;
+}
+
+OwnerButton* pictureButton(QWidget* parent, const char* name, const char* themeName, QStyle::StandardPixmap fallback,
+                           const QString& toolTip, int parentWidth, int right, int top) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    place(b, parentWidth, right, top, 420, 360);
+    b->setToolTip(toolTip);
+    b->setPictureNormal(ThemePicture(QLatin1String(themeName), fallback).pixmap(QSize(18, 18), 1.0).toImage());
+    return b;
+}
+
+SaleStatementOpener& statementOpener() {
+    static SaleStatementOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+void SetSaleStatementOpener(SaleStatementOpener opener) { statementOpener() = std::move(opener); }
+
+void OpenSaleStatementFor(const QString& customerName) {
+    if (statementOpener()) statementOpener()(customerName);
+}
+
+SaleCustomerBox::SaleCustomerBox(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SaleCustomerBox"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(twips(kBoxWidth), twips(kBoxHeight));
+    buildHeader();
+    buildQuickAdd();
+    buildKeypad();
+}
+
+SaleCustomerBox::~SaleCustomerBox() = default;
+
+void SaleCustomerBox::buildHeader() {
+    const int w = kBoxWidth;
+    Label17 = caption(this, "Label17", QStringLiteral("العميل"), w, 60, 90, 700);
+    CustNametxt = makeNamed<QComboBox>(this, "CustNametxt");
+    CustNametxt->setEditable(true);
+    // The typed text selects only the entry of exactly that text: no completion, no new entries.
+    CustNametxt->setInsertPolicy(QComboBox::NoInsert);
+    CustNametxt->setCompleter(nullptr);
+    place(CustNametxt, w, 800, 60, 3200, 330);
+    BoxRules::colour(CustNametxt);
+    CustNametxt->installEventFilter(this);
+    CustNametxt->lineEdit()->installEventFilter(this);
+    connect(CustNametxt, &QComboBox::editTextChanged, this, [this] { CustNametxt_Change(); });
+    // Only a user's choice arrives here: the box's own selections run with the signals blocked.
+    connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        if (entry < 0 || entry == selectedEntry_) return;
+        selectedEntry_ = entry;
+        CustNametxt_Click();
+    });
+
+    ownerButton5 = pictureButton(this, "ownerButton5", "system-users", QStyle::SP_DirHomeIcon,
+                                 QStringLiteral("العملاء"), w, 4060, 45);
+    ownerButton5->installEventFilter(this);
+    connect(ownerButton5, &OwnerButton::Click, this, &SaleCustomerBox::ownerButton5_Click);
+    ownerButton29 = pictureButton(this, "ownerButton29", "list-add-user", QStyle::SP_FileDialogNewFolder,
+                                  QStringLiteral("تسجيل عميل جديد"), w, 4520, 45);
+    connect(ownerButton29, &OwnerButton::Click, this, &SaleCustomerBox::ownerButton29_Click);
+    ownerButton22 = captionButton(this, "ownerButton22", QStringLiteral("..."));
+    ownerButton22->setToolTip(QStringLiteral("keypad"));
+    place(ownerButton22, w, 4980, 45, 420, 360);
+    connect(ownerButton22, &OwnerButton::Click, this, &SaleCustomerBox::ownerButton22_Click);
+
+    Label34 = caption(this, "Label34", QStringLiteral("هاتف العميل"), w, 5460, 90, 1000);
+    CustBarCodetxt = box(this, "CustBarCodetxt", w, 6500, 60, 1900);
+    ownerButton25 = pictureButton(this, "ownerButton25", "edit-find", QStyle::SP_FileDialogContentsView,
+                                  QStringLiteral("العميل"), w, 8460, 45);
+    connect(ownerButton25, &OwnerButton::Click, this, &SaleCustomerBox::ownerButton25_Click);
+
+    Label31 = caption(this, "Label31", QStringLiteral("الرصيد :"), w, 60, 540, 700);
+    Creditlbl = caption(this, "Creditlbl", QStringLiteral("0.00"), w, 800, 540, 1600);
+    Label35 = caption(this, "Label35", QStringLiteral("كشف الحساب"), w, 2500, 540, 1300);
+    Label36 = caption(this, "Label36", QStringLiteral(" ** تقيم العميل **"), w, 3900, 540, 1900);
+    for (QLabel* link : {Label35, Label36}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+    }
+}
+
+void SaleCustomerBox::buildQuickAdd() {
+    const int w = kQuickAddWidth;
+    Frame10 = makeNamed<QFrame>(this, "Frame10");
+    Frame10->setAccessibleName(QStringLiteral("Frame7"));  // the panel's design caption, not drawn
+    Frame10->setFrameShape(QFrame::Box);
+    Frame10->setAutoFillBackground(true);
+    Frame10->resize(twips(w), twips(2280));
+    Label45 = caption(Frame10, "Label45", QStringLiteral("تسجيل عميل جديد"), w, 120, 90, 2400);
+    struct Row {
+        QLineEdit** member;
+        const char* name;
+        const char* label;
+        QString caption;
+    };
+    const Row rows[] = {
+        {&Nametxt, "Nametxt", "Label46", QStringLiteral("الاسم")},
+        {&Mobiletxt, "Mobiletxt", "Label47", QStringLiteral("جوال")},
+        {&Addresstxt, "Addresstxt", "Label48", QStringLiteral("العنوان")},
+    };
+    int top = 480;
+    for (const Row& r : rows) {
+        caption(Frame10, r.label, r.caption, w, 120, top + 30, 800);
+        *r.member = box(Frame10, r.name, w, 960, top, 3000);
+        top += 420;
+    }
+    novaluetxt = makeNamed<QLineEdit>(Frame10, "novaluetxt");
+    novaluetxt->hide();
+    ownerButton30 = captionButton(Frame10, "ownerButton30", QStringLiteral("حفظ"));
+    place(ownerButton30, w, 960, top + 60, 1200, 420);
+    connect(ownerButton30, &OwnerButton::Click, this, &SaleCustomerBox::ownerButton30_Click);
+    ownerButton31 = captionButton(Frame10, "ownerButton31", QStringLiteral("إخفاء"));
+    place(ownerButton31, w, 2280, top + 60, 1200, 420);
+    connect(ownerButton31, &OwnerButton::Click, this, &SaleCustomerBox::ownerButton31_Click);
+    Frame10->hide();
+}
+
+void SaleCustomerBox::buildKeypad() {
+    const int w = kKeypadWidth;
+    Frame7 = makeNamed<QFrame>(this, "Frame7");
+    Frame7->setFrameShape(QFrame::Box);
+    Frame7->setAutoFillBackground(true);
+    Frame7->resize(twips(w), twips(2040));
+    static const char* const names[10] = {"cmdZero", "cmdOne", "cmdTwo", "cmdThree", "cmdFour",
+                                          "cmdFive", "cmdSix", "cmdSeven", "cmdEight", "cmdNine"};
+    auto key = [&](const char* name, const QString& text, int column, int row) {
+        auto* b = makeNamed<QPushButton>(Frame7, name);
+        b->setText(text);
+        b->setFocusPolicy(Qt::NoFocus);  // the digits go to the mobile box, which keeps the focus
+        place(b, w, 60 + column * 570, 60 + row * 480, 540, 450);
+        return b;
+    };
+    // Telephone order, 1 2 3 on top, read from the right.
+    for (int digit = 1; digit <= 9; ++digit) {
+        cmdDigit[digit] = key(names[digit], QString::number(digit), (digit - 1) % 3, (digit - 1) / 3);
+        connect(cmdDigit[digit], &QPushButton::clicked, this, [this, digit] { AddDigit1(QString::number(digit)); });
+    }
+    cmdClear = key("cmdClear", QStringLiteral("C"), 0, 3);
+    connect(cmdClear, &QPushButton::clicked, this, &SaleCustomerBox::cmdClear_Click);
+    cmdDigit[0] = key(names[0], QStringLiteral("0"), 1, 3);
+    connect(cmdDigit[0], &QPushButton::clicked, this, &SaleCustomerBox::cmdZero_Click);
+    Command4 = key("Command4", QStringLiteral("Go"), 2, 3);
+    connect(Command4, &QPushButton::clicked, this, &SaleCustomerBox::Command4_Click);
+    Frame7->hide();
+}
+
+bool SaleCustomerBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && keyForwarder_ &&
+        (watched == CustNametxt || watched == CustNametxt->lineEdit() || watched == ownerButton5)) {
+        if (keyForwarder_(static_cast<QKeyEvent*>(event))) return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Label35) Label35_Click();
+        if (watched == Label36) Label36_Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- The customer list ---
+
+void SaleCustomerBox::refill() {
+    {
+        const QSignalBlocker quiet(CustNametxt);
+        CustNametxt->clear();
+        CustNametxt->addItem(kPlaceholder, qint64(0));
+        Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
+        while (q.next()) CustNametxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
+    }
+    selectedEntry_ = -1;
+    selectEntry(0);
+}
+
+QString SaleCustomerBox::customerName() const { return CustNametxt->currentText(); }
+
+void SaleCustomerBox::selectCustomerByName(const QString& name) { CustNametxt->setEditText(name); }
+
+void SaleCustomerBox::selectCustomerById(qint64 id) {
+    const QVariant name = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
+    if (name.isNull()) return;  // a customer that is not there is never put on the invoice
+    selectCustomerByName(name.toString());
+}
+
+void SaleCustomerBox::CustNametxt_Change() {
+    const QString text = CustNametxt->currentText();
+    int match = -1;
+    // Exact text, letter case included; of equal names the last one wins.
+    for (int entry = 1; entry < CustNametxt->count(); ++entry)
+        if (CustNametxt->itemText(entry) == text) match = entry;
+    if (match < 0) {
+        // A text that matches nothing leaves the customer and the balance as they were.
+        selectedEntry_ = -1;
+        return;
+    }
+    if (match == selectedEntry_ && match == CustNametxt->currentIndex()) return;
+    selectEntry(match);
+}
+
+void SaleCustomerBox::selectEntry(int entry) {
+    {
+        const QSignalBlocker quiet(CustNametxt);
+        CustNametxt->setCurrentIndex(entry);
+    }
+    selectedEntry_ = entry;
+    CustNametxt_Click();
+}
+
+void SaleCustomerBox::CustNametxt_Click() {
+    const int entry = CustNametxt->currentIndex();
+    const qint64 id = entry < 0 ? 0 : CustNametxt->itemData(entry).toLongLong();
+    setCustomerId(id);
+    CreditDue(id);
+}
+
+void SaleCustomerBox::setCustomerId(qint64 id) {
+    if (id == customerId_) return;
+    customerId_ = id;
+    emit customerChanged(id);
+}
+
+// --- Balance ---
+
+QString SaleCustomerBox::CreditDueText(qint64 customerId) { return CustomerBalance(customerId).toString(); }
+
+void SaleCustomerBox::CreditDue(qint64 customerId) {
+    try {
+        Creditlbl->setText(CreditDueText(customerId));
+    } catch (const DbError& e) {
+        qCWarning(lcSaleCustomer) << "balance of" << customerId << "failed:" << e.message() << e.sql();
+        Creditlbl->setText(QStringLiteral("0.00"));
+        showError(e.message());
+    }
+}
+
+QString SaleCustomerBox::creditDueText() const { return Creditlbl->text(); }
+
+// --- Mobile look-up and keypad ---
+
+void SaleCustomerBox::searchMobile() {
+    const QVariant name = db().scalar(
+        QStringLiteral("SELECT Name FROM Customers WHERE Mobile = ? ORDER BY id LIMIT 1"), {CustBarCodetxt->text().trimmed()});
+    CustBarCodetxt->clear();
+    if (name.isNull())
+        selectEntry(0);
+    else
+        selectCustomerByName(name.toString());
+}
+
+void SaleCustomerBox::ownerButton25_Click() {
+    if (CustBarCodetxt->text().isEmpty()) return;
+    searchMobile();
+}
+
+void SaleCustomerBox::toggleKeypad() {
+    if (!Frame7->isHidden()) {
+        Frame7->hide();
+        return;
+    }
+    Frame7->show();
+    Frame7->raise();
+    CustBarCodetxt->setFocus();
+    CustBarCodetxt->clear();
+}
+
+void SaleCustomerBox::ownerButton22_Click() { toggleKeypad(); }
+
+void SaleCustomerBox::AddDigit1(const QString& digit) { CustBarCodetxt->setText(CustBarCodetxt->text() + digit); }
+
+void SaleCustomerBox::cmdZero_Click() {
+    if (CustBarCodetxt->text() != u"0") AddDigit1(QStringLiteral("0"));
+}
+
+void SaleCustomerBox::cmdClear_Click() { CustBarCodetxt->setText(QStringLiteral("0")); }
+
+void SaleCustomerBox::Command4_Click() {
+    if (CustBarCodetxt->text().isEmpty()) return;
+    searchMobile();
+    toggleKeypad();
+}
+
+// --- Picker ---
+
+void SaleCustomerBox::ownerButton5_Click() {
+    // The picker hands the name to the sales form by its name: to this box's form.
+    QWidget* form = window();
+    if (form && form->objectName() == kSalesFormName)
+        registerPickerForm(kSalesFormName, [form = QPointer<QWidget>(form)] { return form.data(); });
+    try {
+        OpenCustomerPicker(PickerTag::Sales);
+        const QString shown = CustNametxt->currentText();
+        refill();
+        selectCustomerByName(shown);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+// --- Quick add ---
+
+void SaleCustomerBox::ownerButton29_Click() {
+    const bool shown = !Frame10->isHidden();
+    Nametxt->clear();
+    Mobiletxt->clear();
+    Addresstxt->clear();
+    if (shown) {
+        Frame10->hide();
+        return;
+    }
+    if (selectedEntry_ < 0 && !CustNametxt->currentText().isEmpty()) {
+        Nametxt->setText(CustNametxt->currentText());
+        Mobiletxt->setText(CustBarCodetxt->text());
+    }
+    Frame10->show();
+    Frame10->raise();
+    Nametxt->setFocus();
+}
+
+void SaleCustomerBox::ownerButton31_Click() { Frame10->hide(); }
+
+void SaleCustomerBox::ownerButton30_Click() {
+    const QString name = Nametxt->text();
+    const QString mobile = Mobiletxt->text();
+    const QString address = Addresstxt->text();
+    auto refuse = [](const QString& message, QLineEdit* focus) {
+        showError(message);
+        focus->setFocus();
+    };
+    if (name.isEmpty()) return refuse(QStringLiteral("من فضلك ادخل الاسم"), Nametxt);
+    if (mobile.isEmpty()) return refuse(QStringLiteral("من فضلك ادخل رقم الجوال"), Mobiletxt);
+    if (address.isEmpty()) return refuse(QStringLiteral("من فضلك ادخل العنوان"), Addresstxt);
+    auto nameTaken = [&] { refuse(QStringLiteral("العميل ") + name + QStringLiteral(" تم تسجيله مسبقاً !"), Nametxt); };
+    try {
+        CustomerStore store(db());
+        if (store.nameExists(name)) return nameTaken();
+        if (!db().scalar(QStringLiteral("SELECT 1 FROM Customers WHERE Mobile = ? LIMIT 1"), {mobile}).isNull())
+            return refuse(QStringLiteral("رقم الجوال ") + mobile + QStringLiteral(" تم تسجيله مسبقاً !"), Mobiletxt);
+        CustomerRecord record;
+        record.Name = name;
+        record.Address = address;
+        record.Mobile = mobile;
+        // The other texts are the empty ones of the hidden box.
+        record.ContactPerson = record.City = record.PostCode = record.Country = record.Phone = record.Fax =
+            record.Email = record.VatNo = record.Comment = novaluetxt->text();
+        record.Active = true;
+        record.MD = 1;
+        record.RSD = 0;
+        if (!store.insertNew(record)) return nameTaken();
+    } catch (const DbError& e) {
+        qCWarning(lcSaleCustomer) << "quick add failed:" << e.message() << e.sql();
+        showError(e.message());
+        return;
+    }
+    refill();
+    selectCustomerByName(name);
+    Nametxt->clear();
+    Mobiletxt->clear();
+    Addresstxt->clear();
+    Frame10->hide();
+}
+
+// --- Links ---
+
+void SaleCustomerBox::Label35_Click() { OpenSaleStatementFor(hasChosenCustomer() ? customerName() : QString()); }
+
+void SaleCustomerBox::Label36_Click() {
+    if (!hasChosenCustomer()) return;
+    const QString name = customerName();
+    CustomerCirclefrm& chart = forms().form<CustomerCirclefrm>();
+    chart.Producttxt->setEditText(name);
+    forms().show(&chart, ShowMode::Modal);
+}
+
+}  // namespace tirvex

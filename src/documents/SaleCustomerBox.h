@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tirvex {
+
+class OwnerButton;
+
+// The customer of a sales invoice: the editable customer list with its balance, the look-up by
+// mobile number with its keypad, the customer picker, the quick add of a new customer and the
+// links to the customer's statement and sales chart.
+//
+// The box keeps the form's own customer id (customerId()): other windows that reset the
+// process-wide SelectedPartyId (the customer window, the statement window) do not change it.
+// The picker writes the chosen name into CustNametxt as a child of the window named
+// "SellComputerFrm" that holds the box.
+//
+// The quick-add panel Frame10 and the keypad Frame7 start as hidden children of the box; the form
+// may move them (setParent) to where its screen shows them.
+class SaleCustomerBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaleCustomerBox(QWidget* parent = nullptr);
+    ~SaleCustomerBox() override;
+
+    // The list fill of the reset: "-- اختر --" (id 0), then the active customers by name; entry 0
+    // is selected, so the id is 0 and the balance 0.00.
+    void refill();
+
+    qint64 customerId() const { return customerId_; }
+    QString customerName() const;
+    // An entry of the list stands chosen (not the placeholder, not a typed text matching none).
+    bool hasChosenCustomer() const { return selectedEntry_ >= 1; }
+    // Writes the name into the box's text: the entry of exactly that name is selected.
+    void selectCustomerByName(const QString& name);
+    // The customer of that id by its name (F2, an opened invoice). An id with no customer row
+    // changes nothing.
+    void selectCustomerById(qint64 id);
+
+    QString creditDueText() const;
+    // The balance of a customer, written to Creditlbl.
+    void CreditDue(qint64 customerId);
+    // The balance as Creditlbl shows it: "#,##0.00", negative while the customer owes the shop.
+    static QString CreditDueText(qint64 customerId);
+
+    // Keys pressed in CustNametxt and ownerButton5 go to the form's key handler first; a true
+    // answer keeps the control from handling the key itself.
+    void setKeyForwarder(std::function<bool(QKeyEvent*)> forwarder) { keyForwarder_ = std::move(forwarder); }
+
+    QFrame* quickAddPanel() const { return Frame10; }
+    QFrame* keypadPanel() const { return Frame7; }
+
+    // Handlers.
+    void CustNametxt_Change();
+    void CustNametxt_Click();
+    void ownerButton5_Click();   // customer picker (F3)
+    void ownerButton25_Click();  // look-up by mobile
+    void ownerButton29_Click();  // quick-add panel
+    void ownerButton30_Click();  // quick add: save
+    void ownerButton31_Click();  // quick add: hide
+    void ownerButton22_Click();  // keypad
+    void AddDigit1(const QString& digit);
+    void cmdZero_Click();
+    void cmdClear_Click();
+    void Command4_Click();       // keypad "Go"
+    void Label35_Click();        // statement
+    void Label36_Click();        // rating chart
+
+    // Header controls.
+    QLabel* Label17;
+    QComboBox* CustNametxt;
+    OwnerButton* ownerButton5;
+    OwnerButton* ownerButton29;
+    OwnerButton* ownerButton22;
+    QLabel* Label34;
+    QLineEdit* CustBarCodetxt;
+    OwnerButton* ownerButton25;
+    QLabel* Label31;
+    QLabel* Creditlbl;
+    QLabel* Label35;
+    QLabel* Label36;
+
+    // Quick-add panel.
+    QFrame* Frame10;
+    QLabel* Label45;
+    QLineEdit* Nametxt;
+    QLineEdit* Mobiletxt;
+    QLineEdit* Addresstxt;
+    QLineEdit* novaluetxt;
+    OwnerButton* ownerButton30;
+    OwnerButton* ownerButton31;
+
+    // Keypad.
+    QFrame* Frame7;
+    QPushButton* cmdDigit[10];  // cmdZero .. cmdNine
+    QPushButton* cmdClear;
+    QPushButton* Command4;
+
+signals:
+    void customerChanged(qint64 customerId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildQuickAdd();
+    void buildKeypad();
+    // Selects an entry from code and runs the list's click handling.
+    void selectEntry(int entry);
+    void setCustomerId(qint64 id);
+    // Algorithm of the mobile look-up, shared by the search button and the keypad's "Go".
+    void searchMobile();
+    void toggleKeypad();
+
+    qint64 customerId_ = 0;
+    int selectedEntry_ = -1;  // -1: the text matches no entry
+    std::function<bool(QKeyEvent*)> keyForwarder_;
+};
+
+}  // namespace tirvex

@@ -1,0 +1,334 @@
+// The invoice totals chain: gross, discount, VAT, net, paid and change, worked through the setters
+// the sales form binds its boxes to, on every path a user can take.
+#include <QTest>
+
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Session.h"
+#include "documents/InvoiceTotals.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+using C = TotalsControl;
+
+namespace {
+
+// Which box the user wrote last: the gross (a line added), the discount or the VAT.
+enum class Path { GrossLast, DiscountLast, VatLast };
+
+struct Setup {
+    QString gross;
+    QString rebate;
+    bool rebatePct;
+    QString tribute;
+    bool tributePct;
+    bool pricesIncludeTax;
+    std::vector<TotalsLine> lines;  // empty: the gross alone, every line with VAT to add
+};
+
+// A new invoice, its pay kind chosen first, then the three boxes in the path's order.
+void run(InvoiceTotals& t, const Setup& s, Path path, SalePayKind kind) {
+    t.resetForNewInvoice();
+    t.setPricesIncludeTax(s.pricesIncludeTax);
+    t.setPayKind(int(kind));
+    auto gross = [&] {
+        if (s.lines.empty())
+            t.setGross(s.gross);
+        else
+            t.setLines(s.lines);
+    };
+    auto discount = [&] {
+        t.setRebatePercent(s.rebatePct);
+        t.setRebate(s.rebate);
+    };
+    auto vat = [&] {
+        t.setTributePercent(s.tributePct);
+        t.setTribute(s.tribute);
+    };
+    switch (path) {
+    case Path::GrossLast: discount(); vat(); gross(); break;
+    case Path::DiscountLast: gross(); vat(); discount(); break;
+    case Path::VatLast: gross(); discount(); vat(); break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Path)
+Q_DECLARE_METATYPE(SalePayKind)
+Q_DECLARE_METATYPE(Setup)
+
+class TestInvoiceTotals : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScopedTestPlatform> platform;
+
+private slots:
+    void init() { platform = std::make_unique<ScopedTestPlatform>(); }
+    void cleanup() { platform.reset(); }
+
+    void totals_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("vat");
+
+        struct Case {
+            const char* name;
+            Setup setup;
+            QString net, vat;
+        };
+        const TotalsLine onTopLine{QStringLiteral("115"), QStringLiteral("80"), QStringLiteral("15"), true};
+        const TotalsLine plainLine{QStringLiteral("100.00"), QStringLiteral("70"), QStringLiteral("13.04"), false};
+        const Case cases[] = {
+            // The discount comes off first, the VAT falls on the discounted net: 180 + 27.
+            {"200 less 10% plus 15%", {"200.00", "10", true, "15", true, false, {}}, "207.00", "27"},
+            {"200 less 10 plus 15%", {"200.00", "10", false, "15", true, false, {}}, "218.50", "28.5"},
+            {"99.99 less 12.5% plus 15%", {"99.99", "12.5", true, "15", true, false, {}}, "100.61", "13.12"},
+            {"VAT as the amount 50", {"200.00", "0", false, "50", false, false, {}}, "250.00", "50"},
+            {"amount discount and amount VAT", {"200.00", "20", false, "30", false, false, {}}, "210.00", "30"},
+            {"no discount, no VAT", {"1,250.00", "0", false, "0", true, false, {}}, "1,250.00", "0"},
+            // Prices include VAT: nothing is added; the VAT is what the discounted prices contain.
+            {"prices with VAT, less 10", {"230.00", "10", false, "15", true, true, {}}, "220.00", "28.7"},
+            {"prices with VAT, less 10%", {"230.00", "10", true, "15", true, true, {}}, "207.00", "27"},
+            // A line whose VAT is on top already holds it: only the other line is taxed, and the
+            // VAT charged is both, after the discount (193.50 + 13.50; 13.50 + 15 x 0.9).
+            {"one line with VAT on top", {"", "10", true, "15", true, false, {onTopLine, plainLine}}, "207.00", "27"},
+            {"only lines with VAT on top", {"", "0", false, "15", true, false, {onTopLine}}, "115.00", "15"},
+            {"VAT on top, prices with VAT", {"", "10", true, "15", true, true, {onTopLine, plainLine}}, "193.50", "25.24"},
+        };
+        const std::pair<Path, const char*> paths[] = {
+            {Path::GrossLast, "gross last"}, {Path::DiscountLast, "discount last"}, {Path::VatLast, "VAT last"}};
+        for (const Case& c : cases)
+            for (const auto& [path, pathName] : paths)
+                QTest::addRow("%s, %s", c.name, pathName) << c.setup << path << c.net << c.vat;
+    }
+
+    // Every path gives one net and one VAT; a cash sale is paid in full.
+    void totals() {
+        QFETCH(Setup, setup);
+        QFETCH(Path, path);
+        QFETCH(QString, net);
+        QFETCH(QString, vat);
+        InvoiceTotals t;
+        run(t, setup, path, SalePayKind::Cash);
+        QCOMPARE(t.text(C::TotalPricelbl), net);
+        QCOMPARE(t.text(C::Remtxt), vat);
+        QCOMPARE(t.text(C::Digitlbl), net);
+        QCOMPARE(t.text(C::Paytxt), net);
+        QCOMPARE(t.text(C::Text2), QStringLiteral("0.00"));
+        QCOMPARE(t.stored().Pure_Amount, ParseAmount(net));
+    }
+
+    void payKinds_data() {
+        QTest::addColumn<SalePayKind>("kind");
+        QTest::addColumn<bool>("chosenAfterLines");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("termShown");
+        QTest::newRow("cash") << SalePayKind::Cash << false << "207.00" << "0.00" << false;
+        QTest::newRow("credit") << SalePayKind::Credit << false << "0" << "-207.00" << true;
+        QTest::newRow("credit chosen later") << SalePayKind::Credit << true << "0" << "-207.00" << true;
+        // Electronic payment keeps the net of the moment it was chosen.
+        QTest::newRow("electronic before the lines") << SalePayKind::Electronic << false << "0.00" << "-207.00" << false;
+        QTest::newRow("electronic after the lines") << SalePayKind::Electronic << true << "207.00" << "0.00" << false;
+    }
+
+    void payKinds() {
+        QFETCH(SalePayKind, kind);
+        QFETCH(bool, chosenAfterLines);
+        QFETCH(QString, paid);
+        QFETCH(QString, change);
+        QFETCH(bool, termShown);
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        if (!chosenAfterLines) t.setPayKind(int(kind));
+        t.setTributePercent(true);
+        t.setTribute(QStringLiteral("15"));
+        t.setRebatePercent(true);
+        t.setRebate(QStringLiteral("10"));
+        t.setGross(QStringLiteral("200.00"));
+        if (chosenAfterLines) t.setPayKind(int(kind));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("207.00"));
+        QCOMPARE(t.text(C::Paytxt), paid);
+        QCOMPARE(t.text(C::Text2), change);
+        QCOMPARE(t.isOn(C::PPlblVisible), termShown);
+        QCOMPARE(t.isOn(C::PPtxtVisible), termShown);
+        QCOMPARE(t.isOn(C::PayedChkVisible), termShown);
+        QCOMPARE(t.stored().PayKind, int(kind));
+    }
+
+    // Credit then cash again: paid back to the net; the credit term keeps its value while hidden.
+    void creditThenCash() {
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.setGross(QStringLiteral("150.00"));
+        t.setPayKind(int(SalePayKind::Credit));
+        t.setText(C::PPtxt, QStringLiteral("30"));
+        t.setChecked(C::PayedChk, true);
+        QCOMPARE(t.text(C::Text2), QStringLiteral("-150.00"));
+        t.setPayKind(int(SalePayKind::Cash));
+        QCOMPARE(t.text(C::Paytxt), QStringLiteral("150.00"));
+        QCOMPARE(t.text(C::Text2), QStringLiteral("0.00"));
+        QVERIFY(!t.isOn(C::PPtxtVisible));
+        const InvoiceTotals::Stored s = t.stored();
+        QCOMPARE(s.CheckNo, QStringLiteral("30"));
+        QVERIFY(s.Payed);
+        QCOMPARE(s.Pure_Amount, 150.0);
+    }
+
+    // What the cashier types into the paid box: the change follows; leaving it formats it; the
+    // next change of the net of a cash sale puts the net back.
+    void paidAndChange() {
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.setGross(QStringLiteral("1,180.00"));
+        t.setPaid(QStringLiteral("1500"));
+        QCOMPARE(t.text(C::Text2), QStringLiteral("320.00"));
+        t.leavePaid();
+        QCOMPARE(t.text(C::Paytxt), QStringLiteral("1,500.00"));
+        // Writing the text a box holds runs nothing.
+        t.setGross(QStringLiteral("1,180.00"));
+        QCOMPARE(t.text(C::Paytxt), QStringLiteral("1,500.00"));
+        t.setGross(QStringLiteral("1,200.00"));
+        QCOMPARE(t.text(C::Paytxt), QStringLiteral("1,200.00"));
+        QCOMPARE(t.text(C::Text2), QStringLiteral("0.00"));
+        // The hidden box at the place of the paid box.
+        t.setText(C::Text1, QStringLiteral("1300"));
+        QCOMPARE(t.text(C::Text2), QStringLiteral("100.00"));
+    }
+
+    // Switching a "%" box starts again from no discount or no VAT.
+    void percentTicks() {
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.setGross(QStringLiteral("200.00"));
+        t.setRebate(QStringLiteral("10"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("190.00"));
+        t.setRebatePercent(true);
+        QCOMPARE(t.text(C::Rebatetxt), QStringLiteral("0"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("200.00"));
+        t.setRebatePercent(false);
+        QCOMPARE(t.text(C::Rebatetxt), QStringLiteral("0"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("200.00"));
+    }
+
+    // With no line (gross 0) a discount or VAT changes nothing; text that is no number reads as 0.
+    void noGrossNoChange() {
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.takeChanges();
+        t.setRebate(QStringLiteral("10"));
+        t.setTribute(QStringLiteral("abc"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("0"));
+        QCOMPARE(t.text(C::Remtxt), QStringLiteral("0"));
+        QCOMPARE(t.takeChanges(), (std::vector<C>{C::Rebatetxt, C::Tributetxt}));
+        t.setGross(QStringLiteral("100.00"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("90.00"));
+    }
+
+    // The form writes back what changed, once each, in the order it changed.
+    void changesForTheForm() {
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.applyCompanyVat(15);
+        QCOMPARE(t.text(C::Tributetxt), QStringLiteral("15"));
+        QVERIFY(t.isOn(C::TributeChk));
+        t.takeChanges();
+        t.setGross(QStringLiteral("100.00"));
+        const std::vector<C> changes = t.takeChanges();
+        for (C c : {C::Totallbl, C::TotalPricelbl, C::Paytxt, C::Digitlbl, C::Remtxt})
+            QVERIFY2(std::count(changes.begin(), changes.end(), c) == 1, qPrintable(QString::number(int(c))));
+        QCOMPARE(changes.front(), C::Totallbl);
+        QVERIFY(!t.hasChanges());
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("115.00"));
+    }
+
+    // The line sums are kept in fixed point; removing the last line zeroes the panel.
+    void linesAndResets() {
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.setFrame1Enabled(true);
+        std::vector<TotalsLine> lines;
+        for (int i = 0; i < 10; ++i) lines.push_back({QStringLiteral("0.10"), QStringLiteral("0.07"), QStringLiteral("0"), false});
+        lines.push_back({QStringLiteral("1,234.5"), QStringLiteral("1,000"), QStringLiteral("0"), false});
+        t.setLines(lines);
+        QCOMPARE(t.text(C::Totallbl), QStringLiteral("1,235.50"));
+        QCOMPARE(t.text(C::TotalBuyinglbl), QStringLiteral("1,000.70"));
+        t.setRebate(QStringLiteral("35.5"));
+        t.setTributePercent(true);
+        t.setTribute(QStringLiteral("15"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("1,380.00"));
+        t.resetForNoLines(true);
+        for (C c : {C::Totallbl, C::TotalBuyinglbl, C::Rebatetxt, C::Tributetxt, C::Servicetxt, C::Remtxt, C::Text1})
+            QCOMPARE(t.text(c), QStringLiteral("0"));
+        QVERIFY(!t.isOn(C::RebateChk));
+        QVERIFY(!t.isOn(C::TributeChk));
+        QVERIFY(!t.isOn(C::Frame1Enabled));
+        // An invoice without lines shows no net, on the large digits neither.
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("0"));
+        QCOMPARE(t.text(C::Digitlbl), QStringLiteral("0.00"));
+        t.resetForNewInvoice();
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("0"));
+        QCOMPARE(t.payKind(), int(SalePayKind::Cash));
+    }
+
+    // F7: an administrator shows, then hides the buying total; anyone else only hides it.
+    void buyingTotalKey() {
+        InvoiceTotals t;
+        QVERIFY(!t.isOn(C::TotalBuyinglblVisible));
+        t.toggleBuyingTotal(true);
+        QVERIFY(t.isOn(C::TotalBuyinglblVisible));
+        t.toggleBuyingTotal(true);
+        QVERIFY(!t.isOn(C::TotalBuyinglblVisible));
+        t.toggleBuyingTotal(true);
+        t.toggleBuyingTotal(false);
+        QVERIFY(!t.isOn(C::TotalBuyinglblVisible));
+        t.toggleBuyingTotal(false);
+        QVERIFY(!t.isOn(C::TotalBuyinglblVisible));
+    }
+
+    // An opened invoice writes its stored gross after telling the totals which lines carry VAT on top.
+    void openedInvoiceLines() {
+        TestFolder folder;
+        db().exec(QStringLiteral("INSERT INTO Products (id, Product, ExpChk) VALUES (7, 'on top', 1), (8, 'included', 0)"));
+        auto row = [](const char* id, const char* total, const char* vat) {
+            QStringList cells(11);
+            cells[1] = QLatin1String(id);
+            cells[6] = QLatin1String(total);
+            cells[7] = QStringLiteral("0");
+            cells[10] = QLatin1String(vat);
+            return cells;
+        };
+        const std::vector<TotalsLine> lines =
+            TotalsLinesFromGrid(db(), {row("7", "115", "15"), row("8", "100.00", "13.04"), row("99", "5.00", "0")});
+        QCOMPARE(lines.size(), size_t(3));
+        QVERIFY(lines[0].vatOnTop);
+        QVERIFY(!lines[1].vatOnTop);
+        QVERIFY(!lines[2].vatOnTop);  // a product that is gone
+
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.setLineTaxes(lines);
+        t.setGross(QStringLiteral("220.00"));
+        t.setTributePercent(true);
+        t.setTribute(QStringLiteral("15"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("235.75"));  // 220 + 15 % of 105
+        QCOMPARE(t.text(C::Remtxt), QStringLiteral("30.75"));
+    }
+
+    // The hidden payment panel's toggles.
+    void paymentPanel() {
+        InvoiceTotals t;
+        t.ownerButton2_Click();
+        QVERIFY(t.isOn(C::PaymentFrmVisible));
+        QCOMPARE(t.text(C::ownerButton2), QStringLiteral(">"));
+        t.ownerButton1_Click();
+        QVERIFY(!t.isOn(C::PaymentFrmVisible));
+        QCOMPARE(t.text(C::ownerButton2), QStringLiteral("<"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInvoiceTotals)
+#include "test_invoice_totals.moc"
