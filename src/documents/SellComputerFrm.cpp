@@ -35,6 +35,8 @@
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
 #include "documents/SaleDraft.h"
+#include "documents/SerialNoFrm.h"
+#include "documents/WorkingSerials.h"
 
 Q_LOGGING_CATEGORY(lcSalesForm, "tirvex.documents.sales")
 
@@ -119,7 +121,7 @@ private:
 
 }  // namespace
 
-SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
+SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)), serials_(new WorkingSerials(this)) {
     setObjectName(QStringLiteral("SellComputerFrm"));
     setWindowTitle(QStringLiteral("المبيعات"));
     setLayoutDirection(Qt::RightToLeft);
@@ -247,6 +249,9 @@ QWidget* SellComputerFrm::buildEntryLine() {
 
     connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
     connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    connect(AllBut, &OwnerButton::Click, this, [this] {
+        guarded([&] { OpenSerialWindow(*serials_, SerialWindowContext{SerialDocument::Sale, openedSellId_, {}}, this); });
+    });
     connect(UpDown2Up, &QToolButton::clicked, this, &SellComputerFrm::UpDown2_UpClick);
     connect(UpDown2Down, &QToolButton::clicked, this, &SellComputerFrm::UpDown2_DownClick);
     return entry;
@@ -436,6 +441,8 @@ void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
 
 void SellComputerFrm::Form_Load() {
     editingSaved_ = session().DocEditMode == -1;
+    openedSellId_ = editingSaved_ ? session().CurrentSellId : 0;
+    serials_->clear();
     guarded([&] { FGOrder(); });
     guarded([&] { PrepareForm(); });
     tabs_->FillProductTree();
@@ -463,7 +470,7 @@ void SellComputerFrm::PrepareForm() {
     PPtxt->setText(kZero);
     PayedChk->hide();
 
-    CmpIndexCounter = 0;
+    serials_->setCmpIndexCounter(0);
     s.PrintSellId = 0;
     RowBackColor = kWhiteRow;
     Option3->setChecked(true);
@@ -584,23 +591,26 @@ void SellComputerFrm::AddBut_Click() {
                 return;
             }
         }
+        // The units' rows first: a full line counter refuses the line before the grid changes.
+        const int cmp = serials_->addLine(id, tabs_->chosenProductName(), ParseAmount(line_->amount()));
         FG->lines()->setRows(FG->rows() + 1);
-        appendLine(FG->rows() - 1, false);
+        appendLine(FG->rows() - 1, false, cmp);
     } else if (LineEditMode) {
         if (!FG->hasLines()) return;
         replaceLine();
     } else {
-        appendLine(1, true);
+        const int cmp =
+            serials_->addLine(tabs_->chosenProductId(), tabs_->chosenProductName(), ParseAmount(line_->amount()));
+        appendLine(1, true, cmp);
     }
     endOfLineChange();
 }
 
-void SellComputerFrm::appendLine(int row, bool first) {
+void SellComputerFrm::appendLine(int row, bool first, int cmpIndex) {
     LineGridModel& lines = *FG->lines();
     QStringList cells = enteredLine();
     cells[SalesCol::No] = QString::number(row);
-    ++CmpIndexCounter;
-    cells[SalesCol::Serial] = QString::number(CmpIndexCounter);
+    cells[SalesCol::Serial] = QString::number(cmpIndex);
     cells[SalesCol::AddTax] = LineMaths::plainText(ParseAmount(line_->addTax()));
     lines.setLine(row, cells);
     lines.setColour(row, RowBackColor);
@@ -621,6 +631,8 @@ void SellComputerFrm::replaceLine() {
     cells[SalesCol::Serial] = QString::number(SelectedCmpIndex);
     cells[SalesCol::AddTax] = line_->addTax();
     FG->lines()->setLine(EditRow, cells);
+    serials_->replaceLine(SelectedCmpIndex, tabs_->chosenProductId(), tabs_->chosenProductName(),
+                          ParseAmount(line_->amount()));
 }
 
 // The added units are priced by the line maths at the merged quantity, with the line's own price
@@ -639,6 +651,11 @@ void SellComputerFrm::mergeInto(int row) {
     lines.setText(row, SalesCol::Total, merged.sum());
     lines.setText(row, SalesCol::Buying, plainNumberText(merged.lineBuyingValue));
     lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(merged.addTax())));
+    // One unit row per whole unit of the merged line.
+    const int cmp = WorkingSerials::groupNumberOf(lines.line(row));
+    const int missing = WorkingSerials::wholeUnits(quantity) - serials_->countOfLine(cmp);
+    if (missing > 0)
+        serials_->addUnits(cmp, ParseAmount(lines.text(row, SalesCol::Id)), lines.text(row, SalesCol::Product), missing);
     writeSums();
     tabs_->chooseGroupPlaceholder();
     tabs_->chooseProductPlaceholder();
@@ -708,7 +725,7 @@ void SellComputerFrm::LoadDraft() {
     Totallbl->setText(draft.total);
     TotalBuyinglbl->setText(draft.buyingTotal);
     // A line added after the restore never takes a restored line's serial key.
-    CmpIndexCounter = std::max(CmpIndexCounter, draft.highestSerialKey);
+    serials_->continueAfter({draft.highestSerialKey});
     LineEditMode = false;
     focusAfterLineChange(nullptr);
 }
@@ -737,8 +754,12 @@ void SellComputerFrm::ClearBut_Click() {
     EditRow = FG->currentRow();
     if (FG->hasLines()) {
         std::vector<QStringList> kept;
-        for (int r = 1; r < FG->rows(); ++r)
-            if (r != EditRow) kept.push_back(FG->lines()->line(r));
+        for (int r = 1; r < FG->rows(); ++r) {
+            if (r == EditRow)
+                serials_->removeLine(WorkingSerials::groupNumberOf(FG->lines()->line(r)));
+            else
+                kept.push_back(FG->lines()->line(r));
+        }
         LineGridModel& lines = *FG->lines();
         if (kept.empty()) {
             FGOrder();

@@ -24,6 +24,7 @@ class EntryLine;
 class LineGrid;
 class OwnerButton;
 class PickingTabs;
+class WorkingSerials;
 
 // The point-of-sale screen: one sales invoice at a time, a business child of the main window.
 // The entry line, the picking and the grid are pieces the form composes; the form wires them to
@@ -51,9 +52,10 @@ public:
     EntryLine& entryLine() { return *line_; }
     PickingTabs& picking() { return *tabs_; }
     LineGrid& grid() { return *FG; }
+    // The units of the lines waiting for their serials; it also hands out the lines' serial keys.
+    WorkingSerials& workingSerials() { return *serials_; }
 
     // The invoice's own state.
-    int CmpIndexCounter = 0;
     QString RowBackColor;
     bool LineEditMode = false;
     int EditRow = 0;
@@ -161,7 +163,7 @@ private:
     void showEntryLine();
 
     // The paths of the add button.
-    void appendLine(int row, bool first);
+    void appendLine(int row, bool first, int cmpIndex);
     void replaceLine();
     void mergeInto(int row);
     void writeSums();
@@ -170,9 +172,11 @@ private:
     QStringList enteredLine() const;
 
     EntryLine* line_;
+    WorkingSerials* serials_;
     PickingTabs* tabs_;
     bool showingLine_ = false;
     bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
+    qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
 };
 
 }  // namespace tirvex

@@ -8,6 +8,7 @@
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/PickingTabs.h"
+#include "documents/WorkingSerials.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -332,6 +333,42 @@ private slots:
         QVERIFY(!ui.w<QWidget>("Frame1")->isEnabled());
         QVERIFY(!ui.w<QWidget>("SaveBut")->isEnabled());
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("0"));
+    }
+
+    // One unit row per whole unit of a line, kept in step with the grid.
+    void workingSerialsFollowTheLines() {
+        WorkingSerials& serials = ui.form->workingSerials();
+        ui.scan(QStringLiteral("5001"));
+        ui.type("Amounttxt", QStringLiteral("2.5"));
+        ui.press("AddBut");
+        QCOMPARE(serials.countOfLine(1), 2);
+        ui.scan(QStringLiteral("7001"));
+        ui.type("Amounttxt", QStringLiteral("0.5"));
+        ui.press("AddBut");
+        QCOMPARE(serials.countOfLine(2), 0);
+        QCOMPARE(serials.rowsOfLine(1).first().component, QStringLiteral("Laptop"));
+        QCOMPARE(serials.rowsOfLine(1).first().product_id, laptop);
+
+        ui.scan(QStringLiteral("7001"));  // merged: 1.5 units, one whole unit
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(2, SalesCol::Quantity), QStringLiteral("1.5"));
+        QCOMPARE(serials.countOfLine(2), 1);
+
+        ui.clickRow(1);  // replaced with 3 units: fresh rows
+        serials.setSerial(serials.rowsOfLine(1).first().id, QStringLiteral("SN-1"));
+        ui.type("Amounttxt", QStringLiteral("3"));
+        ui.press("AddBut");
+        QCOMPARE(serials.countOfLine(1), 3);
+        QVERIFY(serials.serialsOfLine(1).isEmpty());
+
+        ui.clickRow(1);
+        ui.press("ClearBut");
+        QCOMPARE(serials.countOfLine(1), 0);
+        QCOMPARE(serials.countOfLine(2), 1);
+        QCOMPARE(ui.cell(1, SalesCol::Serial), QStringLiteral("2"));
+        ui.scan(QStringLiteral("8001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(2, SalesCol::Serial), QStringLiteral("3"));
     }
 
     // Every change of the lines of a new invoice is kept in the draft, which the next opening restores.
