@@ -2,7 +2,8 @@
 
 namespace tirvex {
 
-// Puts the sales form into the program: the menu entries, bar buttons and shortcuts that open it.
+// Puts the sales form into the program: the menu entries, bar buttons and shortcuts that open it,
+// and the customer picker's hand-over into its customer box.
 void registerSalesForms();
 
 }  // namespace tirvex

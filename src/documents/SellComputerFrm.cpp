@@ -34,6 +34,7 @@
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
+#include "documents/SaleCustomerBox.h"
 #include "documents/SaleDraft.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
@@ -169,6 +170,7 @@ void SellComputerFrm::build() {
     main->addWidget(buildTotals());
     buildHiddenPanels();
     bindEntryLine();
+    bindTotals();
     connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
     resize(twips(15360), twips(9600));
 }
@@ -182,8 +184,10 @@ QWidget* SellComputerFrm::buildHeader() {
     Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
     DTPurchase = datePicker(header, "DTPurchase");
     customerArea = makeNamed<QWidget>(header, "customerArea");
-    new QHBoxLayout(customerArea);
-    customerArea->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* customerRow = new QHBoxLayout(customerArea);
+    customerRow->setContentsMargins(0, 0, 0, 0);
+    customerBox_ = new SaleCustomerBox(customerArea);
+    customerRow->addWidget(customerBox_);
     Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
     Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
     BoxRules::colour(Paymenttxt);
@@ -402,6 +406,15 @@ void SellComputerFrm::buildHiddenPanels() {
 
     picBarCode = makeNamed<QLabel>(this, "picBarCode");
     picBarCode->hide();
+
+    // The quick customer panel and the keypad float over the picking area when shown.
+    for (QFrame* panel : {customerBox_->quickAddPanel(), customerBox_->keypadPanel()}) {
+        const bool visible = !panel->isHidden();
+        panel->setParent(this);
+        panel->setVisible(visible);
+    }
+    customerBox_->quickAddPanel()->move(twips(600), twips(1200));
+    customerBox_->keypadPanel()->move(twips(4800), twips(1200));
 }
 
 void SellComputerFrm::bindEntryLine() {
@@ -434,6 +447,151 @@ void SellComputerFrm::showEntryLine() {
     showingLine_ = false;
 }
 
+qint64 SellComputerFrm::customerId() const { return customerBox_->customerId(); }
+
+QWidget* SellComputerFrm::totalsWidget(TotalsControl control) const {
+    using C = TotalsControl;
+    switch (control) {
+    case C::Totallbl: return Totallbl;
+    case C::TotalBuyinglbl: return TotalBuyinglbl;
+    case C::Rebatetxt: return Rebatetxt;
+    case C::RebateChk: return RebateChk;
+    case C::Tributetxt: return Tributetxt;
+    case C::TributeChk: return TributeChk;
+    case C::Servicetxt: return Servicetxt;
+    case C::ServiceChk: return ServiceChk;
+    case C::TotalPricelbl: return TotalPricelbl;
+    case C::Digitlbl: return Digitlbl;
+    case C::Paytxt: return Paytxt;
+    case C::Text1: return Text1;
+    case C::Text2: return Text2;
+    case C::Remtxt: return Remtxt;
+    case C::Paymenttxt: return Paymenttxt;
+    case C::PPtxt: return PPtxt;
+    case C::PayedChk: return PayedChk;
+    case C::Numbertxt: return Numbertxt;
+    case C::Banktxt: return Banktxt;
+    case C::DTCheck: return DTCheck;
+    case C::ownerButton2: return ownerButton2;
+    case C::PPlblVisible: return PPlbl;
+    case C::PPtxtVisible: return PPtxt;
+    case C::PayedChkVisible: return PayedChk;
+    case C::PaymentFrmVisible: return PaymentFrm;
+    case C::Frame1Enabled: return Frame1;
+    case C::TotalBuyinglblVisible: return TotalBuyinglbl;
+    case C::Count: break;
+    }
+    return nullptr;
+}
+
+void SellComputerFrm::bindTotals() {
+    using C = TotalsControl;
+    auto typed = [this](QLineEdit* b, C control) {
+        connect(b, &QLineEdit::textChanged, this, [this, control](const QString& text) {
+            if (showingTotals_) return;
+            totals_.setText(control, text);
+            showTotals();
+        });
+    };
+    typed(Rebatetxt, C::Rebatetxt);
+    typed(Tributetxt, C::Tributetxt);
+    typed(Servicetxt, C::Servicetxt);
+    typed(Paytxt, C::Paytxt);
+    typed(Text1, C::Text1);
+    typed(PPtxt, C::PPtxt);
+    typed(Numbertxt, C::Numbertxt);
+    typed(Banktxt, C::Banktxt);
+    auto ticked = [this](QCheckBox* c, C control) {
+        connect(c, &QCheckBox::toggled, this, [this, control](bool on) {
+            if (showingTotals_) return;
+            totals_.setChecked(control, on);
+            showTotals();
+        });
+    };
+    ticked(RebateChk, C::RebateChk);
+    ticked(TributeChk, C::TributeChk);
+    ticked(ServiceChk, C::ServiceChk);
+    ticked(PayedChk, C::PayedChk);
+    connect(Paymenttxt, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (showingTotals_ || index < 0) return;
+        totals_.setPayKind(index);
+        showTotals();
+    });
+    connect(DTCheck, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (showingTotals_) return;
+        totals_.setCheckDue(date);
+        showTotals();
+    });
+    connect(ownerButton2, &OwnerButton::Click, this, [this] {
+        totals_.ownerButton2_Click();
+        showTotals();
+    });
+    connect(ownerButton1, &OwnerButton::Click, this, [this] {
+        totals_.ownerButton1_Click();
+        showTotals();
+    });
+    // Leaving the paid box shows it as an amount; a message box taking the focus does not count.
+    struct LeavePaid : QObject {
+        SellComputerFrm* form;
+        LeavePaid(SellComputerFrm* f) : QObject(f->Paytxt), form(f) { f->Paytxt->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusOut) {
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    form->totals().leavePaid();
+                    form->showTotals();
+                }
+            }
+            return false;
+        }
+    };
+    new LeavePaid(this);
+    // The widgets start from the state's texts.
+    std::vector<C> all;
+    for (int c = 0; c < int(C::Count); ++c) all.push_back(C(c));
+    totals_.takeChanges();
+    showTotals(all);
+}
+
+void SellComputerFrm::showTotals() { showTotals(totals_.takeChanges()); }
+
+void SellComputerFrm::showTotals(const std::vector<TotalsControl>& controls) {
+    using C = TotalsControl;
+    showingTotals_ = true;
+    for (C control : controls) {
+        QWidget* w = totalsWidget(control);
+        if (!w) continue;
+        switch (control) {
+        case C::PPlblVisible:
+        case C::PPtxtVisible:
+        case C::PayedChkVisible:
+        case C::PaymentFrmVisible: w->setVisible(totals_.isOn(control)); break;
+        case C::TotalBuyinglblVisible:
+            w->setVisible(totals_.isOn(control));
+            Label9->setVisible(totals_.isOn(control));
+            break;
+        case C::Frame1Enabled: w->setEnabled(totals_.isOn(control)); break;
+        case C::Paymenttxt:
+            if (Paymenttxt->currentIndex() != totals_.payKind()) Paymenttxt->setCurrentIndex(totals_.payKind());
+            break;
+        case C::DTCheck: DTCheck->setDate(totals_.checkDue()); break;
+        case C::ownerButton2: ownerButton2->setCaption(totals_.text(control)); break;
+        case C::RebateChk:
+        case C::TributeChk:
+        case C::ServiceChk:
+        case C::PayedChk: static_cast<QCheckBox*>(w)->setChecked(totals_.isOn(control)); break;
+        default:
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                label->setText(totals_.text(control));
+            } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+                if (box->text() != totals_.text(control)) box->setText(totals_.text(control));
+            }
+            break;
+        }
+    }
+    showingTotals_ = false;
+}
+
 void SellComputerFrm::UpDown2_UpClick() { line_->stepUp(); }
 void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
 
@@ -447,13 +605,22 @@ void SellComputerFrm::Form_Load() {
     guarded([&] { PrepareForm(); });
     tabs_->FillProductTree();
     if (!editingSaved_) guarded([&] { LoadDraft(); });
+    const QString withTax = GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"));
+    bool numeric = false;
+    const int includeTax = withTax.toInt(&numeric);
+    if (numeric) session().PricesIncludeTax = includeTax == 1;
+    totals_.setPricesIncludeTax(session().PricesIncludeTax);
+    if (!editingSaved_) {
+        totals_.applyCompanyVat(line_->vatRate);
+        showTotals();
+    }
     tabs_->searchAllGroups = true;
     tabs_->setCurrentIndex(0);
     const bool admin = IsAdmin(session().CurrentStaffId);
     DTPurchase->setEnabled(admin);
     Rtxt->setReadOnly(!admin);
-    TotalBuyinglbl->hide();
-    Label9->hide();
+    totals_.hideBuyingTotal();
+    showTotals();
     session().BarcodeReaderMode = true;
     tabs_->BarCodetxt->setFocus();
 }
@@ -481,18 +648,18 @@ void SellComputerFrm::PrepareForm() {
 
     PrintBut->setEnabled(false);
     DeleteBut->setEnabled(false);
-    PaymentFrm->hide();
 
-    Paymenttxt->clear();
+    {
+        const QSignalBlocker block(Paymenttxt);
+        Paymenttxt->clear();
+        Paymenttxt->addItem(QStringLiteral("نقدي"), 0);
+        Paymenttxt->addItem(QStringLiteral("آجل"), 1);
+        Paymenttxt->addItem(QStringLiteral("دفع إلكتروني"), 2);
+    }
     line_->vatRate = 0;
-    Paymenttxt->addItem(QStringLiteral("نقدي"), 0);
-    Paymenttxt->addItem(QStringLiteral("آجل"), 1);
-    Paymenttxt->addItem(QStringLiteral("دفع إلكتروني"), 2);
-    Paymenttxt->setCurrentIndex(0);
-
-    Numbertxt->clear();
-    Banktxt->clear();
-    DTCheck->setDate(today);
+    // Pay kind, payment panel, totals and their boxes, in the reset's order.
+    totals_.resetForNewInvoice();
+    showTotals();
 
     line_->setAmount(kZero);
     line_->setPrice(kZero);
@@ -502,17 +669,6 @@ void SellComputerFrm::PrepareForm() {
     tabs_->ExpDatelbl->clear();
     tabs_->ExpDatelbl->hide();
     tabs_->Explbl->hide();
-
-    Totallbl->setText(kZero);
-    TotalPricelbl->setText(kZero);
-    TotalBuyinglbl->setText(kZero);
-    for (QLineEdit* b : {Rebatetxt, Tributetxt, Servicetxt}) b->setText(kZero);
-    for (QCheckBox* c : {RebateChk, TributeChk, ServiceChk}) c->setChecked(false);
-    Paytxt->setText(kZero);
-    Remtxt->setText(kZero);
-    Frame1->setEnabled(false);
-    Text1->setText(kZero);
-    Text2->setText(kZero);
 
     tabs_->cboProduct->clear();
     tabs_->txtLocate->clear();
@@ -526,6 +682,7 @@ void SellComputerFrm::PrepareForm() {
     line_->vatRate = rate.isNull() ? 0 : rate.toDouble();
 
     tabs_->fillLists();
+    customerBox_->refill();
 }
 
 void SellComputerFrm::Form_Unload() {
@@ -616,7 +773,8 @@ void SellComputerFrm::appendLine(int row, bool first, int cmpIndex) {
     lines.setColour(row, RowBackColor);
     if (first) {
         FG->setEnabled(true);
-        Frame1->setEnabled(true);
+        totals_.setFrame1Enabled(true);
+        showTotals();
         SaveBut->setEnabled(true);
         ExprtDataBut->setEnabled(false);
     }
@@ -667,13 +825,9 @@ void SellComputerFrm::mergeInto(int row) {
 }
 
 void SellComputerFrm::writeSums() {
-    Currency total, buying;
-    for (int r = 1; r < FG->rows(); ++r) {
-        total += Currency::fromDouble(ParseAmount(FG->lines()->text(r, SalesCol::Total)));
-        buying += Currency::fromDouble(ParseAmount(FG->lines()->text(r, SalesCol::Buying)));
-    }
-    Totallbl->setText(total.toString());
-    TotalBuyinglbl->setText(buying.toString());
+    const std::vector<QStringList> all = FG->allLines();
+    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end())));
+    showTotals();
 }
 
 void SellComputerFrm::endOfLineChange() {
@@ -697,11 +851,8 @@ void SellComputerFrm::LoadDraft() {
     if (!draft.ok) return;
     FGOrder();
     if (draft.rows.empty()) {
-        for (QLineEdit* b : {Rebatetxt, Tributetxt, Servicetxt, Paytxt, Remtxt}) b->setText(kZero);
-        for (QCheckBox* c : {RebateChk, TributeChk, ServiceChk}) c->setChecked(false);
-        Frame1->setEnabled(false);
-        Totallbl->setText(kZero);
-        TotalBuyinglbl->setText(kZero);
+        totals_.resetForNoLines(false);
+        showTotals();
         LineEditMode = false;
         SaveBut->setEnabled(false);
         ExprtDataBut->setEnabled(false);
@@ -721,9 +872,8 @@ void SellComputerFrm::LoadDraft() {
     if (n > 10) FG->setTopRow(n);
     SaveBut->setEnabled(true);
     ExprtDataBut->setEnabled(false);
-    Frame1->setEnabled(true);
-    Totallbl->setText(draft.total);
-    TotalBuyinglbl->setText(draft.buyingTotal);
+    totals_.setFrame1Enabled(true);
+    writeSums();
     // A line added after the restore never takes a restored line's serial key.
     serials_->continueAfter({draft.highestSerialKey});
     LineEditMode = false;
@@ -763,19 +913,8 @@ void SellComputerFrm::ClearBut_Click() {
         LineGridModel& lines = *FG->lines();
         if (kept.empty()) {
             FGOrder();
-            for (QLineEdit* b : {Rebatetxt}) b->setText(kZero);
-            RebateChk->setChecked(false);
-            Tributetxt->setText(kZero);
-            TributeChk->setChecked(false);
-            Servicetxt->setText(kZero);
-            ServiceChk->setChecked(false);
-            Paytxt->setText(kZero);
-            Remtxt->setText(kZero);
-            Frame1->setEnabled(false);
-            Text1->setText(kZero);
-            Text2->setText(kZero);
-            Totallbl->setText(kZero);
-            TotalBuyinglbl->setText(kZero);
+            totals_.resetForNoLines(true);
+            showTotals();
             LineEditMode = false;
             SaveBut->setEnabled(false);
             ExprtDataBut->setEnabled(false);

@@ -6,6 +6,7 @@
 
 #include "core/Currency.h"
 #include "core/Forms.h"
+#include "documents/InvoiceTotals.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +25,7 @@ class EntryLine;
 class LineGrid;
 class OwnerButton;
 class PickingTabs;
+class SaleCustomerBox;
 class WorkingSerials;
 
 // The point-of-sale screen: one sales invoice at a time, a business child of the main window.
@@ -54,6 +56,11 @@ public:
     LineGrid& grid() { return *FG; }
     // The units of the lines waiting for their serials; it also hands out the lines' serial keys.
     WorkingSerials& workingSerials() { return *serials_; }
+    // The totals panel's state; the form's totals widgets show it.
+    InvoiceTotals& totals() { return totals_; }
+    SaleCustomerBox& customer() { return *customerBox_; }
+    // This invoice's own customer: no other window changes it behind the user.
+    qint64 customerId() const;
 
     // The invoice's own state.
     QString RowBackColor;
@@ -159,6 +166,11 @@ private:
     QWidget* buildSideButtons();
     void buildHiddenPanels();
     void bindEntryLine();
+    void bindTotals();
+    // Writes the totals' changed controls into their widgets, without running their handlers again.
+    void showTotals();
+    void showTotals(const std::vector<TotalsControl>& controls);
+    QWidget* totalsWidget(TotalsControl control) const;
     // Writes the entry line's texts into its boxes, without running their handlers again.
     void showEntryLine();
 
@@ -173,6 +185,9 @@ private:
 
     EntryLine* line_;
     WorkingSerials* serials_;
+    InvoiceTotals totals_;
+    SaleCustomerBox* customerBox_ = nullptr;
+    bool showingTotals_ = false;
     PickingTabs* tabs_;
     bool showingLine_ = false;
     bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted

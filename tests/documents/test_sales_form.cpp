@@ -8,6 +8,8 @@
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/PickingTabs.h"
+#include "documents/SalesForms.h"
+#include "parties/CustomerPicker.h"
 #include "documents/WorkingSerials.h"
 
 using namespace tirvex;
@@ -68,8 +70,11 @@ private slots:
         QCOMPARE(ui.items("Paymenttxt"), (QStringList{"نقدي", "آجل", "دفع إلكتروني"}));
         QCOMPARE(ui.w<QComboBox>("Paymenttxt")->currentIndex(), 0);
         for (const char* zero : {"Amounttxt", "Pricetxt", "Rtxt", "Sumtxt", "Availablelbl", "Totallbl", "TotalPricelbl",
-                                 "Rebatetxt", "Tributetxt", "Paytxt", "Text2", "PPtxt"})
-            QCOMPARE(ui.text(zero), QStringLiteral("0"));
+                                 "Rebatetxt", "Paytxt", "Text2", "PPtxt"})
+            QVERIFY2(ui.text(zero) == u"0", zero);
+        // A new invoice starts with the company's VAT rate as a percentage.
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("15"));
+        QVERIFY(ui.w<QCheckBox>("TributeChk")->isChecked());
         QCOMPARE(ui.grid()->model()->rowCount(), 1);
         QVERIFY(!ui.grid()->isEnabled());
         for (const char* off : {"Frame1", "SaveBut", "DeleteBut", "PrintBut"}) QVERIFY2(!ui.w<QWidget>(off)->isEnabled(), off);
@@ -422,6 +427,58 @@ private slots:
         ui.press("AddBut");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Comin_Detail_Temp1")).toString(), QStringLiteral("Laptop"));
+    }
+
+    // The totals follow the lines: 200 at 10 % discount and 15 % VAT gives 207.00, paid follows
+    // the net under cash, and credit leaves the whole net due.
+    void totalsFollowTheLines() {
+        addSaleItem({QStringLiteral("Desk"), laptops, QStringLiteral("4001"), 200, 150, 5});
+        ui.scan(QStringLiteral("4001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("200.00"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("230.00"));
+        QTest::mouseClick(ui.w<QCheckBox>("RebateChk"), Qt::LeftButton, {}, QPoint(ui.w<QCheckBox>("RebateChk")->width() - 6, 8));
+        QVERIFY(ui.w<QCheckBox>("RebateChk")->isChecked());
+        ui.type("Rebatetxt", QStringLiteral("10"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Text2"), QStringLiteral("0.00"));
+
+        ui.pick("Paymenttxt", 1);
+        QVERIFY(ui.w<QWidget>("PPtxt")->isVisible());
+        QVERIFY(ui.w<QWidget>("PayedChk")->isVisible());
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("0"));
+        QCOMPARE(ui.text("Text2"), QStringLiteral("-207.00"));
+        ui.type("Paytxt", QStringLiteral("1500"));
+        ui.w<QLineEdit>("Rebatetxt")->setFocus();
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("1,500.00"));
+
+        // The removal of the last line puts the totals back.
+        ui.press("ClearBut");
+        for (const char* zero : {"Totallbl", "Rebatetxt", "Tributetxt", "Paytxt", "Text2"})
+            QVERIFY2(ui.text(zero) == u"0", zero);
+        QVERIFY(!ui.w<QCheckBox>("RebateChk")->isChecked());
+        QVERIFY(!ui.w<QWidget>("Frame1")->isEnabled());
+    }
+
+    // The invoice keeps its own customer; the picker writes into the form's customer box.
+    void theFormKeepsItsOwnCustomer() {
+        registerSalesForms();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        const qint64 omar = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Sara', 1, 1, 0)"));
+        const qint64 sara = db().lastInsertId();
+        ui.close();
+        ui.open();
+        QCOMPARE(ui.form->customerId(), 0);
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        QCOMPARE(ui.form->customerId(), omar);
+        session().SelectedPartyId = sara;  // another window's picker or reset
+        QCOMPARE(ui.form->customerId(), omar);
+        HandOverCustomer(PickerTag::Sales, sara, QStringLiteral("Sara"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Sara"));
+        QCOMPARE(ui.form->customerId(), sara);
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {
