@@ -1,0 +1,162 @@
+// The sales form on shops of 5,000, 50,000 and 200,000 products: the form's opening (reset, lists,
+// product tree), the last character of a scan to a filled entry line, and a whole scan to a line in
+// the grid.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <map>
+#include <random>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "catalogue/EntryList.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "documents/EntryLine.h"
+#include "documents/LineGrid.h"
+#include "documents/PickingTabs.h"
+#include "documents/SellComputerFrm.h"
+
+using namespace tirvex;
+
+namespace {
+
+struct Shop {
+    QTemporaryDir dir;
+    int products = 0;
+    std::unique_ptr<Database> idle;  // the connection while another shop is the session's
+};
+
+std::map<int, std::unique_ptr<Shop>>& shops() {
+    static std::map<int, std::unique_ptr<Shop>> all;
+    return all;
+}
+
+int currentShop = 0;
+
+Shop& useShop(int products) {
+    auto& slot = shops()[products];
+    if (!slot) {
+        Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
+        slot = std::make_unique<Shop>();
+        bench::ShopSize size;
+        size.products = products;
+        slot->products = products;
+        const QString path = bench::makeShopFolder(slot->dir.path(), size);
+        slot->idle = Database::open(path, databaseKey().value());
+        slot->idle->exec(QStringLiteral("INSERT INTO Setup (Company, Tax_add) VALUES ('Bench', 15)"));
+    }
+    if (currentShop != products) {
+        forms().unloadBusinessForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
+        setProgramFolder(slot->dir.path());
+        session().DbConnection = std::move(slot->idle);
+        session().CurrentStaffId = 1;
+        currentShop = products;
+    }
+    return *slot;
+}
+
+QString barcodeOf(int i, int products) { return QStringLiteral("62%1").arg(i % products, 11, 10, QChar(u'0')); }
+
+SellComputerFrm& openForm(int products) {
+    useShop(products);
+    SellComputerFrm& f = forms().form<SellComputerFrm>();
+    if (!f.isVisible()) {
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        QCoreApplication::processEvents();
+    }
+    return f;
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int products : {5000, 50000, 200000}) b->Arg(products);
+}
+
+// Load, reset and first paint of the form.
+void BM_FormOpen(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        forms().unloadBusinessForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        forms().loaded<SellComputerFrm>()->repaint();
+    }
+}
+BENCHMARK(BM_FormOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The scanner's last character: the lookup, the group's product list, the pick and the line maths.
+// Each scan is of a product of another group than the one before, as at a till.
+void BM_LastScannedCharacter(benchmark::State& state) {
+    const int products = int(state.range(0));
+    SellComputerFrm& f = openForm(products);
+    QLineEdit* box = f.picking().BarCodetxt;
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString code = barcodeOf(int(random() % unsigned(products)), products);
+        {
+            const QSignalBlocker block(box);
+            box->setText(code.chopped(1));
+        }
+        state.ResumeTiming();
+        box->insert(code.right(1));
+        benchmark::DoNotOptimize(f.entryLine().sum());
+    }
+    if (f.entryLine().amount() != u"1") state.SkipWithError("the scan did not fill the line");
+}
+BENCHMARK(BM_LastScannedCharacter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// A whole scan, key by key, then the add button: a new line in the grid, painted.
+void BM_ScanToLine(benchmark::State& state) {
+    const int products = int(state.range(0));
+    SellComputerFrm& f = openForm(products);
+    QLineEdit* box = f.picking().BarCodetxt;
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (f.grid().hasLines()) f.ClearBut_Click();
+        for (int i = 0; i < 5; ++i) {  // an invoice of a few lines already
+            box->setText(barcodeOf(int(random() % unsigned(products)), products));
+            f.AddBut_Click();
+        }
+        const QString code = barcodeOf(int(random() % unsigned(products)), products);
+        state.ResumeTiming();
+        for (QChar c : code) box->insert(QString(c));
+        f.AddBut_Click();
+        f.grid().viewport()->repaint();
+    }
+    state.counters["lines"] = f.grid().rows() - 1;
+}
+BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The same product scanned again: merged into its line (the lists go back to every product).
+void BM_ScanMerge(benchmark::State& state) {
+    const int products = int(state.range(0));
+    SellComputerFrm& f = openForm(products);
+    QLineEdit* box = f.picking().BarCodetxt;
+    const QString code = barcodeOf(products / 2, products);
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (f.grid().hasLines()) f.ClearBut_Click();
+        box->setText(code);
+        f.AddBut_Click();
+        state.ResumeTiming();
+        for (QChar c : code) box->insert(QString(c));
+        f.AddBut_Click();
+        f.grid().viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScanMerge)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

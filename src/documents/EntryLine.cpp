@@ -1,0 +1,172 @@
+#include "documents/EntryLine.h"
+
+#include <algorithm>
+
+#include "catalogue/ProductSearch.h"
+#include "core/Amount.h"
+#include "documents/LineMaths.h"
+
+namespace tirvex {
+
+using LineMaths::amountText;
+using LineMaths::plainText;
+using LineMaths::readBack;
+
+// Collects the changes of nested handlers into one `changed` at the end of the outermost one.
+class EntryLine::Batch {
+public:
+    explicit Batch(EntryLine& line) : line_(line) { ++line_.depth_; }
+    ~Batch() {
+        if (--line_.depth_ == 0 && line_.dirty_) {
+            line_.dirty_ = false;
+            emit line_.changed();
+        }
+    }
+
+private:
+    EntryLine& line_;
+};
+
+void EntryLine::setAmount(const QString& text) {
+    if (text == amount_) return;
+    Batch batch(*this);
+    amount_ = text;
+    touch();
+    lineMaths();
+}
+
+void EntryLine::setPrice(const QString& text) {
+    if (text == price_) return;
+    Batch batch(*this);
+    price_ = text;
+    touch();
+    lineMaths();
+}
+
+void EntryLine::setDiscount(const QString& text) {
+    if (text == discount_) return;
+    Batch batch(*this);
+    discount_ = text;
+    touch();
+    lineMaths();
+}
+
+void EntryLine::setAddTax(const QString& text) {
+    if (text == addTax_) return;
+    Batch batch(*this);
+    addTax_ = text;
+    touch();
+    if (vatOnTop) setSum(plainText(ParseAmount(addTax_) + lineNetAmount));
+}
+
+void EntryLine::setSum(const QString& text) {
+    if (text == sum_) return;
+    Batch batch(*this);
+    sum_ = text;
+    touch();
+}
+
+void EntryLine::setAvailable(const QString& text) {
+    if (text == available_) return;
+    Batch batch(*this);
+    available_ = text;
+    touch();
+}
+
+void EntryLine::setService(bool on) {
+    if (on == service_) return;
+    Batch batch(*this);
+    service_ = on;
+    touch();
+}
+
+// Q, P and D are read afresh at each step, as the boxes stand then.
+void EntryLine::lineMaths() {
+    auto Q = [this] { return ParseAmount(amount_); };
+    auto P = [this] { return ParseAmount(price_); };
+    auto D = [this] { return ParseAmount(discount_); };
+
+    lineBuyingValue = Currency::fromDouble(readBack(amountText(unitBuyingValue.toDouble() * Q())));
+    lineNetAmount = readBack(amountText(Q() * P() - D() * Q()));
+    if (vatOnTop) {
+        const double v = readBack(plainText((P() - D()) * vatRate / 100));
+        setAddTax(plainText(v * Q()));
+        setSum(plainText(ParseAmount(addTax_) + lineNetAmount));
+    } else {
+        setSum(amountText(Q() * P() - D() * Q()));
+        unitNetPrice = LineMaths::roundHalfEven2(P() / (vatRate / 100 + 1));
+        setAddTax(plainText((P() - unitNetPrice) * Q()));
+    }
+}
+
+// The VAT a pick shows: of the undiscounted price; the next change of a box brings the discount in.
+void EntryLine::vatOfPick() {
+    const double P = ParseAmount(price_);
+    const double Q = ParseAmount(amount_);
+    if (vatOnTop) {
+        const double v = readBack(plainText(P * vatRate / 100));
+        setAddTax(plainText(v * Q));
+        setSum(plainText(ParseAmount(addTax_) + lineNetAmount));
+    } else {
+        unitNetPrice = LineMaths::roundHalfEven2(P / (vatRate / 100 + 1));
+        setAddTax(plainText(P - unitNetPrice));
+    }
+}
+
+void EntryLine::validatePrice() {
+    Batch batch(*this);
+    setPrice(amountText(ParseAmount(price_)));
+}
+
+void EntryLine::stepUp() {
+    Batch batch(*this);
+    setAmount(plainText(LineMaths::leadingNumber(amount_) + 1));
+}
+
+void EntryLine::stepDown() {
+    const double n = LineMaths::leadingNumber(amount_);
+    if (n <= 0) return;
+    Batch batch(*this);
+    setAmount(plainText(std::max(0.0, n - 1)));
+}
+
+namespace {
+
+QString storedNumber(const QVariant& value) {
+    const QString text = tirvex::plainText(value);
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+}  // namespace
+
+void EntryLine::pick(const PickedProduct& product) {
+    Batch batch(*this);
+    vatOnTop = product.vatOnTop;
+    setService(product.service);
+    setAvailable(storedNumber(product.available));
+    setPrice(FormatAmount(product.selling.toDouble()));
+    unitBuyingValue = Currency::fromDouble(readBack(FormatAmount(product.buying.toDouble())));
+    setAmount(QStringLiteral("0"));
+    setAmount(QStringLiteral("1"));
+    setDiscount(storedNumber(product.discount));
+    vatOfPick();
+}
+
+void EntryLine::clearPick() {
+    Batch batch(*this);
+    zeroBoxes();
+    setAvailable(QStringLiteral("0"));
+    unitBuyingValue = Currency();
+    setService(false);
+}
+
+void EntryLine::zeroBoxes() {
+    Batch batch(*this);
+    const QString zero = QStringLiteral("0");
+    setAmount(zero);
+    setPrice(zero);
+    setDiscount(zero);
+    setSum(zero);
+}
+
+}  // namespace tirvex

@@ -1,0 +1,157 @@
+#include "documents/LineGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "core/Twips.h"
+
+namespace tirvex {
+
+const std::vector<GridColumn>& salesGridColumns() {
+    static const std::vector<GridColumn> columns = {
+        {QStringLiteral("م"), 700},         {QStringLiteral("ID"), 0},         {QStringLiteral("الصنف"), 3000},
+        {QStringLiteral("الكمية"), 1300},   {QStringLiteral("السعر"), 1700},   {QStringLiteral("الخصم"), 1000},
+        {QStringLiteral("الإجمالي"), 2000}, {QStringLiteral("سعر الشراء"), 0}, {QStringLiteral("Serial"), 0},
+        {QStringLiteral("ServicePro"), 0},  {QStringLiteral("addtax"), 1500},
+    };
+    return columns;
+}
+
+QString nextRowColour(const QString& colour) { return colour == kWhiteRow ? kCreamRow : kWhiteRow; }
+
+QColor colourOfNumber(const QString& colour) {
+    const quint32 n = colour.toUInt();
+    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
+LineGridModel::LineGridModel(std::vector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+int LineGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
+int LineGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+
+QVariant LineGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(lines_.size())) return QVariant();
+    const Line& line = lines_[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole: return line.cells.value(index.column());
+    case Qt::BackgroundRole:
+        return line.colour.isEmpty() ? QVariant() : QVariant(QBrush(colourOfNumber(line.colour)));
+    case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);
+    default: return QVariant();
+    }
+}
+
+QVariant LineGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(columns_.size()))
+        return columns_[size_t(section)].heading;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void LineGridModel::reset(int rows) {
+    beginResetModel();
+    lines_.assign(size_t(std::max(0, rows - 1)), Line{QStringList(int(columns_.size()), QString()), QString()});
+    endResetModel();
+}
+
+void LineGridModel::setRows(int rows) {
+    const int want = std::max(0, rows - 1);
+    const int have = int(lines_.size());
+    if (want > have) {
+        beginInsertRows(QModelIndex(), have, want - 1);
+        lines_.resize(size_t(want), Line{QStringList(int(columns_.size()), QString()), QString()});
+        endInsertRows();
+    } else if (want < have) {
+        beginRemoveRows(QModelIndex(), want, have - 1);
+        lines_.resize(size_t(want));
+        endRemoveRows();
+    }
+}
+
+QString LineGridModel::text(int row, int column) const {
+    if (row < 1 || row > int(lines_.size())) return QString();
+    return lines_[size_t(row - 1)].cells.value(column);
+}
+
+void LineGridModel::setText(int row, int column, const QString& text) {
+    if (row < 1 || row > int(lines_.size()) || column < 0 || column >= int(columns_.size())) return;
+    lines_[size_t(row - 1)].cells[column] = text;
+    const QModelIndex at = index(row - 1, column);
+    emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+QStringList LineGridModel::line(int row) const {
+    if (row < 1 || row > int(lines_.size())) return QStringList(int(columns_.size()), QString());
+    return lines_[size_t(row - 1)].cells;
+}
+
+void LineGridModel::setLine(int row, const QStringList& cells) {
+    if (row < 1 || row > int(lines_.size())) return;
+    QStringList& kept = lines_[size_t(row - 1)].cells;
+    for (int c = 0; c < int(columns_.size()); ++c) kept[c] = cells.value(c);
+    emit dataChanged(index(row - 1, 0), index(row - 1, int(columns_.size()) - 1), {Qt::DisplayRole});
+}
+
+QString LineGridModel::colour(int row) const {
+    if (row < 1 || row > int(lines_.size())) return QString();
+    return lines_[size_t(row - 1)].colour;
+}
+
+void LineGridModel::setColour(int row, const QString& colour) {
+    if (row < 1 || row > int(lines_.size())) return;
+    lines_[size_t(row - 1)].colour = colour;
+    emit dataChanged(index(row - 1, 0), index(row - 1, int(columns_.size()) - 1), {Qt::BackgroundRole});
+}
+
+LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
+    : QTableView(parent), model_(new LineGridModel(std::move(columns), this)) {
+    setObjectName(QStringLiteral("FG"));
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit rowClicked(index.row() + 1);
+    });
+    FGOrder();
+}
+
+void LineGrid::FGOrder() {
+    model_->reset(2);
+    const auto& columns = model_->columns();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const int width = columns[size_t(c)].widthTwips;
+        setColumnHidden(c, width == 0);
+        if (width > 0) setColumnWidth(c, twips(width));
+    }
+    setEnabled(false);
+}
+
+int LineGrid::currentRow() const {
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.row() + 1 : 0;
+}
+
+void LineGrid::setCurrentRow(int row) {
+    if (row < 1 || row >= rows()) return;
+    setCurrentIndex(model_->index(row - 1, 0));
+}
+
+void LineGrid::setTopRow(int row) {
+    if (row < 1 || row >= rows()) return;
+    scrollTo(model_->index(row - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+std::vector<QStringList> LineGrid::allLines() const {
+    std::vector<QStringList> all;
+    if (!hasLines()) return all;
+    for (int r = 1; r < rows(); ++r) all.push_back(model_->line(r));
+    return all;
+}
+
+}  // namespace tirvex

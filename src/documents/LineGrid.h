@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+#include <vector>
+
+namespace tirvex {
+
+// One column of a document grid: heading and width in twips (0 hides it).
+struct GridColumn {
+    QString heading;
+    int widthTwips = 0;
+};
+
+// The sales grid's eleven columns, in the order the line texts follow.
+const std::vector<GridColumn>& salesGridColumns();
+
+// Column numbers of the sales grid.
+namespace SalesCol {
+enum : int { No, Id, Product, Quantity, Price, Discount, Total, Buying, Serial, Service, AddTax, Count };
+}
+
+// The two back colours lines alternate between, as the decimal text of the colour number.
+inline const QString kWhiteRow = QStringLiteral("16777215");
+inline const QString kCreamRow = QStringLiteral("12644095");
+// After each line white turns to cream and any other value to white.
+QString nextRowColour(const QString& colour);
+// A colour number (blue in the high byte, red in the low) as a colour.
+QColor colourOfNumber(const QString& colour);
+
+// The lines of a document grid: texts per cell and one back colour per line. Rows are counted as the
+// grid counts them: row 0 is the heading, lines start at row 1, and rows() includes the heading.
+class LineGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit LineGridModel(std::vector<GridColumn> columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    // The heading row and `rows - 1` empty rows.
+    void reset(int rows);
+    int rows() const { return int(lines_.size()) + 1; }
+    void setRows(int rows);
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString& text);
+    QStringList line(int row) const;
+    void setLine(int row, const QStringList& cells);
+    QString colour(int row) const;
+    void setColour(int row, const QString& colour);
+
+private:
+    struct Line {
+        QStringList cells;
+        QString colour;
+    };
+    std::vector<GridColumn> columns_;
+    std::vector<Line> lines_;
+};
+
+// The grid `FG` of a document form. Disabled means the document has no line: the heading and one
+// empty row. A click on a line raises rowClicked with its row.
+class LineGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit LineGrid(std::vector<GridColumn> columns, QWidget* parent = nullptr);
+
+    LineGridModel* lines() const { return model_; }
+    // The grid set up empty: heading, one empty row, the column widths, disabled.
+    void FGOrder();
+    int rows() const { return model_->rows(); }
+    bool hasLines() const { return isEnabled(); }
+    // The current row (1 for the first line), 0 when there is none.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Scrolls so that the row is the first one shown.
+    void setTopRow(int row);
+
+    // Every line as its cell texts, in grid order.
+    std::vector<QStringList> allLines() const;
+
+signals:
+    void rowClicked(int row);
+
+private:
+    LineGridModel* model_;
+};
+
+}  // namespace tirvex

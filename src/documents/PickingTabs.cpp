@@ -1,0 +1,625 @@
+#include "documents/PickingTabs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStringListModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "catalogue/ProductStore.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Database.h"
+#include "core/Pictures.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "documents/EntryLine.h"
+#include "documents/LineGrid.h"
+
+Q_LOGGING_CATEGORY(lcPicking, "tirvex.documents.picking")
+
+namespace tirvex {
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+
+// An unexpected failure ends the handler with its description; what was set before it stays.
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcPicking) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// A lookup that fails quietly: the caller treats it as "nothing found".
+template <class F>
+auto quietly(F&& lookup) -> decltype(lookup()) {
+    try {
+        return lookup();
+    } catch (const DbError& e) {
+        qCWarning(lcPicking) << e.message() << e.sql();
+        return {};
+    }
+}
+
+std::vector<ListEntry> entriesOf(Query& q) {
+    std::vector<ListEntry> entries{{kPlaceholder, 0}};
+    while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
+    return entries;
+}
+
+// The product names of a group, or of every product for the placeholder group; the placeholder first.
+std::vector<ListEntry> productEntries(qint64 groupId) {
+    if (groupId == 0) {
+        Query q = db().query(QStringLiteral("SELECT id, Product FROM Products ORDER BY Product"));
+        return entriesOf(q);
+    }
+    Query q = db().query(QStringLiteral("SELECT id, Product FROM Products WHERE Group_id = ? ORDER BY Product"));
+    q.bind(1, groupId);
+    return entriesOf(q);
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// A LIKE pattern in which the key's "%", "_" and "\" stand for themselves.
+QString escapedKey(const QString& key) {
+    QString escaped;
+    escaped.reserve(key.size());
+    for (QChar c : key) {
+        if (c == u'%' || c == u'_' || c == u'\\') escaped.append(u'\\');
+        escaped.append(c);
+    }
+    return escaped;
+}
+
+}  // namespace
+
+void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
+                            const QString& toolTip) {
+    const int side = std::max(16, std::min(button->width(), button->height()) - 8);
+    button->setToolTip(toolTip);
+    button->setPictureNormal(ThemePicture(themeName, fallback).pixmap(QSize(side, side), 1.0).toImage());
+}
+
+// ---- the product tree ----
+
+void ProductTreeModel::setGroups(std::vector<Group> groups) {
+    beginResetModel();
+    groups_ = std::move(groups);
+    firstProduct_.clear();
+    int before = 0;
+    for (const Group& g : groups_) {
+        firstProduct_.push_back(before);
+        before += int(g.products.size());
+    }
+    endResetModel();
+}
+
+void ProductTreeModel::setExpanded(const QModelIndex& index, bool expanded) {
+    if (!index.isValid() || index.internalId() != 0) return;
+    groups_[size_t(index.row())].expanded = expanded;
+    emit dataChanged(index, index, {Qt::DecorationRole, PictureRole});
+}
+
+// Group nodes carry internal id 0; product nodes carry their group's row + 1.
+QModelIndex ProductTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column != 0 || row < 0) return QModelIndex();
+    if (!parent.isValid()) return row < int(groups_.size()) ? createIndex(row, 0, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0) return QModelIndex();
+    const Group& g = groups_[size_t(parent.row())];
+    return row < int(g.products.size()) ? createIndex(row, 0, quintptr(parent.row() + 1)) : QModelIndex();
+}
+
+QModelIndex ProductTreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == 0) return QModelIndex();
+    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+}
+
+int ProductTreeModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) return int(groups_.size());
+    if (parent.internalId() != 0 || parent.column() != 0) return 0;
+    return int(groups_[size_t(parent.row())].products.size());
+}
+
+int ProductTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant ProductTreeModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return QVariant();
+    const bool group = index.internalId() == 0;
+    const size_t g = group ? size_t(index.row()) : size_t(index.internalId() - 1);
+    const int picture = group ? (groups_[g].expanded ? 5 : 4) : 3;
+    switch (role) {
+    case Qt::DisplayRole: return group ? groups_[g].name : groups_[g].products[size_t(index.row())];
+    case KeyRole:
+        return group ? QStringLiteral("Side%1 ").arg(index.row() + 1)
+                     : QStringLiteral("ProK%1 ").arg(firstProduct_[g] + index.row() + 1);
+    case PictureRole: return picture;
+    case Qt::DecorationRole: {
+        static const QIcon product = ThemePicture(QStringLiteral("package-x-generic"), QStyle::SP_FileIcon);
+        static const QIcon closed = ThemePicture(QStringLiteral("folder"), QStyle::SP_DirClosedIcon);
+        static const QIcon open = ThemePicture(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
+        return picture == 3 ? product : picture == 4 ? closed : open;
+    }
+    default: return QVariant();
+    }
+}
+
+// ---- the tabs ----
+
+PickingTabs::PickingTabs(EntryLine& line, LineGrid& grid, QWidget* form) : QTabWidget(form), line_(line), grid_(grid) {
+    setObjectName(QStringLiteral("sstabTreeView"));
+    buildChoiceTab();
+    buildTreeTab();
+    buildSearchTab();
+    buildFormParts(form);
+    setCurrentIndex(0);
+}
+
+void PickingTabs::buildChoiceTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    Label6 = caption(page, "Label6", QStringLiteral("المجموعة"));
+    Grouptxt = makeNamed<QComboBox>(page, "Grouptxt");
+    Label12 = caption(page, "Label12", QStringLiteral("الصنف"));
+    Producttxt = makeNamed<EntryList>(page, "Producttxt");
+    ProductIDtxt = makeNamed<EntryList>(page, "ProductIDtxt");
+    Label8 = caption(page, "Label8", QStringLiteral("الكمية المتاحة :"));
+    Availablelbl = caption(page, "Availablelbl", QStringLiteral("0"));
+    Explbl = caption(page, "Explbl", QStringLiteral("تاريخ الانتاج :"));
+    ExpDatelbl = caption(page, "ExpDatelbl", QString());
+    Explbl->hide();
+    ExpDatelbl->hide();
+    schk = makeNamed<QCheckBox>(page, "schk");
+    schk->setText(QStringLiteral("خدمي"));
+    schk->setEnabled(false);
+    schk->hide();
+    ownerButton11 = makeNamed<OwnerButton>(page, "ownerButton11");
+    ownerButton11->setFixedSize(28, 24);
+    showThemeButtonPicture(ownerButton11, QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
+                           QStringLiteral("تسجيل صنف جديد"));
+    for (QWidget* box : {static_cast<QWidget*>(Grouptxt), static_cast<QWidget*>(Producttxt),
+                         static_cast<QWidget*>(ProductIDtxt)})
+        BoxRules::colour(box);
+
+    grid->addWidget(Label6, 0, 0);
+    grid->addWidget(Grouptxt, 0, 1, 1, 2);
+    grid->addWidget(Label12, 1, 0);
+    grid->addWidget(Producttxt, 1, 1);
+    grid->addWidget(ownerButton11, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("الباركود"), page), 2, 0);
+    grid->addWidget(ProductIDtxt, 2, 1, 1, 2);
+    grid->addWidget(Label8, 3, 0);
+    grid->addWidget(Availablelbl, 3, 1);
+    grid->addWidget(schk, 3, 2);
+    grid->addWidget(Explbl, 4, 0);
+    grid->addWidget(ExpDatelbl, 4, 1);
+    grid->setColumnStretch(1, 1);
+    addTab(page, QStringLiteral("اختيار صنف"));
+
+    for (QObject* part : {static_cast<QObject*>(Producttxt), static_cast<QObject*>(Producttxt->lineEdit()),
+                          static_cast<QObject*>(ProductIDtxt), static_cast<QObject*>(ProductIDtxt->lineEdit())})
+        part->installEventFilter(this);
+    connect(Grouptxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Grouptxt_Click(); }); });
+    connect(Producttxt, &EntryList::entrySelected, this, [this](int e) { guarded([&] { Producttxt_Click(e); }); });
+    connect(ProductIDtxt, &EntryList::entrySelected, this, [this](int e) { ProductIDtxt_Click(e); });
+}
+
+void PickingTabs::buildTreeTab() {
+    tvwType = makeNamed<QTreeView>(this, "tvwType");
+    treeModel = new ProductTreeModel(tvwType);
+    tvwType->setModel(treeModel);
+    tvwType->setHeaderHidden(true);
+    tvwType->setUniformRowHeights(true);
+    // A node keeps its text: the tree takes no label edits.
+    tvwType->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    addTab(tvwType, QStringLiteral("شجرة الأصناف"));
+    connect(tvwType, &QTreeView::expanded, this, [this](const QModelIndex& i) { treeModel->setExpanded(i, true); });
+    connect(tvwType, &QTreeView::collapsed, this, [this](const QModelIndex& i) { treeModel->setExpanded(i, false); });
+    connect(tvwType, &QTreeView::clicked, this, &PickingTabs::tvwType_NodeClick);
+}
+
+void PickingTabs::buildSearchTab() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    Label30 = caption(page, "Label30", QStringLiteral("Quick Search Key :"));
+    txtKey = makeNamed<QLineEdit>(page, "txtKey");
+    cmdGo = makeNamed<QPushButton>(page, "cmdGo");
+    cmdGo->setText(QStringLiteral("&Go"));
+    Label26 = caption(page, "Label26", QStringLiteral("Select Type :"));
+    cboType = makeNamed<QComboBox>(page, "cboType");
+    cboType->setEnabled(false);
+    chkAllType = makeNamed<QCheckBox>(page, "chkAllType");
+    chkAllType->setText(QStringLiteral("&All"));
+    chkAllType->setChecked(true);
+    Command7 = makeNamed<QPushButton>(page, "Command7");
+    Command7->setText(QStringLiteral("في البداية"));
+    Command5 = makeNamed<QPushButton>(page, "Command5");
+    Command5->setText(QStringLiteral("في المنتصف"));
+    Command6 = makeNamed<QPushButton>(page, "Command6");
+    Command6->setText(QStringLiteral("في النهاية"));
+    lblResult = caption(page, "lblResult", QStringLiteral("Result : "));
+    lstResult = makeNamed<QListView>(page, "lstResult");
+    resultModel = new QStringListModel(lstResult);
+    lstResult->setModel(resultModel);
+    lstResult->setUniformItemSizes(true);
+    lstResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BoxRules::apply(txtKey, BoxRules::Colour | BoxRules::SelectOnFocus);
+
+    grid->addWidget(Label30, 0, 0);
+    grid->addWidget(txtKey, 0, 1, 1, 2);
+    grid->addWidget(cmdGo, 0, 3);
+    grid->addWidget(Label26, 1, 0);
+    grid->addWidget(cboType, 1, 1, 1, 2);
+    grid->addWidget(chkAllType, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command7);
+    buttons->addWidget(Command5);
+    buttons->addWidget(Command6);
+    grid->addLayout(buttons, 2, 0, 1, 4);
+    grid->addWidget(lblResult, 3, 0);
+    grid->addWidget(lstResult, 4, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    addTab(page, QStringLiteral("بحث سريع"));
+
+    connect(cmdGo, &QPushButton::clicked, this, [this] { guarded([&] { search(Match::Start); }); });
+    connect(txtKey, &QLineEdit::returnPressed, this, [this] { guarded([&] { search(Match::Start); }); });
+    connect(Command7, &QPushButton::clicked, this, [this] { guarded([&] { search(Match::Start); }); });
+    connect(Command5, &QPushButton::clicked, this, [this] { guarded([&] { search(Match::Middle); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] { guarded([&] { search(Match::End); }); });
+    connect(chkAllType, &QCheckBox::clicked, this, &PickingTabs::chkAllType_Click);
+    connect(lstResult, &QListView::clicked, this, &PickingTabs::lstResult_Click);
+}
+
+void PickingTabs::buildFormParts(QWidget* form) {
+    BarCodetxt = makeNamed<QLineEdit>(form, "BarCodetxt");
+    // The scanner types into it unseen: white text on white.
+    BarCodetxt->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: white; }"));
+    connect(BarCodetxt, &QLineEdit::textChanged, this, [this] { guarded([&] { BarCodetxt_Change(); }); });
+
+    ownerButton4 = makeNamed<OwnerButton>(form, "ownerButton4");
+    ownerButton4->setFixedSize(36, 30);
+    showThemeButtonPicture(ownerButton4, QStringLiteral("view-barcode"), QStyle::SP_FileDialogDetailedView,
+                           QStringLiteral("انقر هنا لتفعيل قراءة الباركود"));
+    connect(ownerButton4, &OwnerButton::Click, this, &PickingTabs::ownerButton4_Click);
+
+    ownerButton7 = captionButton(form, "ownerButton7", QStringLiteral("موقع الأصناف"));
+    ownerButton7->hide();
+    connect(ownerButton7, &OwnerButton::Click, this, &PickingTabs::ownerButton7_Click);
+
+    picLocate = makeNamed<QFrame>(form, "picLocate");
+    picLocate->setFrameShape(QFrame::Box);
+    picLocate->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(picLocate);
+    cboProduct = makeNamed<QComboBox>(picLocate, "cboProduct");
+    txtLocate = makeNamed<QLineEdit>(picLocate, "txtLocate");
+    txtLocate->setReadOnly(true);
+    ownerButton6 = captionButton(picLocate, "ownerButton6", QStringLiteral("اغلاق"));
+    ownerButton6->setMinimumSize(70, 26);
+    grid->addWidget(new QLabel(QStringLiteral("الصنف"), picLocate), 0, 0);
+    grid->addWidget(cboProduct, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("الموقع"), picLocate), 1, 0);
+    grid->addWidget(txtLocate, 1, 1);
+    grid->addWidget(ownerButton6, 2, 1, Qt::AlignLeft);
+    picLocate->hide();
+    connect(cboProduct, &QComboBox::currentIndexChanged, this, &PickingTabs::cboProduct_Click);
+    connect(ownerButton6, &OwnerButton::Click, this, &PickingTabs::ownerButton6_Click);
+}
+
+void PickingTabs::fillLists() {
+    ProductStore store(db());
+    // The group list first: choosing its placeholder fills the product list with every product
+    // and resets the line, which is all the product list's own fill would do again.
+    std::vector<ListEntry> groups = store.groups();
+    {
+        const QSignalBlocker block(Grouptxt);
+        Grouptxt->clear();
+        Grouptxt->addItem(kPlaceholder, qint64(0));
+        for (const ListEntry& g : groups) Grouptxt->addItem(g.text, g.id);
+        Grouptxt->setCurrentIndex(-1);
+    }
+    Grouptxt->setCurrentIndex(0);
+
+    {
+        ProductIDtxt->setEntries({{kPlaceholder, 0}});
+        pendingBarcodes_ = true;
+        const QSignalBlocker block(ProductIDtxt);
+        ProductIDtxt->selectEntry(0);
+    }
+
+    const QSignalBlocker block(cboType);
+    cboType->clear();
+    cboType->addItem(kPlaceholder, qint64(0));
+    Query q = db().query(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY Groupt"));
+    while (q.next()) cboType->addItem(q.toText(1), q.toInt(0));
+    cboType->setCurrentIndex(0);
+}
+
+void PickingTabs::FillProductTree() {
+    guarded([&] {
+        std::vector<ProductTreeModel::Group> groups;
+        std::vector<qint64> ids;
+        {
+            Query q = db().query(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY Groupt"));
+            while (q.next()) {
+                ids.push_back(q.toInt(0));
+                groups.push_back({q.toText(1), {}, false});
+            }
+        }
+        // One pass over the products by name, each put under its group.
+        QHash<qint64, size_t> slotOf;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (!slotOf.contains(ids[i])) slotOf.insert(ids[i], i);
+        Query q = db().query(QStringLiteral("SELECT Group_id, Product FROM Products ORDER BY Product"));
+        while (q.next()) {
+            if (q.isNull(0)) continue;
+            auto it = slotOf.constFind(q.toInt(0));
+            if (it != slotOf.constEnd()) groups[*it].products.push_back(q.toText(1));
+        }
+        // A group listed twice gets its products under each node, as one query per group would give.
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (slotOf.value(ids[i]) != i) groups[i].products = groups[slotOf.value(ids[i])].products;
+        treeModel->setGroups(std::move(groups));
+    });
+}
+
+void PickingTabs::Grouptxt_Click() {
+    const int index = Grouptxt->currentIndex();
+    if (index < 0) return;
+    Producttxt->setEntries({{kPlaceholder, 0}});
+    pendingGroup_ = Grouptxt->itemData(index).toLongLong();
+    chooseProductPlaceholder();
+    line_.setAvailable(QStringLiteral("0"));
+    line_.zeroBoxes();
+}
+
+void PickingTabs::chooseProductPlaceholder() { Producttxt->selectEntry(0); }
+
+void PickingTabs::chooseGroupPlaceholder() { Grouptxt->setCurrentIndex(0); }
+
+void PickingTabs::ensureProductList() {
+    if (!pendingGroup_) return;
+    const qint64 group = *pendingGroup_;
+    pendingGroup_.reset();
+    const int selected = Producttxt->selectedEntry();
+    const qint64 id = Producttxt->selectedId();
+    const QString text = Producttxt->currentText();
+    Producttxt->setEntries(productEntries(group));
+    // The list keeps what it showed: the placeholder, the picked product, or the typed text.
+    const QSignalBlocker block(Producttxt);
+    if (selected == 0)
+        Producttxt->selectEntry(0);
+    else if (selected > 0 && Producttxt->indexOfId(id) > 0)
+        Producttxt->selectEntry(Producttxt->indexOfId(id));
+    else
+        Producttxt->lineEdit()->setText(text);
+}
+
+void PickingTabs::ensureBarcodeList() {
+    if (!pendingBarcodes_) return;
+    pendingBarcodes_ = false;
+    const QString text = ProductIDtxt->currentText();
+    const bool onPlaceholder = ProductIDtxt->selectedEntry() == 0;
+    Query q = db().query(QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL ORDER BY BarCode"));
+    ProductIDtxt->setEntries(entriesOf(q));
+    const QSignalBlocker block(ProductIDtxt);
+    if (onPlaceholder)
+        ProductIDtxt->selectEntry(0);
+    else
+        ProductIDtxt->lineEdit()->setText(text);
+}
+
+bool PickingTabs::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        if (watched == Producttxt || watched == Producttxt->lineEdit())
+            guarded([&] { ensureProductList(); });
+        else
+            guarded([&] { ensureBarcodeList(); });
+        break;
+    default: break;
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void PickingTabs::selectGroupByName(const QString& name) {
+    int found = -1;
+    for (int i = 1; i < Grouptxt->count(); ++i)
+        if (Grouptxt->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            found = i;
+            break;
+        }
+    // A product of a group the list leaves out ("Other") is still found among every product.
+    Grouptxt->setCurrentIndex(found > 0 ? found : 0);
+}
+
+bool PickingTabs::productChosen() const { return Producttxt->selectedEntry() > 0; }
+qint64 PickingTabs::chosenProductId() const { return Producttxt->selectedId(); }
+QString PickingTabs::chosenProductName() const { return Producttxt->currentText(); }
+
+void PickingTabs::Producttxt_Click(int entry) {
+    if (entry <= 0) {
+        line_.clearPick();
+        return;
+    }
+    Query q = db().query(QStringLiteral(
+        "SELECT Available, Buying_Value, Selling_Value, ReAmount, ExpChk, schk FROM Products WHERE id = ?"));
+    q.bind(1, Producttxt->selectedId());
+    if (!q.next()) return;
+    PickedProduct p;
+    p.available = q.value(0);
+    p.buying = q.value(1);
+    p.selling = q.value(2);
+    p.discount = q.value(3);
+    p.vatOnTop = q.toInt(4) == 1;
+    p.service = q.toInt(5) == 1;
+    line_.pick(p);
+    emit productPicked();
+}
+
+void PickingTabs::ProductIDtxt_Click(int) {
+    const std::optional<BarcodeHit> hit = quietly([&] { return ProductStore(db()).findByBarcode(ProductIDtxt->currentText()); });
+    if (!hit) {
+        guarded([&] { chooseProductPlaceholder(); });
+        return;
+    }
+    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
+    if (!group) return;
+    guarded([&] {
+        selectGroupByName(*group);
+        SelectProductByName(hit->name);
+    });
+}
+
+void PickingTabs::BarCodetxt_Change() {
+    const QString code = BarCodetxt->text();
+    if (code.isEmpty()) {
+        BarCodetxt->setFocus();
+        return;
+    }
+    const std::optional<BarcodeHit> hit = quietly([&] { return ProductStore(db()).findByBarcode(code); });
+    if (!hit) return;
+    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
+    if (!group) return;
+    selectGroupByName(*group);
+    SelectProductByName(hit->name);
+    BarCodetxt->clear();
+    BarCodetxt->setFocus();
+}
+
+void PickingTabs::ownerButton4_Click() {
+    Session& s = session();
+    if (!s.BarcodeReaderMode) {
+        Platform::instance().message(QStringLiteral("تم تفعيل قراءة الباركود"), kDefaultTitle, MsgIcon::None);
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+        s.BarcodeReaderMode = true;
+    } else {
+        Platform::instance().message(QStringLiteral("تم إيقاف قراءة الباركود"), kDefaultTitle, MsgIcon::None);
+        BarCodetxt->clear();
+        Grouptxt->setFocus();
+        s.BarcodeReaderMode = false;
+    }
+}
+
+void PickingTabs::search(Match match) {
+    const QString key = escapedKey(txtKey->text().trimmed());
+    const QString pattern = match == Match::Start ? key + u'%' : match == Match::Middle ? u'%' + key + u'%' : u'%' + key;
+    QStringList names;
+    if (searchAllGroups) {
+        Query q = db().query(QStringLiteral(
+            "SELECT Product FROM Products WHERE trim(Product) LIKE ? ESCAPE '\\' ORDER BY Product"));
+        q.bind(1, pattern);
+        while (q.next()) names << q.toText(0);
+    } else {
+        Query q = db().query(QStringLiteral(
+            "SELECT Product FROM Products WHERE trim(Product) LIKE ? ESCAPE '\\' AND Group_id = ? ORDER BY Product"));
+        q.bind(1, pattern);
+        q.bind(2, cboType->currentData().toLongLong());
+        while (q.next()) names << q.toText(0);
+    }
+    resultModel->setStringList(names);
+}
+
+// The group filter follows the enabled state of the group list, not the tick.
+void PickingTabs::chkAllType_Click() {
+    if (cboType->isEnabled()) {
+        cboType->setEnabled(false);
+        cmdGo->setFocus();
+        searchAllGroups = true;
+    } else {
+        cboType->setEnabled(true);
+        cboType->setFocus();
+        searchAllGroups = false;
+    }
+}
+
+void PickingTabs::lstResult_Click(const QModelIndex& index) {
+    if (index.isValid()) guarded([&] { SelectProductByName(index.data().toString()); });
+}
+
+void PickingTabs::tvwType_NodeClick(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    lastNodeText = index.data().toString();
+    if (index.data(ProductTreeModel::PictureRole).toInt() == 3) guarded([&] { SelectProductByName(lastNodeText); });
+}
+
+void PickingTabs::SelectProductByName(const QString& name) {
+    if (Producttxt->currentText() == name) return;
+    if (pendingGroup_) {
+        // The entries the name can select, alone, until the list is used.
+        std::vector<ListEntry> entries{{kPlaceholder, 0}};
+        Query q = db().query(*pendingGroup_ == 0
+                                 ? QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? ORDER BY Product")
+                                 : QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? AND Group_id = ? "
+                                                  "ORDER BY Product"));
+        q.bind(1, name);
+        if (*pendingGroup_ != 0) q.bind(2, *pendingGroup_);
+        while (q.next())
+            if (q.toText(1) == name) entries.push_back({q.toText(1), q.toInt(0)});
+        Producttxt->setEntries(std::move(entries));
+    }
+    Producttxt->setEntryText(name);
+}
+
+void PickingTabs::ownerButton7_Click() {
+    {
+        const QSignalBlocker block(cboProduct);
+        cboProduct->clear();
+        cboProduct->addItem(kPlaceholder, qint64(0));
+    }
+    txtLocate->clear();
+    picLocate->show();
+    picLocate->raise();
+    if (grid_.hasLines()) {
+        quietly([&] {
+            Query q = db().query(QStringLiteral("SELECT id, Product FROM Products WHERE id = ?"));
+            const QSignalBlocker block(cboProduct);
+            for (int r = 1; r < grid_.rows(); ++r) {
+                q.bind(1, grid_.lines()->text(r, SalesCol::Id).toLongLong());
+                if (q.next()) cboProduct->addItem(q.toText(1), q.toInt(0));
+            }
+            return 0;
+        });
+    }
+    {
+        const QSignalBlocker block(cboProduct);
+        cboProduct->setCurrentIndex(-1);
+    }
+    cboProduct->setCurrentIndex(0);
+}
+
+void PickingTabs::cboProduct_Click() {
+    txtLocate->clear();
+    const qint64 id = cboProduct->currentData().toLongLong();
+    const QVariant location =
+        quietly([&] { return db().scalar(QStringLiteral("SELECT Location FROM Products WHERE id = ?"), {id}); });
+    if (!location.isNull()) txtLocate->setText(location.toString());
+}
+
+void PickingTabs::ownerButton6_Click() { picLocate->hide(); }
+
+}  // namespace tirvex

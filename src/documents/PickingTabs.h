@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QStyle>
+#include <QTabWidget>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStringListModel;
+class QTreeView;
+
+namespace tirvex {
+
+class EntryLine;
+class EntryList;
+class LineGrid;
+class OwnerButton;
+
+// A picture-only button: the theme's icon sized to the button, and its tooltip.
+void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
+                            const QString& toolTip);
+
+// The product tree: groups by name, each with its products by name. Keys "Side<n> " and "ProK<m> "
+// count groups and products over the whole tree; pictures 3 product, 4 closed group, 5 open group.
+class ProductTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Role { KeyRole = Qt::UserRole, PictureRole };
+    using QAbstractItemModel::QAbstractItemModel;
+
+    struct Group {
+        QString name;
+        std::vector<QString> products;
+        bool expanded = false;
+    };
+    void setGroups(std::vector<Group> groups);
+    void setExpanded(const QModelIndex& index, bool expanded);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<Group> groups_;
+    std::vector<int> firstProduct_;  // products before each group, for the "ProK" numbers
+};
+
+// The product picking of a document form: the tabs (group and product lists with the barcode list,
+// the product tree, the quick search), the scanner box and its mode button, and the location panel.
+// Every road ends in the product list selecting an entry, whose pick fills the entry line.
+class PickingTabs : public QTabWidget {
+    Q_OBJECT
+public:
+    // The scanner box, its mode button and the location panel are children of `form`, which places them.
+    PickingTabs(EntryLine& line, LineGrid& grid, QWidget* form);
+
+    // Tab "اختيار صنف".
+    QLabel* Label6;
+    QComboBox* Grouptxt;
+    QLabel* Label12;
+    EntryList* Producttxt;
+    EntryList* ProductIDtxt;
+    QLabel* Label8;
+    QLabel* Availablelbl;
+    QLabel* Explbl;
+    QLabel* ExpDatelbl;
+    QCheckBox* schk;
+    OwnerButton* ownerButton11;
+    // Tab "شجرة الأصناف".
+    QTreeView* tvwType;
+    ProductTreeModel* treeModel;
+    // Tab "بحث سريع".
+    QLabel* Label30;
+    QLineEdit* txtKey;
+    QPushButton* cmdGo;
+    QLabel* Label26;
+    QComboBox* cboType;
+    QCheckBox* chkAllType;
+    QPushButton* Command7;
+    QPushButton* Command5;
+    QPushButton* Command6;
+    QLabel* lblResult;
+    QListView* lstResult;
+    QStringListModel* resultModel;
+    // On the form.
+    QLineEdit* BarCodetxt;
+    OwnerButton* ownerButton4;
+    OwnerButton* ownerButton7;
+    QFrame* picLocate;
+    QComboBox* cboProduct;
+    QLineEdit* txtLocate;
+    OwnerButton* ownerButton6;
+
+    // The reset's fill of the group, barcode, product and quick-search group lists, each on its
+    // placeholder (the group's selection refills the products and resets the line).
+    void fillLists();
+    void FillProductTree();
+
+    void Grouptxt_Click();
+    void Producttxt_Click(int entry);
+    void ProductIDtxt_Click(int entry);
+    void BarCodetxt_Change();
+    void ownerButton4_Click();
+    // The quick search: names that start with, contain or end with the key.
+    enum class Match { Start, Middle, End };
+    void search(Match match);
+    void QuickSearch() { search(Match::Start); }
+    void chkAllType_Click();
+    void lstResult_Click(const QModelIndex& index);
+    void tvwType_NodeClick(const QModelIndex& index);
+    void SelectProductByName(const QString& name);
+    void ownerButton7_Click();
+    void cboProduct_Click();
+    void ownerButton6_Click();
+
+    // The product list and the group list back on their placeholders, as code does.
+    void chooseProductPlaceholder();
+    void chooseGroupPlaceholder();
+    // A group choice reads the group's products when the product list is first used (focus, a
+    // click, a key), so a scan does not wait for a whole group or the whole catalogue; a name
+    // written from code meanwhile is looked up alone. The same holds for the barcode list.
+    void ensureProductList();
+    void ensureBarcodeList();
+    // Selects the group of that name, as writing the name into the group list does.
+    void selectGroupByName(const QString& name);
+    // The product chosen in the product list: false on the placeholder or no entry.
+    bool productChosen() const;
+    qint64 chosenProductId() const;
+    QString chosenProductName() const;
+
+    // -1 in the original: the quick search ignores the group chosen in cboType.
+    bool searchAllGroups = true;
+    QString lastNodeText;
+
+signals:
+    // The scanner mode changed the focus; the form may want to know.
+    void productPicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildChoiceTab();
+    void buildTreeTab();
+    void buildSearchTab();
+    void buildFormParts(QWidget* form);
+
+    EntryLine& line_;
+    LineGrid& grid_;
+    std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
+    bool pendingBarcodes_ = false;
+};
+
+}  // namespace tirvex

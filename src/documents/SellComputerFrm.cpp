@@ -1,0 +1,947 @@
+#include "documents/SellComputerFrm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "catalogue/ProductSearch.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/UserSettings.h"
+#include "documents/EntryLine.h"
+#include "documents/LineGrid.h"
+#include "documents/LineMaths.h"
+#include "documents/PickingTabs.h"
+#include "documents/SaleCustomerBox.h"
+#include "documents/SaleDraft.h"
+#include "documents/SerialNoFrm.h"
+#include "documents/WorkingSerials.h"
+
+Q_LOGGING_CATEGORY(lcSalesForm, "tirvex.documents.sales")
+
+namespace tirvex {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcSalesForm) << e.message() << e.sql();
+        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+    } catch (const std::exception& e) {
+        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
+    }
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
+    auto* b = makeNamed<QLineEdit>(parent, name);
+    BoxRules::apply(b, rules);
+    return b;
+}
+
+QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
+    auto* c = makeNamed<QCheckBox>(parent, name);
+    c->setText(text);
+    return c;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = makeNamed<QDateEdit>(parent, name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return d;
+}
+
+OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = captionButton(parent, name, text);
+    b->setMinimumSize(twips(1335), twips(435));
+    return b;
+}
+
+OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
+                           const QString& toolTip) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(34, 30);
+    showThemeButtonPicture(b, theme, fallback, toolTip);
+    return b;
+}
+
+void refuse(const QString& text) {
+    Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical, MsgButtons::Ok);
+}
+
+// Leaving the price box validates it; a message box or a menu taking the focus does not.
+class PriceValidation : public QObject {
+public:
+    PriceValidation(QLineEdit* box, EntryLine& line) : QObject(box), line_(line) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) line_.validatePrice();
+        }
+        return false;
+    }
+
+private:
+    EntryLine& line_;
+};
+
+}  // namespace
+
+SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)), serials_(new WorkingSerials(this)) {
+    setObjectName(QStringLiteral("SellComputerFrm"));
+    setWindowTitle(QStringLiteral("المبيعات"));
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    RowBackColor = kWhiteRow;
+    build();
+}
+
+SellComputerFrm::~SellComputerFrm() = default;
+
+void SellComputerFrm::build() {
+    FG = new LineGrid(salesGridColumns());
+    tabs_ = new PickingTabs(*line_, *FG, this);
+
+    auto* root = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    root->addLayout(main, 1);
+    root->addWidget(buildSideButtons());
+
+    main->addWidget(buildHeader());
+
+    auto* middle = new QHBoxLayout;
+    auto* picking = new QVBoxLayout;
+    picking->addWidget(tabs_, 1);
+    auto* scanner = new QHBoxLayout;
+    scanner->addWidget(tabs_->BarCodetxt, 1);
+    scanner->addWidget(tabs_->ownerButton4);
+    scanner->addWidget(tabs_->ownerButton7);
+    picking->addLayout(scanner);
+    middle->addLayout(picking, 2);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildEntryLine());
+    Frame2 = makeNamed<QFrame>(this, "Frame2");
+    auto* gridBox = new QVBoxLayout(Frame2);
+    gridBox->setContentsMargins(0, 0, 0, 0);
+    FG->setParent(Frame2);
+    gridBox->addWidget(FG);
+    right->addWidget(Frame2, 1);
+    middle->addLayout(right, 5);
+    main->addLayout(middle, 1);
+
+    main->addWidget(buildTotals());
+    buildHiddenPanels();
+    bindEntryLine();
+    bindTotals();
+    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
+    resize(twips(15360), twips(9600));
+}
+
+QWidget* SellComputerFrm::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    Label14 = caption(header, "Label14", QStringLiteral("فاتورة رقم :"));
+    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
+    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
+    DTPurchase = datePicker(header, "DTPurchase");
+    customerArea = makeNamed<QWidget>(header, "customerArea");
+    auto* customerRow = new QHBoxLayout(customerArea);
+    customerRow->setContentsMargins(0, 0, 0, 0);
+    customerBox_ = new SaleCustomerBox(customerArea);
+    customerRow->addWidget(customerBox_);
+    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
+    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
+    BoxRules::colour(Paymenttxt);
+    PPlbl = caption(header, "PPlbl", QStringLiteral("فترة السداد /بالأيام"));
+    PPtxt = box(header, "PPtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly);
+    PPtxt->setMaximumWidth(twips(700));
+    PayedChk = tick(header, "PayedChk", QStringLiteral("تم"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label14, ReceNotxt, Label13, DTPurchase})
+        row->addWidget(w);
+    row->addWidget(customerArea, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label10, Paymenttxt, PPlbl, PPtxt, PayedChk}) row->addWidget(w);
+    return header;
+}
+
+QWidget* SellComputerFrm::buildEntryLine() {
+    auto* entry = new QWidget(this);
+    auto* grid = new QGridLayout(entry);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+    Label1_0 = caption(entry, "Label1_0", QStringLiteral("الكمية"));
+    Amounttxt = box(entry, "Amounttxt", number);
+    UpDown2 = makeNamed<QWidget>(entry, "UpDown2");
+    auto* arrows = new QVBoxLayout(UpDown2);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
+    UpDown2Up->setArrowType(Qt::UpArrow);
+    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
+    UpDown2Down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
+        b->setFixedSize(18, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(b);
+    }
+    Label3 = caption(entry, "Label3", QStringLiteral("السعر"));
+    Pricetxt = box(entry, "Pricetxt", number);
+    Label23 = caption(entry, "Label23", QStringLiteral("الخصم"));
+    Rtxt = box(entry, "Rtxt", number);
+    Label2 = caption(entry, "Label2", QStringLiteral("الإجمالي"));
+    Sumtxt = box(entry, "Sumtxt");
+    Sumtxt->setReadOnly(true);
+    Label52 = caption(entry, "Label52", QStringLiteral("ض.م"));
+    AddTaxtxt = box(entry, "AddTaxtxt");
+    AddTaxtxt->setReadOnly(true);
+    AddBut = pictureButton(entry, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
+    ClearBut = pictureButton(entry, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon,
+                             QStringLiteral("حذف"));
+    AllBut = captionButton(entry, "AllBut", QStringLiteral("Serial No."));
+    AllBut->setToolTip(QStringLiteral("Components Serial number"));
+    AllBut->setMinimumSize(twips(1100), 30);
+
+    int c = 0;
+    for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
+             {Label1_0, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}, {Label52, AddTaxtxt}}) {
+        grid->addWidget(label, 0, c);
+        grid->addWidget(widget, 1, c);
+        ++c;
+        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
+    }
+    grid->addWidget(AddBut, 1, c++);
+    grid->addWidget(ClearBut, 1, c++);
+    grid->addWidget(AllBut, 1, c++);
+
+    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
+    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    connect(AllBut, &OwnerButton::Click, this, [this] {
+        guarded([&] { OpenSerialWindow(*serials_, SerialWindowContext{SerialDocument::Sale, openedSellId_, {}}, this); });
+    });
+    connect(UpDown2Up, &QToolButton::clicked, this, &SellComputerFrm::UpDown2_UpClick);
+    connect(UpDown2Down, &QToolButton::clicked, this, &SellComputerFrm::UpDown2_DownClick);
+    return entry;
+}
+
+QWidget* SellComputerFrm::buildTotals() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    Frame1 = makeNamed<QGroupBox>(area, "Frame1");
+    auto* grid = new QGridLayout(Frame1);
+    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+    Label18 = caption(Frame1, "Label18", QStringLiteral("الإجمالي :"));
+    Totallbl = caption(Frame1, "Totallbl", kZero);
+    Label19 = caption(Frame1, "Label19", QStringLiteral("الخصم :"));
+    Rebatetxt = box(Frame1, "Rebatetxt", number);
+    RebateChk = tick(Frame1, "RebateChk", QStringLiteral("%"));
+    Label21 = caption(Frame1, "Label21", QStringLiteral("الضريبة :"));
+    Tributetxt = box(Frame1, "Tributetxt", number);
+    TributeChk = tick(Frame1, "TributeChk", QStringLiteral("%"));
+    Label20 = caption(Frame1, "Label20", QStringLiteral("الخدمة :"));
+    Servicetxt = box(Frame1, "Servicetxt", number);
+    ServiceChk = tick(Frame1, "ServiceChk", QStringLiteral("%"));
+    Label11 = caption(Frame1, "Label11", QStringLiteral("الصافي :"));
+    TotalPricelbl = caption(Frame1, "TotalPricelbl", kZero);
+    Label32 = caption(Frame1, "Label32", QStringLiteral("المدفوع :"));
+    Paytxt = box(Frame1, "Paytxt", number);
+    Text1 = box(Frame1, "Text1", number);
+    Label33 = caption(Frame1, "Label33", QStringLiteral("الباقي :"));
+    Text2 = box(Frame1, "Text2");
+    Text2->setReadOnly(true);
+    Remtxt = box(Frame1, "Remtxt");
+    Remtxt->setReadOnly(true);
+    Label7 = caption(Frame1, "Label7", QStringLiteral("المدفوع :"));
+    Label22 = caption(Frame1, "Label22", QStringLiteral("الباقي:"));
+    Label9 = caption(Frame1, "Label9", QStringLiteral("سعر الشراء :"));
+    TotalBuyinglbl = caption(Frame1, "TotalBuyinglbl", kZero);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label20, Servicetxt, ServiceChk, Text1, Remtxt, Label7,
+                                                            Label22, Label9, TotalBuyinglbl})
+        hidden->hide();
+
+    grid->addWidget(Label18, 0, 0);
+    grid->addWidget(Totallbl, 0, 1, 1, 2);
+    grid->addWidget(Label19, 0, 3);
+    grid->addWidget(Rebatetxt, 0, 4);
+    grid->addWidget(RebateChk, 0, 5);
+    grid->addWidget(Label21, 0, 6);
+    grid->addWidget(Tributetxt, 0, 7);
+    grid->addWidget(TributeChk, 0, 8);
+    grid->addWidget(Label20, 0, 9);
+    grid->addWidget(Servicetxt, 0, 10);
+    grid->addWidget(ServiceChk, 0, 11);
+    grid->addWidget(Label11, 1, 0);
+    grid->addWidget(TotalPricelbl, 1, 1, 1, 2);
+    grid->addWidget(Label32, 1, 3);
+    grid->addWidget(Paytxt, 1, 4);
+    grid->addWidget(Text1, 1, 4);
+    grid->addWidget(Label33, 1, 6);
+    grid->addWidget(Text2, 1, 7);
+    grid->addWidget(Remtxt, 1, 10);
+    grid->addWidget(Label7, 1, 3);
+    grid->addWidget(Label22, 1, 6);
+    grid->addWidget(Label9, 1, 9);
+    grid->addWidget(TotalBuyinglbl, 1, 10, 1, 2);
+    row->addWidget(Frame1, 1);
+
+    Digitlbl = caption(area, "Digitlbl", QStringLiteral("0.00"));
+    QFont big = Digitlbl->font();
+    big.setPointSize(22);
+    big.setBold(true);
+    Digitlbl->setFont(big);
+    Digitlbl->setMinimumWidth(twips(3000));
+    Digitlbl->setAlignment(Qt::AlignCenter);
+    row->addWidget(Digitlbl);
+    return area;
+}
+
+QWidget* SellComputerFrm::buildSideButtons() {
+    auto* side = new QWidget(this);
+    auto* col = new QVBoxLayout(side);
+    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
+    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
+    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    PrintBut->setToolTip(QStringLiteral("Print"));
+    ownerButton13 = sideButton(side, "ownerButton13", QStringLiteral("بحث"));
+    ownerButton12 = sideButton(side, "ownerButton12", QStringLiteral("مرتجع مبيعات"));
+    ownerButton10 = sideButton(side, "ownerButton10", QStringLiteral("to Excel"));
+    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    for (OwnerButton* b : {NewBut, SaveBut, DeleteBut, PrintBut, ownerButton13, ownerButton12, ownerButton10, ownerButton3})
+        col->addWidget(b);
+    LogOffBut = makeNamed<QPushButton>(side, "LogOffBut");
+    LogOffBut->setText(QStringLiteral("Log off"));
+    ExprtDataBut = makeNamed<QPushButton>(side, "ExprtDataBut");
+    ExprtDataBut->setText(QStringLiteral("Export Data"));
+    ImprtDataBut = makeNamed<QPushButton>(side, "ImprtDataBut");
+    ImprtDataBut->setText(QStringLiteral("Import Data"));
+    NewBut2 = sideButton(side, "NewBut2", QStringLiteral("جديد"));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{LogOffBut, ExprtDataBut, ImprtDataBut, NewBut2}) {
+        col->addWidget(hidden);
+        hidden->hide();
+    }
+    col->addStretch(1);
+    // The form closes as its close box does.
+    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    return side;
+}
+
+void SellComputerFrm::buildHiddenPanels() {
+    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
+    auto* pay = new QGridLayout(PaymentFrm);
+    Numbertxt = box(PaymentFrm, "Numbertxt");
+    Banktxt = box(PaymentFrm, "Banktxt");
+    DTCheck = datePicker(PaymentFrm, "DTCheck");
+    pay->addWidget(new QLabel(QStringLiteral("الرقم"), PaymentFrm), 0, 0);
+    pay->addWidget(Numbertxt, 0, 1);
+    pay->addWidget(new QLabel(QStringLiteral("البنك"), PaymentFrm), 1, 0);
+    pay->addWidget(Banktxt, 1, 1);
+    pay->addWidget(new QLabel(QStringLiteral("تاريخ الاستحقاق"), PaymentFrm), 2, 0);
+    pay->addWidget(DTCheck, 2, 1);
+    PaymentFrm->setGeometry(twips(600), twips(1500), twips(3600), twips(1500));
+    PaymentFrm->hide();
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
+    ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
+    ownerButton1 = captionButton(this, "ownerButton1", QStringLiteral("^"));
+    ownerButton2->hide();
+    ownerButton1->hide();
+
+    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
+    auto* print = new QGridLayout(ExportFrm);
+    Option3 = makeNamed<QRadioButton>(ExportFrm, "Option3");
+    Option3->setText(QStringLiteral("فاتورة"));
+    Option4 = makeNamed<QRadioButton>(ExportFrm, "Option4");
+    Option4->setText(QStringLiteral("إذن تسليم"));
+    ownerButton8 = captionButton(ExportFrm, "ownerButton8", QStringLiteral("طباعة 1"));
+    ownerButton9 = captionButton(ExportFrm, "ownerButton9", QStringLiteral("طباعة 2"));
+    TotalChk = tick(ExportFrm, "TotalChk", QStringLiteral("طباعة اجمالي رصيد العميل بالفاتورة"));
+    TotalChk->hide();
+    print->addWidget(Option3, 0, 0);
+    print->addWidget(Option4, 0, 1);
+    print->addWidget(ownerButton8, 1, 0);
+    print->addWidget(ownerButton9, 1, 1);
+    print->addWidget(TotalChk, 2, 0, 1, 2);
+    ExportFrm->setGeometry(twips(600), twips(4500), twips(3600), twips(1500));
+    ExportFrm->hide();
+
+    tabs_->picLocate->setGeometry(twips(3000), twips(3000), twips(4200), twips(1500));
+
+    picBarCode = makeNamed<QLabel>(this, "picBarCode");
+    picBarCode->hide();
+
+    // The quick customer panel and the keypad float over the picking area when shown.
+    for (QFrame* panel : {customerBox_->quickAddPanel(), customerBox_->keypadPanel()}) {
+        const bool visible = !panel->isHidden();
+        panel->setParent(this);
+        panel->setVisible(visible);
+    }
+    customerBox_->quickAddPanel()->move(twips(600), twips(1200));
+    customerBox_->keypadPanel()->move(twips(4800), twips(1200));
+}
+
+void SellComputerFrm::bindEntryLine() {
+    auto bind = [this](QLineEdit* b, void (EntryLine::*setter)(const QString&)) {
+        connect(b, &QLineEdit::textChanged, this, [this, setter](const QString& text) {
+            if (showingLine_) return;
+            guarded([&] { (line_->*setter)(text); });
+        });
+    };
+    bind(Amounttxt, &EntryLine::setAmount);
+    bind(Pricetxt, &EntryLine::setPrice);
+    bind(Rtxt, &EntryLine::setDiscount);
+    connect(line_, &EntryLine::changed, this, &SellComputerFrm::showEntryLine);
+    new PriceValidation(Pricetxt, *line_);
+    showEntryLine();
+}
+
+void SellComputerFrm::showEntryLine() {
+    showingLine_ = true;
+    auto show = [](QLineEdit* b, const QString& text) {
+        if (b->text() != text) b->setText(text);
+    };
+    show(Amounttxt, line_->amount());
+    show(Pricetxt, line_->price());
+    show(Rtxt, line_->discount());
+    show(Sumtxt, line_->sum());
+    show(AddTaxtxt, line_->addTax());
+    tabs_->Availablelbl->setText(line_->available());
+    tabs_->schk->setChecked(line_->service());
+    showingLine_ = false;
+}
+
+qint64 SellComputerFrm::customerId() const { return customerBox_->customerId(); }
+
+QWidget* SellComputerFrm::totalsWidget(TotalsControl control) const {
+    using C = TotalsControl;
+    switch (control) {
+    case C::Totallbl: return Totallbl;
+    case C::TotalBuyinglbl: return TotalBuyinglbl;
+    case C::Rebatetxt: return Rebatetxt;
+    case C::RebateChk: return RebateChk;
+    case C::Tributetxt: return Tributetxt;
+    case C::TributeChk: return TributeChk;
+    case C::Servicetxt: return Servicetxt;
+    case C::ServiceChk: return ServiceChk;
+    case C::TotalPricelbl: return TotalPricelbl;
+    case C::Digitlbl: return Digitlbl;
+    case C::Paytxt: return Paytxt;
+    case C::Text1: return Text1;
+    case C::Text2: return Text2;
+    case C::Remtxt: return Remtxt;
+    case C::Paymenttxt: return Paymenttxt;
+    case C::PPtxt: return PPtxt;
+    case C::PayedChk: return PayedChk;
+    case C::Numbertxt: return Numbertxt;
+    case C::Banktxt: return Banktxt;
+    case C::DTCheck: return DTCheck;
+    case C::ownerButton2: return ownerButton2;
+    case C::PPlblVisible: return PPlbl;
+    case C::PPtxtVisible: return PPtxt;
+    case C::PayedChkVisible: return PayedChk;
+    case C::PaymentFrmVisible: return PaymentFrm;
+    case C::Frame1Enabled: return Frame1;
+    case C::TotalBuyinglblVisible: return TotalBuyinglbl;
+    case C::Count: break;
+    }
+    return nullptr;
+}
+
+void SellComputerFrm::bindTotals() {
+    using C = TotalsControl;
+    auto typed = [this](QLineEdit* b, C control) {
+        connect(b, &QLineEdit::textChanged, this, [this, control](const QString& text) {
+            if (showingTotals_) return;
+            totals_.setText(control, text);
+            showTotals();
+        });
+    };
+    typed(Rebatetxt, C::Rebatetxt);
+    typed(Tributetxt, C::Tributetxt);
+    typed(Servicetxt, C::Servicetxt);
+    typed(Paytxt, C::Paytxt);
+    typed(Text1, C::Text1);
+    typed(PPtxt, C::PPtxt);
+    typed(Numbertxt, C::Numbertxt);
+    typed(Banktxt, C::Banktxt);
+    auto ticked = [this](QCheckBox* c, C control) {
+        connect(c, &QCheckBox::toggled, this, [this, control](bool on) {
+            if (showingTotals_) return;
+            totals_.setChecked(control, on);
+            showTotals();
+        });
+    };
+    ticked(RebateChk, C::RebateChk);
+    ticked(TributeChk, C::TributeChk);
+    ticked(ServiceChk, C::ServiceChk);
+    ticked(PayedChk, C::PayedChk);
+    connect(Paymenttxt, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (showingTotals_ || index < 0) return;
+        totals_.setPayKind(index);
+        showTotals();
+    });
+    connect(DTCheck, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (showingTotals_) return;
+        totals_.setCheckDue(date);
+        showTotals();
+    });
+    connect(ownerButton2, &OwnerButton::Click, this, [this] {
+        totals_.ownerButton2_Click();
+        showTotals();
+    });
+    connect(ownerButton1, &OwnerButton::Click, this, [this] {
+        totals_.ownerButton1_Click();
+        showTotals();
+    });
+    // Leaving the paid box shows it as an amount; a message box taking the focus does not count.
+    struct LeavePaid : QObject {
+        SellComputerFrm* form;
+        LeavePaid(SellComputerFrm* f) : QObject(f->Paytxt), form(f) { f->Paytxt->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusOut) {
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    form->totals().leavePaid();
+                    form->showTotals();
+                }
+            }
+            return false;
+        }
+    };
+    new LeavePaid(this);
+    // The widgets start from the state's texts.
+    std::vector<C> all;
+    for (int c = 0; c < int(C::Count); ++c) all.push_back(C(c));
+    totals_.takeChanges();
+    showTotals(all);
+}
+
+void SellComputerFrm::showTotals() { showTotals(totals_.takeChanges()); }
+
+void SellComputerFrm::showTotals(const std::vector<TotalsControl>& controls) {
+    using C = TotalsControl;
+    showingTotals_ = true;
+    for (C control : controls) {
+        QWidget* w = totalsWidget(control);
+        if (!w) continue;
+        switch (control) {
+        case C::PPlblVisible:
+        case C::PPtxtVisible:
+        case C::PayedChkVisible:
+        case C::PaymentFrmVisible: w->setVisible(totals_.isOn(control)); break;
+        case C::TotalBuyinglblVisible:
+            w->setVisible(totals_.isOn(control));
+            Label9->setVisible(totals_.isOn(control));
+            break;
+        case C::Frame1Enabled: w->setEnabled(totals_.isOn(control)); break;
+        case C::Paymenttxt:
+            if (Paymenttxt->currentIndex() != totals_.payKind()) Paymenttxt->setCurrentIndex(totals_.payKind());
+            break;
+        case C::DTCheck: DTCheck->setDate(totals_.checkDue()); break;
+        case C::ownerButton2: ownerButton2->setCaption(totals_.text(control)); break;
+        case C::RebateChk:
+        case C::TributeChk:
+        case C::ServiceChk:
+        case C::PayedChk: static_cast<QCheckBox*>(w)->setChecked(totals_.isOn(control)); break;
+        default:
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                label->setText(totals_.text(control));
+            } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+                if (box->text() != totals_.text(control)) box->setText(totals_.text(control));
+            }
+            break;
+        }
+    }
+    showingTotals_ = false;
+}
+
+void SellComputerFrm::UpDown2_UpClick() { line_->stepUp(); }
+void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
+
+// ---- opening, reset and unload ----
+
+void SellComputerFrm::Form_Load() {
+    editingSaved_ = session().DocEditMode == -1;
+    openedSellId_ = editingSaved_ ? session().CurrentSellId : 0;
+    serials_->clear();
+    guarded([&] { FGOrder(); });
+    guarded([&] { PrepareForm(); });
+    tabs_->FillProductTree();
+    if (!editingSaved_) guarded([&] { LoadDraft(); });
+    const QString withTax = GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"));
+    bool numeric = false;
+    const int includeTax = withTax.toInt(&numeric);
+    if (numeric) session().PricesIncludeTax = includeTax == 1;
+    totals_.setPricesIncludeTax(session().PricesIncludeTax);
+    if (!editingSaved_) {
+        totals_.applyCompanyVat(line_->vatRate);
+        showTotals();
+    }
+    tabs_->searchAllGroups = true;
+    tabs_->setCurrentIndex(0);
+    const bool admin = IsAdmin(session().CurrentStaffId);
+    DTPurchase->setEnabled(admin);
+    Rtxt->setReadOnly(!admin);
+    totals_.hideBuyingTotal();
+    showTotals();
+    session().BarcodeReaderMode = true;
+    tabs_->BarCodetxt->setFocus();
+}
+
+void SellComputerFrm::FGOrder() {
+    FG->FGOrder();
+    tabs_->ownerButton7->hide();
+}
+
+void SellComputerFrm::PrepareForm() {
+    Session& s = session();
+    PPlbl->hide();
+    PPtxt->hide();
+    PPtxt->setText(kZero);
+    PayedChk->hide();
+
+    serials_->setCmpIndexCounter(0);
+    s.PrintSellId = 0;
+    RowBackColor = kWhiteRow;
+    Option3->setChecked(true);
+
+    const QDate today = Platform::instance().today();
+    DTPurchase->setDate(today);
+    PayedChk->setChecked(false);
+
+    PrintBut->setEnabled(false);
+    DeleteBut->setEnabled(false);
+
+    {
+        const QSignalBlocker block(Paymenttxt);
+        Paymenttxt->clear();
+        Paymenttxt->addItem(QStringLiteral("نقدي"), 0);
+        Paymenttxt->addItem(QStringLiteral("آجل"), 1);
+        Paymenttxt->addItem(QStringLiteral("دفع إلكتروني"), 2);
+    }
+    line_->vatRate = 0;
+    // Pay kind, payment panel, totals and their boxes, in the reset's order.
+    totals_.resetForNewInvoice();
+    showTotals();
+
+    line_->setAmount(kZero);
+    line_->setPrice(kZero);
+    line_->setDiscount(kZero);
+    line_->setSum(kZero);
+    line_->setAvailable(kZero);
+    tabs_->ExpDatelbl->clear();
+    tabs_->ExpDatelbl->hide();
+    tabs_->Explbl->hide();
+
+    tabs_->cboProduct->clear();
+    tabs_->txtLocate->clear();
+
+    SaveBut->setEnabled(false);
+    ExprtDataBut->setEnabled(false);
+    DeleteBut->setEnabled(false);
+    LineEditMode = false;
+
+    const QVariant rate = db().scalar(QStringLiteral("SELECT Tax_add FROM Setup ORDER BY id LIMIT 1"));
+    line_->vatRate = rate.isNull() ? 0 : rate.toDouble();
+
+    tabs_->fillLists();
+    customerBox_->refill();
+}
+
+void SellComputerFrm::Form_Unload() {
+    Session& s = session();
+    s.DocEditMode = 0;
+    s.CurrentSellId = 0;
+    s.BarcodeReaderMode = false;
+    SaveSetting(QStringLiteral("VNX"), QStringLiteral("software"), QStringLiteral("CB"),
+                TotalChk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SellComputerFrm::closeEvent(QCloseEvent* event) {
+    if (forms().openForms().contains(this)) {
+        event->ignore();
+        forms().unload(this);
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- adding, replacing and removing lines ----
+
+QStringList SellComputerFrm::enteredLine() const {
+    QStringList cells(SalesCol::Count, QString());
+    cells[SalesCol::Id] = QString::number(tabs_->chosenProductId());
+    cells[SalesCol::Product] = tabs_->chosenProductName();
+    cells[SalesCol::Quantity] = line_->amount();
+    cells[SalesCol::Price] = line_->price();
+    cells[SalesCol::Discount] = line_->discount();
+    cells[SalesCol::Total] = line_->sum();
+    cells[SalesCol::Buying] = plainNumberText(line_->lineBuyingValue);
+    cells[SalesCol::Service] = line_->service() ? QStringLiteral("1") : kZero;
+    return cells;
+}
+
+void SellComputerFrm::AddBut_Click() {
+    if (!tabs_->productChosen()) {
+        refuse(QStringLiteral("من فضلك قم باختيار المنتج"));
+        tabs_->Producttxt->setFocus();
+        return;
+    }
+    // A zero or negative quantity never becomes a line.
+    if (LineMaths::leadingNumber(line_->amount()) <= 0) {
+        refuse(QStringLiteral("من فضلك حدد الكمية"));
+        Amounttxt->setFocus();
+        return;
+    }
+    if (ParseAmount(line_->available()) < ParseAmount(line_->amount())) {
+        const MsgAnswer answer =
+            Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
+                                         kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes) {
+            Amounttxt->setFocus();
+            return;
+        }
+    }
+
+    if (FG->hasLines() && !LineEditMode) {
+        const qint64 id = tabs_->chosenProductId();
+        for (int r = 1; r < FG->rows(); ++r) {
+            if (qint64(ParseAmount(FG->lines()->text(r, SalesCol::Id))) == id) {
+                mergeInto(r);
+                return;
+            }
+        }
+        // The units' rows first: a full line counter refuses the line before the grid changes.
+        const int cmp = serials_->addLine(id, tabs_->chosenProductName(), ParseAmount(line_->amount()));
+        FG->lines()->setRows(FG->rows() + 1);
+        appendLine(FG->rows() - 1, false, cmp);
+    } else if (LineEditMode) {
+        if (!FG->hasLines()) return;
+        replaceLine();
+    } else {
+        const int cmp =
+            serials_->addLine(tabs_->chosenProductId(), tabs_->chosenProductName(), ParseAmount(line_->amount()));
+        appendLine(1, true, cmp);
+    }
+    endOfLineChange();
+}
+
+void SellComputerFrm::appendLine(int row, bool first, int cmpIndex) {
+    LineGridModel& lines = *FG->lines();
+    QStringList cells = enteredLine();
+    cells[SalesCol::No] = QString::number(row);
+    cells[SalesCol::Serial] = QString::number(cmpIndex);
+    cells[SalesCol::AddTax] = LineMaths::plainText(ParseAmount(line_->addTax()));
+    lines.setLine(row, cells);
+    lines.setColour(row, RowBackColor);
+    if (first) {
+        FG->setEnabled(true);
+        totals_.setFrame1Enabled(true);
+        showTotals();
+        SaveBut->setEnabled(true);
+        ExprtDataBut->setEnabled(false);
+    }
+    FG->setCurrentRow(row);
+    if (!first && row > 10) FG->setTopRow(row);
+    RowBackColor = nextRowColour(RowBackColor);
+}
+
+void SellComputerFrm::replaceLine() {
+    QStringList cells = enteredLine();
+    cells[SalesCol::No] = QString::number(EditRow);
+    cells[SalesCol::Serial] = QString::number(SelectedCmpIndex);
+    cells[SalesCol::AddTax] = line_->addTax();
+    FG->lines()->setLine(EditRow, cells);
+    serials_->replaceLine(SelectedCmpIndex, tabs_->chosenProductId(), tabs_->chosenProductName(),
+                          ParseAmount(line_->amount()));
+}
+
+// The added units are priced by the line maths at the merged quantity, with the line's own price
+// and discount, so the line reads as if it had been entered with that quantity at once.
+void SellComputerFrm::mergeInto(int row) {
+    LineGridModel& lines = *FG->lines();
+    const double quantity = ParseAmount(lines.text(row, SalesCol::Quantity)) + ParseAmount(line_->amount());
+    EntryLine merged;
+    merged.vatRate = line_->vatRate;
+    merged.vatOnTop = line_->vatOnTop;
+    merged.unitBuyingValue = line_->unitBuyingValue;
+    merged.setPrice(lines.text(row, SalesCol::Price));
+    merged.setDiscount(lines.text(row, SalesCol::Discount));
+    merged.setAmount(LineMaths::plainText(quantity));
+    lines.setText(row, SalesCol::Quantity, LineMaths::plainText(quantity));
+    lines.setText(row, SalesCol::Total, merged.sum());
+    lines.setText(row, SalesCol::Buying, plainNumberText(merged.lineBuyingValue));
+    lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(merged.addTax())));
+    // One unit row per whole unit of the merged line.
+    const int cmp = WorkingSerials::groupNumberOf(lines.line(row));
+    const int missing = WorkingSerials::wholeUnits(quantity) - serials_->countOfLine(cmp);
+    if (missing > 0)
+        serials_->addUnits(cmp, ParseAmount(lines.text(row, SalesCol::Id)), lines.text(row, SalesCol::Product), missing);
+    writeSums();
+    tabs_->chooseGroupPlaceholder();
+    tabs_->chooseProductPlaceholder();
+    line_->setAmount(kZero);
+    line_->setPrice(kZero);
+    line_->setDiscount(kZero);
+    focusAfterLineChange(tabs_->ProductIDtxt);
+    SaveDraft();
+}
+
+void SellComputerFrm::writeSums() {
+    const std::vector<QStringList> all = FG->allLines();
+    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end())));
+    showTotals();
+}
+
+void SellComputerFrm::endOfLineChange() {
+    writeSums();
+    tabs_->chooseProductPlaceholder();
+    line_->setAmount(kZero);
+    line_->setPrice(kZero);
+    line_->setDiscount(kZero);
+    focusAfterLineChange(tabs_->ProductIDtxt);
+    LineEditMode = false;
+    SaveDraft();
+}
+
+void SellComputerFrm::SaveDraft() {
+    SaleDraft(db()).save(FG->allLines(), !editingSaved_);
+    focusAfterLineChange(nullptr);
+}
+
+void SellComputerFrm::LoadDraft() {
+    SaleDraftRows draft = SaleDraft(db()).load();
+    if (!draft.ok) return;
+    FGOrder();
+    if (draft.rows.empty()) {
+        totals_.resetForNoLines(false);
+        showTotals();
+        LineEditMode = false;
+        SaveBut->setEnabled(false);
+        ExprtDataBut->setEnabled(false);
+        tabs_->ownerButton7->hide();
+        return;
+    }
+    LineGridModel& lines = *FG->lines();
+    const int n = int(draft.rows.size());
+    lines.setRows(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        lines.setLine(r, draft.rows[size_t(r - 1)]);
+        lines.setColour(r, RowBackColor);
+        RowBackColor = nextRowColour(RowBackColor);
+    }
+    FG->setEnabled(true);
+    FG->setCurrentRow(n);
+    if (n > 10) FG->setTopRow(n);
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
+    totals_.setFrame1Enabled(true);
+    writeSums();
+    // A line added after the restore never takes a restored line's serial key.
+    serials_->continueAfter({draft.highestSerialKey});
+    LineEditMode = false;
+    focusAfterLineChange(nullptr);
+}
+
+void SellComputerFrm::focusAfterLineChange(QWidget* outsideScannerMode) {
+    if (session().BarcodeReaderMode) {
+        tabs_->BarCodetxt->clear();
+        tabs_->BarCodetxt->setFocus();
+    } else if (outsideScannerMode) {
+        outsideScannerMode->setFocus();
+    }
+}
+
+void SellComputerFrm::FG_Click(int row) {
+    EditRow = row;
+    if (row < 1) return;
+    tabs_->chooseGroupPlaceholder();
+    LineEditMode = true;
+    tabs_->SelectProductByName(FG->lines()->text(row, SalesCol::Product));
+    line_->setAmount(FG->lines()->text(row, SalesCol::Quantity));
+    line_->setPrice(FG->lines()->text(row, SalesCol::Price));
+    SelectedCmpIndex = int(qint16(FG->lines()->text(row, SalesCol::Serial).toInt()));
+}
+
+void SellComputerFrm::ClearBut_Click() {
+    EditRow = FG->currentRow();
+    if (FG->hasLines()) {
+        std::vector<QStringList> kept;
+        for (int r = 1; r < FG->rows(); ++r) {
+            if (r == EditRow)
+                serials_->removeLine(WorkingSerials::groupNumberOf(FG->lines()->line(r)));
+            else
+                kept.push_back(FG->lines()->line(r));
+        }
+        LineGridModel& lines = *FG->lines();
+        if (kept.empty()) {
+            FGOrder();
+            totals_.resetForNoLines(true);
+            showTotals();
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+            ExprtDataBut->setEnabled(false);
+            tabs_->ownerButton7->hide();
+        } else {
+            FGOrder();
+            const int n = int(kept.size());
+            lines.setRows(n + 1);
+            for (int r = 1; r <= n; ++r) {
+                QStringList cells = kept[size_t(r - 1)];
+                cells[SalesCol::No] = QString::number(r);
+                for (int c : {int(SalesCol::Price), int(SalesCol::Total), int(SalesCol::Buying)})
+                    cells[c] = FormatAmount(cells[c]);
+                lines.setLine(r, cells);
+                lines.setColour(r, RowBackColor);
+                FG->setEnabled(true);
+                FG->setCurrentRow(r);
+                if (r > 10) FG->setTopRow(r);
+                RowBackColor = nextRowColour(RowBackColor);
+            }
+            FG->setEnabled(true);
+            writeSums();
+            LineEditMode = false;
+        }
+    }
+    // The removal of the last line empties the draft too.
+    SaveDraft();
+}
+
+}  // namespace tirvex

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "core/Currency.h"
+#include "core/Forms.h"
+#include "documents/InvoiceTotals.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace tirvex {
+
+class EntryLine;
+class LineGrid;
+class OwnerButton;
+class PickingTabs;
+class SaleCustomerBox;
+class WorkingSerials;
+
+// The point-of-sale screen: one sales invoice at a time, a business child of the main window.
+// The entry line, the picking and the grid are pieces the form composes; the form wires them to
+// its boxes and keeps the invoice's own state.
+class SellComputerFrm : public QWidget, public FormBase {
+    Q_OBJECT
+public:
+    SellComputerFrm();
+    ~SellComputerFrm() override;
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    void FGOrder();
+    void PrepareForm();
+
+    void AddBut_Click();
+    void FG_Click(int row);
+    void ClearBut_Click();
+    // The lines of a new invoice kept in the draft after every change, and restored on opening.
+    void SaveDraft();
+    void LoadDraft();
+    void UpDown2_UpClick();
+    void UpDown2_DownClick();
+
+    EntryLine& entryLine() { return *line_; }
+    PickingTabs& picking() { return *tabs_; }
+    LineGrid& grid() { return *FG; }
+    // The units of the lines waiting for their serials; it also hands out the lines' serial keys.
+    WorkingSerials& workingSerials() { return *serials_; }
+    // The totals panel's state; the form's totals widgets show it.
+    InvoiceTotals& totals() { return totals_; }
+    SaleCustomerBox& customer() { return *customerBox_; }
+    // This invoice's own customer: no other window changes it behind the user.
+    qint64 customerId() const;
+
+    // The invoice's own state.
+    QString RowBackColor;
+    bool LineEditMode = false;
+    int EditRow = 0;
+    int SelectedCmpIndex = 0;
+    std::vector<double> LoadedQty;
+
+    // Header.
+    QLabel* Label14;
+    QLabel* ReceNotxt;
+    QLabel* Label13;
+    QDateEdit* DTPurchase;
+    QWidget* customerArea;
+    QLabel* Label10;
+    QComboBox* Paymenttxt;
+    QLabel* PPlbl;
+    QLineEdit* PPtxt;
+    QCheckBox* PayedChk;
+    // Line entry.
+    QLabel* Label1_0;
+    QLineEdit* Amounttxt;
+    QWidget* UpDown2;
+    QToolButton* UpDown2Up;
+    QToolButton* UpDown2Down;
+    QLabel* Label3;
+    QLineEdit* Pricetxt;
+    QLabel* Label23;
+    QLineEdit* Rtxt;
+    QLabel* Label2;
+    QLineEdit* Sumtxt;
+    QLabel* Label52;
+    QLineEdit* AddTaxtxt;
+    OwnerButton* AddBut;
+    OwnerButton* ClearBut;
+    OwnerButton* AllBut;
+    // Grid.
+    QFrame* Frame2;
+    LineGrid* FG;
+    // Totals.
+    QGroupBox* Frame1;
+    QLabel* Label18;
+    QLabel* Totallbl;
+    QLabel* Label19;
+    QLineEdit* Rebatetxt;
+    QCheckBox* RebateChk;
+    QLabel* Label21;
+    QLineEdit* Tributetxt;
+    QCheckBox* TributeChk;
+    QLabel* Label20;
+    QLineEdit* Servicetxt;
+    QCheckBox* ServiceChk;
+    QLabel* Label11;
+    QLabel* TotalPricelbl;
+    QLabel* Digitlbl;
+    QLabel* Label32;
+    QLineEdit* Paytxt;
+    QLabel* Label33;
+    QLineEdit* Text2;
+    QLineEdit* Remtxt;
+    QLineEdit* Text1;
+    QLabel* Label7;
+    QLabel* Label22;
+    QLabel* Label9;
+    QLabel* TotalBuyinglbl;
+    // Payment panel.
+    QGroupBox* PaymentFrm;
+    QLineEdit* Numbertxt;
+    QLineEdit* Banktxt;
+    QDateEdit* DTCheck;
+    OwnerButton* ownerButton2;
+    OwnerButton* ownerButton1;
+    // Print panel.
+    QGroupBox* ExportFrm;
+    QRadioButton* Option3;
+    QRadioButton* Option4;
+    OwnerButton* ownerButton8;
+    OwnerButton* ownerButton9;
+    QCheckBox* TotalChk;
+    // Side buttons.
+    OwnerButton* NewBut;
+    OwnerButton* SaveBut;
+    OwnerButton* DeleteBut;
+    OwnerButton* PrintBut;
+    OwnerButton* ownerButton13;
+    OwnerButton* ownerButton12;
+    OwnerButton* ownerButton10;
+    OwnerButton* ownerButton3;
+    QPushButton* LogOffBut;
+    QPushButton* ExprtDataBut;
+    QPushButton* ImprtDataBut;
+    OwnerButton* NewBut2;
+    QLabel* picBarCode;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildEntryLine();
+    QWidget* buildTotals();
+    QWidget* buildSideButtons();
+    void buildHiddenPanels();
+    void bindEntryLine();
+    void bindTotals();
+    // Writes the totals' changed controls into their widgets, without running their handlers again.
+    void showTotals();
+    void showTotals(const std::vector<TotalsControl>& controls);
+    QWidget* totalsWidget(TotalsControl control) const;
+    // Writes the entry line's texts into its boxes, without running their handlers again.
+    void showEntryLine();
+
+    // The paths of the add button.
+    void appendLine(int row, bool first, int cmpIndex);
+    void replaceLine();
+    void mergeInto(int row);
+    void writeSums();
+    void endOfLineChange();
+    void focusAfterLineChange(QWidget* outsideScannerMode);
+    QStringList enteredLine() const;
+
+    EntryLine* line_;
+    WorkingSerials* serials_;
+    InvoiceTotals totals_;
+    SaleCustomerBox* customerBox_ = nullptr;
+    bool showingTotals_ = false;
+    PickingTabs* tabs_;
+    bool showingLine_ = false;
+    bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
+    qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
+};
+
+}  // namespace tirvex

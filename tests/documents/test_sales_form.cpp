@@ -1,0 +1,572 @@
+// The sales screen as a cashier meets it: the reset on a small shop, picking by scanner, barcode,
+// name, tree and quick search, the entry line on the screen, and adding, merging, replacing and
+// removing lines on the grid.
+#include <QDateEdit>
+#include <QTreeView>
+
+#include "SellComputerFrmFixture.h"
+#include "core/UserSettings.h"
+#include "documents/EntryLine.h"
+#include "documents/PickingTabs.h"
+#include "documents/SalesForms.h"
+#include "parties/CustomerPicker.h"
+#include "documents/WorkingSerials.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+qint64 count(const QString& sql) { return db().scalar(sql).toLongLong(); }
+const QString kNone = QStringLiteral("-- اختر --");
+const QString kPickProduct = QStringLiteral("من فضلك قم باختيار المنتج");
+const QString kGiveQuantity = QStringLiteral("من فضلك حدد الكمية");
+const QString kAboveStock = QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟");
+}  // namespace
+
+class TestSalesForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    SalesDriver ui;
+    qint64 laptops = 0, cables = 0, other = 0;
+    qint64 laptop = 0, laptopPro = 0, cable = 0, printer = 0, service = 0, spare = 0;
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->defaultAnswer = MsgAnswer::Yes;  // sell beyond the stock unless a test says otherwise
+        session().resetValues();
+        session().CurrentStaffId = addStaff(QStringLiteral("cashier"), QString(), true);
+        setVatRate(15);
+        laptops = addProductGroup(QStringLiteral("Laptops"));
+        other = db().scalar(QStringLiteral("SELECT id FROM Products_Group WHERE Groupt = 'Other'")).toLongLong();  // the installed hidden group
+        cables = addProductGroup(QStringLiteral("Cables"));
+        laptop = addSaleItem({QStringLiteral("Laptop"), laptops, QStringLiteral("5001"), 115, 90, 5});
+        laptopPro = addSaleItem({QStringLiteral("Laptop Pro"), laptops, QStringLiteral("50012"), 230, 180, 2});
+        cable = addSaleItem({QStringLiteral("Cable"), cables, QStringLiteral("7001"), 100, 40, 50, 5, true});
+        printer = addSaleItem({QStringLiteral("Printer"), other, QStringLiteral("9001"), 300, 200, 1});
+        service = addSaleItem({QStringLiteral("Setup service"), cables, QStringLiteral("8001"), 50, 0, 0, 0, false, true});
+        spare = addSaleItem({QStringLiteral("A%B spare"), cables, QVariant(), 10, 5, 3, 0, false, false, QStringLiteral("Shelf 4")});
+        addSaleItem({QStringLiteral("AXB spare"), cables, QStringLiteral("6001"), 10, 5, 3});
+        ui.open();
+    }
+    void cleanup() {
+        ui.close();
+        platform.reset();
+        folder.reset();
+    }
+
+    void resetOnAFreshShop() {
+        QCOMPARE(ui.form->windowTitle(), QStringLiteral("المبيعات"));
+        QCOMPARE(ui.items("Grouptxt"), (QStringList{kNone, "Cables", "Laptops"}));
+        QCOMPARE(ui.items("cboType"), (QStringList{kNone, "Cables", "Laptops", "Other"}));
+        QCOMPARE(ui.items("ProductIDtxt"), (QStringList{kNone, "5001", "50012", "6001", "7001", "8001", "9001"}));
+        QCOMPARE(ui.items("Producttxt"),
+                 (QStringList{kNone, "A%B spare", "AXB spare", "Cable", "Laptop", "Laptop Pro", "Printer", "Setup service"}));
+        QCOMPARE(ui.text("Grouptxt"), kNone);
+        QCOMPARE(ui.items("Paymenttxt"), (QStringList{"نقدي", "آجل", "دفع إلكتروني"}));
+        QCOMPARE(ui.w<QComboBox>("Paymenttxt")->currentIndex(), 0);
+        for (const char* zero : {"Amounttxt", "Pricetxt", "Rtxt", "Sumtxt", "Availablelbl", "Totallbl", "TotalPricelbl",
+                                 "Rebatetxt", "Paytxt", "Text2", "PPtxt"})
+            QVERIFY2(ui.text(zero) == u"0", zero);
+        // A new invoice starts with the company's VAT rate as a percentage.
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("15"));
+        QVERIFY(ui.w<QCheckBox>("TributeChk")->isChecked());
+        QCOMPARE(ui.grid()->model()->rowCount(), 1);
+        QVERIFY(!ui.grid()->isEnabled());
+        for (const char* off : {"Frame1", "SaveBut", "DeleteBut", "PrintBut"}) QVERIFY2(!ui.w<QWidget>(off)->isEnabled(), off);
+        for (const char* hidden : {"PPtxt", "PayedChk", "PaymentFrm", "ExportFrm", "picLocate", "ownerButton7", "TotalBuyinglbl",
+                                   "Servicetxt", "LogOffBut", "ExprtDataBut", "ImprtDataBut", "NewBut2", "Explbl"})
+            QVERIFY2(ui.w<QWidget>(hidden)->isHidden(), hidden);
+        QCOMPARE(ui.w<QDateEdit>("DTPurchase")->date(), QDate::currentDate());
+        QCOMPARE(ui.w<QTabWidget>("sstabTreeView")->currentIndex(), 0);
+        QVERIFY(session().BarcodeReaderMode);
+        QCOMPARE(ui.form->entryLine().vatRate, 15.0);
+        QCOMPARE(ui.grid()->model()->headerData(SalesCol::Product, Qt::Horizontal).toString(), QStringLiteral("الصنف"));
+        QCOMPARE(ui.grid()->columnWidth(SalesCol::Product), 200);
+        QVERIFY(ui.grid()->isColumnHidden(SalesCol::Id));
+        QVERIFY(ui.grid()->isColumnHidden(SalesCol::Serial));
+
+        // The tree: every group, "Other" too, with its products by name.
+        QAbstractItemModel* tree = ui.w<QTreeView>("tvwType")->model();
+        QCOMPARE(tree->rowCount(), 3);
+        const QModelIndex cablesNode = tree->index(0, 0);
+        QCOMPARE(cablesNode.data().toString(), QStringLiteral("Cables"));
+        QCOMPARE(cablesNode.data(ProductTreeModel::KeyRole).toString(), QStringLiteral("Side1 "));
+        QCOMPARE(tree->rowCount(cablesNode), 4);
+        QCOMPARE(tree->index(0, 0, cablesNode).data().toString(), QStringLiteral("A%B spare"));
+        QCOMPARE(tree->index(0, 0, tree->index(1, 0)).data(ProductTreeModel::KeyRole).toString(), QStringLiteral("ProK5 "));
+    }
+
+    void noSetupRowMeansNoVat() {
+        ui.close();
+        db().exec(QStringLiteral("DELETE FROM Setup"));
+        ui.open();
+        QCOMPARE(ui.form->entryLine().vatRate, 0.0);
+    }
+
+    void closingStoresThePrintChoice() {
+        ui.w<QCheckBox>("TotalChk")->setChecked(true);
+        session().DocEditMode = -1;
+        session().CurrentSellId = 7;
+        ui.close();
+        QCOMPARE(GetSetting("VNX", "software", "CB"), QStringLiteral("1"));
+        QCOMPARE(session().DocEditMode, 0);
+        QCOMPARE(session().CurrentSellId, 0);
+        QVERIFY(!session().BarcodeReaderMode);
+    }
+
+    // The scanner types its code key by key; the product is picked on the exact barcode.
+    void scanPicksOnTheExactBarcode() {
+        ui.scan(QStringLiteral("5001"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop"));
+        QCOMPARE(ui.text("Grouptxt"), QStringLiteral("Laptops"));
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("1"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("115.00"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("115.00"));
+        QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("15"));
+        QCOMPARE(ui.text("Availablelbl"), QStringLiteral("5"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
+        QVERIFY(ui.focused("BarCodetxt"));
+        QCOMPARE(ui.lineCount(), 0);  // a scan adds no line by itself
+
+        // The longer code is reached only through its own list: the shorter one matched first.
+        ui.scan(QStringLiteral("50012"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop"));
+        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("2"));
+    }
+
+    void unknownCodeStaysAndTheNextIsAppended() {
+        ui.scan(QStringLiteral("42"));
+        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("42"));
+        ui.scan(QStringLiteral("7001"));
+        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("427001"));
+        QCOMPARE(ui.text("Producttxt"), kNone);
+        ui.w<QLineEdit>("BarCodetxt")->clear();
+        ui.scan(QStringLiteral("7001"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Cable"));
+    }
+
+    // A product of the group the list leaves out is still picked, among every product.
+    void scanOfAProductOfOther() {
+        ui.scan(QStringLiteral("9001"));
+        QCOMPARE(ui.text("Grouptxt"), kNone);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Printer"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("300.00"));
+    }
+
+    void typingPicksOnTheWholeName() {
+        ui.typeInList("Producttxt", QStringLiteral("Lapto"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("0"));
+        ui.typeInList("Producttxt", QStringLiteral("Laptop"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("115.00"));
+        ui.typeInList("ProductIDtxt", QStringLiteral("7001"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Cable"));
+        QCOMPARE(ui.text("Grouptxt"), QStringLiteral("Cables"));
+        // The barcode list's placeholder resets the line.
+        ui.pick("ProductIDtxt", 0);
+        QCOMPARE(ui.text("Producttxt"), kNone);
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("0"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("0"));
+    }
+
+    void groupChoiceListsItsProducts() {
+        ui.pick("Grouptxt", 2);
+        QCOMPARE(ui.items("Producttxt"), (QStringList{kNone, "Laptop", "Laptop Pro"}));
+        ui.pick("Producttxt", 2);
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("230.00"));
+        ui.pick("Producttxt", 0);
+        for (const char* zero : {"Amounttxt", "Pricetxt", "Rtxt", "Sumtxt", "Availablelbl"}) QCOMPARE(ui.text(zero), QStringLiteral("0"));
+    }
+
+    // The pick of a product whose VAT is added on top: VAT of the undiscounted price, then the
+    // arrow brings the discount in.
+    void pickThenUpArrow() {
+        ui.scan(QStringLiteral("7001"));
+        QCOMPARE(ui.text("Rtxt"), QStringLiteral("5"));
+        QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("15"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("110"));
+        ui.arrow(true);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("2"));
+        QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("28.5"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("218.5"));
+    }
+
+    void boxesTakeDigitsAndPoint() {
+        ui.scan(QStringLiteral("5001"));
+        ui.type("Amounttxt", QStringLiteral("-1a.2.3"));
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("1.2.3"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("138.00"));
+        ui.type("Pricetxt", QStringLiteral("10.456"));
+        ui.w<QLineEdit>("Rtxt")->setFocus();
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.46"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("12.55"));
+    }
+
+    void addRefusals() {
+        ui.press("AddBut");
+        QCOMPARE(tp->last().text, kPickProduct);
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QVERIFY(ui.focused("Producttxt"));
+
+        // The down arrow stops at 0 and a zero quantity is refused.
+        ui.scan(QStringLiteral("5001"));
+        ui.arrow(false);
+        ui.arrow(false);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("0"));
+        ui.press("AddBut");
+        QCOMPARE(tp->last().text, kGiveQuantity);
+        ui.type("Amounttxt", QStringLiteral("abc"));
+        ui.press("AddBut");
+        QCOMPARE(tp->last().text, kGiveQuantity);
+        QCOMPARE(ui.lineCount(), 0);
+
+        // More than the hall stock: No changes nothing.
+        ui.type("Amounttxt", QStringLiteral("6"));
+        tp->answers = {MsgAnswer::No};
+        ui.press("AddBut");
+        QCOMPARE(tp->last().text, kAboveStock);
+        QCOMPARE(tp->last().buttons, MsgButtons::YesNo);
+        QCOMPARE(ui.lineCount(), 0);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("6"));
+        QVERIFY(ui.focused("Amounttxt"));
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.cell(1, SalesCol::Quantity), QStringLiteral("6"));
+    }
+
+    void linesAppendAndAlternate() {
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "1", "115.00", "0", "115.00", "90", "1", "0", "15"}));
+        QVERIFY(ui.grid()->isEnabled());
+        QVERIFY(ui.w<QWidget>("Frame1")->isEnabled());
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("115.00"));
+        QCOMPARE(ui.text("TotalBuyinglbl"), QStringLiteral("90.00"));
+        // The line fields are reset and the scanner box waits.
+        QCOMPARE(ui.text("Producttxt"), kNone);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("0"));
+        QVERIFY(ui.focused("BarCodetxt"));
+
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("8001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.line(2), (QStringList{"2", QString::number(cable), "Cable", "1", "100.00", "5", "110", "40", "2", "0", "15"}));
+        QCOMPARE(ui.cell(3, SalesCol::Service), QStringLiteral("1"));
+        QCOMPARE(ui.colour(1), QColor(Qt::white));
+        QCOMPARE(ui.colour(2), QColor(255, 238, 192));
+        QCOMPARE(ui.colour(3), QColor(Qt::white));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("275.00"));
+    }
+
+    // The same product again, with no line loaded, is merged into its line and priced at the
+    // merged quantity by the line maths.
+    void sameProductMerges() {
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE(ui.cell(1, SalesCol::Quantity), QStringLiteral("2"));
+        QCOMPARE(ui.cell(1, SalesCol::Total), QStringLiteral("218.5"));
+        QCOMPARE(ui.cell(1, SalesCol::AddTax), QStringLiteral("28.5"));
+        QCOMPARE(ui.cell(1, SalesCol::Buying), QStringLiteral("80"));
+        QCOMPARE(ui.cell(1, SalesCol::Serial), QStringLiteral("1"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("333.50"));
+        QCOMPARE(ui.text("Grouptxt"), kNone);
+        QCOMPARE(ui.text("Producttxt"), kNone);
+        // The product list holds every product again by the time the user reaches it.
+        ui.typeInList("Producttxt", QStringLiteral("Printer"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("300.00"));
+        QCOMPARE(ui.items("Producttxt").size(), 8);
+    }
+
+    void clickLoadsALineForReplacement() {
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        ui.clickRow(2);
+        QVERIFY(ui.form->LineEditMode);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Cable"));
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("1"));
+        ui.type("Amounttxt", QStringLiteral("3"));
+        ui.press("AddBut");
+        QVERIFY(!ui.form->LineEditMode);
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE(ui.line(2), (QStringList{"2", QString::number(cable), "Cable", "3", "100.00", "5", "327.75", "120", "2", "0", "42.75"}));
+        QCOMPARE(ui.colour(2), QColor(255, 238, 192));
+    }
+
+    void removingLines() {
+        for (const char* code : {"5001", "7001", "8001"}) {
+            ui.scan(QString::fromLatin1(code));
+            ui.press("AddBut");
+        }
+        ui.clickRow(2);
+        ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE(ui.cell(1, SalesCol::No), QStringLiteral("1"));
+        QCOMPARE(ui.cell(2, SalesCol::No), QStringLiteral("2"));
+        QCOMPARE(ui.cell(2, SalesCol::Product), QStringLiteral("Setup service"));
+        QCOMPARE(ui.cell(2, SalesCol::Serial), QStringLiteral("3"));
+        QCOMPARE(ui.cell(1, SalesCol::Buying), QStringLiteral("90.00"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("165.00"));
+        QVERIFY(!ui.form->LineEditMode);
+
+        // Right after an add the new line is the current one.
+        ui.scan(QStringLiteral("6001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(3, SalesCol::Serial), QStringLiteral("4"));
+        ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 2);
+        ui.press("ClearBut");
+        ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 0);
+        QCOMPARE(ui.grid()->model()->rowCount(), 1);
+        QVERIFY(!ui.grid()->isEnabled());
+        QVERIFY(!ui.w<QWidget>("Frame1")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("SaveBut")->isEnabled());
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("0"));
+    }
+
+    // One unit row per whole unit of a line, kept in step with the grid.
+    void workingSerialsFollowTheLines() {
+        WorkingSerials& serials = ui.form->workingSerials();
+        ui.scan(QStringLiteral("5001"));
+        ui.type("Amounttxt", QStringLiteral("2.5"));
+        ui.press("AddBut");
+        QCOMPARE(serials.countOfLine(1), 2);
+        ui.scan(QStringLiteral("7001"));
+        ui.type("Amounttxt", QStringLiteral("0.5"));
+        ui.press("AddBut");
+        QCOMPARE(serials.countOfLine(2), 0);
+        QCOMPARE(serials.rowsOfLine(1).first().component, QStringLiteral("Laptop"));
+        QCOMPARE(serials.rowsOfLine(1).first().product_id, laptop);
+
+        ui.scan(QStringLiteral("7001"));  // merged: 1.5 units, one whole unit
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(2, SalesCol::Quantity), QStringLiteral("1.5"));
+        QCOMPARE(serials.countOfLine(2), 1);
+
+        ui.clickRow(1);  // replaced with 3 units: fresh rows
+        serials.setSerial(serials.rowsOfLine(1).first().id, QStringLiteral("SN-1"));
+        ui.type("Amounttxt", QStringLiteral("3"));
+        ui.press("AddBut");
+        QCOMPARE(serials.countOfLine(1), 3);
+        QVERIFY(serials.serialsOfLine(1).isEmpty());
+
+        ui.clickRow(1);
+        ui.press("ClearBut");
+        QCOMPARE(serials.countOfLine(1), 0);
+        QCOMPARE(serials.countOfLine(2), 1);
+        QCOMPARE(ui.cell(1, SalesCol::Serial), QStringLiteral("2"));
+        ui.scan(QStringLiteral("8001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(2, SalesCol::Serial), QStringLiteral("3"));
+    }
+
+    // Every change of the lines of a new invoice is kept in the draft, which the next opening restores.
+    void draftFollowsTheLines() {
+        auto draftQuantities = [] {
+            QStringList q;
+            Query rows = db().query(QStringLiteral("SELECT Product, Amount FROM Comin_Detail_Temp1 ORDER BY rowid"));
+            while (rows.next()) q << rows.toText(0) + u'=' + rows.toText(1);
+            return q;
+        };
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");  // merged: the draft holds the raised quantity
+        QCOMPARE(draftQuantities(), (QStringList{"Laptop=2", "Cable=1"}));
+        ui.scan(QStringLiteral("6001"));
+        ui.press("AddBut");
+
+        ui.close();
+        ui.open();
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "2", "115.00", "0", "230.00", "180.00", "1", "0", "30"}));
+        QCOMPARE(ui.colour(2), QColor(255, 238, 192));
+        QCOMPARE(ui.colour(3), QColor(Qt::white));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("350.00"));
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        QVERIFY(ui.w<QWidget>("Frame1")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("ExprtDataBut")->isEnabled());
+        // The line counter goes on after the restored lines.
+        ui.scan(QStringLiteral("8001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(4, SalesCol::Serial), QStringLiteral("4"));
+        QCOMPARE(draftQuantities().size(), 4);
+
+        // Removing every line empties the draft.
+        for (int i = 0; i < 4; ++i) ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(draftQuantities().isEmpty());
+    }
+
+    void aSavedInvoiceOpenedForEditingIsNotDrafted() {
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.close();
+        session().DocEditMode = -1;
+        ui.open();
+        QCOMPARE(ui.lineCount(), 0);
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Comin_Detail_Temp1")).toString(), QStringLiteral("Laptop"));
+    }
+
+    // The totals follow the lines: 200 at 10 % discount and 15 % VAT gives 207.00, paid follows
+    // the net under cash, and credit leaves the whole net due.
+    void totalsFollowTheLines() {
+        addSaleItem({QStringLiteral("Desk"), laptops, QStringLiteral("4001"), 200, 150, 5});
+        ui.scan(QStringLiteral("4001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("200.00"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("230.00"));
+        QTest::mouseClick(ui.w<QCheckBox>("RebateChk"), Qt::LeftButton, {}, QPoint(ui.w<QCheckBox>("RebateChk")->width() - 6, 8));
+        QVERIFY(ui.w<QCheckBox>("RebateChk")->isChecked());
+        ui.type("Rebatetxt", QStringLiteral("10"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Text2"), QStringLiteral("0.00"));
+
+        ui.pick("Paymenttxt", 1);
+        QVERIFY(ui.w<QWidget>("PPtxt")->isVisible());
+        QVERIFY(ui.w<QWidget>("PayedChk")->isVisible());
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("0"));
+        QCOMPARE(ui.text("Text2"), QStringLiteral("-207.00"));
+        ui.type("Paytxt", QStringLiteral("1500"));
+        ui.w<QLineEdit>("Rebatetxt")->setFocus();
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("1,500.00"));
+
+        // The removal of the last line puts the totals back.
+        ui.press("ClearBut");
+        for (const char* zero : {"Totallbl", "Rebatetxt", "Tributetxt", "Paytxt", "Text2"})
+            QVERIFY2(ui.text(zero) == u"0", zero);
+        QVERIFY(!ui.w<QCheckBox>("RebateChk")->isChecked());
+        QVERIFY(!ui.w<QWidget>("Frame1")->isEnabled());
+    }
+
+    // The invoice keeps its own customer; the picker writes into the form's customer box.
+    void theFormKeepsItsOwnCustomer() {
+        registerSalesForms();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        const qint64 omar = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Sara', 1, 1, 0)"));
+        const qint64 sara = db().lastInsertId();
+        ui.close();
+        ui.open();
+        QCOMPARE(ui.form->customerId(), 0);
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        QCOMPARE(ui.form->customerId(), omar);
+        session().SelectedPartyId = sara;  // another window's picker or reset
+        QCOMPARE(ui.form->customerId(), omar);
+        HandOverCustomer(PickerTag::Sales, sara, QStringLiteral("Sara"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Sara"));
+        QCOMPARE(ui.form->customerId(), sara);
+    }
+
+    void quickSearchTakesWildcardsAsLetters_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("percent is a letter") << "A%" << "cmdGo" << QStringList{"A%B spare"};
+        QTest::newRow("underscore is a letter") << "A_" << "Command7" << QStringList{};
+        QTest::newRow("contains") << "top" << "Command5" << QStringList{"Laptop", "Laptop Pro"};
+        QTest::newRow("ends with") << "spare" << "Command6" << QStringList{"A%B spare", "AXB spare"};
+        QTest::newRow("case does not count") << "CABLE" << "cmdGo" << QStringList{"Cable"};
+        QTest::newRow("empty key lists all") << "" << "cmdGo"
+                                             << QStringList{"A%B spare", "AXB spare", "Cable", "Laptop", "Laptop Pro", "Printer", "Setup service"};
+    }
+    void quickSearchTakesWildcardsAsLetters() {
+        QFETCH(QString, key);
+        QFETCH(QString, button);
+        ui.w<QTabWidget>("sstabTreeView")->setCurrentIndex(2);
+        ui.type("txtKey", key);
+        QTest::mouseClick(ui.w<QPushButton>(qPrintable(button)), Qt::LeftButton);
+        QAbstractItemModel* results = ui.w<QListView>("lstResult")->model();
+        QStringList names;
+        for (int r = 0; r < results->rowCount(); ++r) names << results->index(r, 0).data().toString();
+        QTEST(names, "names");
+    }
+
+    void quickSearchGroupFilterAndPick() {
+        ui.w<QTabWidget>("sstabTreeView")->setCurrentIndex(2);
+        ui.w<QCheckBox>("chkAllType")->setFocus();
+        QTest::keyClick(ui.w<QCheckBox>("chkAllType"), Qt::Key_Space);
+        QVERIFY(ui.w<QComboBox>("cboType")->isEnabled());
+        ui.type("txtKey", QString());
+        QTest::keyClick(ui.w<QLineEdit>("txtKey"), Qt::Key_Return);
+        auto* list = ui.w<QListView>("lstResult");
+        QCOMPARE(list->model()->rowCount(), 0);  // the placeholder group holds nothing
+        ui.pick("cboType", 2);
+        QTest::mouseClick(ui.w<QPushButton>("cmdGo"), Qt::LeftButton);
+        QCOMPARE(list->model()->rowCount(), 2);
+        const QModelIndex pro = list->model()->index(1, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(pro).center());
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop Pro"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("230.00"));
+    }
+
+    void treeClickPicksAProduct() {
+        ui.w<QTabWidget>("sstabTreeView")->setCurrentIndex(1);
+        auto* tree = ui.w<QTreeView>("tvwType");
+        const QModelIndex group = tree->model()->index(1, 0);
+        tree->expand(group);
+        QCOMPARE(group.data(ProductTreeModel::PictureRole).toInt(), 5);
+        const QModelIndex pro = tree->model()->index(1, 0, group);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(pro).center());
+        QCOMPARE(ui.form->picking().lastNodeText, QStringLiteral("Laptop Pro"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("230.00"));
+        tree->collapse(group);
+        QCOMPARE(group.data(ProductTreeModel::PictureRole).toInt(), 4);
+    }
+
+    void scannerModeButton() {
+        ui.press("ownerButton4");
+        QCOMPARE(tp->last().text, QStringLiteral("تم إيقاف قراءة الباركود"));
+        QCOMPARE(tp->last().icon, MsgIcon::None);
+        QVERIFY(!session().BarcodeReaderMode);
+        QVERIFY(ui.focused("Grouptxt"));
+        // Outside scanner mode an added line sends the focus to the barcode list.
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        QVERIFY(ui.focused("ProductIDtxt"));
+        ui.press("ownerButton4");
+        QCOMPARE(tp->last().text, QStringLiteral("تم تفعيل قراءة الباركود"));
+        QVERIFY(session().BarcodeReaderMode);
+        QVERIFY(ui.focused("BarCodetxt"));
+    }
+
+    void locationPanelListsTheLines() {
+        ui.scan(QStringLiteral("6001"));
+        ui.press("AddBut");
+        ui.typeInList("Producttxt", QStringLiteral("A%B spare"));
+        ui.press("AddBut");
+        ui.form->picking().ownerButton7_Click();
+        QVERIFY(ui.w<QWidget>("picLocate")->isVisible());
+        QCOMPARE(ui.items("cboProduct"), (QStringList{kNone, "AXB spare", "A%B spare"}));
+        ui.pick("cboProduct", 2);
+        QCOMPARE(ui.text("txtLocate"), QStringLiteral("Shelf 4"));
+        ui.press("ownerButton6");
+        QVERIFY(!ui.w<QWidget>("picLocate")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSalesForm)
+#include "test_sales_form.moc"
