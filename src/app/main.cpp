@@ -13,6 +13,8 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
 #include "documents/DocumentHooks.h"
+#include "documents/SalesForms.h"
+#include "documents/SerialHooks.h"
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
 #include "parties/CustomersFrm.h"
@@ -71,6 +73,8 @@ void wireModules() {
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
     tirvex::registerVoucherForms();
+    tirvex::registerSalesForms();
+    tirvex::registerSerialWindows();
     tirvex::SetSaleReceiptOpener([](const tirvex::SaleReceiptRequest& r) {
         tirvex::OpenSaleReceipt(r.newInvoice, r.onCredit, r.electronic, r.customer, r.netTotal);
     });
