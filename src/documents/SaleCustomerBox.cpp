@@ -336,9 +336,11 @@ void SaleCustomerBox::Command4_Click() {
 // --- Picker ---
 
 void SaleCustomerBox::ownerButton5_Click() {
-    // The picker hands the name to the sales form by its name: to this box's form.
-    QWidget* form = window();
-    if (form && form->objectName() == kSalesFormName)
+    // The picker hands the name to the sales form by its name: to this box's form, which is
+    // not the top-level window when the form is a child of the main window.
+    QWidget* form = parentWidget();
+    while (form && form->objectName() != kSalesFormName) form = form->parentWidget();
+    if (form)
         registerPickerForm(kSalesFormName, [form = QPointer<QWidget>(form)] { return form.data(); });
     try {
         OpenCustomerPicker(PickerTag::Sales);
