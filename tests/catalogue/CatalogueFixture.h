@@ -14,6 +14,7 @@
 
 #include "StaffRows.h"
 #include "TestFolder.h"
+#include "FormControls.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "catalogue/EntryList.h"
@@ -79,37 +80,13 @@ inline void typeKeys(QWidget* target, const QString& text) {
 }
 
 // Works the product form by its controls' names.
-class ProductsDriver {
+class ProductsDriver : public FormControls<ProductsFrm> {
 public:
-    ProductsFrm* form = nullptr;
-
-    void open() {
-        forms().show<ProductsFrm>(ShowMode::Window);
-        form = forms().loaded<ProductsFrm>();
-        QVERIFY(form);
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void close() {
-        unloadAllForms();
-        form = nullptr;
-    }
-
-    template <class T>
-    T* w(const char* name) const {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
+    void open() { showAsWindow(); }
     QLineEdit* box(const char* name) const { return w<QLineEdit>(name); }
     EntryList* list(const char* name) const { return w<EntryList>(name); }
     OwnerButton* button(const char* name) const { return w<OwnerButton>(name); }
     QTableView* grid() const { return w<QTableView>("FG"); }
-    QString text(const char* name) const {
-        if (auto* l = form->findChild<QLabel*>(QLatin1String(name))) return l->text();
-        if (auto* c = form->findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
-        return box(name)->text();
-    }
 
     // Replaces a box's text as a user does: select it all and type over it.
     void type(const char* name, const QString& text) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FormControls.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -47,38 +48,13 @@ inline qint64 scalarInt(const QString& sql, std::initializer_list<QVariant> valu
 }
 
 // Works ReceFrm or PayFrm as a user does.
-class VoucherDriver {
+class VoucherDriver : public FormControls<VoucherFrm> {
 public:
-    VoucherFrm* form = nullptr;
-
-    // Shown as a plain window, so the test goes on while it is open; the modal path has its own tests.
     void open(VoucherBook book) {
         if (book == VoucherBook::Receipt)
-            forms().show<ReceFrm>(ShowMode::Window);
+            showAsWindow<ReceFrm>();
         else
-            forms().show<PayFrm>(ShowMode::Window);
-        form = book == VoucherBook::Receipt ? static_cast<VoucherFrm*>(forms().loaded<ReceFrm>())
-                                            : static_cast<VoucherFrm*>(forms().loaded<PayFrm>());
-        QVERIFY(form);
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void close() {
-        unloadAllForms();
-        form = nullptr;
-    }
-
-    template <class T>
-    T* w(const char* name) const {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
-    QString text(const char* name) const {
-        if (auto* c = form->findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
-        if (auto* p = form->findChild<QPlainTextEdit*>(QLatin1String(name))) return p->toPlainText();
-        if (auto* l = form->findChild<QLabel*>(QLatin1String(name))) return l->text();
-        return w<QLineEdit>(name)->text();
+            showAsWindow<PayFrm>();
     }
     QStringList entries(const char* name) const {
         QStringList list;

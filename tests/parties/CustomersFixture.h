@@ -13,6 +13,7 @@
 
 #include "StaffRows.h"
 #include "TestFolder.h"
+#include "FormControls.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "catalogue/CatalogueFixture.h"
@@ -60,34 +61,9 @@ inline void addRepairCard(qint64 customer, double amount) {
 }
 
 // Works the customer window by its controls' names.
-class CustomersDriver {
+class CustomersDriver : public FormControls<CustomersFrm> {
 public:
-    CustomersFrm* form = nullptr;
-
-    // Shown as a plain window, so the test goes on while it is open; the modal path has its own tests.
-    void open() {
-        forms().show<CustomersFrm>(ShowMode::Window);
-        form = forms().loaded<CustomersFrm>();
-        QVERIFY(form);
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void close() {
-        unloadAllForms();
-        form = nullptr;
-    }
-
-    template <class T>
-    T* w(const char* name) const {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
-    QString text(const char* name) const {
-        if (auto* c = form->findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
-        if (auto* p = form->findChild<QPlainTextEdit*>(QLatin1String(name))) return p->toPlainText();
-        return w<QLineEdit>(name)->text();
-    }
+    void open() { showAsWindow(); }
     void type(const char* name, const QString& text) {
         QWidget* box = w<QWidget>(name);
         box->setFocus();

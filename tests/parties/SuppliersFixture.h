@@ -44,19 +44,12 @@ inline void addPurchaseReturn(qint64 supplier, double total) {
 
 // Works a form by its controls' names.
 template <class Form>
-class Driver {
+class Driver : public FormControls<Form> {
 public:
-    Form* form = nullptr;
-
-    template <class T>
-    T* w(const char* name) const {
-        T* found = form->template findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
-    QString text(const char* name) const { return w<QLineEdit>(name)->text(); }
+    using FormControls<Form>::form;
+    using FormControls<Form>::text;
     void type(const char* name, const QString& text) {
-        auto* box = w<QLineEdit>(name);
+        auto* box = this->template w<QLineEdit>(name);
         box->setFocus();
         box->selectAll();
         if (text.isEmpty())
@@ -65,16 +58,16 @@ public:
             typeKeys(box, text);
     }
     void pick(const char* name, int entry) {
-        auto* c = w<QComboBox>(name);
+        auto* c = this->template w<QComboBox>(name);
         c->setFocus();
         while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
         while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
     }
-    void choose(const char* option) { QTest::mouseClick(w<QRadioButton>(option), Qt::LeftButton); }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
-    bool enabled(const char* name) const { return w<QWidget>(name)->isEnabled(); }
+    void choose(const char* option) { QTest::mouseClick(this->template w<QRadioButton>(option), Qt::LeftButton); }
+    void press(const char* name) { QTest::mouseClick(this->template w<OwnerButton>(name), Qt::LeftButton); }
+    bool enabled(const char* name) const { return this->template w<QWidget>(name)->isEnabled(); }
 
-    QTableView* grid(const char* name = "FG") const { return w<QTableView>(name); }
+    QTableView* grid(const char* name = "FG") const { return this->template w<QTableView>(name); }
     int gridRows() const { return grid()->model()->rowCount(); }
     QString cell(int gridRow, int column) const { return grid()->model()->index(gridRow - 1, column).data().toString(); }
     QColor cellColour(int gridRow, int column) const {
@@ -96,17 +89,7 @@ public:
 
 class SuppliersDriver : public Driver<InsuranceFrm> {
 public:
-    void open() {
-        forms().show<InsuranceFrm>(ShowMode::Window);
-        form = forms().loaded<InsuranceFrm>();
-        QVERIFY(form);
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void close() {
-        unloadAllForms();
-        form = nullptr;
-    }
+    void open() { showAsWindow(); }
     // The search: the field's entry, then the text typed.
     void search(int field, const QString& text) {
         pick("SearchFieldtxt", field);
