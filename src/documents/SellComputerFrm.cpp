@@ -43,6 +43,7 @@
 #include "documents/SaleDraft.h"
 #include "documents/PrintSetupFrm.h"
 #include "documents/ThermalReceipt.h"
+#include "documents/TransferFile.h"
 #include "mainwindow/MainFrm.h"
 #include "documents/SaleQr.h"
 #include "documents/SaleStore.h"
@@ -378,6 +379,8 @@ QWidget* SellComputerFrm::buildSideButtons() {
     connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
     connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
     connect(ownerButton10, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton10_Click(); }); });
+    connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
+    connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
     connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
     // The return and search windows are not built yet: greyed, as their menu entries are.
     ownerButton12->setEnabled(false);
@@ -1280,6 +1283,57 @@ void SellComputerFrm::LogOffBut_Click() {
         main->ownerButton10_Click();
     else
         forms().unloadBusinessForms();
+}
+
+// ---- transfer file ----
+
+void SellComputerFrm::ExprtDataBut_Click() { ExportSaleTransferFile(session().PrintSellId); }
+
+void SellComputerFrm::ImprtDataBut_Click() {
+    const SaleImportResult result = ImportSaleTransferFile();
+    if (result.outcome == TransferOutcome::UnknownProduct) {
+        NewBut_Click();
+        return;
+    }
+    if (result.outcome != TransferOutcome::Done || !result.invoice) return;
+    const SaleTransferImport& in = *result.invoice;
+    NewBut2_Click();
+    serials_->clear();
+    if (in.customerAdded) customerBox_->refill();
+    customerBox_->selectCustomerById(in.customerId);
+    DTPurchase->setDate(in.DTPurchase);
+    QList<QStringList> rows = in.lines;
+    totals_.setLineTaxes(TotalsLinesFromGrid(db(), rows));
+    totals_.setPayKind(in.Paymenttxt);
+    totals_.setChecked(TotalsControl::PayedChk, in.PayedChk);
+    totals_.setText(TotalsControl::Numbertxt, in.Numbertxt);
+    totals_.setText(TotalsControl::Banktxt, in.Banktxt);
+    if (in.DTCheck.isValid()) totals_.setCheckDue(in.DTCheck);
+    totals_.setGross(in.Totallbl);
+    totals_.setRebatePercent(in.RebateChk);
+    totals_.setRebate(in.Rebatetxt);
+    totals_.setTributePercent(in.TributeChk);
+    totals_.setTribute(in.Tributetxt);
+    totals_.setNet(in.TotalPricelbl);
+    totals_.setBuyingTotal(in.TotalBuyinglbl);
+    FGOrder();
+    if (!rows.isEmpty()) {
+        LineGridModel& lines = *FG->lines();
+        lines.setRows(int(rows.size()) + 1);
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            lines.setLine(r, rows.at(r - 1));
+            lines.setColour(r, RowBackColor);
+            RowBackColor = nextRowColour(RowBackColor);
+            if (r - 1 < in.serials.size())
+                for (const TransferSerialRow& row : in.serials.at(r - 1))
+                    serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
+        }
+        FG->setEnabled(true);
+        totals_.setFrame1Enabled(true);
+        SaveBut->setEnabled(true);
+    }
+    serials_->setCmpIndexCounter(in.cmpIndexCounter);
+    showTotals();
 }
 
 }  // namespace tirvex

@@ -66,6 +66,9 @@ public:
     void ownerButton10_Click();
     void ownerButton11_Click();
     void LogOffBut_Click();
+    // The transfer file: the saved invoice out, an invoice of another shop in as a new, unsaved one.
+    void ExprtDataBut_Click();
+    void ImprtDataBut_Click();
     // The invoice as the save reads it from the boxes, the grid and the working serial list.
     SaleInvoice invoiceFromForm() const;
     // The lines of the saved invoice on the form, as loaded (empty for a new invoice).

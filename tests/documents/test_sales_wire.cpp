@@ -1,5 +1,7 @@
 // The sales form's save, opening, new and delete buttons as a cashier works them, checked on the
 // database and on the screen.
+#include <QFile>
+
 #include "SellComputerFrmFixture.h"
 #include "core/Rights.h"
 #include "documents/SaleStore.h"
@@ -241,6 +243,28 @@ private slots:
         QCOMPARE(ui.lineCount(), 0);
         QVERIFY(ui.form->snapshot().isEmpty());
         QVERIFY(!ui.w<QWidget>("DeleteBut")->isEnabled());
+    }
+
+    void transferFileCarriesTheInvoiceIntoAnUnsavedOne() {
+        const qint64 id = saveNew();
+        const QString file = folder->path() + QStringLiteral("/SaleInv.htm");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ExprtDataBut")->click();
+        QVERIFY2(QFile::exists(file), qPrintable(tp->texts().join(u'|')));
+        ui.press("NewBut");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ImprtDataBut")->click();
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.cell(1, SalesCol::Product), QStringLiteral("Laptop"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Omar"));
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000002"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("595.00"));
+        QCOMPARE(session().DocEditMode, 0);
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("PrintBut")->isEnabled());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(1));
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1).size(), 2);
+        Q_UNUSED(id);
     }
 
     void newBut2ResetsWithoutDraftOrVat() {
