@@ -1,6 +1,7 @@
 // The sales form's function keys, print panel, spreadsheet copy and log-off, pressed where a
 // cashier presses them.
 #include "SellComputerFrmFixture.h"
+#include "Tools.h"
 #include "core/Rights.h"
 #include "documents/SerialTrakingfrm.h"
 
@@ -125,6 +126,29 @@ private slots:
         ui.press("PrintBut");
         QVERIFY(panel->isHidden());
         QVERIFY(ui.w<QWidget>("TotalChk")->isHidden());
+    }
+
+    // The spreadsheet copy of the lines; only an administrator's carries the buying prices.
+    void spreadsheetCopy_data() {
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("administrator") << true;
+        QTest::newRow("cashier") << false;
+    }
+    void spreadsheetCopy() {
+        QFETCH(bool, admin);
+        startAs(admin);
+        ui.press("ownerButton10");
+        QVERIFY(tp->openedUrls.isEmpty());  // no line: nothing
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.press("ownerButton10");
+        QCOMPARE(tp->openedUrls.size(), 1);
+        const ToolRun unzip = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), tp->openedUrls.first().toLocalFile(),
+                                                               QStringLiteral("xl/sharedStrings.xml")});
+        QVERIFY(unzip.ok());
+        const QString strings = QString::fromUtf8(unzip.out);
+        QVERIFY(strings.contains(QStringLiteral("Laptop")));
+        QCOMPARE(strings.contains(QStringLiteral("سعر الشراء")), admin);
     }
 
     void returnAndSearchAreGreyed() {
