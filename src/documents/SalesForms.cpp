@@ -1,6 +1,8 @@
 #include "documents/SalesForms.h"
 
+#include "core/Session.h"
 #include "documents/SellComputerFrm.h"
+#include "documents/SerialHooks.h"
 #include "mainwindow/MenuEntries.h"
 #include "parties/CustomerPicker.h"
 
@@ -10,6 +12,17 @@ void registerSalesForms() {
     registerFormOpener<SellComputerFrm>(QStringLiteral("SellComputerFrm"));
     // The customer picker writes its choice into the form's customer box, wherever the form is shown.
     registerPickerForm<SellComputerFrm>(QStringLiteral("SellComputerFrm"));
+    // The serial tracking opens the invoice that sold a serial, on the form already open or a new one.
+    SetSerialSaleOpener([](qint64 sellId) {
+        session().CurrentSellId = sellId;
+        session().DocEditMode = -1;
+        if (auto* open = forms().loaded<SellComputerFrm>()) {
+            open->Form_Load();
+            forms().show(open, ShowMode::Child);
+        } else {
+            forms().show<SellComputerFrm>(ShowMode::Child);
+        }
+    });
 }
 
 }  // namespace tirvex

@@ -11,7 +11,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QStandardItemModel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -22,10 +25,12 @@
 #include "catalogue/BoxRules.h"
 #include "catalogue/EntryList.h"
 #include "catalogue/ProductSearch.h"
+#include "catalogue/Pro2Frm.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/ExcelExport.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -36,6 +41,12 @@
 #include "documents/PickingTabs.h"
 #include "documents/SaleCustomerBox.h"
 #include "documents/SaleDraft.h"
+#include "documents/PrintSetupFrm.h"
+#include "documents/ThermalReceipt.h"
+#include "documents/TransferFile.h"
+#include "mainwindow/MainFrm.h"
+#include "documents/SaleQr.h"
+#include "documents/SaleStore.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
 
@@ -171,6 +182,7 @@ void SellComputerFrm::build() {
     buildHiddenPanels();
     bindEntryLine();
     bindTotals();
+    bindKeys();
     connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
     resize(twips(15360), twips(9600));
 }
@@ -361,6 +373,18 @@ QWidget* SellComputerFrm::buildSideButtons() {
     col->addStretch(1);
     // The form closes as its close box does.
     connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
+    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
+    connect(ownerButton10, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton10_Click(); }); });
+    connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
+    connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
+    connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
+    // The return and search windows are not built yet: greyed, as their menu entries are.
+    ownerButton12->setEnabled(false);
+    ownerButton13->setEnabled(false);
     return side;
 }
 
@@ -399,6 +423,9 @@ void SellComputerFrm::buildHiddenPanels() {
     print->addWidget(ownerButton8, 1, 0);
     print->addWidget(ownerButton9, 1, 1);
     print->addWidget(TotalChk, 2, 0, 1, 2);
+    connect(ownerButton8, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton8_Click(); }); });
+    connect(ownerButton9, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton9_Click(); }); });
+    connect(tabs_->ownerButton11, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton11_Click(); }); });
     ExportFrm->setGeometry(twips(600), twips(4500), twips(3600), twips(1500));
     ExportFrm->hide();
 
@@ -598,31 +625,135 @@ void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
 // ---- opening, reset and unload ----
 
 void SellComputerFrm::Form_Load() {
-    editingSaved_ = session().DocEditMode == -1;
-    openedSellId_ = editingSaved_ ? session().CurrentSellId : 0;
-    serials_->clear();
-    guarded([&] { FGOrder(); });
-    guarded([&] { PrepareForm(); });
-    tabs_->FillProductTree();
-    if (!editingSaved_) guarded([&] { LoadDraft(); });
-    const QString withTax = GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"));
-    bool numeric = false;
-    const int includeTax = withTax.toInt(&numeric);
-    if (numeric) session().PricesIncludeTax = includeTax == 1;
-    totals_.setPricesIncludeTax(session().PricesIncludeTax);
-    if (!editingSaved_) {
-        totals_.applyCompanyVat(line_->vatRate);
-        showTotals();
-    }
-    tabs_->searchAllGroups = true;
-    tabs_->setCurrentIndex(0);
-    const bool admin = IsAdmin(session().CurrentStaffId);
+    // A failed step stops the opening with the engine's message: going on would show rows of an
+    // earlier invoice as if they were this one's.
+    guarded([&] { openInvoice(); });
+}
+
+void SellComputerFrm::openInvoice() {
+    Session& s = session();
+    editingSaved_ = s.DocEditMode == -1;
+    openedSellId_ = editingSaved_ ? s.CurrentSellId : 0;
+    snapshot_.clear();
+    LoadedQty.clear();
+    RemoveSalePictures();
+    const bool admin = IsAdmin(s.CurrentStaffId);
     DTPurchase->setEnabled(admin);
+    Pricetxt->setReadOnly(false);
     Rtxt->setReadOnly(!admin);
+    Rebatetxt->setReadOnly(!admin);
+    showNumber(SaleStore(db()).nextInvoiceNumber());
+    PrepareForm();
+    FGOrder();
+    tabs_->FillProductTree();
+    tabs_->setCurrentIndex(0);
+    tabs_->searchAllGroups = true;
+    serials_->clear();
+    if (!editingSaved_) LoadDraft();
+    totals_.applyCompanyVat(line_->vatRate);
+    bool numeric = false;
+    const int printBalance =
+        GetSetting(QStringLiteral("VNX"), QStringLiteral("software"), QStringLiteral("CB")).toInt(&numeric);
+    if (numeric) TotalChk->setChecked(printBalance != 0);
+    const int includeTax =
+        GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo")).toInt(&numeric);
+    if (numeric) s.PricesIncludeTax = includeTax == 1;
+    totals_.setPricesIncludeTax(s.PricesIncludeTax);
     totals_.hideBuyingTotal();
     showTotals();
-    session().BarcodeReaderMode = true;
+    if (editingSaved_ && !loadSaved()) return;
+    s.BarcodeReaderMode = true;
+    tabs_->BarCodetxt->clear();
     tabs_->BarCodetxt->setFocus();
+}
+
+void SellComputerFrm::showNumber(const QString& number) {
+    ReceNotxt->setText(number);
+    picBarCode->setPixmap(QPixmap::fromImage(InvoiceBarcodePicture(number)));
+    if (!WriteInvoiceBarcode(number)) qCWarning(lcSalesForm) << "invoice barcode picture not written for" << number;
+}
+
+bool SellComputerFrm::loadSaved() {
+    Session& s = session();
+    s.PrintSellId = s.CurrentSellId;
+    const SaleOpenResult o = SaleStore(db()).open(s.CurrentSellId);
+    if (!o.ok) return false;
+    // The stored sums are shown as stored; the VAT still needs to know the lines.
+    QList<QStringList> rows;
+    for (const SaleLine& l : o.lines) rows << l.cells;
+    totals_.setLineTaxes(TotalsLinesFromGrid(db(), rows));
+    if (o.headerFound) {
+        const SaleHeader& h = o.header;
+        showNumber(o.number);
+        if (o.customerFound) customerBox_->selectCustomerById(h.customerId);
+        DTPurchase->setDate(h.saleDate);
+        totals_.setChecked(TotalsControl::PayedChk, h.payed);
+        totals_.setPayKind(int(h.payKind));
+        totals_.setText(TotalsControl::PPtxt, h.creditDays);
+        totals_.setGross(h.total);
+        totals_.setRebatePercent(h.rebatePercent);
+        totals_.setRebate(h.rebate);
+        totals_.setTributePercent(h.tributePercent);
+        totals_.setTribute(h.tribute);
+        totals_.setNet(h.net);
+        totals_.setBuyingTotal(h.buyingTotal);
+        showTotals();
+    }
+    FGOrder();
+    if (o.lines.empty()) return false;
+    LineGridModel& lines = *FG->lines();
+    const int n = int(o.lines.size());
+    lines.setRows(n + 1);
+    QString colour = kWhiteRow;
+    for (int r = 1; r <= n; ++r) {
+        const SaleLine& line = o.lines[std::size_t(r - 1)];
+        lines.setLine(r, line.cells);
+        lines.setColour(r, colour);
+        colour = nextRowColour(colour);
+        const int cmp = WorkingSerials::groupNumberOf(line.cells);
+        for (const QString& serial : line.serials)
+            serials_->addRow(cmp, ParseAmount(line.cell(SaleColId)), line.cell(SaleColName), serial);
+    }
+    serials_->setCmpIndexCounter(o.cmpIndexCounter);
+    snapshot_ = o.snapshot;
+    LoadedQty.assign(std::size_t(n + 2), 0.0);
+    for (int r = 1; r <= n; ++r) LoadedQty[std::size_t(r)] = snapshot_.loadedQty(r);
+    FG->setEnabled(true);
+    PrintBut->setEnabled(true);
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+    totals_.setFrame1Enabled(true);
+    showTotals();
+    ExprtDataBut->setEnabled(false);
+    return true;
+}
+
+void SellComputerFrm::NewBut_Click() {
+    session().DocEditMode = 0;
+    SaleDraft(db()).empty();
+    Form_Load();
+    if (session().BarcodeReaderMode) {
+        tabs_->BarCodetxt->clear();
+        tabs_->BarCodetxt->setFocus();
+    }
+}
+
+void SellComputerFrm::NewBut2_Click() {
+    session().DocEditMode = 0;
+    editingSaved_ = false;
+    openedSellId_ = 0;
+    snapshot_.clear();
+    LoadedQty.clear();
+    SaleDraft(db()).empty();
+    ReceNotxt->setText(SaleStore(db()).nextInvoiceNumber());
+    PrepareForm();
+    FGOrder();
+}
+
+void SellComputerFrm::DeleteBut_Click() {
+    const SaleDeleteResult result =
+        SaleStore(db()).remove(openedSellId_, ReceNotxt->text(), snapshot_, session().CurrentStaffId);
+    if (result.outcome == SaleDeleteOutcome::Deleted) NewBut_Click();
 }
 
 void SellComputerFrm::FGOrder() {
@@ -828,6 +959,8 @@ void SellComputerFrm::writeSums() {
     const std::vector<QStringList> all = FG->allLines();
     totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end())));
     showTotals();
+    // Changed lines can be saved, also after a save turned the form to editing the invoice.
+    if (FG->hasLines()) SaveBut->setEnabled(true);
 }
 
 void SellComputerFrm::endOfLineChange() {
@@ -942,6 +1075,265 @@ void SellComputerFrm::ClearBut_Click() {
     }
     // The removal of the last line empties the draft too.
     SaveDraft();
+}
+
+// ---- saving ----
+
+SaleInvoice SellComputerFrm::invoiceFromForm() const {
+    const Session& s = session();
+    SaleInvoice invoice;
+    SaleHeader& h = invoice.header;
+    h.customerName = customerBox_->customerName();
+    h.customerId = customerBox_->customerId();
+    h.saleDate = DTPurchase->date();
+    h.dueDate = DTCheck->date();
+    h.payed = PayedChk->isChecked();
+    h.payKind = SalePayKind(qBound(0, Paymenttxt->currentIndex(), 2));
+    h.creditDays = PPtxt->text();
+    h.total = Totallbl->text();
+    h.rebatePercent = RebateChk->isChecked();
+    h.rebate = Rebatetxt->text();
+    h.tributePercent = TributeChk->isChecked();
+    h.tribute = Tributetxt->text();
+    h.vatAmount = Remtxt->text();
+    h.net = TotalPricelbl->text();
+    h.buyingTotal = TotalBuyinglbl->text();
+    h.pricesIncludeTax = s.PricesIncludeTax;
+    if (FG->hasLines()) {
+        for (const QStringList& cells : FG->allLines()) {
+            SaleLine line;
+            line.cells = cells;
+            for (const WorkingSerialRow& row : serials_->rowsOfLine(WorkingSerials::groupNumberOf(cells)))
+                line.serials << row.serialText();
+            invoice.lines.push_back(std::move(line));
+        }
+    }
+    invoice.editId = editingSaved_ ? openedSellId_ : 0;
+    invoice.staffId = s.CurrentStaffId;
+    invoice.fromRepairCard = s.SaleFromMaint;
+    invoice.repairCardId = s.CurrentMaintId;
+    return invoice;
+}
+
+void SellComputerFrm::SaveBut_Click() {
+    const SaleSaveResult result = SaleStore(db()).save(invoiceFromForm(), snapshot_);
+    if (result.nowEditing()) switchToEditing(result.invoiceId, result.number, result.snapshot);
+    if (result.closingStepsRan()) {
+        PrintBut->setEnabled(true);
+        ExprtDataBut->setEnabled(true);
+        SaveBut->setEnabled(false);
+    }
+}
+
+void SellComputerFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
+    Session& s = session();
+    editingSaved_ = true;
+    openedSellId_ = id;
+    s.DocEditMode = -1;
+    s.CurrentSellId = id;
+    s.PrintSellId = id;
+    if (!number.isEmpty()) ReceNotxt->setText(number);
+    snapshot_ = snapshot;
+    LoadedQty.clear();
+    for (int r = 1; r <= snapshot_.size(); ++r) LoadedQty.push_back(snapshot_.loadedQty(r));
+    DeleteBut->setEnabled(true);
+}
+
+// ---- function keys, print panel and side buttons ----
+
+namespace {
+
+// Hands a control's key presses to the form's key handler; a function key it acts on stops there.
+class KeyForwarder : public QObject {
+public:
+    KeyForwarder(SellComputerFrm* form) : QObject(form), form_(form) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        return form_->ShortCutKey(static_cast<QKeyEvent*>(event)->key());
+    }
+
+private:
+    SellComputerFrm* form_;
+};
+
+}  // namespace
+
+void SellComputerFrm::bindKeys() {
+    auto* forwarder = new KeyForwarder(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             AddBut, AllBut, Amounttxt, tabs_->BarCodetxt, ownerButton3, ownerButton8, ownerButton9, ClearBut, DeleteBut,
+             FG, tabs_->Grouptxt, NewBut, Paymenttxt, Paytxt, Pricetxt, PrintBut, tabs_->ProductIDtxt, tabs_->Producttxt,
+             Rebatetxt, Remtxt, Rtxt, SaveBut, Servicetxt, Sumtxt, Text1, Tributetxt})
+        w->installEventFilter(forwarder);
+    // The customer list and its picker button.
+    customerBox_->setKeyForwarder([this](QKeyEvent* event) { return ShortCutKey(event->key()); });
+}
+
+void SellComputerFrm::keyPressEvent(QKeyEvent* event) {
+    if (!ShortCutKey(event->key())) QWidget::keyPressEvent(event);
+}
+
+bool SellComputerFrm::ShortCutKey(int key) {
+    Platform& platform = Platform::instance();
+    Session& s = session();
+    switch (key) {
+    case Qt::Key_F1: platform.message(QStringLiteral("F1"), QStringLiteral("Key"), MsgIcon::Information); break;
+    case Qt::Key_F2:
+        guarded([&] {
+            s.SelectedPartyId = 2;
+            if (!db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {2}).isNull())
+                customerBox_->selectCustomerById(2);
+        });
+        break;
+    case Qt::Key_F3: guarded([&] { customerBox_->ownerButton5_Click(); }); break;
+    case Qt::Key_F4: Amounttxt->setFocus(); break;
+    case Qt::Key_F5: Rtxt->setFocus(); break;
+    case Qt::Key_F6: Rebatetxt->setFocus(); break;
+    case Qt::Key_F7:
+        guarded([&] {
+            totals_.toggleBuyingTotal(IsAdmin(s.CurrentStaffId));
+            showTotals();
+        });
+        break;
+    case Qt::Key_F8:
+        if (SaveBut->isEnabled())
+            guarded([&] { SaveBut_Click(); });
+        else
+            refuse(QStringLiteral("من فضلك أكمل بيانات الفاتورة قبل عملية الحفظ !"));
+        break;
+    case Qt::Key_F9:
+        if (PrintBut->isEnabled())
+            PrintBut_Click();
+        else
+            refuse(QStringLiteral("عفواً لا يمكن إجراء عملية الطباعة !"));
+        break;
+    case Qt::Key_F12:
+        if (platform.message(QStringLiteral("Are you sure do you want Log Off?"), QStringLiteral("Log Off"),
+                             MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+            guarded([&] { LogOffBut_Click(); });
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void SellComputerFrm::PrintBut_Click() {
+    const bool show = ExportFrm->isHidden();
+    ExportFrm->setVisible(show);
+    TotalChk->setVisible(show);
+    if (show) ExportFrm->raise();
+}
+
+void SellComputerFrm::ownerButton8_Click() {
+    ExportFrm->hide();
+    SalePrintOptions options;
+    options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
+                    : Option3->isChecked() ? SalePrintTitle::Invoice
+                                           : SalePrintTitle::Unchosen;
+    options.printBalance = TotalChk->isChecked();
+    ShowPrintSetup(session().PrintSellId, options);
+    if (session().BarcodeReaderMode) {
+        tabs_->BarCodetxt->clear();
+        tabs_->BarCodetxt->setFocus();
+    }
+}
+
+void SellComputerFrm::ownerButton9_Click() {
+    ExportFrm->hide();
+    SalePrintOptions options;
+    options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
+                    : Option3->isChecked() ? SalePrintTitle::Invoice
+                                           : SalePrintTitle::Unchosen;
+    options.printBalance = TotalChk->isChecked();
+    PrintThermalReceipt(session().PrintSellId, options);
+}
+
+void SellComputerFrm::ownerButton10_Click() {
+    if (!FG->hasLines()) return;
+    // The buying prices are the shop's own business: only an administrator's copy carries them.
+    const bool admin = IsAdmin(session().CurrentStaffId);
+    const LineGridModel& source = *FG->lines();
+    QStandardItemModel copy;
+    QStringList headings;
+    std::vector<int> columns;
+    for (int c = 0; c < source.columnCount(); ++c) {
+        if (c == SaleColBuying && !admin) continue;
+        columns.push_back(c);
+        headings << source.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    copy.setColumnCount(int(columns.size()));
+    copy.setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < source.rowCount(); ++r) {
+        QList<QStandardItem*> row;
+        for (int c : columns) row << new QStandardItem(source.index(r, c).data().toString());
+        copy.appendRow(row);
+    }
+    ExportGridToExcel(copy, QStringLiteral("Export of Data"));
+}
+
+void SellComputerFrm::ownerButton11_Click() {
+    if (!OpenQuickItemEntry(QuickAddCaller::Sales)) return;
+    tabs_->fillLists();
+}
+
+void SellComputerFrm::LogOffBut_Click() {
+    // The same log-off as the main window's: every business window closes, this one first.
+    forms().unload(this);
+    if (MainFrm* main = forms().loaded<MainFrm>())
+        main->ownerButton10_Click();
+    else
+        forms().unloadBusinessForms();
+}
+
+// ---- transfer file ----
+
+void SellComputerFrm::ExprtDataBut_Click() { ExportSaleTransferFile(session().PrintSellId); }
+
+void SellComputerFrm::ImprtDataBut_Click() {
+    const SaleImportResult result = ImportSaleTransferFile();
+    if (result.outcome == TransferOutcome::UnknownProduct) {
+        NewBut_Click();
+        return;
+    }
+    if (result.outcome != TransferOutcome::Done || !result.invoice) return;
+    const SaleTransferImport& in = *result.invoice;
+    NewBut2_Click();
+    serials_->clear();
+    if (in.customerAdded) customerBox_->refill();
+    customerBox_->selectCustomerById(in.customerId);
+    DTPurchase->setDate(in.DTPurchase);
+    QList<QStringList> rows = in.lines;
+    totals_.setLineTaxes(TotalsLinesFromGrid(db(), rows));
+    totals_.setPayKind(in.Paymenttxt);
+    totals_.setChecked(TotalsControl::PayedChk, in.PayedChk);
+    totals_.setText(TotalsControl::Numbertxt, in.Numbertxt);
+    totals_.setText(TotalsControl::Banktxt, in.Banktxt);
+    if (in.DTCheck.isValid()) totals_.setCheckDue(in.DTCheck);
+    totals_.setGross(in.Totallbl);
+    totals_.setRebatePercent(in.RebateChk);
+    totals_.setRebate(in.Rebatetxt);
+    totals_.setTributePercent(in.TributeChk);
+    totals_.setTribute(in.Tributetxt);
+    totals_.setNet(in.TotalPricelbl);
+    totals_.setBuyingTotal(in.TotalBuyinglbl);
+    FGOrder();
+    if (!rows.isEmpty()) {
+        LineGridModel& lines = *FG->lines();
+        lines.setRows(int(rows.size()) + 1);
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            lines.setLine(r, rows.at(r - 1));
+            lines.setColour(r, RowBackColor);
+            RowBackColor = nextRowColour(RowBackColor);
+            if (r - 1 < in.serials.size())
+                for (const TransferSerialRow& row : in.serials.at(r - 1))
+                    serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
+        }
+        FG->setEnabled(true);
+        totals_.setFrame1Enabled(true);
+        SaveBut->setEnabled(true);
+    }
+    serials_->setCmpIndexCounter(in.cmpIndexCounter);
+    showTotals();
 }
 
 }  // namespace tirvex

@@ -6,7 +6,9 @@
 
 #include "core/Currency.h"
 #include "core/Forms.h"
+#include "documents/DocumentSnapshot.h"
 #include "documents/InvoiceTotals.h"
+#include "documents/SaleInvoice.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,6 +50,30 @@ public:
     // The lines of a new invoice kept in the draft after every change, and restored on opening.
     void SaveDraft();
     void LoadDraft();
+    // Stores the invoice on screen: a new one, or the changes to the one being edited.
+    void SaveBut_Click();
+    void NewBut_Click();
+    // The reset the transfer-file import runs before it fills the form.
+    void NewBut2_Click();
+    void DeleteBut_Click();
+
+    // The form's function keys, from the form and the controls that hand their keys on; true
+    // when the key was one of them.
+    bool ShortCutKey(int key);
+    void PrintBut_Click();
+    void ownerButton8_Click();
+    void ownerButton9_Click();
+    void ownerButton10_Click();
+    void ownerButton11_Click();
+    void LogOffBut_Click();
+    // The transfer file: the saved invoice out, an invoice of another shop in as a new, unsaved one.
+    void ExprtDataBut_Click();
+    void ImprtDataBut_Click();
+    // The invoice as the save reads it from the boxes, the grid and the working serial list.
+    SaleInvoice invoiceFromForm() const;
+    // The lines of the saved invoice on the form, as loaded (empty for a new invoice).
+    const DocumentSnapshot& snapshot() const { return snapshot_; }
+    bool editingSaved() const { return editingSaved_; }
     void UpDown2_UpClick();
     void UpDown2_DownClick();
 
@@ -157,6 +183,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -165,6 +192,7 @@ private:
     QWidget* buildTotals();
     QWidget* buildSideButtons();
     void buildHiddenPanels();
+    void bindKeys();
     void bindEntryLine();
     void bindTotals();
     // Writes the totals' changed controls into their widgets, without running their handlers again.
@@ -192,6 +220,14 @@ private:
     bool showingLine_ = false;
     bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
+    DocumentSnapshot snapshot_;  // its lines as loaded: what an edit or delete gives back
+    // The form now edits the stored invoice `id`.
+    void openInvoice();
+    // The edit branch of the opening; false when it ends early (no line, or a failed read).
+    bool loadSaved();
+    // ReceNotxt with its barcode on picBarCode and in the picture file.
+    void showNumber(const QString& number);
+    void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
 };
 
 }  // namespace tirvex

@@ -1,0 +1,281 @@
+// The sales form's save, opening, new and delete buttons as a cashier works them, checked on the
+// database and on the screen.
+#include <QFile>
+
+#include "SellComputerFrmFixture.h"
+#include "core/Rights.h"
+#include "documents/SaleStore.h"
+#include "documents/SalesForms.h"
+#include "documents/SerialHooks.h"
+#include "documents/WorkingSerials.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) { return db().scalar(sql, values).toLongLong(); }
+double available(qint64 product) {
+    return db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {product}).toDouble();
+}
+QStringList serialStates(qint64 product) {
+    return db()
+        .scalar(QStringLiteral("SELECT group_concat(serial || ':' || PicStatus || ':' || coalesce(Sell_id, 0), ';') "
+                               "FROM (SELECT * FROM Serial_Table WHERE product_id = ? ORDER BY serial)"),
+                {product})
+        .toString()
+        .split(u';');
+}
+const QString kSaved = QStringLiteral("تم حفظ البيانات");
+const QString kEdited = QStringLiteral("تم تعديل البيانات");
+}  // namespace
+
+class TestSalesWire : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    SalesDriver ui;
+    qint64 cashier = 0, customer = 0, laptop = 0, service = 0, cable = 0;
+
+    void addSerialUnit(const QString& serial) {
+        db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, BranchID, PicStatus) "
+                                 "VALUES (1, ?, ?, 0, 0)"),
+                  {laptop, serial});
+    }
+    // A laptop line of three with two serials typed, a service line and two cables.
+    void enterThreeLines(bool withCustomer = true) {
+        if (withCustomer) ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        ui.scan(QStringLiteral("5001"));
+        ui.type("Amounttxt", QStringLiteral("3"));
+        ui.press("AddBut");
+        WorkingSerials& serials = ui.form->workingSerials();
+        const QList<WorkingSerialRow> rows = serials.rowsOfLine(1);
+        serials.setSerial(rows.at(0).id, QStringLiteral("L-1"));
+        serials.setSerial(rows.at(2).id, QStringLiteral("L-3"));
+        ui.scan(QStringLiteral("8001"));
+        ui.press("AddBut");
+        ui.scan(QStringLiteral("7001"));
+        ui.type("Amounttxt", QStringLiteral("2"));
+        ui.press("AddBut");
+    }
+    qint64 saveNew() {
+        enterThreeLines();
+        ui.press("SaveBut");
+        return db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+    }
+    void openSaved(qint64 id) {
+        session().CurrentSellId = id;
+        session().DocEditMode = -1;
+        ui.form->Form_Load();
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->defaultAnswer = MsgAnswer::Yes;
+        session().resetValues();
+        cashier = addStaff(QStringLiteral("cashier"), QString(), true);
+        setRights(cashier, grantAllBut({}));
+        session().CurrentStaffId = cashier;
+        setVatRate(15);
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        customer = db().lastInsertId();
+        const qint64 group = addProductGroup(QStringLiteral("Laptops"));
+        laptop = addSaleItem({QStringLiteral("Laptop"), group, QStringLiteral("5001"), 115, 90, 10});
+        service = addSaleItem({QStringLiteral("Setup service"), group, QStringLiteral("8001"), 50, 0, 5, 0, false, true});
+        cable = addSaleItem({QStringLiteral("Cable"), group, QStringLiteral("7001"), 100, 40, 20});
+        for (const char* s : {"L-1", "L-2", "L-3"}) addSerialUnit(QString::fromLatin1(s));
+        ui.open();
+    }
+    void cleanup() {
+        ui.close();
+        platform.reset();
+        folder.reset();
+    }
+
+    void newSaveStoresTheInvoiceAndEditsItAfterwards() {
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
+        const qint64 id = saveNew();
+        QVERIFY(id > 0);
+        QCOMPARE(tp->texts().last(), kSaved);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(1));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {id}).toLongLong(),
+                 customer);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Inv_No FROM InvNo")).toString(), QStringLiteral("0000001"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Components WHERE SellComputer_id = ?"), {id}), qint64(3));
+        QCOMPARE(available(laptop), 7.0);
+        QCOMPARE(available(service), 5.0);
+        QCOMPARE(available(cable), 18.0);
+        QCOMPARE(serialStates(laptop), (QStringList{QStringLiteral("L-1:1:%1").arg(id), QStringLiteral("L-2:0:0"),
+                                                    QStringLiteral("L-3:1:%1").arg(id)}));
+        // The closing steps, and the form now edits the stored invoice.
+        QVERIFY(ui.w<QWidget>("PrintBut")->isEnabled());
+        QVERIFY(ui.w<QWidget>("ExprtDataBut")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("SaveBut")->isEnabled());
+        QCOMPARE(session().DocEditMode, -1);
+        QCOMPARE(session().CurrentSellId, id);
+        QCOMPARE(session().PrintSellId, id);
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
+        QCOMPARE(ui.form->snapshot().size(), 3);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), qint64(0));
+
+        // A change and a second save rewrite the same invoice.
+        ui.clickRow(3);
+        ui.press("ClearBut");
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());  // a line change can be saved again
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kEdited);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM InvNo")), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Components WHERE SellComputer_id = ?"), {id}), qint64(2));
+        QCOMPARE(available(cable), 20.0);
+        QCOMPARE(available(laptop), 7.0);
+        // An edited invoice is never drafted.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), qint64(0));
+    }
+
+    void refusedSavesKeepWhatWasTyped_data() {
+        QTest::addColumn<bool>("withCustomer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no customer") << false << QStringLiteral("من فضلك قم باختيار العميل");
+        QTest::newRow("no right") << true << QStringLiteral("عفواً ليس لديك صلاحية");
+    }
+    void refusedSavesKeepWhatWasTyped() {
+        QFETCH(bool, withCustomer);
+        QFETCH(QString, message);
+        setRights(cashier, grantAllBut(withCustomer ? QStringList{QStringLiteral("Check11_1")} : QStringList{}));
+        enterThreeLines(withCustomer);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), message);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(0));
+        QCOMPARE(ui.lineCount(), 3);
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("PrintBut")->isEnabled());
+        QCOMPARE(session().DocEditMode, 0);
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{"L-1", "L-3"}));
+    }
+
+    void openingASavedInvoiceFillsTheForm() {
+        const qint64 id = saveNew();
+        ui.press("NewBut");
+        QCOMPARE(ui.lineCount(), 0);
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000002"));
+        QCOMPARE(session().DocEditMode, 0);
+        QCOMPARE(session().PrintSellId, qint64(0));
+        QVERIFY(!ui.w<QWidget>("DeleteBut")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("PrintBut")->isEnabled());
+
+        openSaved(id);
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Omar"));
+        QCOMPARE(ui.form->customerId(), customer);
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.cell(1, SalesCol::Product), QStringLiteral("Laptop"));
+        QCOMPARE(ui.cell(2, SalesCol::Service), QStringLiteral("1"));
+        QCOMPARE(ui.cell(3, SalesCol::Quantity), QStringLiteral("2"));
+        QCOMPARE(ui.colour(1), QColor(Qt::white));
+        QCOMPARE(ui.colour(2), QColor(255, 238, 192));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("595.00"));
+        QCOMPARE(ui.form->snapshot().size(), 3);
+        QCOMPARE(ui.form->LoadedQty.at(1), 3.0);
+        QCOMPARE(ui.form->LoadedQty.at(3), 2.0);
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{"L-1", "L-3"}));
+        QCOMPARE(ui.form->workingSerials().cmpIndexCounter(), 3);
+        QCOMPARE(session().PrintSellId, id);
+        for (const char* b : {"SaveBut", "DeleteBut", "PrintBut"}) QVERIFY2(ui.w<QWidget>(b)->isEnabled(), b);
+        QVERIFY(!ui.w<QWidget>("ExprtDataBut")->isEnabled());
+        QVERIFY(!ui.w<QLabel>("picBarCode")->pixmap().isNull());
+
+        // The same product merges into the loaded line.
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(1, SalesCol::Quantity), QStringLiteral("4"));
+    }
+
+    void theSerialTrackingOpensTheSale() {
+        const qint64 id = saveNew();
+        ui.press("NewBut");
+        registerSalesForms();
+        QVERIFY(bool(SerialSaleOpener()));
+        SerialSaleOpener()(id);
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
+        QCOMPARE(ui.lineCount(), 3);
+    }
+
+    void aFailedOpeningStopsWithTheEnginesMessage() {
+        const qint64 id = saveNew();
+        db().execScript(QStringLiteral("DROP TABLE Serial_Table"));
+        tp->messages.clear();
+        openSaved(id);
+        QVERIFY(!tp->texts().isEmpty());
+        QVERIFY2(tp->texts().last().contains(QStringLiteral("Serial_Table")), qPrintable(tp->texts().join('|')));
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(!ui.w<QWidget>("DeleteBut")->isEnabled());
+    }
+
+    void deleteGivesBackAndResets_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void deleteGivesBackAndResets() {
+        QFETCH(bool, confirm);
+        const qint64 id = saveNew();
+        openSaved(id);
+        tp->answers.push_back(confirm ? MsgAnswer::Yes : MsgAnswer::No);
+        ui.press("DeleteBut");
+        if (!confirm) {
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(1));
+            QCOMPARE(ui.lineCount(), 3);
+            return;
+        }
+        QCOMPARE(tp->texts().last(), SaleStore::deletedMessage(QStringLiteral("0000001")));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Components")), qint64(0));
+        QCOMPARE(available(laptop), 10.0);
+        QCOMPARE(available(service), 5.0);
+        QCOMPARE(available(cable), 20.0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE PicStatus = 0")), qint64(3));
+        // The form starts a new invoice.
+        QCOMPARE(session().DocEditMode, 0);
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(ui.form->snapshot().isEmpty());
+        QVERIFY(!ui.w<QWidget>("DeleteBut")->isEnabled());
+    }
+
+    void transferFileCarriesTheInvoiceIntoAnUnsavedOne() {
+        const qint64 id = saveNew();
+        const QString file = folder->path() + QStringLiteral("/SaleInv.htm");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ExprtDataBut")->click();
+        QVERIFY2(QFile::exists(file), qPrintable(tp->texts().join(u'|')));
+        ui.press("NewBut");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ImprtDataBut")->click();
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.cell(1, SalesCol::Product), QStringLiteral("Laptop"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Omar"));
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000002"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("595.00"));
+        QCOMPARE(session().DocEditMode, 0);
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("PrintBut")->isEnabled());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(1));
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1).size(), 2);
+        Q_UNUSED(id);
+    }
+
+    void newBut2ResetsWithoutDraftOrVat() {
+        enterThreeLines();
+        ui.form->NewBut2_Click();
+        QCOMPARE(ui.lineCount(), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), qint64(0));
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("0"));
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
+    }
+};
+
+QTEST_MAIN(TestSalesWire)
+#include "test_sales_wire.moc"
