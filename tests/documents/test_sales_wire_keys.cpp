@@ -151,6 +151,13 @@ private slots:
         QCOMPARE(strings.contains(QStringLiteral("سعر الشراء")), admin);
     }
 
+    void quickItemNeedsTheStockRight() {
+        setRights(cashier, grantAllBut({QStringLiteral("Check5")}));
+        tp->messages.clear();
+        ui.press("ownerButton11");
+        QCOMPARE(tp->texts(), QStringList{QStringLiteral("عفواً ليس لديك صلاحية")});
+    }
+
     void returnAndSearchAreGreyed() {
         QVERIFY(!ui.w<QWidget>("ownerButton12")->isEnabled());
         QVERIFY(!ui.w<QWidget>("ownerButton13")->isEnabled());
