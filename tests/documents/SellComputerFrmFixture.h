@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "FormControls.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -60,33 +61,10 @@ inline void setVatRate(double rate) {
 }
 
 // Works the sales form by its controls' names.
-class SalesDriver {
+class SalesDriver : public FormControls<SellComputerFrm> {
 public:
-    SellComputerFrm* form = nullptr;
+    void open() { showAsWindow(); }
 
-    void open() {
-        forms().show<SellComputerFrm>(ShowMode::Window);
-        form = forms().loaded<SellComputerFrm>();
-        QVERIFY(form);
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void close() {
-        unloadAllForms();
-        form = nullptr;
-    }
-
-    template <class T>
-    T* w(const char* name) const {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
-    QString text(const char* name) const {
-        if (auto* l = form->findChild<QLabel*>(QLatin1String(name))) return l->text();
-        if (auto* c = form->findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
-        return w<QLineEdit>(name)->text();
-    }
     // The entries of a list as the user finds them on reaching it.
     QStringList items(const char* name) const {
         auto* c = w<QComboBox>(name);
