@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -16,6 +15,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "documents/LineMaths.h"
 #include "parties/CustomerStore.h"
 #include "parties/SupplierStore.h"
 
@@ -448,21 +448,8 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
 
 // ---------------------------------------------------------------- numbers as the sales form shows them
 
-// At most 15 significant digits, no grouping, no trailing zeros.
-QString plainText(double value) {
-    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
-}
-double readBack(const QString& text) { return text.toDouble(); }
-
-// Rounds to cents with an exact half going to the even cent.
-double roundCentsToEven(double value) {
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double cents = std::nearbyint(value * 100);
-    std::fesetround(previous);
-    return cents / 100;
-}
+using LineMaths::plainText;
+using LineMaths::readBack;
 
 double numberOf(const QVariantMap& values, const QString& name) { return values.value(name).toDouble(); }
 
@@ -692,7 +679,7 @@ QString TransferLineVatText(double quantity, double price, double discount, doub
         const double unitVat = readBack(plainText((price - discount) * ratePercent / 100));
         return plainText(unitVat * quantity);
     }
-    const double unitNet = roundCentsToEven(price / (ratePercent / 100 + 1));
+    const double unitNet = LineMaths::roundHalfEven2(price / (ratePercent / 100 + 1));
     return plainText((price - unitNet) * quantity);
 }
 
