@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -15,6 +16,11 @@ using C = TotalsControl;
 
 InvoiceTotalsBinding::InvoiceTotalsBinding(QWidget* form, InvoiceTotals& totals)
     : QObject(form), form_(form), totals_(totals) {
+    if (form_) {
+        for (int i = 0; i < int(C::Count); ++i)
+            widgets_[std::size_t(i)] = form_->findChild<QWidget*>(QLatin1String(InfoOf(C(i)).objectName));
+        buyingCaption_ = form_->findChild<QWidget*>(QStringLiteral("Label9"));
+    }
     for (int i = 0; i < int(C::Count); ++i) {
         const C control = C(i);
         QWidget* w = widget(control);
@@ -26,11 +32,14 @@ InvoiceTotalsBinding::InvoiceTotalsBinding(QWidget* form, InvoiceTotals& totals)
                     totals_.setText(control, text);
                     sync();
                 });
-                if (control == C::Paytxt)
-                    connect(box, &QLineEdit::editingFinished, this, [this] {
+                if (control == C::Paytxt) {
+                    paidBox_ = box;
+                    box->installEventFilter(this);
+                    connect(box, &QLineEdit::returnPressed, this, [this] {
                         totals_.leavePaid();
                         sync();
                     });
+                }
             }
             break;
         case TotalsKind::Tick:
@@ -43,6 +52,7 @@ InvoiceTotalsBinding::InvoiceTotalsBinding(QWidget* form, InvoiceTotals& totals)
         case TotalsKind::ListIndex:
             if (auto* list = qobject_cast<QComboBox*>(w))
                 connect(list, &QComboBox::currentIndexChanged, this, [this](int index) {
+                    if (index < 0) return;  // the list being cleared and refilled
                     totals_.setPayKind(index);
                     sync();
                 });
@@ -74,8 +84,15 @@ InvoiceTotalsBinding::InvoiceTotalsBinding(QWidget* form, InvoiceTotals& totals)
     }
 }
 
-QWidget* InvoiceTotalsBinding::widget(TotalsControl control) const {
-    return form_ ? form_->findChild<QWidget*>(QLatin1String(InfoOf(control).objectName)) : nullptr;
+bool InvoiceTotalsBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == paidBox_ && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            totals_.leavePaid();
+            sync();
+        }
+    }
+    return false;
 }
 
 void InvoiceTotalsBinding::sync() {
@@ -120,9 +137,7 @@ void InvoiceTotalsBinding::write(TotalsControl control) {
         break;
     case TotalsKind::Visible:
         w->setVisible(totals_.isOn(control));
-        if (control == C::TotalBuyinglblVisible && form_)
-            if (QWidget* caption = form_->findChild<QWidget*>(QStringLiteral("Label9")))
-                caption->setVisible(totals_.isOn(control));
+        if (control == C::TotalBuyinglblVisible && buyingCaption_) buyingCaption_->setVisible(totals_.isOn(control));
         break;
     case TotalsKind::Enabled: w->setEnabled(totals_.isOn(control)); break;
     }

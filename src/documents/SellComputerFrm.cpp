@@ -36,6 +36,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
+#include "documents/InvoiceTotalsBinding.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
@@ -476,148 +477,13 @@ void SellComputerFrm::showEntryLine() {
 
 qint64 SellComputerFrm::customerId() const { return customerBox_->customerId(); }
 
-QWidget* SellComputerFrm::totalsWidget(TotalsControl control) const {
-    using C = TotalsControl;
-    switch (control) {
-    case C::Totallbl: return Totallbl;
-    case C::TotalBuyinglbl: return TotalBuyinglbl;
-    case C::Rebatetxt: return Rebatetxt;
-    case C::RebateChk: return RebateChk;
-    case C::Tributetxt: return Tributetxt;
-    case C::TributeChk: return TributeChk;
-    case C::Servicetxt: return Servicetxt;
-    case C::ServiceChk: return ServiceChk;
-    case C::TotalPricelbl: return TotalPricelbl;
-    case C::Digitlbl: return Digitlbl;
-    case C::Paytxt: return Paytxt;
-    case C::Text1: return Text1;
-    case C::Text2: return Text2;
-    case C::Remtxt: return Remtxt;
-    case C::Paymenttxt: return Paymenttxt;
-    case C::PPtxt: return PPtxt;
-    case C::PayedChk: return PayedChk;
-    case C::Numbertxt: return Numbertxt;
-    case C::Banktxt: return Banktxt;
-    case C::DTCheck: return DTCheck;
-    case C::ownerButton2: return ownerButton2;
-    case C::PPlblVisible: return PPlbl;
-    case C::PPtxtVisible: return PPtxt;
-    case C::PayedChkVisible: return PayedChk;
-    case C::PaymentFrmVisible: return PaymentFrm;
-    case C::Frame1Enabled: return Frame1;
-    case C::TotalBuyinglblVisible: return TotalBuyinglbl;
-    case C::Count: break;
-    }
-    return nullptr;
-}
-
 void SellComputerFrm::bindTotals() {
-    using C = TotalsControl;
-    auto typed = [this](QLineEdit* b, C control) {
-        connect(b, &QLineEdit::textChanged, this, [this, control](const QString& text) {
-            if (showingTotals_) return;
-            totals_.setText(control, text);
-            showTotals();
-        });
-    };
-    typed(Rebatetxt, C::Rebatetxt);
-    typed(Tributetxt, C::Tributetxt);
-    typed(Servicetxt, C::Servicetxt);
-    typed(Paytxt, C::Paytxt);
-    typed(Text1, C::Text1);
-    typed(PPtxt, C::PPtxt);
-    typed(Numbertxt, C::Numbertxt);
-    typed(Banktxt, C::Banktxt);
-    auto ticked = [this](QCheckBox* c, C control) {
-        connect(c, &QCheckBox::toggled, this, [this, control](bool on) {
-            if (showingTotals_) return;
-            totals_.setChecked(control, on);
-            showTotals();
-        });
-    };
-    ticked(RebateChk, C::RebateChk);
-    ticked(TributeChk, C::TributeChk);
-    ticked(ServiceChk, C::ServiceChk);
-    ticked(PayedChk, C::PayedChk);
-    connect(Paymenttxt, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (showingTotals_ || index < 0) return;
-        totals_.setPayKind(index);
-        showTotals();
-    });
-    connect(DTCheck, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        if (showingTotals_) return;
-        totals_.setCheckDue(date);
-        showTotals();
-    });
-    connect(ownerButton2, &OwnerButton::Click, this, [this] {
-        totals_.ownerButton2_Click();
-        showTotals();
-    });
-    connect(ownerButton1, &OwnerButton::Click, this, [this] {
-        totals_.ownerButton1_Click();
-        showTotals();
-    });
-    // Leaving the paid box shows it as an amount; a message box taking the focus does not count.
-    struct LeavePaid : QObject {
-        SellComputerFrm* form;
-        LeavePaid(SellComputerFrm* f) : QObject(f->Paytxt), form(f) { f->Paytxt->installEventFilter(this); }
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::FocusOut) {
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                    form->totals().leavePaid();
-                    form->showTotals();
-                }
-            }
-            return false;
-        }
-    };
-    new LeavePaid(this);
+    totalsBinding_ = new InvoiceTotalsBinding(this, totals_);
     // The widgets start from the state's texts.
-    std::vector<C> all;
-    for (int c = 0; c < int(C::Count); ++c) all.push_back(C(c));
-    totals_.takeChanges();
-    showTotals(all);
+    totalsBinding_->syncAll();
 }
 
-void SellComputerFrm::showTotals() { showTotals(totals_.takeChanges()); }
-
-void SellComputerFrm::showTotals(const std::vector<TotalsControl>& controls) {
-    using C = TotalsControl;
-    showingTotals_ = true;
-    for (C control : controls) {
-        QWidget* w = totalsWidget(control);
-        if (!w) continue;
-        switch (control) {
-        case C::PPlblVisible:
-        case C::PPtxtVisible:
-        case C::PayedChkVisible:
-        case C::PaymentFrmVisible: w->setVisible(totals_.isOn(control)); break;
-        case C::TotalBuyinglblVisible:
-            w->setVisible(totals_.isOn(control));
-            Label9->setVisible(totals_.isOn(control));
-            break;
-        case C::Frame1Enabled: w->setEnabled(totals_.isOn(control)); break;
-        case C::Paymenttxt:
-            if (Paymenttxt->currentIndex() != totals_.payKind()) Paymenttxt->setCurrentIndex(totals_.payKind());
-            break;
-        case C::DTCheck: DTCheck->setDate(totals_.checkDue()); break;
-        case C::ownerButton2: ownerButton2->setCaption(totals_.text(control)); break;
-        case C::RebateChk:
-        case C::TributeChk:
-        case C::ServiceChk:
-        case C::PayedChk: static_cast<QCheckBox*>(w)->setChecked(totals_.isOn(control)); break;
-        default:
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                label->setText(totals_.text(control));
-            } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
-                if (box->text() != totals_.text(control)) box->setText(totals_.text(control));
-            }
-            break;
-        }
-    }
-    showingTotals_ = false;
-}
+void SellComputerFrm::showTotals() { totalsBinding_->sync(); }
 
 void SellComputerFrm::UpDown2_UpClick() { line_->stepUp(); }
 void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }

@@ -24,6 +24,7 @@ class QToolButton;
 namespace tirvex {
 
 class EntryLine;
+class InvoiceTotalsBinding;
 class LineGrid;
 class OwnerButton;
 class PickingTabs;
@@ -197,8 +198,6 @@ private:
     void bindTotals();
     // Writes the totals' changed controls into their widgets, without running their handlers again.
     void showTotals();
-    void showTotals(const std::vector<TotalsControl>& controls);
-    QWidget* totalsWidget(TotalsControl control) const;
     // Writes the entry line's texts into its boxes, without running their handlers again.
     void showEntryLine();
 
@@ -215,7 +214,7 @@ private:
     WorkingSerials* serials_;
     InvoiceTotals totals_;
     SaleCustomerBox* customerBox_ = nullptr;
-    bool showingTotals_ = false;
+    InvoiceTotalsBinding* totalsBinding_ = nullptr;
     PickingTabs* tabs_;
     bool showingLine_ = false;
     bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
