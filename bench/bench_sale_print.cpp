@@ -11,8 +11,8 @@
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "documents/SalePrint.h"
-#include "documents/ThermalReceipt.h"
+#include "sales/SalePrint.h"
+#include "sales/ThermalReceipt.h"
 #include "reports/ReportEngine.h"
 
 using namespace tirvex;

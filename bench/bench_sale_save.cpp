@@ -17,7 +17,7 @@
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "documents/SaleStore.h"
+#include "sales/SaleStore.h"
 
 using namespace tirvex;
 

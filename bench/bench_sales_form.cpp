@@ -20,7 +20,7 @@
 #include "documents/EntryLine.h"
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
-#include "documents/SellComputerFrm.h"
+#include "sales/SellComputerFrm.h"
 
 using namespace tirvex;
 

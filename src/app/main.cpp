@@ -12,9 +12,8 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
-#include "documents/DocumentHooks.h"
-#include "documents/SalesForms.h"
-#include "documents/SerialHooks.h"
+#include "sales/SalesForms.h"
+#include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
 #include "parties/CustomersFrm.h"
@@ -75,9 +74,6 @@ void wireModules() {
     tirvex::registerVoucherForms();
     tirvex::registerSalesForms();
     tirvex::registerSerialWindows();
-    tirvex::SetSaleReceiptOpener([](const tirvex::SaleReceiptRequest& r) {
-        tirvex::OpenSaleReceipt(r.newInvoice, r.onCredit, r.electronic, r.customer, r.netTotal);
-    });
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ void InvoiceTotals::totalsChain(bool serviceChanged) {
 }
 
 void InvoiceTotals::netChanged() {
-    if (payKind_ == int(SalePayKind::Cash)) setPaid(FormatAmount(amount(C::TotalPricelbl)));
+    if (payKind_ == int(PayKind::Cash)) setPaid(FormatAmount(amount(C::TotalPricelbl)));
     setText(C::Digitlbl, FormatAmount(amount(C::TotalPricelbl)));
 }
 
@@ -213,10 +213,10 @@ void InvoiceTotals::text1Changed() {
 }
 
 void InvoiceTotals::payKindClicked() {
-    const bool credit = payKind_ == int(SalePayKind::Credit);
+    const bool credit = payKind_ == int(PayKind::Credit);
     if (credit)
         setPaid(QStringLiteral("0"));
-    else if (payKind_ == int(SalePayKind::Cash) || payKind_ == int(SalePayKind::Electronic))
+    else if (payKind_ == int(PayKind::Cash) || payKind_ == int(PayKind::Electronic))
         setPaid(FormatAmount(amount(C::TotalPricelbl)));
     else
         return;
@@ -260,7 +260,7 @@ void InvoiceTotals::resetForNewInvoice() {
         payKind_ = -1;
         markChanged(C::Paymenttxt);
     }
-    setPayKind(int(SalePayKind::Cash));
+    setPayKind(int(PayKind::Cash));
     setText(C::Numbertxt, QString());
     setText(C::Banktxt, QString());
     setCheckDue(Platform::instance().today());

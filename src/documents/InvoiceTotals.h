@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/Currency.h"
-#include "documents/SaleInvoice.h"
 
 namespace tirvex {
+
+// PayKind of a document header: the entry of Paymenttxt.
+enum class PayKind : int { Cash = 0, Credit = 1, Electronic = 2 };
 
 class Database;
 
@@ -56,7 +58,7 @@ struct TotalsControlInfo {
 };
 TotalsControlInfo InfoOf(TotalsControl control);
 
-// The pay kinds of the list, by index (the PayKind of the header): SalePayKind of SaleInvoice.h.
+// The pay kinds of the list, by index (the PayKind of the header).
 
 // What the totals need of one invoice line: the grid's texts of the line total (column 6), the
 // buying value (column 7) and the line VAT (column 10), and whether the product's VAT is added on

@@ -12,7 +12,8 @@
 #include "core/Session.h"
 #include "core/Twips.h"
 #include "core/WindowRoutines.h"
-#include "documents/SerialHooks.h"
+#include "documents/SerialWindows.h"
+#include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 
 namespace tirvex {
@@ -28,6 +29,11 @@ const QString kCustomer = QStringLiteral("اسم العميل : ");
 const QString kSaleDate = QStringLiteral("تاريخ البيع : ");
 const QString kCardNo = QStringLiteral("رقم بطاقة الصيانة : ");
 const QString kCardDate = QStringLiteral("تاريخ البطاقة : ");
+
+// The forms the three buttons open, by their command names.
+const QString kPurchaseForm = QStringLiteral("CompinFrm");
+const QString kSaleForm = QStringLiteral("SellComputerFrm");
+const QString kRepairCardForm = QStringLiteral("MaintFrm");
 
 // The right the main window asks before it opens `form` from its menu.
 QString menuRightOf(const QString& form, const QString& fallback) {
@@ -103,6 +109,7 @@ SerialTrakingfrm::SerialTrakingfrm() {
     connect(ownerButton3, &OwnerButton::Click, this, &SerialTrakingfrm::ownerButton3_Click);
     connect(ownerButton5, &OwnerButton::Click, this, &SerialTrakingfrm::ownerButton5_Click);
     connect(ownerButton4, &OwnerButton::Click, this, &SerialTrakingfrm::ownerButton4_Click);
+    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, &SerialTrakingfrm::updateOpeners);
 }
 
 void SerialTrakingfrm::Form_Load() {
@@ -117,9 +124,9 @@ void SerialTrakingfrm::Form_Load() {
 }
 
 void SerialTrakingfrm::updateOpeners() {
-    ownerButton1->setEnabled(bool(SerialPurchaseOpener()));
-    ownerButton2->setEnabled(bool(SerialSaleOpener()));
-    ownerButton3->setEnabled(bool(SerialRepairCardOpener()));
+    ownerButton1->setEnabled(hasNamedCommand(kPurchaseForm));
+    ownerButton2->setEnabled(hasNamedCommand(kSaleForm));
+    ownerButton3->setEnabled(hasNamedCommand(kRepairCardForm));
 }
 
 void SerialTrakingfrm::showPurchase(const std::optional<TracedDocument>& doc) {
@@ -157,30 +164,27 @@ void SerialTrakingfrm::SaveBut_Click() {
 }
 
 void SerialTrakingfrm::ownerButton1_Click() {
-    const SerialDocumentOpener& open = SerialPurchaseOpener();
-    if (FoundCompinId == 0 || !open) return;
-    if (!CheckRight(menuRightOf(QStringLiteral("CompinFrm"), QStringLiteral("Check1")))) return;
+    if (FoundCompinId == 0 || !hasNamedCommand(kPurchaseForm)) return;
+    if (!CheckRight(menuRightOf(kPurchaseForm, QStringLiteral("Check1")))) return;
     session().CurrentCompinId = FoundCompinId;
     session().DocEditMode = -1;
-    runGuarded(kDefaultTitle, [&] { open(FoundCompinId); });
+    runGuarded(kDefaultTitle, [&] { runNamedCommand(kPurchaseForm, FoundCompinId); });
 }
 
 void SerialTrakingfrm::ownerButton2_Click() {
-    const SerialDocumentOpener& open = SerialSaleOpener();
-    if (FoundSellId == 0 || !open) return;
-    if (!CheckRight(menuRightOf(QStringLiteral("SellComputerFrm"), QStringLiteral("Check11")))) return;
+    if (FoundSellId == 0 || !hasNamedCommand(kSaleForm)) return;
+    if (!CheckRight(menuRightOf(kSaleForm, QStringLiteral("Check11")))) return;
     session().CurrentSellId = FoundSellId;
     session().DocEditMode = -1;
-    runGuarded(kDefaultTitle, [&] { open(FoundSellId); });
+    runGuarded(kDefaultTitle, [&] { runNamedCommand(kSaleForm, FoundSellId); });
 }
 
 void SerialTrakingfrm::ownerButton3_Click() {
-    const SerialDocumentOpener& open = SerialRepairCardOpener();
-    if (FoundMaintId == 0 || !open) return;
-    if (!CheckRight(menuRightOf(QStringLiteral("MaintFrm"), QStringLiteral("Check3")))) return;
+    if (FoundMaintId == 0 || !hasNamedCommand(kRepairCardForm)) return;
+    if (!CheckRight(menuRightOf(kRepairCardForm, QStringLiteral("Check3")))) return;
     session().MaintOpenId = FoundMaintId;
     session().MaintEditMode = -1;
-    runGuarded(kDefaultTitle, [&] { open(FoundMaintId); });
+    runGuarded(kDefaultTitle, [&] { runNamedCommand(kRepairCardForm, FoundMaintId); });
 }
 
 void SerialTrakingfrm::ownerButton5_Click() { Form_Load(); }

@@ -5,9 +5,16 @@
 #include "core/Session.h"
 #include "mainwindow/MainFrm.h"
 
+#include <QHash>
+
 namespace tirvex {
 
 namespace {
+
+QHash<QString, NamedCommand>& namedCommands() {
+    static QHash<QString, NamedCommand> all;
+    return all;
+}
 
 void applyHandOff(HandOff handOff) {
     Session& s = session();
@@ -39,6 +46,29 @@ void RunCommand(const QString& name, const std::function<bool()>& granted, HandO
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     }
+}
+
+void registerNamedCommand(const QString& name, NamedCommand command) {
+    if (command)
+        namedCommands().insert(name, std::move(command));
+    else
+        namedCommands().remove(name);
+    emit namedCommandSignals().changed(name);
+}
+
+bool hasNamedCommand(const QString& name) { return namedCommands().contains(name); }
+
+bool runNamedCommand(const QString& name, const QVariant& argument) {
+    // A copy: the command may register another under its own name while it runs.
+    const NamedCommand command = namedCommands().value(name);
+    if (!command) return false;
+    command(argument);
+    return true;
+}
+
+NamedCommandSignals& namedCommandSignals() {
+    static NamedCommandSignals signals_;
+    return signals_;
 }
 
 }  // namespace tirvex

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace tirvex {
@@ -26,5 +28,23 @@ enum class AfterShow {
 // the show is applied. A failure at any step shows in an error box and leaves the form unopened.
 void RunCommand(const QString& name, const std::function<bool()>& granted, HandOff handOff, AfterShow after,
                 std::function<void()> opener);
+
+// Windows opened by name. A module registers the windows it owns at start; a window of a lower
+// module opens one of a higher module by its name, with an optional argument (the id of a
+// document to load, a customer's name, a list of label jobs), and greys its button while the
+// name has no command. An empty function removes the command.
+using NamedCommand = std::function<void(const QVariant& argument)>;
+void registerNamedCommand(const QString& name, NamedCommand command);
+bool hasNamedCommand(const QString& name);
+// Runs the command registered under `name`; false (and nothing runs) when there is none.
+bool runNamedCommand(const QString& name, const QVariant& argument = {});
+
+// Tells the windows that grey their buttons when a named command comes or goes.
+class NamedCommandSignals : public QObject {
+    Q_OBJECT
+signals:
+    void changed(const QString& name);
+};
+NamedCommandSignals& namedCommandSignals();
 
 }  // namespace tirvex

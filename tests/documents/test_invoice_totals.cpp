@@ -35,7 +35,7 @@ struct Setup {
 };
 
 // A new invoice, its pay kind chosen first, then the three boxes in the path's order.
-void run(InvoiceTotals& t, const Setup& s, Path path, SalePayKind kind) {
+void run(InvoiceTotals& t, const Setup& s, Path path, PayKind kind) {
     t.resetForNewInvoice();
     t.setPricesIncludeTax(s.pricesIncludeTax);
     t.setPayKind(int(kind));
@@ -63,7 +63,7 @@ void run(InvoiceTotals& t, const Setup& s, Path path, SalePayKind kind) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Path)
-Q_DECLARE_METATYPE(SalePayKind)
+Q_DECLARE_METATYPE(PayKind)
 Q_DECLARE_METATYPE(Setup)
 
 class TestInvoiceTotals : public QObject {
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, net);
         QFETCH(QString, vat);
         InvoiceTotals t;
-        run(t, setup, path, SalePayKind::Cash);
+        run(t, setup, path, PayKind::Cash);
         QCOMPARE(t.text(C::TotalPricelbl), net);
         QCOMPARE(t.text(C::Remtxt), vat);
         QCOMPARE(t.text(C::Digitlbl), net);
@@ -135,21 +135,21 @@ private slots:
     }
 
     void payKinds_data() {
-        QTest::addColumn<SalePayKind>("kind");
+        QTest::addColumn<PayKind>("kind");
         QTest::addColumn<bool>("chosenAfterLines");
         QTest::addColumn<QString>("paid");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("termShown");
-        QTest::newRow("cash") << SalePayKind::Cash << false << "207.00" << "0.00" << false;
-        QTest::newRow("credit") << SalePayKind::Credit << false << "0" << "-207.00" << true;
-        QTest::newRow("credit chosen later") << SalePayKind::Credit << true << "0" << "-207.00" << true;
+        QTest::newRow("cash") << PayKind::Cash << false << "207.00" << "0.00" << false;
+        QTest::newRow("credit") << PayKind::Credit << false << "0" << "-207.00" << true;
+        QTest::newRow("credit chosen later") << PayKind::Credit << true << "0" << "-207.00" << true;
         // Electronic payment keeps the net of the moment it was chosen.
-        QTest::newRow("electronic before the lines") << SalePayKind::Electronic << false << "0.00" << "-207.00" << false;
-        QTest::newRow("electronic after the lines") << SalePayKind::Electronic << true << "207.00" << "0.00" << false;
+        QTest::newRow("electronic before the lines") << PayKind::Electronic << false << "0.00" << "-207.00" << false;
+        QTest::newRow("electronic after the lines") << PayKind::Electronic << true << "207.00" << "0.00" << false;
     }
 
     void payKinds() {
-        QFETCH(SalePayKind, kind);
+        QFETCH(PayKind, kind);
         QFETCH(bool, chosenAfterLines);
         QFETCH(QString, paid);
         QFETCH(QString, change);
@@ -177,11 +177,11 @@ private slots:
         InvoiceTotals t;
         t.resetForNewInvoice();
         t.setGross(QStringLiteral("150.00"));
-        t.setPayKind(int(SalePayKind::Credit));
+        t.setPayKind(int(PayKind::Credit));
         t.setText(C::PPtxt, QStringLiteral("30"));
         t.setChecked(C::PayedChk, true);
         QCOMPARE(t.text(C::Text2), QStringLiteral("-150.00"));
-        t.setPayKind(int(SalePayKind::Cash));
+        t.setPayKind(int(PayKind::Cash));
         QCOMPARE(t.text(C::Paytxt), QStringLiteral("150.00"));
         QCOMPARE(t.text(C::Text2), QStringLiteral("0.00"));
         QVERIFY(!t.isOn(C::PPtxtVisible));
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(t.text(C::Digitlbl), QStringLiteral("0.00"));
         t.resetForNewInvoice();
         QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("0"));
-        QCOMPARE(t.payKind(), int(SalePayKind::Cash));
+        QCOMPARE(t.payKind(), int(PayKind::Cash));
     }
 
     // F7: an administrator shows, then hides the buying total; anyone else only hides it.
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(rebate->text(), QStringLiteral("0"));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("TotalPricelbl"))->text(), QStringLiteral("200.00"));
 
-        kinds->setCurrentIndex(int(SalePayKind::Credit));
+        kinds->setCurrentIndex(int(PayKind::Credit));
         QVERIFY(!form.findChild<QLabel*>(QStringLiteral("PPlbl"))->isHidden());
         QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Text2"))->text(), QStringLiteral("-200.00"));
         auto* paid = form.findChild<QLineEdit*>(QStringLiteral("Paytxt"));

@@ -16,7 +16,8 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "documents/SerialFrm.h"
-#include "documents/SerialHooks.h"
+#include "documents/SerialWindows.h"
+#include "mainwindow/Commands.h"
 #include "documents/SerialTrakStore.h"
 #include "documents/SerialTrakingfrm.h"
 #include "mainwindow/MenuEntries.h"
@@ -48,9 +49,9 @@ class TestSerialTracking : public QObject {
                          session().DocEditMode, session().MaintEditMode};
     }
     void wireOpeners() {
-        SetSerialPurchaseOpener([this](qint64 id) { recordOpen(QStringLiteral("CompinFrm"), id); });
-        SetSerialSaleOpener([this](qint64 id) { recordOpen(QStringLiteral("SellComputerFrm"), id); });
-        SetSerialRepairCardOpener([this](qint64 id) { recordOpen(QStringLiteral("MaintFrm"), id); });
+        registerNamedCommand(QStringLiteral("CompinFrm"), [this](const QVariant& id) { recordOpen(QStringLiteral("CompinFrm"), id.toLongLong()); });
+        registerNamedCommand(QStringLiteral("SellComputerFrm"), [this](const QVariant& id) { recordOpen(QStringLiteral("SellComputerFrm"), id.toLongLong()); });
+        registerNamedCommand(QStringLiteral("MaintFrm"), [this](const QVariant& id) { recordOpen(QStringLiteral("MaintFrm"), id.toLongLong()); });
     }
 
     // Products 10 Laptop, 20 Mouse; a supplier and two customers; purchase 1, sales 5 and 6, repair card 3.
@@ -101,9 +102,9 @@ private slots:
     }
     void cleanup() {
         unloadAllForms();
-        SetSerialPurchaseOpener({});
-        SetSerialSaleOpener({});
-        SetSerialRepairCardOpener({});
+        registerNamedCommand(QStringLiteral("CompinFrm"), {});
+        registerNamedCommand(QStringLiteral("SellComputerFrm"), {});
+        registerNamedCommand(QStringLiteral("MaintFrm"), {});
         platform.reset();
         folder.reset();
     }
@@ -229,7 +230,7 @@ private slots:
     }
 
     void unwiredOpenersAreGreyed() {
-        SetSerialSaleOpener({});
+        registerNamedCommand(QStringLiteral("SellComputerFrm"), {});
         SerialTrakingfrm& f = openTracking();
         trace(f, QStringLiteral("SN-SOLD"));
         QVERIFY(!f.ownerButton2->isEnabled());

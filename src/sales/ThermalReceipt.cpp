@@ -1,4 +1,4 @@
-#include "documents/ThermalReceipt.h"
+#include "sales/ThermalReceipt.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -8,7 +8,7 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
-#include "documents/SalePrintLines.h"
+#include "sales/SalePrintLines.h"
 #include "documents/SaleQr.h"
 #include "reports/FieldFormat.h"
 #include "reports/LayoutParts.h"

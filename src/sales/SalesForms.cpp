@@ -1,8 +1,8 @@
-#include "documents/SalesForms.h"
+#include "sales/SalesForms.h"
 
 #include "core/Session.h"
-#include "documents/SellComputerFrm.h"
-#include "documents/SerialHooks.h"
+#include "sales/SellComputerFrm.h"
+#include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 #include "parties/CustomerPicker.h"
 
@@ -13,7 +13,8 @@ void registerSalesForms() {
     // The customer picker writes its choice into the form's customer box, wherever the form is shown.
     registerPickerForm<SellComputerFrm>(QStringLiteral("SellComputerFrm"));
     // The serial tracking opens the invoice that sold a serial, on the form already open or a new one.
-    SetSerialSaleOpener([](qint64 sellId) {
+    registerNamedCommand(QStringLiteral("SellComputerFrm"), [](const QVariant& argument) {
+        const qint64 sellId = argument.toLongLong();
         session().CurrentSellId = sellId;
         session().DocEditMode = -1;
         if (auto* open = forms().loaded<SellComputerFrm>()) {

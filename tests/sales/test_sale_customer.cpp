@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "parties/CustomersFixture.h"
-#include "documents/SaleCustomerBox.h"
-#include "documents/SaleCustomerBoxHooks.h"
+#include "sales/SaleCustomerBox.h"
+#include "mainwindow/Commands.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerCirclefrm.h"
 #include "parties/CustomerPicker.h"
@@ -77,7 +77,7 @@ private slots:
         box = nullptr;
         unloadAllForms();
         registerPickerForm(QStringLiteral("SellComputerFrm"), {});
-        SetSaleStatementOpener({});
+        registerNamedCommand(QStringLiteral("CustMoveFrm"), {});
         platform.reset();
         folder.reset();
     }
@@ -366,7 +366,7 @@ private slots:
         addCustomer({QStringLiteral("Samir")});
         openForm();
         QStringList opened;
-        SetSaleStatementOpener([&](const QString& name) { opened << name; });
+        registerNamedCommand(QStringLiteral("CustMoveFrm"), [&](const QVariant& name) { opened << name.toString(); });
         QTest::mouseClick(box->Label35, Qt::LeftButton);
         QTest::mouseClick(box->Label36, Qt::LeftButton);
         QCOMPARE(forms().loaded<CustomerCirclefrm>(), nullptr);

@@ -4,9 +4,10 @@
 
 #include "SellComputerFrmFixture.h"
 #include "core/Rights.h"
-#include "documents/SaleStore.h"
-#include "documents/SalesForms.h"
-#include "documents/SerialHooks.h"
+#include "mainwindow/Commands.h"
+#include "sales/SaleStore.h"
+#include "sales/SalesForms.h"
+#include "documents/SerialWindows.h"
 #include "documents/WorkingSerials.h"
 
 using namespace tirvex;
@@ -198,8 +199,7 @@ private slots:
         const qint64 id = saveNew();
         ui.press("NewBut");
         registerSalesForms();
-        QVERIFY(bool(SerialSaleOpener()));
-        SerialSaleOpener()(id);
+        QVERIFY(runNamedCommand(QStringLiteral("SellComputerFrm"), id));
         QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
         QCOMPARE(ui.lineCount(), 3);
     }

@@ -10,8 +10,7 @@
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Session.h"
-#include "documents/DocumentHooks.h"
-#include "documents/SaleInvoice.h"
+#include "sales/SaleInvoice.h"
 
 namespace tirvex::test {
 
@@ -88,16 +87,6 @@ inline SaleInvoice threeLineInvoice(const SaleShop& s) {
     inv.staffId = s.cashier;
     return inv;
 }
-
-// Records what the save hands to the receipt voucher while it lives.
-class ReceiptRecorder {
-public:
-    ReceiptRecorder() {
-        SetSaleReceiptOpener([this](const SaleReceiptRequest& r) { requests.push_back(r); });
-    }
-    ~ReceiptRecorder() { SetSaleReceiptOpener({}); }
-    std::vector<SaleReceiptRequest> requests;
-};
 
 inline qint64 countOf(const QString& sql, std::initializer_list<QVariant> values = {}) {
     return db().scalar(sql, values).toLongLong();

@@ -1,4 +1,4 @@
-#include "documents/SaleDraft.h"
+#include "sales/SaleDraft.h"
 
 #include <QLoggingCategory>
 

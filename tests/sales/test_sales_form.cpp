@@ -8,7 +8,7 @@
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/PickingTabs.h"
-#include "documents/SalesForms.h"
+#include "sales/SalesForms.h"
 #include "parties/CustomerPicker.h"
 #include "documents/WorkingSerials.h"
 

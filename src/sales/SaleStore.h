@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "documents/DocumentSnapshot.h"
-#include "documents/SaleInvoice.h"
+#include "money/VoucherPrefill.h"
+#include "sales/SaleInvoice.h"
 
 namespace tirvex {
 
@@ -34,6 +36,9 @@ struct SaleSaveResult {
     DocumentSnapshot snapshot;
     bool repairLinked = false;  // the repair-card link was written (SaleFromMaint is cleared)
     QString error;              // the description shown on failure
+    // What the receipt voucher is opened with once the message is shown; none for a new
+    // invoice on credit. The form opens it (OpenVoucherFor) after the save returns.
+    std::optional<DocumentHandOver> receipt;
 
     // The closing steps: PrintBut and ExprtDataBut enabled, SaveBut disabled.
     bool closingStepsRan() const {
@@ -69,8 +74,8 @@ struct SaleDeleteResult {
 
 // The sales invoice's tables: Sell_Computer, Components, InvNo, maint_sales, with the hall stock,
 // the serial register and the last-sold stamps they move. Every operation runs in one
-// transaction and shows its own messages through the Platform; the receipt voucher is handed
-// over through OpenSaleReceiptFor once the invoice is stored.
+// transaction and shows its own messages through the Platform; the save returns the receipt
+// voucher's hand-over, which the form opens once the invoice is stored.
 //
 // The sales form's part:
 //   SaveBut: fill a SaleInvoice (editId 0 while new, else the invoice on screen; staffId,
@@ -94,7 +99,7 @@ public:
 
     // The save button: customer check, then a new invoice (right Check11_1) or the edit of the
     // loaded one (right Check11_2, `snapshot` = the lines as loaded), the message, the receipt
-    // hand-over; the draft is emptied with the invoice, in the same transaction.
+    // hand-over in the result; the draft is emptied with the invoice, in the same transaction.
     SaleSaveResult save(const SaleInvoice& invoice, const DocumentSnapshot& snapshot = {});
 
     // Reads the saved invoice `id` with its lines, snapshot and serials. Shows nothing unless the

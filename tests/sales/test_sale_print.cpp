@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "SalePrintFixture.h"
-#include "SaleQrRead.h"
+#include "documents/SaleQrRead.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
@@ -19,10 +19,10 @@
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
 #include "core/Forms.h"
-#include "documents/PrintSetupFrm.h"
-#include "documents/SalePrint.h"
+#include "sales/PrintSetupFrm.h"
+#include "sales/SalePrint.h"
 #include "documents/SaleQr.h"
-#include "documents/ThermalReceipt.h"
+#include "sales/ThermalReceipt.h"
 #include "reports/FieldFormat.h"
 #include "reports/ReportEngine.h"
 

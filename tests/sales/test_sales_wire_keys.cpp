@@ -4,6 +4,7 @@
 #include "Tools.h"
 #include "core/Rights.h"
 #include "documents/SerialTrakingfrm.h"
+#include "mainwindow/Commands.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -158,9 +159,22 @@ private slots:
         QCOMPARE(tp->texts(), QStringList{QStringLiteral("عفواً ليس لديك صلاحية")});
     }
 
-    void returnAndSearchAreGreyed() {
+    // The return and search windows open by name: greyed until a module registers them, then a
+    // click runs the registered window.
+    void returnAndSearchOpenByName() {
         QVERIFY(!ui.w<QWidget>("ownerButton12")->isEnabled());
         QVERIFY(!ui.w<QWidget>("ownerButton13")->isEnabled());
+        QStringList ran;
+        registerNamedCommand(QStringLiteral("ReSalesFrm"), [&](const QVariant&) { ran << QStringLiteral("return"); });
+        QVERIFY(ui.w<QWidget>("ownerButton12")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("ownerButton13")->isEnabled());
+        registerNamedCommand(QStringLiteral("SalesSearchFrm"), [&](const QVariant&) { ran << QStringLiteral("search"); });
+        ui.press("ownerButton13");
+        ui.press("ownerButton12");
+        QCOMPARE(ran, (QStringList{QStringLiteral("search"), QStringLiteral("return")}));
+        registerNamedCommand(QStringLiteral("ReSalesFrm"), {});
+        registerNamedCommand(QStringLiteral("SalesSearchFrm"), {});
+        QVERIFY(!ui.w<QWidget>("ownerButton12")->isEnabled());
     }
 
     void f12LogOff_data() {

@@ -8,7 +8,7 @@
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/InvoiceTotals.h"
-#include "documents/SaleInvoice.h"
+#include "sales/SaleInvoice.h"
 
 class QCheckBox;
 class QComboBox;

@@ -6,8 +6,8 @@
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "core/ProgramFolder.h"
-#include "documents/SaleDraft.h"
-#include "documents/SaleStore.h"
+#include "sales/SaleDraft.h"
+#include "sales/SaleStore.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -1,4 +1,4 @@
-#include "documents/PrintSetupFrm.h"
+#include "sales/PrintSetupFrm.h"
 
 #include <QCheckBox>
 #include <QEvent>

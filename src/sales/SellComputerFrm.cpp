@@ -1,4 +1,4 @@
-#include "documents/SellComputerFrm.h"
+#include "sales/SellComputerFrm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -36,18 +36,20 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
+#include "mainwindow/Commands.h"
+#include "money/VoucherPrefill.h"
 #include "documents/InvoiceTotalsBinding.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
-#include "documents/SaleCustomerBox.h"
-#include "documents/SaleDraft.h"
-#include "documents/PrintSetupFrm.h"
-#include "documents/ThermalReceipt.h"
+#include "sales/SaleCustomerBox.h"
+#include "sales/SaleDraft.h"
+#include "sales/PrintSetupFrm.h"
+#include "sales/ThermalReceipt.h"
 #include "documents/TransferFile.h"
 #include "mainwindow/MainFrm.h"
 #include "documents/SaleQr.h"
-#include "documents/SaleStore.h"
+#include "sales/SaleStore.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
 
@@ -58,6 +60,9 @@ namespace tirvex {
 namespace {
 
 const QString kZero = QStringLiteral("0");
+// The windows of later modules that the side buttons open, by their command names.
+const QString kSalesReturnForm = QStringLiteral("ReSalesFrm");
+const QString kSalesSearchForm = QStringLiteral("SalesSearchFrm");
 
 template <class F>
 void guarded(F&& handler) {
@@ -383,9 +388,16 @@ QWidget* SellComputerFrm::buildSideButtons() {
     connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
     connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
     connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
-    // The return and search windows are not built yet: greyed, as their menu entries are.
-    ownerButton12->setEnabled(false);
-    ownerButton13->setEnabled(false);
+    // The return and the search windows belong to later modules: opened by name, greyed while
+    // the program has none.
+    connect(ownerButton12, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kSalesReturnForm); }); });
+    connect(ownerButton13, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kSalesSearchForm); }); });
+    const auto grey = [this] {
+        ownerButton12->setEnabled(hasNamedCommand(kSalesReturnForm));
+        ownerButton13->setEnabled(hasNamedCommand(kSalesSearchForm));
+    };
+    grey();
+    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
     return side;
 }
 
@@ -983,6 +995,7 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
 
 void SellComputerFrm::SaveBut_Click() {
     const SaleSaveResult result = SaleStore(db()).save(invoiceFromForm(), snapshot_);
+    if (result.receipt) OpenVoucherFor(*result.receipt);
     if (result.nowEditing()) switchToEditing(result.invoiceId, result.number, result.snapshot);
     if (result.closingStepsRan()) {
         PrintBut->setEnabled(true);

@@ -5,8 +5,8 @@
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "core/Rights.h"
-#include "documents/SaleDraft.h"
-#include "documents/SaleStore.h"
+#include "sales/SaleDraft.h"
+#include "sales/SaleStore.h"
 #include "money/VoucherPrefill.h"
 
 using namespace tirvex;
@@ -18,7 +18,6 @@ class TestSaleStore : public QObject {
     Q_OBJECT
     std::unique_ptr<TestFolder> folder;
     std::unique_ptr<ScopedTestPlatform> platform;
-    std::unique_ptr<ReceiptRecorder> receipts;
     SaleShop shop;
 
     SaleStore store() { return SaleStore(db()); }
@@ -58,12 +57,10 @@ private slots:
         folder = std::make_unique<TestFolder>();
         platform = std::make_unique<ScopedTestPlatform>();
         (*platform)->clock = QDateTime(QDate(2026, 12, 15), QTime(13, 45, 10));
-        receipts = std::make_unique<ReceiptRecorder>();
         shop = makeSaleShop();
         session().CurrentStaffId = shop.cashier;
     }
     void cleanup() {
-        receipts.reset();
         platform.reset();
         folder.reset();
     }
@@ -121,19 +118,13 @@ private slots:
         // The message, then the receipt voucher with the customer, cash, the net and "مبيعات".
         QCOMPARE(shownTexts(), QStringList{kSaleSavedText});
         QCOMPARE((*platform)->last().icon, MsgIcon::Information);
-        QCOMPARE(receipts->requests.size(), std::size_t(1));
-        const SaleReceiptRequest& req = receipts->requests.front();
-        QVERIFY(req.newInvoice);
-        QVERIFY(!req.onCredit);
-        QVERIFY(!req.electronic);
-        QCOMPARE(req.customer, shop.customerName);
-        QCOMPARE(req.netTotal, QStringLiteral("1,150.00"));
-        DocumentHandOver d;
-        d.caller = VoucherCaller::SaleNew;
-        d.partyName = req.customer;
-        d.onCredit = req.onCredit;
-        d.electronic = req.electronic;
-        d.total = req.netTotal;
+        QVERIFY(r.receipt.has_value());
+        const DocumentHandOver& d = *r.receipt;
+        QVERIFY(d.caller == VoucherCaller::SaleNew);
+        QVERIFY(!d.onCredit);
+        QVERIFY(!d.electronic);
+        QCOMPARE(d.partyName, shop.customerName);
+        QCOMPARE(d.total, QStringLiteral("1,150.00"));
         const std::optional<VoucherPrefill> p = PrefillFor(d);
         QVERIFY(p.has_value());
         QCOMPARE(p->custKind, 1);
@@ -170,18 +161,17 @@ private slots:
         inv.header.payKind = kind;
         SaleSaveResult r = saveNew(inv);
         if (edit) {
-            receipts->requests.clear();
             r = store().save(editOf(r, inv), r.snapshot);
             QCOMPARE(r.outcome, SaleSaveOutcome::Edited);
         }
-        QCOMPARE(receipts->requests.size(), std::size_t(opened ? 1 : 0));
+        QCOMPARE(r.receipt.has_value(), opened);
         if (!opened) return;
-        const SaleReceiptRequest& req = receipts->requests.front();
-        QCOMPARE(req.newInvoice, !edit);
-        QCOMPARE(req.onCredit, kind == SalePayKind::Credit);
-        QCOMPARE(req.electronic, electronic);
-        QCOMPARE(req.customer, shop.customerName);
-        QCOMPARE(req.netTotal, QStringLiteral("1,150.00"));
+        const DocumentHandOver& d = *r.receipt;
+        QVERIFY(d.caller == (edit ? VoucherCaller::SaleEdit : VoucherCaller::SaleNew));
+        QCOMPARE(d.onCredit, kind == SalePayKind::Credit);
+        QCOMPARE(d.electronic, electronic);
+        QCOMPARE(d.partyName, shop.customerName);
+        QCOMPARE(d.total, QStringLiteral("1,150.00"));
     }
 
     void secondSaveEditsTheSameInvoice() {
@@ -250,7 +240,6 @@ private slots:
             snapshot = saved.snapshot;
         }
         fillDraft();
-        receipts->requests.clear();
         (*platform)->clear();
         db().execScript(QStringLiteral(
             "CREATE TRIGGER refuse_mouse BEFORE INSERT ON Components WHEN NEW.Component_id = %1 "
@@ -265,7 +254,7 @@ private slots:
         QVERIFY(!db().inTransaction());
         QCOMPARE(shownTexts(), QStringList{r.error});
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
-        QVERIFY(receipts->requests.empty());
+        QVERIFY(!r.receipt);
         // The next save, once the fault is gone, numbers as if the failed one never ran.
         db().execScript(QStringLiteral("DROP TRIGGER refuse_mouse"));
         if (!edit) QCOMPARE(saveNew(inv).number, QStringLiteral("0000001"));
@@ -307,7 +296,6 @@ private slots:
         else
             setRights(shop.cashier, [&](const QString& c) { return c == asked ? right : QVariant(1); });
         fillDraft();
-        receipts->requests.clear();
         (*platform)->clear();
         const QString before = databaseState();
         const SaleSaveResult r = store().save(inv, snapshot);
@@ -315,7 +303,7 @@ private slots:
         QCOMPARE(databaseState(), before);  // the draft stays too
         QCOMPARE(shownTexts(), QStringList{message});
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
-        QVERIFY(receipts->requests.empty());
+        QVERIFY(!r.receipt);
     }
 
     void emptyGridWritesNothingButEmptiesTheDraft() {
@@ -329,7 +317,7 @@ private slots:
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM InvNo")), qint64(0));
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), qint64(0));
         QVERIFY(shownTexts().isEmpty());
-        QVERIFY(receipts->requests.empty());
+        QVERIFY(!r.receipt);
     }
 
     void serialsNotInStock() {

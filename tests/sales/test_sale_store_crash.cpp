@@ -19,8 +19,8 @@
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "documents/SaleDraft.h"
-#include "documents/SaleStore.h"
+#include "sales/SaleDraft.h"
+#include "sales/SaleStore.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

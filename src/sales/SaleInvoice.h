@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "documents/InvoiceTotals.h"
+
 namespace tirvex {
 
 // The cells of one line of the sales grid FG, in its column order (headings in brackets).
@@ -23,8 +25,7 @@ enum SaleGridColumn : int {
 };
 inline constexpr int kSaleGridColumns = 11;
 
-// PayKind of a sales invoice: the entry of Paymenttxt.
-enum class SalePayKind : int { Cash = 0, Credit = 1, Electronic = 2 };
+using SalePayKind = PayKind;
 
 // One grid line as the form shows it, with the serials typed or picked for its units.
 struct SaleLine {

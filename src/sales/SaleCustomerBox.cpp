@@ -1,4 +1,4 @@
-#include "documents/SaleCustomerBox.h"
+#include "sales/SaleCustomerBox.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,7 +19,7 @@
 #include "core/Pictures.h"
 #include "core/Platform.h"
 #include "core/Session.h"
-#include "documents/SaleCustomerBoxHooks.h"
+#include "mainwindow/Commands.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerCirclefrm.h"
 #include "parties/CustomerPicker.h"
@@ -62,18 +62,7 @@ OwnerButton* pictureButton(QWidget* parent, const char* name, const char* themeN
     return b;
 }
 
-SaleStatementOpener& statementOpener() {
-    static SaleStatementOpener opener;
-    return opener;
-}
-
 }  // namespace
-
-void SetSaleStatementOpener(SaleStatementOpener opener) { statementOpener() = std::move(opener); }
-
-void OpenSaleStatementFor(const QString& customerName) {
-    if (statementOpener()) statementOpener()(customerName);
-}
 
 SaleCustomerBox::SaleCustomerBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SaleCustomerBox"));
@@ -417,7 +406,10 @@ void SaleCustomerBox::ownerButton30_Click() {
 
 // --- Links ---
 
-void SaleCustomerBox::Label35_Click() { OpenSaleStatementFor(hasChosenCustomer() ? customerName() : QString()); }
+// The statement window lives in a later module: it takes the customer's name, or none.
+void SaleCustomerBox::Label35_Click() {
+    runNamedCommand(QStringLiteral("CustMoveFrm"), hasChosenCustomer() ? customerName() : QString());
+}
 
 void SaleCustomerBox::Label36_Click() {
     if (!hasChosenCustomer()) return;

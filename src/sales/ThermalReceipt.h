@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "documents/SalePrint.h"
+#include "sales/SalePrint.h"
 #include "reports/Layout.h"
 #include "reports/ReportPrint.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
-#include "documents/SalePrint.h"
+#include "sales/SalePrint.h"
 
 class QCheckBox;
 class QLabel;

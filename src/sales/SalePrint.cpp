@@ -1,4 +1,4 @@
-#include "documents/SalePrint.h"
+#include "sales/SalePrint.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -9,7 +9,7 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
-#include "documents/SalePrintLines.h"
+#include "sales/SalePrintLines.h"
 #include "parties/CustomerBalance.h"
 #include "reports/FieldFormat.h"
 #include "reports/LayoutParts.h"

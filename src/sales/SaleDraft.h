@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "documents/SaleInvoice.h"
+#include "sales/SaleInvoice.h"
 
 namespace tirvex {
 

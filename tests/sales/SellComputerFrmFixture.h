@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "FormControls.h"
+#include "ModalCloser.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -25,7 +26,8 @@
 #include "core/Forms.h"
 #include "core/Session.h"
 #include "documents/LineGrid.h"
-#include "documents/SellComputerFrm.h"
+#include "money/VoucherFrm.h"
+#include "sales/SellComputerFrm.h"
 
 namespace tirvex::test {
 
@@ -64,6 +66,9 @@ inline void setVatRate(double rate) {
 class SalesDriver : public FormControls<SellComputerFrm> {
 public:
     void open() { showAsWindow(); }
+
+    // The receipt vouchers the form's saves opened, each closed at once.
+    ModalCloser<VoucherFrm> receipts;
 
     // The entries of a list as the user finds them on reaching it.
     QStringList items(const char* name) const {

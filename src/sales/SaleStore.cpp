@@ -1,4 +1,4 @@
-#include "documents/SaleStore.h"
+#include "sales/SaleStore.h"
 
 #include <QLoggingCategory>
 #include <QMap>
@@ -9,7 +9,6 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
-#include "documents/DocumentHooks.h"
 
 Q_LOGGING_CATEGORY(lcSaleStore, "tirvex.documents.salestore")
 
@@ -253,13 +252,13 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
     platform.message(isNew ? kSaleSavedText : kSaleEditedText, kDefaultTitle, MsgIcon::Information);
     const bool onCredit = h.payKind == SalePayKind::Credit;
     if (!(isNew && onCredit)) {
-        SaleReceiptRequest r;
-        r.newInvoice = isNew;
-        r.onCredit = onCredit;
-        r.electronic = h.payKind == SalePayKind::Electronic;
-        r.customer = h.customerName;
-        r.netTotal = FormatAmount(ParseAmount(h.net));
-        OpenSaleReceiptFor(r);
+        DocumentHandOver d;
+        d.caller = isNew ? VoucherCaller::SaleNew : VoucherCaller::SaleEdit;
+        d.partyName = h.customerName;
+        d.onCredit = onCredit;
+        d.electronic = h.payKind == SalePayKind::Electronic;
+        d.total = FormatAmount(ParseAmount(h.net));
+        result.receipt = d;
     }
     return result;
 }
