@@ -112,14 +112,4 @@ void OpenVoucherFor(const DocumentHandOver& document) {
     if (const std::optional<VoucherPrefill> p = PrefillFor(document)) OpenPrefilledVoucher(*p);
 }
 
-void OpenSaleReceipt(bool newInvoice, bool onCredit, bool electronic, const QString& customer, const QString& netTotal) {
-    DocumentHandOver d;
-    d.caller = newInvoice ? VoucherCaller::SaleNew : VoucherCaller::SaleEdit;
-    d.partyName = customer;
-    d.onCredit = onCredit;
-    d.electronic = electronic;
-    d.total = netTotal;
-    OpenVoucherFor(d);
-}
-
 }  // namespace tirvex

@@ -55,8 +55,4 @@ std::optional<VoucherPrefill> PrefillFor(const DocumentHandOver& document);
 // What a caller's save runs: opens the voucher its document needs, if any.
 void OpenVoucherFor(const DocumentHandOver& document);
 
-// The sales invoice save's call: a new invoice opens the receipt unless it is on credit; an edited
-// one always, with the amount only when it is on credit.
-void OpenSaleReceipt(bool newInvoice, bool onCredit, bool electronic, const QString& customer, const QString& netTotal);
-
 }  // namespace tirvex

@@ -345,14 +345,19 @@ private slots:
         QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM Receipt")) + scalarInt(QStringLiteral("SELECT COUNT(*) FROM Pays")), 0);
     }
 
+    // What the sales save hands over for a new cash invoice.
     void salesSaveCall() {
         const qint64 nour = addCustomer(QStringLiteral("Nour"));
+        DocumentHandOver d;
+        d.caller = VoucherCaller::SaleNew;
+        d.partyName = QStringLiteral("Nour");
+        d.total = QStringLiteral("300");
         bool checked = false;
         whileModal(VoucherBook::Receipt, [&] {
             QCOMPARE(session().SelectedPartyId, nour);
             QCOMPARE(ui.text("Amounttxt"), QStringLiteral("300.00"));
             checked = true;
-        }, [&] { OpenSaleReceipt(true, false, false, QStringLiteral("Nour"), QStringLiteral("300")); });
+        }, [&] { OpenVoucherFor(d); });
         QVERIFY(checked);
     }
 
