@@ -49,7 +49,7 @@ Shop& useShop(int products) {
         slot->products = products;
         const QString path = bench::makeShopFolder(slot->dir.path(), size);
         slot->idle = Database::open(path, databaseKey().value());
-        slot->idle->exec(QStringLiteral("INSERT INTO Setup (Company, Tax_add) VALUES ('Bench', 15)"));
+        slot->idle->exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
     }
     if (currentShop != products) {
         forms().unloadBusinessForms();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Amount.h"
+#include "core/CompanySetup.h"
 #include "core/Session.h"
 
 namespace tirvex {
@@ -92,8 +93,8 @@ struct CurrencyWords {
 };
 
 CurrencyWords currencyWords() {
-    Query q = db().query(QStringLiteral("Select Om1, Om2 From Setup Where id = 1"));
-    if (q.next()) return {u' ' + q.toText(0) + u' ', u' ' + q.toText(1) + u' '};
+    const CompanySetup setup = readCompanySetup();
+    if (setup.found) return {u' ' + setup.om1 + u' ', u' ' + setup.om2 + u' '};
     return {QStringLiteral(" ريال سعودي"), QStringLiteral(" هللة ")};
 }
 

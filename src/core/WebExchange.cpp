@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/CompanySetup.h"
 #include "core/HexUtf8.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -97,9 +98,9 @@ QString computeWebExchangeKey(const QString& company) {
 }
 
 QString webExchangeKeyFromSetup() {
-    Query q = db().query(QStringLiteral("SELECT Company FROM Setup WHERE id = 1"));
-    if (!q.next()) return QString();
-    return computeWebExchangeKey(q.toText(0));
+    const CompanySetup setup = readCompanySetup();
+    if (!setup.found) return QString();
+    return computeWebExchangeKey(setup.company);
 }
 
 QString exchangeFileName(ExchangeKind kind) { return session().WebExchangeKey + exchangeKind(kind).suffix; }

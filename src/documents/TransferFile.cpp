@@ -10,6 +10,7 @@
 #include <map>
 
 #include "core/Amount.h"
+#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -615,7 +616,7 @@ SaleImportResult ImportSaleTransferFile() {
     if (result.outcome != TransferOutcome::Done) return result;
     double rate = 0;
     try {
-        rate = db().scalar(QStringLiteral("SELECT Tax_add FROM Setup WHERE id = 1")).toDouble();
+        rate = readCompanySetup().vatRate;
     } catch (const DbError& e) {
         qCWarning(lcTransfer) << "VAT rate unread:" << e.message();
     }

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -82,9 +83,9 @@ QStringList tableColumns(Database& db, const QString& table) {
 }
 
 CompanyHeader readCompanyHeader(Database& db) {
-    Query q = db.query(QStringLiteral("SELECT Company, Address, Tel FROM Setup ORDER BY rowid LIMIT 1"));
-    if (!q.next()) throw ReportError(QStringLiteral("The company data is missing: Setup holds no row"));
-    return {q.toText(0), q.toText(1), q.toText(2)};
+    const CompanySetup setup = readCompanySetup(db);
+    if (!setup.found) throw ReportError(QStringLiteral("The company data is missing: Setup holds no row"));
+    return {setup.company, setup.address, setup.tel};
 }
 
 std::optional<QString> staffUserName(Database& db, qint64 staffId) {

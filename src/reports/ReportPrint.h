@@ -33,13 +33,13 @@ ReportRows readTable(Database& db, const QString& table, const QStringList& orde
 // The column names of a table, in the table's order.
 QStringList tableColumns(Database& db, const QString& table);
 
-// The company block of the report headers: the first row of Setup.
+// The company block of the report headers: the Setup row with id 1.
 struct CompanyHeader {
     QString company;
     QString address;
     QString tel;
 };
-// Throws ReportError when Setup holds no row.
+// Throws ReportError when Setup holds no row 1.
 CompanyHeader readCompanyHeader(Database& db);
 
 // Staff.UserName of a member (user names are stored as typed); nothing when the row is missing.

@@ -6,6 +6,7 @@
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
 #include "core/Currency.h"
+#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
@@ -58,8 +59,7 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
     Query q = db().query(QStringLiteral(
         "SELECT id, InvNo, DateofSale, STime, CustomerId, PayKind, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, "
         "Rem_Amount, Pure_Amount, Employee_Name, Estimate, Bank, "
-        "(SELECT sum(Amount) FROM Components WHERE SellComputer_id = s.id), "
-        "(SELECT Tax_add FROM Setup ORDER BY rowid LIMIT 1) "
+        "(SELECT sum(Amount) FROM Components WHERE SellComputer_id = s.id) "
         "FROM Sell_Computer AS s WHERE id = ?"));
     q.bind(1, sellId);
     if (!q.next()) return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
     inv.pricesIncludeTax = q.toInt(15) == 1;
     inv.hasQuantity = !q.isNull(16);
     inv.quantity = q.toDouble(16);
-    inv.shopVatRate = q.toDouble(17);
+    inv.shopVatRate = readCompanySetup().vatRate;
     return inv;
 }
 
@@ -99,11 +99,9 @@ QString SaleTitleCaption(SalePrintTitle title) {
 
 TaxInvoiceQrFields SaleQrFields(const SalePrintInvoice& invoice) {
     TaxInvoiceQrFields f;
-    Query q = db().query(QStringLiteral("SELECT Company, TaxNo FROM Setup ORDER BY rowid LIMIT 1"));
-    if (q.next()) {
-        f.seller = text(q, 0);
-        f.vatNumber = text(q, 1);
-    }
+    const CompanySetup setup = readCompanySetup();
+    f.seller = setup.company;
+    f.vatNumber = setup.taxNo;
     f.date = invoice.date;
     f.time = invoice.time;
     f.total = invoice.net;
@@ -407,10 +405,8 @@ void fillSaleReport(Layout& l, SalePaper paper, const SalePrintInvoice& inv, con
                     const SalePrintChoices& choices) {
     Database& database = db();
     const bool a4 = paper == SalePaper::A4;
-    {
-        Query q = database.query(QStringLiteral("SELECT TaxNo FROM Setup ORDER BY rowid LIMIT 1"));
-        if (q.next()) l.setCaption(QStringLiteral("TaxNolbl"), QStringLiteral("الرقم الضريبي: ") + text(q, 0));
-    }
+    if (const CompanySetup setup = readCompanySetup(database); setup.found)
+        l.setCaption(QStringLiteral("TaxNolbl"), QStringLiteral("الرقم الضريبي: ") + setup.taxNo);
     {
         Query q = database.query(QStringLiteral("SELECT Name, Address, VatNo FROM Customers WHERE id = ?"));
         q.bind(1, inv.customerId);

@@ -66,7 +66,7 @@ QString PayKindWord(int payKind);
 // The title line's caption for the panel's choice.
 QString SaleTitleCaption(SalePrintTitle title);
 
-// The QR fields of a stored invoice (seller and VAT number from Setup's first row).
+// The QR fields of a stored invoice (seller and VAT number from the Setup row with id 1).
 TaxInvoiceQrFields SaleQrFields(const SalePrintInvoice& invoice);
 
 // The A4 (Sale1RPT) and A5 (Sale2RPT) designs, fresh for every print.

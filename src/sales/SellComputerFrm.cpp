@@ -29,6 +29,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
+#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/ExcelExport.h"
 #include "core/Platform.h"
@@ -687,8 +688,7 @@ void SellComputerFrm::PrepareForm() {
     DeleteBut->setEnabled(false);
     LineEditMode = false;
 
-    const QVariant rate = db().scalar(QStringLiteral("SELECT Tax_add FROM Setup ORDER BY id LIMIT 1"));
-    line_->vatRate = rate.isNull() ? 0 : rate.toDouble();
+    line_->vatRate = readCompanySetup().vatRate;
 
     tabs_->fillLists();
     customerBox_->refill();

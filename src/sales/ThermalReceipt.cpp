@@ -5,6 +5,7 @@
 
 #include "core/Amount.h"
 #include "core/Currency.h"
+#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
@@ -139,12 +140,12 @@ std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOp
         Database& database = db();
         l.title = QStringLiteral("فاتورة مبيعات رقم : ") + inv.number;
         tolerant("company", [&] {
-            Query q = database.query(QStringLiteral("SELECT Company, Address, Tel, TaxNo FROM Setup ORDER BY rowid LIMIT 1"));
-            if (!q.next()) throw ReportError(QStringLiteral("Setup holds no row"));
-            l.setCaption(QStringLiteral("Label1"), text(q, 0));
-            l.setCaption(QStringLiteral("Label9"), text(q, 1));
-            l.setCaption(QStringLiteral("TaxNolbl"), QStringLiteral("الرقم الضريبي: ") + text(q, 3));
-            l.setCaption(QStringLiteral("Label23"), text(q, 2));
+            const CompanySetup setup = readCompanySetup(database);
+            if (!setup.found) throw ReportError(QStringLiteral("Setup holds no row"));
+            l.setCaption(QStringLiteral("Label1"), setup.company);
+            l.setCaption(QStringLiteral("Label9"), setup.address);
+            l.setCaption(QStringLiteral("TaxNolbl"), QStringLiteral("الرقم الضريبي: ") + setup.taxNo);
+            l.setCaption(QStringLiteral("Label23"), setup.tel);
         });
         tolerant("customer", [&] {
             Query q = database.query(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"));

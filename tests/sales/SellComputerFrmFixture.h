@@ -59,7 +59,7 @@ inline qint64 addSaleItem(const SaleItem& i) {
 
 inline void setVatRate(double rate) {
     db().exec(QStringLiteral("DELETE FROM Setup"));
-    db().exec(QStringLiteral("INSERT INTO Setup (Company, Tax_add) VALUES ('Shop', ?)"), {rate});
+    db().exec(QStringLiteral("INSERT INTO Setup (id, Company, Tax_add) VALUES (1, 'Shop', ?)"), {rate});
 }
 
 // Works the sales form by its controls' names.
