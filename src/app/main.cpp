@@ -20,6 +20,7 @@
 #include "parties/InsuranceFrm.h"
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
+#include "settings/SettingsForms.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -74,6 +75,7 @@ void wireModules() {
     tirvex::registerVoucherForms();
     tirvex::registerSalesForms();
     tirvex::registerSerialWindows();
+    tirvex::registerSettingsForms();
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/Forms.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTableWidget;
+
+namespace tirvex {
+
+class OwnerButton;
+
+// The settings window, a child of the main window: four pages, one shown at a time. The company
+// page keeps the company data, VAT rate, price-tax mode, currency words and logo; the guarantee
+// page the texts printed on invoices and repair cards; the backup page carries its controls; the
+// information page only shows.
+class SetupFrm : public QWidget, public FormBase {
+    Q_OBJECT
+public:
+    SetupFrm();
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // Makes `page` (one of the four frames) the only visible page, as the openers do.
+    void showOnly(QWidget* page);
+    // The visible page; nullptr when none is.
+    QWidget* shownPage() const;
+
+    void PersonalBut_Click();
+    void ownerButton1_Click();  // backup page
+    void InfoBut_Click();
+    void GuranteeBut_Click();
+    void ownerButton10_Click();  // close
+
+    void ownerButton7_Click();  // save the company page
+    void ownerButton2_Click();  // load a new logo
+    void ownerButton6_Click();  // save the guarantee texts
+
+    void FGOrder();
+
+    // Page buttons and close.
+    OwnerButton* PersonalBut;
+    OwnerButton* ownerButton1;
+    OwnerButton* InfoBut;
+    OwnerButton* GuranteeBut;
+    OwnerButton* ownerButton10;
+
+    // Company page.
+    QFrame* LogoFrame;
+    QLineEdit* Nametxt;
+    QLineEdit* Addresstxt;
+    QLineEdit* Teletxt;
+    QLineEdit* Om1;
+    QLineEdit* Om2;
+    QLineEdit* TaxNotxt;
+    QLineEdit* Tax_add;
+    QRadioButton* Option9;
+    QRadioButton* Option1;
+    QCheckBox* ActiveRest;
+    OwnerButton* ownerButton7;
+    QLabel* LogoImg;
+    QLabel* Logolbl;
+    OwnerButton* ownerButton2;
+
+    // Backup page.
+    QFrame* BackupFrame;
+    QLabel* Label7;
+    QLineEdit* Pathtxt;
+    OwnerButton* ownerButton5;
+    QTableWidget* FG;
+    OwnerButton* SaveBut;
+    OwnerButton* ownerButton3;
+    OwnerButton* ownerButton4;
+    OwnerButton* ownerButton9;
+
+    // Information page.
+    QFrame* InfoFrame;
+
+    // Guarantee texts page.
+    QFrame* GuranteeFrm;
+    QPlainTextEdit* Guranteetxt;
+    QPlainTextEdit* MaintGuranteetxt;
+    OwnerButton* ownerButton6;
+
+private:
+    void fillCompanyPage();
+    void showLogo(const QImage& picture);
+};
+
+// The message shown when a typed VAT rate is out of range.
+QString VatRateOutOfRangeText();
+
+}  // namespace tirvex
