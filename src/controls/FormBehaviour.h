@@ -1,7 +1,7 @@
 #pragma once
 
-// What the forms of the program do alike, whatever their own Part adds: Enter moving on as Tab,
-// the close box unloading the form, and the colours of a box that holds the focus.
+// What the forms of the program do alike, whatever rules of their own they add: Enter moving on
+// as Tab, the close box unloading the form, and the colours of a box that holds the focus.
 
 #include <QColor>
 
