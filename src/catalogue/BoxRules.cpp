@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include "controls/FocusColor.h"
 #include "core/Amount.h"
 
 namespace tirvex {
@@ -41,7 +40,7 @@ void BoxRules::apply(QLineEdit* box, int rules) {
     if (rules & ~Colour) box->installEventFilter(new BoxRules(box, rules));
 }
 
-void BoxRules::colour(QWidget* box) { FocusColor::install(box, kBoxFocusColour, kBoxRestColour); }
+void BoxRules::colour(QWidget* box) { colourOnFocus(box); }
 
 QString BoxRules::digitsOnly(const QString& text) {
     QString kept;

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
+
+#include "controls/FormBehaviour.h"
 
 class QLineEdit;
 class QWidget;
 
 namespace tirvex {
-
-inline const QColor kBoxFocusColour(255, 255, 255);
-inline const QColor kBoxRestColour(239, 244, 248);
 
 // The catalogue forms' input boxes: colours on focus, text selected on entry,
 // digits-only number boxes and price boxes shown again as "#,##0.00" when left.

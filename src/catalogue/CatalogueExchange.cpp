@@ -49,8 +49,8 @@ bool exportListedProducts(const QList<qint64>& ids) {
     return exportExchangeFile(ExchangeKind::Products, [&] { return tableRecords(ExchangeKind::Products, ids); });
 }
 
-CatalogueMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
-    CatalogueMergeResult result;
+ExchangeMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
+    ExchangeMergeResult result;
     // Validate every row before the first write.
     for (int r = 0; r < rows.size(); ++r) {
         if (cell(rows[r], 3).trimmed().isEmpty()) {
@@ -137,7 +137,7 @@ CatalogueMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
         }
         tx.commit();
     } catch (const DbError& e) {
-        result = CatalogueMergeResult();
+        result = ExchangeMergeResult();
         result.error = e.message();
         return result;
     }

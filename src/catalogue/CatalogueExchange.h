@@ -3,16 +3,12 @@
 #include <QList>
 #include <QStringList>
 
+#include "core/WebExchange.h"
+
 namespace tirvex {
 
 // The catalogue exchange of the product form: export of the listed products and the merge of
 // a downloaded catalogue into Products by name.
-struct CatalogueMergeResult {
-    bool ok = false;
-    int inserted = 0;
-    int updated = 0;
-    QString error;  // why nothing was written
-};
 
 // Writes the listed products through the save dialog (nothing when cancelled).
 bool exportListedProducts(const QList<qint64>& ids);
@@ -22,6 +18,6 @@ bool exportListedProducts(const QList<qint64>& ids);
 // (Check5_1) and change (Check5_2) products are asked for what the merge will do; all rows are
 // written in one transaction or none. The first product of the same name (any letter case) is
 // updated, else one is added. LastSold is written only when its cell is not empty.
-CatalogueMergeResult mergeDownloadedProducts(const QList<QStringList>& rows);
+ExchangeMergeResult mergeDownloadedProducts(const QList<QStringList>& rows);
 
 }  // namespace tirvex

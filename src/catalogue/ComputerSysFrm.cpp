@@ -19,6 +19,7 @@
 #include "catalogue/RebateFrm.h"
 #include "catalogue/SideForms.h"
 #include "catalogue/SmallFrm.h"
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Currency.h"
@@ -118,6 +119,8 @@ ComputerSysFrm::ComputerSysFrm() {
         previous = Protxt[size_t(k)];
     }
     setTabOrder(previous, SaveBut);
+    // Closing the window unloads it, which brings the main window's status bar back.
+    applyFormRules(this, {.closeUnloads = true});
 }
 
 void ComputerSysFrm::buildRow(int k) {

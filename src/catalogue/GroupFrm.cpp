@@ -1,7 +1,6 @@
 #include "catalogue/GroupFrm.h"
 
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -10,6 +9,7 @@
 #include "catalogue/BoxRules.h"
 #include "catalogue/GroupStore.h"
 #include "catalogue/SideForms.h"
+#include "controls/ExchangePanel.h"
 #include "controls/OwnerButton.h"
 #include "core/Session.h"
 #include "core/Twips.h"
@@ -20,7 +20,6 @@ namespace tirvex {
 namespace {
 
 const QString kTitle = QStringLiteral("Halverna - HLVN");
-constexpr int kPanelColumns = 3;
 
 GroupStore store() { return GroupStore(db()); }
 
@@ -53,17 +52,24 @@ GroupFrm::GroupFrm() {
     xmlbut = makeButton(this, "xmlbut", QStringLiteral("Export to XML"), 2760, 6180, 2640, 495);
     ownerButton34 = makeButton(this, "ownerButton34", QStringLiteral("Import XML"), 120, 6180, 2640, 495);
 
-    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
+    exchange_ = new ExchangePanel(this, {.kind = ExchangeKind::Groups,
+                                         .saveButton = "ownerButton16",
+                                         .cancelButton = "ownerButton17",
+                                         .columnWidths = {400, 700, 2300},
+                                         .cancelRemovesRows = true,
+                                         .merge = [](const QList<QStringList>& rows) {
+                                             QList<QString> names;
+                                             for (const QStringList& row : rows) names << row[2];
+                                             return store().importNames(names);
+                                         }});
+    Frame7 = exchange_->frame();
     Frame7->setGeometry(twips(120), twips(720), twips(5280), twips(4800));
-    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
-    exchangeRows_ = new ExchangeRowsModel(kPanelColumns, Grid_Pesquisa);
-    Grid_Pesquisa->setModel(exchangeRows_);
+    Grid_Pesquisa = exchange_->grid();
     Grid_Pesquisa->setGeometry(twips(120), twips(240), twips(5040), twips(3840));
-    Grid_Pesquisa->horizontalHeader()->hide();
-    Grid_Pesquisa->verticalHeader()->hide();
-    Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ownerButton16 = makeButton(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"), 2760, 4200, 2400, 450);
-    ownerButton17 = makeButton(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"), 120, 4200, 2400, 450);
+    ownerButton16 = exchange_->saveButton();
+    ownerButton17 = exchange_->cancelButton();
+    ownerButton16->setGeometry(twips(2760), twips(4200), twips(2400), twips(450));
+    ownerButton17->setGeometry(twips(120), twips(4200), twips(2400), twips(450));
 
     setTabOrder(Nametxt, SaveBut);
     setTabOrder(SaveBut, NewBut);
@@ -77,8 +83,6 @@ GroupFrm::GroupFrm() {
     connect(ownerButton1, &OwnerButton::Click, this, &GroupFrm::ownerButton1_Click);
     connect(xmlbut, &OwnerButton::Click, this, &GroupFrm::xmlbut_Click);
     connect(ownerButton34, &OwnerButton::Click, this, &GroupFrm::ownerButton34_Click);
-    connect(ownerButton16, &OwnerButton::Click, this, &GroupFrm::ownerButton16_Click);
-    connect(ownerButton17, &OwnerButton::Click, this, &GroupFrm::ownerButton17_Click);
 }
 
 GroupFrm::~GroupFrm() = default;
@@ -160,33 +164,6 @@ void GroupFrm::xmlbut_Click() {
 
 void GroupFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
 
-void GroupFrm::Pesquisar_Ficheiro() {
-    const bool listed = downloadIntoRows(ExchangeKind::Groups, *exchangeRows_);
-    Grid_Pesquisa->setColumnWidth(0, twips(400));
-    Grid_Pesquisa->setColumnWidth(1, twips(700));
-    Grid_Pesquisa->setColumnWidth(2, twips(2300));
-    if (!listed) return;
-    Grid_Pesquisa->setEnabled(true);
-    Frame7->show();
-    Frame7->raise();
-}
-
-void GroupFrm::ownerButton16_Click() {
-    BusyCursor busy;
-    QList<QString> names;
-    for (int r = 0; r < exchangeRows_->rowCount(); ++r) names << exchangeRows_->text(r, 2);
-    const GroupImportResult result = store().importNames(names);
-    if (!result.ok) {
-        Platform::instance().message(result.error, kExchangeErrorTitle, MsgIcon::Critical);
-        return;
-    }
-    showInfo(QStringLiteral("تم الحفظ"), QStringLiteral("Import data"));
-    Frame7->hide();
-}
-
-void GroupFrm::ownerButton17_Click() {
-    exchangeRows_->setRows({});
-    Frame7->hide();
-}
+void GroupFrm::Pesquisar_Ficheiro() { exchange_->download(); }
 
 }  // namespace tirvex

@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace tirvex {
 
-class ExchangeRowsModel;
+class ExchangePanel;
 class NameListGrid;
 class OwnerButton;
 
@@ -39,8 +39,6 @@ public:
     void xmlbut_Click();
     void ownerButton34_Click();
     void Pesquisar_Ficheiro();
-    void ownerButton16_Click();
-    void ownerButton17_Click();
 
     const std::vector<qint64>& rowIds() const;
     int selectedRow() const { return SelectedRow; }
@@ -56,12 +54,12 @@ public:
     OwnerButton* xmlbut;
     OwnerButton* ownerButton34;
     QGroupBox* Frame7;
-    QTableView* Grid_Pesquisa;  // shows exchangeRows_
-    ExchangeRowsModel* exchangeRows_ = nullptr;
-    OwnerButton* ownerButton16;
-    OwnerButton* ownerButton17;
+    QTableView* Grid_Pesquisa;
+    OwnerButton* ownerButton16;  // import the listed groups
+    OwnerButton* ownerButton17;  // discard the download
 
 private:
+    ExchangePanel* exchange_ = nullptr;
     std::unique_ptr<NameListGrid> list_;
     int SelectedRow = 0;
     int EditMode = 0;  // -1 rename the selected group, 0 add

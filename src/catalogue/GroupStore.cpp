@@ -34,8 +34,8 @@ void GroupStore::remove(qint64 id) {
     tx.commit();
 }
 
-GroupImportResult GroupStore::importNames(const QList<QString>& names) {
-    GroupImportResult result;
+ExchangeMergeResult GroupStore::importNames(const QList<QString>& names) {
+    ExchangeMergeResult result;
     for (int r = 0; r < names.size(); ++r) {
         if (names[r].trimmed().isEmpty()) {
             result.error = QStringLiteral("Row %1: the group has no name").arg(r + 1);
@@ -53,12 +53,12 @@ GroupImportResult GroupStore::importNames(const QList<QString>& names) {
                 ++result.updated;
             } else {
                 db_.exec(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES (?)"), {name});
-                ++result.added;
+                ++result.inserted;
             }
         }
         tx.commit();
     } catch (const DbError& e) {
-        result = GroupImportResult();
+        result = ExchangeMergeResult();
         result.error = e.message();
         return result;
     }

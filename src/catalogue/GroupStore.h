@@ -5,17 +5,11 @@
 #include <vector>
 
 #include "catalogue/ProductStore.h"
+#include "core/WebExchange.h"
 
 namespace tirvex {
 
 class Database;
-
-struct GroupImportResult {
-    bool ok = false;
-    int added = 0;
-    int updated = 0;
-    QString error;  // why nothing was written
-};
 
 // One node of the product tree: a group with the products that point to it.
 struct TreeGroup {
@@ -39,7 +33,7 @@ public:
     // Names as downloaded, in grid order. Every name is checked before the first write; then, in one
     // transaction, the first group of the same name (letter case ignored) takes the downloaded
     // spelling, or a group of that name is added.
-    GroupImportResult importNames(const QList<QString>& names);
+    ExchangeMergeResult importNames(const QList<QString>& names);
 
     // Every group in the table's order, "Other" included, each with its products in table order.
     std::vector<TreeGroup> tree();

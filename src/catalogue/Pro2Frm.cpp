@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -17,6 +16,7 @@
 #include "catalogue/ProductsFrm.h"
 #include "catalogue/QuickItemStore.h"
 #include "catalogue/SideForms.h"
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -149,6 +149,7 @@ Pro2Frm::Pro2Frm() : model_(new QuickItemGridModel(this)) {
     QWidget* order[] = {Producttxt, Availabletxt, Grouptxt, BuyingValuetxt, SalingValuetxt, Manuftxt, OrderLimittxt,
                         BarCodetxt, ownerButton6, NewBut,   SaveBut,       DelButton,      DeleteBut};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    applyFormRules(this, {.enterMovesOn = true});
 
     connect(SaveBut, &OwnerButton::Click, this, &Pro2Frm::SaveBut_Click);
     connect(DelButton, &OwnerButton::Click, this, &Pro2Frm::DelButton_Click);
@@ -270,18 +271,6 @@ void Pro2Frm::Form_Load() {
         PrepareForm();
         FGOrder();
     });
-}
-
-// Enter in a box, list or tick moves on to the next control, as Tab does.
-void Pro2Frm::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget* at = focusWidget();
-    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QCheckBox*>(at))) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Pro2Frm::resetBoxes() {

@@ -96,9 +96,6 @@ public:
     OwnerButton* ownerButton4;
     OwnerButton* ownerButton5;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildEntryArea();
     void buildSearchPanel();

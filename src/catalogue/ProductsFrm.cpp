@@ -24,6 +24,7 @@
 #include "catalogue/PriceTools.h"
 #include "catalogue/ProductGridModel.h"
 #include "catalogue/ProductSearch.h"
+#include "controls/ExchangePanel.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -54,8 +55,6 @@ constexpr int kFrame2Width = 11505;
 const QString kChoose = QStringLiteral("-- اختر --");
 const QString kFieldName = QStringLiteral("المنتج");
 const QString kFieldBarcode = QStringLiteral("البار كـود");
-// The download grid's columns: the running number, the sender's id and the product columns.
-constexpr int kExchangeColumns = 18;
 // What a list's entry data raises when no entry is selected.
 const char* const kNoEntryError = "Invalid property array index";
 
@@ -138,9 +137,7 @@ ProductsFrm::ProductsFrm() {
     place(Frame1, kClientWidth, 240, 4080, 5400, 1800);
     Frame3 = makeNamed<QGroupBox>(this, "Frame3");
     place(Frame3, kClientWidth, 5760, 4080, 5400, 3000);
-    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
-    place(Frame7, kClientWidth, 240, 3240, 11265, 4800);
-    for (QGroupBox* f : {Frame1, Frame3, Frame7}) {
+    for (QGroupBox* f : {Frame1, Frame3}) {
         f->setAutoFillBackground(true);
         f->hide();
     }
@@ -363,22 +360,20 @@ private:
 }  // namespace
 
 void ProductsFrm::buildExchangeFrame() {
-    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
-    exchangeRows_ = new ExchangeRowsModel(kExchangeColumns, Grid_Pesquisa);
-    Grid_Pesquisa->setModel(exchangeRows_);
+    exchange_ = new ExchangePanel(this, {.kind = ExchangeKind::Products,
+                                         .saveButton = "ownerButton18",
+                                         .cancelButton = "ownerButton19",
+                                         .merge = mergeDownloadedProducts});
+    Frame7 = exchange_->frame();
+    place(Frame7, kClientWidth, 240, 3240, 11265, 4800);
+    Grid_Pesquisa = exchange_->grid();
     Grid_Pesquisa->setGeometry(twips(120), twips(240), twips(11025), twips(3840));
-    Grid_Pesquisa->horizontalHeader()->hide();
-    Grid_Pesquisa->verticalHeader()->hide();
-    Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_Pesquisa->setEnabled(false);
-    ownerButton18 = captionButton(Frame7, "ownerButton18", QStringLiteral("حفظ البيانات"));
+    ownerButton18 = exchange_->saveButton();
     place(ownerButton18, 11265, 240, 4200, 1800, 450);
-    ownerButton19 = captionButton(Frame7, "ownerButton19", QStringLiteral("إلغاء العملية"));
+    ownerButton19 = exchange_->cancelButton();
     place(ownerButton19, 11265, 2160, 4200, 1800, 450);
     connect(xmlbut, &OwnerButton::Click, this, &ProductsFrm::xmlbut_Click);
     connect(ownerButton34, &OwnerButton::Click, this, &ProductsFrm::ownerButton34_Click);
-    connect(ownerButton18, &OwnerButton::Click, this, &ProductsFrm::ownerButton18_Click);
-    connect(ownerButton19, &OwnerButton::Click, this, &ProductsFrm::ownerButton19_Click);
 }
 
 void ProductsFrm::xmlbut_Click() {
@@ -397,32 +392,7 @@ void ProductsFrm::xmlbut_Click() {
 
 void ProductsFrm::ownerButton34_Click() { Pesquisar_Ficheiro(); }
 
-void ProductsFrm::Pesquisar_Ficheiro() {
-    const bool listed = downloadIntoRows(ExchangeKind::Products, *exchangeRows_);
-    Grid_Pesquisa->setColumnWidth(0, twips(700));
-    for (int c = 1; c < kExchangeColumns; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
-    if (!listed) return;
-    Grid_Pesquisa->setEnabled(true);
-    Frame7->show();
-    Frame7->raise();
-}
-
-void ProductsFrm::ownerButton18_Click() {
-    if (!Grid_Pesquisa->isEnabled()) return;
-    BusyCursor busy;
-    const CatalogueMergeResult result = mergeDownloadedProducts(exchangeRows_->rows());
-    if (!result.ok) {
-        showError(result.error, kExchangeErrorTitle);
-        return;
-    }
-    showInfo(QStringLiteral("تم الحفظ"), QStringLiteral("Import data"));
-    Frame7->hide();
-}
-
-void ProductsFrm::ownerButton19_Click() {
-    exchangeRows_->clearCells();
-    Frame7->hide();
-}
+void ProductsFrm::Pesquisar_Ficheiro() { exchange_->download(); }
 
 void ProductsFrm::notAvailableYet() {
     showInfo(QStringLiteral("هذه النافذة غير متاحة بعد"));

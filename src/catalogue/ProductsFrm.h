@@ -20,7 +20,7 @@ class QTableWidget;
 namespace tirvex {
 
 class EntryList;
-class ExchangeRowsModel;
+class ExchangePanel;
 class OwnerButton;
 class ProductGridModel;
 namespace reports {
@@ -76,8 +76,6 @@ public:
     void xmlbut_Click();        // export the listed products
     void ownerButton34_Click(); // download
     void Pesquisar_Ficheiro();
-    void ownerButton18_Click(); // save the downloaded records
-    void ownerButton19_Click(); // cancel the download
 
     // The price tools.
     void ownerButton14_Click(); // show or hide the raise frame
@@ -168,9 +166,9 @@ public:
     QLabel* Label30;
     OwnerButton* ownerButton17;
     QGroupBox* Frame7;
-    QTableView* Grid_Pesquisa;  // shows exchangeRows_
-    OwnerButton* ownerButton18;
-    OwnerButton* ownerButton19;
+    QTableView* Grid_Pesquisa;
+    OwnerButton* ownerButton18;  // save the downloaded records
+    OwnerButton* ownerButton19;  // cancel the download
 
     ProductGridModel* gridModel() const { return gridModel_; }
 
@@ -199,7 +197,7 @@ private:
     // The connection is looked up afresh: a backup reopens it.
     static ProductStore store();
     ProductGridModel* gridModel_;
-    ExchangeRowsModel* exchangeRows_ = nullptr;
+    ExchangePanel* exchange_ = nullptr;
     std::vector<qint64> rowIds_{0};
     int selectedRow_ = 0;
     bool editing_ = false;

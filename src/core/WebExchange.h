@@ -125,4 +125,12 @@ struct DownloadOptions {
 };
 bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows, DownloadOptions options = {});
 
+// What the merge of a download into a master table gave.
+struct ExchangeMergeResult {
+    bool ok = false;
+    int inserted = 0;
+    int updated = 0;
+    QString error;  // why nothing was written
+};
+
 }  // namespace tirvex

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "catalogue/SideForms.h"
+#include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Pictures.h"
@@ -31,7 +32,6 @@ namespace {
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QColor kWindowGrey(224, 224, 224);
 const QColor kFrameBlue(128, 128, 255);
-const QColor kBoxBlueGrey(239, 244, 248);
 const QColor kCellWhite(255, 255, 255);
 const QColor kCellRed(255, 0, 0);
 constexpr int kSerialCol = 1;
@@ -106,7 +106,7 @@ RightButFrm::RightButFrm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frame
     ProductIDtxt->setInsertPolicy(QComboBox::NoInsert);
     ProductIDtxt->setGeometry(twips(240), twips(510), twips(2775), twips(315));
     QPalette cp = ProductIDtxt->palette();
-    cp.setColor(QPalette::Base, kBoxBlueGrey);
+    cp.setColor(QPalette::Base, kBoxRestColour);
     ProductIDtxt->setPalette(cp);
 
     connect(ProductIDtxt, &QComboBox::activated, this, [this](int entry) { emit chosen(entry, ProductIDtxt->itemText(entry)); });

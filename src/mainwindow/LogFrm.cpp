@@ -10,7 +10,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 
-#include "controls/FocusColor.h"
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -36,8 +36,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
-
-const QColor kRestColour(239, 244, 248);
 
 const QColor kDarkBlue(0, 0, 128);
 
@@ -95,7 +93,7 @@ LogFrm::LogFrm() {
     PassWordtxt->setEchoMode(QLineEdit::Password);
     for (QLineEdit* box : {UserNametxt, PassWordtxt}) {
         box->setLayoutDirection(Qt::LeftToRight);
-        FocusColor::install(box, Qt::white, kRestColour);
+        colourOnFocus(box);
     }
 
     SaveBut = new OwnerButton(this);

@@ -3,12 +3,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableView>
 
+#include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
@@ -58,6 +58,7 @@ ExMoveFrm::ExMoveFrm() : model_(new VoucherListModel(this)) {
 
     QWidget* order[] = {ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG, ownerButton7, ownerButton8, ownerButton2};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    applyFormRules(this, {.enterMovesOn = true});
 
     connect(ownerButton5, &OwnerButton::Click, this, &ExMoveFrm::ownerButton5_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &ExMoveFrm::ownerButton1_Click);
@@ -196,14 +197,5 @@ void ExMoveFrm::ownerButton8_Click() {
 }
 
 void ExMoveFrm::ownerButton2_Click() { forms().unload(this); }
-
-void ExMoveFrm::keyPressEvent(QKeyEvent* event) {
-    if (EnterMovesOn(this, event)) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 }  // namespace tirvex

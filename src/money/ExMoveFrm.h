@@ -52,9 +52,6 @@ public:
 
     VoucherListModel* model() const { return model_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void build();
 

@@ -1,9 +1,7 @@
 #include "money/VoucherFrm.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -11,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "catalogue/BoxRules.h"
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -63,22 +62,6 @@ void guarded(F&& handler) {
     }
 }
 
-// The several-line detail box selects its text on entry, as the one-line boxes do.
-class SelectOnEntry : public QObject {
-public:
-    explicit SelectOnEntry(QPlainTextEdit* box) : QObject(box) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                static_cast<QPlainTextEdit*>(watched)->selectAll();
-        }
-        return false;
-    }
-};
-
 // The names of a party kind's list, in the list's order; receipts' revenue has none.
 QString namesQuery(VoucherBook book, int kind) {
     switch (kind) {
@@ -130,6 +113,8 @@ VoucherFrm::VoucherFrm(VoucherBook book) : book_(book) {
     QWidget* order[] = {ReceDate, Custkindtxt, ownerButton5, Amounttxt, Paymenttxt, Numbertxt,    Banktxt,     DTCheck,
                         Detailtxt, NewBut,     SaveBut,      PrintBut,  ownerButton1, ownerButton2, CustNametxt};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    // The detail box keeps Enter for a new line.
+    applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(Custkindtxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Custkindtxt_Click(); }); });
     connect(CustNametxt, &QComboBox::editTextChanged, this, [this] { CustNametxt_Change(); });
@@ -219,7 +204,7 @@ void VoucherFrm::build() {
     Detailtxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(Detailtxt, kBoxRight, top, kBoxWidth, 3 * kRow - 90);
     BoxRules::colour(Detailtxt);
-    new SelectOnEntry(Detailtxt);
+    selectOnEntry(Detailtxt);
 
     top += 3 * kRow + 120;
     NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
@@ -500,29 +485,5 @@ void VoucherFrm::PrintBut_Click() {
 // ---- window ---------------------------------------------------------------------------------
 
 void VoucherFrm::Form_Unload() { keptPayKind_.reset(); }
-
-void VoucherFrm::closeEvent(QCloseEvent* event) {
-    if (forms().openForms().contains(this)) {
-        event->ignore();
-        forms().unload(this);
-        return;
-    }
-    Form_Unload();
-    QDialog::closeEvent(event);
-}
-
-// Enter in a box or list moves on to the next control, as Tab does; the detail box keeps it for a
-// new line.
-void VoucherFrm::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget* at = focusWidget();
-    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QDateEdit*>(at) ||
-                  (at && qobject_cast<QComboBox*>(at->parentWidget())))) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    PlainDialog::keyPressEvent(event);
-}
 
 }  // namespace tirvex

@@ -73,10 +73,6 @@ public:
     OwnerButton* ownerButton1;
     OwnerButton* ownerButton2;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void build();
     void loadStep();

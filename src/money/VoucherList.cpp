@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -10,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
@@ -53,6 +53,7 @@ VoucherListFrm::VoucherListFrm(VoucherBook book) : book_(book), model_(new Vouch
     QWidget* order[] = {Option5, Option1, Option2, Option3, Option4, ChkFrom, DTFrom, DTTo,
                         ownerButton1, ownerButton7, ownerButton2, FG};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    applyFormRules(this, {.enterMovesOn = true});
 
     for (QRadioButton* option : {Option5, Option1, Option2, Option3, Option4})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
@@ -196,15 +197,6 @@ void VoucherListFrm::FG_Click(const QModelIndex& index) {
     });
     // The list may have been closed meanwhile (a log-off from the entry form's owner).
     if (opened && self) self->ownerButton1_Click();
-}
-
-void VoucherListFrm::keyPressEvent(QKeyEvent* event) {
-    if (EnterMovesOn(this, event)) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace tirvex

@@ -2,9 +2,7 @@
 
 #include <QDateEdit>
 #include <QHash>
-#include <QAbstractButton>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTableView>
 
 #include "core/Amount.h"
@@ -188,13 +186,6 @@ void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::arra
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, twips(widths[size_t(c)]));
-}
-
-bool EnterMovesOn(QWidget* window, QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
-    QWidget* at = window->focusWidget();
-    return qobject_cast<QAbstractButton*>(at) || qobject_cast<QDateEdit*>(at) ||
-           (at && qobject_cast<QDateEdit*>(at->parentWidget()));
 }
 
 QDateEdit* MakePeriodPicker(QWidget* parent, const char* name) {

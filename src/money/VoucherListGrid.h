@@ -15,7 +15,6 @@
 #include "money/VoucherStore.h"
 
 class QDateEdit;
-class QKeyEvent;
 class QTableView;
 
 namespace tirvex {
@@ -80,10 +79,6 @@ void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::arra
 
 // A date picker of the lists' period, reading "yyyy/MM/dd" left to right.
 QDateEdit* MakePeriodPicker(QWidget* parent, const char* name);
-
-// Whether a key is Enter on a choice, a check box or a date picker, which moves on to the next
-// control as Tab does.
-bool EnterMovesOn(QWidget* window, QKeyEvent* event);
 
 // Runs a handler of the voucher windows; an unexpected failure shows its description in an error
 // box and ends the handler.

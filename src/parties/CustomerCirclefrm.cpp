@@ -4,7 +4,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -12,6 +11,7 @@
 #include <QValueAxis>
 #include <stdexcept>
 
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
@@ -103,6 +103,7 @@ CustomerCirclefrm::CustomerCirclefrm() {
     connect(Check3, &QCheckBox::clicked, this, &CustomerCirclefrm::Check3_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &CustomerCirclefrm::ownerButton1_Click);
     connect(ownerButton2, &OwnerButton::Click, this, &CustomerCirclefrm::ownerButton2_Click);
+    applyFormRules(this, {.closeUnloads = true});
 }
 
 void CustomerCirclefrm::Form_Load() {
@@ -233,14 +234,5 @@ void CustomerCirclefrm::draw(const MonthlySalesTable& table) {
 }
 
 void CustomerCirclefrm::ownerButton2_Click() { forms().unload(this); }
-
-void CustomerCirclefrm::closeEvent(QCloseEvent* event) {
-    if (forms().openForms().contains(this)) {
-        event->ignore();
-        forms().unload(this);
-        return;
-    }
-    QDialog::closeEvent(event);
-}
 
 }  // namespace tirvex

@@ -48,9 +48,6 @@ public:
     OwnerButton* ownerButton2;
     QChartView* MSChart1;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void draw(const MonthlySalesTable& table);
     int chosen_ = 0;

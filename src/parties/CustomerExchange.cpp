@@ -63,8 +63,8 @@ bool exportListedCustomers(const QList<qint64>& ids) {
     return exportExchangeFile(ExchangeKind::Customers, [&] { return tableRecords(ExchangeKind::Customers, ids); });
 }
 
-CustomerMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows) {
-    CustomerMergeResult result;
+ExchangeMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows) {
+    ExchangeMergeResult result;
     // The merge adds and overwrites customers, as the customer window's save does.
     if (!HasRight(session().CurrentStaffId, QStringLiteral("CheckCust"))) {
         result.error = kRefusedText;
@@ -123,7 +123,7 @@ CustomerMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows) {
         }
         tx.commit();
     } catch (const DbError& e) {
-        result = CustomerMergeResult();
+        result = ExchangeMergeResult();
         result.error = e.message();
         return result;
     }

@@ -3,16 +3,12 @@
 #include <QList>
 #include <QStringList>
 
+#include "core/WebExchange.h"
+
 namespace tirvex {
 
 // The customers' share of the web exchange: export of the listed customers and the merge of a
 // downloaded file into Customers by name.
-struct CustomerMergeResult {
-    bool ok = false;
-    int inserted = 0;
-    int updated = 0;
-    QString error;  // why nothing was written
-};
 
 // Writes the listed customers (ids in list order; a deleted one is left out) through the save
 // dialog; nothing when it is cancelled.
@@ -23,6 +19,6 @@ bool exportListedCustomers(const QList<qint64>& ids);
 // checked before the first write, and all rows are written in one transaction or none. The first
 // customer of the same name (the database's equality on Name) is overwritten, else one is added;
 // the sender's id is not used.
-CustomerMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows);
+ExchangeMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows);
 
 }  // namespace tirvex

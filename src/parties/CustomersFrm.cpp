@@ -1,12 +1,10 @@
 #include "parties/CustomersFrm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -16,8 +14,8 @@
 #include <stdexcept>
 
 #include "catalogue/BoxRules.h"
-#include "controls/FocusColor.h"
-#include "controls/OwnerButtonPicture.h"
+#include "controls/ExchangePanel.h"
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -64,22 +62,6 @@ T* captioned(QWidget* parent, const char* name, const QString& caption, int righ
     return box;
 }
 
-// The several-line notes box selects its text on entry, as the one-line boxes do.
-class SelectOnEntry : public QObject {
-public:
-    explicit SelectOnEntry(QPlainTextEdit* box) : QObject(box) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                static_cast<QPlainTextEdit*>(watched)->selectAll();
-        }
-        return false;
-    }
-};
-
 // Runs a handler; an unexpected failure shows its description and ends the handler.
 template <class F>
 void guarded(F&& handler) {
@@ -122,6 +104,8 @@ CustomersFrm::CustomersFrm() {
                         Activeonlycheck, ownerButton9, Check1,  StaffFG,     NewBut,        SaveBut,
                         DeleteBut, ownerButton2,    ownerButton3, ownerButton10};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    // The notes box keeps Enter for a new line.
+    applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(StaffFG, &QTableView::clicked, this, &CustomersFrm::StaffFG_Click);
     connect(SaveBut, &OwnerButton::Click, this, &CustomersFrm::SaveBut_Click);
@@ -170,7 +154,7 @@ void CustomersFrm::buildBoxes() {
     Commenttxt->setTabChangesFocus(true);
     place(Commenttxt, kClientWidth, columns[0], rows[4] + 240, 2 * width + 240, 690);
     BoxRules::colour(Commenttxt);
-    new SelectOnEntry(Commenttxt);
+    selectOnEntry(Commenttxt);
 
     Frame2 = makeNamed<QGroupBox>(this, "Frame2");
     Frame2->setTitle(QStringLiteral("رصيد أول المدة"));
@@ -283,30 +267,6 @@ void CustomersFrm::Form_Unload() {
     selectedRow_ = 0;
     editing_ = false;
     loadedId_ = 0;
-}
-
-void CustomersFrm::closeEvent(QCloseEvent* event) {
-    if (forms().openForms().contains(this)) {
-        event->ignore();
-        forms().unload(this);
-        return;
-    }
-    Form_Unload();
-    QDialog::closeEvent(event);
-}
-
-// Enter in a box, list or tick moves on to the next control, as Tab does; the notes box keeps it
-// for a new line.
-void CustomersFrm::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget* at = focusWidget();
-    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QCheckBox*>(at) ||
-                  qobject_cast<QRadioButton*>(at))) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    PlainDialog::keyPressEvent(event);
 }
 
 void CustomersFrm::NewBut_Click() { Form_Load(); }
@@ -530,28 +490,25 @@ void CustomersFrm::buildOutputs() {
     ownerButton11 = captionButton(this, "ownerButton11", QStringLiteral("تقيم العميل"));
     place(ownerButton11, kClientWidth, 2940, top, 1500, 465);
 
-    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
-    Frame7->setAutoFillBackground(true);
+    // A file with more records than the list holds ends there, as the list always has.
+    exchange_ = new ExchangePanel(this, {.kind = ExchangeKind::Customers,
+                                         .saveButton = "ownerButton16",
+                                         .cancelButton = "ownerButton17",
+                                         .download = {.rowLimit = 32767},
+                                         .merge = mergeDownloadedCustomers});
+    Frame7 = exchange_->frame();
     place(Frame7, kClientWidth, 120, 3840, 9360, 4080);
-    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
-    exchangeRows_ = new ExchangeRowsModel(exchangeKind(ExchangeKind::Customers).gridColumns, Grid_Pesquisa);
-    Grid_Pesquisa->setModel(exchangeRows_);
+    Grid_Pesquisa = exchange_->grid();
     place(Grid_Pesquisa, 9360, 120, 240, 9120, 3180);
-    Grid_Pesquisa->horizontalHeader()->hide();
-    Grid_Pesquisa->verticalHeader()->hide();
-    Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_Pesquisa->setEnabled(false);
-    ownerButton16 = captionButton(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
+    ownerButton16 = exchange_->saveButton();
     place(ownerButton16, 9360, 120, 3510, 1800, 450);
-    ownerButton17 = captionButton(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
+    ownerButton17 = exchange_->cancelButton();
     place(ownerButton17, 9360, 2040, 3510, 1800, 450);
 
     connect(ownerButton1, &OwnerButton::Click, this, &CustomersFrm::ownerButton1_Click);
     connect(ownerButton11, &OwnerButton::Click, this, &CustomersFrm::ownerButton11_Click);
     connect(xmlbut, &OwnerButton::Click, this, &CustomersFrm::xmlbut_Click);
     connect(ownerButton34, &OwnerButton::Click, this, &CustomersFrm::ownerButton34_Click);
-    connect(ownerButton16, &OwnerButton::Click, this, &CustomersFrm::ownerButton16_Click);
-    connect(ownerButton17, &OwnerButton::Click, this, &CustomersFrm::ownerButton17_Click);
 }
 
 void CustomersFrm::ownerButton1_Click() {
@@ -583,34 +540,6 @@ void CustomersFrm::ownerButton34_Click() {
     Pesquisar_Ficheiro();
 }
 
-void CustomersFrm::Pesquisar_Ficheiro() {
-    Grid_Pesquisa->setEnabled(false);
-    // A file with more records than the list holds ends there, as the list always has.
-    const bool listed = downloadIntoRows(ExchangeKind::Customers, *exchangeRows_, {.rowLimit = 32767});
-    Grid_Pesquisa->setColumnWidth(0, twips(700));
-    for (int c = 1; c <= 16; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
-    // A value that does not decode ends the download: nothing of it can be merged.
-    if (!listed) return;
-    Grid_Pesquisa->setEnabled(true);
-    Frame7->show();
-    Frame7->raise();
-}
-
-void CustomersFrm::ownerButton16_Click() {
-    if (!Grid_Pesquisa->isEnabled()) return;
-    BusyCursor busy;
-    const CustomerMergeResult result = mergeDownloadedCustomers(exchangeRows_->rows());
-    if (!result.ok) {
-        showError(result.error, kExchangeErrorTitle);
-        return;
-    }
-    showInfo(QStringLiteral("تم الحفظ"), QStringLiteral("Import data"));
-    Frame7->hide();
-}
-
-void CustomersFrm::ownerButton17_Click() {
-    exchangeRows_->clearCells();
-    Frame7->hide();
-}
+void CustomersFrm::Pesquisar_Ficheiro() { exchange_->download(); }
 
 }  // namespace tirvex

@@ -23,7 +23,7 @@ class ListExportPanel;
 namespace tirvex {
 
 class CustomerGridModel;
-class ExchangeRowsModel;
+class ExchangePanel;
 class OwnerButton;
 
 // The customer master, always shown modally; also the customer picker of the document, voucher,
@@ -66,8 +66,6 @@ public:
     void xmlbut_Click();
     void ownerButton34_Click();
     void Pesquisar_Ficheiro();
-    void ownerButton16_Click();
-    void ownerButton17_Click();
 
     // The state the choose button and later windows read.
     int selectedRow() const { return selectedRow_; }
@@ -118,12 +116,8 @@ public:
     OwnerButton* ownerButton34;
     QGroupBox* Frame7;
     QTableView* Grid_Pesquisa;
-    OwnerButton* ownerButton16;
-    OwnerButton* ownerButton17;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    OwnerButton* ownerButton16;  // merge the download
+    OwnerButton* ownerButton17;  // discard it
 
 private:
     void buildBoxes();
@@ -140,7 +134,7 @@ private:
     QString listedName(int gridRow) const;
 
     CustomerGridModel* gridModel_;
-    ExchangeRowsModel* exchangeRows_ = nullptr;
+    ExchangePanel* exchange_ = nullptr;
     reports::ListExportPanel* exportPanel_ = nullptr;
     std::vector<qint64> rowIds_{0};  // entry r: the customer of grid row r
     int selectedRow_ = 0;

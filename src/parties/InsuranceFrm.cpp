@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -13,6 +12,8 @@
 #include <QTableView>
 
 #include "catalogue/BoxRules.h"
+#include "controls/ExchangePanel.h"
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -42,7 +43,6 @@ constexpr int kFormHeight = 9570;
 constexpr int kClientWidth = 11880;
 constexpr int kClientHeight = 9060;
 constexpr int kColumnTwips[] = {1000, 2000, 1500, 1500, 1500, 1500, 1500};
-constexpr int kExchangeColumns = 18;
 
 const QString kChoose = QStringLiteral("-- Choose --");
 
@@ -100,6 +100,7 @@ InsuranceFrm::InsuranceFrm() {
                                                       ownerButton2, SearchFieldtxt, SearchValuetxt, FG})
         order.push_back(w);
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    applyFormRules(this, {.enterMovesOn = true});
 
     connect(FG, &QTableView::clicked, this, &InsuranceFrm::FG_Click);
     connect(SaveBut, &OwnerButton::Click, this, &InsuranceFrm::SaveBut_Click);
@@ -110,8 +111,6 @@ InsuranceFrm::InsuranceFrm() {
     connect(ownerButton1, &OwnerButton::Click, this, &InsuranceFrm::ownerButton1_Click);
     connect(xmlbut, &OwnerButton::Click, this, &InsuranceFrm::xmlbut_Click);
     connect(ownerButton34, &OwnerButton::Click, this, &InsuranceFrm::ownerButton34_Click);
-    connect(ownerButton16, &OwnerButton::Click, this, &InsuranceFrm::ownerButton16_Click);
-    connect(ownerButton17, &OwnerButton::Click, this, &InsuranceFrm::ownerButton17_Click);
     connect(SearchFieldtxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { search(); }); });
     connect(SearchValuetxt, &QLineEdit::textChanged, this, [this] { guarded([&] { search(); }); });
 }
@@ -221,20 +220,20 @@ void InsuranceFrm::buildOutputs() {
     ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
     place(ownerButton6, 2220, 1170, 180, 930, 600);
 
-    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
-    Frame7->setAutoFillBackground(true);
+    // A value that is not hex ends the download silently: the rows listed before it stay, the
+    // panel stays hidden.
+    exchange_ = new ExchangePanel(this, {.kind = ExchangeKind::Suppliers,
+                                         .saveButton = "ownerButton16",
+                                         .cancelButton = "ownerButton17",
+                                         .download = {.silentDecodeError = true},
+                                         .merge = mergeDownloadedSuppliers});
+    Frame7 = exchange_->frame();
     place(Frame7, kClientWidth, 120, 3900, kClientWidth - 240, 4900);
-    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
-    exchangeRows_ = new ExchangeRowsModel(kExchangeColumns, Grid_Pesquisa);
-    Grid_Pesquisa->setModel(exchangeRows_);
+    Grid_Pesquisa = exchange_->grid();
     place(Grid_Pesquisa, kClientWidth - 240, 120, 240, kClientWidth - 480, 3900);
-    Grid_Pesquisa->horizontalHeader()->hide();
-    Grid_Pesquisa->verticalHeader()->hide();
-    Grid_Pesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_Pesquisa->setEnabled(false);
-    ownerButton16 = captionButton(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
+    ownerButton16 = exchange_->saveButton();
     place(ownerButton16, kClientWidth - 240, 120, 4260, 1800, 450);
-    ownerButton17 = captionButton(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
+    ownerButton17 = exchange_->cancelButton();
     place(ownerButton17, kClientWidth - 240, 2040, 4260, 1800, 450);
 
     // Company_XML takes Code, Name, Phone1, City, Country and Email from the grid's columns.
@@ -414,18 +413,6 @@ void InsuranceFrm::ownerButton10_Click() {
     guarded([&] { OpenCustomerPicker(PickerTag::CustomerToSupplier); });
 }
 
-// Enter in a box or list moves on to the next control, as Tab does.
-void InsuranceFrm::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget* at = focusWidget();
-    if (enter && (qobject_cast<QLineEdit*>(at) || qobject_cast<QComboBox*>(at) || qobject_cast<QRadioButton*>(at))) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 // ---- printout and exchange ------------------------------------------------------------------
 
 void InsuranceFrm::ownerButton1_Click() {
@@ -444,36 +431,7 @@ void InsuranceFrm::ownerButton34_Click() {
     Pesquisar_Ficheiro();
 }
 
-void InsuranceFrm::Pesquisar_Ficheiro() {
-    Grid_Pesquisa->setEnabled(false);
-    // A value that is not hex ends the download silently: the rows listed before it stay, the
-    // panel stays hidden.
-    const bool listed = downloadIntoRows(ExchangeKind::Suppliers, *exchangeRows_, {.silentDecodeError = true});
-    Grid_Pesquisa->setColumnWidth(0, twips(700));
-    for (int c = 1; c < kExchangeColumns; ++c) Grid_Pesquisa->setColumnWidth(c, twips(2000));
-    if (!listed) return;
-    Grid_Pesquisa->setEnabled(true);
-    Frame7->show();
-    Frame7->raise();
-}
-
-void InsuranceFrm::ownerButton16_Click() {
-    if (!Grid_Pesquisa->isEnabled()) return;
-    BusyCursor busy;
-    const SupplierMergeResult result = mergeDownloadedSuppliers(exchangeRows_->rows());
-    if (!result.ok) {
-        showError(result.error, kExchangeErrorTitle);
-        return;
-    }
-    Platform::instance().message(QStringLiteral("تم الحفظ"), QStringLiteral("Import data"), MsgIcon::Information);
-    Frame7->hide();
-}
-
-void InsuranceFrm::ownerButton17_Click() {
-    exchangeRows_->clearCells();
-    Grid_Pesquisa->setEnabled(false);
-    Frame7->hide();
-}
+void InsuranceFrm::Pesquisar_Ficheiro() { exchange_->download(); }
 
 // ---- wiring ---------------------------------------------------------------------------------
 

@@ -16,7 +16,7 @@ class QTableView;
 namespace tirvex {
 
 class BalanceGridModel;
-class ExchangeRowsModel;
+class ExchangePanel;
 class OwnerButton;
 namespace reports {
 class ListExportPanel;
@@ -47,8 +47,6 @@ public:
     void xmlbut_Click();         // the supplier exchange file
     void ownerButton34_Click();  // download
     void Pesquisar_Ficheiro();
-    void ownerButton16_Click();  // merge the download
-    void ownerButton17_Click();  // discard it
 
     const std::vector<qint64>& SupplierIds() const { return supplierIds_; }
     bool isEditing() const { return editing_; }
@@ -72,10 +70,7 @@ public:
     OwnerButton *xmlbut, *ownerButton34;
     QGroupBox* Frame7;
     QTableView* Grid_Pesquisa;
-    OwnerButton *ownerButton16, *ownerButton17;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    OwnerButton *ownerButton16, *ownerButton17;  // merge the download, discard it
 
 private:
     void buildBoxes();
@@ -88,7 +83,7 @@ private:
     SupplierRecord collectInput() const;
 
     BalanceGridModel* gridModel_;
-    ExchangeRowsModel* exchangeRows_;
+    ExchangePanel* exchange_;
     reports::ListExportPanel* exportPanel_ = nullptr;
     std::vector<qint64> supplierIds_{0};  // entry r: the supplier of grid row r
     bool editing_ = false;

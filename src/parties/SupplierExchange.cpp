@@ -31,8 +31,8 @@ QVariant numberValue(const QString& text) {
 
 }  // namespace
 
-SupplierMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows) {
-    SupplierMergeResult result;
+ExchangeMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows) {
+    ExchangeMergeResult result;
     const QStringList& columns = SupplierStore::columns();
     for (int r = 0; r < rows.size(); ++r) {
         if (cell(rows[r], kNameCell).isEmpty()) {
@@ -77,7 +77,7 @@ SupplierMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows) {
         }
         tx.commit();
     } catch (const DbError& e) {
-        result = SupplierMergeResult{};
+        result = ExchangeMergeResult{};
         result.error = e.message();
         return result;
     }

@@ -4,22 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/WebExchange.h"
+
 namespace tirvex {
 
 // The supplier exchange of the supplier window: the merge of a downloaded supplier list into
 // Company by name.
-struct SupplierMergeResult {
-    bool ok = false;
-    int inserted = 0;
-    int updated = 0;
-    QString error;  // why nothing was written
-};
-
 // Rows as the download grid holds them: column 0 the running number, 1 the sender's id (never
 // used), 2 to 17 Code … RSD. Every row is checked before the first write: a name is required,
 // MD and RSD are numbers, and "none" (the file's mark of an empty value) in them reads as empty.
 // The first supplier of the same name is rewritten, else one is added; all rows are written in
 // one transaction or none.
-SupplierMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows);
+ExchangeMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows);
 
 }  // namespace tirvex

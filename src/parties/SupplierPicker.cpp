@@ -1,6 +1,5 @@
 #include "parties/SupplierPicker.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "catalogue/BoxRules.h"
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -128,6 +128,7 @@ MWFrm::MWFrm() {
     connect(FG, &QTableView::clicked, this, &MWFrm::FG_Click);
     // Enter in the search box searches, as the keyboard user expects.
     connect(NameSearchtxt, &QLineEdit::returnPressed, this, &MWFrm::ownerButton9_Click);
+    applyFormRules(this, {.closeUnloads = true});
 }
 
 void MWFrm::Form_Load() {
@@ -203,16 +204,6 @@ void MWFrm::closePicker() {
         Form_Unload();
         reject();
     }
-}
-
-void MWFrm::closeEvent(QCloseEvent* event) {
-    if (forms().openForms().contains(this)) {
-        event->ignore();
-        forms().unload(this);
-        return;
-    }
-    Form_Unload();
-    QDialog::closeEvent(event);
 }
 
 qint64 OpenSupplierPicker(const QString& tag) {

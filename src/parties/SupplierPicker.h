@@ -60,9 +60,6 @@ public:
     OwnerButton* ownerButton9;
     QTableView* FG;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void showNames(const std::vector<std::pair<qint64, QString>>& names);
     void closePicker();

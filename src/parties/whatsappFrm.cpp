@@ -1,6 +1,5 @@
 #include "parties/whatsappFrm.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -13,6 +12,7 @@
 #include <QTreeWidget>
 #include <stdexcept>
 
+#include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
@@ -176,6 +176,7 @@ whatsappFrm::whatsappFrm() {
             [this](int position, int, int added) { keepWithinLimit(position, added); });
     connect(txtMessage, &QPlainTextEdit::textChanged, this, &whatsappFrm::txtMessage_Change);
     new ClickFilter(Label8, [this] { Label8_Click(); });
+    applyFormRules(this, {.closeUnloads = true});
 }
 
 void whatsappFrm::Form_Load() {
@@ -425,14 +426,5 @@ void whatsappFrm::Label8_Click() {
 }
 
 void whatsappFrm::cmdCancel_Click() { forms().unload(this); }
-
-void whatsappFrm::closeEvent(QCloseEvent* event) {
-    if (forms().openForms().contains(this)) {
-        event->ignore();
-        forms().unload(this);
-        return;
-    }
-    QDialog::closeEvent(event);
-}
 
 }  // namespace tirvex

@@ -77,9 +77,6 @@ public:
     QLabel* SentCountlbl;
     QLabel* Label8;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void addRow(const QString& name, const QString& mobile);
     void recount();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Twips.h"
@@ -17,30 +18,20 @@ namespace {
 constexpr int kWidth = 5400;
 constexpr int kHeight = 3800;
 
-const QColor kCommentStart(239, 244, 248);
-const QColor kCommentFocus(255, 255, 255);
+// A comment box left once stays light grey.
 const QColor kCommentLeft(240, 240, 240);
 
-void paintBox(QLineEdit* box, const QColor& colour) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, colour);
-    box->setPalette(p);
-}
-
-// A comment box turns white and selects its text from the caret on entry, light grey on leaving.
-class CommentBoxRules : public QObject {
+// A comment box selects its text from the caret on entry.
+class CommentBoxSelection : public QObject {
 public:
-    explicit CommentBoxRules(QLineEdit* box) : QObject(box) { box->installEventFilter(this); }
+    explicit CommentBoxSelection(QLineEdit* box) : QObject(box) { box->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* box = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
-            paintBox(box, kCommentFocus);
             // After the line edit's own handling of the focus, which may move the caret.
             QTimer::singleShot(0, box, [box] { box->setSelection(box->cursorPosition(), int(box->text().size())); });
-        } else if (event->type() == QEvent::FocusOut) {
-            paintBox(box, kCommentLeft);
         }
         return false;
     }
@@ -81,8 +72,8 @@ PrintSetupFrm::PrintSetupFrm() {
         place(*labels[i], kWidth, 240, top + 40, 400, 280);
         *boxes[i] = makeNamed<QLineEdit>(this, boxNames[i]);
         place(*boxes[i], kWidth, 700, top, 4460, 330);
-        paintBox(*boxes[i], kCommentStart);
-        new CommentBoxRules(*boxes[i]);
+        colourOnFocus(*boxes[i], kBoxFocusColour, kCommentLeft, kBoxRestColour);
+        new CommentBoxSelection(*boxes[i]);
     }
 
     SaveBut = captionButton(this, "SaveBut", QStringLiteral("A4"));

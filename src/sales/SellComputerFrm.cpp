@@ -1,7 +1,6 @@
 #include "sales/SellComputerFrm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -26,6 +25,7 @@
 #include "catalogue/EntryList.h"
 #include "catalogue/ProductSearch.h"
 #include "catalogue/Pro2Frm.h"
+#include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
@@ -149,6 +149,7 @@ SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)), serials_(new Wo
     setFont(font);
     RowBackColor = kWhiteRow;
     build();
+    applyFormRules(this, {.closeUnloads = true});
 }
 
 SellComputerFrm::~SellComputerFrm() = default;
@@ -701,15 +702,6 @@ void SellComputerFrm::Form_Unload() {
     s.BarcodeReaderMode = false;
     SaveSetting(QStringLiteral("VNX"), QStringLiteral("software"), QStringLiteral("CB"),
                 TotalChk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void SellComputerFrm::closeEvent(QCloseEvent* event) {
-    if (forms().openForms().contains(this)) {
-        event->ignore();
-        forms().unload(this);
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 // ---- adding, replacing and removing lines ----

@@ -183,7 +183,6 @@ public:
     QLabel* picBarCode;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -82,7 +82,7 @@ private slots:
         const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Products);
         QCOMPARE(int(d.outcome), int(ExchangeDownload::Outcome::Listed));
         QCOMPARE(d.rows.size(), 3);
-        const CatalogueMergeResult r = mergeDownloadedProducts(d.rows);
+        const ExchangeMergeResult r = mergeDownloadedProducts(d.rows);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.inserted, 2);
         QCOMPARE(r.updated, 1);
@@ -106,7 +106,7 @@ private slots:
     void badRowWritesNothing() {
         TestFolder folder;
         session().CurrentStaffId = 1;
-        const CatalogueMergeResult r =
+        const ExchangeMergeResult r =
             mergeDownloadedProducts({gridRow("a", "3"), gridRow("b", "three"), gridRow("", "1")});
         QVERIFY(!r.ok);
         QVERIFY(r.error.contains("three"));
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(!mergeDownloadedProducts({gridRow("", "1")}).ok);
         // A stock or price the currency type cannot hold, in any row, refuses the whole file.
         for (const QString& beyond : {QStringLiteral("1e308"), QStringLiteral("1000000000000000")}) {
-            const CatalogueMergeResult big = mergeDownloadedProducts({gridRow("a", "3"), gridRow("b", beyond)});
+            const ExchangeMergeResult big = mergeDownloadedProducts({gridRow("a", "3"), gridRow("b", beyond)});
             QVERIFY(!big.ok);
             QVERIFY2(big.error.contains(beyond) && big.error.contains("out of range"), qPrintable(big.error));
             QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 0);
@@ -127,7 +127,7 @@ private slots:
         session().CurrentStaffId = addStaff(QStringLiteral("clerk"));
         setRights(session().CurrentStaffId, grantAllBut({QStringLiteral("Check5_2")}));
         QVERIFY(mergeDownloadedProducts({gridRow("New", "2")}).ok);
-        const CatalogueMergeResult refused = mergeDownloadedProducts({gridRow("Brand new", "2"), gridRow("OLD", "9")});
+        const ExchangeMergeResult refused = mergeDownloadedProducts({gridRow("Brand new", "2"), gridRow("OLD", "9")});
         QVERIFY(!refused.ok);
         QCOMPARE(refused.error, QStringLiteral("عفواً ليس لديك صلاحية"));
         QCOMPARE(db().scalar("SELECT Available FROM Products WHERE Product = 'Old'").toInt(), 1);
@@ -137,7 +137,7 @@ private slots:
     void sameNameTwiceLaterWins() {
         TestFolder folder;
         session().CurrentStaffId = 1;
-        const CatalogueMergeResult r = mergeDownloadedProducts({gridRow("Disk", "1", "2026-02-02"), gridRow("disk", "5")});
+        const ExchangeMergeResult r = mergeDownloadedProducts({gridRow("Disk", "1", "2026-02-02"), gridRow("disk", "5")});
         QVERIFY(r.ok);
         QCOMPARE(r.inserted, 1);
         QCOMPARE(r.updated, 1);
@@ -149,7 +149,7 @@ private slots:
     void emptyDownloadWritesNothing() {
         TestFolder folder;
         session().CurrentStaffId = 1;
-        const CatalogueMergeResult r = mergeDownloadedProducts({});
+        const ExchangeMergeResult r = mergeDownloadedProducts({});
         QVERIFY(r.ok);
         QCOMPARE(r.inserted + r.updated, 0);
     }

@@ -1,6 +1,7 @@
 // The product groups window as the staff use it: add, rename, delete, the hidden group, the
 // groups' web exchange with the loopback service, the product form's group button and the tree.
 #include <QGroupBox>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -230,6 +231,19 @@ private slots:
         ui.press(QStringLiteral("ownerButton17"));
         QVERIFY(panel()->isHidden());
         QCOMPARE(ui.rows(QStringLiteral("Grid_Pesquisa"))->rowCount(), 0);
+    }
+
+    // The panel lies over the group list: the form shows the panel as it is drawn alone, with
+    // nothing of the list showing through around its grid.
+    void panelCoversTheListUnderIt() {
+        for (const char* name : {"Cables", "Mice", "Screens"}) addGroup(QString::fromLatin1(name));
+        server.response = TinyHttpServer::http(200, groupsFile({{7, "Disks"}}));
+        GroupFrm* form = openGroups();
+        ui.press(QStringLiteral("ownerButton34"));
+        QVERIFY(panel()->isVisible());
+        const QImage onTheForm = form->grab(panel()->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage alone = panel()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onTheForm, alone);
     }
 
     void productFormButtonRefillsItsGroups() {

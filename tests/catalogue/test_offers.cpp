@@ -262,7 +262,13 @@ private slots:
         QCOMPARE(row(0)->currentText(), QStringLiteral("Not specified"));
     }
 
+    void hiddenMenuEntryOpensItAndLeavingShowsTheStatusBar_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("its exit button") << false;
+        QTest::newRow("its close box") << true;
+    }
     void hiddenMenuEntryOpensItAndLeavingShowsTheStatusBar() {
+        QFETCH(bool, closeBox);
         registerCatalogueSideForms();
         MainFrm& main = forms().form<MainFrm>();
         main.show();
@@ -275,7 +281,10 @@ private slots:
         ComputerSysFrm* offers = forms().loaded<ComputerSysFrm>();
         QVERIFY(offers);
         QVERIFY(qobject_cast<QMdiSubWindow*>(offers->parentWidget()));
-        offers->ownerButton2->click();
+        if (closeBox)
+            offers->parentWidget()->close();
+        else
+            offers->ownerButton2->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!forms().loaded<ComputerSysFrm>());
         QVERIFY(main.statusBar()->isVisible());

@@ -113,6 +113,27 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM Products"), 2);
     }
 
+    // A later download that ends early leaves the panel as it was, but nothing read in part can
+    // be saved from it.
+    void aFailedDownloadOverAListedOneSavesNothing() {
+        serve(buildExchangeFile(ExchangeKind::Products,
+                                {{{"id", 50}, {"Group_id", 1}, {"Product", "Mouse"}, {"Available", 4}}}));
+        ui.press("ownerButton34");
+        QVERIFY(frame()->isVisible());
+        // The second record's barcode does not decode; what came before it would make a product.
+        QByteArray broken = buildExchangeFile(
+            ExchangeKind::Products, {{{"id", 60}, {"Group_id", 1}, {"Product", "Keyboard"}, {"Available", 3}},
+                                     {{"id", 61}, {"Group_id", 1}, {"Product", "Disk"}, {"Available", 2}, {"BarCode", "X"}}});
+        broken.replace("<BarCode>58", "<BarCode>zz");
+        serve(broken);
+        ui.press("ownerButton34");
+        QVERIFY(frame()->isVisible());
+        QCOMPARE(cell(1, 3), QStringLiteral("Disk"));
+        ui.press("ownerButton18");
+        QCOMPARE(count("SELECT count(*) FROM Products"), 2);
+        QVERIFY((*platform)->last().text != QStringLiteral("تم الحفظ"));
+    }
+
     void unparsableBodyShowsBothMessages() {
         serve("<Store_Data><Component>");
         ui.press("ownerButton34");
