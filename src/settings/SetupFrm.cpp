@@ -15,7 +15,7 @@
 #include <limits>
 #include <optional>
 
-#include "controls/FocusColor.h"
+#include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
@@ -182,7 +182,7 @@ SetupFrm::SetupFrm() {
     TaxNotxt = row("Label8", QStringLiteral("الرقم الضريبي - يكتب الرقم فقط"), "TaxNotxt", 3300);
     Tax_add = row("Label9", QStringLiteral("القيمة المضافة"), "Tax_add", 3780, 1200);
     makeLabel(LogoFrame, "Label10", QStringLiteral("%"), 4320, 3810, 300);
-    for (QLineEdit* box : {Nametxt, Addresstxt, Teletxt}) FocusColor::install(box, kFocusColour, kRestColour);
+    for (QLineEdit* box : {Nametxt, Addresstxt, Teletxt}) colourOnFocus(box, kFocusColour, kRestColour);
 
     Option9 = makeNamed<QRadioButton>(LogoFrame, "Option9");
     Option9->setText(QStringLiteral("الأسعار بالمخزون شاملة الضريبة"));
@@ -210,7 +210,7 @@ SetupFrm::SetupFrm() {
     Label7 = makeLabel(BackupFrame, "Label7", QStringLiteral("مسار النسخة الاحتياطية :"), 240, 390, 2400);
     Pathtxt = makeBox(BackupFrame, "Pathtxt", 2760, 360, 5640);
     Pathtxt->setReadOnly(true);
-    FocusColor::install(Pathtxt, kFocusColour, kRestColour);
+    colourOnFocus(Pathtxt, kFocusColour, kRestColour);
     ownerButton5 = pageButton(BackupFrame, kPageWidth, "ownerButton5", QStringLiteral("..."), 8520, 330, 600, 375);
     FG = makeNamed<QTableWidget>(BackupFrame, "FG");
     place(FG, kPageWidth, 240, 900, 9000, 5400);
