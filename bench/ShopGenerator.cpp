@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 
@@ -60,6 +62,12 @@ void generateShop(Database& db, const ShopSize& size) {
         }
     }
     {
+        Query q = db.query(QStringLiteral("INSERT INTO Staff (First_Name, Last_Name, UserName, Pwd, Active, Admin) "
+                                          "VALUES (?, ?, ?, '-', 1, 0)"));
+        for (int i = 1; i < size.staff; ++i)
+            q.bindAll({QStringLiteral("موظف %1").arg(i), QStringLiteral("المبيعات"), QStringLiteral("seller%1").arg(i)}).exec();
+    }
+    {
         Query q = db.query(QStringLiteral("INSERT INTO Customers (Name, Address, Phone, Mobile, MD, RSD) "
                                           "VALUES (?, ?, ?, ?, ?, ?)"));
         for (int i = 0; i < size.customers; ++i)
@@ -69,9 +77,9 @@ void generateShop(Database& db, const ShopSize& size) {
     }
     {
         Query head = db.query(QStringLiteral(
-            "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, Amount, "
-            "Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, Buying_Price, Employee_Name) "
-            "VALUES (?, ?, ?, ?, ?, 1, ?, ?, 0, 0, 1, ?, 0, ?, ?, 1)"));
+            "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, "
+            "Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, Buying_Price, Employee_Name) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1, ?, 0, ?, ?, ?)"));
         Query line = db.query(QStringLiteral(
             "INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, "
             "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?)"));
@@ -88,8 +96,13 @@ void generateShop(Database& db, const ShopSize& size) {
                 lines.push_back(l);
             }
             const double tax = total * 0.15;
-            head.bindAll({number, d.toString(Qt::ISODate), dateNo(d), QStringLiteral("12:00:00"), pick(2, size.customers + 2),
-                          pick(0, 2), total, tax, total + tax, total * 0.8})
+            const int customer = pick(2, size.customers + 2);
+            const int payKind = pick(0, 2);
+            // Unpaid credit from the invoice's number, so the other figures draw the same numbers as before.
+            const bool unpaid = payKind == 1 && (i * 37) % 100 < size.unpaidCreditPercent;
+            head.bindAll({number, d.toString(Qt::ISODate), dateNo(d), QStringLiteral("12:00:00"), customer, unpaid ? 0 : 1,
+                          payKind, unpaid ? 30 * (1 + i % 12) : 0, total, tax, total + tax, total * 0.8,
+                          1 + i % std::max(1, size.staff)})
                 .exec();
             const qint64 id = db.lastInsertId();
             for (const L& l : lines)
@@ -125,6 +138,19 @@ void generateShop(Database& db, const ShopSize& size) {
             const QDate d = first.addDays(qint64(i) * days / size.receipts);
             q.bindAll({QString::number(i + 1), d.toString(Qt::ISODate), dateNo(d), pick(2, size.customers + 2),
                        QStringLiteral("-- اختر --"), money(50, 5000), QStringLiteral("مبيعات")})
+                .exec();
+        }
+    }
+    {
+        Query q = db.query(QStringLiteral(
+            "INSERT INTO ReSComp_in (InvNo, Company_id, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, PayKind, "
+            "CheckNo, TotalSum, Buying_Price, Employee_ID) VALUES (?, ?, ?, ?, '15:00:00', 1, 0, ?, ?, ?, ?)"));
+        for (int i = 0; i < size.salesReturns; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / size.salesReturns);
+            const double net = money(10, 3000);
+            const double vat = std::round(net * 15) / 100;
+            q.bindAll({QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), pick(2, size.customers + 2), d.toString(Qt::ISODate),
+                       dateNo(d), QString::number(vat), net + vat, net * 0.8, 1 + i % std::max(1, size.staff)})
                 .exec();
         }
     }

@@ -41,6 +41,11 @@ struct ShopSize {
     int purchases = 8000;
     int linesPerPurchase = 6;
     int receipts = 20000;
+    // Sellers the invoices are spread over (the administrator is the first).
+    int staff = 1;
+    // Of the credit invoices, the share in percent left unpaid, with a credit period of 30 to 360 days.
+    int unpaidCreditPercent = 0;
+    int salesReturns = 0;
     unsigned seed = 20261215;
 };
 

@@ -321,13 +321,16 @@ CREATE TABLE Sell_Computer (
     Estimate INTEGER DEFAULT 0,
     DateofPayed TEXT
 );
--- The party indexes carry the summed amount: a balance reads the index alone.
-CREATE INDEX ix_Sell_Computer_CustomerId ON Sell_Computer (CustomerId, Pure_Amount);
+-- The party indexes carry the summed amount: a balance reads the index alone; a customer's sales of a
+-- period (the sales lists) are one range of it.
+CREATE INDEX ix_Sell_Computer_CustomerId ON Sell_Computer (CustomerId, DateofSaleNo, Pure_Amount);
 -- Period sums (key figures, analyses) read the date index alone; a user's sales of a period
 -- (commissions, the lists' user filter) are one range of the user index.
 CREATE INDEX ix_Sell_Computer_DateofSaleNo ON Sell_Computer (DateofSaleNo, Pure_Amount);
 CREATE INDEX ix_Sell_Computer_Employee_Name ON Sell_Computer (Employee_Name, DateofSaleNo);
 CREATE INDEX ix_Sell_Computer_InvNo ON Sell_Computer (InvNo);
+-- Unpaid credit invoices by sale date: the invoices falling due in a period.
+CREATE INDEX ix_Sell_Computer_DueCredit ON Sell_Computer (DateofSaleNo) WHERE Payed = 0 AND CheckNo > 0;
 
 -- Sales invoice lines, read back in stored order.
 CREATE TABLE Components (
@@ -460,10 +463,11 @@ CREATE TABLE ReSComp_in (
     Buying_Price REAL,
     Employee_ID INTEGER
 );
-CREATE INDEX ix_ReSComp_in_Company_id ON ReSComp_in (Company_id, TotalSum);
+-- A customer's or a seller's returns of a period are one range of these.
+CREATE INDEX ix_ReSComp_in_Company_id ON ReSComp_in (Company_id, DateNo_of_Purchase, TotalSum);
 CREATE INDEX ix_ReSComp_in_DateNo_of_Purchase ON ReSComp_in (DateNo_of_Purchase);
 CREATE INDEX ix_ReSComp_in_InvNo ON ReSComp_in (InvNo);
-CREATE INDEX ix_ReSComp_in_Employee_ID ON ReSComp_in (Employee_ID);
+CREATE INDEX ix_ReSComp_in_Employee_ID ON ReSComp_in (Employee_ID, DateNo_of_Purchase);
 
 -- Sales return lines.
 CREATE TABLE ReSComp_in_data (

@@ -13,6 +13,7 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
 #include "sales/SalesForms.h"
+#include "lists/ListForms.h"
 #include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
@@ -74,6 +75,7 @@ void wireModules() {
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
     tirvex::registerVoucherForms();
     tirvex::registerSalesForms();
+    tirvex::registerListForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();
 }

@@ -1,5 +1,7 @@
 #include "sales/SalesForms.h"
 
+#include <QScopeGuard>
+
 #include "core/Session.h"
 #include "sales/SellComputerFrm.h"
 #include "mainwindow/Commands.h"
@@ -12,11 +14,14 @@ void registerSalesForms() {
     registerFormOpener<SellComputerFrm>(QStringLiteral("SellComputerFrm"));
     // The customer picker writes its choice into the form's customer box, wherever the form is shown.
     registerPickerForm<SellComputerFrm>(QStringLiteral("SellComputerFrm"));
-    // The serial tracking opens the invoice that sold a serial, on the form already open or a new one.
+    // The one opener for editing: the serial tracking and the sales lists open the invoice `argument`
+    // on the form already open or a new one. The form takes the id at its opening; the shared flag
+    // then goes back to new, so no other document form opens or saves over that invoice.
     registerNamedCommand(QStringLiteral("SellComputerFrm"), [](const QVariant& argument) {
         const qint64 sellId = argument.toLongLong();
         session().CurrentSellId = sellId;
         session().DocEditMode = -1;
+        const auto handedOver = qScopeGuard([] { session().DocEditMode = 0; });
         if (auto* open = forms().loaded<SellComputerFrm>()) {
             open->Form_Load();
             forms().show(open, ShowMode::Child);

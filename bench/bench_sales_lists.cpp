@@ -1,0 +1,210 @@
+// The sales inquiry and the sales form's finder on large shops (5,000, 50,000, 200,000 and 250,000
+// invoices of four lines over six years, a tenth of the credit invoices unpaid, one return for
+// twenty sales, eight sellers): the search button over one year of all customers, one customer's
+// year, one number and the invoices falling due in a month and in a year; the window's opening; and
+// beside each search the bare engine stepping through the same SQL with the same values.
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <map>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "documents/DocumentList.h"
+#include "lists/MainMenuFrm.h"
+#include "lists/SalesListStore.h"
+#include "lists/SalesSearchFrm.h"
+
+using namespace tirvex;
+
+namespace {
+
+constexpr int kCustomers = 5000;
+
+struct Shop {
+    QTemporaryDir dir;
+    QString path, key;
+    qint64 busyCustomer = 0;
+    explicit Shop(int invoices) {
+        bench::ShopSize size;
+        size.products = 20000;
+        size.customers = kCustomers;
+        size.salesInvoices = invoices;
+        size.linesPerInvoice = 4;
+        size.purchases = 0;
+        size.receipts = 0;
+        size.staff = 8;
+        size.unpaidCreditPercent = 10;
+        size.salesReturns = invoices / 20;
+        path = bench::makeShopFolder(dir.path(), size);
+        key = databaseKey().value();
+        auto d = Database::open(path, key);
+        d->exec(QStringLiteral("UPDATE Customers SET Active = 1"));
+        busyCustomer = d->scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE DateofSaleNo BETWEEN 20250101 AND "
+                                                "20251231 GROUP BY CustomerId ORDER BY count(*) DESC LIMIT 1"))
+                           .toLongLong();
+    }
+};
+
+Shop& useShop(int invoices) {
+    static std::map<int, std::unique_ptr<Shop>> shops;
+    static int current = 0;
+    auto& shop = shops[invoices];
+    if (!shop) shop = std::make_unique<Shop>(invoices);
+    if (current != invoices) {
+        forms().unloadBusinessForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        session().DbConnection = Database::open(shop->path, shop->key);
+        session().CurrentStaffId = 1;
+        Platform::install(std::make_unique<bench::QuietPlatform>());
+        current = invoices;
+    }
+    return *shop;
+}
+
+enum Case { YearAllCustomers, YearOneCustomer, Number, DueMonth, DueYear };
+
+SalesListFilter filterOf(Case c, const Shop& shop) {
+    SalesListFilter f;
+    f.from = QDate(2025, 1, 1);
+    f.to = QDate(2025, 12, 31);
+    switch (c) {
+    case YearAllCustomers: f.mode = SalesListMode::Customer; break;
+    case YearOneCustomer:
+        f.mode = SalesListMode::Customer;
+        f.customerId = shop.busyCustomer;
+        break;
+    case Number:
+        f.mode = SalesListMode::InvoiceNumber;
+        f.invoiceNumber = QStringLiteral("4321");
+        break;
+    case DueMonth:
+        f.mode = SalesListMode::Due;
+        f.from = QDate(2025, 6, 1);
+        f.to = QDate(2025, 6, 30);
+        break;
+    case DueYear: f.mode = SalesListMode::Due; break;
+    }
+    return f;
+}
+
+void setUp(MainMenuFrm& form, const SalesListFilter& f) {
+    switch (f.mode) {
+    case SalesListMode::InvoiceNumber: form.Option1->setChecked(true); break;
+    case SalesListMode::Due: form.Option8->setChecked(true); break;
+    default: form.Option2->setChecked(true); break;
+    }
+    form.InvNotxt->setText(f.invoiceNumber);
+    if (f.customerId) {
+        const int entry = form.CustNametxt->findData(*f.customerId);
+        form.CustNametxt->setCurrentIndex(entry);
+    }
+    form.DTFrom->setDate(f.from);
+    form.DTTo->setDate(f.to);
+}
+
+const char* label(Case c) {
+    switch (c) {
+    case YearAllCustomers: return "one year, all customers";
+    case YearOneCustomer: return "one customer, one year";
+    case Number: return "one invoice number";
+    case DueMonth: return "falling due in a month";
+    case DueYear: return "falling due in a year";
+    }
+    return "";
+}
+
+// The search button of the inquiry: query, names, cells, grid, totals and the returns.
+void BM_InquirySearch(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    const SalesListFilter f = filterOf(Case(state.range(1)), shop);
+    forms().show<MainMenuFrm>(ShowMode::Window);
+    MainMenuFrm& form = *forms().loaded<MainMenuFrm>();
+    setUp(form, f);
+    for (auto _ : state) form.ownerButton1_Click();
+    state.counters["rows"] = double(form.model()->rows().size());
+    state.SetLabel(label(Case(state.range(1))));
+}
+
+// The engine alone on the same statement and values: prepare, bind, step every row, read every column.
+void BM_BareEngine(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    const SalesListStore::Statement st = SalesListStore::searchStatement(filterOf(Case(state.range(1)), shop));
+    size_t rows = 0;
+    for (auto _ : state) {
+        Query q = db().query(st.sql);
+        q.bindAll(st.values);
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount(); ++c) benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+    state.SetLabel(label(Case(state.range(1))));
+}
+
+const std::vector<int64_t> kShops = {5000, 50000, 200000, 250000};
+
+BENCHMARK(BM_InquirySearch)->ArgsProduct({kShops, {YearAllCustomers, YearOneCustomer, Number, DueMonth, DueYear}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEngine)->ArgsProduct({kShops, {YearAllCustomers, YearOneCustomer, Number, DueMonth, DueYear}})->Unit(benchmark::kMillisecond);
+
+// The returns' sums of a year, on their own.
+void BM_ReturnsOfAYear(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    SalesListFilter f = filterOf(YearAllCustomers, shop);
+    for (auto _ : state) benchmark::DoNotOptimize(SalesListStore(db()).returns(f));
+}
+BENCHMARK(BM_ReturnsOfAYear)->ArgsProduct({kShops})->Unit(benchmark::kMillisecond);
+
+// The inquiry's opening: both lists filled, the grid set up (its load step, unloading apart).
+void BM_InquiryOpens(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) {
+        forms().show<MainMenuFrm>(ShowMode::Window);
+        state.PauseTiming();
+        forms().unload<MainMenuFrm>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InquiryOpens)->ArgsProduct({kShops})->Unit(benchmark::kMillisecond);
+
+// The bare engine reading what the opening reads: the active customers and the staff.
+void BM_BareOpening(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) {
+        for (const char* sql : {"SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id",
+                                "SELECT id, First_Name, Last_Name FROM Staff ORDER BY First_Name, id"}) {
+            Query q = db().query(QLatin1String(sql));
+            while (q.next()) benchmark::DoNotOptimize(q.toText(1));
+        }
+    }
+}
+BENCHMARK(BM_BareOpening)->ArgsProduct({kShops})->Unit(benchmark::kMillisecond);
+
+// The finder's search over a year of every customer.
+void BM_FinderYear(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    SalesSearchFrm& finder = forms().form<SalesSearchFrm>();
+    finder.DTFrom->setDate(QDate(2025, 1, 1));
+    finder.DTTo->setDate(QDate(2025, 12, 31));
+    for (auto _ : state) finder.ownerButton1_Click();
+    state.counters["rows"] = double(finder.model()->rows().size());
+    forms().unload(&finder);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_FinderYear)->ArgsProduct({kShops})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -1,0 +1,110 @@
+#pragma once
+
+// The document list form's shared pieces: the result grid (its columns laid out by the window's
+// FGOrder, rows banded white and light yellow, the id of each listed document, the enabled flag
+// that gates clicks, print and export), the period filter and the choice lists of the filters.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "core/Currency.h"
+
+class QComboBox;
+class QDateEdit;
+class QTableView;
+class QWidget;
+
+namespace tirvex {
+
+inline const QColor kListRowWhite{255, 255, 255};
+inline const QColor kListRowBand{255, 238, 192};  // &HC0EEFF
+
+// One listed document: its id (what a click opens) and its cells as the grid shows them.
+struct ListedRow {
+    qint64 id = 0;
+    QStringList cells;
+};
+// A list's rows; they grow without being moved, as a year of a busy shop is many thousands.
+using ListedRows = std::deque<ListedRow>;
+
+// The grid of a list window. After a reset (the window's FGOrder) it shows one empty, unbanded
+// row under its headers and holds no ids; a fill shows exactly the rows found, banded from white,
+// none of them empty, and keeps each row's id (the list's RowIds).
+class DocumentListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DocumentListModel(QStringList headers, QObject* parent = nullptr);
+
+    void reset();
+    void fill(ListedRows rows);
+    // Whether the last search filled the list (also with no row, as the due-invoice search can).
+    bool filled() const { return filled_; }
+    const ListedRows& rows() const { return rows_; }
+    // The id of a data row (0-based, as the model counts); 0 for the empty row of a reset.
+    qint64 rowId(int row) const;
+    QString cell(int row, int column) const;
+    const QStringList& headers() const { return headers_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList headers_;
+    ListedRows rows_;
+    bool filled_ = false;
+};
+
+// Shapes a list's grid: the model, the column widths (twips), no editing, whole rows selected,
+// no row header, every cell left and top aligned.
+void ShapeListGrid(QTableView* grid, DocumentListModel* model, const QList<int>& widthsTwips);
+// A width of 0 hides the column (it is still filled, exported and summed).
+void SetListColumnWidth(QTableView* grid, int column, int widthTwips);
+
+// The grid's state, as the window's handlers test it: a reset (FGOrder) empties and disables it, a
+// search that found documents fills and enables it, and clicks, the print and the export act only
+// on an enabled grid.
+void ResetListGrid(QTableView* grid, DocumentListModel* model);
+void FillListGrid(QTableView* grid, DocumentListModel* model, ListedRows rows);
+// The id of the document in the clicked row; 0 while the grid is reset or disabled.
+qint64 ClickedListId(const QTableView* grid, const DocumentListModel* model, const QModelIndex& index);
+
+// The total of a column as the rows show it: each cell read with ParseAmount, an empty one as 0.
+Currency SumListColumn(const ListedRows& rows, int column);
+
+// A date as the eight-digit number yyyymmdd that the ...No columns hold.
+int DayNumber(const QDate& date);
+// A period filter: both ends included; from after to finds nothing.
+struct DayRange {
+    int from = 0;
+    int to = 0;
+};
+DayRange PeriodOf(const QDate& from, const QDate& to);
+
+// The stored "yyyy-MM-dd" as the lists show it, "yyyy/MM/dd"; anything else stays empty.
+QString ListDate(const QString& stored);
+
+// A date picker of the lists' period, reading "yyyy/MM/dd" left to right.
+QDateEdit* MakeListDatePicker(QWidget* parent, const char* name);
+
+// The filters' choice lists: "-- اختر --" (all) and one entry per record with its id as item data.
+inline const QString kChooseEntry = QStringLiteral("-- اختر --");
+// A list whose text can also be typed; typing neither completes a name nor adds an entry.
+QComboBox* MakeChoiceCombo(QWidget* parent, const char* name);
+// Fills the list and selects "-- اختر --".
+void FillChoiceCombo(QComboBox* combo, const std::vector<std::pair<qint64, QString>>& entries);
+// The entry the list's text stands for: the selected entry while the text is its own, else the
+// entry of exactly that text, else -1 (a typed text that names no entry).
+int ChoiceListIndex(const QComboBox* combo);
+// The id of an entry; 0 for "-- اختر --" and for no entry.
+qint64 ChoiceId(const QComboBox* combo, int index);
+
+}  // namespace tirvex

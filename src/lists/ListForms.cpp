@@ -1,0 +1,22 @@
+#include "lists/ListForms.h"
+
+#include "core/Forms.h"
+#include "lists/ListWindows.h"
+#include "lists/MainMenuFrm.h"
+#include "lists/SalesSearchFrm.h"
+#include "mainwindow/Commands.h"
+#include "mainwindow/MenuEntries.h"
+
+namespace tirvex {
+
+void registerListForms() {
+    registerFormOpener<MainMenuFrm>(QStringLiteral("MainMenuFrm"));
+    // The finder opens freshly loaded over the sales form each time.
+    registerNamedCommand(kSalesSearchCommand, [](const QVariant&) {
+        forms().unload<SalesSearchFrm>();
+        forms().show<SalesSearchFrm>(ShowMode::Modal);
+        forms().unload<SalesSearchFrm>();
+    });
+}
+
+}  // namespace tirvex

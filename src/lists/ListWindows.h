@@ -1,0 +1,40 @@
+#pragma once
+
+// What the list windows of this module share.
+
+#include <QLoggingCategory>
+#include <QString>
+#include <exception>
+
+#include "core/Database.h"
+#include "core/Platform.h"
+
+class QWidget;
+
+namespace tirvex {
+
+Q_DECLARE_LOGGING_CATEGORY(lcLists)
+
+// The sales form's command that opens an invoice for editing, on the open form or a new one.
+inline const QString kSalesFormCommand = QStringLiteral("SellComputerFrm");
+// The sales form's finder, opened by the form's search button.
+inline const QString kSalesSearchCommand = QStringLiteral("SalesSearchFrm");
+
+// The design of the list windows: Tahoma 8.25 on &H00E0E0E0.
+void PaintListWindow(QWidget* window);
+
+// Runs a handler of the list windows; an unexpected failure shows its description in an error box
+// and ends the handler, leaving what it had done.
+template <class F>
+void RunListHandler(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcLists) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace tirvex

@@ -1,0 +1,186 @@
+#include "lists/SalesListStore.h"
+
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "documents/InvoiceTotals.h"
+
+namespace tirvex {
+
+namespace {
+
+// No credit period is longer: a sale older than this before the period cannot fall due in it.
+constexpr int kLongestCreditDays = 365;
+
+const QString kSelect = QStringLiteral(
+    "SELECT s.id, s.InvNo, s.DateofSale, s.PayKind, s.CheckNo, s.Pure_Amount, s.Rem_Amount, s.Buying_Price, "
+    "st.id, st.First_Name, st.Last_Name, c.id, c.Name "
+    "FROM Sell_Computer s LEFT JOIN Staff st ON st.id = s.Employee_Name "
+    "LEFT JOIN Customers c ON c.id = s.CustomerId WHERE ");
+
+// A period compares the eight-digit day numbers, both ends included.
+void addPeriod(QString& sql, std::vector<QVariant>& values, const QString& column, const DayRange& range) {
+    sql += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(column);
+    values.push_back(range.from);
+    values.push_back(range.to);
+}
+
+std::optional<QString> text(const Query& q, int column) {
+    if (q.isNull(column)) return std::nullopt;
+    return q.toText(column);
+}
+std::optional<double> number(const Query& q, int column) {
+    if (q.isNull(column)) return std::nullopt;
+    return q.toDouble(column);
+}
+std::optional<qint64> whole(const Query& q, int column) {
+    if (q.isNull(column)) return std::nullopt;
+    return q.toInt(column);
+}
+
+QDate storedDate(const QString& stored) { return QDate::fromString(stored.left(10), Qt::ISODate); }
+
+}  // namespace
+
+QString PaddedInvoiceNumber(const QString& typed) { return (QStringLiteral("0000000") + AsciiDigits(typed)).right(7); }
+
+QDate DueDate(const QDate& saleDate, qint64 creditDays) { return saleDate.addDays(creditDays); }
+
+bool FallsDueIn(const QDate& saleDate, qint64 creditDays, const QDate& from, const QDate& to) {
+    if (!saleDate.isValid() || creditDays < 1 || creditDays > kLongestCreditDays) return false;
+    const QDate due = DueDate(saleDate, creditDays);
+    return due >= from && due <= to;
+}
+
+SalesListStore::Statement SalesListStore::searchStatement(const SalesListFilter& f) {
+    Statement st;
+    QString& sql = st.sql;
+    sql = kSelect;
+    const DayRange period = PeriodOf(f.from, f.to);
+    switch (f.mode) {
+    case SalesListMode::InvoiceNumber:
+        sql += QStringLiteral("s.InvNo = ?");
+        st.values.push_back(PaddedInvoiceNumber(f.invoiceNumber));
+        break;
+    case SalesListMode::Customer:
+        if (f.customerId) {
+            sql += QStringLiteral("s.CustomerId = ?");
+            st.values.push_back(*f.customerId);
+        } else {
+            sql += QStringLiteral("1 = 1");
+        }
+        addPeriod(sql, st.values, QStringLiteral("s.DateofSaleNo"), period);
+        break;
+    case SalesListMode::Employee:
+        if (f.employeeId) {
+            sql += QStringLiteral("s.Employee_Name = ?");
+            st.values.push_back(*f.employeeId);
+        } else {
+            sql += QStringLiteral("1 = 1");
+        }
+        addPeriod(sql, st.values, QStringLiteral("s.DateofSaleNo"), period);
+        break;
+    case SalesListMode::Cash:
+    case SalesListMode::Credit:
+    case SalesListMode::Electronic:
+        sql += QStringLiteral("s.PayKind = ?");
+        st.values.push_back(f.mode == SalesListMode::Cash     ? int(PayKind::Cash)
+                            : f.mode == SalesListMode::Credit ? int(PayKind::Credit)
+                                                              : int(PayKind::Electronic));
+        addPeriod(sql, st.values, QStringLiteral("s.DateofSaleNo"), period);
+        break;
+    case SalesListMode::All:
+        sql += QStringLiteral("1 = 1");
+        addPeriod(sql, st.values, QStringLiteral("s.DateofSaleNo"), period);
+        break;
+    case SalesListMode::Due:
+        // The terms of the unpaid-credit index, written out so the engine can use it.
+        sql += QStringLiteral("s.Payed = 0 AND s.CheckNo > 0");
+        addPeriod(sql, st.values, QStringLiteral("s.DateofSaleNo"),
+                  {DayNumber(f.from.addDays(-kLongestCreditDays)), period.to});
+        break;
+    }
+    sql += QStringLiteral(" ORDER BY s.DateofSaleNo, s.id");
+    return st;
+}
+
+SalesListStore::Statement SalesListStore::returnsStatement(const SalesListFilter& f) {
+    Statement st;
+    st.sql = QStringLiteral("SELECT sum(TotalSum), sum(Buying_Price), total(CheckNo) FROM ReSComp_in WHERE ");
+    if (f.mode == SalesListMode::Customer && f.customerId) {
+        st.sql += QStringLiteral("Company_id = ?");
+        st.values.push_back(*f.customerId);
+    } else if (f.mode == SalesListMode::Employee && f.employeeId) {
+        st.sql += QStringLiteral("Employee_ID = ?");
+        st.values.push_back(*f.employeeId);
+    } else {
+        st.sql += QStringLiteral("1 = 1");
+    }
+    addPeriod(st.sql, st.values, QStringLiteral("DateNo_of_Purchase"), PeriodOf(f.from, f.to));
+    return st;
+}
+
+SalesListStore::Found SalesListStore::search(const SalesListFilter& filter) {
+    const Statement st = searchStatement(filter);
+    Query q = db_.query(st.sql);
+    q.bindAll(st.values);
+    const bool due = filter.mode == SalesListMode::Due;
+    Found found;
+    while (q.next()) {
+        found.anyInvoice = true;
+        ListedSale sale;
+        sale.saleDate = text(q, 2);
+        sale.checkNo = whole(q, 4);
+        if (due && !(sale.saleDate && sale.checkNo &&
+                     FallsDueIn(storedDate(*sale.saleDate), *sale.checkNo, filter.from, filter.to)))
+            continue;
+        sale.id = q.toInt(0);
+        sale.invNo = text(q, 1);
+        sale.payKind = whole(q, 3);
+        sale.pure = number(q, 5);
+        sale.rem = number(q, 6);
+        sale.buying = number(q, 7);
+        if (!q.isNull(8)) {
+            const QString first = q.isNull(9) ? QString() : q.toText(9);
+            const QString last = q.isNull(10) ? QString() : q.toText(10);
+            sale.seller = first + u' ' + last;
+        }
+        if (!q.isNull(11)) sale.customer = q.isNull(12) ? QString() : q.toText(12);
+        found.sales.push_back(std::move(sale));
+    }
+    // An unpaid credit invoice anywhere makes a searched, if empty, due list.
+    if (due && !found.anyInvoice)
+        found.anyInvoice =
+            db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Sell_Computer WHERE Payed = 0 AND CheckNo > 0)"))
+                .toLongLong() != 0;
+    return found;
+}
+
+ReturnsSums SalesListStore::returns(const SalesListFilter& filter) {
+    const Statement st = returnsStatement(filter);
+    Query q = db_.query(st.sql);
+    q.bindAll(st.values);
+    ReturnsSums sums;
+    if (!q.next()) return sums;
+    if (!q.isNull(0)) sums.total = Currency::fromDouble(q.toDouble(0));
+    if (!q.isNull(1)) sums.buying = Currency::fromDouble(q.toDouble(1));
+    sums.vat = Currency::fromDouble(q.toDouble(2));
+    return sums;
+}
+
+std::vector<std::pair<qint64, QString>> SalesListStore::activeCustomers() {
+    std::vector<std::pair<qint64, QString>> entries;
+    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
+    while (q.next()) entries.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
+    return entries;
+}
+
+std::vector<std::pair<qint64, QString>> SalesListStore::staffNames() {
+    std::vector<std::pair<qint64, QString>> entries;
+    Query q = db_.query(QStringLiteral("SELECT id, First_Name, Last_Name FROM Staff ORDER BY First_Name, id"));
+    while (q.next())
+        entries.emplace_back(q.toInt(0), (q.isNull(1) ? QString() : q.toText(1)) + u' ' +
+                                             (q.isNull(2) ? QString() : q.toText(2)));
+    return entries;
+}
+
+}  // namespace tirvex

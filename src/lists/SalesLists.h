@@ -1,0 +1,67 @@
+#pragma once
+
+// What the sales inquiry and the sales invoice finder show of the invoices found: their grid
+// columns, the cells of each invoice, and the totals under the grids.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/Currency.h"
+#include "documents/DocumentList.h"
+#include "lists/SalesListStore.h"
+
+namespace tirvex {
+
+// The inquiry's nine columns.
+namespace InquiryCol {
+enum { Seller, InvNo, Date, Pay, Total, Customer, CreditDays, Profit, Vat, Count };
+}
+// The finder's eight columns.
+namespace FinderCol {
+enum { Seller, InvNo, Date, Pay, Total, Customer, Rest, Profit, Count };
+}
+
+QStringList InquiryHeaders();
+// Twips; the profit column is shown to administrators only.
+QList<int> InquiryWidths(bool admin);
+QStringList FinderHeaders();
+QList<int> FinderWidths(bool admin);
+
+inline const QString kCashWord = QStringLiteral("نقدي");
+inline const QString kCreditWord = QStringLiteral("آجل");
+inline const QString kElectronicWord = QStringLiteral("الدفع الإلكتروني");
+// The word of a pay kind; empty for any other value.
+QString PayKindWord(std::optional<qint64> payKind);
+
+// An invoice's profit: its net total less its VAT less its buying value, shown "#,##0.00";
+// empty when one of the three is missing.
+QString ShownProfit(const ListedSale& sale);
+
+ListedRows InquiryRows(const std::vector<ListedSale>& sales);
+ListedRows FinderRows(const std::vector<ListedSale>& sales);
+
+// The inquiry's totals of the rows as shown.
+struct InquiryTotals {
+    Currency sales, vat, profit;
+    Currency cash, credit, electronic;  // the sales split by the pay-kind word
+};
+InquiryTotals InquiryTotalsOf(const ListedRows& rows);
+
+// The split of Label8: "(مبيعات نقدية : 1,250.50  مبيعات آجلة : 0.00  مبيعات الدفع الإلكتروني : 0 )".
+QString PayKindSplitText(const InquiryTotals& totals);
+
+// Net sales and net profit after the returns of the period.
+struct NetAfterReturns {
+    Currency sales;
+    Currency profit;
+};
+// The returns' margin leaves out their VAT, as the sales' profit does: the profit shown less
+// (returned total − returned VAT − returned buying value), each return sum cut to cents.
+NetAfterReturns NetAfterReturnsOf(Currency salesTotal, const QString& shownProfit, const ReturnsSums& returns);
+
+// A sum in its plain text form: no grouping, no fixed decimals ("170", "12.5").
+QString PlainAmount(Currency amount);
+
+}  // namespace tirvex

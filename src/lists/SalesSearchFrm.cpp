@@ -1,0 +1,181 @@
+#include "lists/SalesSearchFrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "documents/DocumentList.h"
+#include "lists/ListWindows.h"
+#include "lists/SalesLists.h"
+#include "mainwindow/Commands.h"
+#include "reports/ListExport.h"
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kClientWidth = 8265;
+constexpr int kClientHeight = 6780;
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
+    auto* l = makeNamed<QLabel>(parent, name);
+    l->setText(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    place(l, kClientWidth, right, top, width, 330);
+    return l;
+}
+
+}  // namespace
+
+SalesSearchFrm::SalesSearchFrm() : model_(new DocumentListModel(FinderHeaders(), this)) {
+    setObjectName(QStringLiteral("SalesSearchFrm"));
+    // No title bar and no close box: the window closes by its own button or by a chosen invoice.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    PaintListWindow(this);
+    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    build();
+
+    QWidget* order[] = {Option1, InvNotxt, Option2, CustNametxt, DTFrom, DTTo, ownerButton1, ownerButton2, FG};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    colourOnFocus(InvNotxt);
+    colourOnFocus(CustNametxt);
+
+    connect(CustNametxt, &QComboBox::currentIndexChanged, this, &SalesSearchFrm::CustNametxt_Click);
+    connect(CustNametxt, &QComboBox::activated, this, &SalesSearchFrm::CustNametxt_Click);
+    connect(ownerButton1, &OwnerButton::Click, this, &SalesSearchFrm::ownerButton1_Click);
+    connect(ownerButton2, &OwnerButton::Click, this, &SalesSearchFrm::ownerButton2_Click);
+    connect(FG, &QTableView::clicked, this, &SalesSearchFrm::FG_Click);
+}
+
+void SalesSearchFrm::build() {
+    auto option = [&](const char* name, int right, int top) {
+        auto* o = makeNamed<QRadioButton>(this, name);
+        place(o, kClientWidth, right, top, 300, 330);
+        return o;
+    };
+    Option1 = option("Option1", 120, 240);
+    Label6 = caption(this, "Label6", QStringLiteral("رقم الفاتورة"), 450, 240, 1000);
+    InvNotxt = makeNamed<QLineEdit>(this, "InvNotxt");
+    place(InvNotxt, kClientWidth, 1500, 240, 1500, 330);
+    Option2 = option("Option2", 3150, 240);
+    Label2 = caption(this, "Label2", QStringLiteral("العميل"), 3480, 240, 700);
+    CustNametxt = MakeChoiceCombo(this, "CustNametxt");
+    place(CustNametxt, kClientWidth, 4230, 240, 2200, 330);
+
+    Label18 = caption(this, "Label18", QStringLiteral("من تاريخ"), 450, 720, 900);
+    DTFrom = MakeListDatePicker(this, "DTFrom");
+    place(DTFrom, kClientWidth, 1400, 720, 1620, 330);
+    Label5 = caption(this, "Label5", QStringLiteral("إلى تاريخ"), 3150, 720, 900);
+    DTTo = MakeListDatePicker(this, "DTTo");
+    place(DTTo, kClientWidth, 4100, 720, 1620, 330);
+
+    ownerButton1 = captionButton(this, "ownerButton1", QString());
+    place(ownerButton1, kClientWidth, 6600, 240, 700, 700);
+    ShowButtonPicture(ownerButton1, ButtonPicture::Search, QStringLiteral("بحث"));
+    ownerButton2 = captionButton(this, "ownerButton2", QString());
+    place(ownerButton2, kClientWidth, 7440, 240, 700, 700);
+    ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
+
+    FG = makeNamed<QTableView>(this, "FG");
+    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
+    ShapeListGrid(FG, model_, FinderWidths(false));
+    place(FG, kClientWidth, 120, 1200, kClientWidth - 240, 4920);
+
+    Label11 = caption(this, "Label11", QStringLiteral("اجمالي الربح :"), 5500, 6270, 1300);
+    Totallbl = caption(this, "Totallbl", QStringLiteral("0.00"), 6850, 6270, 1300);
+
+    ownerButton3 = captionButton(this, "ownerButton3", QString());
+    place(ownerButton3, kClientWidth, 5880, 240, 600, 600);
+    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
+    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
+    ExportFrm->setAutoFillBackground(true);
+    place(ExportFrm, kClientWidth, 3600, 1260, 2220, 900);
+    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
+    place(ownerButton4, 2220, 120, 240, 930, 540);
+    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    reports::ListExportSource source;
+    source.adminOnlyColumns = {FinderCol::Profit};
+    new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
+}
+
+void SalesSearchFrm::Form_Load() {
+    RunListHandler([&] {
+        // Centred on the screen it opens on: the finder is no child of the main window.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - rect().center());
+        }
+        Option2->setChecked(true);
+        const QDate today = Platform::instance().today();
+        DTFrom->setDate(today);
+        DTTo->setDate(today);
+        ChosenCustomerId = 0;
+        FillChoiceCombo(CustNametxt, SalesListStore(db()).activeCustomers());
+        FGOrder();
+    });
+}
+
+void SalesSearchFrm::FGOrder() {
+    ResetListGrid(FG, model_);
+    Totallbl->setText(QStringLiteral("0.00"));
+    const bool admin = IsAdmin(session().CurrentStaffId);
+    Label11->setVisible(admin);
+    Totallbl->setVisible(admin);
+    const QList<int> widths = FinderWidths(admin);
+    for (int c = 0; c < widths.size(); ++c) SetListColumnWidth(FG, c, widths[c]);
+}
+
+void SalesSearchFrm::CustNametxt_Click(int index) {
+    if (index >= 0) ChosenCustomerId = ChoiceId(CustNametxt, index);
+}
+
+SalesListFilter SalesSearchFrm::filter() const {
+    SalesListFilter f;
+    f.mode = Option1->isChecked() ? SalesListMode::InvoiceNumber : SalesListMode::Customer;
+    f.invoiceNumber = InvNotxt->text();
+    if (ChoiceListIndex(CustNametxt) != 0) f.customerId = ChosenCustomerId;
+    f.from = DTFrom->date();
+    f.to = DTTo->date();
+    return f;
+}
+
+void SalesSearchFrm::ownerButton1_Click() {
+    RunListHandler([&] {
+        SalesListStore::Found found = SalesListStore(db()).search(filter());
+        FGOrder();
+        if (found.sales.empty()) return;
+        FillListGrid(FG, model_, FinderRows(found.sales));
+        Totallbl->setText(SumListColumn(model_->rows(), FinderCol::Profit).toString());
+    });
+}
+
+void SalesSearchFrm::ownerButton2_Click() { forms().unload(this); }
+
+void SalesSearchFrm::FG_Click(const QModelIndex& index) {
+    const qint64 id = ClickedListId(FG, model_, index);
+    if (id == 0) return;
+    QPointer<SalesSearchFrm> self(this);
+    bool opened = false;
+    RunListHandler([&] { opened = runNamedCommand(kSalesFormCommand, id); });
+    if (opened && self) forms().unload(self);
+}
+
+}  // namespace tirvex
