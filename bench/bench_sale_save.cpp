@@ -18,6 +18,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "sales/SaleStore.h"
+#include "sales/SaleTexts.h"
 
 using namespace tirvex;
 
@@ -78,20 +79,21 @@ SaleInvoice tenLines(int products, QRandomGenerator& random) {
         const int product = 1 + int(random.bounded(products));
         const double price = 10 + random.bounded(900);
         total += price;
-        SaleLine l;
-        l.cells = QStringList{QString::number(k + 1), QString::number(product), QStringLiteral("item"),
-                              QStringLiteral("1"), FormatAmount(price), QStringLiteral("0"), FormatAmount(price),
-                              FormatAmount(price * 0.8), QString::number(k + 1),
-                              k == 9 ? QStringLiteral("1") : QStringLiteral("0"), QString::number(price * 0.15)};
+        // Read as the form reads its grid rows.
+        SaleLine l = SaleLineFromCells({QString::number(k + 1), QString::number(product), QStringLiteral("item"),
+                                        QStringLiteral("1"), FormatAmount(price), QStringLiteral("0"),
+                                        FormatAmount(price), FormatAmount(price * 0.8), QString::number(k + 1),
+                                        k == 9 ? QStringLiteral("1") : QStringLiteral("0"),
+                                        QString::number(price * 0.15)});
         if (k < 2) l.serials << QStringLiteral("SN%1").arg(random.generate());
         inv.lines.push_back(std::move(l));
     }
-    h.total = FormatAmount(total);
+    h.total = SaleAmountFromText(FormatAmount(total));
     h.tributePercent = true;
-    h.tribute = QStringLiteral("15");
-    h.vatAmount = QString::number(total * 0.15);
-    h.net = FormatAmount(total * 1.15);
-    h.buyingTotal = FormatAmount(total * 0.8);
+    h.tribute = 15;
+    h.vatAmount = SaleAmountFromText(QString::number(total * 0.15));
+    h.net = SaleAmountFromText(FormatAmount(total * 1.15));
+    h.buyingTotal = SaleAmountFromText(FormatAmount(total * 0.8));
     return inv;
 }
 

@@ -21,6 +21,7 @@
 #include "core/Session.h"
 #include "sales/SaleDraft.h"
 #include "sales/SaleStore.h"
+#include "sales/SaleTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -46,25 +47,24 @@ SaleInvoice randomInvoice(QRandomGenerator& random, const std::vector<qint64>& i
     h.dueDate = h.saleDate;
     h.payKind = SalePayKind::Credit;  // no voucher hand-over
     const int lineCount = 1 + int(random.bounded(kMaxLines));
-    h.creditDays = QString::number(lineCount);
+    h.creditDays = lineCount;
     double total = 0;
     for (int k = 0; k < lineCount; ++k) {
         const int p = int(random.bounded(kProducts));
         const int qty = 1 + int(random.bounded(3));
         const double price = 10 + random.bounded(500);
         total += qty * price;
-        SaleLine l;
-        l.cells = QStringList{QString::number(k + 1), QString::number(ids[std::size_t(p)]), QStringLiteral("item"),
-                              QString::number(qty), FormatAmount(price), QStringLiteral("0"),
-                              FormatAmount(qty * price), FormatAmount(qty * 5.0), QString::number(k + 1),
-                              isService(p) ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
+        // Read as the form reads its grid rows.
+        SaleLine l = SaleLineFromCells(
+            {QString::number(k + 1), QString::number(ids[std::size_t(p)]), QStringLiteral("item"), QString::number(qty),
+             FormatAmount(price), QStringLiteral("0"), FormatAmount(qty * price), FormatAmount(qty * 5.0),
+             QString::number(k + 1), isService(p) ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")});
         if (hasSerials(p))
             for (int u = 0; u < qty; ++u) l.serials << QStringLiteral("S%1-%2").arg(p).arg(random.bounded(300));
         inv.lines.push_back(std::move(l));
     }
-    h.total = FormatAmount(total);
+    h.total = SaleAmountFromText(FormatAmount(total));
     h.net = h.total;
-    h.buyingTotal = QStringLiteral("0");
     return inv;
 }
 
@@ -88,7 +88,7 @@ int runBurst(const QString& folder, quint32 seed) {
         const bool edit = last.nowEditing() && random.bounded(3) == 0;
         if (edit) inv.editId = last.invoiceId;
         std::vector<QStringList> rows;
-        for (const SaleLine& l : inv.lines) rows.push_back(l.cells);
+        for (const SaleLine& l : inv.lines) rows.push_back(SaleLineCells(l, int(rows.size()) + 1));
         draft.save(rows, !edit);
         last = store.save(inv, edit ? last.snapshot : DocumentSnapshot());
         if (!last.nowEditing()) {
