@@ -198,7 +198,9 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
                       QString(), e.code());
     }
     db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Every commit waits for the disk: a save reported done outlives a power cut, and the next
+    // invoice never takes a number already printed.
+    db->exec(QStringLiteral("PRAGMA synchronous=FULL"));
     db->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     return db;
 }

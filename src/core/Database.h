@@ -71,7 +71,8 @@ private:
 
 class Database {
 public:
-    // Opens an existing file with its key; never creates one. Throws DbError.
+    // Opens an existing file with its key; never creates one. Throws DbError. Every commit reaches
+    // the disk before it returns (WAL, synchronous FULL).
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
     // Makes a new, empty encrypted file; refuses to overwrite an existing one.
     static std::unique_ptr<Database> create(const QString& path, const QString& key);

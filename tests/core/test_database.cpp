@@ -120,6 +120,22 @@ private slots:
         QVERIFY(db->scalar("PRAGMA busy_timeout").toInt() >= 2000);
     }
 
+    // A commit returns only once it is on the disk.
+    void everyConnectionSyncsEachCommit_data() { everyConnectionWaitsWhenBusy_data(); }
+    void everyConnectionSyncsEachCommit() {
+        QFETCH(QString, how);
+        const QString keyed = path("sync.db"), plain = path("sync-plain.db");
+        if (!QFile::exists(keyed)) Database::create(keyed, "k").reset();
+        if (!QFile::exists(plain)) Database::createPlain(plain).reset();
+        std::unique_ptr<Database> db;
+        if (how == "create") db = Database::create(path("sync-new.db"), "k");
+        if (how == "open") db = Database::open(keyed, "k");
+        if (how == "createPlain") db = Database::createPlain(path("sync-new-plain.db"));
+        if (how == "openPlain") db = Database::openPlain(plain);
+        QCOMPARE(db->scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(db->scalar("PRAGMA synchronous").toInt(), 2);  // FULL
+    }
+
     void createRefusesExistingFile() {
         makeWithRows("exists.db", "k").reset();
         QVERIFY_THROWS_EXCEPTION(DbError, Database::create(path("exists.db"), "k"));
