@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -19,6 +20,14 @@ constexpr int kBusyTimeoutMs = 5000;
 
 QString engineMessage(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// A new file readable and writable by its owner alone, whatever the umask; false if it exists.
+bool makePrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -227,11 +236,28 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     return db;
 }
 
-std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
+namespace {
+
+// The engine gives the journal files beside a database the database file's own mode.
+std::unique_ptr<Database> createPrivate(const QString& path, const std::function<std::unique_ptr<Database>()>& open) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
+    if (!makePrivateFile(path)) throw DbError(QStringLiteral("The database file %1 cannot be made").arg(path));
+    try {
+        return open();
+    } catch (...) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+        throw;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
     if (key.isEmpty()) throw DbError(QStringLiteral("A new database needs a key"));
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    return createPrivate(path, [&] {
+        return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    });
 }
 
 std::unique_ptr<Database> Database::openPlain(const QString& path) {
@@ -240,9 +266,9 @@ std::unique_ptr<Database> Database::openPlain(const QString& path) {
 }
 
 std::unique_ptr<Database> Database::createPlain(const QString& path) {
-    if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
-    return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    return createPrivate(path, [&] {
+        return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    });
 }
 
 Query Database::query(const QString& sql) {
@@ -333,12 +359,9 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
     // (killed, disk full, cancelled) never stands under that name.
     const QString partial = targetPath + QStringLiteral(".partial");
     QFile::remove(partial);
-    {
-        // The connection never creates files; an empty file is a new database to the engine.
-        QFile empty(partial);
-        if (!empty.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
-    }
+    // The connection never creates files; an empty file is a new database to the engine. A copy
+    // holds every row of the shop: its owner alone reads it.
+    if (!makePrivateFile(partial)) throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
     exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {partial, targetKey});
     if (keepGoing) sqlite3_progress_handler(db_, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
     try {

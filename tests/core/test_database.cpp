@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QTest>
@@ -11,6 +12,16 @@
 #include "core/Database.h"
 
 using namespace tirvex;
+
+namespace {
+
+mode_t modeOf(const QString& file) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0) return mode_t(-1);
+    return info.st_mode & 07777;
+}
+
+}  // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -134,6 +145,36 @@ private slots:
         if (how == "openPlain") db = Database::openPlain(plain);
         QCOMPARE(db->scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
         QCOMPARE(db->scalar("PRAGMA synchronous").toInt(), 2);  // FULL
+    }
+
+    // A database and its copies hold the shop's rows: readable by their owner alone, whatever the
+    // umask (0 would leave them open to all; 0277 would leave even the owner unable to write).
+    void filesArePrivateWhateverTheUmask_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 0") << 0;
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0277") << 0277;
+    }
+    void filesArePrivateWhateverTheUmask() {
+        QFETCH(int, mask);
+        const QString tag = QString::number(mask, 8);
+        const mode_t saved = ::umask(mode_t(mask));
+        std::unique_ptr<Database> keyed, plain;
+        try {
+            keyed = makeWithRows("mode-" + tag + ".db", "k");
+            plain = Database::createPlain(path("mode-plain-" + tag + ".db"));
+            plain->execScript("CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+            keyed->exportCopy(path("mode-copy-" + tag + ".htm"), "k");
+        } catch (...) {
+            ::umask(saved);
+            throw;
+        }
+        ::umask(saved);
+        for (const QString& file : {"mode-" + tag + ".db", "mode-" + tag + ".db-wal", "mode-" + tag + ".db-shm",
+                                    "mode-plain-" + tag + ".db", "mode-plain-" + tag + ".db-wal",
+                                    "mode-copy-" + tag + ".htm"})
+            QVERIFY2(modeOf(path(file)) == 0600, qPrintable(file + ": " + QString::number(modeOf(path(file)), 8)));
+        QCOMPARE(Database::open(path("mode-copy-" + tag + ".htm"), "k")->scalar("SELECT count(*) FROM t").toInt(), 2);
     }
 
     void createRefusesExistingFile() {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -57,6 +58,7 @@ struct CopyLatch {
 QStringList copies(const TestFolder& folder) {
     return QDir(folder.file("help")).entryList({"Backup*.htm"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
+
 
 }  // namespace
 
@@ -180,6 +182,22 @@ private slots:
         QFile raw(copy);
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY(!raw.read(16).startsWith("SQLite format 3"));
+    }
+
+    // The copy holds every row of the shop: its owner's alone, whatever the umask.
+    void startupCopyIsPrivateWhateverTheUmask() {
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = moment;
+        const mode_t savedMask = ::umask(0);
+        std::unique_ptr<QLockFile> lock;
+        const bool started = startUp(lock);
+        waitForStartupCopy();
+        ::umask(savedMask);
+        QVERIFY(started);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder.file("help/" + startupCopyName(moment))).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
     }
 
     // The person logs in while the copy is still being written; the copy then completes.
