@@ -22,6 +22,19 @@ QString engineMessage(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+// What the person sees of an engine failure: the engine's text, except a write that found the
+// database still locked after the busy wait, which the person can mend by trying again. The log
+// keeps the engine's own text.
+QString shownMessage(int rc, const QString& engineText) {
+    return (rc & 0xff) == SQLITE_BUSY ? kDatabaseBusyText : engineText;
+}
+
+DbError engineError(sqlite3* db, int rc, const QString& sql, const char* what) {
+    const QString message = engineMessage(db);
+    qCWarning(lcDatabase) << what << message << "in" << sql;
+    return DbError(shownMessage(rc, message), sql, rc);
+}
+
 // A new file readable and writable by its owner alone, whatever the umask; false if it exists.
 bool makePrivateFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -57,9 +70,7 @@ Query::~Query() {
 
 void Query::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    const QString message = engineMessage(db_->handle());
-    qCWarning(lcDatabase) << "statement failed:" << message << "in" << sql_;
-    throw DbError(message, sql_, rc);
+    throw engineError(db_->handle(), rc, sql_, "statement failed:");
 }
 
 Query& Query::bind(int index, const QVariant& value) {
@@ -202,6 +213,7 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     try {
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& e) {
+        if ((e.code() & 0xff) == SQLITE_BUSY) throw;  // sound, only held by another writer
         throw DbError(QStringLiteral("The database file is damaged, foreign or locked with another key (%1)")
                           .arg(e.message()),
                       QString(), e.code());
@@ -281,11 +293,7 @@ Query Database::query(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = engineMessage(db_);
-        qCWarning(lcDatabase) << "prepare failed:" << message << "in" << sql;
-        throw DbError(message, sql, rc);
-    }
+    if (rc != SQLITE_OK) throw engineError(db_, rc, sql, "prepare failed:");
     if (!stmt) throw DbError(QStringLiteral("empty statement"), sql);
     return Query(this, stmt, sql, true);
 }
@@ -312,7 +320,8 @@ void Database::execScript(const QString& script) {
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : engineMessage(db_);
         sqlite3_free(error);
-        throw DbError(message, QStringLiteral("(script)"), rc);
+        qCWarning(lcDatabase) << "script failed:" << message;
+        throw DbError(shownMessage(rc, message), QStringLiteral("(script)"), rc);
     }
 }
 

@@ -15,7 +15,12 @@ struct sqlite3_stmt;
 
 namespace tirvex {
 
-// An engine failure: what the user may see (the engine's message) and what the log needs (the SQL).
+// Shown when a write still finds the database locked after the busy wait.
+inline const QString kDatabaseBusyText =
+    QStringLiteral("نافذة أخرى أو برنامج آخر يحفظ في قاعدة البيانات الآن، من فضلك حاول مرة أخرى");
+
+// An engine failure: what the user may see (the engine's message, or ours where the user can act)
+// and what the log needs (the SQL; the engine's own text is logged where it is thrown).
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, const QString& sql = QString(), int code = 0);

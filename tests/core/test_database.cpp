@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QTest>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "core/Database.h"
 
@@ -175,6 +178,53 @@ private slots:
                                     "mode-copy-" + tag + ".htm"})
             QVERIFY2(modeOf(path(file)) == 0600, qPrintable(file + ": " + QString::number(modeOf(path(file)), 8)));
         QCOMPARE(Database::open(path("mode-copy-" + tag + ".htm"), "k")->scalar("SELECT count(*) FROM t").toInt(), 2);
+    }
+
+    // A write that still finds the database locked after the busy wait tells the person, in
+    // Arabic, that another window or program is saving and to try again; the log keeps the
+    // engine's text and the statement.
+    void lockedAfterTheBusyWaitAsksToTryAgain_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a transaction") << "transaction";
+        QTest::newRow("a single statement") << "statement";
+        QTest::newRow("a script") << "script";
+        QTest::newRow("opening") << "open";
+    }
+    void lockedAfterTheBusyWaitAsksToTryAgain() {
+        QFETCH(QString, how);
+        const QString file = path("locked-" + how + ".db");
+        makeWithRows("locked-" + how + ".db", "k").reset();
+        auto saving = Database::open(file, "k");  // another window's save, still running
+        if (how == "open") saving->execScript("PRAGMA locking_mode = EXCLUSIVE");
+        saving->begin();
+        saving->exec("INSERT INTO t (name) VALUES ('other')");
+        if (how == "open") saving->commit();  // the exclusive lock stays on
+
+        std::unique_ptr<Database> db;
+        if (how != "open") {
+            db = Database::open(file, "k");
+            sqlite3_busy_timeout(db->handle(), 50);  // the wait itself is the engine's, as set at opening
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database is locked"));
+        try {
+            if (how == "transaction") {
+                Transaction tx(*db);
+                db->exec("INSERT INTO t (name) VALUES ('mine')");
+                tx.commit();
+            }
+            if (how == "statement") db->exec("UPDATE t SET amount = 1");
+            if (how == "script") db->execScript("UPDATE t SET amount = 2");
+            if (how == "open") db = Database::open(file, "k");
+            QFAIL("the write went through a held lock");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), kDatabaseBusyText);
+            QCOMPARE(e.code() & 0xff, SQLITE_BUSY);
+        }
+        saving.reset();
+        if (!db) db = Database::open(file, "k");
+        QVERIFY(!db->inTransaction());
+        db->exec("INSERT INTO t (name) VALUES ('mine')");  // trying again once the other is done
+        QCOMPARE(db->scalar("SELECT count(*) FROM t WHERE name = 'mine'").toInt(), 1);
     }
 
     void createRefusesExistingFile() {

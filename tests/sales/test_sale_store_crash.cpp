@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "TestFolder.h"
 #include "TestPlatform.h"
@@ -292,6 +295,39 @@ private slots:
         qInfo("%d saves and %d edits in 12 bursts", saves, edits);
     }
 
+    // Another window or program is saving when the cashier saves: after the busy wait the cashier
+    // reads, in Arabic, that someone else is saving and to try again; nothing is stored, the log
+    // keeps the engine's text, and the same save goes through once the other is done.
+    void saveWhileAnotherSavesAsksToTryAgain() {
+        TestFolder folder;
+        const std::map<qint64, double> opening = addProducts();
+        std::vector<qint64> ids;
+        for (const auto& [id, stock] : opening) ids.push_back(id);
+        QRandomGenerator random(5);
+        const SaleInvoice invoice = randomInvoice(random, ids);
+
+        auto other = Database::open(databasePath(), folder.key());
+        other->begin();
+        other->exec(QStringLiteral("UPDATE Setup SET Company = ? WHERE id = 1"), {QStringLiteral("متجر")});
+        sqlite3_busy_timeout(db().handle(), 50);  // the wait is the engine's own; shortened here
+
+        ScopedTestPlatform platform;
+        SaleStore store(db());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("database is locked.*BEGIN IMMEDIATE")));
+        const SaleSaveResult refused = store.save(invoice);
+        QCOMPARE(refused.outcome, SaleSaveOutcome::Failed);
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->last().text, kDatabaseBusyText);
+        QCOMPARE(platform->last().title, kDefaultTitle);
+        QCOMPARE(platform->last().icon, MsgIcon::Critical);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Sell_Computer")).toInt(), 0);
+        QVERIFY(!db().inTransaction());
+
+        other->commit();
+        platform->clear();
+        QCOMPARE(store.save(invoice).outcome, SaleSaveOutcome::Saved);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Sell_Computer")).toInt(), 1);
+    }
 };
 
 int main(int argc, char** argv) {
