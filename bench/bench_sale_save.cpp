@@ -1,7 +1,9 @@
 // The sales invoice save on shops of 5,000, 50,000 and 200,000 products (with five years of
 // invoices): a 10-line invoice stored new, the rewrite of a saved 10-line invoice and its opening. Beside
 // them, a bare SQLCipher connection runs the same inserts and updates in one transaction with
-// statements prepared once, so the store's own cost shows apart from the engine's.
+// statements prepared once, so the store's own cost shows apart from the engine's; it runs with
+// synchronous NORMAL (a commit waits for no disk) and FULL (each commit waits for the disk, as the
+// program's own connection does), so the cost of the disk wait shows apart too.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -18,6 +20,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "sales/SaleStore.h"
+#include "sales/SaleTexts.h"
 
 using namespace tirvex;
 
@@ -78,20 +81,21 @@ SaleInvoice tenLines(int products, QRandomGenerator& random) {
         const int product = 1 + int(random.bounded(products));
         const double price = 10 + random.bounded(900);
         total += price;
-        SaleLine l;
-        l.cells = QStringList{QString::number(k + 1), QString::number(product), QStringLiteral("item"),
-                              QStringLiteral("1"), FormatAmount(price), QStringLiteral("0"), FormatAmount(price),
-                              FormatAmount(price * 0.8), QString::number(k + 1),
-                              k == 9 ? QStringLiteral("1") : QStringLiteral("0"), QString::number(price * 0.15)};
+        // Read as the form reads its grid rows.
+        SaleLine l = SaleLineFromCells({QString::number(k + 1), QString::number(product), QStringLiteral("item"),
+                                        QStringLiteral("1"), FormatAmount(price), QStringLiteral("0"),
+                                        FormatAmount(price), FormatAmount(price * 0.8), QString::number(k + 1),
+                                        k == 9 ? QStringLiteral("1") : QStringLiteral("0"),
+                                        QString::number(price * 0.15)});
         if (k < 2) l.serials << QStringLiteral("SN%1").arg(random.generate());
         inv.lines.push_back(std::move(l));
     }
-    h.total = FormatAmount(total);
+    h.total = SaleAmountFromText(FormatAmount(total));
     h.tributePercent = true;
-    h.tribute = QStringLiteral("15");
-    h.vatAmount = QString::number(total * 0.15);
-    h.net = FormatAmount(total * 1.15);
-    h.buyingTotal = FormatAmount(total * 0.8);
+    h.tribute = 15;
+    h.vatAmount = SaleAmountFromText(QString::number(total * 0.15));
+    h.net = SaleAmountFromText(FormatAmount(total * 1.15));
+    h.buyingTotal = SaleAmountFromText(FormatAmount(total * 0.8));
     return inv;
 }
 
@@ -99,12 +103,23 @@ void sizes(benchmark::internal::Benchmark* b) {
     for (int products : {5000, 50000, 200000}) b->Arg(products);
 }
 
+// The engine's synchronous setting: 1 NORMAL, 2 FULL.
+void sizesAndSync(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"products", "synchronous"});
+    for (int products : {5000, 50000, 200000})
+        for (int sync : {1, 2}) b->Args({products, sync});
+}
+
+// With synchronous 2 (FULL) as the program runs; 1 (NORMAL, the former setting, a commit that waits
+// for no disk) shows in the same run what the wait for the disk costs.
 void BM_SaveNewTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
     QRandomGenerator random(7);
     SaleStore store(db());
+    db().execScript(state.range(1) == 2 ? QStringLiteral("PRAGMA synchronous=FULL")
+                                        : QStringLiteral("PRAGMA synchronous=NORMAL"));
     for (auto _ : state) {
         state.PauseTiming();
         const SaleInvoice inv = tenLines(products, random);
@@ -112,8 +127,9 @@ void BM_SaveNewTenLines(benchmark::State& state) {
         const SaleSaveResult r = store.save(inv);
         if (r.outcome != SaleSaveOutcome::Saved) state.SkipWithError(qPrintable(r.error));
     }
+    db().execScript(QStringLiteral("PRAGMA synchronous=FULL"));
 }
-BENCHMARK(BM_SaveNewTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNewTenLines)->Apply(sizesAndSync)->Unit(benchmark::kMillisecond);
 
 void BM_EditTenLines(benchmark::State& state) {
     quiet();
@@ -158,7 +174,9 @@ void BM_BareSameInserts(benchmark::State& state) {
     const QByteArray key = shop.key.toUtf8();
     sqlite3_key(raw, key.constData(), int(key.size()));
     sqlite3_busy_timeout(raw, 5000);
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, state.range(1) == 2 ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"
+                                          : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL",
+                 nullptr, nullptr, nullptr);
     auto prepare = [&](const char* sql) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(raw));
@@ -224,7 +242,7 @@ void BM_BareSameInserts(benchmark::State& state) {
     for (sqlite3_stmt* s : {count, head, reg, line, stock, mark, add, draft}) sqlite3_finalize(s);
     sqlite3_close_v2(raw);
 }
-BENCHMARK(BM_BareSameInserts)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSameInserts)->Apply(sizesAndSync)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "catalogue/BoxRules.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -24,11 +25,16 @@ bool hasTypedCharacter(const QString& text) {
     return false;
 }
 
-// A paste runs as a typed text: what the rule keeps is inserted in place of the selection.
-void pasteFiltered(QLineEdit* box, QClipboard::Mode mode) {
+// A paste goes in whole, in place of the selection, or not at all: a text the keys could not
+// have typed ("-5", "1e308", "NaN") is refused, never cut down to the digits it holds.
+void pasteWhole(QLineEdit* box, QClipboard::Mode mode) {
     if (box->isReadOnly()) return;
-    const QString kept = BoxRules::digitsOnly(QGuiApplication::clipboard()->text(mode));
-    if (!kept.isEmpty()) box->insert(kept);
+    const std::optional<QString> kept = BoxRules::digitsOnlyWhole(QGuiApplication::clipboard()->text(mode));
+    if (!kept) {
+        QApplication::beep();
+        return;
+    }
+    if (!kept->isEmpty()) box->insert(*kept);
 }
 
 }  // namespace
@@ -52,6 +58,14 @@ QString BoxRules::digitsOnly(const QString& text) {
     return kept;
 }
 
+std::optional<QString> BoxRules::digitsOnlyWhole(const QString& text) {
+    // The blanks around a copied figure (a spreadsheet cell ends in a line feed) are no part of it.
+    const QString figure = text.trimmed();
+    const QString kept = digitsOnly(figure);
+    if (kept.size() != figure.size()) return std::nullopt;
+    return kept;
+}
+
 void BoxRules::forward(QLineEdit* box, QEvent* event) {
     forwarding_ = true;
     QCoreApplication::sendEvent(box, event);
@@ -64,7 +78,7 @@ bool BoxRules::filterNumberInput(QLineEdit* box, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Paste)) {
-            pasteFiltered(box, QClipboard::Clipboard);
+            pasteWhole(box, QClipboard::Clipboard);
             return true;
         }
         // Backspace, Tab, the arrows and control keys carry no typed character and pass.
@@ -85,9 +99,10 @@ bool BoxRules::filterNumberInput(QLineEdit* box, QEvent* event) {
         return true;
     }
     case QEvent::Drop: {
+        // A drop is a paste with the mouse: whole or not at all.
         auto* drop = static_cast<QDropEvent*>(event);
         if (!drop->mimeData()->hasText()) return false;
-        const QString kept = digitsOnly(drop->mimeData()->text());
+        const QString kept = digitsOnlyWhole(drop->mimeData()->text()).value_or(QString());
         if (kept == drop->mimeData()->text()) return false;
         if (kept.isEmpty()) {
             drop->ignore();
@@ -113,7 +128,7 @@ bool BoxRules::filterNumberInput(QLineEdit* box, QEvent* event) {
             if (!disconnect(action, &QAction::triggered, box, &QLineEdit::paste) &&
                 !disconnect(action, SIGNAL(triggered()), box, SLOT(paste())))
                 continue;
-            connect(action, &QAction::triggered, box, [box] { pasteFiltered(box, QClipboard::Clipboard); });
+            connect(action, &QAction::triggered, box, [box] { pasteWhole(box, QClipboard::Clipboard); });
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -124,7 +139,7 @@ bool BoxRules::filterNumberInput(QLineEdit* box, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
         box->deselect();
-        pasteFiltered(box, QClipboard::Selection);
+        pasteWhole(box, QClipboard::Selection);
         return true;
     }
     default: return false;

@@ -9,23 +9,11 @@ namespace tirvex {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+// Skipped wherever it stands, by both readers alike: blanks of every kind (the non-breaking and
+// thin spaces of a figure copied from elsewhere, tabs, line ends) and the invisible direction
+// marks that Arabic text carries.
+bool isBlank(QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-double parseRadix(const QString& text, int start, int radix) {
-    double value = 0;
-    for (int i = start; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (isBlank(c)) continue;
-        const int digit = QString(c).toInt(nullptr, radix);
-        const bool valid = radix == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(c)
-                                       : (c >= u'0' && c <= u'7');
-        if (!valid) break;
-        value = value * radix + digit;
-    }
-    return value;
-}
-
 
 // Splits a plain decimal text (no exponent) into sign, whole and fraction digits.
 struct DecimalText {
@@ -33,42 +21,6 @@ struct DecimalText {
     QString whole;
     QString fraction;
 };
-
-// Accepts an optional sign, digits with any "," and an optional "." with digits.
-// Returns false when the text is not such a number.
-bool readDecimal(const QString& trimmed, DecimalText& out, bool& hasExponent) {
-    hasExponent = false;
-    int i = 0;
-    const int n = trimmed.size();
-    if (i < n && (trimmed[i] == u'+' || trimmed[i] == u'-')) {
-        out.negative = trimmed[i] == u'-';
-        ++i;
-    }
-    bool anyDigit = false;
-    bool inFraction = false;
-    for (; i < n; ++i) {
-        const QChar c = trimmed[i];
-        if (isDigit(c)) {
-            (inFraction ? out.fraction : out.whole).append(c);
-            anyDigit = true;
-        } else if (c == u',' && !inFraction) {
-            continue;
-        } else if (c == u'.' && !inFraction) {
-            inFraction = true;
-        } else if ((c == u'e' || c == u'E') && anyDigit) {
-            int j = i + 1;
-            if (j < n && (trimmed[j] == u'+' || trimmed[j] == u'-')) ++j;
-            if (j >= n) return false;
-            for (; j < n; ++j)
-                if (!isDigit(trimmed[j])) return false;
-            hasExponent = true;
-            return true;
-        } else {
-            return false;
-        }
-    }
-    return anyDigit;
-}
 
 QString formatDecimal(DecimalText d) {
     QString whole = d.whole;
@@ -141,67 +93,112 @@ bool beyondDouble(const std::string& number) {
     return magnitude + (negativeExponent ? -exponent : exponent) > 0;
 }
 
-// ParseAmount's reading; `tooLarge` tells a number beyond a double from no number.
-double readAmount(const QString& text, bool& tooLarge) {
-    tooLarge = false;
-    if (text.isEmpty()) return 0;
+// What one reading of an amount text found. ParseAmount takes the value of the number at the
+// start; FormatAmount formats it only when the text holds nothing else.
+struct AmountReading {
+    double value = 0;
+    bool digits = false;       // a number was found
+    bool wholeText = false;    // nothing but blanks follows it
+    bool tooLarge = false;     // beyond a double
+    bool notFinite = false;    // the text names a value that is no number ("NaN", "inf")
+    bool plainDecimal = false; // no exponent, not hexadecimal or octal: `decimal` holds its digits
+    DecimalText decimal;
+};
+
+// The rest of the text holds only blanks.
+bool onlyBlanksFrom(const QString& s, int i) {
+    for (; i < s.size(); ++i)
+        if (!isBlank(s[i])) return false;
+    return true;
+}
+
+void readRadix(const QString& s, int start, int radix, AmountReading& r) {
+    int i = start;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (isBlank(c)) continue;
+        const bool valid = radix == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(c) : (c >= u'0' && c <= u'7');
+        if (!valid) break;
+        r.value = r.value * radix + QString(c).toInt(nullptr, radix);
+        r.digits = true;
+    }
+    r.wholeText = onlyBlanksFrom(s, i);
+}
+
+// "NaN", "inf" or "infinity", in any case, with blanks anywhere.
+bool namesNonFinite(const QString& s, int i) {
+    QString word;
+    for (; i < s.size(); ++i)
+        if (!isBlank(s[i])) word.append(s[i].toLower());
+    return word == u"nan" || word == u"inf" || word == u"infinity";
+}
+
+AmountReading readAmount(const QString& text) {
+    AmountReading r;
+    if (text.isEmpty()) return r;
     QString s = AsciiDigits(text);
     s.remove(u',');
 
     int i = 0;
     while (i < s.size() && isBlank(s[i])) ++i;
-    double result = 0;
     if (i + 1 < s.size() && s[i] == u'&' && (s[i + 1] == u'H' || s[i + 1] == u'h')) {
-        result = parseRadix(s, i + 2, 16);
+        readRadix(s, i + 2, 16, r);
     } else if (i + 1 < s.size() && s[i] == u'&' && (s[i + 1] == u'O' || s[i + 1] == u'o')) {
-        result = parseRadix(s, i + 2, 8);
+        readRadix(s, i + 2, 8, r);
     } else {
         std::string number;
-        bool digits = false, point = false;
+        bool point = false, exponent = false;
         for (; i < s.size(); ++i) {
             const QChar c = s[i];
             if (isBlank(c)) continue;
             if (number.empty() && (c == u'+' || c == u'-')) {
                 number.push_back(char(c.unicode()));
+                r.decimal.negative = c == u'-';
             } else if (isDigit(c)) {
                 number.push_back(char(c.unicode()));
-                digits = true;
+                (point ? r.decimal.fraction : r.decimal.whole).append(c);
+                r.digits = true;
             } else if (c == u'.' && !point) {
                 number.push_back('.');
                 point = true;
-            } else if ((c == u'e' || c == u'E') && digits) {
+            } else if ((c == u'e' || c == u'E') && r.digits) {
                 // The exponent counts only when digits follow it.
-                std::string exponent = "e";
+                std::string digits = "e";
                 int j = i + 1;
                 while (j < s.size() && isBlank(s[j])) ++j;
-                if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) exponent.push_back(char(s[j++].unicode()));
+                if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) digits.push_back(char(s[j++].unicode()));
                 bool expDigits = false;
                 for (; j < s.size(); ++j) {
                     if (isBlank(s[j])) continue;
                     if (!isDigit(s[j])) break;
-                    exponent.push_back(char(s[j].unicode()));
+                    digits.push_back(char(s[j].unicode()));
                     expDigits = true;
                 }
-                if (expDigits) number += exponent;
+                if (expDigits) {
+                    number += digits;
+                    exponent = true;
+                    i = j;
+                }
                 break;
             } else {
                 break;
             }
         }
+        r.wholeText = r.digits && onlyBlanksFrom(s, i);
+        r.plainDecimal = !exponent;
+        if (!r.digits) r.notFinite = namesNonFinite(s, i);
         // from_chars, not strtod: the C locale follows the desktop's, and a decimal comma there
         // would cut "12.5" to 12. It takes no leading plus sign.
-        if (digits) {
+        if (r.digits) {
             const char* first = number.data();
             if (*first == '+') ++first;
-            const auto read = std::from_chars(first, number.data() + number.size(), result);
-            if (read.ec == std::errc::result_out_of_range) tooLarge = beyondDouble(number);
+            const auto read = std::from_chars(first, number.data() + number.size(), r.value);
+            if (read.ec == std::errc::result_out_of_range) r.tooLarge = beyondDouble(number);
         }
     }
-    if (!std::isfinite(result)) {
-        tooLarge = true;
-        result = 0;
-    }
-    return result;
+    if (!std::isfinite(r.value)) r.tooLarge = true;
+    if (r.tooLarge) r.value = 0;
+    return r;
 }
 
 }  // namespace
@@ -222,17 +219,15 @@ QString AsciiDigits(const QString& text) {
 }
 
 double ParseAmount(const QString& text, bool zeroBelowOne) {
-    bool tooLarge = false;
-    const double result = readAmount(text, tooLarge);
+    const double result = readAmount(text).value;
     if (zeroBelowOne && result < 1) return 0;
     return result;
 }
 
 std::optional<double> ParseCurrencyAmount(const QString& text) {
-    bool tooLarge = false;
-    const double result = readAmount(text, tooLarge);
-    if (tooLarge || !InCurrencyRange(result)) return std::nullopt;
-    return result;
+    const AmountReading r = readAmount(text);
+    if (r.tooLarge || r.notFinite || !InCurrencyRange(r.value)) return std::nullopt;
+    return r.value;
 }
 
 QString OutOfRangeText() { return QStringLiteral("خارج النطاق"); }
@@ -251,19 +246,11 @@ QString GroupThousands(const QString& digits) {
 }
 
 QString FormatAmount(const QString& numberText) {
-    const QString trimmed = AsciiDigits(numberText).trimmed();
-    DecimalText d;
-    bool hasExponent = false;
-    if (trimmed.isEmpty() || !readDecimal(trimmed, d, hasExponent)) return numberText;
-    if (hasExponent) {
-        QString plain = trimmed;
-        plain.remove(u',');
-        bool ok = false;
-        const double value = plain.toDouble(&ok);
-        if (!ok || !std::isfinite(value)) return numberText;
-        return FormatAmount(value);
-    }
-    return formatDecimal(d);
+    // The number ParseAmount reads, when the text holds nothing else; any other text unchanged.
+    const AmountReading r = readAmount(numberText);
+    if (!r.digits || !r.wholeText || r.tooLarge) return numberText;
+    if (r.plainDecimal) return formatDecimal(r.decimal);
+    return FormatAmount(r.value);
 }
 
 QString FormatAmount(double value) {

@@ -7,12 +7,14 @@
 namespace tirvex {
 
 // Reads the number at the start of a typed or shown amount text: "," is removed,
-// blanks are skipped, "." is always the decimal point. Refuses no text: no number gives 0.
+// blanks of every kind (the non-breaking space included) and direction marks are skipped wherever
+// they stand, "." is always the decimal point. Refuses no text: no number gives 0.
 // Arabic digits and separators are read as their ASCII forms (see AsciiDigits).
 double ParseAmount(const QString& text, bool zeroBelowOne = false);
 
-// The same reading, refusing a number that the currency type cannot hold (beyond about
-// 922,337,203,685,477 either way, or beyond a double): nullopt then, never a wrapped value.
+// The same reading, refusing a text that holds no finite number in the currency range: beyond
+// about 922,337,203,685,477 either way, beyond a double ("1e309"), or naming no number at all
+// ("NaN", "inf"): nullopt then, never a wrapped value or a 0.
 std::optional<double> ParseCurrencyAmount(const QString& text);
 
 // Whether a value fits the fixed-point currency type (ten-thousandths in 64 bits).
@@ -33,7 +35,8 @@ QString AsciiDigits(const QString& text);
 // One character's ASCII form, or the character itself.
 QChar AsciiDigit(QChar c);
 
-// "#,##0.00" with halves rounded away from zero. A text that holds no number comes back unchanged.
+// "#,##0.00" with halves rounded away from zero, of the number ParseAmount reads in the text. A
+// text that holds anything besides that number, or no number, comes back unchanged.
 QString FormatAmount(const QString& numberText);
 QString FormatAmount(double value);
 

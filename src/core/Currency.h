@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/Amount.h"
 
@@ -23,6 +24,12 @@ public:
         if (!std::isfinite(value)) return Currency();
         if (!InCurrencyRange(value)) return outOfRange();
         return fromUnits(std::llround(value * kScale));  // halves away from zero
+    }
+    // A typed or shown amount read as ParseAmount reads it; out of range (never 0) when the text
+    // holds no finite number in the range ("NaN", "inf", "1e309"), so that a save refuses it.
+    static Currency fromAmountText(const QString& text) {
+        const std::optional<double> value = ParseCurrencyAmount(text);
+        return value ? fromDouble(*value) : outOfRange();
     }
     static constexpr Currency fromUnits(std::int64_t units) {
         Currency c;

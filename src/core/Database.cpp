@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -19,6 +20,27 @@ constexpr int kBusyTimeoutMs = 5000;
 
 QString engineMessage(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// What the person sees of an engine failure: the engine's text, except a write that found the
+// database still locked after the busy wait, which the person can mend by trying again. The log
+// keeps the engine's own text.
+QString shownMessage(int rc, const QString& engineText) {
+    return (rc & 0xff) == SQLITE_BUSY ? kDatabaseBusyText : engineText;
+}
+
+DbError engineError(sqlite3* db, int rc, const QString& sql, const char* what) {
+    const QString message = engineMessage(db);
+    qCWarning(lcDatabase) << what << message << "in" << sql;
+    return DbError(shownMessage(rc, message), sql, rc);
+}
+
+// A new file readable and writable by its owner alone, whatever the umask; false if it exists.
+bool makePrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -48,9 +70,7 @@ Query::~Query() {
 
 void Query::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    const QString message = engineMessage(db_->handle());
-    qCWarning(lcDatabase) << "statement failed:" << message << "in" << sql_;
-    throw DbError(message, sql_, rc);
+    throw engineError(db_->handle(), rc, sql_, "statement failed:");
 }
 
 Query& Query::bind(int index, const QVariant& value) {
@@ -193,12 +213,15 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     try {
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& e) {
+        if ((e.code() & 0xff) == SQLITE_BUSY) throw;  // sound, only held by another writer
         throw DbError(QStringLiteral("The database file is damaged, foreign or locked with another key (%1)")
                           .arg(e.message()),
                       QString(), e.code());
     }
     db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Every commit waits for the disk: a save reported done outlives a power cut, and the next
+    // invoice never takes a number already printed.
+    db->exec(QStringLiteral("PRAGMA synchronous=FULL"));
     db->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     return db;
 }
@@ -225,11 +248,28 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     return db;
 }
 
-std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
+namespace {
+
+// The engine gives the journal files beside a database the database file's own mode.
+std::unique_ptr<Database> createPrivate(const QString& path, const std::function<std::unique_ptr<Database>()>& open) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
+    if (!makePrivateFile(path)) throw DbError(QStringLiteral("The database file %1 cannot be made").arg(path));
+    try {
+        return open();
+    } catch (...) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+        throw;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
     if (key.isEmpty()) throw DbError(QStringLiteral("A new database needs a key"));
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    return createPrivate(path, [&] {
+        return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    });
 }
 
 std::unique_ptr<Database> Database::openPlain(const QString& path) {
@@ -238,9 +278,9 @@ std::unique_ptr<Database> Database::openPlain(const QString& path) {
 }
 
 std::unique_ptr<Database> Database::createPlain(const QString& path) {
-    if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
-    return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    return createPrivate(path, [&] {
+        return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    });
 }
 
 Query Database::query(const QString& sql) {
@@ -253,11 +293,7 @@ Query Database::query(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = engineMessage(db_);
-        qCWarning(lcDatabase) << "prepare failed:" << message << "in" << sql;
-        throw DbError(message, sql, rc);
-    }
+    if (rc != SQLITE_OK) throw engineError(db_, rc, sql, "prepare failed:");
     if (!stmt) throw DbError(QStringLiteral("empty statement"), sql);
     return Query(this, stmt, sql, true);
 }
@@ -284,7 +320,8 @@ void Database::execScript(const QString& script) {
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : engineMessage(db_);
         sqlite3_free(error);
-        throw DbError(message, QStringLiteral("(script)"), rc);
+        qCWarning(lcDatabase) << "script failed:" << message;
+        throw DbError(shownMessage(rc, message), QStringLiteral("(script)"), rc);
     }
 }
 
@@ -331,12 +368,9 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
     // (killed, disk full, cancelled) never stands under that name.
     const QString partial = targetPath + QStringLiteral(".partial");
     QFile::remove(partial);
-    {
-        // The connection never creates files; an empty file is a new database to the engine.
-        QFile empty(partial);
-        if (!empty.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
-    }
+    // The connection never creates files; an empty file is a new database to the engine. A copy
+    // holds every row of the shop: its owner alone reads it.
+    if (!makePrivateFile(partial)) throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
     exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {partial, targetKey});
     if (keepGoing) sqlite3_progress_handler(db_, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
     try {

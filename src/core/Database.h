@@ -15,7 +15,12 @@ struct sqlite3_stmt;
 
 namespace tirvex {
 
-// An engine failure: what the user may see (the engine's message) and what the log needs (the SQL).
+// Shown when a write still finds the database locked after the busy wait.
+inline const QString kDatabaseBusyText =
+    QStringLiteral("نافذة أخرى أو برنامج آخر يحفظ في قاعدة البيانات الآن، من فضلك حاول مرة أخرى");
+
+// An engine failure: what the user may see (the engine's message, or ours where the user can act)
+// and what the log needs (the SQL; the engine's own text is logged where it is thrown).
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, const QString& sql = QString(), int code = 0);
@@ -71,9 +76,11 @@ private:
 
 class Database {
 public:
-    // Opens an existing file with its key; never creates one. Throws DbError.
+    // Opens an existing file with its key; never creates one. Throws DbError. Every commit reaches
+    // the disk before it returns (WAL, synchronous FULL).
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
-    // Makes a new, empty encrypted file; refuses to overwrite an existing one.
+    // Makes a new, empty encrypted file, readable by its owner alone (mode 0600, as its -wal and
+    // -shm files); refuses to overwrite an existing one.
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
     // Files that travel without a key (the barcode print file).
     static std::unique_ptr<Database> openPlain(const QString& path);
@@ -98,7 +105,7 @@ public:
 
     // A compacted, encrypted copy of the whole database, as it stood at one moment, in a new file
     // (replaced if present). `keepGoing` is asked now and then while the copy runs; false cancels it.
-    // On any failure nothing stands under the target's name.
+    // On any failure nothing stands under the target's name. The copy's mode is 0600.
     void exportCopy(const QString& targetPath, const QString& targetKey,
                     const std::function<bool()>& keepGoing = {});
 

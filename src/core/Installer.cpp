@@ -67,6 +67,15 @@ bool makePrivateFile(const QString& path) {
     return errno == EEXIST && ::chmod(name.constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
+// The help folder holds the key, the database and its copies: made for its owner alone, whatever
+// the umask. A folder already there keeps the mode its owner gave it.
+bool makePrivateFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    const QByteArray name = QFile::encodeName(path);
+    return ::mkdir(name.constData(), S_IRWXU) == 0 && ::chmod(name.constData(), S_IRWXU) == 0;
+}
+
 // The database key and the web exchange key's secret; values already there are kept, so an
 // existing installation keeps its key and its exchange key.
 QString writeKey(QString* error) {
@@ -106,7 +115,7 @@ InstallResult installDatabase(const InstallRequest& request) {
     }
     setProgramFolder(request.programFolder);
     const QString help = helpFolder();
-    if (!QDir().mkpath(help)) {
+    if (!makePrivateFolder(help)) {
         result.message = QStringLiteral("The folder %1 cannot be made").arg(help);
         return result;
     }

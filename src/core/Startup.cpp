@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <sys/prctl.h>
@@ -16,6 +19,8 @@
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "tirvex.startup")
 
 namespace tirvex {
 
@@ -62,8 +67,29 @@ void deliverCopyFailure() {
     if (!text.isEmpty()) showCopyFailure(text);
 }
 
+// The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
+// moment), the transfer template and every other file are never among them.
+bool isStartupCopyName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^Backup[0-9]{12}\\.htm$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Run once the new copy stands whole under its name: keeps it and the newest others (by the
+// moment in their names), `kept` in all. The new copy is kept even when the clock was set back.
+void removeOlderCopies(const QString& newCopy, int kept) {
+    const QFileInfo fresh(newCopy);
+    QDir folder = fresh.dir();
+    QStringList others;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::NoSort))
+        if (isStartupCopyName(name) && name != fresh.fileName()) others << name;
+    std::sort(others.begin(), others.end(), std::greater<>());
+    for (qsizetype i = kept - 1; i < others.size(); ++i)
+        if (!folder.remove(others[i])) qCWarning(lcStartup) << "an old start-up copy cannot be removed:" << others[i];
+}
+
 // Runs on the worker thread: its own connection, nothing shared but the result.
-void writeCopy(const QString& source, const QString& target, const QString& key, const std::function<void()>& probe) {
+void writeCopy(const QString& source, const QString& target, const QString& key, int kept,
+               const std::function<void()>& probe) {
     CopyWorker& worker = copyWorker();
     // The person logging in comes first.
     setpriority(PRIO_PROCESS, id_t(gettid()), 10);
@@ -76,6 +102,7 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
             if (probe) probe();
             return !worker.cancelled.load();
         });
+        removeOlderCopies(target, kept);
     } catch (const DbError& e) {
         if (!worker.cancelled) failure = failureText(e);
     }
@@ -114,6 +141,17 @@ void disableCoreDumps() {
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
+int startupCopiesKept() {
+    const QString text = installationSetting(kStartupCopiesKeptKey).trimmed();
+    if (text.isEmpty()) return kStartupCopiesKeptDefault;
+    bool ok = false;
+    const int kept = text.toInt(&ok);
+    if (ok && kept >= 1) return kept;
+    qCWarning(lcStartup) << "the setting" << kStartupCopiesKeptKey << "is not a whole number of 1 or more:" << text
+                         << "- the newest" << kStartupCopiesKeptDefault << "start-up copies are kept";
+    return kStartupCopiesKeptDefault;
+}
+
 QString startupCopyName(const QDateTime& moment) {
     return QStringLiteral("Backup") + moment.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".htm");
 }
@@ -140,7 +178,7 @@ void StartupCompactCopy() {
     }
     worker.cancelled = false;
     worker.running = true;
-    worker.thread = std::thread(writeCopy, databasePath(), target, *key, probe);
+    worker.thread = std::thread(writeCopy, databasePath(), target, *key, startupCopiesKept(), probe);
 }
 
 bool startupCopyRunning() { return copyWorker().running; }

@@ -20,9 +20,15 @@ void disableCoreDumps();
 // The start-up copy's file name for a moment: "Backup" + yymmdd + HHMMSS + ".htm".
 QString startupCopyName(const QDateTime& moment);
 
+// How many start-up copies stay in the help folder: the setting of help/tirvex.conf, else 10.
+inline const QString kStartupCopiesKeptKey = QStringLiteral("Startup/CopiesKept");
+inline constexpr int kStartupCopiesKeptDefault = 10;
+int startupCopiesKept();
+
 // Starts the compacted, encrypted start-up copy beside the database, on its own connection in a
-// worker thread, and returns at once. A failure is shown under "CompactDatabase Error" on the GUI
-// thread; it never stops the start.
+// worker thread, and returns at once. Once the copy stands whole, the oldest start-up copies go,
+// so that the newest `startupCopiesKept()` stay. A failure is shown under "CompactDatabase Error"
+// on the GUI thread; it never stops the start.
 void StartupCompactCopy();
 // Whether the start-up copy is still being written.
 bool startupCopyRunning();

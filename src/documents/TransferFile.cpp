@@ -17,6 +17,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "documents/LineMaths.h"
+#include "documents/LineRules.h"
 #include "parties/CustomerStore.h"
 #include "parties/SupplierStore.h"
 
@@ -50,7 +51,7 @@ qint64 addSupplierNamed(Database& database, const QString& name) {
 
 TransferKind makeSaleKind() {
     TransferKind k;
-    k.documentName = QStringLiteral("sales invoice");
+    k.documentName = QStringLiteral("فاتورة المبيعات");
     k.fileName = QStringLiteral("SaleInv.htm");
     k.headerTable = QStringLiteral("Sell_Computer");
     // Payed goes with the rest, so a settled invoice arrives settled.
@@ -65,12 +66,14 @@ TransferKind makeSaleKind() {
     k.partyIdColumn = QStringLiteral("CustomerId");
     k.partyTable = QStringLiteral("Customers");
     k.partyNameColumn = QStringLiteral("Customer");
-    k.partyWord = QStringLiteral("customer");
+    k.partyWord = QStringLiteral("العميل");
     k.addParty = addCustomerNamed;
     k.lineTable = QStringLiteral("Components");
     k.lineDocumentColumn = QStringLiteral("SellComputer_id");
     k.lines = {{"Amount", Type::Real},   {"Price", Type::Real},        {"ReAmount", Type::Real},
                {"TotalSum", Type::Real}, {"Buying_Price", Type::Real}};
+    k.discountColumn = QStringLiteral("ReAmount");
+    k.vatMayBeOnTop = true;
     k.registerTable = QStringLiteral("InvNo");
     k.serialDocumentColumn = QStringLiteral("Sell_id");
     return k;
@@ -78,7 +81,7 @@ TransferKind makeSaleKind() {
 
 TransferKind makePurchaseKind() {
     TransferKind k;
-    k.documentName = QStringLiteral("purchase invoice");
+    k.documentName = QStringLiteral("فاتورة المشتريات");
     k.fileName = QStringLiteral("PurchaseInv.htm");
     k.headerTable = QStringLiteral("Comp_in");
     k.header = {{"InvNo", Type::Text},          {"Company_id", Type::Integer},        {"BranchID", Type::Integer},
@@ -91,11 +94,13 @@ TransferKind makePurchaseKind() {
     k.partyIdColumn = QStringLiteral("Company_id");
     k.partyTable = QStringLiteral("Company");
     k.partyNameColumn = QStringLiteral("Company");
-    k.partyWord = QStringLiteral("supplier");
+    k.partyWord = QStringLiteral("المورد");
     k.addParty = addSupplierNamed;
     k.lineTable = QStringLiteral("Comp_in_data");
     k.lineDocumentColumn = QStringLiteral("Comp_in_id");
     k.lines = {{"Amount", Type::Real}, {"Price", Type::Real}, {"Cost", Type::Real}, {"TotalSum", Type::Real}};
+    // The expense share is kept beside the line total, not in it.
+    k.costColumn = QStringLiteral("Cost");
     k.registerTable = QStringLiteral("PInvNo");
     k.serialDocumentColumn = QStringLiteral("Comp_in_id");
     return k;
@@ -103,7 +108,7 @@ TransferKind makePurchaseKind() {
 
 TransferKind makeStoreTransferKind() {
     TransferKind k;
-    k.documentName = QStringLiteral("store transfer");
+    k.documentName = QStringLiteral("التحويل المخزني");
     k.fileName = QStringLiteral("Transfer.htm");
     k.headerTable = QStringLiteral("OutComp_in");
     k.header = {{"InvNo", Type::Text},          {"OPT", Type::Integer},            {"BranchID", Type::Integer},
@@ -116,6 +121,8 @@ TransferKind makeStoreTransferKind() {
     k.lineTable = QStringLiteral("OutComp_in_data");
     k.lineDocumentColumn = QStringLiteral("Comp_in_id");
     k.lines = {{"Amount", Type::Real}, {"Price", Type::Real}, {"Cost", Type::Real}, {"TotalSum", Type::Real}};
+    k.costColumn = QStringLiteral("Cost");
+    k.costInTotal = true;
     k.registerTable = QStringLiteral("OutInvNo");
     k.registerExtra = {{"BranchID", Type::Integer}};
     k.serialDocumentColumn = QStringLiteral("Out_id");
@@ -168,7 +175,7 @@ TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, 
                                  .arg(columnList(kind.header), quoted(kind.headerTable)));
         q.bind(1, documentId);
         if (!q.next())
-            throw TransferError{QStringLiteral("The %1 to export is not in the database").arg(kind.documentName)};
+            throw TransferError{QStringLiteral("المستند المطلوب تصديره (%1) غير موجود، احفظه ثم أعد التصدير").arg(kind.documentName)};
         for (int i = 0; i < q.columnCount(); ++i) {
             doc.header.push_back(q.value(i));
             if (kind.header[size_t(i)].name == QLatin1String("InvNo")) doc.number = q.toText(i);
@@ -324,9 +331,16 @@ bool refuseNonAdmin() {
 // ---------------------------------------------------------------- reading a file
 
 // A file's value of one column, checked against the column's kind; throws when it is damaged.
+// `where` names the place for the person: the header, a line, the serial list.
 QVariant checkedValue(const Query& q, int column, const TransferColumn& spec, const QString& where) {
     const auto damaged = [&] {
-        return TransferError{QStringLiteral("The transfer file holds a damaged value in %1, column %2").arg(where, spec.name)};
+        return TransferError{QStringLiteral("ملف النقل يحمل قيمة تالفة في %1، العمود %2. اطلب من المرسل تصدير الملف من جديد")
+                                 .arg(where, spec.name)};
+    };
+    // What no save could have stored: NaN, an infinity, a number beyond the currency.
+    const auto outOfRange = [&] {
+        return TransferError{QStringLiteral("%1: %2، العمود %3. صحح الملف ثم أعد الاستيراد")
+                                 .arg(AmountOutOfRangeMessage(), where, spec.name)};
     };
     if (q.isNull(column)) return QVariant();
     const QVariant v = q.value(column);
@@ -346,8 +360,13 @@ QVariant checkedValue(const Query& q, int column, const TransferColumn& spec, co
         throw damaged();
     }
     case Type::Real: {
-        if ((type != QMetaType::LongLong && type != QMetaType::Double) || !InCurrencyRange(v.toDouble())) throw damaged();
-        return v.toDouble();
+        if (type == QMetaType::LongLong || type == QMetaType::Double) {
+            if (!InCurrencyRange(v.toDouble())) throw outOfRange();
+            return v.toDouble();
+        }
+        // A text where a number belongs: "NaN", "inf" or "1e309" is out of range, any other damage.
+        if (!ParseCurrencyAmount(q.toText(column))) throw outOfRange();
+        throw damaged();
     }
     case Type::Date: {
         const QString text = q.toText(column);
@@ -356,6 +375,11 @@ QVariant checkedValue(const Query& q, int column, const TransferColumn& spec, co
     }
     }
     return v;
+}
+
+// A line of the file as the messages name it: its number from 1 and its product.
+QString linePlace(int number, const QString& product) {
+    return product.isEmpty() ? QStringLiteral("السطر %1").arg(number) : QStringLiteral("السطر %1 (%2)").arg(number).arg(product);
 }
 
 struct FileLine {
@@ -372,44 +396,56 @@ struct FileDocument {
 
 FileDocument readFile(const TransferKind& kind, const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) throw TransferError{QStringLiteral("The file %1 does not exist").arg(path)};
-    if (info.size() == 0) throw TransferError{QStringLiteral("The file %1 is empty").arg(info.fileName())};
+    if (!info.exists() || !info.isFile()) throw TransferError{QStringLiteral("الملف %1 غير موجود، اختر ملف النقل من جديد").arg(path)};
+    if (info.size() == 0) throw TransferError{QStringLiteral("الملف %1 فارغ، اطلب ملف النقل من جديد").arg(info.fileName())};
     if (info.size() > kMaxFileBytes)
-        throw TransferError{QStringLiteral("The file %1 is too large for a transfer file").arg(info.fileName())};
+        throw TransferError{QStringLiteral("الملف %1 أكبر من أن يكون ملف نقل، تأكد من اختيار الملف الصحيح").arg(info.fileName())};
 
     // The person's file is read from a private copy: opening never changes it.
     QTemporaryDir work;
-    if (!work.isValid()) throw TransferError{QStringLiteral("No temporary folder can be made")};
+    if (!work.isValid()) throw TransferError{QStringLiteral("لا يمكن إنشاء مجلد مؤقت، تأكد من وجود مساحة خالية على القرص")};
     const QString copy = work.filePath(QStringLiteral("transfer.htm"));
-    if (!QFile::copy(path, copy)) throw TransferError{QStringLiteral("The file %1 cannot be read").arg(path)};
+    if (!QFile::copy(path, copy)) throw TransferError{QStringLiteral("لا يمكن قراءة الملف %1، تأكد من صلاحية الوصول إليه").arg(path)};
 
     FileDocument doc;
     std::unique_ptr<Database> file;
     try {
         file = Database::open(copy, transferKey());
     } catch (const DbError& e) {
-        throw TransferError{QStringLiteral("The file %1 cannot be opened: %2").arg(info.fileName(), e.message())};
+        throw TransferError{QStringLiteral("لا يمكن فتح الملف %1 (%2)، تأكد أنه ملف نقل بمفتاح النقل نفسه").arg(info.fileName(), e.message())};
     }
     const auto notOurs = [&](const DbError& e) {
-        return TransferError{QStringLiteral("The file %1 is not a transfer file of a %2 (%3)")
+        return TransferError{QStringLiteral("الملف %1 ليس ملف نقل %2 (%3)، اختر الملف الصحيح")
                                  .arg(info.fileName(), kind.documentName, e.message())};
     };
     qint64 headerId = 0;
+    const QString headerPlace = QStringLiteral("رأس %1").arg(kind.documentName);
     try {
+        // One document per file: a second header would leave its lines, or these, behind unseen.
+        const qint64 headers = file->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(kind.headerTable))).toLongLong();
+        if (headers == 0)
+            throw TransferError{QStringLiteral("الملف %1 لا يحمل %2، اطلب من المرسل تصدير المستند من جديد")
+                                    .arg(info.fileName(), kind.documentName)};
+        if (headers > 1)
+            throw TransferError{QStringLiteral("الملف %1 يحمل %2 مستندات، وملف النقل يحمل مستنداً واحداً فقط. اطلب من "
+                                               "المرسل تصدير المستند من جديد")
+                                    .arg(info.fileName())
+                                    .arg(headers)};
         QString columns = QStringLiteral("id, ") + columnList(kind.header);
         if (!kind.partyNameColumn.isEmpty()) columns += QStringLiteral(", ") + quoted(kind.partyNameColumn);
         Query q = file->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY id LIMIT 1").arg(columns, quoted(kind.headerTable)));
         if (!q.next())
-            throw TransferError{QStringLiteral("The file %1 holds no %2").arg(info.fileName(), kind.documentName)};
+            throw TransferError{QStringLiteral("الملف %1 لا يحمل %2، اطلب من المرسل تصدير المستند من جديد")
+                                    .arg(info.fileName(), kind.documentName)};
         headerId = q.toInt(0);
         for (size_t i = 0; i < kind.header.size(); ++i)
-            doc.header.insert(kind.header[i].name, checkedValue(q, int(i) + 1, kind.header[i], kind.headerTable));
+            doc.header.insert(kind.header[i].name, checkedValue(q, int(i) + 1, kind.header[i], headerPlace));
         if (!kind.partyNameColumn.isEmpty()) {
             doc.partyName = checkedValue(q, int(kind.header.size()) + 1, {kind.partyNameColumn, Type::Text},
-                                         kind.headerTable)
+                                         headerPlace)
                                 .toString();
             if (doc.partyName.trimmed().isEmpty())
-                throw TransferError{QStringLiteral("The %1 in the file %2 names no %3")
+                throw TransferError{QStringLiteral("%1 في الملف %2 بدون اسم %3، اطلب من المرسل تصدير المستند من جديد")
                                          .arg(kind.documentName, info.fileName(), kind.partyWord)};
         }
     } catch (const DbError& e) {
@@ -421,24 +457,31 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
         q.bindAll({headerId, kMaxLines + 1});
         while (q.next()) {
             if (int(doc.lines.size()) == kMaxLines)
-                throw TransferError{QStringLiteral("The file %1 holds too many lines").arg(info.fileName())};
-            const QString where = QStringLiteral("%1 line %2").arg(kind.lineTable).arg(doc.lines.size() + 1);
+                throw TransferError{QStringLiteral("الملف %1 يحمل سطوراً أكثر من المسموح به (%2)")
+                                        .arg(info.fileName())
+                                        .arg(kMaxLines)};
+            const int number = int(doc.lines.size()) + 1;
             FileLine line;
-            line.product = checkedValue(q, 0, {QStringLiteral("Product"), Type::Text}, where).toString();
+            line.product = checkedValue(q, 0, {QStringLiteral("Product"), Type::Text}, linePlace(number, QString()))
+                               .toString();
+            const QString where = linePlace(number, line.product);
             for (size_t i = 0; i < kind.lines.size(); ++i)
                 line.values.insert(kind.lines[i].name, checkedValue(q, int(i) + 1, kind.lines[i], where));
             doc.lines.push_back(std::move(line));
         }
+        const QString serialPlace = QStringLiteral("الأرقام التسلسلية");
         Query s = file->query(QStringLiteral("SELECT cmp_index, component, serial FROM Serial_Temp ORDER BY id LIMIT ?"));
         s.bind(1, kMaxSerials + 1);
         while (s.next()) {
             if (int(doc.serials.size()) == kMaxSerials)
-                throw TransferError{QStringLiteral("The file %1 holds too many serials").arg(info.fileName())};
+                throw TransferError{QStringLiteral("الملف %1 يحمل أرقاماً تسلسلية أكثر من المسموح به (%2)")
+                                        .arg(info.fileName())
+                                        .arg(kMaxSerials)};
             TransferSerialRow row;
-            row.cmpIndex = int(checkedValue(s, 0, {QStringLiteral("cmp_index"), Type::Integer}, QStringLiteral("Serial_Temp"))
+            row.cmpIndex = int(checkedValue(s, 0, {QStringLiteral("cmp_index"), Type::Integer}, serialPlace)
                                    .toLongLong());
-            row.component = checkedValue(s, 1, {QStringLiteral("component"), Type::Text}, QStringLiteral("Serial_Temp")).toString();
-            row.serial = checkedValue(s, 2, {QStringLiteral("serial"), Type::Text}, QStringLiteral("Serial_Temp")).toString();
+            row.component = checkedValue(s, 1, {QStringLiteral("component"), Type::Text}, serialPlace).toString();
+            row.serial = checkedValue(s, 2, {QStringLiteral("serial"), Type::Text}, serialPlace).toString();
             doc.serials.push_back(std::move(row));
         }
     } catch (const DbError& e) {
@@ -453,6 +496,44 @@ using LineMaths::plainText;
 using LineMaths::readBack;
 
 double numberOf(const QVariantMap& values, const QString& name) { return values.value(name).toDouble(); }
+
+// The VAT rates a sales line's total may carry on top of its net: this shop's, and the rate the
+// invoice in the file was typed with.
+std::vector<double> vatRatesFor(Database& main, const QVariantMap& header) {
+    std::vector<double> rates{readCompanySetup(main).vatRate};
+    if (header.value(QStringLiteral("Tribute_Chk")).toLongLong() == 1) {
+        const double typed = numberOf(header, QStringLiteral("Tribute"));
+        if (typed != rates.front()) rates.push_back(typed);
+    }
+    return rates;
+}
+
+// Every line of the file through the form's own line rules; the first that breaks one refuses the
+// whole file, naming the line.
+void checkLines(Database& main, const TransferKind& kind, const QString& fileName, const ImportedDocument& document) {
+    const std::vector<double> rates = kind.vatMayBeOnTop ? vatRatesFor(main, document.header) : std::vector<double>{};
+    for (size_t i = 0; i < document.lines.size(); ++i) {
+        const ImportedLine& l = document.lines[i];
+        LineRules::Line line;
+        line.quantity = numberOf(l.values, QStringLiteral("Amount"));
+        line.price = numberOf(l.values, QStringLiteral("Price"));
+        if (!kind.discountColumn.isEmpty()) line.discount = numberOf(l.values, kind.discountColumn);
+        if (!kind.costColumn.isEmpty()) line.cost = numberOf(l.values, kind.costColumn);
+        line.costInTotal = kind.costInTotal;
+        line.checkTotal = true;
+        line.total = numberOf(l.values, QStringLiteral("TotalSum"));
+        // With VAT on top a sales total holds the line's VAT: on the discounted price, or on the
+        // full price when the line was added straight after its pick.
+        for (double rate : rates)
+            for (double base : {line.discount, 0.0})
+                line.onTop.push_back(readBack(TransferLineVatText(line.quantity, line.price, base, rate, true)));
+        line.carriesSerials = i < document.serials.size() && !document.serials[i].empty();
+        const LineRules::Fault fault = LineRules::Check(line);
+        if (fault != LineRules::Fault::None)
+            throw TransferError{QStringLiteral("تم رفض الملف %1، %2: %3. صحح السطر في الملف ثم أعد الاستيراد")
+                                    .arg(fileName, linePlace(int(i) + 1, l.product), LineRules::Describe(fault))};
+    }
+}
 
 }  // namespace
 
@@ -497,7 +578,7 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) 
             try {
                 return Database::open(templatePath, key);
             } catch (const DbError& e) {
-                throw TransferError{QStringLiteral("The transfer template cannot be opened: %1").arg(e.message())};
+                throw TransferError{QStringLiteral("لا يمكن فتح قالب ملف النقل help/DATA.htm (%1)، أعد تثبيت القالب ثم أعد المحاولة").arg(e.message())};
             }
         };
         {
@@ -512,7 +593,7 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) 
         removeSideFiles(templatePath);
         if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(templatePath).constData()) != 0) {
             QFile::remove(work);
-            throw TransferError{QStringLiteral("The transfer template cannot be replaced")};
+            throw TransferError{QStringLiteral("لا يمكن استبدال قالب ملف النقل، أغلق البرامج التي تستخدمه ثم أعد المحاولة")};
         }
         // Written whole beside the chosen name and renamed, under the key both shops share.
         openTemplate()->exportCopy(target, transferKey());
@@ -571,6 +652,7 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
                 {target + 1, result.lines[size_t(target)].productId, s.component, s.serial});
         }
         result.header = file.header;
+        checkLines(main, kind, QFileInfo(path).fileName(), result);
 
         if (!kind.partyTable.isEmpty()) {
             const QString find = QStringLiteral("SELECT id, Name FROM %1 WHERE Name = ? ORDER BY id LIMIT 1").arg(quoted(kind.partyTable));
@@ -586,7 +668,7 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
             if (!lookUp()) {
                 kind.addParty(main, file.partyName);
                 result.partyAdded = true;
-                if (!lookUp()) throw TransferError{QStringLiteral("The party %1 cannot be added").arg(file.partyName)};
+                if (!lookUp()) throw TransferError{QStringLiteral("لا يمكن إضافة %1 %2، أعد المحاولة").arg(kind.partyWord, file.partyName)};
             }
         }
     } catch (const TransferError& e) {
@@ -607,72 +689,6 @@ TransferOutcome ImportTransferFile(const TransferKind& kind, const QString& dial
     const QString path = Platform::instance().openFileName({QString(), QString(), QString(), dialogFilter});
     if (path.isEmpty() || !QFileInfo(path).isFile()) return TransferOutcome::Cancelled;
     return ReadTransferFile(kind, path, out);
-}
-
-SaleImportResult ImportSaleTransferFile() {
-    SaleImportResult result;
-    ImportedDocument document;
-    result.outcome = ImportTransferFile(SaleTransferKind(), QStringLiteral("htm files (SaleInv.htm)"), &document);
-    if (result.outcome != TransferOutcome::Done) return result;
-    double rate = 0;
-    try {
-        rate = readCompanySetup().vatRate;
-    } catch (const DbError& e) {
-        qCWarning(lcTransfer) << "VAT rate unread:" << e.message();
-    }
-    result.invoice = SaleImportFromDocument(document, rate, Platform::instance().today());
-    return result;
-}
-
-SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, double vatRatePercent, const QDate& today) {
-    const QVariantMap& h = document.header;
-    const auto date = [&](const QString& column) {
-        const QDate d = QDate::fromString(h.value(column).toString().left(10), Qt::ISODate);
-        return d.isValid() ? d : today;
-    };
-    SaleTransferImport s;
-    s.DTPurchase = date(QStringLiteral("DateofSale"));
-    const qint64 payKind = h.value(QStringLiteral("PayKind")).toLongLong();
-    s.Paymenttxt = payKind >= 0 && payKind <= 2 ? int(payKind) : 0;
-    s.DTCheck = today;
-    if (h.value(QStringLiteral("Payed")).toLongLong() == 1) {
-        s.PayedChk = true;
-        if (s.Paymenttxt == 1) {
-            s.Numbertxt = h.value(QStringLiteral("CheckNo")).toString();
-            s.Banktxt = h.value(QStringLiteral("Bank")).toString();
-            s.DTCheck = date(QStringLiteral("CheckDue"));
-            s.OldChequeNo = s.Numbertxt;
-        }
-    }
-    s.Totallbl = FormatAmount(numberOf(h, QStringLiteral("Amount")));
-    s.RebateChk = h.value(QStringLiteral("Rebate_Chk")).toLongLong() != 0;
-    s.Rebatetxt = plainText(numberOf(h, QStringLiteral("Rebate")));
-    s.TributeChk = h.value(QStringLiteral("Tribute_Chk")).toLongLong() != 0;
-    s.Tributetxt = plainText(numberOf(h, QStringLiteral("Tribute")));
-    s.TotalPricelbl = FormatAmount(numberOf(h, QStringLiteral("Pure_Amount")));
-    s.TotalBuyinglbl = FormatAmount(numberOf(h, QStringLiteral("Buying_Price")));
-    s.customerId = document.partyId;
-    s.customerName = document.partyName;
-    s.customerAdded = document.partyAdded;
-
-    for (size_t i = 0; i < document.lines.size(); ++i) {
-        const ImportedLine& l = document.lines[i];
-        const QString number = QString::number(i + 1);
-        const double quantity = numberOf(l.values, QStringLiteral("Amount"));
-        const double price = numberOf(l.values, QStringLiteral("Price"));
-        const double discount = numberOf(l.values, QStringLiteral("ReAmount"));
-        s.lines.append({number, QString::number(l.productId), l.product, plainText(quantity), FormatAmount(price),
-                        plainText(discount), FormatAmount(numberOf(l.values, QStringLiteral("TotalSum"))),
-                        FormatAmount(numberOf(l.values, QStringLiteral("Buying_Price"))), number,
-                        l.service ? QStringLiteral("1") : QStringLiteral("0"),
-                        TransferLineVatText(quantity, price, discount, vatRatePercent, l.vatOnTop)});
-        QList<TransferSerialRow> rows;
-        if (i < document.serials.size())
-            for (const TransferSerialRow& r : document.serials[i]) rows.append(r);
-        s.serials.append(rows);
-    }
-    s.cmpIndexCounter = int(document.lines.size());
-    return s;
 }
 
 QString TransferLineVatText(double quantity, double price, double discount, double ratePercent, bool vatOnTop) {

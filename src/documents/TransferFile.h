@@ -25,7 +25,7 @@ struct TransferColumn {
 };
 
 struct TransferKind {
-    QString documentName;  // for messages: "sales invoice"
+    QString documentName;  // for messages: "فاتورة المبيعات"
     QString fileName;      // proposed name of the file: "SaleInv.htm"
 
     QString headerTable;                  // "Sell_Computer"
@@ -37,13 +37,20 @@ struct TransferKind {
     QString partyIdColumn;    // "CustomerId"
     QString partyTable;       // "Customers" (its name column is Name)
     QString partyNameColumn;  // "Customer"
-    QString partyWord;        // for messages: "customer"
+    QString partyWord;        // for messages: "العميل"
     // Adds a party with only its name, in one transaction of its own; its new id.
     std::function<qint64(Database&, const QString&)> addParty;
 
     QString lineTable;                  // "Components"
     QString lineDocumentColumn;         // "SellComputer_id"
     std::vector<TransferColumn> lines;  // after Component_id, copied as stored
+
+    // How the form's line rules (LineRules) read a line of the kind: Amount is the quantity, Price
+    // the unit price and TotalSum the line total in every kind.
+    QString discountColumn;      // per unit, off the total: "ReAmount"; empty: none
+    QString costColumn;          // an extra charge of the line, never negative: "Cost"; empty: none
+    bool costInTotal = false;    // the line total holds the cost (a store transfer's)
+    bool vatMayBeOnTop = false;  // the line total may hold the line's VAT on top (a sale's)
 
     QString registerTable;              // "InvNo": Inv_id, Inv_No and these
     std::vector<TransferColumn> registerExtra;
@@ -91,36 +98,6 @@ struct ImportedDocument {
     std::vector<std::vector<TransferSerialRow>> serials;  // per line; cmpIndex = line number from 1
 };
 
-// The sales invoice as the sales form shows it after an import, under the names of its controls.
-// The form shows it as a new, unsaved invoice with its own next number.
-struct SaleTransferImport {
-    QDate DTPurchase;
-    int Paymenttxt = 0;  // the pay kind list's index
-    bool PayedChk = false;
-    QString Numbertxt, Banktxt;
-    QDate DTCheck;
-    QString OldChequeNo;  // for the form's own copy; the session's value is not touched
-    QString Totallbl;
-    bool RebateChk = false;
-    QString Rebatetxt;
-    bool TributeChk = false;
-    QString Tributetxt;
-    QString TotalPricelbl, TotalBuyinglbl;
-
-    qint64 customerId = 0;  // the form's own SelectedPartyId
-    QString customerName;   // the text of CustNametxt
-    bool customerAdded = false;
-
-    QList<QStringList> lines;                   // the 11 grid texts of each line
-    QList<QList<TransferSerialRow>> serials;    // per line, in the order of `lines`
-    int cmpIndexCounter = 0;                    // the last line group number given
-};
-
-struct SaleImportResult {
-    TransferOutcome outcome = TransferOutcome::Failed;
-    std::optional<SaleTransferImport> invoice;  // set when outcome is Done
-};
-
 // The template's path: help/DATA.htm under the program folder.
 QString TransferTemplatePath();
 
@@ -135,21 +112,18 @@ QString TransferFileKey();
 TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId);
 inline TransferOutcome ExportSaleTransferFile(qint64 sellId) { return ExportTransferFile(SaleTransferKind(), sellId); }
 
-// Import: an administrator chooses a file; every row is read and checked, and every product found
-// here, before the only write: the party, added when no party of that name exists.
+// Import: an administrator chooses a file; every row is read and checked, the file must hold
+// exactly one document, every product must be found here and every line must obey the form's
+// line rules, before the only write: the party, added when no party of that name exists. A file
+// that fails is refused whole, with a message that names the line.
 // `dialogFilter` is the open dialog's filter, e.g. "htm files (SaleInv.htm)".
 TransferOutcome ImportTransferFile(const TransferKind& kind, const QString& dialogFilter, ImportedDocument* out);
 // The same for a file already chosen (the dialog's answer); shows the messages itself.
 TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, ImportedDocument* out);
 
-// The sales form's import: the dialog, the read and the result in the form's terms.
-SaleImportResult ImportSaleTransferFile();
-// The sales result of a document read from a sales file (VAT rate of this shop, in percent).
-SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, double vatRatePercent, const QDate& today);
-
 // The VAT of one line as the entry line of the sales form computes it (price, discount per unit,
 // quantity, the shop's VAT rate, the product's mode), as the grid's "addtax" text.
-// Kept here until the shared line maths land; the import calls only this.
+// Kept here until the shared line maths land; the import and its line check call only this.
 QString TransferLineVatText(double quantity, double price, double discount, double ratePercent, bool vatOnTop);
 
 // Messages of the transfer file.

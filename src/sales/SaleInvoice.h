@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/Currency.h"
 #include "documents/InvoiceTotals.h"
 
 namespace tirvex {
@@ -27,16 +28,25 @@ inline constexpr int kSaleGridColumns = 11;
 
 using SalePayKind = PayKind;
 
-// One grid line as the form shows it, with the serials typed or picked for its units.
+// One invoice line as values: what the form read from a grid row once, or what the store read back.
+// An amount that was no finite number in the currency range is out of range (Currency) or not a
+// number (double), and the save refuses it.
 struct SaleLine {
-    QStringList cells;    // kSaleGridColumns texts; a missing cell reads as empty
-    QStringList serials;  // one entry per working serial row of the line; null or empty = none typed
-
-    QString cell(int column) const { return column < cells.size() ? cells.at(column) : QString(); }
+    qint64 productId = 0;  // "ID"
+    QString product;       // "الصنف"
+    double quantity = 0;   // "الكمية": quantities may hold parts of a unit
+    Currency price;        // "السعر": the unit price
+    Currency discount;     // "الخصم": per unit; the line loses discount x quantity
+    Currency total;        // "الإجمالي"
+    Currency buying;       // "سعر الشراء": the line's buying value
+    int serialKey = 0;     // "Serial": the line's group in the working serial list
+    bool service = false;  // "ServicePro": a service line moves no stock
+    double vat = 0;        // "addtax": the line's VAT, which the line maths do not round to cents
+    QStringList serials;   // one entry per working serial row of the line; null or empty = none typed
 };
 
-// The header boxes of the sales form as the save reads them. Amounts are the texts the form
-// shows (formatted or plain); the store reads them as the numbers they show.
+// The header of a sales invoice as values: what the form read from its boxes once, or what the
+// store read back.
 struct SaleHeader {
     QString customerName;      // text of CustNametxt
     qint64 customerId = 0;     // the form's SelectedPartyId
@@ -44,15 +54,15 @@ struct SaleHeader {
     QDate dueDate;             // DTCheck
     bool payed = false;        // PayedChk ("تم")
     SalePayKind payKind = SalePayKind::Cash;  // Paymenttxt
-    QString creditDays = QStringLiteral("0");  // PPtxt, days
-    QString total;             // caption of Totallbl
+    qint64 creditDays = 0;     // PPtxt, days
+    Currency total;            // Totallbl: the gross
     bool rebatePercent = false;  // RebateChk
-    QString rebate;            // Rebatetxt
+    double rebate = 0;         // Rebatetxt: a percentage or an amount, as typed
     bool tributePercent = false;  // TributeChk
-    QString tribute;           // Tributetxt
-    QString vatAmount;         // Remtxt
-    QString net;               // caption of TotalPricelbl
-    QString buyingTotal;       // caption of TotalBuyinglbl
+    double tribute = 0;        // Tributetxt: a rate or an amount, as typed
+    Currency vatAmount;        // Remtxt
+    Currency net;              // TotalPricelbl
+    Currency buyingTotal;      // TotalBuyinglbl
     bool pricesIncludeTax = false;  // PricesIncludeTax when the form loaded
 };
 

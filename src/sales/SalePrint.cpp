@@ -109,15 +109,15 @@ TaxInvoiceQrFields SaleQrFields(const SalePrintInvoice& invoice) {
     return f;
 }
 
-std::vector<SaleLine> ReadSaleLines(qint64 sellId, bool withSerials) {
+std::vector<SalePrintLine> ReadSaleLines(qint64 sellId, bool withSerials) {
     Query q = db().query(QStringLiteral(
         "SELECT c.Component_id, c.Price, c.Amount, c.TotalSum, c.addvaluetax, p.id, p.Product, m.Manuf "
         "FROM Components AS c LEFT JOIN Products AS p ON p.id = c.Component_id "
         "LEFT JOIN Manuf AS m ON m.id = p.Manuf_id WHERE c.SellComputer_id = ? ORDER BY c.rowid"));
     q.bind(1, sellId);
-    std::vector<SaleLine> lines;
+    std::vector<SalePrintLine> lines;
     while (q.next()) {
-        SaleLine line;
+        SalePrintLine line;
         line.productId = q.toInt(0);
         line.price = q.toDouble(1);
         line.quantity = q.toDouble(2);
@@ -132,7 +132,7 @@ std::vector<SaleLine> ReadSaleLines(qint64 sellId, bool withSerials) {
         // Only the units still sold with this invoice; two lines of one product list the same serials.
         Query s = db().query(QStringLiteral(
             "SELECT serial FROM Serial_Table WHERE Sell_id = ? AND product_id = ? AND PicStatus = 1 ORDER BY id"));
-        for (SaleLine& line : lines) {
+        for (SalePrintLine& line : lines) {
             s.bindAll({sellId, line.productId});
             QStringList serials;
             while (s.next()) serials << text(s, 0);
@@ -150,10 +150,10 @@ const QStringList kSaleColumns{QStringLiteral("M"),          QStringLiteral("Pro
                                QStringLiteral("Selling_Value"), QStringLiteral("Component_No"),
                                QStringLiteral("Component_Serial")};
 
-std::vector<QVariantList> saleRows(const std::vector<SaleLine>& lines) {
+std::vector<QVariantList> saleRows(const std::vector<SalePrintLine>& lines) {
     std::vector<QVariantList> rows;
     int m = 0;
-    for (const SaleLine& line : lines) {
+    for (const SalePrintLine& line : lines) {
         // A line whose product is gone prints its number, quantity and total only.
         rows.push_back({++m, line.productExists ? QVariant(line.product) : QVariant(),
                         line.productExists ? QVariant(plain(line.price)) : QVariant(),

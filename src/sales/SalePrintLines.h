@@ -5,8 +5,9 @@
 
 namespace tirvex {
 
-// One stored line of a sales invoice as the printouts read it.
-struct SaleLine {
+// One stored line of a sales invoice as the printouts read it (named apart from the invoice's
+// SaleLine: two classes of one name in one program would share their inline code).
+struct SalePrintLine {
     qint64 productId = 0;
     bool productExists = false;
     QString product;
@@ -19,6 +20,6 @@ struct SaleLine {
 };
 
 // The invoice's lines in stored order; the serials only when asked.
-std::vector<SaleLine> ReadSaleLines(qint64 sellId, bool withSerials);
+std::vector<SalePrintLine> ReadSaleLines(qint64 sellId, bool withSerials);
 
 }  // namespace tirvex

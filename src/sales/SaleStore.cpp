@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Amount.h"
+#include "core/Currency.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
@@ -19,49 +20,24 @@ namespace {
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 QVariant dateNo(const QDate& d) { return d.isValid() ? QVariant(d.year() * 10000 + d.month() * 100 + d.day()) : QVariant(); }
 
-// A stored number shown as the grid and the boxes show a plain value: 2, 1.5, 0.
-QString plainNumber(const QVariant& v) {
-    if (v.isNull()) return QString();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok) return v.toString();
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);  // never "1e+06"
-}
+// What the engine stores of an amount; none reaches here out of range (the save refuses it first).
+double stored(Currency amount) { return amount.toDouble(); }
 
-// A whole value from a cell: the product id, the service flag, the credit days.
-qint64 wholeValue(const QString& text) { return qint64(std::llround(ParseAmount(text))); }
-
-// Refuses before any write what would be stored as a wrapped number.
-struct AmountCheck {
-    bool ok = true;
-    void operator()(double v) {
-        if (!InCurrencyRange(v)) ok = false;
+// A value that the currency type cannot hold, or that is no number: the save refuses the invoice
+// before any write, so no wrapped or zeroed figure is ever stored.
+bool inRange(const SaleInvoice& invoice) {
+    const SaleHeader& h = invoice.header;
+    for (Currency c : {h.total, h.vatAmount, h.net, h.buyingTotal})
+        if (!c.isValid()) return false;
+    for (double v : {h.rebate, h.tribute})
+        if (!InCurrencyRange(v)) return false;
+    for (const SaleLine& l : invoice.lines) {
+        for (Currency c : {l.price, l.discount, l.total, l.buying})
+            if (!c.isValid()) return false;
+        for (double v : {l.quantity, l.vat})
+            if (!InCurrencyRange(v)) return false;
     }
-};
-
-struct ParsedLine {
-    qint64 productId = 0;
-    QString name;
-    double qty = 0, price = 0, discount = 0, total = 0, buying = 0, vat = 0;
-    int service = 0;
-    QStringList serials;
-};
-
-ParsedLine parseLine(const SaleLine& line) {
-    ParsedLine p;
-    p.productId = wholeValue(line.cell(SaleColId));
-    p.name = line.cell(SaleColName);
-    p.qty = ParseAmount(line.cell(SaleColQty));
-    p.price = ParseAmount(line.cell(SaleColPrice));
-    p.discount = ParseAmount(line.cell(SaleColDiscount));
-    p.total = ParseAmount(line.cell(SaleColTotal));
-    p.buying = ParseAmount(line.cell(SaleColBuying));
-    p.service = int(wholeValue(line.cell(SaleColService)));
-    p.vat = ParseAmount(line.cell(SaleColVat));
-    // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
-    for (const QString& s : line.serials)
-        if (!s.isEmpty()) p.serials << s;
-    return p;
+    return true;
 }
 
 class SaleError : public std::runtime_error {
@@ -133,27 +109,16 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         if (!invoice.isNew() && snapshot.documentId() != invoice.editId)
             throw SaleError(QStringLiteral("The loaded lines of invoice %1 are missing").arg(invoice.editId));
 
-        std::vector<ParsedLine> lines;
-        lines.reserve(invoice.lines.size());
-        AmountCheck inRange;
-        for (const SaleLine& l : invoice.lines) {
-            lines.push_back(parseLine(l));
-            const ParsedLine& p = lines.back();
-            for (double v : {p.qty, p.price, p.discount, p.total, p.buying, p.vat}) inRange(v);
-        }
-        const double total = ParseAmount(h.total), rebate = ParseAmount(h.rebate), tribute = ParseAmount(h.tribute),
-                     vat = ParseAmount(h.vatAmount), net = ParseAmount(h.net), buying = ParseAmount(h.buyingTotal);
-        for (double v : {total, rebate, tribute, vat, net, buying}) inRange(v);
-        if (!inRange.ok) throw SaleError(AmountOutOfRangeMessage());
+        if (!inRange(invoice)) throw SaleError(AmountOutOfRangeMessage());
 
         const QDateTime now = platform.now();
         const QString saleDate = isoDate(h.saleDate);
         const QVariant saleDateNo = dateNo(h.saleDate);
         const std::vector<QVariant> headerValues = {
             saleDate, saleDateNo, now.time().toString(QStringLiteral("HH:mm:ss")), h.customerId, h.payed ? 1 : 0,
-            int(h.payKind), wholeValue(h.creditDays), h.pricesIncludeTax ? 1 : 0, isoDate(h.dueDate),
-            dateNo(h.dueDate), total, h.rebatePercent ? 1 : 0, rebate, h.tributePercent ? 1 : 0, tribute, vat, net,
-            buying, invoice.staffId};
+            int(h.payKind), h.creditDays, h.pricesIncludeTax ? 1 : 0, isoDate(h.dueDate), dateNo(h.dueDate),
+            stored(h.total), h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute,
+            stored(h.vatAmount), stored(h.net), stored(h.buyingTotal), invoice.staffId};
 
         Transaction tx(db_);
         qint64 id = invoice.editId;
@@ -202,20 +167,26 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0"));
         Query addSold = db_.query(QStringLiteral(
             "INSERT INTO Serial_Table (product_id, serial, PicStatus, Sell_id) VALUES (?, ?, 1, ?)"));
-        std::vector<SnapshotLine> stored;
-        stored.reserve(lines.size());
-        for (const ParsedLine& p : lines) {
-            addLine.bindAll({id, p.productId, p.qty, p.price, p.discount, p.total, p.buying, p.service, p.vat}).exec();
-            if (p.service == 0)
-                stockLine.bindAll({p.qty, saleDate, saleDateNo, p.productId}).exec();
+        std::vector<SnapshotLine> lines;
+        lines.reserve(invoice.lines.size());
+        for (const SaleLine& l : invoice.lines) {
+            const int service = l.service ? 1 : 0;
+            addLine.bindAll({id, l.productId, l.quantity, stored(l.price), stored(l.discount), stored(l.total),
+                             stored(l.buying), service, l.vat})
+                .exec();
+            if (service == 0)
+                stockLine.bindAll({l.quantity, saleDate, saleDateNo, l.productId}).exec();
             else
-                serviceLine.bindAll({saleDate, saleDateNo, p.productId}).exec();
-            for (const QString& serial : p.serials) {
-                markSold.bindAll({id, p.productId, serial}).exec();
+                serviceLine.bindAll({saleDate, saleDateNo, l.productId}).exec();
+            for (const QString& serial : l.serials) {
+                // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
+                if (serial.isEmpty()) continue;
+                markSold.bindAll({id, l.productId, serial}).exec();
                 // A serial sold without having been received is still recorded as gone.
-                if (db_.changes() == 0) addSold.bindAll({p.productId, serial, id}).exec();
+                if (db_.changes() == 0) addSold.bindAll({l.productId, serial, id}).exec();
             }
-            stored.push_back({p.productId, p.name, p.qty, p.price, p.discount, p.total, p.buying, p.service});
+            lines.push_back({l.productId, l.product, l.quantity, stored(l.price), stored(l.discount), stored(l.total),
+                             stored(l.buying), service});
         }
 
         // N7: one link per invoice, written once.
@@ -231,7 +202,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         result.outcome = invoice.isNew() ? SaleSaveOutcome::Saved : SaleSaveOutcome::Edited;
         result.invoiceId = id;
         result.number = number;
-        result.snapshot = DocumentSnapshot(id, std::move(stored));
+        result.snapshot = DocumentSnapshot(id, std::move(lines));
         result.repairLinked = link;
     } catch (const DbError& e) {
         qCWarning(lcSaleStore) << "sales save failed:" << e.message() << e.sql();
@@ -257,7 +228,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         d.partyName = h.customerName;
         d.onCredit = onCredit;
         d.electronic = h.payKind == SalePayKind::Electronic;
-        d.total = FormatAmount(ParseAmount(h.net));
+        d.total = h.net.toString();
         result.receipt = d;
     }
     return result;
@@ -284,15 +255,15 @@ SaleOpenResult SaleStore::open(qint64 id) {
                 h.saleDate = QDate::fromString(q.toText(4), Qt::ISODate);
                 h.payed = q.toInt(5) != 0;
                 h.payKind = SalePayKind(std::clamp<qint64>(q.toInt(6), 0, 2));
-                h.creditDays = plainNumber(q.value(7));
-                h.total = FormatAmount(q.toDouble(8));
+                h.creditDays = std::llround(q.toDouble(7));
+                h.total = Currency::fromDouble(q.toDouble(8));
                 h.rebatePercent = q.toInt(9) != 0;
-                h.rebate = plainNumber(q.value(10));
+                h.rebate = q.toDouble(10);
                 h.tributePercent = q.toInt(11) != 0;
-                h.tribute = plainNumber(q.value(12));
-                h.net = FormatAmount(q.toDouble(13));
-                h.buyingTotal = FormatAmount(q.toDouble(14));
-                h.vatAmount = plainNumber(q.value(15));
+                h.tribute = q.toDouble(12);
+                h.net = Currency::fromDouble(q.toDouble(13));
+                h.buyingTotal = Currency::fromDouble(q.toDouble(14));
+                h.vatAmount = Currency::fromDouble(q.toDouble(15));
                 h.dueDate = QDate::fromString(q.toText(16), Qt::ISODate);
                 h.pricesIncludeTax = q.toInt(17) == 1;
             }
@@ -308,11 +279,16 @@ SaleOpenResult SaleStore::open(qint64 id) {
             while (q.next()) {
                 ++i;
                 SaleLine line;
-                line.cells = QStringList{QString::number(i), plainNumber(q.value(0)), q.toText(1),
-                                         plainNumber(q.value(2)), FormatAmount(q.toDouble(3)),
-                                         plainNumber(q.value(4)), FormatAmount(q.toDouble(5)),
-                                         FormatAmount(q.toDouble(6)), QString::number(i), plainNumber(q.value(7)),
-                                         plainNumber(q.value(8))};
+                line.productId = q.toInt(0);
+                line.product = q.toText(1);
+                line.quantity = q.toDouble(2);
+                line.price = Currency::fromDouble(q.toDouble(3));
+                line.discount = Currency::fromDouble(q.toDouble(4));
+                line.total = Currency::fromDouble(q.toDouble(5));
+                line.buying = Currency::fromDouble(q.toDouble(6));
+                line.serialKey = i;
+                line.service = q.toInt(7) != 0;
+                line.vat = q.toDouble(8);
                 r.lines.push_back(std::move(line));
                 snap.push_back({q.toInt(0), q.toText(1), q.toDouble(2), q.toDouble(3), q.toDouble(4), q.toDouble(5),
                                 q.toDouble(6), int(q.toInt(7))});

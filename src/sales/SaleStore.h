@@ -56,9 +56,8 @@ struct SaleOpenResult {
     bool headerFound = false;  // false: only the lines are shown, the header stays as the reset left it
     QString number;            // InvNo, for ReceNotxt
     bool customerFound = false;  // false: the customer stays as the reset left it
-    SaleHeader header;         // amounts as the form shows them: Totallbl, TotalPricelbl and
-                               // TotalBuyinglbl formatted, Rebatetxt/Tributetxt/PPtxt plain
-    // Grid rows 1..n: column 0 and column 8 (the cmp_index) are the line number; each line's
+    SaleHeader header;         // as stored; the form shows it in its own texts (SaleTexts.h)
+    // Lines 1..n as stored, each line's serialKey (the cmp_index) its line number; each line's
     // serials are its units' serial rows for the working serial list (cmp_index = line number).
     std::vector<SaleLine> lines;
     DocumentSnapshot snapshot;  // one entry per line; LoadedQty of row i is snapshot.loadedQty(i)
@@ -73,7 +72,8 @@ struct SaleDeleteResult {
 };
 
 // The sales invoice's tables: Sell_Computer, Components, InvNo, maint_sales, with the hall stock,
-// the serial register and the last-sold stamps they move. Every operation runs in one
+// the serial register and the last-sold stamps they move. The store takes and gives values
+// (amounts, quantities, ids, flags), never the texts a form shows. Every operation runs in one
 // transaction and shows its own messages through the Platform; the save returns the receipt
 // voucher's hand-over, which the form opens once the invoice is stored.
 //
@@ -84,8 +84,9 @@ struct SaleDeleteResult {
 //     CurrentSellId = PrintSellId = invoiceId, ReceNotxt = number, snapshot = result.snapshot).
 //     When closingStepsRan(): PrintBut and ExprtDataBut enabled, SaveBut disabled. On any
 //     other outcome the form changes nothing.
-//   Opening a saved invoice: open(id); when ok, show the header, the lines, take the snapshot,
-//     and fill the working serial list from each line's serials (cmp_index = its line number).
+//   Opening a saved invoice: open(id); when ok, show the header and the lines in the form's texts,
+//     take the snapshot, and fill the working serial list from each line's serials (cmp_index =
+//     its line number).
 //   DeleteBut: remove(id, ReceNotxt, snapshot, staffId); when Deleted, reset to a new invoice.
 class SaleStore {
 public:

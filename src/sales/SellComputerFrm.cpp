@@ -47,7 +47,9 @@
 #include "sales/SaleDraft.h"
 #include "sales/PrintSetupFrm.h"
 #include "sales/ThermalReceipt.h"
-#include "documents/TransferFile.h"
+#include "documents/LineRules.h"
+#include "sales/SaleTexts.h"
+#include "sales/SaleTransfer.h"
 #include "mainwindow/MainFrm.h"
 #include "documents/SaleQr.h"
 #include "sales/SaleStore.h"
@@ -560,7 +562,7 @@ bool SellComputerFrm::loadSaved() {
     if (!o.ok) return false;
     // The stored sums are shown as stored; the VAT still needs to know the lines.
     QList<QStringList> rows;
-    for (const SaleLine& l : o.lines) rows << l.cells;
+    for (int r = 1; r <= int(o.lines.size()); ++r) rows << SaleLineCells(o.lines[std::size_t(r - 1)], r);
     totals_.setLineTaxes(TotalsLinesFromGrid(db(), rows));
     if (o.headerFound) {
         const SaleHeader& h = o.header;
@@ -569,14 +571,14 @@ bool SellComputerFrm::loadSaved() {
         DTPurchase->setDate(h.saleDate);
         totals_.setChecked(TotalsControl::PayedChk, h.payed);
         totals_.setPayKind(int(h.payKind));
-        totals_.setText(TotalsControl::PPtxt, h.creditDays);
-        totals_.setGross(h.total);
+        totals_.setText(TotalsControl::PPtxt, QString::number(h.creditDays));
+        totals_.setGross(SaleAmountText(h.total));
         totals_.setRebatePercent(h.rebatePercent);
-        totals_.setRebate(h.rebate);
+        totals_.setRebate(SalePlainText(h.rebate));
         totals_.setTributePercent(h.tributePercent);
-        totals_.setTribute(h.tribute);
-        totals_.setNet(h.net);
-        totals_.setBuyingTotal(h.buyingTotal);
+        totals_.setTribute(SalePlainText(h.tribute));
+        totals_.setNet(SaleAmountText(h.net));
+        totals_.setBuyingTotal(SaleAmountText(h.buyingTotal));
         showTotals();
     }
     FGOrder();
@@ -587,12 +589,10 @@ bool SellComputerFrm::loadSaved() {
     QString colour = kWhiteRow;
     for (int r = 1; r <= n; ++r) {
         const SaleLine& line = o.lines[std::size_t(r - 1)];
-        lines.setLine(r, line.cells);
+        lines.setLine(r, rows.at(r - 1));
         lines.setColour(r, colour);
         colour = nextRowColour(colour);
-        const int cmp = WorkingSerials::groupNumberOf(line.cells);
-        for (const QString& serial : line.serials)
-            serials_->addRow(cmp, ParseAmount(line.cell(SaleColId)), line.cell(SaleColName), serial);
+        for (const QString& serial : line.serials) serials_->addRow(line.serialKey, line.productId, line.product, serial);
     }
     serials_->setCmpIndexCounter(o.cmpIndexCounter);
     snapshot_ = o.snapshot;
@@ -725,12 +725,16 @@ void SellComputerFrm::AddBut_Click() {
         tabs_->Producttxt->setFocus();
         return;
     }
-    // A zero or negative quantity never becomes a line.
-    if (LineMaths::leadingNumber(line_->amount()) <= 0) {
-        refuse(QStringLiteral("من فضلك حدد الكمية"));
-        Amounttxt->setFocus();
-        return;
-    }
+    // The rules every document line obeys, an imported one too: a zero or negative quantity never
+    // becomes a line, nor one beyond the line limit.
+    LineRules::Line entered;
+    entered.quantity = LineMaths::leadingNumber(line_->amount());
+    entered.price = ParseAmount(line_->price());
+    entered.discount = ParseAmount(line_->discount());
+    entered.checkTotal = true;
+    entered.total = ParseAmount(line_->sum());
+    if (line_->vatOnTop) entered.onTop = {ParseAmount(line_->addTax())};
+    if (refuseLine(LineRules::Check(entered))) return;
     if (ParseAmount(line_->available()) < ParseAmount(line_->amount())) {
         const MsgAnswer answer =
             Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
@@ -745,6 +749,11 @@ void SellComputerFrm::AddBut_Click() {
         const qint64 id = tabs_->chosenProductId();
         for (int r = 1; r < FG->rows(); ++r) {
             if (qint64(ParseAmount(FG->lines()->text(r, SalesCol::Id))) == id) {
+                // The merged line is one line: the limit holds for its whole quantity.
+                LineRules::Line merged = entered;
+                merged.quantity += ParseAmount(FG->lines()->text(r, SalesCol::Quantity));
+                merged.checkTotal = false;
+                if (refuseLine(LineRules::Check(merged))) return;
                 mergeInto(r);
                 return;
             }
@@ -762,6 +771,17 @@ void SellComputerFrm::AddBut_Click() {
         appendLine(1, true, cmp);
     }
     endOfLineChange();
+}
+
+bool SellComputerFrm::refuseLine(LineRules::Fault fault) {
+    using Fault = LineRules::Fault;
+    if (fault == Fault::None) return false;
+    refuse(fault == Fault::NoQuantity ? QStringLiteral("من فضلك حدد الكمية") : LineRules::Describe(fault));
+    QLineEdit* box = Amounttxt;
+    if (fault == Fault::NegativePrice || fault == Fault::NotANumber) box = Pricetxt;
+    if (fault == Fault::NegativeDiscount) box = Rtxt;
+    box->setFocus();
+    return true;
 }
 
 void SellComputerFrm::appendLine(int row, bool first, int cmpIndex) {
@@ -959,22 +979,20 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
     h.dueDate = DTCheck->date();
     h.payed = PayedChk->isChecked();
     h.payKind = SalePayKind(qBound(0, Paymenttxt->currentIndex(), 2));
-    h.creditDays = PPtxt->text();
-    h.total = Totallbl->text();
+    h.creditDays = qint64(std::llround(ParseAmount(PPtxt->text())));
+    h.total = SaleAmountFromText(Totallbl->text());
     h.rebatePercent = RebateChk->isChecked();
-    h.rebate = Rebatetxt->text();
+    h.rebate = SaleNumberFromText(Rebatetxt->text());
     h.tributePercent = TributeChk->isChecked();
-    h.tribute = Tributetxt->text();
-    h.vatAmount = Remtxt->text();
-    h.net = TotalPricelbl->text();
-    h.buyingTotal = TotalBuyinglbl->text();
+    h.tribute = SaleNumberFromText(Tributetxt->text());
+    h.vatAmount = SaleAmountFromText(Remtxt->text());
+    h.net = SaleAmountFromText(TotalPricelbl->text());
+    h.buyingTotal = SaleAmountFromText(TotalBuyinglbl->text());
     h.pricesIncludeTax = s.PricesIncludeTax;
     if (FG->hasLines()) {
         for (const QStringList& cells : FG->allLines()) {
-            SaleLine line;
-            line.cells = cells;
-            for (const WorkingSerialRow& row : serials_->rowsOfLine(WorkingSerials::groupNumberOf(cells)))
-                line.serials << row.serialText();
+            SaleLine line = SaleLineFromCells(cells);
+            for (const WorkingSerialRow& row : serials_->rowsOfLine(line.serialKey)) line.serials << row.serialText();
             invoice.lines.push_back(std::move(line));
         }
     }
@@ -1168,25 +1186,27 @@ void SellComputerFrm::ImprtDataBut_Click() {
     }
     if (result.outcome != TransferOutcome::Done || !result.invoice) return;
     const SaleTransferImport& in = *result.invoice;
+    const SaleHeader& h = in.header;
     NewBut2_Click();
     serials_->clear();
     if (in.customerAdded) customerBox_->refill();
-    customerBox_->selectCustomerById(in.customerId);
-    DTPurchase->setDate(in.DTPurchase);
-    QList<QStringList> rows = in.lines;
+    customerBox_->selectCustomerById(h.customerId);
+    DTPurchase->setDate(h.saleDate);
+    QList<QStringList> rows;
+    for (int r = 1; r <= int(in.lines.size()); ++r) rows << SaleLineCells(in.lines[std::size_t(r - 1)], r);
     totals_.setLineTaxes(TotalsLinesFromGrid(db(), rows));
-    totals_.setPayKind(in.Paymenttxt);
-    totals_.setChecked(TotalsControl::PayedChk, in.PayedChk);
-    totals_.setText(TotalsControl::Numbertxt, in.Numbertxt);
-    totals_.setText(TotalsControl::Banktxt, in.Banktxt);
-    if (in.DTCheck.isValid()) totals_.setCheckDue(in.DTCheck);
-    totals_.setGross(in.Totallbl);
-    totals_.setRebatePercent(in.RebateChk);
-    totals_.setRebate(in.Rebatetxt);
-    totals_.setTributePercent(in.TributeChk);
-    totals_.setTribute(in.Tributetxt);
-    totals_.setNet(in.TotalPricelbl);
-    totals_.setBuyingTotal(in.TotalBuyinglbl);
+    totals_.setPayKind(int(h.payKind));
+    totals_.setChecked(TotalsControl::PayedChk, h.payed);
+    totals_.setText(TotalsControl::Numbertxt, in.chequeNumber);
+    totals_.setText(TotalsControl::Banktxt, in.bank);
+    if (h.dueDate.isValid()) totals_.setCheckDue(h.dueDate);
+    totals_.setGross(SaleAmountText(h.total));
+    totals_.setRebatePercent(h.rebatePercent);
+    totals_.setRebate(SalePlainText(h.rebate));
+    totals_.setTributePercent(h.tributePercent);
+    totals_.setTribute(SalePlainText(h.tribute));
+    totals_.setNet(SaleAmountText(h.net));
+    totals_.setBuyingTotal(SaleAmountText(h.buyingTotal));
     FGOrder();
     if (!rows.isEmpty()) {
         LineGridModel& lines = *FG->lines();
@@ -1195,8 +1215,8 @@ void SellComputerFrm::ImprtDataBut_Click() {
             lines.setLine(r, rows.at(r - 1));
             lines.setColour(r, RowBackColor);
             RowBackColor = nextRowColour(RowBackColor);
-            if (r - 1 < in.serials.size())
-                for (const TransferSerialRow& row : in.serials.at(r - 1))
+            if (std::size_t(r - 1) < in.serials.size())
+                for (const TransferSerialRow& row : in.serials[std::size_t(r - 1)])
                     serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
         }
         FG->setEnabled(true);

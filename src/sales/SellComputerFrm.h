@@ -8,6 +8,7 @@
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/InvoiceTotals.h"
+#include "documents/LineRules.h"
 #include "sales/SaleInvoice.h"
 
 class QCheckBox;
@@ -200,7 +201,9 @@ private:
     // Writes the entry line's texts into its boxes, without running their handlers again.
     void showEntryLine();
 
-    // The paths of the add button.
+    // The paths of the add button. A line that breaks a line rule is refused with its message,
+    // the focus in the box to correct (true).
+    bool refuseLine(LineRules::Fault fault);
     void appendLine(int row, bool first, int cmpIndex);
     void replaceLine();
     void mergeInto(int row);

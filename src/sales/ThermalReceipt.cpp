@@ -125,7 +125,7 @@ std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOp
     print.scratchTable = QStringLiteral("BillRPT");
     print.columns = kReceiptColumns;
     int m = 0;
-    for (const SaleLine& line : ReadSaleLines(sellId, false))
+    for (const SalePrintLine& line : ReadSaleLines(sellId, false))
         print.rows.push_back({++m, line.productExists ? QVariant(line.product) : QVariant(), FormatAmount(line.total),
                               line.quantity, line.vat, rate});
     // The receipt sets its own company block, logo and cashier, each step on its own.

@@ -479,7 +479,8 @@ private slots:
         QCOMPARE(seen, QStringLiteral("5.329|5.3"));
     }
 
-    // A paste goes through the same filter as typing.
+    // A paste goes through the key filter whole: a text the keys could not have typed is refused
+    // and the box keeps what it held ("-5a٣.x" is not "53."); one they could goes in.
     void pasteFollowsTheKeyFilter_data() { keyFilter_data(); }
     void pasteFollowsTheKeyFilter() {
         QFETCH(QString, dialog);
@@ -491,10 +492,15 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), d.Notxt);
             if (target != d.Notxt) press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), target);
+            const QString held = target->text();
             target->selectAll();
             QApplication::clipboard()->setText(QStringLiteral("-5a٣.x"));
             QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-            seen = target->text();
+            seen = target->text() == held ? QStringLiteral("kept") : target->text();
+            target->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("٣.5"));
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            seen += u'|' + target->text();
             QTest::mouseClick(d.Command2, Qt::LeftButton);
         };
         if (dialog == u"SmallFrm") {
@@ -504,7 +510,7 @@ private slots:
             whileShown<RebateFrm>(act);
             RebateFrm::askDiscount();
         }
-        QCOMPARE(seen, QStringLiteral("53."));
+        QCOMPARE(seen, QStringLiteral("kept|3.5"));
     }
 };
 

@@ -319,19 +319,25 @@ private slots:
         QCOMPARE(ui.text(name.constData()), afterLeaving);
     }
 
-    // Pasting and dropping into a box go through the same rule as typing into it.
+    // Pasting and dropping into a box go through the key rule, whole: a text the keys could not
+    // have typed is refused, never cut down to the digits it holds ("-5" is not 5).
     void pasteAndDropFollowTheKeyRule_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Ctrl+V minus and letter") << "BuyingValuetxt" << "ctrl+v" << "-5a" << "5";
-        QTest::newRow("Ctrl+V exponent") << "SalingValuetxt" << "ctrl+v" << "1e308" << "1308";
-        QTest::newRow("Shift+Insert") << "Availabletxt" << "shift+insert" << "-12x" << "12";
-        QTest::newRow("context menu paste") << "OrderLimittxt" << "menu" << "a-7" << "7";
+        QTest::newRow("Ctrl+V minus and letter refused") << "BuyingValuetxt" << "ctrl+v" << "-5a" << "";
+        QTest::newRow("Ctrl+V exponent refused") << "SalingValuetxt" << "ctrl+v" << "1e308" << "";
+        QTest::newRow("Ctrl+V NaN refused") << "SalingValuetxt" << "ctrl+v" << "NaN" << "";
+        QTest::newRow("Shift+Insert minus refused") << "Availabletxt" << "shift+insert" << "-12x" << "";
+        QTest::newRow("Shift+Insert digits") << "Availabletxt" << "shift+insert" << "12.5" << "12.5";
+        QTest::newRow("context menu paste refused") << "OrderLimittxt" << "menu" << "a-7" << "";
+        QTest::newRow("context menu paste digits") << "OrderLimittxt" << "menu" << "7" << "7";
         QTest::newRow("Ctrl+V Arabic digits") << "Exacttxt" << "ctrl+v" << QStringLiteral("٣٫٥") << "3.5";
+        QTest::newRow("Ctrl+V a copied cell with its line feed") << "Exacttxt" << "ctrl+v" << "42\n" << "42";
+        QTest::newRow("Ctrl+V grouped figure refused") << "BuyingValuetxt" << "ctrl+v" << "1,500" << "";
         QTest::newRow("Ctrl+V nothing allowed") << "BuyingValuetxt" << "ctrl+v" << "abc" << "";
-        QTest::newRow("drop minus and letter") << "Exacttxt" << "drop" << "-5a" << "5";
+        QTest::newRow("drop minus and letter refused") << "Exacttxt" << "drop" << "-5a" << "";
         QTest::newRow("drop Arabic digits") << "SalingValuetxt" << "drop" << QStringLiteral("١٢٫٥") << "12.5";
         QTest::newRow("drop nothing allowed") << "Availabletxt" << "drop" << "--" << "";
         QTest::newRow("input method commits Arabic digits") << "Availabletxt" << "input method"

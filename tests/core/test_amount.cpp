@@ -94,6 +94,66 @@ private slots:
         if (accepted) QCOMPARE(*read, value);
     }
 
+    // ParseAmount and FormatAmount read a text the same way: whenever FormatAmount takes a text
+    // for a number, it is the number ParseAmount reads; any other text comes back unchanged.
+    void parseAndFormatAgree_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("non-breaking space before") << QStringLiteral("\u00A012") << 12.0 << "12.00";
+        QTest::newRow("non-breaking space after") << QStringLiteral("12\u00A0") << 12.0 << "12.00";
+        QTest::newRow("non-breaking space grouping") << QStringLiteral("1\u00A0234.5") << 1234.5 << "1,234.50";
+        QTest::newRow("narrow no-break space grouping") << QStringLiteral("1\u202F234") << 1234.0 << "1,234.00";
+        QTest::newRow("thin space") << QStringLiteral("7\u2009500") << 7500.0 << "7,500.00";
+        QTest::newRow("blank between digits") << "1 000" << 1000.0 << "1,000.00";
+        QTest::newRow("carriage return and tab") << "\r\t7" << 7.0 << "7.00";
+        QTest::newRow("right-to-left mark before Arabic digits") << QStringLiteral("\u200F١٢٫٥") << 12.5 << "12.50";
+        QTest::newRow("Arabic letter mark after a sign") << QStringLiteral("-\u061C٣") << -3.0 << "-3.00";
+        QTest::newRow("Arabic thousands separator") << QStringLiteral("١٬٢٣٤") << 1234.0 << "1,234.00";
+        QTest::newRow("comma in the fraction") << "1.2,5" << 1.25 << "1.25";
+        QTest::newRow("plus sign") << "+5" << 5.0 << "5.00";
+        QTest::newRow("hexadecimal") << "&H1F" << 31.0 << "31.00";
+        QTest::newRow("exponent with blanks") << "1 e 3" << 1000.0 << "1,000.00";
+        QTest::newRow("trailing letters: no amount text") << "12abc" << 12.0 << "12abc";
+        QTest::newRow("second point: no amount text") << "1.2.3" << 1.2 << "1.2.3";
+        QTest::newRow("exponent without digits") << "5e" << 5.0 << "5e";
+        QTest::newRow("NaN") << "NaN" << 0.0 << "NaN";
+        QTest::newRow("infinity") << "-inf" << 0.0 << "-inf";
+        QTest::newRow("beyond a double") << "1e309" << 0.0 << "1e309";
+        QTest::newRow("blanks only") << QStringLiteral(" \u00A0") << 0.0 << QStringLiteral(" \u00A0");
+    }
+    void parseAndFormatAgree() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QCOMPARE(ParseAmount(text), value);
+        QCOMPARE(FormatAmount(text), shown);
+        if (shown != text) QCOMPARE(FormatAmount(ParseAmount(text)), shown);
+    }
+
+    // A text that is no finite number in the range is refused, whatever its spelling.
+    void nonFiniteTextsAreRefused_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"NaN", "nan", "-NaN", "inf", "-inf", "+Infinity", "INF", " i n f ", "1e309", "-1e309",
+                              "1E+400"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+        QTest::newRow("after a non-breaking space") << QStringLiteral("\u00A0NaN");
+        QTest::newRow("after a right-to-left mark") << QStringLiteral("\u200Finf");
+    }
+    void nonFiniteTextsAreRefused() {
+        QFETCH(QString, text);
+        QCOMPARE(ParseAmount(text), 0.0);  // ParseAmount itself refuses no text
+        QVERIFY(!ParseCurrencyAmount(text).has_value());
+        QVERIFY(!Currency::fromAmountText(text).isValid());
+    }
+
+    void amountTextsReadAsCurrency() {
+        QCOMPARE(Currency::fromAmountText(QStringLiteral("1,150.00")).units(), qint64(11500000));
+        QCOMPARE(Currency::fromAmountText(QStringLiteral("")).units(), qint64(0));
+        QCOMPARE(Currency::fromAmountText(QStringLiteral("abc")).units(), qint64(0));
+        QVERIFY(!Currency::fromAmountText(QStringLiteral("1000000000000000")).isValid());
+    }
+
     void zeroBelowOne() {
         QCOMPARE(ParseAmount("0.5", true), 0.0);
         QCOMPARE(ParseAmount("-7", true), 0.0);

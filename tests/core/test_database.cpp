@@ -1,16 +1,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QTest>
 
+#include <sqlcipher/sqlite3.h>
+
 #include "core/Database.h"
 
 using namespace tirvex;
+
+namespace {
+
+mode_t modeOf(const QString& file) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0) return mode_t(-1);
+    return info.st_mode & 07777;
+}
+
+}  // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -118,6 +132,99 @@ private slots:
         if (how == "createPlain") db = Database::createPlain(path("busy-new-plain.db"));
         if (how == "openPlain") db = Database::openPlain(plain);
         QVERIFY(db->scalar("PRAGMA busy_timeout").toInt() >= 2000);
+    }
+
+    // A commit returns only once it is on the disk.
+    void everyConnectionSyncsEachCommit_data() { everyConnectionWaitsWhenBusy_data(); }
+    void everyConnectionSyncsEachCommit() {
+        QFETCH(QString, how);
+        const QString keyed = path("sync.db"), plain = path("sync-plain.db");
+        if (!QFile::exists(keyed)) Database::create(keyed, "k").reset();
+        if (!QFile::exists(plain)) Database::createPlain(plain).reset();
+        std::unique_ptr<Database> db;
+        if (how == "create") db = Database::create(path("sync-new.db"), "k");
+        if (how == "open") db = Database::open(keyed, "k");
+        if (how == "createPlain") db = Database::createPlain(path("sync-new-plain.db"));
+        if (how == "openPlain") db = Database::openPlain(plain);
+        QCOMPARE(db->scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(db->scalar("PRAGMA synchronous").toInt(), 2);  // FULL
+    }
+
+    // A database and its copies hold the shop's rows: readable by their owner alone, whatever the
+    // umask (0 would leave them open to all; 0277 would leave even the owner unable to write).
+    void filesArePrivateWhateverTheUmask_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 0") << 0;
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0277") << 0277;
+    }
+    void filesArePrivateWhateverTheUmask() {
+        QFETCH(int, mask);
+        const QString tag = QString::number(mask, 8);
+        const mode_t saved = ::umask(mode_t(mask));
+        std::unique_ptr<Database> keyed, plain;
+        try {
+            keyed = makeWithRows("mode-" + tag + ".db", "k");
+            plain = Database::createPlain(path("mode-plain-" + tag + ".db"));
+            plain->execScript("CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+            keyed->exportCopy(path("mode-copy-" + tag + ".htm"), "k");
+        } catch (...) {
+            ::umask(saved);
+            throw;
+        }
+        ::umask(saved);
+        for (const QString& file : {"mode-" + tag + ".db", "mode-" + tag + ".db-wal", "mode-" + tag + ".db-shm",
+                                    "mode-plain-" + tag + ".db", "mode-plain-" + tag + ".db-wal",
+                                    "mode-copy-" + tag + ".htm"})
+            QVERIFY2(modeOf(path(file)) == 0600, qPrintable(file + ": " + QString::number(modeOf(path(file)), 8)));
+        QCOMPARE(Database::open(path("mode-copy-" + tag + ".htm"), "k")->scalar("SELECT count(*) FROM t").toInt(), 2);
+    }
+
+    // A write that still finds the database locked after the busy wait tells the person, in
+    // Arabic, that another window or program is saving and to try again; the log keeps the
+    // engine's text and the statement.
+    void lockedAfterTheBusyWaitAsksToTryAgain_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a transaction") << "transaction";
+        QTest::newRow("a single statement") << "statement";
+        QTest::newRow("a script") << "script";
+        QTest::newRow("opening") << "open";
+    }
+    void lockedAfterTheBusyWaitAsksToTryAgain() {
+        QFETCH(QString, how);
+        const QString file = path("locked-" + how + ".db");
+        makeWithRows("locked-" + how + ".db", "k").reset();
+        auto saving = Database::open(file, "k");  // another window's save, still running
+        if (how == "open") saving->execScript("PRAGMA locking_mode = EXCLUSIVE");
+        saving->begin();
+        saving->exec("INSERT INTO t (name) VALUES ('other')");
+        if (how == "open") saving->commit();  // the exclusive lock stays on
+
+        std::unique_ptr<Database> db;
+        if (how != "open") {
+            db = Database::open(file, "k");
+            sqlite3_busy_timeout(db->handle(), 50);  // the wait itself is the engine's, as set at opening
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database is locked"));
+        try {
+            if (how == "transaction") {
+                Transaction tx(*db);
+                db->exec("INSERT INTO t (name) VALUES ('mine')");
+                tx.commit();
+            }
+            if (how == "statement") db->exec("UPDATE t SET amount = 1");
+            if (how == "script") db->execScript("UPDATE t SET amount = 2");
+            if (how == "open") db = Database::open(file, "k");
+            QFAIL("the write went through a held lock");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), kDatabaseBusyText);
+            QCOMPARE(e.code() & 0xff, SQLITE_BUSY);
+        }
+        saving.reset();
+        if (!db) db = Database::open(file, "k");
+        QVERIFY(!db->inTransaction());
+        db->exec("INSERT INTO t (name) VALUES ('mine')");  // trying again once the other is done
+        QCOMPARE(db->scalar("SELECT count(*) FROM t WHERE name = 'mine'").toInt(), 1);
     }
 
     void createRefusesExistingFile() {

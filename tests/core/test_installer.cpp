@@ -147,6 +147,30 @@ private slots:
         if (existing.contains("KeySecret")) QCOMPARE(installationSetting("Exchange/KeySecret"), QStringLiteral("0123abcd"));
     }
 
+    // The help folder and every database file in it are their owner's alone, whatever the umask;
+    // the journal files the engine makes beside the database take its mode.
+    void installationIsPrivateWhateverTheUmask() {
+        QTemporaryDir dir;
+        const mode_t savedMask = ::umask(0);
+        const InstallResult r = installDatabase({dir.path(), "a", "b"});
+        std::unique_ptr<Database> db;
+        if (r.ok) {
+            db = Database::open(dir.filePath("help/ORVA.htm"), databaseKey().value());
+            db->exec("UPDATE Setup SET Company = ? WHERE id = 1", {QStringLiteral("متجر")});
+        }
+        ::umask(savedMask);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        const auto modeOf = [&](const QString& name) {
+            struct stat info {};
+            if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &info) != 0) return QStringLiteral("missing");
+            return QString::number(info.st_mode & 07777, 8);
+        };
+        QCOMPARE(modeOf("help"), QStringLiteral("700"));
+        for (const QString name : {"help/ORVA.htm", "help/ORVA.htm-wal", "help/ORVA.htm-shm", "help/DATA.htm",
+                                   "help/probar.mdb", "help/tirvex.conf"})
+            QVERIFY2(modeOf(name) == "600", qPrintable(name + ": " + modeOf(name)));
+    }
+
     // Without a secret the exchange key would be the hash of the company name alone.
     void exchangeKeySecretIsRandom() {
         QStringList secrets;

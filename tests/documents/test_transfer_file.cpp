@@ -18,7 +18,10 @@
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "documents/LineRules.h"
 #include "documents/TransferFile.h"
+#include "sales/SaleTexts.h"
+#include "sales/SaleTransfer.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -133,6 +136,40 @@ QList<qint64> documentCounts() {
     return counts;
 }
 
+// A transfer file of one kind written straight from the template, as another shop's export (or a
+// hand that changed one) would leave it: one header and two lines, a laptop and a mouse, that obey
+// the form's rules. `change` is SQL run on the file afterwards.
+QString writeTransferFile(const QString& path, const QString& kind, const QString& change) {
+    auto file = Database::create(path, TransferFileKey());
+    file->execScript(installedSql(QStringLiteral("transfer-template.sql")));
+    if (kind == u"sale") {
+        file->exec(QStringLiteral("INSERT INTO Sell_Computer (InvNo, DateofSale, Customer, PayKind, Amount, Tribute_Chk, "
+                                  "Tribute, Pure_Amount) VALUES ('0000042', '2026-11-03', ?, 0, 4940, 1, 15, 4940)"),
+                   {kCustomer});
+        file->execScript(QStringLiteral(
+            "INSERT INTO Components (SellComputer_id, Product, Amount, Price, ReAmount, TotalSum, Buying_Price) VALUES "
+            "(1, 'Laptop X1', 2, 2500, 50, 4900, 4000), (1, 'Mouse M2', 1, 40, 0, 40, 20);"));
+    } else if (kind == u"purchase") {
+        file->exec(QStringLiteral("INSERT INTO Comp_in (InvNo, Company, Date_of_Purchase, TotalSum) VALUES "
+                                  "('0000005', 'Gulf Supplies', '2026-10-01', 4060)"));
+        file->execScript(QStringLiteral(
+            "INSERT INTO Comp_in_data (Comp_in_id, Product, Amount, Price, Cost, TotalSum) VALUES "
+            "(1, 'Laptop X1', 2, 2000, 10, 4000), (1, 'Mouse M2', 3, 20, 0, 60);"));
+    } else {
+        file->exec(QStringLiteral("INSERT INTO OutComp_in (InvNo, OPT, BranchID, ToBranchID, Date_of_Purchase, TotalSum) "
+                                  "VALUES ('0000003', 1, 0, 4, '2026-10-01', 4070)"));
+        file->execScript(QStringLiteral(
+            "INSERT INTO OutComp_in_data (Comp_in_id, Product, Amount, Price, Cost, TotalSum) VALUES "
+            "(1, 'Laptop X1', 2, 2000, 10, 4010), (1, 'Mouse M2', 3, 20, 0, 60);"));
+    }
+    if (!change.isEmpty()) file->execScript(change);
+    return path;
+}
+
+const TransferKind& kindNamed(const QString& kind) {
+    return kind == u"sale" ? SaleTransferKind() : kind == u"purchase" ? PurchaseTransferKind() : StoreTransferKind();
+}
+
 }  // namespace
 
 class TestTransferFile : public QObject {
@@ -155,6 +192,8 @@ private slots:
     void cancelledDialogsWriteNothing();
     void lineVat_data();
     void lineVat();
+    void importsObeyTheFormsRules_data();
+    void importsObeyTheFormsRules();
 };
 
 void TestTransferFile::saleTravelsToAnotherShop_data() {
@@ -210,11 +249,12 @@ void TestTransferFile::saleTravelsToAnotherShop() {
     QCOMPARE(platform->messages.size(), 0);
     QCOMPARE(platform->dialogs.last().filter, QStringLiteral("htm files (SaleInv.htm)"));
     const SaleTransferImport& inv = *result.invoice;
+    const SaleHeader& h = inv.header;
 
     // The customer: the one of that name here, or a new one with only its name.
     const qint64 customer = db().scalar(QStringLiteral("SELECT id FROM Customers WHERE Name = ?"), {kCustomer}).toLongLong();
-    QCOMPARE(inv.customerId, customer);
-    QCOMPARE(inv.customerName, kCustomer);
+    QCOMPARE(h.customerId, customer);
+    QCOMPARE(h.customerName, kCustomer);
     QCOMPARE(inv.customerAdded, !customerKnown);
     if (customerKnown) QCOMPARE(customer, known);
     before[0] += customerKnown ? 0 : 1;
@@ -222,20 +262,20 @@ void TestTransferFile::saleTravelsToAnotherShop() {
     QCOMPARE(session().SelectedPartyId, qint64(0));
     QCOMPARE(session().OldChequeNo, QString());
 
-    // Header and totals as the exporting shop saved them.
-    QCOMPARE(inv.DTPurchase, QDate(2026, 11, 3));
-    QCOMPARE(inv.Paymenttxt, 1);
-    QVERIFY(inv.PayedChk);
-    QCOMPARE(inv.Numbertxt, QStringLiteral("30"));
-    QCOMPARE(inv.DTCheck, QDate(2026, 12, 3));
-    QCOMPARE(inv.OldChequeNo, QStringLiteral("30"));
-    QCOMPARE(inv.Totallbl, FormatAmount(sale.amount));
-    QCOMPARE(inv.TotalPricelbl, FormatAmount(sale.pure));
-    QCOMPARE(inv.TotalBuyinglbl, FormatAmount(sale.buying));
-    QVERIFY(!inv.RebateChk);
-    QCOMPARE(inv.Rebatetxt, QStringLiteral("10"));
-    QVERIFY(inv.TributeChk);
-    QCOMPARE(inv.Tributetxt, QStringLiteral("15"));
+    // Header and totals as the exporting shop saved them, in the texts the form shows.
+    QCOMPARE(h.saleDate, QDate(2026, 11, 3));
+    QCOMPARE(int(h.payKind), 1);
+    QVERIFY(h.payed);
+    QCOMPARE(inv.chequeNumber, QStringLiteral("30"));
+    QCOMPARE(h.dueDate, QDate(2026, 12, 3));
+    QCOMPARE(inv.oldChequeNo, QStringLiteral("30"));
+    QCOMPARE(SaleAmountText(h.total), FormatAmount(sale.amount));
+    QCOMPARE(SaleAmountText(h.net), FormatAmount(sale.pure));
+    QCOMPARE(SaleAmountText(h.buyingTotal), FormatAmount(sale.buying));
+    QVERIFY(!h.rebatePercent);
+    QCOMPARE(SalePlainText(h.rebate), QStringLiteral("10"));
+    QVERIFY(h.tributePercent);
+    QCOMPARE(SalePlainText(h.tribute), QStringLiteral("15"));
 
     // Lines with this shop's ids, service flags and VAT; prices from the file.
     const QList<QStringList> expected{
@@ -243,29 +283,31 @@ void TestTransferFile::saleTravelsToAnotherShop() {
         {"2", QString::number(mouse), kMouse, "1", "40.00", "0", "40.00", "20.00", "2", "0", "6"},
         {"3", QString::number(service), kService, "1", "100.00", "0", "100.00", "0.00", "3", "1", "13.04"},
     };
-    QCOMPARE(inv.lines, expected);
+    QList<QStringList> shown;
+    for (int i = 0; i < int(inv.lines.size()); ++i) shown << SaleLineCells(inv.lines[std::size_t(i)], i + 1);
+    QCOMPARE(shown, expected);
     Currency total;
-    for (const QStringList& line : inv.lines) {
-        QCOMPARE(line.size(), 11);
-        total += Currency::fromDouble(ParseAmount(line[6]));
+    for (std::size_t i = 0; i < inv.lines.size(); ++i) {
+        QCOMPARE(inv.lines[i].serialKey, int(i) + 1);
+        total += inv.lines[i].total;
     }
-    QCOMPARE(total.toString(), inv.Totallbl);
+    QCOMPARE(total.units(), h.total.units());
     QCOMPARE(inv.cmpIndexCounter, 3);
 
     // Serials kept, each under its line's group number and this shop's product.
-    QCOMPARE(inv.serials.size(), 3);
-    QCOMPARE(inv.serials[0].size(), 2);
+    QCOMPARE(inv.serials.size(), std::size_t(3));
+    QCOMPARE(inv.serials[0].size(), std::size_t(2));
     for (const TransferSerialRow& r : inv.serials[0]) {
         QCOMPARE(r.cmpIndex, 1);
         QCOMPARE(r.productId, laptop);
     }
     QCOMPARE(inv.serials[0][0].serial, QStringLiteral("LX-001"));
     QCOMPARE(inv.serials[0][1].serial, QStringLiteral("LX-002"));
-    QCOMPARE(inv.serials[1].size(), 1);
+    QCOMPARE(inv.serials[1].size(), std::size_t(1));
     QCOMPARE(inv.serials[1][0].cmpIndex, 2);
     QCOMPARE(inv.serials[1][0].productId, mouse);
     QCOMPARE(inv.serials[1][0].serial, QStringLiteral("MM-777"));
-    QVERIFY(inv.serials[2].isEmpty());
+    QVERIFY(inv.serials[2].empty());
 }
 
 void TestTransferFile::unknownProductWritesNothing() {
@@ -321,7 +363,7 @@ void TestTransferFile::productOnTwoLinesSharesItsSerials() {
     };
     // Each serial on one line only, a line holding no more than its whole units.
     QCOMPARE(serialsOf(0), QStringList{"A@1/here"});
-    QVERIFY(result.invoice->serials[1].isEmpty());
+    QVERIFY(result.invoice->serials[1].empty());
     QCOMPARE(serialsOf(2), (QStringList{"B@3/here", "C@3/here"}));
 }
 
@@ -340,12 +382,12 @@ void TestTransferFile::headerWithoutLines() {
     platform->clock = QDateTime(QDate(2026, 12, 20), QTime(10, 0));
     const SaleImportResult result = importSale(platform, file);
     QCOMPARE(result.outcome, TransferOutcome::Done);
-    QVERIFY(result.invoice->lines.isEmpty());
-    QCOMPARE(result.invoice->DTPurchase, QDate(2026, 11, 3));
-    QCOMPARE(result.invoice->Paymenttxt, 0);
-    QVERIFY(!result.invoice->PayedChk);
-    QCOMPARE(result.invoice->DTCheck, QDate(2026, 12, 20));
-    QCOMPARE(result.invoice->TotalPricelbl, FormatAmount(-10.0));
+    QVERIFY(result.invoice->lines.empty());
+    QCOMPARE(result.invoice->header.saleDate, QDate(2026, 11, 3));
+    QCOMPARE(int(result.invoice->header.payKind), 0);
+    QVERIFY(!result.invoice->header.payed);
+    QCOMPARE(result.invoice->header.dueDate, QDate(2026, 12, 20));
+    QCOMPARE(SaleAmountText(result.invoice->header.net), FormatAmount(-10.0));
     QCOMPARE(result.invoice->cmpIndexCounter, 0);
 }
 
@@ -612,6 +654,109 @@ void TestTransferFile::lineVat() {
     QFETCH(bool, onTop);
     QFETCH(QString, vat);
     QCOMPARE(TransferLineVatText(quantity, price, discount, rate, onTop), vat);
+}
+
+// Every line of a file passes the rules the form applies to typed input, and the file holds one
+// document, before anything is written; else the whole file is refused with a message naming the
+// line. Sales, purchases and store transfers alike.
+void TestTransferFile::importsObeyTheFormsRules_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("change");  // SQL on the file; line 2 is the mouse
+    QTest::addColumn<QString>("refusal");  // what the message says; empty: the file imports
+    using Fault = LineRules::Fault;
+    const auto rule = [](Fault f) { return LineRules::Describe(f); };
+    const QString line2 = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = 2");
+    const auto sale = [&](const char* name, const QString& set, const QString& refusal) {
+        QTest::newRow(name) << "sale" << line2.arg("Components", set) << refusal;
+    };
+    const auto purchase = [&](const char* name, const QString& set, const QString& refusal) {
+        QTest::newRow(name) << "purchase" << line2.arg("Comp_in_data", set) << refusal;
+    };
+    const auto transfer = [&](const char* name, const QString& set, const QString& refusal) {
+        QTest::newRow(name) << "transfer" << line2.arg("OutComp_in_data", set) << refusal;
+    };
+    const QString twoSerials = QStringLiteral(
+        "; INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', 'M-1'), (2, 'Mouse M2', 'M-2')");
+
+    sale("sale as exported", "Amount = 1", QString());
+    sale("sale quantity -5", "Amount = -5, TotalSum = -200", rule(Fault::NoQuantity));
+    sale("sale quantity 0", "Amount = 0, TotalSum = 0", rule(Fault::NoQuantity));
+    sale("sale quantity NULL", "Amount = NULL, TotalSum = 16", rule(Fault::NoQuantity));
+    sale("sale quantity 1e14", "Amount = 1e14, Price = 0.01, TotalSum = 1e12", rule(Fault::QuantityOverLimit));
+    sale("sale quantity at the limit", "Amount = 10000, Price = 0.01, TotalSum = 100", QString());
+    QTest::newRow("sale 2.5 units with two serials")
+        << "sale" << line2.arg("Components", "Amount = 2.5, TotalSum = 100") + twoSerials << rule(Fault::FractionalUnits);
+    sale("sale 2.5 units without serials", "Amount = 2.5, TotalSum = 100", QString());
+    sale("sale price -8", "Price = -8, TotalSum = -8", rule(Fault::NegativePrice));
+    sale("sale discount -1", "ReAmount = -1, TotalSum = 41", rule(Fault::NegativeDiscount));
+    sale("sale total two cents off", "TotalSum = 40.02", rule(Fault::TotalMismatch));
+    sale("sale total a cent off", "TotalSum = 40.01", QString());
+    sale("sale total with this shop's VAT on top", "TotalSum = 46", QString());
+    QTest::newRow("sale total with the file's VAT rate on top")
+        << "sale" << line2.arg("Components", "TotalSum = 42") + "; UPDATE Sell_Computer SET Tribute = 5" << QString();
+    sale("sale total with a VAT of no rate", "TotalSum = 47", rule(Fault::TotalMismatch));
+    sale("sale price infinite", "Price = 9e999, TotalSum = 40", AmountOutOfRangeMessage());
+    sale("sale price NaN", "Price = 'NaN', TotalSum = 40", AmountOutOfRangeMessage());
+    sale("sale total 1e309", "TotalSum = '1e309'", AmountOutOfRangeMessage());
+    QTest::newRow("sale with two headers")
+        << "sale" << QStringLiteral("INSERT INTO Sell_Computer (InvNo, Customer) VALUES ('0000043', 'x')")
+        << QStringLiteral("يحمل 2 مستندات");
+
+    purchase("purchase as exported", "Amount = 3", QString());
+    purchase("purchase quantity -5", "Amount = -5, TotalSum = -100", rule(Fault::NoQuantity));
+    purchase("purchase price -8", "Price = -8, TotalSum = -24", rule(Fault::NegativePrice));
+    purchase("purchase expense share -1", "Cost = -1", rule(Fault::NegativeCost));
+    purchase("purchase total holding the expense share", "Cost = 1, TotalSum = 61", rule(Fault::TotalMismatch));
+    QTest::newRow("purchase 2.5 units with two serials")
+        << "purchase" << line2.arg("Comp_in_data", "Amount = 2.5, TotalSum = 50") + twoSerials
+        << rule(Fault::FractionalUnits);
+    QTest::newRow("purchase with two headers")
+        << "purchase" << QStringLiteral("INSERT INTO Comp_in (InvNo, Company) VALUES ('0000006', 'x')")
+        << QStringLiteral("يحمل 2 مستندات");
+
+    transfer("transfer as exported", "Amount = 3", QString());
+    transfer("transfer total leaving out its cost", "Cost = 5, TotalSum = 60", rule(Fault::TotalMismatch));
+    transfer("transfer quantity 1e14", "Amount = 1e14, Price = 0, TotalSum = 0", rule(Fault::QuantityOverLimit));
+    transfer("transfer quantity 0", "Amount = 0, TotalSum = 0", rule(Fault::NoQuantity));
+    transfer("transfer cost -3", "Cost = -3, TotalSum = 57", rule(Fault::NegativeCost));
+    QTest::newRow("transfer with two headers")
+        << "transfer" << QStringLiteral("INSERT INTO OutComp_in (InvNo) VALUES ('0000004')") << QStringLiteral("يحمل 2 مستندات");
+}
+
+void TestTransferFile::importsObeyTheFormsRules() {
+    QFETCH(QString, kind);
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    ScopedTestPlatform platform;
+    TestFolder shop;
+    session().CurrentStaffId = adminId();
+    db().exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+    const qint64 group = addGroup(QStringLiteral("G"));
+    addProduct(kLaptop, group, 0, 0, 2000, 2500);
+    addProduct(kMouse, group, 0, 1, 20, 40);
+    QTemporaryDir out;
+    const QString file = writeTransferFile(out.filePath(QStringLiteral("file.htm")), kind, change);
+    const QList<qint64> before = documentCounts();
+    const qint64 suppliers = count(QStringLiteral("Company"));
+
+    ImportedDocument doc;
+    const TransferOutcome outcome = ReadTransferFile(kindNamed(kind), file, &doc);
+    if (refusal.isEmpty()) {
+        QVERIFY2(outcome == TransferOutcome::Done, qPrintable(platform->texts().join(u'\n')));
+        QCOMPARE(doc.lines.size(), std::size_t(2));
+        return;
+    }
+    QCOMPARE(outcome, TransferOutcome::Failed);
+    QCOMPARE(platform->messages.size(), 1);
+    QCOMPARE(platform->last().icon, MsgIcon::Critical);
+    const QString text = platform->last().text;
+    QVERIFY2(text.contains(refusal), qPrintable(text));
+    // The line is named, by its number and its product.
+    if (!change.startsWith(QLatin1String("INSERT")))
+        QVERIFY2(text.contains(QStringLiteral("السطر 2 (%1)").arg(kMouse)), qPrintable(text));
+    // Nothing written: not even the party the file names.
+    QCOMPARE(documentCounts(), before);
+    QCOMPARE(count(QStringLiteral("Company")), suppliers);
 }
 
 QTEST_MAIN(TestTransferFile)

@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSemaphore>
+#include <QSettings>
 #include <QTest>
 #include <QThread>
 #include <atomic>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -56,6 +58,43 @@ struct CopyLatch {
 
 QStringList copies(const TestFolder& folder) {
     return QDir(folder.file("help")).entryList({"Backup*.htm"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// Start-up copies of earlier starts, written out of the order of their moments.
+const QStringList kOldCopies{
+    "Backup240101000013.htm", "Backup231231235959.htm", "Backup240101000000.htm", "Backup240305120000.htm",
+    "Backup241105235959.htm", "Backup240101000001.htm", "Backup221010101010.htm", "Backup240715083000.htm",
+    "Backup241001000000.htm", "Backup240202020202.htm", "Backup241106153044.htm", "Backup230601090000.htm",
+    "Backup240909090909.htm", "Backup241011121314.htm"};
+
+// Files beside them that no start may touch: the backup window's copies, the transfer template
+// and names that only look like a start-up copy.
+const QStringList kNotCopies{"DATA241105120000.htm",     "DATA240101000000.htm",   "Backup.htm",
+                             "Backup2401010000.htm",     "backup240101000000.htm", "Backup240101000000.htm.bak",
+                             "Backup240101000000 2.htm", "MyBackup240101000000.htm"};
+
+// Which of these start-up copies stand in the help folder, sorted.
+QStringList present(const TestFolder& folder, const QStringList& names) {
+    QStringList found;
+    for (const QString& name : names)
+        if (QFileInfo(folder.file("help/" + name)).isFile()) found << name;
+    found.sort();
+    return found;
+}
+
+void placeOldFiles(const TestFolder& folder) {
+    for (const QString& name : kOldCopies + kNotCopies) writeFile(folder.file("help/" + name), name.toUtf8());
+}
+
+void setCopiesKept(const QString& value) {
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(kStartupCopiesKeptKey, value);
 }
 
 }  // namespace
@@ -180,6 +219,110 @@ private slots:
         QFile raw(copy);
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY(!raw.read(16).startsWith("SQLite format 3"));
+    }
+
+    // Once the new copy is whole the newest copies stay, as many as the setting says (ten when
+    // it is unset or unusable), the new one among them whatever the clock says; nothing else in
+    // the folder is touched.
+    void startKeepsTheNewestCopies_data() {
+        QTest::addColumn<QString>("setting");  // empty: not in the settings file
+        QTest::addColumn<QDateTime>("clock");
+        QTest::addColumn<int>("kept");
+        const QDateTime setBack(QDate(2020, 1, 1), QTime(8, 0));
+        QTest::newRow("unset: ten") << QString() << moment << 10;
+        QTest::newRow("three") << "3" << moment << 3;
+        QTest::newRow("one") << "1" << moment << 1;
+        QTest::newRow("twenty: all there are") << "20" << moment << 15;
+        QTest::newRow("not a number: ten") << "ten" << moment << 10;
+        QTest::newRow("zero: ten") << "0" << moment << 10;
+        QTest::newRow("clock set back: the new one and nine") << QString() << setBack << 10;
+    }
+    void startKeepsTheNewestCopies() {
+        QFETCH(QString, setting);
+        QFETCH(QDateTime, clock);
+        QFETCH(int, kept);
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = clock;
+        placeOldFiles(folder);
+        if (!setting.isEmpty()) setCopiesKept(setting);
+
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        waitForStartupCopy();
+        QVERIFY(platform->messages.isEmpty());
+
+        const QString fresh = startupCopyName(clock);
+        QStringList older = kOldCopies;
+        std::sort(older.begin(), older.end(), std::greater<>());
+        QStringList expected = older.mid(0, kept - 1) << fresh;
+        expected.sort();
+        QCOMPARE(present(folder, kOldCopies + QStringList{fresh}), expected);
+        QCOMPARE(Database::open(folder.file("help/" + fresh), folder.key())->userVersion(), kSchemaVersion);
+        for (const QString& name : kNotCopies) {
+            QFile file(folder.file("help/" + name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(file.readAll(), name.toUtf8());
+        }
+        QVERIFY(QFileInfo(folder.file("help/DATA.htm")).size() > 0);
+    }
+
+    // Old copies go only after the new one stands whole: none while it is written, none when it fails.
+    void olderCopiesStayUntilTheNewOneIsWhole_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("while it is written") << "held";
+        QTest::newRow("when it fails") << "full";
+    }
+    void olderCopiesStayUntilTheNewOneIsWhole() {
+        QFETCH(QString, how);
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = moment;
+        placeOldFiles(folder);
+        setCopiesKept("1");
+        QStringList all = kOldCopies;
+        all.sort();
+        std::unique_ptr<QLockFile> lock;
+        if (how == "held") {
+            CopyLatch latch;
+            QVERIFY(startUp(lock));
+            QVERIFY(latch.held.tryAcquire(1, 30000));
+            QCOMPARE(present(folder, kOldCopies), all);
+            latch.go.release();
+            waitForStartupCopy();
+            QCOMPARE(present(folder, kOldCopies + QStringList{startupCopyName(moment)}),
+                     QStringList{startupCopyName(moment)});
+            return;
+        }
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{64 * 1024, saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool started = startUp(lock);
+        QTRY_COMPARE_WITH_TIMEOUT(platform->messages.size(), 1, 30000);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+        QVERIFY(started);
+        QCOMPARE(platform->last().title, QStringLiteral("CompactDatabase Error"));
+        QCOMPARE(present(folder, kOldCopies), all);
+        QVERIFY(!QFile::exists(folder.file("help/" + startupCopyName(moment))));
+    }
+
+    // The copy holds every row of the shop: its owner's alone, whatever the umask.
+    void startupCopyIsPrivateWhateverTheUmask() {
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = moment;
+        const mode_t savedMask = ::umask(0);
+        std::unique_ptr<QLockFile> lock;
+        const bool started = startUp(lock);
+        waitForStartupCopy();
+        ::umask(savedMask);
+        QVERIFY(started);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder.file("help/" + startupCopyName(moment))).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
     }
 
     // The person logs in while the copy is still being written; the copy then completes.

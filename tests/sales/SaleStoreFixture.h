@@ -4,10 +4,12 @@
 // units in stock), one service item, a cashier with every sales right, and a recorder of what
 // the save hands to the receipt voucher.
 #include <QStringList>
+#include <cmath>
 #include <vector>
 
 #include "StaffRows.h"
 #include "core/Amount.h"
+#include "core/Currency.h"
 #include "core/Database.h"
 #include "core/Session.h"
 #include "sales/SaleInvoice.h"
@@ -49,14 +51,20 @@ inline SaleShop makeSaleShop() {
     return s;
 }
 
-// A grid line as the form shows it: amounts formatted, the serial key in column 8.
+// A line as the form hands it to the store: the price, its total, a buying value of 40 a unit
+// and 15 % VAT, the serial key in its group.
 inline SaleLine saleLine(qint64 product, const QString& name, double qty, double price, bool service, int key,
                          const QStringList& serials = {}) {
     SaleLine l;
-    l.cells = QStringList{QString::number(key), QString::number(product), name, QString::number(qty),
-                          FormatAmount(price), QStringLiteral("0"), FormatAmount(qty * price),
-                          FormatAmount(qty * 40.0), QString::number(key), service ? QStringLiteral("1") : QStringLiteral("0"),
-                          QString::number(qty * price * 0.15)};
+    l.productId = product;
+    l.product = name;
+    l.quantity = qty;
+    l.price = Currency::fromDouble(price);
+    l.total = Currency::fromDouble(qty * price);
+    l.buying = Currency::fromDouble(qty * 40.0);
+    l.serialKey = key;
+    l.service = service;
+    l.vat = std::round(qty * price * 15) / 100;
     l.serials = serials;
     return l;
 }
@@ -71,14 +79,14 @@ inline SaleInvoice threeLineInvoice(const SaleShop& s) {
     h.saleDate = QDate(2026, 12, 15);
     h.dueDate = QDate(2026, 12, 30);
     h.payKind = SalePayKind::Cash;
-    h.creditDays = QStringLiteral("0");
-    h.total = QStringLiteral("1,000.00");
+    h.creditDays = 0;
+    h.total = Currency::fromDouble(1000);
     h.tributePercent = true;
-    h.tribute = QStringLiteral("15");
-    h.rebate = QStringLiteral("0");
-    h.vatAmount = QStringLiteral("150");
-    h.net = QStringLiteral("1,150.00");
-    h.buyingTotal = QStringLiteral("240.00");
+    h.tribute = 15;
+    h.rebate = 0;
+    h.vatAmount = Currency::fromDouble(150);
+    h.net = Currency::fromDouble(1150);
+    h.buyingTotal = Currency::fromDouble(240);
     h.pricesIncludeTax = false;
     inv.lines = {saleLine(s.laptop, QStringLiteral("حاسب محمول"), 3, 250, false, 1,
                           {QStringLiteral("L-1"), QString(), QStringLiteral("L-3")}),

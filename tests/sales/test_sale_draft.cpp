@@ -8,6 +8,7 @@
 #include "core/ProgramFolder.h"
 #include "sales/SaleDraft.h"
 #include "sales/SaleStore.h"
+#include "sales/SaleTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -134,7 +135,7 @@ private slots:
         SaleInvoice inv = threeLineInvoice(shop);
         if (!withLines) inv.lines.clear();
         std::vector<QStringList> rows;
-        for (const SaleLine& l : inv.lines) rows.push_back(l.cells);
+        for (const SaleLine& l : inv.lines) rows.push_back(SaleLineCells(l, int(rows.size()) + 1));
         QVERIFY(draft().save(rows.empty() ? threeRows() : rows));
         (*platform)->defaultAnswer = MsgAnswer::Ok;
         const SaleSaveResult r = SaleStore(db()).save(inv);

@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "sales/SaleDraft.h"
 #include "sales/SaleStore.h"
+#include "sales/SaleTexts.h"
 #include "money/VoucherPrefill.h"
 
 using namespace tirvex;
@@ -209,7 +210,7 @@ private slots:
         edit.editId = saved.invoiceId;
         edit.staffId = other;
         edit.lines = {opened.lines[1], opened.lines[2]};
-        edit.lines[1].cells[SaleColQty] = QStringLiteral("3");
+        edit.lines[1].quantity = 3;
         const SaleSaveResult r = store().save(edit, opened.snapshot);
         QCOMPARE(r.outcome, SaleSaveOutcome::Edited);
         QCOMPARE(stockOf(shop.laptop), 10.0);
@@ -376,17 +377,18 @@ private slots:
         QCOMPARE(o.header.customerName, shop.customerName);
         QCOMPARE(o.header.saleDate, QDate(2026, 12, 15));
         QCOMPARE(o.header.payKind, SalePayKind::Cash);
-        QCOMPARE(o.header.creditDays, QStringLiteral("0"));
-        QCOMPARE(o.header.total, QStringLiteral("1,000.00"));
+        QCOMPARE(o.header.creditDays, qint64(0));
+        QCOMPARE(SaleAmountText(o.header.total), QStringLiteral("1,000.00"));
         QCOMPARE(o.header.tributePercent, true);
-        QCOMPARE(o.header.tribute, QStringLiteral("15"));
-        QCOMPARE(o.header.net, QStringLiteral("1,150.00"));
-        QCOMPARE(o.header.buyingTotal, QStringLiteral("240.00"));
+        QCOMPARE(SalePlainText(o.header.tribute), QStringLiteral("15"));
+        QCOMPARE(SaleAmountText(o.header.net), QStringLiteral("1,150.00"));
+        QCOMPARE(SaleAmountText(o.header.buyingTotal), QStringLiteral("240.00"));
         QCOMPARE(o.lines.size(), std::size_t(3));
-        QCOMPARE(o.lines[0].cells, (QStringList{"1", QString::number(shop.laptop), "حاسب محمول", "3", "250.00", "0",
+        // As the form shows them: the grid's texts made from the values.
+        QCOMPARE(SaleLineCells(o.lines[0], 1), (QStringList{"1", QString::number(shop.laptop), "حاسب محمول", "3", "250.00", "0",
                                                 "750.00", "120.00", "1", "0", "112.5"}));
-        QCOMPARE(o.lines[1].cells[SaleColSerialKey], QStringLiteral("2"));
-        QCOMPARE(o.lines[1].cells[SaleColService], QStringLiteral("1"));
+        QCOMPARE(o.lines[1].serialKey, 2);
+        QCOMPARE(SaleLineCells(o.lines[1], 2)[SaleColService], QStringLiteral("1"));
         QCOMPARE(o.lines[0].serials, (QStringList{"L-1", "L-3"}));
         QVERIFY(o.lines[1].serials.isEmpty());
         QCOMPARE(o.cmpIndexCounter, 3);
@@ -405,7 +407,7 @@ private slots:
         QVERIFY(o.ok);
         QVERIFY(!o.headerFound);
         QCOMPARE(o.lines.size(), std::size_t(3));
-        QCOMPARE(o.lines[0].cells[SaleColName], QString());
+        QCOMPARE(o.lines[0].product, QString());
         QCOMPARE(o.lines[0].serials, (QStringList{"L-1", "L-3"}));
     }
 
@@ -413,14 +415,14 @@ private slots:
     void openedNumbersReadPlainly() {
         SaleInvoice inv = threeLineInvoice(shop);
         inv.header.payKind = SalePayKind::Credit;
-        inv.header.creditDays = QStringLiteral("30");
-        inv.lines[2].cells[SaleColQty] = QStringLiteral("1,000,000");
-        inv.lines[2].cells[SaleColDiscount] = QStringLiteral("2.5");
+        inv.header.creditDays = 30;
+        inv.lines[2].quantity = SaleNumberFromText(QStringLiteral("1,000,000"));
+        inv.lines[2].discount = SaleAmountFromText(QStringLiteral("2.5"));
         const SaleOpenResult o = store().open(saveNew(inv).invoiceId);
         QCOMPARE(o.header.payKind, SalePayKind::Credit);
-        QCOMPARE(o.header.creditDays, QStringLiteral("30"));
-        QCOMPARE(o.lines[2].cells[SaleColQty], QStringLiteral("1000000"));
-        QCOMPARE(o.lines[2].cells[SaleColDiscount], QStringLiteral("2.5"));
+        QCOMPARE(o.header.creditDays, qint64(30));
+        QCOMPARE(SaleLineCells(o.lines[2], 3)[SaleColQty], QStringLiteral("1000000"));
+        QCOMPARE(SaleLineCells(o.lines[2], 3)[SaleColDiscount], QStringLiteral("2.5"));
         QCOMPARE(stockOf(shop.mouse), 20.0 - 1000000);  // stock may go below zero
     }
 
@@ -437,19 +439,34 @@ private slots:
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
     }
 
+    // A figure the form read that is no finite number in the currency range: beyond it, or a
+    // pasted or imported "NaN", "inf" or "1e309", never stored as 0.
     void amountsBeyondTheCurrencyRangeAreRefused_data() {
-        QTest::addColumn<int>("line");  // -1: the header's net
-        QTest::newRow("net total") << -1;
-        QTest::newRow("a line's total") << 2;
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        const QString huge = QStringLiteral("99,999,999,999,999,999.00");
+        QTest::newRow("net total") << "net" << huge;
+        QTest::newRow("a line's total") << "total" << huge;
+        QTest::newRow("net NaN") << "net" << "NaN";
+        QTest::newRow("a line's price inf") << "price" << "inf";
+        QTest::newRow("a line's quantity 1e309") << "quantity" << "1e309";
+        QTest::newRow("rebate -Infinity") << "rebate" << "-Infinity";
+        QTest::newRow("a line's VAT nan") << "vat" << "nan";
+        QTest::newRow("VAT amount after a non-breaking space") << "vatAmount" << QStringLiteral("\u00A0INF");
     }
     void amountsBeyondTheCurrencyRangeAreRefused() {
-        QFETCH(int, line);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
         SaleInvoice inv = threeLineInvoice(shop);
-        const QString huge = QStringLiteral("99,999,999,999,999,999.00");
-        if (line < 0)
-            inv.header.net = huge;
-        else
-            inv.lines[std::size_t(line)].cells[SaleColTotal] = huge;
+        SaleLine& line = inv.lines[2];
+        // Read as the form reads its boxes and grid rows.
+        if (field == u"net") inv.header.net = SaleAmountFromText(text);
+        if (field == u"vatAmount") inv.header.vatAmount = SaleAmountFromText(text);
+        if (field == u"rebate") inv.header.rebate = SaleNumberFromText(text);
+        if (field == u"total") line.total = SaleAmountFromText(text);
+        if (field == u"price") line.price = SaleAmountFromText(text);
+        if (field == u"quantity") line.quantity = SaleNumberFromText(text);
+        if (field == u"vat") line.vat = SaleNumberFromText(text);
         const QString before = databaseState();
         const SaleSaveResult r = store().save(inv);
         QCOMPARE(r.outcome, SaleSaveOutcome::Failed);

@@ -2,16 +2,24 @@
 // (SIGKILL) at a random moment; after each kill the database is opened again, as the next start
 // would, and must be sound: the engine's integrity check passes, every invoice has all its lines
 // and its register row, no sold serial points at an invoice that is not there, and every
-// product's stock is its opening stock less the stored lines that moved stock.
+// product's stock is its opening stock less the stored lines that moved stock. Every save the
+// child reported done is there, also after a power cut: the child then runs with a preloaded
+// library that keeps each file as of its last sync, and the next start finds only those.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <map>
 #include <set>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "TestFolder.h"
 #include "TestPlatform.h"
@@ -21,6 +29,7 @@
 #include "core/Session.h"
 #include "sales/SaleDraft.h"
 #include "sales/SaleStore.h"
+#include "sales/SaleTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -46,25 +55,24 @@ SaleInvoice randomInvoice(QRandomGenerator& random, const std::vector<qint64>& i
     h.dueDate = h.saleDate;
     h.payKind = SalePayKind::Credit;  // no voucher hand-over
     const int lineCount = 1 + int(random.bounded(kMaxLines));
-    h.creditDays = QString::number(lineCount);
+    h.creditDays = lineCount;
     double total = 0;
     for (int k = 0; k < lineCount; ++k) {
         const int p = int(random.bounded(kProducts));
         const int qty = 1 + int(random.bounded(3));
         const double price = 10 + random.bounded(500);
         total += qty * price;
-        SaleLine l;
-        l.cells = QStringList{QString::number(k + 1), QString::number(ids[std::size_t(p)]), QStringLiteral("item"),
-                              QString::number(qty), FormatAmount(price), QStringLiteral("0"),
-                              FormatAmount(qty * price), FormatAmount(qty * 5.0), QString::number(k + 1),
-                              isService(p) ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
+        // Read as the form reads its grid rows.
+        SaleLine l = SaleLineFromCells(
+            {QString::number(k + 1), QString::number(ids[std::size_t(p)]), QStringLiteral("item"), QString::number(qty),
+             FormatAmount(price), QStringLiteral("0"), FormatAmount(qty * price), FormatAmount(qty * 5.0),
+             QString::number(k + 1), isService(p) ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")});
         if (hasSerials(p))
             for (int u = 0; u < qty; ++u) l.serials << QStringLiteral("S%1-%2").arg(p).arg(random.bounded(300));
         inv.lines.push_back(std::move(l));
     }
-    h.total = FormatAmount(total);
+    h.total = SaleAmountFromText(FormatAmount(total));
     h.net = h.total;
-    h.buyingTotal = QStringLiteral("0");
     return inv;
 }
 
@@ -88,7 +96,7 @@ int runBurst(const QString& folder, quint32 seed) {
         const bool edit = last.nowEditing() && random.bounded(3) == 0;
         if (edit) inv.editId = last.invoiceId;
         std::vector<QStringList> rows;
-        for (const SaleLine& l : inv.lines) rows.push_back(l.cells);
+        for (const SaleLine& l : inv.lines) rows.push_back(SaleLineCells(l, int(rows.size()) + 1));
         draft.save(rows, !edit);
         last = store.save(inv, edit ? last.snapshot : DocumentSnapshot());
         if (!last.nowEditing()) {
@@ -154,25 +162,44 @@ class TestSaleStoreCrash : public QObject {
         return found;
     }
 
-private slots:
-    void killedMidBurstLeavesASoundDatabase() {
-        TestFolder folder;
+    // The products the invoices sell, with their opening stock.
+    static std::map<qint64, double> addProducts() {
         std::map<qint64, double> opening;
-        {
-            Transaction tx(db());
-            for (int i = 0; i < kProducts; ++i) {
-                db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, ?)"),
-                          {QStringLiteral("item %1").arg(i), kOpeningStock, isService(i) ? 1 : 0});
-                const qint64 id = db().lastInsertId();
-                opening[id] = kOpeningStock;
-                if (hasSerials(i))
-                    for (int k = 0; k < 300; k += 2)
-                        db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, BranchID, "
-                                                 "PicStatus) VALUES (1, ?, ?, 0, 0)"),
-                                  {id, QStringLiteral("S%1-%2").arg(i).arg(k)});
-            }
-            tx.commit();
+        Transaction tx(db());
+        for (int i = 0; i < kProducts; ++i) {
+            db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, ?)"),
+                      {QStringLiteral("item %1").arg(i), kOpeningStock, isService(i) ? 1 : 0});
+            const qint64 id = db().lastInsertId();
+            opening[id] = kOpeningStock;
+            if (hasSerials(i))
+                for (int k = 0; k < 300; k += 2)
+                    db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, BranchID, "
+                                             "PicStatus) VALUES (1, ?, ?, 0, 0)"),
+                              {id, QStringLiteral("S%1-%2").arg(i).arg(k)});
         }
+        tx.commit();
+        return opening;
+    }
+
+    // The database files as a disk holds them after a power cut: as of their last sync.
+    static const QStringList& databaseFiles() {
+        static const QStringList files{QStringLiteral("ORVA.htm"), QStringLiteral("ORVA.htm-wal"),
+                                       QStringLiteral("ORVA.htm-shm")};
+        return files;
+    }
+
+private slots:
+    void cutMidBurstLeavesEveryReportedSave_data() {
+        QTest::addColumn<bool>("powerCut");
+        QTest::addColumn<int>("killWindowMs");  // how long after its first reported save a burst may run
+        QTest::newRow("killed") << false << 60;
+        QTest::newRow("power cut") << true << 1000;
+    }
+    void cutMidBurstLeavesEveryReportedSave() {
+        QFETCH(bool, powerCut);
+        QFETCH(int, killWindowMs);
+        TestFolder folder;
+        const std::map<qint64, double> opening = addProducts();
         session().DbConnection.reset();
 
         const quint32 seed = QRandomGenerator::global()->generate();
@@ -186,6 +213,18 @@ private slots:
             child.setProgram(QCoreApplication::applicationFilePath());
             child.setArguments({QStringLiteral("--burst"), folder.path(), QString::number(random.generate())});
             child.setProcessChannelMode(QProcess::SeparateChannels);
+            QTemporaryDir kept;
+            const QString help = QFileInfo(helpFolder()).canonicalFilePath();
+            if (powerCut) {
+                // What the disk holds as the burst starts: the files as the last start left them.
+                for (const QString& name : databaseFiles())
+                    if (QFileInfo::exists(help + u'/' + name)) QVERIFY(QFile::copy(help + u'/' + name, kept.filePath(name)));
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TIRVEX_POWERCUT_SHIM));
+                environment.insert(QStringLiteral("TIRVEX_POWERCUT_DIR"), help);
+                environment.insert(QStringLiteral("TIRVEX_POWERCUT_KEEP"), kept.path());
+                child.setProcessEnvironment(environment);
+            }
             QSignalSpy finished(&child, &QProcess::finished);
             QByteArray out;
             // Killed at a random moment once the burst runs: the first save is reported, then a
@@ -198,7 +237,7 @@ private slots:
                 out += child.readAllStandardOutput();
                 if (!armed && out.contains("saved")) {
                     armed = true;
-                    killer.start(int(random.bounded(60)));
+                    killer.start(int(random.bounded(killWindowMs)));
                 }
             });
             child.start();
@@ -220,10 +259,26 @@ private slots:
             // before it was reported: its lines are those of one of its saves, not known which.
             unsure.insert(newest);
 
+            if (powerCut) {
+                // The power comes back: only what was synced is on the disk; the shared-memory
+                // index is never synced and is rebuilt.
+                for (const QString& name : databaseFiles()) {
+                    QFile::remove(help + u'/' + name);
+                    if (name.endsWith(QStringLiteral("-shm")) || !QFileInfo::exists(kept.filePath(name))) continue;
+                    QVERIFY(QFile::copy(kept.filePath(name), help + u'/' + name));
+                }
+            }
+
             // The next start.
             session().DbConnection = Database::open(databasePath(), folder.key());
             const std::set<qint64> found = checkDatabase(opening);
             if (QTest::currentTestFailed()) return;
+            qsizetype lost = 0;
+            for (const auto& [id, lines] : reported) lost += found.count(id) == 0 ? 1 : 0;
+            QVERIFY2(lost == 0, qPrintable(QStringLiteral("burst %1: %2 of %3 saves reported done are gone")
+                                               .arg(round + 1)
+                                               .arg(lost)
+                                               .arg(reported.size())));
             // A save reported done survived the kill, with the lines of its last reported save
             // (or of a later one the kill did not let it report).
             for (const auto& [id, lines] : reported) {
@@ -238,6 +293,40 @@ private slots:
         }
         QVERIFY(!reported.empty());
         qInfo("%d saves and %d edits in 12 bursts", saves, edits);
+    }
+
+    // Another window or program is saving when the cashier saves: after the busy wait the cashier
+    // reads, in Arabic, that someone else is saving and to try again; nothing is stored, the log
+    // keeps the engine's text, and the same save goes through once the other is done.
+    void saveWhileAnotherSavesAsksToTryAgain() {
+        TestFolder folder;
+        const std::map<qint64, double> opening = addProducts();
+        std::vector<qint64> ids;
+        for (const auto& [id, stock] : opening) ids.push_back(id);
+        QRandomGenerator random(5);
+        const SaleInvoice invoice = randomInvoice(random, ids);
+
+        auto other = Database::open(databasePath(), folder.key());
+        other->begin();
+        other->exec(QStringLiteral("UPDATE Setup SET Company = ? WHERE id = 1"), {QStringLiteral("متجر")});
+        sqlite3_busy_timeout(db().handle(), 50);  // the wait is the engine's own; shortened here
+
+        ScopedTestPlatform platform;
+        SaleStore store(db());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("database is locked.*BEGIN IMMEDIATE")));
+        const SaleSaveResult refused = store.save(invoice);
+        QCOMPARE(refused.outcome, SaleSaveOutcome::Failed);
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->last().text, kDatabaseBusyText);
+        QCOMPARE(platform->last().title, kDefaultTitle);
+        QCOMPARE(platform->last().icon, MsgIcon::Critical);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Sell_Computer")).toInt(), 0);
+        QVERIFY(!db().inTransaction());
+
+        other->commit();
+        platform->clear();
+        QCOMPARE(store.save(invoice).outcome, SaleSaveOutcome::Saved);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Sell_Computer")).toInt(), 1);
     }
 };
 

@@ -1,9 +1,12 @@
 // The sales form's save, opening, new and delete buttons as a cashier works them, checked on the
 // database and on the screen.
+#include <QClipboard>
 #include <QFile>
 
 #include "SellComputerFrmFixture.h"
+#include "core/Amount.h"
 #include "core/Rights.h"
+#include "documents/LineRules.h"
 #include "mainwindow/Commands.h"
 #include "sales/SaleStore.h"
 #include "sales/SalesForms.h"
@@ -156,6 +159,87 @@ private slots:
         QVERIFY(!ui.w<QWidget>("PrintBut")->isEnabled());
         QCOMPARE(session().DocEditMode, 0);
         QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{"L-1", "L-3"}));
+    }
+
+    // The form's line rules, the ones an import obeys too: a line within the limit of one line's
+    // units, also when a scan of the same product merges into it.
+    void linesKeepWithinTheLineLimit_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");  // the same product again; empty: none
+        QTest::addColumn<QString>("shown");   // the line's quantity; empty: no line
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the limit") << "10000" << "" << "10000" << false;
+        QTest::newRow("beyond the limit") << "20000" << "" << "" << true;
+        QTest::newRow("merged within the limit") << "9000" << "1000" << "10000" << false;
+        QTest::newRow("merged beyond the limit") << "9000" << "2000" << "9000" << true;
+    }
+    void linesKeepWithinTheLineLimit() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        ui.scan(QStringLiteral("7001"));
+        ui.type("Amounttxt", first);
+        ui.press("AddBut");
+        if (!second.isEmpty()) {
+            ui.scan(QStringLiteral("7001"));
+            ui.type("Amounttxt", second);
+            ui.press("AddBut");
+        }
+        const QString limit = LineRules::Describe(LineRules::Fault::QuantityOverLimit);
+        QCOMPARE(tp->texts().contains(limit), refused);
+        if (refused) QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QCOMPARE(ui.lineCount(), shown.isEmpty() ? 0 : 1);
+        if (!shown.isEmpty()) QCOMPARE(ui.cell(1, SalesCol::Quantity), shown);
+        QVERIFY(ui.form->workingSerials().count() <= WorkingSerials::kMaxUnitRowsPerLine);
+    }
+
+    // A paste into the quantity that its keys could not type is refused whole: "-5" is not 5.
+    void pastedQuantityGoesInWholeOrNotAtAll_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("quantity");
+        QTest::newRow("minus five refused") << "-5" << "1";
+        QTest::newRow("grouped thousands refused") << "1,500" << "1";
+        QTest::newRow("NaN refused") << "NaN" << "1";
+        QTest::newRow("digits go in") << "7" << "7";
+        QTest::newRow("Arabic digits go in") << QStringLiteral("٣") << "3";
+    }
+    void pastedQuantityGoesInWholeOrNotAtAll() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, quantity);
+        ui.scan(QStringLiteral("7001"));
+        auto* box = ui.w<QLineEdit>("Amounttxt");
+        box->setFocus();
+        box->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), quantity);
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(1, SalesCol::Quantity), quantity);
+    }
+
+    // The save reads each box once as a number: one that holds no finite number in the range
+    // is refused with the out-of-range message, never stored as 0.
+    void saveRefusesAnAmountThatIsNoNumber_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("discount inf") << "Rebatetxt" << "inf";
+        QTest::newRow("VAT NaN") << "Tributetxt" << "NaN";
+        QTest::newRow("discount beyond a double") << "Rebatetxt" << "1e309";
+    }
+    void saveRefusesAnAmountThatIsNoNumber() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        enterThreeLines();
+        ui.w<QLineEdit>(box.toLatin1().constData())->setText(text);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), AmountOutOfRangeMessage());
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Components")), qint64(0));
+        QCOMPARE(available(cable), 20.0);
+        QCOMPARE(ui.lineCount(), 3);
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
     }
 
     void openingASavedInvoiceFillsTheForm() {
