@@ -228,13 +228,13 @@ void MainMenuFrm::ownerButton1_Click() {
             Label8->setText(PayKindSplitText({}));
             return;
         }
-        FillListGrid(FG, model_, InquiryRows(found.sales));
-        showTotals(f);
+        InquiryTotals totals;
+        FillListGrid(FG, model_, InquiryRows(found.sales, &totals));
+        showTotals(f, totals);
     });
 }
 
-void MainMenuFrm::showTotals(const SalesListFilter& f) {
-    const InquiryTotals totals = InquiryTotalsOf(model_->rows());
+void MainMenuFrm::showTotals(const SalesListFilter& f, const InquiryTotals& totals) {
     Totallbl->setText(totals.profit.toString());
     TSlbl->setText(totals.sales.toString());
     Tax_addlbl->setText(PlainAmount(totals.vat));

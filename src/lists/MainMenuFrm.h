@@ -17,6 +17,7 @@ class QTableView;
 namespace tirvex {
 
 class DocumentListModel;
+struct InquiryTotals;
 class OwnerButton;
 
 // The sales inquiry: invoices by number, customer, employee, pay kind or falling due, with the
@@ -69,7 +70,7 @@ public:
 
 private:
     void build();
-    void showTotals(const SalesListFilter& filter);
+    void showTotals(const SalesListFilter& filter, const InquiryTotals& totals);
 
     DocumentListModel* model_;
 };

@@ -1,5 +1,7 @@
 #include "lists/SalesListStore.h"
 
+#include <QHash>
+
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "documents/InvoiceTotals.h"
@@ -125,6 +127,9 @@ SalesListStore::Found SalesListStore::search(const SalesListFilter& filter) {
     q.bindAll(st.values);
     const bool due = filter.mode == SalesListMode::Due;
     Found found;
+    // A year's list names the same sellers and customers again and again: each name is taken from
+    // its joined row once and shared by the invoices that show it.
+    QHash<qint64, QString> sellers, customers;
     while (q.next()) {
         found.anyInvoice = true;
         ListedSale sale;
@@ -140,11 +145,18 @@ SalesListStore::Found SalesListStore::search(const SalesListFilter& filter) {
         sale.rem = number(q, 6);
         sale.buying = number(q, 7);
         if (!q.isNull(8)) {
-            const QString first = q.isNull(9) ? QString() : q.toText(9);
-            const QString last = q.isNull(10) ? QString() : q.toText(10);
-            sale.seller = first + u' ' + last;
+            auto seller = sellers.find(q.toInt(8));
+            if (seller == sellers.end())
+                seller = sellers.insert(q.toInt(8), (q.isNull(9) ? QString() : q.toText(9)) + u' ' +
+                                                        (q.isNull(10) ? QString() : q.toText(10)));
+            sale.seller = *seller;
         }
-        if (!q.isNull(11)) sale.customer = q.isNull(12) ? QString() : q.toText(12);
+        if (!q.isNull(11)) {
+            auto customer = customers.find(q.toInt(11));
+            if (customer == customers.end())
+                customer = customers.insert(q.toInt(11), q.isNull(12) ? QString() : q.toText(12));
+            sale.customer = *customer;
+        }
         found.sales.push_back(std::move(sale));
     }
     // An unpaid credit invoice anywhere makes a searched, if empty, due list.

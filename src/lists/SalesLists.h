@@ -35,19 +35,29 @@ inline const QString kElectronicWord = QStringLiteral("الدفع الإلكتر
 // The word of a pay kind; empty for any other value.
 QString PayKindWord(std::optional<qint64> payKind);
 
-// An invoice's profit: its net total less its VAT less its buying value, shown "#,##0.00";
-// empty when one of the three is missing.
-QString ShownProfit(const ListedSale& sale);
+// An amount as FormatAmount shows it ("#,##0.00", halves away from zero), with the amount that text
+// stands for. A list writes many thousands of them; this is the same text, made without reading it
+// back.
+struct ShownAmount {
+    QString text;
+    Currency shown;
+};
+ShownAmount ShowAmount(double value);
+ShownAmount ShowAmount(Currency value);
 
-ListedRows InquiryRows(const std::vector<ListedSale>& sales);
-ListedRows FinderRows(const std::vector<ListedSale>& sales);
+// An invoice's profit: its net total less its VAT less its buying value; nothing when one of the
+// three is missing.
+std::optional<ShownAmount> ShownProfit(const ListedSale& sale);
 
 // The inquiry's totals of the rows as shown.
 struct InquiryTotals {
     Currency sales, vat, profit;
     Currency cash, credit, electronic;  // the sales split by the pay-kind word
 };
-InquiryTotals InquiryTotalsOf(const ListedRows& rows);
+
+// The rows of the grids, each cell as the list shows it, and the totals of those cells.
+ListedRows InquiryRows(const std::vector<ListedSale>& sales, InquiryTotals* totals = nullptr);
+ListedRows FinderRows(const std::vector<ListedSale>& sales, Currency* profitTotal = nullptr);
 
 // The split of Label8: "(مبيعات نقدية : 1,250.50  مبيعات آجلة : 0.00  مبيعات الدفع الإلكتروني : 0 )".
 QString PayKindSplitText(const InquiryTotals& totals);

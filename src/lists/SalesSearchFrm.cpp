@@ -162,8 +162,9 @@ void SalesSearchFrm::ownerButton1_Click() {
         SalesListStore::Found found = SalesListStore(db()).search(filter());
         FGOrder();
         if (found.sales.empty()) return;
-        FillListGrid(FG, model_, FinderRows(found.sales));
-        Totallbl->setText(SumListColumn(model_->rows(), FinderCol::Profit).toString());
+        Currency profits;
+        FillListGrid(FG, model_, FinderRows(found.sales, &profits));
+        Totallbl->setText(profits.toString());
     });
 }
 
