@@ -82,9 +82,22 @@ QStringList tableColumns(Database& db, const QString& table) {
 }
 
 CompanyHeader readCompanyHeader(Database& db) {
-    Query q = db.query(QStringLiteral("SELECT Company, Address, Tel FROM Setup ORDER BY rowid LIMIT 1"));
+    Query q = db.query(QStringLiteral("SELECT Company, Address, Tel, TaxNo FROM Setup ORDER BY rowid LIMIT 1"));
     if (!q.next()) throw ReportError(QStringLiteral("The company data is missing: Setup holds no row"));
-    return {q.toText(0), q.toText(1), q.toText(2)};
+    const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.toText(column); };
+    return {text(0), text(1), text(2), text(3)};
+}
+
+void fillLetterhead(Layout& layout, const CompanyHeader& header) {
+    const FilledParts& parts = layout.parts;
+    if (!parts.company.isEmpty()) layout.setCaption(parts.company, header.company);
+    if (!parts.address.isEmpty()) layout.setCaption(parts.address, header.address);
+    if (!parts.tel.isEmpty()) layout.setCaption(parts.tel, header.tel);
+    if (!parts.taxNo.isEmpty()) layout.setCaption(parts.taxNo, QStringLiteral("الرقم الضريبي: ") + header.taxNo);
+}
+
+void placeLogo(Layout& layout) {
+    if (!layout.parts.logo.isEmpty() && QFile::exists(logoPath())) layout.setPictureFile(layout.parts.logo, logoPath());
 }
 
 std::optional<QString> staffUserName(Database& db, qint64 staffId) {
@@ -102,15 +115,14 @@ std::optional<ReportRows> prepareReport(Layout& layout, const ReportPrint& print
     ReportRows rows = readTable(database, print.scratchTable, print.orderBy);
     if (rows.empty()) return std::nullopt;
 
-    if (!print.companyLabel.isEmpty() || !print.addressLabel.isEmpty() || !print.telLabel.isEmpty()) {
-        const CompanyHeader header = readCompanyHeader(database);
-        if (!print.companyLabel.isEmpty()) layout.setCaption(print.companyLabel, header.company);
-        if (!print.addressLabel.isEmpty()) layout.setCaption(print.addressLabel, header.address);
-        if (!print.telLabel.isEmpty()) layout.setCaption(print.telLabel, header.tel);
+    if (print.letterhead) {
+        const FilledParts& parts = layout.parts;
+        if (!parts.company.isEmpty() || !parts.address.isEmpty() || !parts.tel.isEmpty() || !parts.taxNo.isEmpty())
+            fillLetterhead(layout, readCompanyHeader(database));
+        placeLogo(layout);
     }
-    if (!print.logoImage.isEmpty() && QFile::exists(logoPath())) layout.setPictureFile(print.logoImage, logoPath());
-    if (!print.userLabel.isEmpty()) {
-        if (const auto name = staffUserName(database, session().CurrentStaffId)) layout.setCaption(print.userLabel, *name);
+    if (print.user && !layout.parts.user.isEmpty()) {
+        if (const auto name = staffUserName(database, session().CurrentStaffId)) layout.setCaption(layout.parts.user, *name);
     }
     if (print.fill) print.fill(layout, rows);
     return rows;
