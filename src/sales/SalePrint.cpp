@@ -36,10 +36,6 @@ QString plain(double value) { return plainNumberText(value); }
 QString percentOf(double value) { return plain(value) + u'%'; }
 QString rateText(double rate) { return plain(rate) + QStringLiteral(" %"); }
 
-// The sum of two stored amounts, kept exact to the ten-thousandth.
-double exactSum(double a, double b) { return (Currency::fromDouble(a) + Currency::fromDouble(b)).toDouble(); }
-double exactDifference(double a, double b) { return (Currency::fromDouble(a) - Currency::fromDouble(b)).toDouble(); }
-
 const QString kDesignTitle = QStringLiteral("فاتورة رقم :");
 const QString kEstimateTitle = QStringLiteral("عرض أسعار");
 
@@ -56,7 +52,11 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
         "SELECT id, InvNo, DateofSale, STime, CustomerId, PayKind, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, "
         "Rem_Amount, Pure_Amount, Employee_Name, Estimate, Bank, "
         "(SELECT sum(Amount) FROM Components WHERE SellComputer_id = s.id), "
-        "(SELECT Tax_add FROM Setup ORDER BY rowid LIMIT 1) "
+        "(SELECT Tax_add FROM Setup ORDER BY rowid LIMIT 1), "
+        "(SELECT total(c.TotalSum) FROM Components AS c JOIN Products AS p ON p.id = c.Component_id "
+        " WHERE c.SellComputer_id = s.id AND p.ExpChk = 1), "
+        "(SELECT total(c.addvaluetax) FROM Components AS c JOIN Products AS p ON p.id = c.Component_id "
+        " WHERE c.SellComputer_id = s.id AND p.ExpChk = 1) "
         "FROM Sell_Computer AS s WHERE id = ?"));
     q.bind(1, sellId);
     if (!q.next()) return std::nullopt;
@@ -80,7 +80,31 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
     inv.hasQuantity = !q.isNull(16);
     inv.quantity = q.toDouble(16);
     inv.shopVatRate = q.toDouble(17);
+    inv.grossOnTop = q.toDouble(18);
+    inv.vatOnTop = q.toDouble(19);
     return inv;
+}
+
+SaleFigures PrintedFigures(const SalePrintInvoice& inv) {
+    const auto cents = [](double value) { return Currency::fromDouble(ParseAmount(FormatAmount(value))); };
+    const Currency gross = cents(inv.amount);
+    // The VAT the stored gross holds: the on-top lines carry their own; with prices including
+    // VAT the other lines contain theirs, at the invoice's rate or as the amount typed.
+    Currency held = cents(inv.vatOnTop);
+    if (inv.pricesIncludeTax) {
+        const double others = (gross - cents(inv.grossOnTop)).toDouble();
+        if (!inv.tributePercent)
+            held += cents(inv.tribute);
+        else if (inv.tribute != -100)
+            held += cents(others * inv.tribute / (100 + inv.tribute));
+    }
+    SaleFigures f;
+    f.gross = gross - held;
+    f.vat = cents(inv.vat);
+    f.net = cents(inv.net);
+    f.sum = f.gross + f.vat;
+    f.discount = f.sum - f.net;
+    return f;
 }
 
 QString PayKindWord(int payKind) {
@@ -171,31 +195,28 @@ Layout SaleLayout(SalePaper paper) { return paper == SalePaper::A4 ? Sale1Layout
 
 namespace {
 
-// The figures of the footer, the one VAT total of the invoice on every line that shows VAT.
+// The footer's figures, which add up as printed; the one VAT total of the invoice on every line
+// that shows VAT. The rate and discount-rate labels and the text forms are each layout's own.
 void fillAmounts(Layout& l, SalePaper paper, const SalePrintInvoice& inv) {
-    const double A = inv.amount, D = inv.rebate, P = inv.net, R = inv.vat;
-    const double r = inv.shownRate();
+    const SaleFigures f = PrintedFigures(inv);
     const bool inc = inv.pricesIncludeTax;
-    l.setCaption(QStringLiteral("Totallbl"), FormatAmount(A));
-    // VAT line. Prices with VAT already hold it: the sum before discount is the gross itself.
+    const auto amount = [](Currency c) { return FormatAmount(c.toDouble()); };
     if (paper == SalePaper::A4) {
-        l.setCaption(QStringLiteral("TPerlbl"), inc ? rateText(r) : inv.tributePercent ? percentOf(inv.tribute) : QString());
-        l.setCaption(QStringLiteral("Tributelbl"), FormatAmount(R));
+        l.setCaption(QStringLiteral("TPerlbl"), inc                  ? rateText(inv.shownRate())
+                                                : inv.tributePercent ? percentOf(inv.tribute)
+                                                                     : QString());
+        l.setCaption(QStringLiteral("Totallbl"), amount(f.gross));
+        l.setCaption(QStringLiteral("Tributelbl"), amount(f.vat));
     } else {
-        l.setCaption(QStringLiteral("TPerlbl"), rateText(r));
-        l.setCaption(QStringLiteral("Tributelbl"), inc ? FormatAmount(R) : plain(R));
-        if (inc) l.setCaption(QStringLiteral("Totallbl"), plain(exactDifference(P, R)));
+        l.setCaption(QStringLiteral("TPerlbl"), rateText(inv.shownRate()));
+        l.setCaption(QStringLiteral("Totallbl"), inc ? plain(f.gross.toDouble()) : amount(f.gross));
+        l.setCaption(QStringLiteral("Tributelbl"), inc ? amount(f.vat) : plain(f.vat.toDouble()));
     }
-    l.setCaption(QStringLiteral("Sumlbl"), FormatAmount(inc ? A : exactSum(A, R)));
-    if (inv.rebatePercent) {
-        l.setCaption(QStringLiteral("RPerlbl"), percentOf(D));
-        l.setCaption(QStringLiteral("Rebatelbl"), FormatAmount(A * D / 100));
-    } else {
-        l.setCaption(QStringLiteral("RPerlbl"), QString());
-        l.setCaption(QStringLiteral("Rebatelbl"), FormatAmount(D));
-    }
-    l.setCaption(QStringLiteral("Purelbl"), FormatAmount(P));
-    l.setCaption(QStringLiteral("Horoflbl"), AmountInWords(P));
+    l.setCaption(QStringLiteral("Sumlbl"), amount(f.sum));
+    l.setCaption(QStringLiteral("RPerlbl"), inv.rebatePercent ? percentOf(inv.rebate) : QString());
+    l.setCaption(QStringLiteral("Rebatelbl"), amount(f.discount));
+    l.setCaption(QStringLiteral("Purelbl"), amount(f.net));
+    l.setCaption(QStringLiteral("Horoflbl"), AmountInWords(f.net.toDouble()));
     if (inv.hasQuantity) l.setCaption(QStringLiteral("TotalProlbl"), plain(inv.quantity));
 }
 

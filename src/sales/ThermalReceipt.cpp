@@ -78,22 +78,17 @@ std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOp
         l.setCaption(QStringLiteral("InvNo"), inv.number);
         l.setCaption(QStringLiteral("Datelbl"), Platform::instance().today().toString(QStringLiteral("yyyy/MM/dd")));
 
-        // The one VAT total of the invoice, in both price modes.
-        const double r = inv.shownRate();
-        l.setCaption(QStringLiteral("Rlbl"), plainNumberText(inv.rebate));
-        l.setCaption(QStringLiteral("TPlbl"), FormatAmount(inv.net));
-        l.setCaption(QStringLiteral("Label30"),
-                     QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة (") + plainNumberText(r) + QStringLiteral("%)"));
-        if (inv.pricesIncludeTax) {
-            l.setCaption(QStringLiteral("lbl5"), FormatAmount(inv.vat));
-            l.setCaption(QStringLiteral("lbl52"), FormatAmount(inv.vat));
-            l.setCaption(QStringLiteral("Totallbl"),
-                         FormatAmount((Currency::fromDouble(inv.net) - Currency::fromDouble(inv.vat)).toDouble()));
-        } else {
-            l.setCaption(QStringLiteral("lbl5"), plainNumberText(inv.vat));
-            l.setCaption(QStringLiteral("lbl52"), plainNumberText(inv.vat));
-            l.setCaption(QStringLiteral("Totallbl"), FormatAmount(inv.amount));
-        }
+        // The figures add up as printed: total - discount + VAT = net, in both price modes,
+        // with the one VAT total of the invoice on both VAT lines.
+        const SaleFigures f = PrintedFigures(inv);
+        const QString vat = inv.pricesIncludeTax ? FormatAmount(f.vat.toDouble()) : plainNumberText(f.vat.toDouble());
+        l.setCaption(QStringLiteral("Totallbl"), FormatAmount(f.gross.toDouble()));
+        l.setCaption(QStringLiteral("Rlbl"), plainNumberText(f.discount.toDouble()));
+        l.setCaption(QStringLiteral("lbl5"), vat);
+        l.setCaption(QStringLiteral("lbl52"), vat);
+        l.setCaption(QStringLiteral("TPlbl"), FormatAmount(f.net.toDouble()));
+        l.setCaption(QStringLiteral("Label30"), QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة (") +
+                                                    plainNumberText(inv.shownRate()) + QStringLiteral("%)"));
         l.setVisible(QStringLiteral("Label29"), inv.pricesIncludeTax);
         if (inv.hasQuantity) l.setCaption(QStringLiteral("TotalProlbl"), plainNumberText(inv.quantity));
 
