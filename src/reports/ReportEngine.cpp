@@ -262,6 +262,8 @@ QSizeF Report::paperTwips() const { return d->paper; }
 double Report::scale() const { return d->scale; }
 
 void Report::paint(QPrinter* printer) {
+    // A receipt is always its roll, whatever paper a print dialog or page setup has chosen since.
+    if (d->layout.paper == Paper::Roll80) applyLayoutPaper(*printer, *this);
     const QRectF full = printer->pageLayout().fullRect(QPageLayout::Point);
     const QSizeF paper(full.width() * kTwipsPerPoint, full.height() * kTwipsPerPoint);
     d->paginate(paper);
@@ -299,7 +301,7 @@ QSizeF layoutPaperTwips(const Layout& layout) {
     return size;
 }
 
-void setupPrinter(QPrinter& printer, Report& report) {
+void applyLayoutPaper(QPrinter& printer, Report& report) {
     const Layout& layout = report.layout();
     QSizeF twips = layoutPaperTwips(layout);
     // Only a roll must be laid out to know its length; painting lays every report out anyway.
@@ -319,7 +321,11 @@ void setupPrinter(QPrinter& printer, Report& report) {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
                                       QPageLayout::Millimeter));
-    if (!layout.title.isEmpty()) printer.setDocName(layout.title);
+}
+
+void setupPrinter(QPrinter& printer, Report& report) {
+    applyLayoutPaper(printer, report);
+    if (!report.layout().title.isEmpty()) printer.setDocName(report.layout().title);
 }
 
 void renderPdf(const Layout& layout, const ReportRows& rows, const QString& path) {

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <ctime>
 
 #include "SalePrintFixture.h"
 #include "documents/SaleQrRead.h"
@@ -192,6 +194,7 @@ private slots:
         setShop();
     }
     void cleanup() {
+        tzset();  // back to the zone of the run
         unloadAllForms();
         platform.reset();
         folder.reset();
@@ -258,6 +261,9 @@ private slots:
         QFETCH(QString, qrVat);
         const FixtureInvoice invoice = addFixtureInvoice(inc);
         session().PricesIncludeTax = !inc;
+        // A shop at UTC+3: the code's time stamp is the sale's time in UTC.
+        ScopedEnv tz("TZ", "<+03>-3");
+        tzset();
         const Filled f = fill(kind, invoice.id);
         QVERIFY(f.rows);
         for (const QString& pair : captions) {
@@ -275,7 +281,7 @@ private slots:
         const QString qr = zxingRead(f.layout.control(qrControl(kind)).picture, ZXing::BarcodeFormat::QRCode);
         QCOMPARE(qr, zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode));
         QCOMPARE(qrValue(qr, 1), QByteArray("متجر"));
-        QCOMPARE(qrValue(qr, 3), QByteArray("2024-11-06T14:05:09Z"));
+        QCOMPARE(qrValue(qr, 3), QByteArray("2024-11-06T11:05:09Z"));
         QCOMPARE(qrValue(qr, 4), QByteArray(inc ? "1100.00" : "1265.00"));
         QCOMPARE(qrValue(qr, 5), qrVat.toLatin1());
         QCOMPARE(zxingRead(f.layout.control(barcodeControl(kind)).picture, ZXing::BarcodeFormat::Code39),
@@ -587,6 +593,32 @@ private slots:
         QCOMPARE(tp->messages.size(), shown ? 0 : 1);
         if (!shown) QCOMPARE(tp->last().icon, MsgIcon::Critical);
         if (shown) QVERIFY(pdfText(tp->previewPdf).contains(QStringLiteral("1,265.00")));
+    }
+
+    // The receipt's page is the 80 mm roll in the preview and on a printer whose dialog chose
+    // Letter paper, as long as the receipt and no longer.
+    void receiptIsTheRoll() {
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        const auto pageSize = [](const QString& pdf) {
+            const QString info = runTool(QStringLiteral("pdfinfo"), {pdf}).text();
+            const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+            return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+        };
+        QCOMPARE(PrintThermalReceipt(invoice.id), PrintOutcome::Shown);
+        const QSizeF previewed = pageSize(tp->previewPdf);
+        QVERIFY2(qAbs(previewed.width() - 226.77) < 0.5 && previewed.height() > 300 && previewed.height() < 841,
+                 qPrintable(QStringLiteral("%1 x %2").arg(previewed.width()).arg(previewed.height())));
+
+        const Filled f = fill(Thermal, invoice.id);
+        Report report(f.layout, *f.rows);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath(QStringLiteral("receipt-on-letter.pdf")));
+        setupPrinter(printer, report);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        report.paint(&printer);
+        QCOMPARE(pageSize(printer.outputFileName()), previewed);
+        QVERIFY(pdfText(printer.outputFileName()).contains(QStringLiteral("1,265.00")));
     }
 
     // No invoice, or an invoice without lines: nothing shown, no message.
