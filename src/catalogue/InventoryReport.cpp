@@ -9,7 +9,13 @@ namespace tirvex {
 
 using namespace reports;
 
-Layout InventoryLayout() { return loadLayout(QStringLiteral("Inventory_RPT")); }
+namespace {
+
+const QString kLayout = QStringLiteral("Inventory_RPT");
+
+}  // namespace
+
+Layout InventoryLayout() { return loadLayout(kLayout); }
 
 PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals, const QString& lastHeading) {
     ReportPrint print;
@@ -35,7 +41,7 @@ PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals,
         layout.setCaption(QStringLiteral("Label27"), shown(totals.selling));
         for (const char* shown : {"Label24", "Label25", "Label26", "Label27"}) layout.setVisible(QLatin1String(shown), true);
     };
-    return printReport(InventoryLayout(), print);
+    return printReport(kLayout, print);
 }
 
 }  // namespace tirvex

@@ -7,6 +7,12 @@ namespace tirvex {
 
 using namespace reports;
 
+namespace {
+
+const QString kLayout = QStringLiteral("SanadRPT");
+
+}  // namespace
+
 QString SanadPeriodTitle(const QString& caption, const QString& name, const QDate& from, const QDate& to) {
     const QString format = QStringLiteral("yyyy/MM/dd");
     const QString blank = QStringLiteral(" ");
@@ -14,7 +20,7 @@ QString SanadPeriodTitle(const QString& caption, const QString& name, const QDat
            QStringLiteral(" إلى الفترة ") + blank + to.toString(format);
 }
 
-Layout SanadLayout() { return loadLayout(QStringLiteral("SanadRPT")); }
+Layout SanadLayout() { return loadLayout(kLayout); }
 
 ReportPrint SanadReport(const SanadPrint& sanad) {
     ReportPrint print;
@@ -32,6 +38,6 @@ ReportPrint SanadReport(const SanadPrint& sanad) {
     return print;
 }
 
-PrintOutcome PrintSanad(const SanadPrint& print) { return printReport(SanadLayout(), SanadReport(print)); }
+PrintOutcome PrintSanad(const SanadPrint& print) { return printReport(kLayout, SanadReport(print)); }
 
 }  // namespace tirvex

@@ -10,7 +10,13 @@ namespace tirvex {
 
 using namespace reports;
 
-Layout VoucherLayout() { return loadLayout(QStringLiteral("EsalRPT")); }
+namespace {
+
+const QString kLayout = QStringLiteral("EsalRPT");
+
+}  // namespace
+
+Layout VoucherLayout() { return loadLayout(kLayout); }
 
 ReportPrint VoucherReport(const VoucherPrintData& data) {
     const bool receipt = data.book == VoucherBook::Receipt;
@@ -42,6 +48,6 @@ ReportPrint VoucherReport(const VoucherPrintData& data) {
     return print;
 }
 
-PrintOutcome PrintVoucher(const VoucherPrintData& data) { return printReport(VoucherLayout(), VoucherReport(data)); }
+PrintOutcome PrintVoucher(const VoucherPrintData& data) { return printReport(kLayout, VoucherReport(data)); }
 
 }  // namespace tirvex

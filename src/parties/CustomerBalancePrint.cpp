@@ -8,12 +8,18 @@ namespace tirvex {
 
 using namespace reports;
 
+namespace {
+
+const QString kLayout = QStringLiteral("CustBalance");
+
+}  // namespace
+
 QVariant shownBalance(const QString& text) {
     if (text.trimmed().isEmpty()) return QVariant();
     return ParseAmount(text, false);
 }
 
-Layout CustBalanceLayout() { return loadLayout(QStringLiteral("CustBalance")); }
+Layout CustBalanceLayout() { return loadLayout(kLayout); }
 
 PrintOutcome PrintCustomerBalances(const GridText& list, bool unpaidTitle) {
     ReportPrint print;
@@ -38,7 +44,7 @@ PrintOutcome PrintCustomerBalances(const GridText& list, bool unpaidTitle) {
         layout.setCaption(QStringLiteral("Totallbl"), any ? total.toString() : QString());
         if (unpaidTitle) layout.setCaption(QStringLiteral("Label10"), kUnpaidTitle);
     };
-    return printReport(CustBalanceLayout(), print);
+    return printReport(kLayout, print);
 }
 
 ListExportSource CustomerBalanceExportSource() {

@@ -9,7 +9,13 @@ namespace tirvex {
 
 using namespace reports;
 
-Layout CompaniesLayout() { return loadLayout(QStringLiteral("CompaniesRPT")); }
+namespace {
+
+const QString kLayout = QStringLiteral("CompaniesRPT");
+
+}  // namespace
+
+Layout CompaniesLayout() { return loadLayout(kLayout); }
 
 PrintOutcome PrintSupplierList(const GridText& list) {
     ReportPrint print;
@@ -35,7 +41,7 @@ PrintOutcome PrintSupplierList(const GridText& list) {
         }
         layout.setCaption(QStringLiteral("Totallbl"), any ? total.toString() : QString());
     };
-    return printReport(CompaniesLayout(), print);
+    return printReport(kLayout, print);
 }
 
 }  // namespace tirvex

@@ -9,6 +9,7 @@
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "reports/LayoutFile.h"
 #include "reports/ReportEngine.h"
 
 Q_LOGGING_CATEGORY(lcReports, "tirvex.reports")
@@ -128,23 +129,39 @@ std::optional<ReportRows> prepareReport(Layout& layout, const ReportPrint& print
     return rows;
 }
 
-PrintOutcome printReport(Layout layout, const ReportPrint& print) {
+namespace {
+
+// The pattern from a layout that `design` gives, every failure shown in an error box.
+template <class Design>
+PrintOutcome printWith(const QString& name, Design&& design, const ReportPrint& print) {
     try {
+        Layout layout = design();
         const std::optional<ReportRows> rows = prepareReport(layout, print);
         if (!rows) return PrintOutcome::NoRows;
         preview(layout, *rows);
         return PrintOutcome::Shown;
     } catch (const DbError& e) {
-        qCWarning(lcReports) << "print of" << layout.name << "failed:" << e.message() << e.sql();
+        qCWarning(lcReports) << "print of" << name << "failed:" << e.message() << e.sql();
         showError(e.message());
     } catch (const ReportError& e) {
-        qCWarning(lcReports) << "print of" << layout.name << "failed:" << e.message();
+        qCWarning(lcReports) << "print of" << name << "failed:" << e.message();
         showError(e.message());
     } catch (const std::exception& e) {
-        qCWarning(lcReports) << "print of" << layout.name << "failed:" << e.what();
+        qCWarning(lcReports) << "print of" << name << "failed:" << e.what();
         showError(QString::fromUtf8(e.what()));
     }
     return PrintOutcome::Failed;
+}
+
+}  // namespace
+
+PrintOutcome printReport(Layout layout, const ReportPrint& print) {
+    const QString name = layout.name;
+    return printWith(name, [&layout] { return std::move(layout); }, print);
+}
+
+PrintOutcome printReport(const QString& layoutName, const ReportPrint& print) {
+    return printWith(layoutName, [&layoutName] { return loadLayout(layoutName); }, print);
 }
 
 }  // namespace tirvex::reports

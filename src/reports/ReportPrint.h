@@ -82,6 +82,8 @@ enum class PrintOutcome { Shown, NoRows, Failed };
 
 // Shows `layout` through the pattern; the layout is the caller's fresh copy.
 PrintOutcome printReport(Layout layout, const ReportPrint& print);
+// The same with the layout file of that name (a layout that cannot be read is a failure shown).
+PrintOutcome printReport(const QString& layoutName, const ReportPrint& print);
 
 // The same, up to the point of showing: returns the rows and leaves the filled layout in `layout`,
 // or nothing when there is no row. Throws on failure (DbError, ReportError).

@@ -188,10 +188,15 @@ std::vector<QVariantList> saleRows(const std::vector<SaleLine>& lines) {
 
 }  // namespace
 
-Layout Sale1Layout() { return loadLayout(QStringLiteral("Sale1RPT")); }
-Layout Sale2Layout() { return loadLayout(QStringLiteral("Sale2RPT")); }
+namespace {
 
-Layout SaleLayout(SalePaper paper) { return paper == SalePaper::A4 ? Sale1Layout() : Sale2Layout(); }
+QString saleLayoutName(SalePaper paper) { return paper == SalePaper::A4 ? QStringLiteral("Sale1RPT") : QStringLiteral("Sale2RPT"); }
+
+}  // namespace
+
+Layout Sale1Layout() { return loadLayout(saleLayoutName(SalePaper::A4)); }
+Layout Sale2Layout() { return loadLayout(saleLayoutName(SalePaper::A5)); }
+Layout SaleLayout(SalePaper paper) { return loadLayout(saleLayoutName(paper)); }
 
 namespace {
 
@@ -315,7 +320,7 @@ PrintOutcome PrintSaleInvoice(qint64 sellId, SalePaper paper, const SalePrintOpt
         return PrintOutcome::Failed;
     }
     if (!print) return PrintOutcome::NoRows;
-    return printReport(SaleLayout(paper), *print);
+    return printReport(saleLayoutName(paper), *print);
 }
 
 }  // namespace tirvex

@@ -35,13 +35,15 @@ void tolerant(const char* step, F&& f) {
     }
 }
 
+const QString kLayout = QStringLiteral("Mini");
+
 const QStringList kReceiptColumns{QStringLiteral("M"),            QStringLiteral("Product"),
                                   QStringLiteral("Selling_Value"), QStringLiteral("Component_No"),
                                   QStringLiteral("addvaluetax"),   QStringLiteral("taxamount")};
 
 }  // namespace
 
-Layout MiniLayout() { return loadLayout(QStringLiteral("Mini")); }
+Layout MiniLayout() { return loadLayout(kLayout); }
 
 std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOptions& options) {
     const std::optional<SalePrintInvoice> invoice = ReadSalePrintInvoice(sellId);
@@ -124,7 +126,7 @@ PrintOutcome PrintThermalReceipt(qint64 sellId, const SalePrintOptions& options)
         return PrintOutcome::Failed;
     }
     if (!print) return PrintOutcome::NoRows;
-    return printReport(MiniLayout(), *print);
+    return printReport(kLayout, *print);
 }
 
 }  // namespace tirvex

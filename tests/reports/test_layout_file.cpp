@@ -193,6 +193,18 @@ private slots:
         QCOMPARE(second.caption("Label10"), QStringLiteral("المخزون بصالة المبيعات"));
         QVERIFY(!second.control("Label24").visible);
         QVERIFY_THROWS_EXCEPTION(ReportError, loadLayout("NoSuch_RPT"));
+
+        // Printed by name, a layout that is not there is a failure shown, not a crash.
+        test::TestFolder folder;
+        test::ScopedTestPlatform platform;
+        ReportPrint print;
+        print.scratchTable = "Sales_XML";
+        print.columns = QStringList{"Employee"};
+        print.rows = {{"x"}};
+        QCOMPARE(printReport(QStringLiteral("NoSuch_RPT"), print), PrintOutcome::Failed);
+        QCOMPARE(platform->previews, 0);
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->messages[0].icon, MsgIcon::Critical);
     }
 
     // What goes wrong in a hand-written file is refused with the file's name and the fault.
