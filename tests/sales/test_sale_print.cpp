@@ -122,9 +122,9 @@ qint64 storeInvoice(bool pricesIncludeTax, const QString& lines, const QString& 
     std::vector<Line> stored;
     std::vector<TotalsLine> totals;
     const double rate = 15;
-    for (const QString& spec : lines.split(u',', Qt::SkipEmptyParts)) {
-        const bool onTop = spec.trimmed().endsWith(u'+');
-        const QStringList pq = spec.trimmed().remove(u'+').split(u'x');
+    for (const QString& entry : lines.split(u',', Qt::SkipEmptyParts)) {
+        const bool onTop = entry.trimmed().endsWith(u'+');
+        const QStringList pq = entry.trimmed().remove(u'+').split(u'x');
         const double price = pq[0].toDouble(), quantity = pq[1].toDouble();
         Line l{insertRow(QStringLiteral("INSERT INTO Products (Product, Available, ExpChk) VALUES (?, 10, ?)"),
                          {QStringLiteral("Item %1").arg(stored.size() + 1), onTop ? 1 : 0}),
