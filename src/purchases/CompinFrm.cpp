@@ -37,7 +37,10 @@
 #include "documents/StockValues.h"
 #include "documents/WorkingSerials.h"
 #include "mainwindow/Commands.h"
+#include "documents/LineMaths.h"
+#include "money/VoucherPrefill.h"
 #include "purchases/PurchaseGrid.h"
+#include "purchases/PurchasePrint.h"
 #include "purchases/PurchaseStore.h"
 #include "purchases/PurchaseTotals.h"
 
@@ -383,6 +386,9 @@ QWidget* CompinFrm::buildButtons() {
 
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
     connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
     connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
     connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kPurchaseSearchForm); }); });
     const auto grey = [this] { ownerButton5->setEnabled(hasNamedCommand(kPurchaseSearchForm)); };
@@ -480,14 +486,23 @@ void CompinFrm::UpDown2_DownClick() { guarded([&] { totals_->stepDown(); }); }
 // ---- opening, reset and unload ----
 
 void CompinFrm::Form_Load() {
+    // The hand-off is copied now: what another window sets later never changes this form.
+    const Session& s = session();
+    const bool edit = s.DocEditMode == -1;
+    loadAs(edit ? s.CurrentCompinId : 0, edit);
+}
+
+void CompinFrm::openPurchase(qint64 id) { loadAs(id, true); }
+
+void CompinFrm::loadAs(qint64 id, bool edit) {
     guarded([&] {
         move(x(), 0);
         CenterChild(this);
         RemoveCloseMenu(this);
         Session& s = session();
-        // The saved purchase opens with the purchase save; until then every opening is a new purchase.
         editingSaved_ = false;
         openedCompinId_ = 0;
+        snapshot_.clear();
         ReceNotxt->setText(PurchaseStore(db()).nextPurchaseNumber());
         FGOrder();
         PrepareForm();
@@ -502,7 +517,82 @@ void CompinFrm::Form_Load() {
             totals_->setTributePercent(true);
             totals_->setText(PurchaseTotals::Tributetxt, storedNumber(setup.value(0)));
         }
+        if (edit) loadSaved(id);
     });
+}
+
+void CompinFrm::loadSaved(qint64 id) {
+    const PurchaseOpenResult o = PurchaseStore(db()).open(id);
+    // A failed read leaves the new purchase: a part of the stored one would lose the rest at its save.
+    if (!o.ok) return;
+    editingSaved_ = true;
+    openedCompinId_ = id;
+    Userlbl->clear();
+    if (o.headerFound) {
+        ReceNotxt->setText(o.number);
+        Userlbl->setText(o.userLine);
+        if (!o.supplierFound) {
+            refuse(kPurchaseSupplierGoneText);
+            SaveBut->setEnabled(false);
+            DeleteBut->setEnabled(false);
+            return;
+        }
+        Companytxt->selectEntry(std::max(0, Companytxt->indexOfId(o.supplierId)));
+        if (o.branchId != 0) {
+            Option2->setChecked(true);
+            Option2_Click();
+            if (o.storeFound) Branchtxt->setCurrentIndex(std::max(0, Branchtxt->findData(o.branchId)));
+        } else {
+            Option1->setChecked(true);
+            Option1_Click();
+        }
+        DTPurchase->setDate(o.date);
+        Paymenttxt->setCurrentIndex(o.payKind);
+        Paymenttxt_Click();
+        PPtxt->setText(LineMaths::plainText(o.creditDays));
+        PayedChk->setChecked(o.payed);
+        if (o.payedDate.isValid()) DTPayed->setDate(o.payedDate);
+        totals_->setText(PurchaseTotals::Totallbl, FormatAmount(o.total));
+    }
+    FGOrder();
+    if (o.lines.empty()) return;
+    LineGridModel& lines = *FG->lines();
+    const int n = int(o.lines.size());
+    lines.setRows(n + 1);
+    QString colour = kWhiteRow;
+    Currency subtotal;
+    double shares = 0;
+    for (int r = 1; r <= n; ++r) {
+        const PurchaseOpenLine& l = o.lines[std::size_t(r - 1)];
+        QStringList cells(PurchaseCol::Count, QString());
+        cells[PurchaseCol::No] = QString::number(r);
+        cells[PurchaseCol::Id] = QString::number(l.productId);
+        cells[PurchaseCol::Product] = l.product;
+        cells[PurchaseCol::Quantity] = l.quantity;
+        cells[PurchaseCol::Price] = FormatAmount(l.price);
+        cells[PurchaseCol::Cost] = FormatAmount(l.cost);
+        cells[PurchaseCol::Total] = FormatAmount(l.total);
+        // A line without quantity has no unit cost.
+        cells[PurchaseCol::UnitCost] = l.amount == 0 ? QString() : FormatAmount((l.total + l.cost) / l.amount);
+        cells[PurchaseCol::Serial] = QString::number(r);
+        lines.setLine(r, cells);
+        lines.setColour(r, colour);
+        colour = nextRowColour(colour);
+        for (const QString& serial : l.serials) serials_->addRow(r, l.productId, l.product, serial);
+        subtotal += Currency::fromDouble(ParseAmount(cells[PurchaseCol::Total]));
+        shares = ParseAmount(FormatAmount(shares + ParseAmount(cells[PurchaseCol::Cost])));
+    }
+    serials_->setCmpIndexCounter(n);
+    snapshot_ = o.snapshot;
+    // The grid is still disabled: the expenses are not spread again and the stored figures stay.
+    totals_->setText(PurchaseTotals::Costtxt, FormatAmount(shares));
+    totals_->setStoredFigures(subtotal.toString(), o.vat);
+    setGridEnabled(true);
+    PrintBut->show();
+    UpdatePriceBut->show();
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
 }
 
 void CompinFrm::FGOrder() {
@@ -593,6 +683,7 @@ void CompinFrm::NewBut2_Click() {
     session().DocEditMode = 0;
     editingSaved_ = false;
     openedCompinId_ = 0;
+    snapshot_.clear();
     ReceNotxt->setText(PurchaseStore(db()).nextPurchaseNumber());
     FGOrder();
     PrepareForm();
@@ -831,5 +922,93 @@ void CompinFrm::ClearBut_Click() {
 void CompinFrm::AllBut_Click() {
     OpenSerialWindow(*serials_, SerialWindowContext{SerialDocument::Purchase, openedCompinId_, {}}, this);
 }
+
+}  // namespace tirvex
+
+namespace tirvex {
+
+// ---- saving, deleting, printing ----
+
+PurchaseInvoice CompinFrm::invoiceFromForm() const {
+    PurchaseInvoice invoice;
+    PurchaseHeader& h = invoice.header;
+    h.supplierId = supplierId();
+    h.supplierName = Companytxt->currentText();
+    h.branchId = storeId();
+    h.date = DTPurchase->date();
+    h.payKind = Paymenttxt->currentIndex() == 1 ? PayKind::Credit : PayKind::Cash;
+    h.creditDays = ParseAmount(PPtxt->text());
+    h.payed = PayedChk->isChecked();
+    h.payedDate = DTPayed->date();
+    h.vat = ParseAmount(totals_->text(PurchaseTotals::Remtxt));
+    h.total = Currency::fromDouble(ParseAmount(totals_->text(PurchaseTotals::Totallbl)));
+    h.chequeNo = Numbertxt->text();
+    h.bank = Banktxt->text();
+    h.chequeDue = DTCheck->date();
+    if (FG->hasLines()) {
+        // A text the currency cannot hold stays out of range, for the save to refuse.
+        const auto amount = [](const QString& text) {
+            const std::optional<double> v = ParseCurrencyAmount(text);
+            return v ? Currency::fromDouble(*v) : Currency::outOfRange();
+        };
+        for (const QStringList& cells : FG->allLines()) {
+            PurchaseLine l;
+            l.productId = qint64(ParseAmount(cells.value(PurchaseCol::Id)));
+            l.product = cells.value(PurchaseCol::Product);
+            l.quantity = ParseAmount(cells.value(PurchaseCol::Quantity));
+            l.price = amount(cells.value(PurchaseCol::Price));
+            l.cost = amount(cells.value(PurchaseCol::Cost));
+            l.total = amount(cells.value(PurchaseCol::Total));
+            for (const WorkingSerialRow& row :
+                 serials_->rowsOfLine(WorkingSerials::groupNumberOf(cells, PurchaseCol::Serial)))
+                l.units << row.serialText();
+            invoice.lines.push_back(std::move(l));
+        }
+    }
+    invoice.editId = editingSaved_ ? openedCompinId_ : 0;
+    invoice.staffId = session().CurrentStaffId;
+    return invoice;
+}
+
+void CompinFrm::SaveBut_Click() {
+    if (supplierId() == 0) {
+        refuse(kChooseSupplierText);
+        Companytxt->setFocus();
+        return;
+    }
+    if (Option2->isChecked() && Branchtxt->currentIndex() <= 0) {
+        refuse(kChooseStoreText);
+        Branchtxt->setFocus();
+        return;
+    }
+    const PurchaseSaveResult result = PurchaseStore(db()).save(invoiceFromForm(), snapshot_);
+    if (result.stored()) switchToEditing(result.purchaseId, result.number, result.snapshot);
+    if (result.closingStepRuns()) {
+        PrintBut->show();
+        UpdatePriceBut->show();
+        SaveBut->setEnabled(false);
+        ExprtDataBut->setEnabled(true);
+    }
+    // Once the purchase is stored: the voucher is a document of its own.
+    if (result.voucher) OpenVoucherFor(*result.voucher);
+}
+
+void CompinFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
+    editingSaved_ = true;
+    openedCompinId_ = id;
+    session().CurrentCompinId = id;
+    if (!number.isEmpty()) ReceNotxt->setText(number);
+    snapshot_ = snapshot;
+    DeleteBut->setEnabled(true);
+}
+
+void CompinFrm::DeleteBut_Click() {
+    if (!editingSaved_) return;
+    const PurchaseDeleteOutcome outcome =
+        PurchaseStore(db()).remove(openedCompinId_, ReceNotxt->text(), snapshot_, session().CurrentStaffId);
+    if (outcome == PurchaseDeleteOutcome::Deleted) NewBut_Click();
+}
+
+void CompinFrm::PrintBut_Click() { PrintPurchase(openedCompinId_); }
 
 }  // namespace tirvex

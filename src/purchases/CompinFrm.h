@@ -5,6 +5,7 @@
 
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
+#include "purchases/PurchaseInvoice.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,9 @@ public:
 
     void FGOrder();
     void PrepareForm();
+    // Opens the stored purchase `id` on this form, as the load step does for an opener's hand-off,
+    // without touching the process-wide values.
+    void openPurchase(qint64 id);
 
     void NewBut_Click();
     void NewBut2_Click();
@@ -59,6 +63,15 @@ public:
     void FG_Click(int row);
     void ClearBut_Click();
     void AllBut_Click();
+
+    // Stores the purchase on screen: a new one, or the changes to the one the form edits.
+    void SaveBut_Click();
+    void DeleteBut_Click();
+    void PrintBut_Click();
+    // The purchase as the save reads it: the boxes, the grid and the working serial list, once.
+    PurchaseInvoice invoiceFromForm() const;
+    // The lines of the stored purchase on the form, as opened or last saved (empty for a new one).
+    const DocumentSnapshot& snapshot() const { return snapshot_; }
 
     ProductChoice& choice() { return *choice_; }
     LineGrid& grid() { return *FG; }
@@ -184,6 +197,10 @@ private:
     void clearEntry();
     void writeLine(int row, const QStringList& cells, bool paint);
     void fillStockValues();
+    // The load step: a new purchase, then, when `edit`, the stored purchase `id`.
+    void loadAs(qint64 id, bool edit);
+    void loadSaved(qint64 id);
+    void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
 
     ProductChoice* choice_;
     PurchaseTotals* totals_;
@@ -191,6 +208,7 @@ private:
     bool showing_ = false;
     bool editingSaved_ = false;
     qint64 openedCompinId_ = 0;
+    DocumentSnapshot snapshot_;  // what an edit or delete gives back
 };
 
 }  // namespace tirvex

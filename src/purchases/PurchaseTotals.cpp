@@ -56,6 +56,13 @@ void PurchaseTotals::setTributePercent(bool on) {
     dirty_ = true;
 }
 
+void PurchaseTotals::setStoredFigures(const QString& subtotal, const QString& vat) {
+    Batch batch(*this);
+    texts_[TotalCopylbl] = subtotal;
+    texts_[Remtxt] = vat;
+    dirty_ = true;
+}
+
 void PurchaseTotals::validatePrice() { setText(Pricetxt, FormatAmount(ParseAmount(text(Pricetxt)))); }
 
 void PurchaseTotals::stepUp() { setText(Amounttxt, LineMaths::plainText(LineMaths::leadingNumber(text(Amounttxt)) + 1)); }

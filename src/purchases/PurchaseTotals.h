@@ -57,6 +57,10 @@ public:
     void stepUp();
     void stepDown();
 
+    // An opened purchase's stored subtotal and VAT amount, written without the VAT step, so that a
+    // save that changes no line keeps them.
+    void setStoredFigures(const QString& subtotal, const QString& vat);
+
     // Every line's expense share, goods total and unit cost, the subtotal, then the VAT step.
     void recomputeLines();
     // VAT amount and grand total from the subtotal, the VAT box and the "%" tick.
