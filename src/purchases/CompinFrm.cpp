@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -138,19 +139,16 @@ void CompinFrm::build() {
     auto* main = new QVBoxLayout;
     root->addLayout(main, 1);
     root->addWidget(buildButtons());
+    // The grid takes the whole width: its six shown columns are as wide as the form's design.
     main->addWidget(buildHeader());
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(buildPicking(), 2);
-    auto* right = new QVBoxLayout;
-    right->addWidget(buildEntryLine());
+    main->addWidget(buildPicking());
+    main->addWidget(buildEntryLine());
     Frame2 = makeNamed<QFrame>(this, "Frame2");
     auto* gridBox = new QVBoxLayout(Frame2);
     gridBox->setContentsMargins(0, 0, 0, 0);
     FG->setParent(Frame2);
     gridBox->addWidget(FG);
-    right->addWidget(Frame2, 1);
-    middle->addLayout(right, 5);
-    main->addLayout(middle, 1);
+    main->addWidget(Frame2, 1);
     main->addWidget(buildTotals());
     buildHiddenParts();
     bindTotals();
@@ -242,20 +240,21 @@ QWidget* CompinFrm::buildPicking() {
                            QStringLiteral("تسجيل صنف جديد"));
 
     grid->addWidget(Label6, 0, 0);
-    grid->addWidget(Grouptxt, 0, 1, 1, 2);
-    grid->addWidget(Label12, 1, 0);
-    grid->addWidget(Producttxt, 1, 1);
-    grid->addWidget(ownerButton11, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("الباركود"), area), 2, 0);
-    grid->addWidget(ProductIDtxt, 2, 1, 1, 2);
-    grid->addWidget(Label8, 3, 0);
-    grid->addWidget(Availablelbl, 3, 1);
+    grid->addWidget(Grouptxt, 0, 1);
+    grid->addWidget(Label12, 0, 2);
+    grid->addWidget(Producttxt, 0, 3);
+    grid->addWidget(ownerButton11, 0, 4);
+    grid->addWidget(new QLabel(QStringLiteral("الباركود"), area), 1, 0);
+    grid->addWidget(ProductIDtxt, 1, 1);
+    grid->addWidget(Label8, 1, 2);
+    grid->addWidget(Availablelbl, 1, 3);
     auto* scanner = new QHBoxLayout;
     scanner->addWidget(BarCodetxt, 1);
     scanner->addWidget(ownerButton4);
-    grid->addLayout(scanner, 4, 0, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->addLayout(scanner, 0, 5, 2, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 3);
+    grid->setColumnStretch(5, 1);
 
     // Every edit of the barcode box looks its text up: a text that is no barcode clears the line.
     connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this,
@@ -342,6 +341,7 @@ QWidget* CompinFrm::buildTotals() {
     big.setPointSize(14);
     big.setBold(true);
     Totallbl->setFont(big);
+    Totallbl->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("9,999,999.99")));
     Label9 = caption(area, "Label9", QStringLiteral("إجمالي المخزن :"));
     SBlbl = caption(area, "SBlbl", kZero);
     Label14 = caption(area, "Label14", QStringLiteral("\\"));

@@ -82,6 +82,8 @@ private slots:
         mouse = addItem({QStringLiteral("Mouse"), 0, QStringLiteral("2")});
         screen = addItem({QStringLiteral("Screen"), 0, QStringLiteral("3")});
         tp->previewPdf = out.filePath(QStringLiteral("purchase.pdf"));
+        // The printout carries the time it was printed: the test clock holds it still.
+        tp->clock = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
     }
     void cleanup() {
         platform.reset();
@@ -132,7 +134,8 @@ private slots:
         QCOMPARE(q.toInt(0), 3);
         QCOMPARE(q.toText(2), QStringLiteral("500.00"));
 
-        // Printing again gives the same rows.
+        QVERIFY(text.contains(QStringLiteral("10:30:00")));
+        // Printing again gives the same report.
         QCOMPARE(printed(id), text);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PBillRPT")), 3);
     }

@@ -321,6 +321,8 @@ private slots:
                                  "VALUES (?, ?, 1, 100, 100)"),
                   {invoice, productA});
         db().exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE serial = 'SN1'"), {invoice});
+        // A transfer moved SN2 to another store (77); B's units stay where the purchase put them.
+        db().exec(QStringLiteral("UPDATE Serial_Table SET Out_id = 4, BranchID = 77 WHERE serial = 'SN2'"));
 
         // A new price on the line: SN1 stays sold, SN2 in stock, both still this purchase's.
         ui.clickRow(2);
@@ -336,13 +338,29 @@ private slots:
                        {invoice, id}),
                  1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN2' AND PicStatus = 0 AND "
-                                      "Comp_in_id = ?"), {id}),
+                                      "Comp_in_id = ? AND Out_id = 4 AND BranchID = 77"), {id}),
                  1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 5);
 
-        // The delete removes the purchase's own units; the sold one keeps its row for the invoice.
+        // The purchase moved into the store: its in-stock units go with it, the moved and the sold stay.
+        toStore();
+        ui.clickRow(1);
+        ui.press("AddBut");
+        again.setSerial(again.rowsOfLine(1).first().id, QStringLiteral("ONE"));
+        ui.press("SaveBut");
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND BranchID = ?"),
+                       {productB, store}),
+                 3);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN1' AND BranchID = 0")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN2' AND BranchID = 77")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 5);
+
+        // The delete removes the purchase's own units; the sold and the moved keep their rows.
         ui.press("DeleteBut");
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN2' AND Comp_in_id IS NULL "
+                                      "AND Out_id = 4")),
+                 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN1' AND Comp_in_id IS NULL "
                                       "AND Sell_id = ? AND PicStatus = 1"), {invoice}),
                  1);
@@ -517,6 +535,26 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT Amount FROM Comp_in_data WHERE Comp_in_id = ?"), {id}), 3.0);
         QCOMPARE(hall(productA), 6.0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comp_in")), 1);
+    }
+
+    // A store whose row was deleted still gets its stock back: the purchase's stored destination counts.
+    void storeGoneStillGetsItsStockBack() {
+        chooseSupplier();
+        ui.pick("Paymenttxt", 1);
+        toStore();
+        ui.addLine(QStringLiteral("1001"), QStringLiteral("5"));
+        ui.press("SaveBut");
+        const qint64 id = onlyPurchase();
+        QCOMPARE(inStore(productA).toDouble(), 5.0);
+        db().exec(QStringLiteral("DELETE FROM Branches WHERE id = ?"), {store});
+        reopen(id);
+        QVERIFY(ui.w<QRadioButton>("Option2")->isChecked());
+        QCOMPARE(ui.text("Branchtxt"), QStringLiteral("-- اختر --"));
+        QCOMPARE(ui.form->snapshot().branchId(), store);
+        ui.press("DeleteBut");
+        QCOMPARE(inStore(productA).toDouble(), 0.0);
+        QCOMPARE(hall(productA), 3.0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comp_in")), 0);
     }
 
     // Deleted from another window meanwhile: neither rewritten nor deleted again.
