@@ -93,6 +93,9 @@ void BM_FormOpen(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
         forms().show<CompinFrm>(ShowMode::Window);
+        // The stock values follow the showing: they are part of the opening.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         forms().loaded<CompinFrm>()->repaint();
     }
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -664,10 +665,19 @@ void CompinFrm::PrepareForm() {
     fillStockValues();
 }
 
+// The values read every product of the hall: they follow once the form has shown its purchase,
+// so that opening a stored purchase does not wait for a whole catalogue.
 void CompinFrm::fillStockValues() {
-    const HallStockValues values = ReadHallStockValues(db());
-    SBlbl->setText(values.buying.toString());
-    SSlbl->setText(values.selling.toString());
+    if (stockValuesPending_) return;
+    stockValuesPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        stockValuesPending_ = false;
+        guarded([&] {
+            const HallStockValues values = ReadHallStockValues(db());
+            SBlbl->setText(values.buying.toString());
+            SSlbl->setText(values.selling.toString());
+        });
+    });
 }
 
 void CompinFrm::NewBut_Click() {

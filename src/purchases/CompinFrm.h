@@ -206,6 +206,7 @@ private:
     PurchaseTotals* totals_;
     WorkingSerials* serials_;
     bool showing_ = false;
+    bool stockValuesPending_ = false;
     bool editingSaved_ = false;
     qint64 openedCompinId_ = 0;
     DocumentSnapshot snapshot_;  // what an edit or delete gives back

@@ -134,7 +134,7 @@ private slots:
         addItem({QStringLiteral("S"), laptops, QStringLiteral("3"), 7, 30, 90, 0, true});
         addItem({QStringLiteral("Empty"), laptops, QStringLiteral("4"), QVariant(), QVariant(), QVariant(), QVariant()});
         openAs(admin);
-        QCOMPARE(ui.text("SBlbl"), QStringLiteral("401.00"));
+        QTRY_COMPARE(ui.text("SBlbl"), QStringLiteral("401.00"));
         QCOMPARE(ui.text("SSlbl"), QStringLiteral("565.00"));
         QVERIFY(ui.w<QWidget>("SBlbl")->isVisible());
         QVERIFY(ui.w<QDateEdit>("DTPurchase")->isEnabled());
