@@ -262,8 +262,6 @@ CREATE INDEX ix_Products_Group_id ON Products (Group_id);
 CREATE INDEX ix_Products_Manuf_id ON Products (Manuf_id);
 CREATE INDEX ix_Products_LastSoldNo ON Products (LastSoldNo);
 CREATE INDEX ix_Products_List ON Products (Product, Available, Buying_Value, Selling_Value, BarCode, Group_id, Manuf_id);
--- The hall's stock values of the document forms: read from the index alone.
-CREATE INDEX ix_Products_HallValue ON Products (schk, Available, Buying_Value, Selling_Value, ReAmount);
 
 -- Stock of one product in one branch store.
 CREATE TABLE SProducts (
