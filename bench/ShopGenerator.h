@@ -41,6 +41,10 @@ struct ShopSize {
     int purchases = 8000;
     int linesPerPurchase = 6;
     int receipts = 20000;
+    // Branch stores with stock rows (SProducts) for every product in two of them, and serial rows
+    // of received units spread over the purchases; none unless a benchmark asks for them.
+    int stores = 0;
+    int serialRows = 0;
     unsigned seed = 20261215;
 };
 

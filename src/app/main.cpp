@@ -12,6 +12,7 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
+#include "purchases/PurchaseForms.h"
 #include "sales/SalesForms.h"
 #include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
@@ -74,6 +75,7 @@ void wireModules() {
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
     tirvex::registerVoucherForms();
     tirvex::registerSalesForms();
+    tirvex::registerPurchaseForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();
 }

@@ -22,6 +22,7 @@ class EntryLine;
 class EntryList;
 class LineGrid;
 class OwnerButton;
+class ProductChoice;
 
 // A picture-only button: the theme's icon sized to the button, and its tooltip.
 void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
@@ -54,9 +55,9 @@ private:
     std::vector<int> firstProduct_;  // products before each group, for the "ProK" numbers
 };
 
-// The product picking of a document form: the tabs (group and product lists with the barcode list,
-// the product tree, the quick search), the scanner box and its mode button, and the location panel.
-// Every road ends in the product list selecting an entry, whose pick fills the entry line.
+// The product picking of the sales form: the tabs (the product choice's lists, the product tree, the
+// quick search), the choice's scanner box and its mode button, and the location panel. Every road
+// ends in the product list selecting an entry, whose pick fills the entry line.
 class PickingTabs : public QTabWidget {
     Q_OBJECT
 public:
@@ -100,6 +101,9 @@ public:
     QLineEdit* txtLocate;
     OwnerButton* ownerButton6;
 
+    // The group, product, barcode and scanner part, which other document forms compose too.
+    ProductChoice& choice() { return *choice_; }
+
     // The reset's fill of the group, barcode, product and quick-search group lists, each on its
     // placeholder (the group's selection refills the products and resets the line).
     void fillLists();
@@ -125,9 +129,7 @@ public:
     // The product list and the group list back on their placeholders, as code does.
     void chooseProductPlaceholder();
     void chooseGroupPlaceholder();
-    // A group choice reads the group's products when the product list is first used (focus, a
-    // click, a key), so a scan does not wait for a whole group or the whole catalogue; a name
-    // written from code meanwhile is looked up alone. The same holds for the barcode list.
+    // The choice's lazy fills (see ProductChoice).
     void ensureProductList();
     void ensureBarcodeList();
     // Selects the group of that name, as writing the name into the group list does.
@@ -145,9 +147,6 @@ signals:
     // The scanner mode changed the focus; the form may want to know.
     void productPicked();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildChoiceTab();
     void buildTreeTab();
@@ -156,8 +155,7 @@ private:
 
     EntryLine& line_;
     LineGrid& grid_;
-    std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
-    bool pendingBarcodes_ = false;
+    ProductChoice* choice_;
 };
 
 }  // namespace tirvex
