@@ -20,6 +20,7 @@
 #include "catalogue/ProductStore.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/ScanMiss.h"
 #include "core/Database.h"
 #include "core/Pictures.h"
 #include "core/Platform.h"
@@ -296,6 +297,8 @@ void PickingTabs::buildFormParts(QWidget* form) {
     // The scanner types into it unseen: white text on white.
     BarCodetxt->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: white; }"));
     connect(BarCodetxt, &QLineEdit::textChanged, this, [this] { guarded([&] { BarCodetxt_Change(); }); });
+    scanStatus = ScanMiss::makeStatusLine(form, "scanStatus");
+    new ScanMiss(BarCodetxt, scanStatus);
 
     ownerButton4 = makeNamed<OwnerButton>(form, "ownerButton4");
     ownerButton4->setFixedSize(36, 30);

@@ -93,6 +93,8 @@ public:
     QStringListModel* resultModel;
     // On the form.
     QLineEdit* BarCodetxt;
+    // The form's status line beside the scanner box: it names a scanned code that matched nothing.
+    QLabel* scanStatus;
     OwnerButton* ownerButton4;
     OwnerButton* ownerButton7;
     QFrame* picLocate;

@@ -171,6 +171,7 @@ void SellComputerFrm::build() {
     scanner->addWidget(tabs_->ownerButton4);
     scanner->addWidget(tabs_->ownerButton7);
     picking->addLayout(scanner);
+    picking->addWidget(tabs_->scanStatus);
     middle->addLayout(picking, 2);
 
     auto* right = new QVBoxLayout;
