@@ -175,6 +175,9 @@ PickingTabs::PickingTabs(EntryLine& line, LineGrid& grid, QWidget* form) : QTabW
     buildSearchTab();
     buildFormParts(form);
     setCurrentIndex(0);
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pendingTree_ && widget(index) == tvwType) FillProductTree();
+    });
 }
 
 void PickingTabs::buildChoiceTab() {
@@ -358,7 +361,14 @@ void PickingTabs::fillLists() {
     cboType->setCurrentIndex(0);
 }
 
+void PickingTabs::fillProductTreeWhenShown() {
+    treeModel->setGroups({});
+    pendingTree_ = true;
+    if (currentWidget() == tvwType) FillProductTree();
+}
+
 void PickingTabs::FillProductTree() {
+    pendingTree_ = false;
     guarded([&] {
         std::vector<ProductTreeModel::Group> groups;
         std::vector<qint64> ids;

@@ -106,6 +106,9 @@ public:
     // placeholder (the group's selection refills the products and resets the line).
     void fillLists();
     void FillProductTree();
+    // The opening's tree fill: the tree is emptied now and filled when its tab is first shown,
+    // so an opening on the group list does not read the whole catalogue.
+    void fillProductTreeWhenShown();
 
     void Grouptxt_Click();
     void Producttxt_Click(int entry);
@@ -160,6 +163,7 @@ private:
     LineGrid& grid_;
     std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
     bool pendingBarcodes_ = false;
+    bool pendingTree_ = false;
 };
 
 }  // namespace tirvex

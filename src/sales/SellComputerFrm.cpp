@@ -524,8 +524,8 @@ void SellComputerFrm::openInvoice() {
     showNumber(SaleStore(db()).nextInvoiceNumber());
     PrepareForm();
     FGOrder();
-    tabs_->FillProductTree();
     tabs_->setCurrentIndex(0);
+    tabs_->fillProductTreeWhenShown();
     tabs_->searchAllGroups = true;
     serials_->clear();
     if (!editingSaved_) LoadDraft();
