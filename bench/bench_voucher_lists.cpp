@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <random>
+#include <set>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -139,10 +140,13 @@ void BM_ReceiptListWholeBook(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiptListWholeBook)->Apply(sizes)->Arg(250000)->Unit(benchmark::kMillisecond);
 
-// The whole book's statement on a bare connection to the same file (key, page size and page cache
-// as ours), stepped to its end with each column read as the engine gives it.
+// The whole book's statements on a bare connection to the same file (key, page size and page cache
+// as ours): the list's statement stepped to its end with each column read as the engine gives it
+// and, with the second argument 1, the name of each party read once by its own statement, as the
+// list does.
 void BM_BareWholeBook(benchmark::State& state) {
     Books& books = useBooks(int(state.range(0)));
+    const bool withNames = state.range(1) != 0;
     sqlite3* bare = nullptr;
     sqlite3_open_v2(QFile::encodeName(books.path).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(bare, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
@@ -150,31 +154,48 @@ void BM_BareWholeBook(benchmark::State& state) {
     sqlite3_key(bare, key.constData(), int(key.size()));
     const QByteArray cache = "PRAGMA cache_size = " + db().scalar(QStringLiteral("PRAGMA cache_size")).toByteArray();
     sqlite3_exec(bare, cache.constData(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(bare,
-                       "SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM Receipt v WHERE 1 = 1 "
-                       "ORDER BY v.ReceDateNo, v.rowid",
-                       -1, &stmt, nullptr);
-    size_t rows = 0;
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(bare, sql, -1, &stmt, nullptr);
+        return stmt;
+    };
+    sqlite3_stmt* stmt = prepare("SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM Receipt v WHERE 1 = 1 "
+                                 "ORDER BY v.ReceDateNo, v.rowid");
+    std::map<int, sqlite3_stmt*> names{{1, prepare("SELECT Name FROM Customers WHERE id = ?")},
+                                       {2, prepare("SELECT Name FROM Company WHERE id = ?")},
+                                       {4, prepare("SELECT Name FROM Banks WHERE id = ?")}};
+    size_t rows = 0, lookups = 0;
     for (auto _ : state) {
-        rows = 0;
+        rows = lookups = 0;
+        std::set<std::pair<int, qint64>> seen;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c : {0, 1}) {
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
                 benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
             }
-            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 2));
+            const int kind = sqlite3_column_int(stmt, 2);
             benchmark::DoNotOptimize(sqlite3_column_double(stmt, 3));
-            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 4));
+            const qint64 party = sqlite3_column_int64(stmt, 4);
             ++rows;
+            if (!withNames || !names.count(kind) || !seen.insert({kind, party}).second) continue;
+            sqlite3_stmt* name = names[kind];
+            sqlite3_bind_int64(name, 1, party);
+            if (sqlite3_step(name) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(name, 0));
+            sqlite3_reset(name);
+            ++lookups;
         }
         sqlite3_reset(stmt);
     }
+    for (auto& [kind, name] : names) sqlite3_finalize(name);
     sqlite3_finalize(stmt);
     sqlite3_close_v2(bare);
     state.counters["rows"] = double(rows);
+    state.counters["names"] = double(lookups);
 }
-BENCHMARK(BM_BareWholeBook)->Apply(sizes)->Arg(250000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWholeBook)
+    ->ArgsProduct({{5000, 50000, 200000, 250000}, {0, 1}})
+    ->ArgNames({"vouchers", "names"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ExpensesOneYear(benchmark::State& state) {
     useBooks(int(state.range(0)));
