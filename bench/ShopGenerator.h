@@ -25,6 +25,7 @@ public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
     void setBusy(bool) override {}
     void exitProgram(int) override {}
+    void beep() override {}
 
 private:
     MsgAnswer questions_;

@@ -20,6 +20,7 @@
 #include "catalogue/ProductStore.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/ScanMiss.h"
 #include "core/Database.h"
 #include "core/Pictures.h"
 #include "core/Platform.h"
@@ -158,6 +159,9 @@ PickingTabs::PickingTabs(EntryLine& line, LineGrid& grid, QWidget* form) : QTabW
     buildSearchTab();
     buildFormParts(form);
     setCurrentIndex(0);
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pendingTree_ && widget(index) == tvwType) FillProductTree();
+    });
 }
 
 void PickingTabs::buildChoiceTab() {
@@ -274,6 +278,8 @@ void PickingTabs::buildSearchTab() {
 void PickingTabs::buildFormParts(QWidget* form) {
     BarCodetxt = choice_->BarCodetxt;
     ownerButton4 = choice_->ownerButton4;
+    scanStatus = ScanMiss::makeStatusLine(form, "scanStatus");
+    new ScanMiss(BarCodetxt, scanStatus);
 
     ownerButton7 = captionButton(form, "ownerButton7", QStringLiteral("موقع الأصناف"));
     ownerButton7->hide();
@@ -309,7 +315,14 @@ void PickingTabs::fillLists() {
     cboType->setCurrentIndex(0);
 }
 
+void PickingTabs::fillProductTreeWhenShown() {
+    treeModel->setGroups({});
+    pendingTree_ = true;
+    if (currentWidget() == tvwType) FillProductTree();
+}
+
 void PickingTabs::FillProductTree() {
+    pendingTree_ = false;
     guarded([&] {
         std::vector<ProductTreeModel::Group> groups;
         std::vector<qint64> ids;

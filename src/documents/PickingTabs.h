@@ -94,6 +94,8 @@ public:
     QStringListModel* resultModel;
     // On the form.
     QLineEdit* BarCodetxt;
+    // The form's status line beside the scanner box: it names a scanned code that matched nothing.
+    QLabel* scanStatus;
     OwnerButton* ownerButton4;
     OwnerButton* ownerButton7;
     QFrame* picLocate;
@@ -108,6 +110,9 @@ public:
     // placeholder (the group's selection refills the products and resets the line).
     void fillLists();
     void FillProductTree();
+    // The opening's tree fill: the tree is emptied now and filled when its tab is first shown,
+    // so an opening on the group list does not read the whole catalogue.
+    void fillProductTreeWhenShown();
 
     void Grouptxt_Click();
     void Producttxt_Click(int entry);
@@ -156,6 +161,7 @@ private:
     EntryLine& line_;
     LineGrid& grid_;
     ProductChoice* choice_;
+    bool pendingTree_ = false;
 };
 
 }  // namespace tirvex
