@@ -130,6 +130,32 @@ void generateShop(Database& db, const ShopSize& size) {
             reg.bindAll({id, number}).exec();
         }
     }
+    if (size.stores > 0) {
+        Query store = db.query(QStringLiteral("INSERT INTO Branches (Code, Name, Address) VALUES (?, ?, ?)"));
+        std::vector<qint64> ids;
+        for (int i = 0; i < size.stores; ++i) {
+            store.bindAll({QStringLiteral("S%1").arg(i + 1, 2, 10, QChar(u'0')), QStringLiteral("مخزن %1").arg(i + 1),
+                           QStringLiteral("الدمام")})
+                .exec();
+            ids.push_back(db.lastInsertId());
+        }
+        Query stock = db.query(QStringLiteral("INSERT INTO SProducts (Product, BranchID, Available) VALUES (?, ?, ?)"));
+        for (int p = 1; p <= size.products; ++p)
+            for (int k = 0; k < std::min(2, size.stores); ++k)
+                stock.bindAll({p, ids[std::size_t((p + k) % size.stores)], pick(0, 50)}).exec();
+    }
+    if (size.serialRows > 0 && size.purchases > 0) {
+        Query unit = db.query(QStringLiteral(
+            "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus, Sell_id) "
+            "VALUES (?, ?, ?, ?, 0, ?, ?)"));
+        for (int i = 0; i < size.serialRows; ++i) {
+            const bool sold = pick(0, 2) == 0;
+            unit.bindAll({1 + i % size.purchases, 1 + pick(0, size.linesPerPurchase - 1), pick(1, size.products),
+                          QStringLiteral("SN%1").arg(i, 9, 10, QChar(u'0')), sold ? 1 : 0,
+                          sold ? QVariant(pick(1, std::max(1, size.salesInvoices))) : QVariant()})
+                .exec();
+        }
+    }
     {
         Query q = db.query(QStringLiteral(
             "INSERT INTO Receipt (ReceNo, ReceDate, ReceDateNo, RTime, CustKind, CustID, PayKind, CheckNo, Bank, Amount, "

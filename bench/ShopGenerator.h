@@ -25,6 +25,7 @@ public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
     void setBusy(bool) override {}
     void exitProgram(int) override {}
+    void beep() override {}
 
 private:
     MsgAnswer questions_;
@@ -46,6 +47,10 @@ struct ShopSize {
     // Of the credit invoices, the share in percent left unpaid, with a credit period of 30 to 360 days.
     int unpaidCreditPercent = 0;
     int salesReturns = 0;
+    // Branch stores with stock rows (SProducts) for every product in two of them, and serial rows
+    // of received units spread over the purchases; none unless a benchmark asks for them.
+    int stores = 0;
+    int serialRows = 0;
     unsigned seed = 20261215;
 };
 

@@ -136,10 +136,10 @@ void BM_PrintPatternToPdf(benchmark::State& state) {
     print.scratchTable = QStringLiteral("Sales_XML");
     print.columns = QStringList{"Employee", "InvNo", "Sales_Date", "Sum", "Customer", "Profit"};
     print.rows = lines;
-    print.logoImage.clear();
     const QString path = outDir().filePath(QStringLiteral("pattern.pdf"));
     for (auto _ : state) {
         Layout layout = salesList(Paper::A4);
+        layout.parts.logo.clear();
         const std::optional<ReportRows> rows = prepareReport(layout, print);
         renderPdf(layout, *rows, path);
     }

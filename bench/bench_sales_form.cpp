@@ -1,13 +1,19 @@
 // The sales form on shops of 5,000, 50,000 and 200,000 products: the form's opening (reset, lists,
 // product tree), the last character of a scan to a filled entry line, and a whole scan to a line in
-// the grid.
+// the grid. Beside the opening, a bare SQLCipher connection runs the statements one opening runs,
+// so the form's own cost shows apart from the engine's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
@@ -29,6 +35,7 @@ namespace {
 struct Shop {
     QTemporaryDir dir;
     int products = 0;
+    QString path, key;
     std::unique_ptr<Database> idle;  // the connection while another shop is the session's
 };
 
@@ -47,8 +54,9 @@ Shop& useShop(int products) {
         bench::ShopSize size;
         size.products = products;
         slot->products = products;
-        const QString path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->idle = Database::open(path, databaseKey().value());
+        slot->path = bench::makeShopFolder(slot->dir.path(), size);
+        slot->key = databaseKey().value();
+        slot->idle = Database::open(slot->path, slot->key);
         slot->idle->exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
     }
     if (currentShop != products) {
@@ -79,19 +87,100 @@ void sizes(benchmark::internal::Benchmark* b) {
     for (int products : {5000, 50000, 200000}) b->Arg(products);
 }
 
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
 // Load, reset and first paint of the form.
 void BM_FormOpen(benchmark::State& state) {
     useShop(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         forms().unloadBusinessForms();
+        // The events the last opening posted are delivered, as the event loop would between two
+        // openings, so they do not pile up over the iterations.
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
         forms().show<SellComputerFrm>(ShowMode::Window);
         forms().loaded<SellComputerFrm>()->repaint();
     }
+    state.counters["rssMB"] = residentMegabytes();
 }
 BENCHMARK(BM_FormOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// Every statement an opening hands the engine, with its values in place, in order.
+std::vector<QByteArray> openingStatements(int products) {
+    useShop(products);
+    forms().unloadBusinessForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QByteArray> seen;
+    auto trace = [](unsigned, void* context, void* statement, void*) -> int {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strncmp(sql, "--", 2) != 0) static_cast<std::vector<QByteArray>*>(context)->emplace_back(sql);
+        sqlite3_free(sql);
+        return 0;
+    };
+    sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, trace, &seen);
+    forms().show<SellComputerFrm>(ShowMode::Window);
+    forms().loaded<SellComputerFrm>()->repaint();
+    sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+    forms().unloadBusinessForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seen;
+}
+
+// The same statements on a bare connection to the same file (key, page size, page cache and
+// durability as ours), each prepared once and stepped to its end with every column read.
+void BM_BareOpeningStatements(benchmark::State& state) {
+    const int products = int(state.range(0));
+    const std::vector<QByteArray> statements = openingStatements(products);
+    Shop& shop = useShop(products);
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(bare, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+    const QByteArray key = shop.key.toUtf8();
+    sqlite3_key(bare, key.constData(), int(key.size()));
+    for (const char* setting : {"cache_size", "synchronous", "foreign_keys"}) {
+        const QByteArray pragma = QByteArray("PRAGMA ") + setting + " = " +
+                                  db().scalar(QStringLiteral("PRAGMA %1").arg(QLatin1String(setting))).toByteArray();
+        sqlite3_exec(bare, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    std::vector<sqlite3_stmt*> prepared;
+    if (qEnvironmentVariableIsSet("BENCH_SHOW_SQL"))
+        for (const QByteArray& sql : statements) std::fprintf(stderr, "%s\n", sql.left(200).constData());
+    for (const QByteArray& sql : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(bare, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) prepared.push_back(stmt);
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (sqlite3_stmt* stmt : prepared) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                    if (sqlite3_column_type(stmt, c) == SQLITE_TEXT) {
+                        benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                        benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+                    } else {
+                        benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                    }
+                }
+                ++rows;
+            }
+            sqlite3_reset(stmt);
+        }
+    }
+    for (sqlite3_stmt* stmt : prepared) sqlite3_finalize(stmt);
+    sqlite3_close_v2(bare);
+    state.counters["statements"] = double(statements.size());
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareOpeningStatements)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // The scanner's last character: the lookup, the group's product list, the pick and the line maths.
 // Each scan is of a product of another group than the one before, as at a till.

@@ -1,15 +1,22 @@
-// The voucher lists, the expenses statement and the finders on large books (10,000, 100,000 and
-// 300,000 vouchers in each of Receipt and Pays, spread over six years, every party and pay kind):
-// the search button filling the grid over one year, for every pay kind and for cash only, and over
-// the whole book; the statement over one year; a finder opening with every number and loading one.
+// The voucher lists, the expenses statement and the finders on large books (5,000, 50,000 and
+// 200,000 vouchers in each of Receipt and Pays, and a book of 250,000, spread over six years, every
+// party and pay kind): the search button filling the grid over one year, for every pay kind and for
+// cash only, and over the whole book; the statement over one year; a finder opening with every
+// number and loading one. Beside the whole book, a bare SQLCipher connection runs the list's
+// statement on the same file, so the list's own cost shows apart from the engine's.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <map>
 #include <random>
+#include <set>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
@@ -68,17 +75,23 @@ struct Books {
     }
 };
 
-void useBooks(int vouchers) {
+Books& useBooks(int vouchers) {
     static std::map<int, std::unique_ptr<Books>> books;
     static int current = 0;
-    if (current == vouchers) return;
     auto& b = books[vouchers];
+    if (current == vouchers) return *b;
     if (!b) b = std::make_unique<Books>(vouchers);
     forms().unloadBusinessForms();
     session().DbConnection = Database::open(b->path, b->key);
     session().CurrentStaffId = 1;
     current = vouchers;
     Platform::install(std::make_unique<bench::QuietPlatform>());
+    return *b;
+}
+
+// The sizes the flat-cost goals are measured at.
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int vouchers : {5000, 50000, 200000}) b->Arg(vouchers);
 }
 
 template <class T>
@@ -102,7 +115,7 @@ void BM_ReceiptListOneYear(benchmark::State& state) {
     for (auto _ : state) list.ownerButton1_Click();
     state.counters["rows"] = double(list.model()->rows().size());
 }
-BENCHMARK(BM_ReceiptListOneYear)->ArgsProduct({{10000, 100000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptListOneYear)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_PaymentListOneYear(benchmark::State& state) {
     useBooks(int(state.range(0)));
@@ -111,18 +124,78 @@ void BM_PaymentListOneYear(benchmark::State& state) {
     for (auto _ : state) list.ownerButton1_Click();
     state.counters["rows"] = double(list.model()->rows().size());
 }
-BENCHMARK(BM_PaymentListOneYear)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentListOneYear)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The whole book, no period: what "الكل" alone shows.
+// The whole book, no period: what "الكل" alone shows, with the grid painted.
 void BM_ReceiptListWholeBook(benchmark::State& state) {
     useBooks(int(state.range(0)));
     QReceFrm& list = shown<QReceFrm>();
     list.ChkFrom->setChecked(false);
     list.Option5->setChecked(true);
-    for (auto _ : state) list.ownerButton1_Click();
+    for (auto _ : state) {
+        list.ownerButton1_Click();
+        list.FG->viewport()->repaint();
+    }
     state.counters["rows"] = double(list.model()->rows().size());
 }
-BENCHMARK(BM_ReceiptListWholeBook)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptListWholeBook)->Apply(sizes)->Arg(250000)->Unit(benchmark::kMillisecond);
+
+// The whole book's statements on a bare connection to the same file (key, page size and page cache
+// as ours): the list's statement stepped to its end with each column read as the engine gives it
+// and, with the second argument 1, the name of each party read once by its own statement, as the
+// list does.
+void BM_BareWholeBook(benchmark::State& state) {
+    Books& books = useBooks(int(state.range(0)));
+    const bool withNames = state.range(1) != 0;
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(QFile::encodeName(books.path).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(bare, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+    const QByteArray key = books.key.toUtf8();
+    sqlite3_key(bare, key.constData(), int(key.size()));
+    const QByteArray cache = "PRAGMA cache_size = " + db().scalar(QStringLiteral("PRAGMA cache_size")).toByteArray();
+    sqlite3_exec(bare, cache.constData(), nullptr, nullptr, nullptr);
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(bare, sql, -1, &stmt, nullptr);
+        return stmt;
+    };
+    sqlite3_stmt* stmt = prepare("SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM Receipt v WHERE 1 = 1 "
+                                 "ORDER BY v.ReceDateNo, v.rowid");
+    std::map<int, sqlite3_stmt*> names{{1, prepare("SELECT Name FROM Customers WHERE id = ?")},
+                                       {2, prepare("SELECT Name FROM Company WHERE id = ?")},
+                                       {4, prepare("SELECT Name FROM Banks WHERE id = ?")}};
+    size_t rows = 0, lookups = 0;
+    for (auto _ : state) {
+        rows = lookups = 0;
+        std::set<std::pair<int, qint64>> seen;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c : {0, 1}) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+            }
+            const int kind = sqlite3_column_int(stmt, 2);
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 3));
+            const qint64 party = sqlite3_column_int64(stmt, 4);
+            ++rows;
+            if (!withNames || !names.count(kind) || !seen.insert({kind, party}).second) continue;
+            sqlite3_stmt* name = names[kind];
+            sqlite3_bind_int64(name, 1, party);
+            if (sqlite3_step(name) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(name, 0));
+            sqlite3_reset(name);
+            ++lookups;
+        }
+        sqlite3_reset(stmt);
+    }
+    for (auto& [kind, name] : names) sqlite3_finalize(name);
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(bare);
+    state.counters["rows"] = double(rows);
+    state.counters["names"] = double(lookups);
+}
+BENCHMARK(BM_BareWholeBook)
+    ->ArgsProduct({{5000, 50000, 200000, 250000}, {0, 1}})
+    ->ArgNames({"vouchers", "names"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ExpensesOneYear(benchmark::State& state) {
     useBooks(int(state.range(0)));
@@ -131,7 +204,7 @@ void BM_ExpensesOneYear(benchmark::State& state) {
     for (auto _ : state) statement.ownerButton1_Click();
     state.counters["rows"] = double(statement.model()->rows().size());
 }
-BENCHMARK(BM_ExpensesOneYear)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpensesOneYear)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // The query and the cell texts alone, without the grid: where a list's time goes.
 void BM_SearchOnly(benchmark::State& state) {
@@ -150,7 +223,7 @@ void BM_SearchOnly(benchmark::State& state) {
     while (q.next()) plan += q.toText(3) + QStringLiteral("; ");
     state.SetLabel(plan.toStdString());
 }
-BENCHMARK(BM_SearchOnly)->ArgsProduct({{10000, 100000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOnly)->ArgsProduct({{5000, 50000, 200000, 250000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The finder's load: every stored number into its box.
 void BM_FinderOpens(benchmark::State& state) {
@@ -164,7 +237,7 @@ void BM_FinderOpens(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FinderOpens)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinderOpens)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // One voucher placed into the entry form, as a finder or a list click does.
 void BM_LoadStoredVoucher(benchmark::State& state) {
@@ -174,7 +247,7 @@ void BM_LoadStoredVoucher(benchmark::State& state) {
     std::uniform_int_distribution<int> number(1, int(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(entry.LoadStored(PaddedVoucherNumber(QString::number(number(rng)))));
 }
-BENCHMARK(BM_LoadStoredVoucher)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadStoredVoucher)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -418,7 +418,8 @@ CREATE TABLE Comp_in (
     CheckDue TEXT,
     CheckDueNo INTEGER, -- credit period in days
     TotalSum REAL,
-    Employee_ID INTEGER
+    Employee_ID INTEGER,
+    ChequeId INTEGER -- OutcomeCheck.id of the purchase's own cheque row; NULL without one
 );
 CREATE INDEX ix_Comp_in_Company_id ON Comp_in (Company_id, TotalSum);
 CREATE INDEX ix_Comp_in_DateNo_of_Purchase ON Comp_in (DateNo_of_Purchase);

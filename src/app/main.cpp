@@ -12,6 +12,7 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
+#include "purchases/PurchaseForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "documents/SerialWindows.h"
@@ -75,6 +76,7 @@ void wireModules() {
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
     tirvex::registerVoucherForms();
     tirvex::registerSalesForms();
+    tirvex::registerPurchaseForms();
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();

@@ -27,6 +27,7 @@
 #include "controls/ExchangePanel.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
+#include "controls/ScanMiss.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/ExcelExport.h"
@@ -245,10 +246,13 @@ void ProductsFrm::buildQuickSearch() {
     Frame6->setTitle(QStringLiteral("بحث سريع"));
     Frame6->setAutoFillBackground(true);
     // Over the left part of the search frame.
-    place(Frame6, kClientWidth, kClientWidth - 240 - width, 3240, width, 1500);
+    place(Frame6, kClientWidth, kClientWidth - 240 - width, 3240, width, 1800);
     EBarCodetxt = captioned<QLineEdit>(Frame6, "EBarCodetxt", QStringLiteral("الصنف"), width, 150, 240, 3600);
     EProducttxt = makeNamed<EntryList>(Frame6, "EProducttxt");
     place(EProducttxt, width, 150, 930, 3600, 330);
+    scanStatus = ScanMiss::makeStatusLine(Frame6, "scanStatus");
+    place(scanStatus, width, 150, 1290, 3600, 450);
+    new ScanMiss(EBarCodetxt, scanStatus);
     Frame6->hide();
 }
 

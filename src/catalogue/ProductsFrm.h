@@ -121,6 +121,7 @@ public:
     // Quick search.
     QGroupBox* Frame6;
     QLineEdit* EBarCodetxt;
+    QLabel* scanStatus;  // names a scanned code that matched nothing
     EntryList* EProducttxt;
 
     // Search frame and list.

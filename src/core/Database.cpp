@@ -173,6 +173,11 @@ QString Query::toText(int column) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
 }
 
+QByteArrayView Query::textView(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
 QByteArray Query::toBlob(int column) const {
     const void* data = sqlite3_column_blob(stmt_, column);
     return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, column));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -61,6 +62,8 @@ public:
     double toDouble(int column) const;
     QString toText(int column) const;
     QByteArray toBlob(int column) const;
+    // The column's text as the engine holds it (UTF-8), without a copy; valid until the next step.
+    QByteArrayView textView(int column) const;
 
 private:
     friend class Database;

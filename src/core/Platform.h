@@ -53,6 +53,8 @@ public:
 
     virtual QDateTime now() = 0;
     virtual void setBusy(bool busy) = 0;
+    // The desktop's warning sound, for what the person did not see happen (a scan that found nothing).
+    virtual void beep() = 0;
     // Ends the program (after the caller closed the connection).
     virtual void exitProgram(int code) = 0;
 

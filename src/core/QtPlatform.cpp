@@ -79,6 +79,8 @@ void QtPlatform::exitProgram(int code) {
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
+void QtPlatform::beep() { QApplication::beep(); }
+
 void QtPlatform::setBusy(bool busy) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (busy) {

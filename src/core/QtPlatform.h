@@ -15,6 +15,7 @@ public:
     void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
     QDateTime now() override;
     void setBusy(bool busy) override;
+    void beep() override;
     void exitProgram(int code) override;
 
 private:

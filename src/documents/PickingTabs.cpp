@@ -20,12 +20,14 @@
 #include "catalogue/ProductStore.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/ScanMiss.h"
 #include "core/Database.h"
 #include "core/Pictures.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/EntryLine.h"
 #include "documents/LineGrid.h"
+#include "documents/ProductChoice.h"
 
 Q_LOGGING_CATEGORY(lcPicking, "tirvex.documents.picking")
 
@@ -57,23 +59,6 @@ auto quietly(F&& lookup) -> decltype(lookup()) {
         qCWarning(lcPicking) << e.message() << e.sql();
         return {};
     }
-}
-
-std::vector<ListEntry> entriesOf(Query& q) {
-    std::vector<ListEntry> entries{{kPlaceholder, 0}};
-    while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
-    return entries;
-}
-
-// The product names of a group, or of every product for the placeholder group; the placeholder first.
-std::vector<ListEntry> productEntries(qint64 groupId) {
-    if (groupId == 0) {
-        Query q = db().query(QStringLiteral("SELECT id, Product FROM Products ORDER BY Product"));
-        return entriesOf(q);
-    }
-    Query q = db().query(QStringLiteral("SELECT id, Product FROM Products WHERE Group_id = ? ORDER BY Product"));
-    q.bind(1, groupId);
-    return entriesOf(q);
 }
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text) {
@@ -174,16 +159,25 @@ PickingTabs::PickingTabs(EntryLine& line, LineGrid& grid, QWidget* form) : QTabW
     buildSearchTab();
     buildFormParts(form);
     setCurrentIndex(0);
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pendingTree_ && widget(index) == tvwType) FillProductTree();
+    });
 }
 
 void PickingTabs::buildChoiceTab() {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
+    choice_ = new ProductChoice(page, parentWidget(), ProductChoice::Options{true}, this);
+    choice_->pick = [this](int entry) { Producttxt_Click(entry); };
+    choice_->groupChosen = [this] {
+        line_.setAvailable(QStringLiteral("0"));
+        line_.zeroBoxes();
+    };
     Label6 = caption(page, "Label6", QStringLiteral("المجموعة"));
-    Grouptxt = makeNamed<QComboBox>(page, "Grouptxt");
+    Grouptxt = choice_->Grouptxt;
     Label12 = caption(page, "Label12", QStringLiteral("الصنف"));
-    Producttxt = makeNamed<EntryList>(page, "Producttxt");
-    ProductIDtxt = makeNamed<EntryList>(page, "ProductIDtxt");
+    Producttxt = choice_->Producttxt;
+    ProductIDtxt = choice_->ProductIDtxt;
     Label8 = caption(page, "Label8", QStringLiteral("الكمية المتاحة :"));
     Availablelbl = caption(page, "Availablelbl", QStringLiteral("0"));
     Explbl = caption(page, "Explbl", QStringLiteral("تاريخ الانتاج :"));
@@ -198,9 +192,6 @@ void PickingTabs::buildChoiceTab() {
     ownerButton11->setFixedSize(28, 24);
     showThemeButtonPicture(ownerButton11, QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
                            QStringLiteral("تسجيل صنف جديد"));
-    for (QWidget* box : {static_cast<QWidget*>(Grouptxt), static_cast<QWidget*>(Producttxt),
-                         static_cast<QWidget*>(ProductIDtxt)})
-        BoxRules::colour(box);
 
     grid->addWidget(Label6, 0, 0);
     grid->addWidget(Grouptxt, 0, 1, 1, 2);
@@ -216,13 +207,6 @@ void PickingTabs::buildChoiceTab() {
     grid->addWidget(ExpDatelbl, 4, 1);
     grid->setColumnStretch(1, 1);
     addTab(page, QStringLiteral("اختيار صنف"));
-
-    for (QObject* part : {static_cast<QObject*>(Producttxt), static_cast<QObject*>(Producttxt->lineEdit()),
-                          static_cast<QObject*>(ProductIDtxt), static_cast<QObject*>(ProductIDtxt->lineEdit())})
-        part->installEventFilter(this);
-    connect(Grouptxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Grouptxt_Click(); }); });
-    connect(Producttxt, &EntryList::entrySelected, this, [this](int e) { guarded([&] { Producttxt_Click(e); }); });
-    connect(ProductIDtxt, &EntryList::entrySelected, this, [this](int e) { ProductIDtxt_Click(e); });
 }
 
 void PickingTabs::buildTreeTab() {
@@ -292,16 +276,10 @@ void PickingTabs::buildSearchTab() {
 }
 
 void PickingTabs::buildFormParts(QWidget* form) {
-    BarCodetxt = makeNamed<QLineEdit>(form, "BarCodetxt");
-    // The scanner types into it unseen: white text on white.
-    BarCodetxt->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: white; }"));
-    connect(BarCodetxt, &QLineEdit::textChanged, this, [this] { guarded([&] { BarCodetxt_Change(); }); });
-
-    ownerButton4 = makeNamed<OwnerButton>(form, "ownerButton4");
-    ownerButton4->setFixedSize(36, 30);
-    showThemeButtonPicture(ownerButton4, QStringLiteral("view-barcode"), QStyle::SP_FileDialogDetailedView,
-                           QStringLiteral("انقر هنا لتفعيل قراءة الباركود"));
-    connect(ownerButton4, &OwnerButton::Click, this, &PickingTabs::ownerButton4_Click);
+    BarCodetxt = choice_->BarCodetxt;
+    ownerButton4 = choice_->ownerButton4;
+    scanStatus = ScanMiss::makeStatusLine(form, "scanStatus");
+    new ScanMiss(BarCodetxt, scanStatus);
 
     ownerButton7 = captionButton(form, "ownerButton7", QStringLiteral("موقع الأصناف"));
     ownerButton7->hide();
@@ -327,25 +305,7 @@ void PickingTabs::buildFormParts(QWidget* form) {
 }
 
 void PickingTabs::fillLists() {
-    ProductStore store(db());
-    // The group list first: choosing its placeholder fills the product list with every product
-    // and resets the line, which is all the product list's own fill would do again.
-    std::vector<ListEntry> groups = store.groups();
-    {
-        const QSignalBlocker block(Grouptxt);
-        Grouptxt->clear();
-        Grouptxt->addItem(kPlaceholder, qint64(0));
-        for (const ListEntry& g : groups) Grouptxt->addItem(g.text, g.id);
-        Grouptxt->setCurrentIndex(-1);
-    }
-    Grouptxt->setCurrentIndex(0);
-
-    {
-        ProductIDtxt->setEntries({{kPlaceholder, 0}});
-        pendingBarcodes_ = true;
-        const QSignalBlocker block(ProductIDtxt);
-        ProductIDtxt->selectEntry(0);
-    }
+    choice_->fillLists();
 
     const QSignalBlocker block(cboType);
     cboType->clear();
@@ -355,7 +315,14 @@ void PickingTabs::fillLists() {
     cboType->setCurrentIndex(0);
 }
 
+void PickingTabs::fillProductTreeWhenShown() {
+    treeModel->setGroups({});
+    pendingTree_ = true;
+    if (currentWidget() == tvwType) FillProductTree();
+}
+
 void PickingTabs::FillProductTree() {
+    pendingTree_ = false;
     guarded([&] {
         std::vector<ProductTreeModel::Group> groups;
         std::vector<qint64> ids;
@@ -383,82 +350,21 @@ void PickingTabs::FillProductTree() {
     });
 }
 
-void PickingTabs::Grouptxt_Click() {
-    const int index = Grouptxt->currentIndex();
-    if (index < 0) return;
-    Producttxt->setEntries({{kPlaceholder, 0}});
-    pendingGroup_ = Grouptxt->itemData(index).toLongLong();
-    chooseProductPlaceholder();
-    line_.setAvailable(QStringLiteral("0"));
-    line_.zeroBoxes();
-}
+void PickingTabs::Grouptxt_Click() { choice_->Grouptxt_Click(); }
 
-void PickingTabs::chooseProductPlaceholder() { Producttxt->selectEntry(0); }
+void PickingTabs::chooseProductPlaceholder() { choice_->chooseProductPlaceholder(); }
 
-void PickingTabs::chooseGroupPlaceholder() { Grouptxt->setCurrentIndex(0); }
+void PickingTabs::chooseGroupPlaceholder() { choice_->chooseGroupPlaceholder(); }
 
-void PickingTabs::ensureProductList() {
-    if (!pendingGroup_) return;
-    const qint64 group = *pendingGroup_;
-    pendingGroup_.reset();
-    const int selected = Producttxt->selectedEntry();
-    const qint64 id = Producttxt->selectedId();
-    const QString text = Producttxt->currentText();
-    Producttxt->setEntries(productEntries(group));
-    // The list keeps what it showed: the placeholder, the picked product, or the typed text.
-    const QSignalBlocker block(Producttxt);
-    if (selected == 0)
-        Producttxt->selectEntry(0);
-    else if (selected > 0 && Producttxt->indexOfId(id) > 0)
-        Producttxt->selectEntry(Producttxt->indexOfId(id));
-    else
-        Producttxt->lineEdit()->setText(text);
-}
+void PickingTabs::ensureProductList() { choice_->ensureProductList(); }
 
-void PickingTabs::ensureBarcodeList() {
-    if (!pendingBarcodes_) return;
-    pendingBarcodes_ = false;
-    const QString text = ProductIDtxt->currentText();
-    const bool onPlaceholder = ProductIDtxt->selectedEntry() == 0;
-    Query q = db().query(QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL ORDER BY BarCode"));
-    ProductIDtxt->setEntries(entriesOf(q));
-    const QSignalBlocker block(ProductIDtxt);
-    if (onPlaceholder)
-        ProductIDtxt->selectEntry(0);
-    else
-        ProductIDtxt->lineEdit()->setText(text);
-}
+void PickingTabs::ensureBarcodeList() { choice_->ensureBarcodeList(); }
 
-bool PickingTabs::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-        if (watched == Producttxt || watched == Producttxt->lineEdit())
-            guarded([&] { ensureProductList(); });
-        else
-            guarded([&] { ensureBarcodeList(); });
-        break;
-    default: break;
-    }
-    return QTabWidget::eventFilter(watched, event);
-}
+void PickingTabs::selectGroupByName(const QString& name) { choice_->selectGroupByName(name); }
 
-void PickingTabs::selectGroupByName(const QString& name) {
-    int found = -1;
-    for (int i = 1; i < Grouptxt->count(); ++i)
-        if (Grouptxt->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-            found = i;
-            break;
-        }
-    // A product of a group the list leaves out ("Other") is still found among every product.
-    Grouptxt->setCurrentIndex(found > 0 ? found : 0);
-}
-
-bool PickingTabs::productChosen() const { return Producttxt->selectedEntry() > 0; }
-qint64 PickingTabs::chosenProductId() const { return Producttxt->selectedId(); }
-QString PickingTabs::chosenProductName() const { return Producttxt->currentText(); }
+bool PickingTabs::productChosen() const { return choice_->productChosen(); }
+qint64 PickingTabs::chosenProductId() const { return choice_->chosenProductId(); }
+QString PickingTabs::chosenProductName() const { return choice_->chosenProductName(); }
 
 void PickingTabs::Producttxt_Click(int entry) {
     if (entry <= 0) {
@@ -480,50 +386,11 @@ void PickingTabs::Producttxt_Click(int entry) {
     emit productPicked();
 }
 
-void PickingTabs::ProductIDtxt_Click(int) {
-    const std::optional<BarcodeHit> hit = quietly([&] { return ProductStore(db()).findByBarcode(ProductIDtxt->currentText()); });
-    if (!hit) {
-        guarded([&] { chooseProductPlaceholder(); });
-        return;
-    }
-    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
-    if (!group) return;
-    guarded([&] {
-        selectGroupByName(*group);
-        SelectProductByName(hit->name);
-    });
-}
+void PickingTabs::ProductIDtxt_Click(int entry) { choice_->ProductIDtxt_Click(entry); }
 
-void PickingTabs::BarCodetxt_Change() {
-    const QString code = BarCodetxt->text();
-    if (code.isEmpty()) {
-        BarCodetxt->setFocus();
-        return;
-    }
-    const std::optional<BarcodeHit> hit = quietly([&] { return ProductStore(db()).findByBarcode(code); });
-    if (!hit) return;
-    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
-    if (!group) return;
-    selectGroupByName(*group);
-    SelectProductByName(hit->name);
-    BarCodetxt->clear();
-    BarCodetxt->setFocus();
-}
+void PickingTabs::BarCodetxt_Change() { choice_->BarCodetxt_Change(); }
 
-void PickingTabs::ownerButton4_Click() {
-    Session& s = session();
-    if (!s.BarcodeReaderMode) {
-        Platform::instance().message(QStringLiteral("تم تفعيل قراءة الباركود"), kDefaultTitle, MsgIcon::None);
-        BarCodetxt->clear();
-        BarCodetxt->setFocus();
-        s.BarcodeReaderMode = true;
-    } else {
-        Platform::instance().message(QStringLiteral("تم إيقاف قراءة الباركود"), kDefaultTitle, MsgIcon::None);
-        BarCodetxt->clear();
-        Grouptxt->setFocus();
-        s.BarcodeReaderMode = false;
-    }
-}
+void PickingTabs::ownerButton4_Click() { choice_->ownerButton4_Click(); }
 
 void PickingTabs::search(Match match) {
     const QString key = escapedKey(txtKey->text().trimmed());
@@ -567,23 +434,7 @@ void PickingTabs::tvwType_NodeClick(const QModelIndex& index) {
     if (index.data(ProductTreeModel::PictureRole).toInt() == 3) guarded([&] { SelectProductByName(lastNodeText); });
 }
 
-void PickingTabs::SelectProductByName(const QString& name) {
-    if (Producttxt->currentText() == name) return;
-    if (pendingGroup_) {
-        // The entries the name can select, alone, until the list is used.
-        std::vector<ListEntry> entries{{kPlaceholder, 0}};
-        Query q = db().query(*pendingGroup_ == 0
-                                 ? QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? ORDER BY Product")
-                                 : QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? AND Group_id = ? "
-                                                  "ORDER BY Product"));
-        q.bind(1, name);
-        if (*pendingGroup_ != 0) q.bind(2, *pendingGroup_);
-        while (q.next())
-            if (q.toText(1) == name) entries.push_back({q.toText(1), q.toInt(0)});
-        Producttxt->setEntries(std::move(entries));
-    }
-    Producttxt->setEntryText(name);
-}
+void PickingTabs::SelectProductByName(const QString& name) { choice_->SelectProductByName(name); }
 
 void PickingTabs::ownerButton7_Click() {
     {

@@ -22,6 +22,7 @@ class EntryLine;
 class EntryList;
 class LineGrid;
 class OwnerButton;
+class ProductChoice;
 
 // A picture-only button: the theme's icon sized to the button, and its tooltip.
 void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
@@ -54,9 +55,9 @@ private:
     std::vector<int> firstProduct_;  // products before each group, for the "ProK" numbers
 };
 
-// The product picking of a document form: the tabs (group and product lists with the barcode list,
-// the product tree, the quick search), the scanner box and its mode button, and the location panel.
-// Every road ends in the product list selecting an entry, whose pick fills the entry line.
+// The product picking of the sales form: the tabs (the product choice's lists, the product tree, the
+// quick search), the choice's scanner box and its mode button, and the location panel. Every road
+// ends in the product list selecting an entry, whose pick fills the entry line.
 class PickingTabs : public QTabWidget {
     Q_OBJECT
 public:
@@ -93,6 +94,8 @@ public:
     QStringListModel* resultModel;
     // On the form.
     QLineEdit* BarCodetxt;
+    // The form's status line beside the scanner box: it names a scanned code that matched nothing.
+    QLabel* scanStatus;
     OwnerButton* ownerButton4;
     OwnerButton* ownerButton7;
     QFrame* picLocate;
@@ -100,10 +103,16 @@ public:
     QLineEdit* txtLocate;
     OwnerButton* ownerButton6;
 
+    // The group, product, barcode and scanner part, which other document forms compose too.
+    ProductChoice& choice() { return *choice_; }
+
     // The reset's fill of the group, barcode, product and quick-search group lists, each on its
     // placeholder (the group's selection refills the products and resets the line).
     void fillLists();
     void FillProductTree();
+    // The opening's tree fill: the tree is emptied now and filled when its tab is first shown,
+    // so an opening on the group list does not read the whole catalogue.
+    void fillProductTreeWhenShown();
 
     void Grouptxt_Click();
     void Producttxt_Click(int entry);
@@ -125,9 +134,7 @@ public:
     // The product list and the group list back on their placeholders, as code does.
     void chooseProductPlaceholder();
     void chooseGroupPlaceholder();
-    // A group choice reads the group's products when the product list is first used (focus, a
-    // click, a key), so a scan does not wait for a whole group or the whole catalogue; a name
-    // written from code meanwhile is looked up alone. The same holds for the barcode list.
+    // The choice's lazy fills (see ProductChoice).
     void ensureProductList();
     void ensureBarcodeList();
     // Selects the group of that name, as writing the name into the group list does.
@@ -145,9 +152,6 @@ signals:
     // The scanner mode changed the focus; the form may want to know.
     void productPicked();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildChoiceTab();
     void buildTreeTab();
@@ -156,8 +160,8 @@ private:
 
     EntryLine& line_;
     LineGrid& grid_;
-    std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
-    bool pendingBarcodes_ = false;
+    ProductChoice* choice_;
+    bool pendingTree_ = false;
 };
 
 }  // namespace tirvex

@@ -1,5 +1,6 @@
 #include "documents/SaleQr.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -59,8 +60,12 @@ QByteArray TaxQrAmountText(double amount) {
 }
 
 QByteArray TaxQrTimeStamp(const QDate& date, const QTime& time) {
-    return (date.toString(QStringLiteral("yyyy-MM-dd")) + u'T' + time.toString(QStringLiteral("HH:mm:ss")) + u'Z')
-        .toLatin1();
+    // "Z" says UTC: the shop's local date and time as the world's clock reads them.
+    const QDateTime utc = QDateTime(date, time, Qt::LocalTime).toUTC();
+    if (!utc.isValid())
+        return (date.toString(QStringLiteral("yyyy-MM-dd")) + u'T' + time.toString(QStringLiteral("HH:mm:ss")) + u'Z')
+            .toLatin1();
+    return (utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'Z').toLatin1();
 }
 
 QByteArray TaxInvoiceQrRecord(const TaxInvoiceQrFields& f) {

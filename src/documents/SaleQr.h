@@ -12,7 +12,7 @@ namespace tirvex {
 struct TaxInvoiceQrFields {
     QString seller;     // Setup.Company
     QString vatNumber;  // Setup.TaxNo
-    QDate date;         // the sale's date and clock time, local, written as they are
+    QDate date;         // the sale's date and clock time, local; the record writes them in UTC
     QTime time;
     double total = 0;   // net with VAT (Pure_Amount)
     double vat = 0;     // the invoice's one VAT total (Rem_Amount)
@@ -22,7 +22,7 @@ struct TaxInvoiceQrFields {
 // the point below 1: 1150 gives "1150.00", 0.5 ".50", 0 ".00", -2.5 "-2.50".
 QByteArray TaxQrAmountText(double amount);
 
-// "yyyy-MM-ddTHH:mm:ssZ", 20 bytes.
+// The local date and time converted to UTC, as "yyyy-MM-ddTHH:mm:ssZ", 20 bytes.
 QByteArray TaxQrTimeStamp(const QDate& date, const QTime& time);
 
 // The record: tag, one-byte length and value for tags 1 to 5. The seller's name is UTF-8, the

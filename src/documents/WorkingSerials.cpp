@@ -13,6 +13,13 @@ int WorkingSerials::wholeUnits(double quantity) {
     return int(std::min(std::floor(quantity), double(kMaxUnitRowsPerLine)));
 }
 
+int WorkingSerials::unitsOf(double quantity, UnitRule rule) {
+    if (rule == UnitRule::Floor) return wholeUnits(quantity);
+    if (!std::isfinite(quantity) || quantity <= 0) return 0;
+    // The default rounding mode sends a half to the even neighbour.
+    return int(std::min(std::nearbyint(quantity), double(kMaxUnitRowsPerLine)));
+}
+
 void WorkingSerials::setCmpIndexCounter(int counter) { counter_ = std::clamp(counter, 0, kMaxCmpIndex); }
 
 int WorkingSerials::takeNextCmpIndex() {
@@ -50,9 +57,9 @@ void WorkingSerials::appendUnits(int cmpIndex, qint64 productId, const QString& 
         rows_.push_back(WorkingSerialRow{nextId_++, cmpIndex, productId, component, std::nullopt});
 }
 
-int WorkingSerials::addLine(qint64 productId, const QString& component, double quantity) {
+int WorkingSerials::addLine(qint64 productId, const QString& component, double quantity, UnitRule rule) {
     const int cmpIndex = takeNextCmpIndex();
-    const int units = wholeUnits(quantity);
+    const int units = unitsOf(quantity, rule);
     appendUnits(cmpIndex, productId, component, units);
     if (units > 0) emit rowsChanged();
     return cmpIndex;
@@ -65,9 +72,10 @@ void WorkingSerials::addUnits(int cmpIndex, qint64 productId, const QString& com
     emit rowsChanged();
 }
 
-void WorkingSerials::replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity) {
+void WorkingSerials::replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity,
+                                 UnitRule rule) {
     std::erase_if(rows_, [&](const WorkingSerialRow& r) { return r.cmp_index == cmpIndex; });
-    appendUnits(cmpIndex, productId, component, wholeUnits(quantity));
+    appendUnits(cmpIndex, productId, component, unitsOf(quantity, rule));
     emit rowsChanged();
 }
 

@@ -40,8 +40,16 @@ public:
 
     explicit WorkingSerials(QObject* parent = nullptr);
 
+    // How a document turns a line's quantity into units.
+    enum class UnitRule {
+        Floor,        // the sales rule: 2.5 gives 2, anything under 1 gives none
+        NearestEven,  // the purchase rule: the nearest whole number, a half to the even one (2.5 gives 2, 3.5 gives 4)
+    };
+
     // Whole units of a quantity: 2.5 gives 2, anything under 1 gives none.
     static int wholeUnits(double quantity);
+    // The units of a quantity by the rule, never more than kMaxUnitRowsPerLine; none for a negative one.
+    static int unitsOf(double quantity, UnitRule rule);
 
     // ---- the group counter ----
     int cmpIndexCounter() const { return counter_; }
@@ -61,11 +69,12 @@ public:
     void clear();
     // A new line: takes the next group number, writes one row per whole unit (serial missing) and
     // returns the group number. Throws std::overflow_error, writing nothing, when the counter is full.
-    int addLine(qint64 productId, const QString& component, double quantity);
+    int addLine(qint64 productId, const QString& component, double quantity, UnitRule rule = UnitRule::Floor);
     // Units added to an existing line (a merge): `units` more rows with the line's group number.
     void addUnits(int cmpIndex, qint64 productId, const QString& component, int units);
     // A replaced line: its rows and their serials go, then one fresh row per whole unit of the new quantity.
-    void replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity);
+    void replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity,
+                     UnitRule rule = UnitRule::Floor);
     // A removed line: its rows go; other lines keep their group numbers.
     void removeLine(int cmpIndex);
     // One row as given (the load of a saved document, the transfer-file import); returns its id.

@@ -20,7 +20,7 @@ struct SalesQPrint {
 // "استعلام عن المبيعات من الفترة " with both dates, and the double blanks the title has always had.
 QString SalesQTitle(const QDate& from, const QDate& to);
 
-// The design, fresh for every print.
+// The design (the layout file SalesQ), fresh for every print.
 reports::Layout SalesQLayout();
 
 // The print's scratch rows (Sales_XML) and labels, ready for the report print pattern.

@@ -170,7 +170,7 @@ void ExMoveFrm::ownerButton1_Click() {
         f.period = ChkFrom->isChecked();
         f.from = DTFrom->date();
         f.to = DTTo->date();
-        VoucherListRows rows = SearchVoucherList(db(), f);
+        VoucherListEntries rows = SearchVoucherList(db(), f);
         FGOrder();
         if (rows.empty()) return;
         const Currency total = ShownTotal(rows);
@@ -183,7 +183,7 @@ void ExMoveFrm::ownerButton1_Click() {
 void ExMoveFrm::ownerButton7_Click() {
     if (!FG->isEnabled()) return;
     SanadPrint print;
-    print.rows = model_->rows();
+    print.rows = model_->shownRows();
     print.title = ChkFrom->isChecked() ? SanadPeriodTitle(kPeriodTitle, CustNametxt->text(), DTFrom->date(), DTTo->date())
                                        : kTitle;
     print.total = TSlbl->text();

@@ -156,7 +156,7 @@ void VoucherListFrm::ownerButton1_Click() {
         f.from = DTFrom->date();
         f.to = DTTo->date();
         // A failing query leaves the grid as it was.
-        VoucherListRows rows = SearchVoucherList(db(), f);
+        VoucherListEntries rows = SearchVoucherList(db(), f);
         FGOrder();
         if (rows.empty()) return;
         const Currency total = ShownTotal(rows);
@@ -169,7 +169,7 @@ void VoucherListFrm::ownerButton1_Click() {
 void VoucherListFrm::ownerButton7_Click() {
     if (!FG->isEnabled()) return;
     SanadPrint print;
-    print.rows = model_->rows();
+    print.rows = model_->shownRows();
     print.title = ChkFrom->isChecked() ? SanadPeriodTitle(caption(), CustNametxt->text(), DTFrom->date(), DTTo->date())
                                        : caption();
     print.total = TSlbl->text();
@@ -180,7 +180,7 @@ void VoucherListFrm::ownerButton2_Click() { forms().unload(this); }
 
 void VoucherListFrm::FG_Click(const QModelIndex& index) {
     if (!index.isValid() || !FG->isEnabled() || size_t(index.row()) >= model_->rows().size()) return;
-    const QString number = model_->rows()[size_t(index.row())][0];
+    const QString number = model_->rows().cell(size_t(index.row()), 0);
     QPointer<VoucherListFrm> self(this);
     bool opened = false;
     RunGuarded([&] {

@@ -4,6 +4,10 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 
 #include "core/Amount.h"
 #include "core/Twips.h"
@@ -40,37 +44,58 @@ QString VoucherKindWord(VoucherBook book, int custKind) {
 
 namespace {
 
-// A list names the same parties again and again: each name is read once, by its own query on
-// its kind's table, and its text is shared by the rows that show it.
+// A list names the same parties again and again: each name is read once, by one prepared query
+// on its kind's table, and the rows that show it hold its place in the list's names.
 class PartyNames {
 public:
-    PartyNames(Database& db, VoucherBook book) : db_(db), book_(book) {}
+    PartyNames(Database& db, VoucherBook book, std::vector<QString>& names) : db_(db), book_(book), names_(names) {}
 
-    QString name(int kind, qint64 id) {
+    int index(int kind, qint64 id) {
         const char* table = kind == 1   ? "Customers"
                             : kind == 2 ? "Company"
                             : kind == 4 ? "Banks"
                             : kind == 3 && book_ == VoucherBook::Payment ? "Masrofat"
                                                                          : nullptr;
-        if (!table) return QString();
-        const std::pair<int, qint64> key{kind, id};
-        if (auto it = cache_.constFind(key); it != cache_.constEnd()) return it.value();
-        Query q = db_.query(QStringLiteral("SELECT Name FROM %1 WHERE id = ?").arg(QLatin1String(table)));
-        q.bind(1, id);
-        const QString found = q.next() && !q.isNull(0) ? q.toText(0) : QString();
-        cache_.insert(key, found);
-        return found;
+        if (!table) return 0;
+        Table& t = tables_[kind];
+        // Ids are mostly small and dense: a slot per id; the rest in a hash.
+        int* slot = nullptr;
+        if (id >= 0 && id < kDirectIds) {
+            if (size_t(id) >= t.byId.size()) t.byId.resize(size_t(id) + 1, -1);
+            slot = &t.byId[size_t(id)];
+        } else {
+            auto it = t.far.find(id);
+            if (it == t.far.end()) it = t.far.insert(id, -1);
+            slot = &it.value();
+        }
+        if (*slot >= 0) return *slot;
+        if (!t.query) t.query.emplace(db_.query(QStringLiteral("SELECT Name FROM %1 WHERE id = ?").arg(QLatin1String(table))));
+        t.query->bind(1, id);
+        if (t.query->next() && !t.query->isNull(0)) {
+            names_.push_back(t.query->toText(0));
+            *slot = int(names_.size() - 1);
+        } else {
+            *slot = 0;
+        }
+        return *slot;
     }
 
 private:
+    static constexpr qint64 kDirectIds = 1 << 20;
+    struct Table {
+        std::optional<Query> query;
+        std::vector<int> byId;
+        QHash<qint64, int> far;
+    };
     Database& db_;
     VoucherBook book_;
-    QHash<std::pair<int, qint64>, QString> cache_;
+    std::vector<QString>& names_;
+    std::map<int, Table> tables_;
 };
 
 }  // namespace
 
-VoucherListRows SearchVoucherList(Database& db, const VoucherListFilter& f) {
+VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f) {
     const bool receipt = f.book == VoucherBook::Receipt;
     QString sql = QStringLiteral("SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM %1 v WHERE 1 = 1")
                       .arg(voucherTables(f.book).vouchers);
@@ -98,37 +123,80 @@ VoucherListRows SearchVoucherList(Database& db, const VoucherListFilter& f) {
     sql += QStringLiteral(" ORDER BY v.ReceDateNo, v.rowid");
     Query q = db.query(sql);
     q.bindAll(values);
-    VoucherListRows rows;
-    PartyNames names(db, f.book);
-    const QString revenue = VoucherKindWord(VoucherBook::Receipt, 3);
-    QString storedDate, dateShown;  // a day's vouchers share its text
+    VoucherListEntries found;
+    found.book = f.book;
+    found.names.push_back(VoucherKindWord(VoucherBook::Receipt, 3));  // a receipt's revenue
+    const int revenue = 1;
+    PartyNames names(db, f.book, found.names);
+    QByteArray lastDate;
     while (q.next()) {
-        VoucherListRow& row = rows.emplace_back();
-        if (!q.isNull(0)) row[0] = q.toText(0);
-        if (!q.isNull(1)) {
-            const QString stored = q.toText(1);
-            if (stored != storedDate) {
-                storedDate = stored;
-                dateShown = shownDate(stored);
+        VoucherListEntry& e = found.rows.emplace_back();
+        // A missing text has no bytes at all; an empty one has its place.
+        if (const QByteArrayView number = q.textView(0); number.data()) {
+            e.numberAt = found.numbers.size();
+            e.numberSize = number.size();
+            found.numbers.append(number);
+            e.hasNumber = true;
+        }
+        if (const QByteArrayView stored = q.textView(1); stored.data()) {
+            if (found.dates.empty() || stored != lastDate) {
+                lastDate = stored.toByteArray();
+                found.dates.push_back(QString::fromUtf8(lastDate));
             }
-            row[1] = dateShown;
+            e.date = int(found.dates.size() - 1);
         }
         if (!q.isNull(2)) {
-            const int kind = int(q.toInt(2));
-            row[2] = VoucherKindWord(f.book, kind);
-            if (receipt && kind == 3)
-                row[3] = revenue;
+            e.kind = int(q.toInt(2));
+            e.hasKind = true;
+            if (receipt && e.kind == 3)
+                e.name = revenue;
             else if (!q.isNull(4))
-                row[3] = names.name(kind, q.toInt(4));
+                e.name = names.index(e.kind, q.toInt(4));
         }
-        if (!q.isNull(3)) row[4] = FormatAmount(q.toDouble(3));
+        if (!q.isNull(3)) {
+            e.amount = q.toDouble(3);
+            e.hasAmount = true;
+        }
     }
-    return rows;
+    return found;
 }
 
-Currency ShownTotal(const VoucherListRows& rows) {
+QString VoucherListEntries::cell(size_t row, int column) const {
+    const VoucherListEntry& e = rows[row];
+    switch (column) {
+    case 0: return e.hasNumber ? QString::fromUtf8(numbers.constData() + e.numberAt, e.numberSize) : QString();
+    case 1: return e.date < 0 ? QString() : shownDate(dates[size_t(e.date)]);
+    case 2: return e.hasKind ? VoucherKindWord(book, e.kind) : QString();
+    case 3: return names[size_t(e.name)];
+    case 4: return e.hasAmount ? FormatAmount(e.amount) : QString();
+    default: return QString();
+    }
+}
+
+VoucherListRow VoucherListEntries::shownRow(size_t row) const {
+    return {cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3), cell(row, 4)};
+}
+
+namespace {
+
+// One amount as its cell shows it, rounded to two decimals as "#,##0.00" rounds; 0 for none.
+Currency shownAmount(const VoucherListEntry& e) {
+    if (!e.hasAmount) return Currency();
+    // In cents, away from a half, the rounding of the number and of its shortest text agree;
+    // near a half, or for numbers too large for that, the cell's own text decides.
+    const double cents = e.amount * 100;
+    const double fraction = std::fabs(cents - std::trunc(cents));
+    const double margin = std::max(1e-6, std::fabs(cents) * 1e-12);
+    if (std::fabs(cents) < 1e13 && std::fabs(fraction - 0.5) > margin)
+        return Currency::fromUnits(std::llround(cents) * 100);
+    return Currency::fromDouble(ParseAmount(FormatAmount(e.amount)));
+}
+
+}  // namespace
+
+Currency ShownTotal(const VoucherListEntries& entries) {
     Currency total;
-    for (const VoucherListRow& row : rows) total += Currency::fromDouble(ParseAmount(row[4]));
+    for (const VoucherListEntry& e : entries.rows) total += shownAmount(e);
     return total;
 }
 
@@ -136,16 +204,22 @@ VoucherListModel::VoucherListModel(QObject* parent) : QAbstractTableModel(parent
 
 void VoucherListModel::reset() {
     beginResetModel();
-    rows_.clear();
+    rows_ = VoucherListEntries();
     filled_ = false;
     endResetModel();
 }
 
-void VoucherListModel::fill(VoucherListRows rows) {
+void VoucherListModel::fill(VoucherListEntries entries) {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_ = std::move(entries);
     filled_ = true;
     endResetModel();
+}
+
+VoucherListRows VoucherListModel::shownRows() const {
+    VoucherListRows rows;
+    for (size_t r = 0; r < rows_.size(); ++r) rows.push_back(rows_.shownRow(r));
+    return rows;
 }
 
 int VoucherListModel::rowCount(const QModelIndex& parent) const {
@@ -160,7 +234,7 @@ QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return filled_ && size_t(index.row()) < rows_.size() ? rows_[size_t(index.row())][size_t(index.column())] : QString();
+        return filled_ && size_t(index.row()) < rows_.size() ? rows_.cell(size_t(index.row()), index.column()) : QString();
     case Qt::BackgroundRole:
         if (!filled_) return QVariant();
         return index.row() % 2 == 0 ? kWhite : kYellow;

@@ -22,8 +22,37 @@ namespace tirvex {
 // One listed voucher as the grid shows it: number, date "yyyy/MM/dd", kind word, name, amount
 // "#,##0.00". A cell that could not be filled is empty.
 using VoucherListRow = std::array<QString, 5>;
-// A list's rows; they grow without being moved, as a year of a busy shop is many thousands.
 using VoucherListRows = std::deque<VoucherListRow>;
+
+// One listed voucher as read, without a text of its own: its cells' texts are built only when a
+// cell is shown or printed, as a whole book is hundreds of thousands of rows of which a screen
+// shows thirty.
+struct VoucherListEntry {
+    qsizetype numberAt = 0;  // the stored number's bytes in the list's numbers
+    qsizetype numberSize = 0;
+    double amount = 0;
+    int date = -1;  // the stored date in the list's dates; -1: none
+    int kind = 0;   // CustKind
+    int name = 0;   // the party's name in the list's names; 0: none
+    bool hasNumber = false;
+    bool hasKind = false;
+    bool hasAmount = false;
+};
+
+// The vouchers a search found; the numbers' bytes, the days and the parties' names held once.
+struct VoucherListEntries {
+    VoucherBook book = VoucherBook::Receipt;
+    std::vector<VoucherListEntry> rows;
+    QByteArray numbers;                   // UTF-8, one after the other
+    std::vector<QString> dates;           // as stored, "yyyy-MM-dd"; a day's entries share one
+    std::vector<QString> names{QString()};
+
+    size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    // The text of a cell (columns as VoucherListRow), and a whole row's.
+    QString cell(size_t row, int column) const;
+    VoucherListRow shownRow(size_t row) const;
+};
 
 // What a voucher list or the expenses statement searches for.
 struct VoucherListFilter {
@@ -37,13 +66,13 @@ struct VoucherListFilter {
 
 // The vouchers of the filter by date, with the kind word and the party's name of each (empty when
 // the party row is gone). Throws DbError.
-VoucherListRows SearchVoucherList(Database& db, const VoucherListFilter& filter);
+VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& filter);
 
 // The word and the name of a party kind, for a kind without its own table ("إيراد") or none.
 QString VoucherKindWord(VoucherBook book, int custKind);
 
 // The total of the amounts as the rows show them, each already rounded to two decimals.
-Currency ShownTotal(const VoucherListRows& rows);
+Currency ShownTotal(const VoucherListEntries& entries);
 
 // The grid of the voucher lists and the expenses statement: five columns under their headings,
 // data rows banded white and light yellow. A reset leaves one empty, unbanded row.
@@ -59,10 +88,12 @@ public:
     explicit VoucherListModel(QObject* parent = nullptr);
 
     void reset();
-    void fill(VoucherListRows rows);
+    void fill(VoucherListEntries entries);
     bool filled() const { return filled_; }
-    // The rows of the last search; empty after a reset.
-    const VoucherListRows& rows() const { return rows_; }
+    // The entries of the last search; empty after a reset.
+    const VoucherListEntries& rows() const { return rows_; }
+    // Every row's texts, for a print.
+    VoucherListRows shownRows() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -70,7 +101,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    VoucherListRows rows_;
+    VoucherListEntries rows_;
     bool filled_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include "core/ArabicWords.h"
 #include "core/Database.h"
 #include "core/Session.h"
-#include "reports/LayoutParts.h"
+#include "reports/LayoutFile.h"
 
 namespace tirvex {
 
@@ -12,61 +12,11 @@ using namespace reports;
 
 namespace {
 
-constexpr int kWidth = 9300;
+const QString kLayout = QStringLiteral("EsalRPT");
 
 }  // namespace
 
-Layout VoucherLayout() {
-    Layout l;
-    l.name = QStringLiteral("EsalRPT");
-    l.title = QStringLiteral("ايصال استلام");
-    l.paper = Paper::A5;
-    l.landscape = true;
-    l.width = kWidth;
-    const TextStyle left = textStyle(9, false, Qt::AlignLeft | Qt::AlignVCenter);
-    const TextStyle grow = [] {
-        TextStyle s = textStyle(11);
-        s.canGrow = true;
-        return s;
-    }();
-
-    Section& header = l.reportHeader();
-    header.height = 2000;
-    header.add(image(QStringLiteral("LogoImg"), QRect(0, 0, 1500, 1000)));
-    // The design's own picture; none ships with this build.
-    header.add(image(QStringLiteral("Image1"), QRect(3900, 0, 1500, 1000)));
-    header.add(label(QStringLiteral("Label1"), QStringLiteral("Company"), QRect(5300, 0, 4000, 330), textStyle(12, true)));
-    header.add(label(QStringLiteral("Label9"), QStringLiteral("Address"), QRect(5300, 360, 4000, 300), textStyle(9)));
-    header.add(label(QStringLiteral("Label19"), QStringLiteral("Tel"), QRect(5300, 690, 4000, 300), textStyle(9)));
-    header.add(label(QStringLiteral("Label10"), QStringLiteral("ايصال استلام"), QRect(0, 1120, kWidth, 450),
-                     textStyle(16, true, Qt::AlignHCenter | Qt::AlignVCenter)));
-    header.add(label(QStringLiteral("Label4"), QStringLiteral("تلريخ الطباعة"), QRect(2400, 1650, 1300, 280), textStyle(9)));
-    header.add(special(QStringLiteral("Label2"), ControlKind::PrintDate, QRect(1150, 1650, 1200, 280), left,
-                       QStringLiteral("yyyy/mm/dd")));
-    header.add(special(QStringLiteral("Label3"), ControlKind::PrintTime, QRect(0, 1650, 1100, 280), left,
-                       QStringLiteral("hh:nn:ss")));
-
-    Section& body = l.pageHeader();
-    body.height = 2200;
-    body.add(label(QStringLiteral("Label7"), QStringLiteral("تم استلام مبلغ وقدره"), QRect(7100, 100, 2200, 330), textStyle(11, true)));
-    body.add(label(QStringLiteral("Amountlbl"), QString(), QRect(4600, 100, 2400, 330), textStyle(11, true)));
-    body.add(label(QStringLiteral("Label5"), QStringLiteral("بتاريخ"), QRect(2500, 100, 900, 330), textStyle(11, true)));
-    body.add(label(QStringLiteral("Datelbl"), QString(), QRect(800, 100, 1650, 330), textStyle(11)));
-    body.add(label(QStringLiteral("Horoflbl"), QString(), QRect(0, 540, kWidth, 330), grow));
-    body.add(label(QStringLiteral("Label6"), QStringLiteral("من السادة :"), QRect(7100, 980, 2200, 330), textStyle(11, true)));
-    body.add(label(QStringLiteral("Patientlbl"), QString(), QRect(0, 980, 7000, 330), textStyle(11)));
-    body.add(label(QStringLiteral("Notelbl"), QString(), QRect(0, 1420, kWidth, 330), grow));
-
-    l.detail().height = 0;
-    l.pageFooter().height = 0;
-
-    Section& footer = l.reportFooter();
-    footer.height = 900;
-    footer.add(label(QStringLiteral("Userlbl"), QString(), QRect(6000, 100, 3300, 300), textStyle(10)));
-    footer.add(label(QStringLiteral("Label17"), QStringLiteral("التوقيع"), QRect(1800, 100, 1200, 300), textStyle(10, true)));
-    footer.add(label(QStringLiteral("Label18"), QString(21, u'_'), QRect(0, 480, 3000, 300), left));
-    return l;
-}
+Layout VoucherLayout() { return loadLayout(kLayout); }
 
 ReportPrint VoucherReport(const VoucherPrintData& data) {
     const bool receipt = data.book == VoucherBook::Receipt;
@@ -76,7 +26,7 @@ ReportPrint VoucherReport(const VoucherPrintData& data) {
                                 QStringLiteral("Detail")};
     print.rows.push_back({data.date.toString(QStringLiteral("yyyy-MM-dd")), data.name, data.amount, data.detail});
     // The voucher's footer names the user by first and last name, not by user name.
-    print.userLabel.clear();
+    print.user = false;
     print.fill = [data, receipt](Layout& layout, const ReportRows&) {
         Query q = db().query(QStringLiteral("SELECT First_Name, Last_Name FROM Staff WHERE id = ?"));
         q.bind(1, session().CurrentStaffId);
@@ -98,6 +48,6 @@ ReportPrint VoucherReport(const VoucherPrintData& data) {
     return print;
 }
 
-PrintOutcome PrintVoucher(const VoucherPrintData& data) { return printReport(VoucherLayout(), VoucherReport(data)); }
+PrintOutcome PrintVoucher(const VoucherPrintData& data) { return printReport(kLayout, VoucherReport(data)); }
 
 }  // namespace tirvex

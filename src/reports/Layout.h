@@ -99,6 +99,18 @@ enum class Paper {
     Custom,   // customPaperMm
 };
 
+// The controls the print pattern fills by their part: the letterhead's company lines, VAT number
+// and logo, and the footer's user. An empty name: the layout has no such part.
+// A layout built in code has the usual names; a layout file names exactly the parts it holds.
+struct FilledParts {
+    QString company = QStringLiteral("Label1");
+    QString address = QStringLiteral("Label9");
+    QString tel = QStringLiteral("Label19");
+    QString taxNo;  // "الرقم الضريبي: " and Setup.TaxNo
+    QString logo = QStringLiteral("LogoImg");
+    QString user = QStringLiteral("Userlbl");
+};
+
 // A designed report: five sections under their designer names, holding named controls.
 // Build a fresh Layout for every print, so nothing set by one print carries over to the next.
 struct Layout {
@@ -111,6 +123,8 @@ struct Layout {
     bool landscape = false;
     int width = 9000;        // twips; a wider report is scaled down to the printable width
     QMargins margins;        // twips; null: the paper's default
+
+    FilledParts parts;
 
     std::array<Section, 5> sections;  // in the order of SectionKind
     Section& reportHeader() { return sections[0]; }   // Section4

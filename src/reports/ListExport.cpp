@@ -231,6 +231,8 @@ QByteArray listXml(const QString& root, const QString& record, const ReportRows&
 QByteArray listHtml(const GridText& grid) {
     QString text;
     text += QStringLiteral("<HTML dir=rtl>") + kCrLf;
+    // The bytes are windows-1256: a browser reads the Arabic only when the page says so.
+    text += QStringLiteral("<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1256\"></HEAD>") + kCrLf;
     text += QStringLiteral("<BODY ALIGN=CENTER>") + kCrLf;
     text += QStringLiteral("<TABLE ALIGN=CENTER  BORDER=1>") + kCrLf;
     const qsizetype columns = grid.isEmpty() ? 0 : grid.first().size();

@@ -71,7 +71,8 @@ QByteArray encodeMarkupWindows1256(const QString& markup);
 
 // The XML file of the rows (every column, in the rows' column order), CR LF line ends, windows-1256.
 QByteArray listXml(const QString& root, const QString& record, const ReportRows& rows);
-// The HTML page of the grid: every column of every row, the header row in bold.
+// The HTML page of the grid: every column of every row, the header row in bold; its head
+// declares the page's code page, windows-1256.
 QByteArray listHtml(const GridText& grid);
 
 // The account statement rows of CustMove as the statement exports read them: rows whose Move is

@@ -261,7 +261,33 @@ int Report::pageCount() const { return int(d->pages.size()); }
 QSizeF Report::paperTwips() const { return d->paper; }
 double Report::scale() const { return d->scale; }
 
+namespace {
+
+void setPrinterPaper(QPrinter& printer, const Layout& layout, const QSizeF& twips) {
+    QSizeF mm(twips.width() / kTwipsPerMm, twips.height() / kTwipsPerMm);
+    const bool landscape = layout.landscape && layout.paper != Paper::Roll80;
+    if (landscape) mm.transpose();
+    QPageSize size;
+    switch (layout.paper) {
+    case Paper::A4: size = QPageSize(QPageSize::A4); break;
+    case Paper::A5: size = QPageSize(QPageSize::A5); break;
+    default: size = QPageSize(mm, QPageSize::Millimeter, layout.name, QPageSize::ExactMatch); break;
+    }
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
+}
+
+}  // namespace
+
 void Report::paint(QPrinter* printer) {
+    // A receipt is always its roll, whatever paper a print dialog or page setup has chosen since;
+    // the roll's length is known from its last layout on the roll's width.
+    if (d->layout.paper == Paper::Roll80) {
+        const QSizeF roll = layoutPaperTwips(d->layout);
+        if (d->paper.isEmpty() || std::abs(d->paper.width() - roll.width()) > 1) d->paginate(roll);
+        setPrinterPaper(*printer, d->layout, d->paper);
+    }
     const QRectF full = printer->pageLayout().fullRect(QPageLayout::Point);
     const QSizeF paper(full.width() * kTwipsPerPoint, full.height() * kTwipsPerPoint);
     d->paginate(paper);
@@ -299,7 +325,7 @@ QSizeF layoutPaperTwips(const Layout& layout) {
     return size;
 }
 
-void setupPrinter(QPrinter& printer, Report& report) {
+void applyLayoutPaper(QPrinter& printer, Report& report) {
     const Layout& layout = report.layout();
     QSizeF twips = layoutPaperTwips(layout);
     // Only a roll must be laid out to know its length; painting lays every report out anyway.
@@ -307,19 +333,12 @@ void setupPrinter(QPrinter& printer, Report& report) {
         report.paginate(twips);
         twips = report.paperTwips();
     }
-    QSizeF mm(twips.width() / kTwipsPerMm, twips.height() / kTwipsPerMm);
-    const bool landscape = layout.landscape && layout.paper != Paper::Roll80;
-    if (landscape) mm.transpose();
-    QPageSize size;
-    switch (layout.paper) {
-    case Paper::A4: size = QPageSize(QPageSize::A4); break;
-    case Paper::A5: size = QPageSize(QPageSize::A5); break;
-    default: size = QPageSize(mm, QPageSize::Millimeter, layout.name, QPageSize::ExactMatch); break;
-    }
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                                      QPageLayout::Millimeter));
-    if (!layout.title.isEmpty()) printer.setDocName(layout.title);
+    setPrinterPaper(printer, layout, twips);
+}
+
+void setupPrinter(QPrinter& printer, Report& report) {
+    applyLayoutPaper(printer, report);
+    if (!report.layout().title.isEmpty()) printer.setDocName(report.layout().title);
 }
 
 void renderPdf(const Layout& layout, const ReportRows& rows, const QString& path) {

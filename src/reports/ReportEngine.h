@@ -59,7 +59,11 @@ private:
 // The paper of a layout in twips, orientation applied; a roll's length is 0.
 QSizeF layoutPaperTwips(const Layout& layout);
 
-// Sets the printer's paper (a roll's length follows the content), orientation and full-page mode.
+// Sets the printer's paper to the layout's (a roll's length follows the content), its
+// orientation and full-page mode.
+void applyLayoutPaper(QPrinter& printer, Report& report);
+
+// The paper as above, and the document's name.
 void setupPrinter(QPrinter& printer, Report& report);
 
 // Writes the report as a PDF file. Throws ReportError when the file cannot be written.

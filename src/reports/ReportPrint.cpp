@@ -10,6 +10,7 @@
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "reports/LayoutFile.h"
 #include "reports/ReportEngine.h"
 
 Q_LOGGING_CATEGORY(lcReports, "tirvex.reports")
@@ -85,7 +86,19 @@ QStringList tableColumns(Database& db, const QString& table) {
 CompanyHeader readCompanyHeader(Database& db) {
     const CompanySetup setup = readCompanySetup(db);
     if (!setup.found) throw ReportError(QStringLiteral("The company data is missing: Setup holds no row"));
-    return {setup.company, setup.address, setup.tel};
+    return {setup.company, setup.address, setup.tel, setup.taxNo};
+}
+
+void fillLetterhead(Layout& layout, const CompanyHeader& header) {
+    const FilledParts& parts = layout.parts;
+    if (!parts.company.isEmpty()) layout.setCaption(parts.company, header.company);
+    if (!parts.address.isEmpty()) layout.setCaption(parts.address, header.address);
+    if (!parts.tel.isEmpty()) layout.setCaption(parts.tel, header.tel);
+    if (!parts.taxNo.isEmpty()) layout.setCaption(parts.taxNo, QStringLiteral("الرقم الضريبي: ") + header.taxNo);
+}
+
+void placeLogo(Layout& layout) {
+    if (!layout.parts.logo.isEmpty() && QFile::exists(logoPath())) layout.setPictureFile(layout.parts.logo, logoPath());
 }
 
 std::optional<QString> staffUserName(Database& db, qint64 staffId) {
@@ -103,37 +116,52 @@ std::optional<ReportRows> prepareReport(Layout& layout, const ReportPrint& print
     ReportRows rows = readTable(database, print.scratchTable, print.orderBy);
     if (rows.empty()) return std::nullopt;
 
-    if (!print.companyLabel.isEmpty() || !print.addressLabel.isEmpty() || !print.telLabel.isEmpty()) {
-        const CompanyHeader header = readCompanyHeader(database);
-        if (!print.companyLabel.isEmpty()) layout.setCaption(print.companyLabel, header.company);
-        if (!print.addressLabel.isEmpty()) layout.setCaption(print.addressLabel, header.address);
-        if (!print.telLabel.isEmpty()) layout.setCaption(print.telLabel, header.tel);
+    if (print.letterhead) {
+        const FilledParts& parts = layout.parts;
+        if (!parts.company.isEmpty() || !parts.address.isEmpty() || !parts.tel.isEmpty() || !parts.taxNo.isEmpty())
+            fillLetterhead(layout, readCompanyHeader(database));
+        placeLogo(layout);
     }
-    if (!print.logoImage.isEmpty() && QFile::exists(logoPath())) layout.setPictureFile(print.logoImage, logoPath());
-    if (!print.userLabel.isEmpty()) {
-        if (const auto name = staffUserName(database, session().CurrentStaffId)) layout.setCaption(print.userLabel, *name);
+    if (print.user && !layout.parts.user.isEmpty()) {
+        if (const auto name = staffUserName(database, session().CurrentStaffId)) layout.setCaption(layout.parts.user, *name);
     }
     if (print.fill) print.fill(layout, rows);
     return rows;
 }
 
-PrintOutcome printReport(Layout layout, const ReportPrint& print) {
+namespace {
+
+// The pattern from a layout that `design` gives, every failure shown in an error box.
+template <class Design>
+PrintOutcome printWith(const QString& name, Design&& design, const ReportPrint& print) {
     try {
+        Layout layout = design();
         const std::optional<ReportRows> rows = prepareReport(layout, print);
         if (!rows) return PrintOutcome::NoRows;
         preview(layout, *rows);
         return PrintOutcome::Shown;
     } catch (const DbError& e) {
-        qCWarning(lcReports) << "print of" << layout.name << "failed:" << e.message() << e.sql();
+        qCWarning(lcReports) << "print of" << name << "failed:" << e.message() << e.sql();
         showError(e.message());
     } catch (const ReportError& e) {
-        qCWarning(lcReports) << "print of" << layout.name << "failed:" << e.message();
+        qCWarning(lcReports) << "print of" << name << "failed:" << e.message();
         showError(e.message());
     } catch (const std::exception& e) {
-        qCWarning(lcReports) << "print of" << layout.name << "failed:" << e.what();
+        qCWarning(lcReports) << "print of" << name << "failed:" << e.what();
         showError(QString::fromUtf8(e.what()));
     }
     return PrintOutcome::Failed;
+}
+
+}  // namespace
+
+PrintOutcome printReport(Layout layout, const ReportPrint& print) {
+    const QString name = layout.name;
+    return printWith(name, [&layout] { return std::move(layout); }, print);
+}
+
+PrintOutcome printReport(const QString& layoutName, const ReportPrint& print) {
+    return printWith(layoutName, [&layoutName] { return loadLayout(layoutName); }, print);
 }
 
 }  // namespace tirvex::reports

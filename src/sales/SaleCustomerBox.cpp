@@ -222,7 +222,21 @@ void SaleCustomerBox::selectCustomerByName(const QString& name) { CustNametxt->s
 void SaleCustomerBox::selectCustomerById(qint64 id) {
     const QVariant name = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
     if (name.isNull()) return;  // a customer that is not there is never put on the invoice
-    selectCustomerByName(name.toString());
+    // The name and the id change together: the entry of that id, or, for a customer the list
+    // leaves out (inactive), the name alone with that customer's id and balance.
+    const int entry = CustNametxt->findData(id);
+    if (entry >= 1) {
+        selectEntry(entry);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(CustNametxt);
+        CustNametxt->setCurrentIndex(-1);
+        CustNametxt->setEditText(name.toString());
+    }
+    selectedEntry_ = -1;
+    setCustomerId(id);
+    CreditDue(id);
 }
 
 void SaleCustomerBox::CustNametxt_Change() {

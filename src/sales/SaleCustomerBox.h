@@ -42,8 +42,8 @@ public:
     bool hasChosenCustomer() const { return selectedEntry_ >= 1; }
     // Writes the name into the box's text: the entry of exactly that name is selected.
     void selectCustomerByName(const QString& name);
-    // The customer of that id by its name (F2, an opened invoice). An id with no customer row
-    // changes nothing.
+    // The customer of that id (F2, an opened invoice): its entry, or its name with its id when the
+    // list leaves it out (inactive). An id with no customer row changes nothing.
     void selectCustomerById(qint64 id);
 
     QString creditDueText() const;

@@ -5,6 +5,7 @@
 #include <QTime>
 #include <optional>
 
+#include "core/Currency.h"
 #include "documents/SaleQr.h"
 #include "reports/Layout.h"
 #include "reports/ReportPrint.h"
@@ -53,9 +54,22 @@ struct SalePrintInvoice {
     double quantity = 0;    // the pieces of its lines
     bool hasQuantity = false;
     double shopVatRate = 0; // Setup.Tax_add
+    // Of the gross: the lines whose product adds its VAT on top of the price, and that VAT.
+    double grossOnTop = 0;
+    double vatOnTop = 0;
     // The VAT rate the printouts show: the invoice's own rate when its VAT was typed as one.
     double shownRate() const;
 };
+
+// The figures every printout of an invoice shows, each to the cent, so that they add up on the
+// paper: gross + vat = sum, sum - discount = net. The gross is the goods without VAT before the
+// discount (the stored gross less the VAT it holds: the on-top lines' own VAT, and with prices
+// including VAT the VAT they contain); the discount is the one on those goods; vat and net are
+// the stored VAT and net.
+struct SaleFigures {
+    Currency gross, vat, sum, discount, net;
+};
+SaleFigures PrintedFigures(const SalePrintInvoice& invoice);
 
 // Nothing when the invoice does not exist.
 std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId);

@@ -10,6 +10,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "documents/StockMover.h"
 
 Q_LOGGING_CATEGORY(lcSaleStore, "tirvex.documents.salestore")
 
@@ -151,18 +152,17 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {id}).toString();
             db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
             db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, Sell_id = 0 WHERE Sell_id = ?"), {id});
-            Query giveBack = db_.query(QStringLiteral("UPDATE Products SET Available = Available + ? WHERE id = ?"));
+            StockMover giveBack(db_);
             for (const SnapshotLine& s : snapshot.lines())
-                if (s.servicePro == 0) giveBack.bindAll({s.amount, s.productId}).exec();
+                if (s.servicePro == 0) giveBack.move(s.productId, kSalesHall, s.amount);
         }
 
         // N6 / E6: the lines, L1 to L4.
         Query addLine = db_.query(QStringLiteral(
             "INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, "
             "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        Query stockLine = db_.query(QStringLiteral(
-            "UPDATE Products SET Available = Available - ?, LastSold = ?, LastSoldNo = ? WHERE id = ?"));
-        Query serviceLine = db_.query(QStringLiteral("UPDATE Products SET LastSold = ?, LastSoldNo = ? WHERE id = ?"));
+        StockMover stock(db_);
+        Query lastSold = db_.query(QStringLiteral("UPDATE Products SET LastSold = ?, LastSoldNo = ? WHERE id = ?"));
         Query markSold = db_.query(QStringLiteral(
             "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0"));
         Query addSold = db_.query(QStringLiteral(
@@ -174,10 +174,8 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             addLine.bindAll({id, l.productId, l.quantity, stored(l.price), stored(l.discount), stored(l.total),
                              stored(l.buying), service, l.vat})
                 .exec();
-            if (service == 0)
-                stockLine.bindAll({l.quantity, saleDate, saleDateNo, l.productId}).exec();
-            else
-                serviceLine.bindAll({saleDate, saleDateNo, l.productId}).exec();
+            if (service == 0) stock.move(l.productId, kSalesHall, -l.quantity);
+            lastSold.bindAll({saleDate, saleDateNo, l.productId}).exec();
             for (const QString& serial : l.serials) {
                 // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
                 if (serial.isEmpty()) continue;
@@ -354,9 +352,9 @@ SaleDeleteResult SaleStore::remove(qint64 id, const QString& number, const Docum
         // Gone already (deleted from another window): giving its stock back again would count it twice.
         if (headers == 0 && db_.changes() == 0) throw SaleError(missingInvoiceText(id));
         db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0 WHERE Sell_id = ?"), {id});
-        Query giveBack = db_.query(QStringLiteral("UPDATE Products SET Available = Available + ? WHERE id = ?"));
+        StockMover giveBack(db_);
         for (const SnapshotLine& s : snapshot.lines())
-            if (s.servicePro == 0) giveBack.bindAll({s.amount, s.productId}).exec();
+            if (s.servicePro == 0) giveBack.move(s.productId, kSalesHall, s.amount);
         tx.commit();
     } catch (const DbError& e) {
         qCWarning(lcSaleStore) << "deleting invoice failed:" << e.message() << e.sql();

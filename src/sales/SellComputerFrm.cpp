@@ -100,6 +100,9 @@ QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
 QDateEdit* datePicker(QWidget* parent, const char* name) {
     auto* d = makeNamed<QDateEdit>(parent, name);
     d->setCalendarPopup(true);
+    // Right to left, the picker shows its sections reversed (dd/MM/yyyy): a date reads left to
+    // right. The direction goes first, as changing it puts the locale's format back.
+    d->setLayoutDirection(Qt::LeftToRight);
     d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     return d;
 }
@@ -175,6 +178,7 @@ void SellComputerFrm::build() {
     scanner->addWidget(tabs_->ownerButton4);
     scanner->addWidget(tabs_->ownerButton7);
     picking->addLayout(scanner);
+    picking->addWidget(tabs_->scanStatus);
     middle->addLayout(picking, 2);
 
     auto* right = new QVBoxLayout;
@@ -189,6 +193,7 @@ void SellComputerFrm::build() {
     main->addLayout(middle, 1);
 
     main->addWidget(buildTotals());
+    main->addWidget(buildKeyHints());
     buildHiddenPanels();
     bindEntryLine();
     bindTotals();
@@ -353,6 +358,25 @@ QWidget* SellComputerFrm::buildTotals() {
     Digitlbl->setAlignment(Qt::AlignCenter);
     row->addWidget(Digitlbl);
     return area;
+}
+
+// The row of key hints: F4, F6, F7, F8 and F9 shown; F1, F2, F3, F5 and F12 in the row, hidden.
+QWidget* SellComputerFrm::buildKeyHints() {
+    auto* hints = new QWidget(this);
+    auto* row = new QHBoxLayout(hints);
+    row->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, bool> keys[10] = {{"F1", false}, {"F2", false}, {"F3", false}, {"F4", true},
+                                                   {"F5", false}, {"F6", true},  {"F7", true},  {"F8", true},
+                                                   {"F9", true},  {"F12", false}};
+    for (int i = 0; i < 10; ++i) {
+        QLabel* hint = caption(hints, nullptr, QLatin1String(keys[i].first));
+        hint->setObjectName(QStringLiteral("Label4_%1").arg(i + 1));
+        hint->setVisible(keys[i].second);
+        Label4[i] = hint;
+        row->addWidget(hint);
+    }
+    row->addStretch(1);
+    return hints;
 }
 
 QWidget* SellComputerFrm::buildSideButtons() {
@@ -527,8 +551,8 @@ void SellComputerFrm::openInvoice() {
     showNumber(SaleStore(db()).nextInvoiceNumber());
     PrepareForm();
     FGOrder();
-    tabs_->FillProductTree();
     tabs_->setCurrentIndex(0);
+    tabs_->fillProductTreeWhenShown();
     tabs_->searchAllGroups = true;
     serials_->clear();
     if (!editingSaved_) LoadDraft();
@@ -702,6 +726,8 @@ void SellComputerFrm::Form_Unload() {
     s.BarcodeReaderMode = false;
     SaveSetting(QStringLiteral("VNX"), QStringLiteral("software"), QStringLiteral("CB"),
                 TotalChk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // The opening hid the main window's status bar; it comes back with the form's close.
+    if (MainFrm* main = forms().loaded<MainFrm>(); main && main->StatusBar1) main->StatusBar1->show();
 }
 
 // ---- adding, replacing and removing lines ----
@@ -1114,7 +1140,7 @@ void SellComputerFrm::PrintBut_Click() {
 }
 
 void SellComputerFrm::ownerButton8_Click() {
-    ExportFrm->hide();
+    hidePrintPanel();
     SalePrintOptions options;
     options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
                     : Option3->isChecked() ? SalePrintTitle::Invoice
@@ -1128,13 +1154,25 @@ void SellComputerFrm::ownerButton8_Click() {
 }
 
 void SellComputerFrm::ownerButton9_Click() {
-    ExportFrm->hide();
+    hidePrintPanel();
     SalePrintOptions options;
     options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
                     : Option3->isChecked() ? SalePrintTitle::Invoice
                                            : SalePrintTitle::Unchosen;
     options.printBalance = TotalChk->isChecked();
-    PrintThermalReceipt(session().PrintSellId, options);
+    const qint64 id = session().PrintSellId;
+    const reports::PrintOutcome outcome = PrintThermalReceipt(id, options);
+    // After the preview (or with nothing to print) the next scan lands in the scanner box; an
+    // invoice without lines or a failed read leaves the focus where it was.
+    if ((id == 0 || outcome == reports::PrintOutcome::Shown) && session().BarcodeReaderMode) {
+        tabs_->BarCodetxt->clear();
+        tabs_->BarCodetxt->setFocus();
+    }
+}
+
+void SellComputerFrm::hidePrintPanel() {
+    ExportFrm->hide();
+    TotalChk->hide();
 }
 
 void SellComputerFrm::ownerButton10_Click() {

@@ -182,6 +182,8 @@ public:
     QPushButton* ImprtDataBut;
     OwnerButton* NewBut2;
     QLabel* picBarCode;
+    // The key hints F1, F2, F3, F4, F5, F6, F7, F8, F9 and F12, in one row.
+    QLabel* Label4[10];
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -192,10 +194,13 @@ private:
     QWidget* buildEntryLine();
     QWidget* buildTotals();
     QWidget* buildSideButtons();
+    QWidget* buildKeyHints();
     void buildHiddenPanels();
     void bindKeys();
     void bindEntryLine();
     void bindTotals();
+    // A print button closes the panel; its check box, which stands in it, goes with it.
+    void hidePrintPanel();
     // Writes the totals' changed controls into their widgets, without running their handlers again.
     void showTotals();
     // Writes the entry line's texts into its boxes, without running their handlers again.

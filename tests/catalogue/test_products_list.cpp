@@ -4,6 +4,7 @@
 
 #include "CatalogueFixture.h"
 #include "catalogue/ProductGridModel.h"
+#include "controls/ScanMiss.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -22,6 +23,7 @@ class TestProductsList : public QObject {
     qint64 printers = 0, cables = 0, acme = 0, zenith = 0;
     QList<qint64> ids;  // by name: p01 .. p09
 
+    bool panelHolds(QWidget* w) const { return ui.w<QWidget>("Frame6")->isAncestorOf(w); }
     void openForm() {
         ui.open();
         tp->clear();
@@ -267,6 +269,29 @@ private slots:
         QCOMPARE(ui.form->loadedProductId(), ids[0]);
         QTest::keyClicks(ui.box("EBarCodetxt"), QStringLiteral("b2"));
         QCOMPARE(ui.form->loadedProductId(), ids[1]);
+    }
+
+    // The scanner's Enter after a code of no product: a beep, the code named in the panel's status
+    // line, and an empty box, so the next scan stands alone.
+    void quickSearchScanOfNoProduct() {
+        openForm();
+        ui.press("ownerButton11");
+        QLineEdit* scan = ui.box("EBarCodetxt");
+        auto* status = ui.w<QLabel>("scanStatus");
+        QVERIFY(panelHolds(status));
+        QTest::keyClicks(scan, QStringLiteral("zz"));
+        QTest::keyClick(scan, Qt::Key_Return);
+        QCOMPARE(tp->beeps, 1);
+        QCOMPARE(status->text(), ScanMiss::notFoundText(QStringLiteral("zz")));
+        QVERIFY(status->isVisible());
+        QCOMPARE(scan->text(), QString());
+        QVERIFY(scan->hasFocus());
+        QTest::keyClicks(scan, QStringLiteral("b5"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p05"));
+        QCOMPARE(status->text(), QString());
+        // A code that picked its product leaves nothing to signal.
+        QTest::keyClick(scan, Qt::Key_Return);
+        QCOMPARE(tp->beeps, 1);
     }
 
     void quickSearchByName() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <ctime>
 
 #include "SaleQrRead.h"
 #include "TestFolder.h"
@@ -39,6 +40,12 @@ class TestSaleQr : public QObject {
     Q_OBJECT
 
 private slots:
+    // The worked examples are a shop's clock at UTC, wherever the tests run.
+    void initTestCase() {
+        qputenv("TZ", "UTC0");
+        tzset();
+    }
+
     void workedExamples_data() {
         QTest::addColumn<QString>("seller");
         QTest::addColumn<QString>("vatNo");
@@ -110,6 +117,51 @@ private slots:
         }
         QCOMPARE(record.size(), values + 10);
     }
+
+    // The time stamp ends in "Z": the shop's local date and time converted to UTC, whatever the
+    // shop's zone and season, read back from the picture by both readers.
+    void timeStampIsUtc_data() {
+        QTest::addColumn<QByteArray>("zone");  // POSIX rules, so no zone database is needed
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QByteArray>("stamp");
+        const QDate day(2024, 11, 6);
+        QTest::newRow("UTC") << QByteArray("UTC0") << day << QTime(14, 5, 9) << QByteArray("2024-11-06T14:05:09Z");
+        QTest::newRow("Riyadh, UTC+3") << QByteArray("<+03>-3") << day << QTime(14, 5, 9) << QByteArray("2024-11-06T11:05:09Z");
+        QTest::newRow("UTC+3 after midnight: the day before")
+            << QByteArray("<+03>-3") << day << QTime(1, 30, 0) << QByteArray("2024-11-05T22:30:00Z");
+        QTest::newRow("UTC+5:30") << QByteArray("<+0530>-5:30") << day << QTime(14, 5, 9) << QByteArray("2024-11-06T08:35:09Z");
+        QTest::newRow("New York in winter, UTC-5")
+            << QByteArray("EST5EDT,M3.2.0,M11.1.0") << QDate(2024, 1, 15) << QTime(21, 0, 0) << QByteArray("2024-01-16T02:00:00Z");
+        QTest::newRow("New York in summer, UTC-4")
+            << QByteArray("EST5EDT,M3.2.0,M11.1.0") << QDate(2024, 7, 15) << QTime(21, 0, 0) << QByteArray("2024-07-16T01:00:00Z");
+        QTest::newRow("year's end at UTC-5") << QByteArray("EST5EDT,M3.2.0,M11.1.0") << QDate(2024, 12, 31)
+                                              << QTime(23, 59, 59) << QByteArray("2025-01-01T04:59:59Z");
+    }
+    void timeStampIsUtc() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QByteArray, stamp);
+        TestFolder folder(false);
+        ScopedEnv tz("TZ", zone);
+        tzset();
+        const TaxInvoiceQrFields f{QStringLiteral("Gamma Trading"), QStringLiteral("399999999900003"), date, time, 1150, 150};
+        QCOMPARE(TaxQrTimeStamp(date, time), stamp);
+        QCOMPARE(fieldOf(TaxInvoiceQrRecord(f), 3), hex("03 14") + stamp);
+        const QImage picture = MakeTaxInvoiceQr(f);
+        const QImage file(QrPicturePath());
+        const QString zxing = zxingRead(file, ZXing::BarcodeFormat::QRCode);
+        QStringList zbar;
+        for (const BarcodeRead& r : zbarRead(picture)) {
+            // zbar may also take a run of the modules for a linear symbol; only its QR read counts.
+            if (r.symbology == QLatin1String("QR-Code")) zbar << r.text;
+            else qInfo() << "zbar also read" << r.symbology << r.text;
+        }
+        QCOMPARE(zbar, QStringList{zxing});
+        QCOMPARE(fieldOf(QByteArray::fromBase64(zxing.toLatin1()), 3), hex("03 14") + stamp);
+    }
+    void cleanup() { tzset(); }
 
     // A value over 255 bytes is cut at a character, so its length fits one byte and it stays UTF-8.
     void longValuesAreCutAtACharacter_data() {

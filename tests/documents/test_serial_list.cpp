@@ -55,6 +55,28 @@ private slots:
         QCOMPARE(list.cmpIndexCounter(), 1);
     }
 
+    // The purchase rule: the nearest whole number, a half to the even one, capped like the sales rule.
+    void nearestEvenUnits_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("half") << 0.5 << 0;
+        QTest::newRow("one and a half") << 1.5 << 2;
+        QTest::newRow("two and a half") << 2.5 << 2;
+        QTest::newRow("just under three") << 2.6 << 3;
+        QTest::newRow("negative") << -1.5 << 0;
+        QTest::newRow("not a number") << qQNaN() << 0;
+        QTest::newRow("mistyped huge") << 1e12 << WorkingSerials::kMaxUnitRowsPerLine;
+    }
+    void nearestEvenUnits() {
+        QFETCH(double, quantity);
+        QFETCH(int, rows);
+        WorkingSerials list;
+        QCOMPARE(list.addLine(7, QStringLiteral("Laptop"), quantity, WorkingSerials::UnitRule::NearestEven), 1);
+        QCOMPARE(list.countOfLine(1), rows);
+        list.replaceLine(1, 7, QStringLiteral("Laptop"), quantity, WorkingSerials::UnitRule::NearestEven);
+        QCOMPARE(list.countOfLine(1), rows);
+    }
+
     void removedLineLeavesGap() {
         WorkingSerials list;
         QCOMPARE(list.addLine(1, QStringLiteral("A"), 1), 1);

@@ -7,6 +7,8 @@
 
 #include "Tools.h"
 #include "VoucherListFixture.h"
+#include "core/Amount.h"
+#include "core/Currency.h"
 #include "core/Rights.h"
 #include "mainwindow/MainFrm.h"
 #include "money/VoucherForms.h"
@@ -286,6 +288,54 @@ private slots:
         QCOMPARE(back(0), QColor(255, 255, 255));
         QCOMPARE(back(1), QColor(255, 238, 192));
         QCOMPARE(back(2), QColor(255, 255, 255));
+    }
+
+    // The total is the sum of the amounts as their cells show them, also where a number lies on a
+    // half cent or its shortest text rounds otherwise than the number itself.
+    void totalIsTheSumOfTheShownCells_data() {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::newRow("halves that doubles hold below the half") << QList<double>{2.675, 1.005, 0.015, 8.345};
+        QTest::newRow("negative halves") << QList<double>{-2.675, -0.125, -1.005, 5};
+        QTest::newRow("large amounts") << QList<double>{999999999.995, 123456789012.345, 0.004};
+        QTest::newRow("plain amounts") << QList<double>{123.456, 0.1, 0.2, 1e-7, 0};
+    }
+    void totalIsTheSumOfTheShownCells() {
+        QFETCH(QList<double>, amounts);
+        for (int i = 0; i < amounts.size(); ++i)
+            addVoucher(VoucherBook::Receipt, {QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), kToday, 1, 0, 0, amounts[i]});
+        open(VoucherBook::Receipt);
+        press("ownerButton1");
+        const QList<QStringList> rows = gridRows(grid());
+        QCOMPARE(rows.size(), amounts.size());
+        Currency shown;
+        for (const QStringList& row : rows) shown += Currency::fromDouble(ParseAmount(row[4]));
+        QCOMPARE(total(), shown.toString());
+        QCOMPARE(rows[0][4], FormatAmount(amounts[0]));
+    }
+
+    // Stored values that are missing or not what they should be leave their cells empty; a day's
+    // vouchers whose stored dates differ each show their own.
+    void cellsOfIncompleteVouchers() {
+        const auto add = [](const QVariant& number, const QVariant& date, const QVariant& kind, const QVariant& amount) {
+            db().exec(QStringLiteral("INSERT INTO Receipt (ReceNo, ReceDate, ReceDateNo, CustKind, CustID, Amount) "
+                                     "VALUES (?, ?, 20260315, ?, NULL, ?)"),
+                      {number, date, kind, amount});
+        };
+        add(QStringLiteral("0000001"), QStringLiteral("2026-03-15"), 3, 10.0);
+        add(QVariant(), QStringLiteral("2026-03-15"), 1, 20.0);
+        add(QString(""), QVariant(), QVariant(), 30.0);
+        add(QStringLiteral("0000004"), QStringLiteral("2026-02-30"), 4, QVariant());
+        add(QStringLiteral("0000005"), QStringLiteral("2026-03-16"), 2, 40.0);
+        add(QStringLiteral("0000006"), QStringLiteral("2026-03-15"), 1, 50.0);
+        open(VoucherBook::Receipt);
+        press("ownerButton1");
+        QCOMPARE(gridRows(grid()), (QList<QStringList>{{"0000001", "2026/03/15", "إيراد", "إيراد", "10.00"},
+                                                       {"", "2026/03/15", "عميل", "", "20.00"},
+                                                       {"", "", "", "", "30.00"},
+                                                       {"0000004", "", "بنك", "", ""},
+                                                       {"0000005", "2026/03/16", "مورد", "", "40.00"},
+                                                       {"0000006", "2026/03/15", "عميل", "", "50.00"}}));
+        QCOMPARE(total(), QStringLiteral("150.00"));
     }
 
     void printShowsTheGridUnderItsTitle_data() {

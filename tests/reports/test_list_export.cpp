@@ -401,7 +401,7 @@ private slots:
         QVERIFY2(QString::fromUtf8(lint.out).contains(QString(15, ' ') + markup(readBack) + "\n"), lint.out.constData());
         const test::ToolRun page = test::runTool("xmllint", {"--html", "--noout", htmlPath});
         QVERIFY2(page.ok() && page.err.isEmpty(), qPrintable(page.text()));
-        // The page declares no code page, so its references are read back here.
+        // The references are read back here, as a browser reads them.
         static const QRegularExpression reference(QStringLiteral("&#(\\d+);"));
         QString resolved;
         qsizetype from = 0;
@@ -412,6 +412,28 @@ private slots:
         }
         resolved += htmlText.mid(from);
         QVERIFY2(resolved.contains("<TD>" + markup(readBack) + "</TD>"), qPrintable(resolved));
+    }
+
+    // The page says in its head that it is windows-1256, so an HTML reader shows the Arabic as
+    // written, and the characters beyond the code page through their references.
+    void pageDeclaresItsCodePage() {
+        const GridText grid{{QStringLiteral("العميل"), QStringLiteral("الإجمالي")},
+                            {QStringLiteral("مؤسسة النور & شركاه"), QStringLiteral("١٢٣ € 12.50")}};
+        const QString path = out_.filePath("declared.html");
+        QFile f(path);
+        const QByteArray page = listHtml(grid);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(page) == page.size());
+        f.close();
+        const auto read = [&path](const QString& xpath) {
+            const test::ToolRun run = test::runTool("xmllint", {"--html", "--xpath", xpath, path});
+            return run.ok() ? QString::fromUtf8(run.out).chopped(run.out.endsWith('\n') ? 1 : 0) : run.text();
+        };
+        QCOMPARE(read("string(/html/head/meta/@http-equiv)"), QStringLiteral("Content-Type"));
+        QCOMPARE(read("string(/html/head/meta/@content)"), QStringLiteral("text/html; charset=windows-1256"));
+        QCOMPARE(read("string((//td)[1])"), QStringLiteral("العميل"));
+        QCOMPARE(read("string((//td)[3])"), QStringLiteral("مؤسسة النور & شركاه"));
+        QCOMPARE(read("string((//td)[4])"), QStringLiteral("١٢٣ € 12.50"));
+        QCOMPARE(read("string(/html/@dir)"), QStringLiteral("rtl"));
     }
 
     // The account statements read CustMove: statement rows only, by date, numbers plain.

@@ -279,6 +279,84 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2 %3").arg(shortHeight).arg(longHeight).arg(expected)));
     }
 
+    // A receipt comes out on its 80 mm roll wherever it goes: to a PDF file, to a printer whose
+    // paper is another, after a print dialog or the preview's page setup chose another paper.
+    void rollStaysARoll_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("PDF file") << "pdf";
+        QTest::newRow("printer on Letter paper") << "printer";
+        QTest::newRow("a print dialog chose Letter") << "dialog";
+        QTest::newRow("the preview's page setup chose Letter") << "preview";
+    }
+    void rollStaysARoll() {
+        QFETCH(QString, way);
+        Layout l = salesList();
+        l.paper = Paper::Roll80;
+        const ReportRows rows = salesRows(12);
+        Report expected(l, rows);
+        expected.paginate();
+        const QSizeF rollPoints = expected.paperTwips() / 20.0;
+        QCOMPARE(qRound(rollPoints.width() * 25.4 / 72), 80);
+        const QString pdf = dir_.filePath(QStringLiteral("roll-%1.pdf").arg(way));
+        QSizeF shownMm;
+        if (way == u"pdf") {
+            test::ScopedTestPlatform platform;
+            renderPdf(l, rows, pdf);
+        } else if (way == u"printer" || way == u"dialog") {
+            test::ScopedTestPlatform platform;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::Letter));
+            if (way == u"printer") {
+                print(l, rows, printer);
+            } else {
+                Report report(l, rows);
+                setupPrinter(printer, report);
+                printer.setPageSize(QPageSize(QPageSize::Letter));  // what the dialog leaves
+                report.paint(&printer);
+            }
+        } else {
+            auto previous = Platform::install(std::make_unique<QtPlatform>());
+            int ticks = 0;
+            QTimer poll;
+            poll.setInterval(10);
+            connect(&poll, &QTimer::timeout, this, [&] {
+                if (++ticks > 1000) {
+                    poll.stop();
+                    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                    return;
+                }
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
+                    auto* view = dialog ? dialog->findChild<QPrintPreviewWidget*>() : nullptr;
+                    if (!view || !dialog->isVisible()) continue;
+                    poll.stop();
+                    dialog->printer()->setPageSize(QPageSize(QPageSize::Letter));
+                    view->updatePreview();
+                    shownMm = dialog->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
+                    // And printing from it to a file.
+                    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                    dialog->printer()->setOutputFileName(pdf);
+                    dialog->printer()->setPageSize(QPageSize(QPageSize::Letter));
+                    view->print();
+                    dialog->reject();
+                }
+            });
+            poll.start();
+            preview(l, rows);
+            Platform::install(std::move(previous));
+            QVERIFY2(qAbs(shownMm.width() - 80) < 0.5 && qAbs(shownMm.height() * 72 / 25.4 - rollPoints.height()) < 1,
+                     qPrintable(QStringLiteral("%1 x %2 mm").arg(shownMm.width()).arg(shownMm.height())));
+        }
+        QCOMPARE(pdfPages(pdf), 1);
+        const QSizeF size = pdfPageSize(pdf);
+        QVERIFY2(qAbs(size.width() - rollPoints.width()) < 1 && qAbs(size.height() - rollPoints.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2 pts, not %3 x %4").arg(size.width()).arg(size.height())
+                                .arg(rollPoints.width()).arg(rollPoints.height())));
+        QVERIFY(pdfText(pdf).contains(invNo(12)));
+    }
+
     void emptyReportStillPrintsHeaderAndTotals() {
         test::ScopedTestPlatform platform;
         Layout l = salesList();

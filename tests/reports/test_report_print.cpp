@@ -158,7 +158,7 @@ private slots:
         Layout l = listLayout();
         l.pageFooter().controls.clear();
         ReportPrint p = salesPrint(kLines);
-        p.userLabel.clear();
+        p.user = false;
         platform->previewPdf = out_.filePath("nouserlabel.pdf");
         QCOMPARE(printReport(l, p), PrintOutcome::Shown);
         QVERIFY(!pdfText(platform->previewPdf).contains("admin"));

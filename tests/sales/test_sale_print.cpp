@@ -5,9 +5,13 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <ctime>
 
 #include "SalePrintFixture.h"
 #include "documents/SaleQrRead.h"
@@ -18,7 +22,10 @@
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
+#include "core/Currency.h"
 #include "core/Forms.h"
+#include "documents/InvoiceTotals.h"
+#include "documents/LineMaths.h"
 #include "sales/PrintSetupFrm.h"
 #include "sales/SalePrint.h"
 #include "documents/SaleQr.h"
@@ -67,6 +74,93 @@ Filled fill(Kind kind, qint64 sellId, const SalePrintOptions& options = {}, cons
     return f;
 }
 
+// The footer's figures as the PDF reads: each total line's one amount, by what its caption says
+// (a rate such as "15 %" is not an amount). A line with no amount or more than one says so.
+QMap<QString, QString> footerFigures(const QString& text) {
+    // A rate's percent sign may stand on either side of its number in the text read back.
+    static const QRegularExpression amount(
+        QStringLiteral("(?<![\\d.,%])(?<!%\\s)-?\\d[\\d,]*(?:\\.\\d+)?(?![\\d.,]|\\s*%)"));
+    QMap<QString, QString> figures;
+    for (const QString& line : text.split(u'\n')) {
+        QString what;
+        if (line.contains(QStringLiteral("مجموع الضريبة")))
+            continue;  // the receipt's second VAT line: its amount reads back on a line of its own
+        if (line.contains(u'+') && line.contains(QStringLiteral("الضريبة")))
+            what = QStringLiteral("sum");
+        else if (line.contains(QStringLiteral("الضريبة")))
+            what = QStringLiteral("vat");
+        else if (line.contains(QStringLiteral("الخصم")))
+            what = QStringLiteral("discount");
+        else if (line.contains(QStringLiteral("الصافي")))
+            what = QStringLiteral("net");
+        else if (line.contains(QStringLiteral("الاجمالي")))
+            what = QStringLiteral("gross");
+        else
+            continue;
+        QStringList found;
+        for (auto it = amount.globalMatch(line); it.hasNext();) found << it.next().captured();
+        figures.insert(what, found.size() == 1 ? found.first() : QStringLiteral("<%1 in: %2>").arg(found.join(u' '), line));
+    }
+    return figures;
+}
+
+// A printed amount to the cent.
+QString cents(const QString& printed) { return FormatAmount(ParseAmount(printed)); }
+QString cents(double stored) { return FormatAmount(stored); }
+
+// An invoice as the sales form stores it: lines "price x quantity" (a "+" where the product adds
+// its VAT on top of its price, at the shop's 15 %), then the form's own totals of them with the
+// discount and VAT typed as given ("10%" a rate, else an amount).
+qint64 storeInvoice(bool pricesIncludeTax, const QString& lines, const QString& rebate, const QString& tribute) {
+    using namespace LineMaths;
+    const qint64 customer = insertRow(QStringLiteral("INSERT INTO Customers (Name, Active, MD) VALUES ('Walk-in', 1, 1)"), {});
+    struct Line {
+        qint64 product;
+        double price, quantity;
+        QString total, vat;
+    };
+    std::vector<Line> stored;
+    std::vector<TotalsLine> totals;
+    const double rate = 15;
+    for (const QString& entry : lines.split(u',', Qt::SkipEmptyParts)) {
+        const bool onTop = entry.trimmed().endsWith(u'+');
+        const QStringList pq = entry.trimmed().remove(u'+').split(u'x');
+        const double price = pq[0].toDouble(), quantity = pq[1].toDouble();
+        Line l{insertRow(QStringLiteral("INSERT INTO Products (Product, Available, ExpChk) VALUES (?, 10, ?)"),
+                         {QStringLiteral("Item %1").arg(stored.size() + 1), onTop ? 1 : 0}),
+               price, quantity, {}, {}};
+        // The entry line's own arithmetic.
+        if (onTop) {
+            l.vat = plainText(readBack(plainText(price * rate / 100)) * quantity);
+            l.total = plainText(ParseAmount(l.vat) + readBack(amountText(quantity * price)));
+        } else {
+            l.total = amountText(quantity * price);
+            l.vat = plainText((price - roundHalfEven2(price / (rate / 100 + 1))) * quantity);
+        }
+        totals.push_back({l.total, QStringLiteral("0"), l.vat, onTop});
+        stored.push_back(l);
+    }
+    InvoiceTotals t;
+    t.setPricesIncludeTax(pricesIncludeTax);
+    t.setLines(totals);
+    t.setRebatePercent(rebate.endsWith(u'%'));
+    t.setRebate(QString(rebate).remove(u'%'));
+    t.setTributePercent(tribute.endsWith(u'%'));
+    t.setTribute(QString(tribute).remove(u'%'));
+    const InvoiceTotals::Stored h = t.stored();
+    const qint64 id = insertRow(QStringLiteral(
+        "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, Bank, "
+        "Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, Buying_Price, Employee_Name) "
+        "VALUES ('0000007', '2024-11-06', 20241106, '14:05:09', ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"),
+        {customer, h.Bank ? 1 : 0, h.Amount, h.Rebate_Chk ? 1 : 0, h.Rebate, h.Tribute_Chk ? 1 : 0, h.Tribute,
+         h.Rem_Amount, h.Pure_Amount});
+    for (const Line& l : stored)
+        db().exec(QStringLiteral("INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, "
+                                 "Buying_Price, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, 0, ?, 0, 0, ?)"),
+                  {id, l.product, l.quantity, l.price, ParseAmount(l.total), ParseAmount(l.vat)});
+    return id;
+}
+
 QString qrControl(Kind kind) { return kind == Thermal ? QStringLiteral("Image1") : QStringLiteral("Image2"); }
 QString barcodeControl(Kind kind) { return kind == Thermal ? QStringLiteral("Image2") : QStringLiteral("Image3"); }
 
@@ -100,6 +194,7 @@ private slots:
         setShop();
     }
     void cleanup() {
+        tzset();  // back to the zone of the run
         unloadAllForms();
         platform.reset();
         folder.reset();
@@ -127,8 +222,8 @@ private slots:
             << QStringList{notice, "SN-A1"} << "165.00";
         QTest::newRow("thermal, prices with VAT")
             << Thermal << true
-            << QStringList{"Totallbl=956.52", "lbl5=143.48", "lbl52=143.48", "TPlbl=1,100.00", "Rlbl=50"}
-            << QStringList{"956.52", "143.48", "1,100.00", notice} << QStringList{"1,150.00", "1,265.00"} << "143.48";
+            << QStringList{"Totallbl=1,000.00", "lbl5=143.48", "lbl52=143.48", "TPlbl=1,100.00", "Rlbl=43.48"}
+            << QStringList{"1,000.00", "143.48", "43.48", "1,100.00", notice} << QStringList{"1,150.00", "1,265.00"} << "143.48";
         QTest::newRow("A4, prices without VAT")
             << A4 << false
             << QStringList{"Totallbl=1,150.00", "TPerlbl=15%", "Tributelbl=165.00", "Sumlbl=1,315.00", "RPerlbl=",
@@ -141,8 +236,9 @@ private slots:
             << QStringList{"143.48", "SN-A1"} << "165.00";
         QTest::newRow("A4, prices with VAT")
             << A4 << true
-            << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Purelbl=1,100.00"}
-            << QStringList{"1,150.00", "143.48", "1,100.00"} << QStringList{"1,315.00", "165.00", "1,265.00"} << "143.48";
+            << QStringList{"Totallbl=1,000.00", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,143.48", "Rebatelbl=43.48",
+                           "Purelbl=1,100.00"}
+            << QStringList{"1,000.00", "143.48", "1,143.48", "1,100.00"} << QStringList{"1,315.00", "165.00", "1,265.00"} << "143.48";
         QTest::newRow("A5, prices without VAT")
             << A5 << false
             << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=165", "Sumlbl=1,315.00", "Rebatelbl=50.00",
@@ -152,8 +248,9 @@ private slots:
             << QStringList{"SN-BACK", "Lenovo", "clerk42", "300000000000003"} << "165.00";
         QTest::newRow("A5, prices with VAT")
             << A5 << true
-            << QStringList{"Totallbl=956.5217", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Purelbl=1,100.00"}
-            << QStringList{"956.5217", "143.48", "1,150.00", "1,100.00"} << QStringList{"1,315.00"} << "143.48";
+            << QStringList{"Totallbl=1000", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,143.48", "Rebatelbl=43.48",
+                           "Purelbl=1,100.00"}
+            << QStringList{"1000", "143.48", "1,143.48", "1,100.00"} << QStringList{"1,315.00"} << "143.48";
     }
     void figures() {
         QFETCH(Kind, kind);
@@ -164,6 +261,9 @@ private slots:
         QFETCH(QString, qrVat);
         const FixtureInvoice invoice = addFixtureInvoice(inc);
         session().PricesIncludeTax = !inc;
+        // A shop at UTC+3: the code's time stamp is the sale's time in UTC.
+        ScopedEnv tz("TZ", "<+03>-3");
+        tzset();
         const Filled f = fill(kind, invoice.id);
         QVERIFY(f.rows);
         for (const QString& pair : captions) {
@@ -181,11 +281,103 @@ private slots:
         const QString qr = zxingRead(f.layout.control(qrControl(kind)).picture, ZXing::BarcodeFormat::QRCode);
         QCOMPARE(qr, zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode));
         QCOMPARE(qrValue(qr, 1), QByteArray("متجر"));
-        QCOMPARE(qrValue(qr, 3), QByteArray("2024-11-06T14:05:09Z"));
+        QCOMPARE(qrValue(qr, 3), QByteArray("2024-11-06T11:05:09Z"));
         QCOMPARE(qrValue(qr, 4), QByteArray(inc ? "1100.00" : "1265.00"));
         QCOMPARE(qrValue(qr, 5), qrVat.toLatin1());
         QCOMPARE(zxingRead(f.layout.control(barcodeControl(kind)).picture, ZXing::BarcodeFormat::Code39),
                  QStringLiteral("0000042"));
+    }
+
+    // Every figure of the three printouts and of the QR code adds up, and stands beside the
+    // stored header: in both price modes, with the VAT on the invoice, on the lines (added on top
+    // of their prices), or both, with and without a discount.
+    void figuresAddUp_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("inc");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("tribute");
+        QTest::addColumn<QString>("gross");  // the goods without VAT, before the discount
+        const struct {
+            const char* name;
+            bool inc;
+            const char* lines;
+            const char* rebate;
+            const char* tribute;
+            const char* gross;
+        } cases[] = {
+            {"VAT on the invoice", false, "500x2, 150x1", "0", "15%", "1,150.00"},
+            {"VAT on the invoice, 10 % off", false, "500x2, 150x1", "10%", "15%", "1,150.00"},
+            {"VAT on the invoice, 50 off", false, "500x2, 150x1", "50", "15%", "1,150.00"},
+            {"VAT on the invoice typed as 30", false, "500x2, 150x1", "0", "30", "1,150.00"},
+            {"VAT on the lines", false, "115x2+", "0", "15%", "230.00"},
+            {"VAT on the lines, 10 % off", false, "115x2+", "10%", "15%", "230.00"},
+            {"VAT on both", false, "115x2+, 100x1", "0", "15%", "330.00"},
+            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "330.00"},
+            {"no VAT", false, "500x2", "0", "0%", "1,000.00"},
+            {"prices with VAT", true, "500x2, 150x1", "0", "15%", "1,000.00"},
+            {"prices with VAT, 10 % off", true, "500x2, 150x1", "10%", "15%", "1,000.00"},
+            {"prices with VAT, 50 off", true, "500x2, 150x1", "50", "15%", "1,000.00"},
+            {"prices with VAT typed as 20", true, "100x2", "0", "20", "180.00"},
+            {"prices with VAT and VAT on the lines, 5 % off", true, "115x2+, 115x1", "5%", "15%", "330.00"},
+        };
+        for (const auto& c : cases)
+            for (Kind k : {Thermal, A4, A5})
+                QTest::addRow("%s, %s", k == Thermal ? "thermal" : k == A4 ? "A4" : "A5", c.name)
+                    << k << c.inc << QString::fromLatin1(c.lines) << QString::fromLatin1(c.rebate)
+                    << QString::fromLatin1(c.tribute) << QString::fromLatin1(c.gross);
+    }
+    void figuresAddUp() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, inc);
+        QFETCH(QString, lines);
+        QFETCH(QString, rebate);
+        QFETCH(QString, tribute);
+        QFETCH(QString, gross);
+        const qint64 id = storeInvoice(inc, lines, rebate, tribute);
+        Query h = db().query(QStringLiteral("SELECT Rem_Amount, Pure_Amount FROM Sell_Computer WHERE id = ?"));
+        h.bind(1, id);
+        QVERIFY(h.next());
+        const double storedVat = h.toDouble(0), storedNet = h.toDouble(1);
+
+        const Filled f = fill(kind, id);
+        QVERIFY(f.rows);
+        const QString text = pdfOf(f, QStringLiteral("adds-up"));
+        const QMap<QString, QString> printed = footerFigures(text);
+        const auto figure = [&](const char* what) {
+            return Currency::fromDouble(ParseAmount(printed.value(QLatin1String(what), QStringLiteral("<missing>"))));
+        };
+        QString shown = QStringLiteral("\n%1\n%2").arg(QStringList(printed.values()).join(u'|'), text);
+        shown.replace(u'%', u'\u066A');  // the test log reads a percent sign as a format
+        QVERIFY2(!QStringList(printed.values()).join(u' ').contains(u'<'), qPrintable(shown));
+        QVERIFY2(printed.size() == (kind == Thermal ? 4 : 5), qPrintable(shown));
+
+        // Beside the stored header: the net charged and the VAT in it.
+        QCOMPARE(cents(printed.value("net")), cents(storedNet));
+        QCOMPARE(cents(printed.value("vat")), cents(storedVat));
+        QCOMPARE(cents(printed.value("gross")), gross);
+        // And they add up as printed.
+        if (kind == Thermal) {
+            const QString contained = f.layout.caption(QStringLiteral("lbl52"));
+            QCOMPARE(contained, printed.value("vat"));
+            QVERIFY2(text.contains(contained), qPrintable(shown));
+            QCOMPARE((figure("gross") - figure("discount") + figure("vat")).toString(), figure("net").toString());
+        } else {
+            QCOMPARE((figure("gross") + figure("vat")).toString(), figure("sum").toString());
+            QCOMPARE((figure("sum") - figure("discount")).toString(), figure("net").toString());
+            QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), AmountInWords(ParseAmount(cents(storedNet))));
+        }
+        QVERIFY2(figure("discount") >= Currency(), qPrintable(shown));
+
+        // The QR code carries the same net and VAT, as both readers see it.
+        const QImage qr = f.layout.control(qrControl(kind)).picture;
+        const QString zxing = zxingRead(qr, ZXing::BarcodeFormat::QRCode);
+        QStringList zbar;
+        for (const BarcodeRead& r : zbarRead(qr))
+            if (r.symbology == QLatin1String("QR-Code")) zbar << r.text;
+        QCOMPARE(zbar, QStringList{zxing});
+        QCOMPARE(cents(QString::fromLatin1(qrValue(zxing, 4))), cents(storedNet));
+        QCOMPARE(cents(QString::fromLatin1(qrValue(zxing, 5))), cents(storedVat));
     }
 
     // The rate the printouts show comes with the invoice: its own rate, none without VAT, and the
@@ -401,6 +593,32 @@ private slots:
         QCOMPARE(tp->messages.size(), shown ? 0 : 1);
         if (!shown) QCOMPARE(tp->last().icon, MsgIcon::Critical);
         if (shown) QVERIFY(pdfText(tp->previewPdf).contains(QStringLiteral("1,265.00")));
+    }
+
+    // The receipt's page is the 80 mm roll in the preview and on a printer whose dialog chose
+    // Letter paper, as long as the receipt and no longer.
+    void receiptIsTheRoll() {
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        const auto pageSize = [](const QString& pdf) {
+            const QString info = runTool(QStringLiteral("pdfinfo"), {pdf}).text();
+            const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+            return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+        };
+        QCOMPARE(PrintThermalReceipt(invoice.id), PrintOutcome::Shown);
+        const QSizeF previewed = pageSize(tp->previewPdf);
+        QVERIFY2(qAbs(previewed.width() - 226.77) < 0.5 && previewed.height() > 300 && previewed.height() < 841,
+                 qPrintable(QStringLiteral("%1 x %2").arg(previewed.width()).arg(previewed.height())));
+
+        const Filled f = fill(Thermal, invoice.id);
+        Report report(f.layout, *f.rows);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath(QStringLiteral("receipt-on-letter.pdf")));
+        setupPrinter(printer, report);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        report.paint(&printer);
+        QCOMPARE(pageSize(printer.outputFileName()), previewed);
+        QVERIFY(pdfText(printer.outputFileName()).contains(QStringLiteral("1,265.00")));
     }
 
     // No invoice, or an invoice without lines: nothing shown, no message.

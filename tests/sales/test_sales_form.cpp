@@ -2,6 +2,7 @@
 // name, tree and quick search, the entry line on the screen, and adding, merging, replacing and
 // removing lines on the grid.
 #include <QDateEdit>
+#include <QTabBar>
 #include <QTreeView>
 
 #include "SellComputerFrmFixture.h"
@@ -90,7 +91,8 @@ private slots:
         QVERIFY(ui.grid()->isColumnHidden(SalesCol::Id));
         QVERIFY(ui.grid()->isColumnHidden(SalesCol::Serial));
 
-        // The tree: every group, "Other" too, with its products by name.
+        // The tree, once its tab is shown: every group, "Other" too, with its products by name.
+        ui.w<QTabWidget>("sstabTreeView")->setCurrentIndex(1);
         QAbstractItemModel* tree = ui.w<QTreeView>("tvwType")->model();
         QCOMPARE(tree->rowCount(), 3);
         const QModelIndex cablesNode = tree->index(0, 0);
@@ -521,6 +523,30 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(pro).center());
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop Pro"));
         QCOMPARE(ui.text("Pricetxt"), QStringLiteral("230.00"));
+    }
+
+    // The tree is read when its tab is first shown after an opening, not by the opening itself.
+    void treeFilledWhenItsTabIsFirstShown() {
+        auto* tabs = ui.w<QTabWidget>("sstabTreeView");
+        QAbstractItemModel* tree = ui.w<QTreeView>("tvwType")->model();
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tree->rowCount(), 0);
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(tree->rowCount(), 3);
+        QCOMPARE(tree->rowCount(tree->index(1, 0)), 2);
+        // A product added while the form is open waits for the next opening.
+        addSaleItem({QStringLiteral("Laptop Air"), laptops, QStringLiteral("5003"), 150, 100, 1});
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tree->rowCount(tree->index(1, 0)), 2);
+        ui.press("NewBut");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tree->rowCount(), 0);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(tree->rowCount(tree->index(1, 0)), 3);
+        QCOMPARE(tree->index(1, 0, tree->index(1, 0)).data().toString(), QStringLiteral("Laptop Air"));
     }
 
     void treeClickPicksAProduct() {

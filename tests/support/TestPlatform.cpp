@@ -63,6 +63,7 @@ void TestPlatform::clear() {
     dialogs.clear();
     openedUrls.clear();
     previews = 0;
+    beeps = 0;
 }
 
 ScopedTestPlatform::ScopedTestPlatform() {

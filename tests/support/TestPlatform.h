@@ -29,6 +29,7 @@ public:
     QDateTime now() override;
     void setBusy(bool busy) override { busyCalls += busy ? 1 : 0; }
     void exitProgram(int code) override { exits.append(code); }
+    void beep() override { ++beeps; }
 
     // Script.
     std::deque<MsgAnswer> answers;      // next answers to questions; empty: defaultAnswer
@@ -44,6 +45,7 @@ public:
     QList<QUrl> openedUrls;
     int previews = 0;
     int busyCalls = 0;
+    int beeps = 0;
     QList<int> exits;
 
     QStringList texts() const;

@@ -1,0 +1,40 @@
+#include "controls/ScanMiss.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/Platform.h"
+
+namespace tirvex {
+
+ScanMiss::ScanMiss(QLineEdit* box, QLabel* status) : QObject(box), box_(box), status_(status) {
+    connect(box, &QLineEdit::returnPressed, this, &ScanMiss::scannerEnded);
+    // The next scan's first character takes the old message away.
+    connect(box, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.isEmpty()) status_->clear();
+    });
+}
+
+QString ScanMiss::notFoundText(const QString& code) {
+    return QStringLiteral("الباركود %1 غير موجود، أعد المسح أو اختر الصنف من القائمة").arg(code);
+}
+
+QLabel* ScanMiss::makeStatusLine(QWidget* parent, const char* name) {
+    auto* line = new QLabel(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    return line;
+}
+
+void ScanMiss::scannerEnded() {
+    const QString code = box_->text();
+    if (code.isEmpty()) return;
+    Platform::instance().beep();
+    status_->setText(notFoundText(code));
+    box_->clear();
+    box_->setFocus();
+}
+
+}  // namespace tirvex

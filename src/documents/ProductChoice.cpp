@@ -1,0 +1,296 @@
+#include "documents/ProductChoice.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QSignalBlocker>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Database.h"
+#include "core/Pictures.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "documents/PickingTabs.h"
+
+Q_LOGGING_CATEGORY(lcChoice, "tirvex.documents.choice")
+
+namespace tirvex {
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+
+// An unexpected failure ends the handler with its description; what was set before it stays.
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcChoice) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// A lookup that fails quietly: the caller treats it as "nothing found".
+template <class F>
+auto quietly(F&& lookup) -> decltype(lookup()) {
+    try {
+        return lookup();
+    } catch (const DbError& e) {
+        qCWarning(lcChoice) << e.message() << e.sql();
+        return {};
+    }
+}
+
+std::vector<ListEntry> entriesOf(Query& q) {
+    std::vector<ListEntry> entries{{kPlaceholder, 0}};
+    while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
+    return entries;
+}
+
+// The product names of a group, or of every product for the placeholder group; the placeholder first.
+std::vector<ListEntry> productEntries(qint64 groupId, bool services) {
+    if (groupId == 0) {
+        Query q = db().query(services ? QStringLiteral("SELECT id, Product FROM Products ORDER BY Product")
+                                      : QStringLiteral("SELECT id, Product FROM Products WHERE schk = 0 ORDER BY Product"));
+        return entriesOf(q);
+    }
+    Query q = db().query(services ? QStringLiteral("SELECT id, Product FROM Products WHERE Group_id = ? ORDER BY Product")
+                                  : QStringLiteral("SELECT id, Product FROM Products WHERE Group_id = ? AND schk = 0 "
+                                                   "ORDER BY Product"));
+    q.bind(1, groupId);
+    return entriesOf(q);
+}
+
+}  // namespace
+
+ProductChoice::ProductChoice(QWidget* lists, QWidget* scanner, Options options, QObject* parent)
+    : QObject(parent), options_(options) {
+    Grouptxt = makeNamed<QComboBox>(lists, "Grouptxt");
+    Producttxt = makeNamed<EntryList>(lists, "Producttxt");
+    ProductIDtxt = makeNamed<EntryList>(lists, "ProductIDtxt");
+    for (QWidget* box : {static_cast<QWidget*>(Grouptxt), static_cast<QWidget*>(Producttxt),
+                         static_cast<QWidget*>(ProductIDtxt)})
+        BoxRules::colour(box);
+    for (QObject* part : {static_cast<QObject*>(Producttxt), static_cast<QObject*>(Producttxt->lineEdit()),
+                          static_cast<QObject*>(ProductIDtxt), static_cast<QObject*>(ProductIDtxt->lineEdit())})
+        part->installEventFilter(this);
+    connect(Grouptxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Grouptxt_Click(); }); });
+    connect(Producttxt, &EntryList::entrySelected, this, [this](int e) {
+        guarded([&] {
+            if (pick) pick(e);
+        });
+    });
+    connect(ProductIDtxt, &EntryList::entrySelected, this, [this](int e) { ProductIDtxt_Click(e); });
+
+    BarCodetxt = makeNamed<QLineEdit>(scanner, "BarCodetxt");
+    // The scanner types into it unseen: white text on white.
+    BarCodetxt->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: white; }"));
+    connect(BarCodetxt, &QLineEdit::textChanged, this, [this] { guarded([&] { BarCodetxt_Change(); }); });
+
+    ownerButton4 = makeNamed<OwnerButton>(scanner, "ownerButton4");
+    ownerButton4->setFixedSize(36, 30);
+    showThemeButtonPicture(ownerButton4, QStringLiteral("view-barcode"), QStyle::SP_FileDialogDetailedView,
+                           QStringLiteral("انقر هنا لتفعيل قراءة الباركود"));
+    connect(ownerButton4, &OwnerButton::Click, this, &ProductChoice::ownerButton4_Click);
+}
+
+void ProductChoice::fillLists() {
+    ProductStore store(db());
+    // The group list first: choosing its placeholder fills the product list with every product
+    // and resets the line, which is all the product list's own fill would do again.
+    std::vector<ListEntry> groups = store.groups();
+    {
+        const QSignalBlocker block(Grouptxt);
+        Grouptxt->clear();
+        Grouptxt->addItem(kPlaceholder, qint64(0));
+        for (const ListEntry& g : groups) Grouptxt->addItem(g.text, g.id);
+        Grouptxt->setCurrentIndex(-1);
+    }
+    Grouptxt->setCurrentIndex(0);
+
+    {
+        ProductIDtxt->setEntries({{kPlaceholder, 0}});
+        pendingBarcodes_ = true;
+        const QSignalBlocker block(ProductIDtxt);
+        ProductIDtxt->selectEntry(0);
+    }
+}
+
+void ProductChoice::refillProducts() {
+    {
+        ProductIDtxt->setEntries({{kPlaceholder, 0}});
+        pendingBarcodes_ = true;
+        const QSignalBlocker block(ProductIDtxt);
+        ProductIDtxt->selectEntry(0);
+    }
+    Producttxt->setEntries({{kPlaceholder, 0}});
+    pendingGroup_ = 0;
+    chooseProductPlaceholder();
+}
+
+void ProductChoice::Grouptxt_Click() {
+    const int index = Grouptxt->currentIndex();
+    if (index < 0) return;
+    Producttxt->setEntries({{kPlaceholder, 0}});
+    pendingGroup_ = Grouptxt->itemData(index).toLongLong();
+    chooseProductPlaceholder();
+    if (groupChosen) groupChosen();
+}
+
+void ProductChoice::chooseProductPlaceholder() { Producttxt->selectEntry(0); }
+
+void ProductChoice::chooseGroupPlaceholder() { Grouptxt->setCurrentIndex(0); }
+
+void ProductChoice::ensureProductList() {
+    if (!pendingGroup_) return;
+    const qint64 group = *pendingGroup_;
+    pendingGroup_.reset();
+    const int selected = Producttxt->selectedEntry();
+    const qint64 id = Producttxt->selectedId();
+    const QString text = Producttxt->currentText();
+    Producttxt->setEntries(productEntries(group, options_.services));
+    // The list keeps what it showed: the placeholder, the picked product, or the typed text.
+    const QSignalBlocker block(Producttxt);
+    if (selected == 0)
+        Producttxt->selectEntry(0);
+    else if (selected > 0 && Producttxt->indexOfId(id) > 0)
+        Producttxt->selectEntry(Producttxt->indexOfId(id));
+    else
+        Producttxt->lineEdit()->setText(text);
+}
+
+void ProductChoice::ensureBarcodeList() {
+    if (!pendingBarcodes_) return;
+    pendingBarcodes_ = false;
+    const QString text = ProductIDtxt->currentText();
+    const bool onPlaceholder = ProductIDtxt->selectedEntry() == 0;
+    Query q = db().query(options_.services
+                             ? QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL ORDER BY BarCode")
+                             : QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL AND schk = 0 "
+                                              "ORDER BY BarCode"));
+    ProductIDtxt->setEntries(entriesOf(q));
+    const QSignalBlocker block(ProductIDtxt);
+    if (onPlaceholder)
+        ProductIDtxt->selectEntry(0);
+    else
+        ProductIDtxt->lineEdit()->setText(text);
+}
+
+bool ProductChoice::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        if (watched == Producttxt || watched == Producttxt->lineEdit())
+            guarded([&] { ensureProductList(); });
+        else
+            guarded([&] { ensureBarcodeList(); });
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProductChoice::selectGroupByName(const QString& name) {
+    int found = -1;
+    for (int i = 1; i < Grouptxt->count(); ++i)
+        if (Grouptxt->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            found = i;
+            break;
+        }
+    // A product of a group the list leaves out ("Other") is still found among every product.
+    Grouptxt->setCurrentIndex(found > 0 ? found : 0);
+}
+
+bool ProductChoice::productChosen() const { return Producttxt->selectedEntry() > 0; }
+qint64 ProductChoice::chosenProductId() const { return Producttxt->selectedId(); }
+QString ProductChoice::chosenProductName() const { return Producttxt->currentText(); }
+
+std::optional<BarcodeHit> ProductChoice::findByBarcode(const QString& barcode) {
+    if (options_.services) return ProductStore(db()).findByBarcode(barcode);
+    Query q = db().query(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? AND schk = 0 LIMIT 1"));
+    q.bind(1, barcode.isNull() ? QStringLiteral("") : barcode);
+    if (!q.next()) return std::nullopt;
+    return BarcodeHit{q.toInt(0), q.value(1), q.toText(2)};
+}
+
+void ProductChoice::ProductIDtxt_Click(int) {
+    const std::optional<BarcodeHit> hit = quietly([&] { return findByBarcode(ProductIDtxt->currentText()); });
+    if (!hit) {
+        guarded([&] { chooseProductPlaceholder(); });
+        return;
+    }
+    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
+    if (!group) return;
+    guarded([&] {
+        selectGroupByName(*group);
+        SelectProductByName(hit->name);
+    });
+}
+
+void ProductChoice::BarCodetxt_Change() {
+    const QString code = BarCodetxt->text();
+    if (code.isEmpty()) {
+        BarCodetxt->setFocus();
+        return;
+    }
+    const std::optional<BarcodeHit> hit = quietly([&] { return findByBarcode(code); });
+    if (!hit) return;
+    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
+    if (!group) return;
+    selectGroupByName(*group);
+    SelectProductByName(hit->name);
+    BarCodetxt->clear();
+    BarCodetxt->setFocus();
+}
+
+void ProductChoice::ownerButton4_Click() {
+    Session& s = session();
+    if (!s.BarcodeReaderMode) {
+        Platform::instance().message(QStringLiteral("تم تفعيل قراءة الباركود"), kDefaultTitle, MsgIcon::None);
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+        s.BarcodeReaderMode = true;
+    } else {
+        Platform::instance().message(QStringLiteral("تم إيقاف قراءة الباركود"), kDefaultTitle, MsgIcon::None);
+        BarCodetxt->clear();
+        Grouptxt->setFocus();
+        s.BarcodeReaderMode = false;
+    }
+}
+
+void ProductChoice::SelectProductByName(const QString& name) {
+    if (Producttxt->currentText() == name) return;
+    if (pendingGroup_) {
+        // The entries the name can select, alone, until the list is used.
+        std::vector<ListEntry> entries{{kPlaceholder, 0}};
+        // Without services the name's index no longer covers the query: "+" keeps the planner on
+        // it rather than on the group's, which holds thousands of rows.
+        const QString sql = *pendingGroup_ == 0
+                                ? (options_.services ? QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? "
+                                                                      "ORDER BY Product")
+                                                     : QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? "
+                                                                      "AND schk = 0 ORDER BY Product"))
+                                : (options_.services ? QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? "
+                                                                      "AND Group_id = ? ORDER BY Product")
+                                                     : QStringLiteral("SELECT id, Product FROM Products WHERE Product = ? "
+                                                                      "AND +Group_id = ? AND schk = 0 ORDER BY Product"));
+        Query q = db().query(sql);
+        q.bind(1, name);
+        if (*pendingGroup_ != 0) q.bind(2, *pendingGroup_);
+        while (q.next())
+            if (q.toText(1) == name) entries.push_back({q.toText(1), q.toInt(0)});
+        Producttxt->setEntries(std::move(entries));
+    }
+    Producttxt->setEntryText(name);
+}
+
+}  // namespace tirvex

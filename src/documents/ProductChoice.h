@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "catalogue/ProductStore.h"
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace tirvex {
+
+class EntryList;
+class OwnerButton;
+
+// The product choice of a document form: the group list, the product list it fills, the barcode
+// list, the scanner box and its mode button. Every road ends in the product list selecting an
+// entry; what that selection fills is the form's own pick.
+class ProductChoice : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        // The sales form offers service items too; the purchase and return forms never do.
+        bool services = true;
+    };
+
+    // The three lists are children of `lists`, the scanner box and its button of `scanner`; the
+    // composing form places them.
+    ProductChoice(QWidget* lists, QWidget* scanner, Options options, QObject* parent = nullptr);
+
+    QComboBox* Grouptxt;
+    EntryList* Producttxt;
+    EntryList* ProductIDtxt;
+    QLineEdit* BarCodetxt;
+    OwnerButton* ownerButton4;
+
+    // The form's pick: the product list selected `entry` (0 the placeholder).
+    std::function<void(int entry)> pick;
+    // A group was chosen: the product list is back on its placeholder; the form resets its line.
+    std::function<void()> groupChosen;
+
+    // The reset's fill of the group and barcode lists, each on its placeholder (the group's
+    // selection refills the products and resets the line).
+    void fillLists();
+    // The product and barcode lists again as after the reset, the group list untouched: the
+    // product list offers every product and stands on its placeholder (a quick item was added).
+    void refillProducts();
+
+    void Grouptxt_Click();
+    void ProductIDtxt_Click(int entry);
+    void BarCodetxt_Change();
+    void ownerButton4_Click();
+    void SelectProductByName(const QString& name);
+
+    // The product list and the group list back on their placeholders, as code does.
+    void chooseProductPlaceholder();
+    void chooseGroupPlaceholder();
+    // A group choice reads the group's products when the product list is first used (focus, a
+    // click, a key), so a scan does not wait for a whole group or the whole catalogue; a name
+    // written from code meanwhile is looked up alone. The same holds for the barcode list.
+    void ensureProductList();
+    void ensureBarcodeList();
+    // Selects the group of that name, as writing the name into the group list does.
+    void selectGroupByName(const QString& name);
+    // The product chosen in the product list: false on the placeholder or no entry.
+    bool productChosen() const;
+    qint64 chosenProductId() const;
+    QString chosenProductName() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The offered product of that barcode.
+    std::optional<BarcodeHit> findByBarcode(const QString& barcode);
+
+    Options options_;
+    std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
+    bool pendingBarcodes_ = false;
+};
+
+}  // namespace tirvex

@@ -1,0 +1,1017 @@
+#include "purchases/CompinFrm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "catalogue/Pro2Frm.h"
+#include "catalogue/ProductSearch.h"
+#include "controls/FormParts.h"
+#include "controls/FormBehaviour.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/CompanySetup.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/WindowRoutines.h"
+#include "documents/LineGrid.h"
+#include "documents/PickingTabs.h"
+#include "documents/ProductChoice.h"
+#include "documents/SerialNoFrm.h"
+#include "documents/StockValues.h"
+#include "documents/WorkingSerials.h"
+#include "mainwindow/Commands.h"
+#include "documents/LineMaths.h"
+#include "money/VoucherPrefill.h"
+#include "purchases/PurchaseGrid.h"
+#include "purchases/PurchasePrint.h"
+#include "purchases/PurchaseStore.h"
+#include "purchases/PurchaseTotals.h"
+
+Q_LOGGING_CATEGORY(lcPurchaseForm, "tirvex.purchases.form")
+
+namespace tirvex {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+const QString kNewPurchaseCaption = QStringLiteral("ادخال فاتورة مشتريات جديدة");
+const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
+const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكمية");
+const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذه الفاتورة، احفظها وابدأ فاتورة جديدة");
+// The purchase finder belongs to the purchase lists, built later: opened by its name.
+const QString kPurchaseSearchForm = QStringLiteral("PurchaseSearchFrm");
+
+using Box = PurchaseTotals::Box;
+
+// An unexpected failure ends the handler with its description; what was set before it stays.
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcPurchaseForm) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
+    auto* b = makeNamed<QLineEdit>(parent, name);
+    BoxRules::apply(b, rules);
+    return b;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = makeNamed<QDateEdit>(parent, name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return d;
+}
+
+OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = captionButton(parent, name, text);
+    b->setMinimumSize(twips(1335), twips(435));
+    return b;
+}
+
+OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
+                           const QString& toolTip) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(34, 30);
+    showThemeButtonPicture(b, theme, fallback, toolTip);
+    return b;
+}
+
+// A stored number as its box shows it: as stored, an empty value as 0.
+QString storedNumber(const QVariant& value) {
+    const QString text = plainText(value);
+    return text.isEmpty() ? kZero : text;
+}
+
+}  // namespace
+
+CompinFrm::CompinFrm() : serials_(new WorkingSerials(this)) {
+    setObjectName(QStringLiteral("CompinFrm"));
+    setWindowTitle(QStringLiteral("المشتريات"));
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    NextRowColour = kWhiteRow;
+    build();
+    applyFormRules(this, {.closeUnloads = true});
+}
+
+CompinFrm::~CompinFrm() = default;
+
+void CompinFrm::build() {
+    FG = new LineGrid(purchaseGridColumns());
+    totals_ = new PurchaseTotals(*FG->lines(), this);
+
+    auto* root = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    root->addLayout(main, 1);
+    root->addWidget(buildButtons());
+    // The grid takes the whole width: its six shown columns are as wide as the form's design.
+    main->addWidget(buildHeader());
+    main->addWidget(buildPicking());
+    main->addWidget(buildEntryLine());
+    Frame2 = makeNamed<QFrame>(this, "Frame2");
+    auto* gridBox = new QVBoxLayout(Frame2);
+    gridBox->setContentsMargins(0, 0, 0, 0);
+    FG->setParent(Frame2);
+    gridBox->addWidget(FG);
+    main->addWidget(Frame2, 1);
+    main->addWidget(buildTotals());
+    buildHiddenParts();
+    bindTotals();
+    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
+    resize(twips(11640), twips(8490));
+}
+
+QWidget* CompinFrm::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    Label19 = caption(header, "Label19", QStringLiteral("فاتورة رقم :"));
+    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
+    Label7 = caption(header, "Label7", QStringLiteral("الشركة"));
+    Companytxt = makeNamed<EntryList>(header, "Companytxt");
+    BoxRules::colour(Companytxt);
+    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
+    DTPurchase = datePicker(header, "DTPurchase");
+    Option1 = makeNamed<QRadioButton>(header, "Option1");
+    Option1->setText(QStringLiteral("إلى صالة المبيعات"));
+    Option2 = makeNamed<QRadioButton>(header, "Option2");
+    Option2->setText(QStringLiteral("إلى مخزن"));
+    Label26 = caption(header, "Label26", QStringLiteral("المخزن"));
+    Branchtxt = makeNamed<QComboBox>(header, "Branchtxt");
+    BoxRules::colour(Branchtxt);
+    BranchNotxt = box(header, "BranchNotxt");
+    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
+    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
+    BoxRules::colour(Paymenttxt);
+    PPlbl = caption(header, "PPlbl", QStringLiteral("فترة السداد /بالأيام"));
+    PPtxt = box(header, "PPtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly);
+    PPtxt->setMaximumWidth(twips(700));
+    PayedChk = makeNamed<QCheckBox>(header, "PayedChk");
+    PayedChk->setText(QStringLiteral("تم"));
+    Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
+    DTPayed = datePicker(header, "DTPayed");
+    Userlbl = caption(header, "Userlbl", QStringLiteral("المستخدم : admin"));
+
+    grid->addWidget(Label19, 0, 0);
+    grid->addWidget(ReceNotxt, 0, 1);
+    grid->addWidget(Label7, 0, 2);
+    grid->addWidget(Companytxt, 0, 3);
+    grid->addWidget(Label13, 0, 4);
+    grid->addWidget(DTPurchase, 0, 5);
+    grid->addWidget(Label10, 0, 6);
+    grid->addWidget(Paymenttxt, 0, 7);
+    grid->addWidget(Option1, 1, 0, 1, 2);
+    grid->addWidget(Option2, 1, 2);
+    grid->addWidget(Label26, 1, 3, Qt::AlignRight);
+    grid->addWidget(Branchtxt, 1, 4, 1, 2);
+    grid->addWidget(BranchNotxt, 1, 6);
+    grid->addWidget(PPlbl, 1, 6);
+    grid->addWidget(PPtxt, 1, 7);
+    grid->addWidget(PayedChk, 1, 8);
+    grid->addWidget(Label4, 2, 0);
+    grid->addWidget(DTPayed, 2, 1);
+    grid->addWidget(Userlbl, 2, 2, 1, 3);
+    grid->setColumnStretch(3, 1);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{BranchNotxt, Label4, DTPayed, Userlbl}) hidden->hide();
+
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) guarded([&] { Option1_Click(); });
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) guarded([&] { Option2_Click(); });
+    });
+    connect(Paymenttxt, &QComboBox::currentIndexChanged, this, [this] { Paymenttxt_Click(); });
+    return header;
+}
+
+QWidget* CompinFrm::buildPicking() {
+    auto* area = new QGroupBox(this);
+    auto* grid = new QGridLayout(area);
+    choice_ = new ProductChoice(area, this, ProductChoice::Options{false}, this);
+    choice_->pick = [this](int entry) { Producttxt_Click(entry); };
+    choice_->groupChosen = [this] { Grouptxt_Chosen(); };
+    Grouptxt = choice_->Grouptxt;
+    Producttxt = choice_->Producttxt;
+    ProductIDtxt = choice_->ProductIDtxt;
+    BarCodetxt = choice_->BarCodetxt;
+    ownerButton4 = choice_->ownerButton4;
+    Label6 = caption(area, "Label6", QStringLiteral("المجموعة"));
+    Label12 = caption(area, "Label12", QStringLiteral("الصنف"));
+    Label8 = caption(area, "Label8", QStringLiteral("الكمية المتاحة :"));
+    Availablelbl = caption(area, "Availablelbl", kZero);
+    ownerButton11 = makeNamed<OwnerButton>(area, "ownerButton11");
+    ownerButton11->setFixedSize(28, 24);
+    showThemeButtonPicture(ownerButton11, QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
+                           QStringLiteral("تسجيل صنف جديد"));
+
+    grid->addWidget(Label6, 0, 0);
+    grid->addWidget(Grouptxt, 0, 1);
+    grid->addWidget(Label12, 0, 2);
+    grid->addWidget(Producttxt, 0, 3);
+    grid->addWidget(ownerButton11, 0, 4);
+    grid->addWidget(new QLabel(QStringLiteral("الباركود"), area), 1, 0);
+    grid->addWidget(ProductIDtxt, 1, 1);
+    grid->addWidget(Label8, 1, 2);
+    grid->addWidget(Availablelbl, 1, 3);
+    auto* scanner = new QHBoxLayout;
+    scanner->addWidget(BarCodetxt, 1);
+    scanner->addWidget(ownerButton4);
+    grid->addLayout(scanner, 0, 5, 2, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 3);
+    grid->setColumnStretch(5, 1);
+
+    // Every edit of the barcode box looks its text up: a text that is no barcode clears the line.
+    connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { choice_->ProductIDtxt_Click(ProductIDtxt->selectedEntry()); });
+    connect(ownerButton11, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton11_Click(); }); });
+    return area;
+}
+
+QWidget* CompinFrm::buildEntryLine() {
+    auto* entry = new QWidget(this);
+    auto* grid = new QGridLayout(entry);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+    Label1 = caption(entry, "Label1", QStringLiteral("الكمية"));
+    Amounttxt = box(entry, "Amounttxt", number);
+    UpDown2 = makeNamed<QWidget>(entry, "UpDown2");
+    auto* arrows = new QVBoxLayout(UpDown2);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
+    UpDown2Up->setArrowType(Qt::UpArrow);
+    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
+    UpDown2Down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
+        b->setFixedSize(18, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(b);
+    }
+    Label3 = caption(entry, "Label3", QStringLiteral("السعر"));
+    // Leaving the price box shows it as an amount (its validation).
+    Pricetxt = box(entry, "Pricetxt", number | BoxRules::FormatPrice);
+    Label2 = caption(entry, "Label2", QStringLiteral("الإجمالي"));
+    Sumtxt = box(entry, "Sumtxt");
+    Sumtxt->setReadOnly(true);
+    Label18 = caption(entry, "Label18", QStringLiteral("تكلفة الوحدة :"));
+    UnitCostlbl = caption(entry, "UnitCostlbl", kZero);
+    AddBut = pictureButton(entry, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
+    ClearBut = pictureButton(entry, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon,
+                             QStringLiteral("حذف"));
+    AllBut = captionButton(entry, "AllBut", QStringLiteral("Components Serial No."));
+    AllBut->setMinimumSize(twips(1800), 30);
+
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Amounttxt, 1, 0);
+    grid->addWidget(UpDown2, 1, 1);
+    grid->addWidget(Label3, 0, 2);
+    grid->addWidget(Pricetxt, 1, 2);
+    grid->addWidget(Label2, 0, 3);
+    grid->addWidget(Sumtxt, 1, 3);
+    grid->addWidget(Label18, 0, 4);
+    grid->addWidget(UnitCostlbl, 1, 4);
+    grid->addWidget(AddBut, 1, 5);
+    grid->addWidget(ClearBut, 1, 6);
+    grid->addWidget(AllBut, 1, 7);
+    Label18->hide();
+    UnitCostlbl->hide();
+
+    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
+    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    connect(AllBut, &OwnerButton::Click, this, [this] { guarded([&] { AllBut_Click(); }); });
+    connect(UpDown2Up, &QToolButton::clicked, this, &CompinFrm::UpDown2_UpClick);
+    connect(UpDown2Down, &QToolButton::clicked, this, &CompinFrm::UpDown2_DownClick);
+    return entry;
+}
+
+QWidget* CompinFrm::buildTotals() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+    Label17 = caption(area, "Label17", QStringLiteral("مصاريف الشراء"));
+    Costtxt = box(area, "Costtxt", number);
+    Label23 = caption(area, "Label23", QStringLiteral("القيمة المضافة :"));
+    Tributetxt = box(area, "Tributetxt", number);
+    Tributetxt->setMaximumWidth(twips(900));
+    TributeChk = makeNamed<QCheckBox>(area, "TributeChk");
+    TributeChk->setText(QStringLiteral("%"));
+    Remtxt = box(area, "Remtxt");
+    Remtxt->setReadOnly(true);
+    TotalCopylbl = caption(area, "TotalCopylbl", QStringLiteral("0.00"));
+    Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
+    Totallbl = caption(area, "Totallbl", kZero);
+    QFont big = Totallbl->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    Totallbl->setFont(big);
+    Totallbl->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("9,999,999.99")));
+    Label9 = caption(area, "Label9", QStringLiteral("إجمالي المخزن :"));
+    SBlbl = caption(area, "SBlbl", kZero);
+    Label14 = caption(area, "Label14", QStringLiteral("\\"));
+    SSlbl = caption(area, "SSlbl", kZero);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label17, Costtxt, Label23, Tributetxt, TributeChk, Remtxt,
+                                                       TotalCopylbl})
+        row->addWidget(w);
+    row->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label9, SBlbl, Label14, SSlbl}) row->addWidget(w);
+    row->addSpacing(twips(600));
+    row->addWidget(Label11);
+    row->addWidget(Totallbl);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label17, Costtxt, Remtxt, TotalCopylbl}) hidden->hide();
+    return area;
+}
+
+QWidget* CompinFrm::buildButtons() {
+    auto* side = new QWidget(this);
+    auto* col = new QVBoxLayout(side);
+    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
+    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
+    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    UpdatePriceBut = sideButton(side, "UpdatePriceBut", QStringLiteral("تعديل سعر الشراء ببيانات الصنف"));
+    ownerButton12 = pictureButton(side, "ownerButton12", QStringLiteral("printer"), QStyle::SP_DialogSaveButton,
+                                  QStringLiteral("طباعة الباركود بالأعداد"));
+    ownerButton5 = sideButton(side, "ownerButton5", QStringLiteral("بحث"));
+    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    NewBut2 = sideButton(side, "NewBut2", QStringLiteral("جديد"));
+    ExprtDataBut = makeNamed<QPushButton>(side, "ExprtDataBut");
+    ExprtDataBut->setText(QStringLiteral("Export Data"));
+    ImprtDataBut = makeNamed<QPushButton>(side, "ImprtDataBut");
+    ImprtDataBut->setText(QStringLiteral("Import Data"));
+    for (QWidget* b : std::initializer_list<QWidget*>{NewBut, SaveBut, DeleteBut, PrintBut, UpdatePriceBut, ownerButton12,
+                                                       ownerButton5, ownerButton3, NewBut2, ExprtDataBut, ImprtDataBut})
+        col->addWidget(b);
+    col->addStretch(1);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{NewBut2, ExprtDataBut, ImprtDataBut}) hidden->hide();
+    // The labels of the received goods and the buying-price update are not part of this form yet.
+    ownerButton12->setEnabled(false);
+    UpdatePriceBut->setEnabled(false);
+
+    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
+    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kPurchaseSearchForm); }); });
+    const auto grey = [this] { ownerButton5->setEnabled(hasNamedCommand(kPurchaseSearchForm)); };
+    grey();
+    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
+    return side;
+}
+
+void CompinFrm::buildHiddenParts() {
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
+    ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
+    ownerButton2->hide();
+    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
+    auto* pay = new QGridLayout(PaymentFrm);
+    Label16 = caption(PaymentFrm, "Label16", QStringLiteral("الرقم"));
+    Numbertxt = box(PaymentFrm, "Numbertxt");
+    Label5 = caption(PaymentFrm, "Label5", QStringLiteral("البنك"));
+    Banktxt = box(PaymentFrm, "Banktxt");
+    Label15 = caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق"));
+    DTCheck = datePicker(PaymentFrm, "DTCheck");
+    ownerButton1 = captionButton(PaymentFrm, "ownerButton1", QStringLiteral("^"));
+    pay->addWidget(Label16, 0, 0);
+    pay->addWidget(Numbertxt, 0, 1);
+    pay->addWidget(Label5, 1, 0);
+    pay->addWidget(Banktxt, 1, 1);
+    pay->addWidget(Label15, 2, 0);
+    pay->addWidget(DTCheck, 2, 1);
+    pay->addWidget(ownerButton1, 3, 1, Qt::AlignLeft);
+    PaymentFrm->setGeometry(twips(600), twips(1500), twips(3600), twips(1800));
+    PaymentFrm->hide();
+    connect(ownerButton2, &OwnerButton::Click, this, &CompinFrm::ownerButton2_Click);
+    connect(ownerButton1, &OwnerButton::Click, this, &CompinFrm::ownerButton1_Click);
+}
+
+// ---- the figures ----
+
+void CompinFrm::bindTotals() {
+    // A box the user types into hands its text to the state object; an amount the currency cannot
+    // hold is refused where it is typed, and the box keeps what it held.
+    const auto bind = [this](QLineEdit* b, Box which) {
+        connect(b, &QLineEdit::textChanged, this, [this, b, which](const QString& text) {
+            if (showing_) return;
+            if (!ParseCurrencyAmount(text)) {
+                showing_ = true;
+                b->setText(totals_->text(which));
+                showing_ = false;
+                refuse(AmountOutOfRangeMessage());
+                return;
+            }
+            guarded([&] { totals_->setText(which, text); });
+        });
+    };
+    bind(Amounttxt, PurchaseTotals::Amounttxt);
+    bind(Pricetxt, PurchaseTotals::Pricetxt);
+    bind(Costtxt, PurchaseTotals::Costtxt);
+    bind(Tributetxt, PurchaseTotals::Tributetxt);
+    connect(TributeChk, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) totals_->setTributePercent(on);
+    });
+    connect(totals_, &PurchaseTotals::changed, this, &CompinFrm::showTotals);
+    showTotals();
+}
+
+void CompinFrm::showTotals() {
+    showing_ = true;
+    const auto show = [this](QWidget* w, Box which) {
+        const QString& text = totals_->text(which);
+        if (auto* b = qobject_cast<QLineEdit*>(w)) {
+            if (b->text() != text) b->setText(text);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text() != text) l->setText(text);
+        }
+    };
+    show(Amounttxt, PurchaseTotals::Amounttxt);
+    show(Pricetxt, PurchaseTotals::Pricetxt);
+    show(Sumtxt, PurchaseTotals::Sumtxt);
+    show(UnitCostlbl, PurchaseTotals::UnitCostlbl);
+    show(Availablelbl, PurchaseTotals::Availablelbl);
+    show(Costtxt, PurchaseTotals::Costtxt);
+    show(TotalCopylbl, PurchaseTotals::TotalCopylbl);
+    show(Tributetxt, PurchaseTotals::Tributetxt);
+    show(Remtxt, PurchaseTotals::Remtxt);
+    show(Totallbl, PurchaseTotals::Totallbl);
+    if (TributeChk->isChecked() != totals_->tributePercent()) TributeChk->setChecked(totals_->tributePercent());
+    showing_ = false;
+}
+
+void CompinFrm::zeroLineFields(std::initializer_list<int> boxes) {
+    for (int b : boxes) totals_->setText(Box(b), kZero);
+}
+
+void CompinFrm::UpDown2_UpClick() { guarded([&] { totals_->stepUp(); }); }
+void CompinFrm::UpDown2_DownClick() { guarded([&] { totals_->stepDown(); }); }
+
+// ---- opening, reset and unload ----
+
+void CompinFrm::Form_Load() {
+    // The hand-off is copied now: what another window sets later never changes this form.
+    const Session& s = session();
+    const bool edit = s.DocEditMode == -1;
+    loadAs(edit ? s.CurrentCompinId : 0, edit);
+}
+
+void CompinFrm::openPurchase(qint64 id) { loadAs(id, true); }
+
+void CompinFrm::loadAs(qint64 id, bool edit) {
+    guarded([&] {
+        move(x(), 0);
+        CenterChild(this);
+        RemoveCloseMenu(this);
+        Session& s = session();
+        editingSaved_ = false;
+        openedCompinId_ = 0;
+        snapshot_.clear();
+        ReceNotxt->setText(PurchaseStore(db()).nextPurchaseNumber());
+        FGOrder();
+        PrepareForm();
+        Option1->setChecked(true);
+        Option1_Click();
+        DTPurchase->setEnabled(IsAdmin(s.CurrentStaffId));
+        serials_->clear();
+        const bool admin = IsAdmin(s.CurrentStaffId);
+        for (QWidget* w : std::initializer_list<QWidget*>{Label9, SBlbl, Label14, SSlbl}) w->setVisible(admin);
+        if (const CompanySetup setup = readCompanySetup(); setup.found) {
+            totals_->setTributePercent(true);
+            totals_->setText(PurchaseTotals::Tributetxt, storedNumber(QVariant(setup.vatRate)));
+        }
+        if (edit) loadSaved(id);
+    });
+}
+
+void CompinFrm::loadSaved(qint64 id) {
+    const PurchaseOpenResult o = PurchaseStore(db()).open(id);
+    // A failed read leaves the new purchase: a part of the stored one would lose the rest at its save.
+    if (!o.ok) return;
+    editingSaved_ = true;
+    openedCompinId_ = id;
+    Userlbl->clear();
+    if (o.headerFound) {
+        ReceNotxt->setText(o.number);
+        Userlbl->setText(o.userLine);
+        if (!o.supplierFound) {
+            refuse(kPurchaseSupplierGoneText);
+            SaveBut->setEnabled(false);
+            DeleteBut->setEnabled(false);
+            return;
+        }
+        Companytxt->selectEntry(std::max(0, Companytxt->indexOfId(o.supplierId)));
+        if (o.branchId != 0) {
+            Option2->setChecked(true);
+            Option2_Click();
+            if (o.storeFound) Branchtxt->setCurrentIndex(std::max(0, Branchtxt->findData(o.branchId)));
+        } else {
+            Option1->setChecked(true);
+            Option1_Click();
+        }
+        DTPurchase->setDate(o.date);
+        Paymenttxt->setCurrentIndex(o.payKind);
+        Paymenttxt_Click();
+        PPtxt->setText(LineMaths::plainText(o.creditDays));
+        PayedChk->setChecked(o.payed);
+        if (o.payedDate.isValid()) DTPayed->setDate(o.payedDate);
+        totals_->setText(PurchaseTotals::Totallbl, FormatAmount(o.total));
+    }
+    FGOrder();
+    if (o.lines.empty()) return;
+    LineGridModel& lines = *FG->lines();
+    const int n = int(o.lines.size());
+    lines.setRows(n + 1);
+    QString colour = kWhiteRow;
+    Currency subtotal;
+    double shares = 0;
+    for (int r = 1; r <= n; ++r) {
+        const PurchaseOpenLine& l = o.lines[std::size_t(r - 1)];
+        QStringList cells(PurchaseCol::Count, QString());
+        cells[PurchaseCol::No] = QString::number(r);
+        cells[PurchaseCol::Id] = QString::number(l.productId);
+        cells[PurchaseCol::Product] = l.product;
+        cells[PurchaseCol::Quantity] = l.quantity;
+        cells[PurchaseCol::Price] = FormatAmount(l.price);
+        cells[PurchaseCol::Cost] = FormatAmount(l.cost);
+        cells[PurchaseCol::Total] = FormatAmount(l.total);
+        // A line without quantity has no unit cost.
+        cells[PurchaseCol::UnitCost] = l.amount == 0 ? QString() : FormatAmount((l.total + l.cost) / l.amount);
+        cells[PurchaseCol::Serial] = QString::number(r);
+        lines.setLine(r, cells);
+        lines.setColour(r, colour);
+        colour = nextRowColour(colour);
+        for (const QString& serial : l.serials) serials_->addRow(r, l.productId, l.product, serial);
+        subtotal += Currency::fromDouble(ParseAmount(cells[PurchaseCol::Total]));
+        shares = ParseAmount(FormatAmount(shares + ParseAmount(cells[PurchaseCol::Cost])));
+    }
+    serials_->setCmpIndexCounter(n);
+    snapshot_ = o.snapshot;
+    // The grid is still disabled: the expenses are not spread again and the stored figures stay.
+    totals_->setText(PurchaseTotals::Costtxt, FormatAmount(shares));
+    totals_->setStoredFigures(subtotal.toString(), o.vat);
+    setGridEnabled(true);
+    PrintBut->show();
+    UpdatePriceBut->show();
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
+}
+
+void CompinFrm::FGOrder() {
+    FG->FGOrder();
+    setGridEnabled(false);
+}
+
+void CompinFrm::setGridEnabled(bool on) {
+    FG->setEnabled(on);
+    totals_->setGridHasLines(on);
+}
+
+void CompinFrm::PrepareForm() {
+    PPlbl->hide();
+    PPtxt->hide();
+    PPtxt->setText(kZero);
+    PayedChk->hide();
+
+    serials_->setCmpIndexCounter(0);
+    NextRowColour = kWhiteRow;
+
+    const QDate today = Platform::instance().today();
+    DTPurchase->setDate(today);
+    DTPayed->setDate(today);
+    PayedChk->setChecked(false);
+
+    PrintBut->hide();
+    UpdatePriceBut->hide();
+    DeleteBut->setEnabled(false);
+    SaveBut->setEnabled(false);
+    ExprtDataBut->setEnabled(false);
+    PaymentFrm->hide();
+
+    {
+        const QSignalBlocker block(Paymenttxt);
+        Paymenttxt->clear();
+        Paymenttxt->addItem(QStringLiteral("نقدي"));
+        Paymenttxt->addItem(QStringLiteral("آجل"));
+        Paymenttxt->setCurrentIndex(0);
+    }
+    Paymenttxt_Click();
+
+    Numbertxt->clear();
+    Banktxt->clear();
+    DTCheck->setDate(today);
+
+    zeroLineFields({PurchaseTotals::Amounttxt, PurchaseTotals::Costtxt, PurchaseTotals::Pricetxt, PurchaseTotals::Sumtxt,
+                    PurchaseTotals::UnitCostlbl, PurchaseTotals::Availablelbl, PurchaseTotals::Totallbl,
+                    PurchaseTotals::TotalCopylbl});
+    Userlbl->clear();
+
+    LineEditMode = false;
+    setWindowTitle(kNewPurchaseCaption);
+
+    PurchaseStore store(db());
+    {
+        const QSignalBlocker block(Branchtxt);
+        Branchtxt->clear();
+        Branchtxt->addItem(kPlaceholder, qint64(0));
+        for (const ListEntry& e : store.stores()) Branchtxt->addItem(e.text, e.id);
+        Branchtxt->setCurrentIndex(0);
+    }
+    std::vector<ListEntry> suppliers{{kPlaceholder, 0}};
+    for (ListEntry& e : store.suppliers()) suppliers.push_back(std::move(e));
+    Companytxt->setEntries(std::move(suppliers));
+    Companytxt->selectEntry(0);
+
+    choice_->fillLists();
+    fillStockValues();
+}
+
+// The values read every product of the hall: they follow once the form has shown its purchase,
+// so that opening a stored purchase does not wait for a whole catalogue.
+void CompinFrm::fillStockValues() {
+    if (stockValuesPending_) return;
+    stockValuesPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        stockValuesPending_ = false;
+        guarded([&] {
+            const HallStockValues values = ReadHallStockValues(db());
+            SBlbl->setText(values.buying.toString());
+            SSlbl->setText(values.selling.toString());
+        });
+    });
+}
+
+void CompinFrm::NewBut_Click() {
+    session().DocEditMode = 0;
+    Form_Load();
+    if (session().BarcodeReaderMode) {
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+    }
+}
+
+void CompinFrm::NewBut2_Click() {
+    session().DocEditMode = 0;
+    editingSaved_ = false;
+    openedCompinId_ = 0;
+    snapshot_.clear();
+    ReceNotxt->setText(PurchaseStore(db()).nextPurchaseNumber());
+    FGOrder();
+    PrepareForm();
+    // Kept units would carry the groups the next lines take again, and be registered on them.
+    serials_->clear();
+}
+
+void CompinFrm::Option1_Click() {
+    if (!Option1->isChecked()) return;
+    Branchtxt->setCurrentIndex(0);
+    Branchtxt->setEnabled(false);
+    BranchNotxt->setEnabled(false);
+}
+
+void CompinFrm::Option2_Click() {
+    if (!Option2->isChecked()) return;
+    Branchtxt->setCurrentIndex(0);
+    Branchtxt->setEnabled(true);
+    BranchNotxt->setEnabled(true);
+}
+
+void CompinFrm::Paymenttxt_Click() {
+    const bool credit = Paymenttxt->currentIndex() == 1;
+    PPlbl->setVisible(credit);
+    PPtxt->setVisible(credit);
+    PayedChk->setVisible(credit);
+}
+
+qint64 CompinFrm::supplierId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }
+
+qint64 CompinFrm::storeId() const { return Option2->isChecked() ? Branchtxt->currentData().toLongLong() : 0; }
+
+void CompinFrm::Form_Unload() {
+    Session& s = session();
+    s.DocEditMode = 0;
+    s.CurrentCompinId = 0;
+    s.BarcodeReaderMode = false;
+}
+
+// ---- picking ----
+
+void CompinFrm::Producttxt_Click(int entry) {
+    if (entry <= 0) {
+        zeroLineFields({PurchaseTotals::Amounttxt, PurchaseTotals::UnitCostlbl, PurchaseTotals::Pricetxt,
+                        PurchaseTotals::Sumtxt, PurchaseTotals::Availablelbl});
+        return;
+    }
+    Query q = db().query(QStringLiteral("SELECT Available, Buying_Value FROM Products WHERE id = ?"));
+    q.bind(1, Producttxt->selectedId());
+    if (!q.next()) return;
+    totals_->setText(PurchaseTotals::Availablelbl, storedNumber(q.value(0)));
+    totals_->setText(PurchaseTotals::Pricetxt, FormatAmount(q.toDouble(1)));
+    totals_->setText(PurchaseTotals::Amounttxt, QStringLiteral("1"));
+}
+
+void CompinFrm::Grouptxt_Chosen() {
+    zeroLineFields({PurchaseTotals::Availablelbl, PurchaseTotals::Amounttxt, PurchaseTotals::UnitCostlbl,
+                    PurchaseTotals::Pricetxt, PurchaseTotals::Sumtxt});
+}
+
+void CompinFrm::ownerButton11_Click() {
+    OpenQuickItemEntry(QuickAddCaller::Purchase);
+    choice_->refillProducts();
+}
+
+void CompinFrm::ownerButton2_Click() {
+    if (PayedChk->isChecked()) {
+        DTPayed->setEnabled(false);
+        PaymentFrm->show();
+        PaymentFrm->raise();
+    } else {
+        DTPayed->setEnabled(true);
+        PaymentFrm->hide();
+    }
+}
+
+void CompinFrm::ownerButton1_Click() { PaymentFrm->hide(); }
+
+// ---- lines ----
+
+void CompinFrm::writeLine(int row, const QStringList& cells, bool paint) {
+    LineGridModel& lines = *FG->lines();
+    lines.setLine(row, cells);
+    if (paint) {
+        lines.setColour(row, NextRowColour);
+        NextRowColour = nextRowColour(NextRowColour);
+    }
+}
+
+void CompinFrm::AddBut_Click() {
+    if (!choice_->productChosen()) {
+        refuse(kPickProductText);
+        Producttxt->setFocus();
+        return;
+    }
+    const QString amount = totals_->text(PurchaseTotals::Amounttxt);
+    const QString price = totals_->text(PurchaseTotals::Pricetxt);
+    const double quantity = ParseAmount(amount);
+    // Zero, negative, empty or no number: never a line.
+    if (!(quantity > 0)) {
+        refuse(kGiveQuantityText);
+        Amounttxt->setFocus();
+        return;
+    }
+    const std::optional<double> unitPrice = ParseCurrencyAmount(price);
+    if (!ParseCurrencyAmount(amount) || !unitPrice || !InCurrencyRange(quantity * *unitPrice)) {
+        refuse(AmountOutOfRangeMessage());
+        Amounttxt->setFocus();
+        return;
+    }
+    const qint64 productId = choice_->chosenProductId();
+    const QString name = choice_->chosenProductName();
+    LineGridModel& lines = *FG->lines();
+    int row = 0;
+    if (LineEditMode && FG->hasLines() && SelectedLineRow >= 1 && SelectedLineRow < FG->rows()) {
+        row = SelectedLineRow;
+        QStringList cells = lines.line(row);
+        cells[PurchaseCol::No] = QString::number(row);
+        cells[PurchaseCol::Id] = QString::number(productId);
+        cells[PurchaseCol::Product] = name;
+        cells[PurchaseCol::Quantity] = amount;
+        cells[PurchaseCol::Price] = price;
+        cells[PurchaseCol::Serial] = QString::number(SelectedSerialGroup);
+        writeLine(row, cells, false);
+        // The line's units afresh: serials typed for it are dropped.
+        serials_->replaceLine(SelectedSerialGroup, productId, name, quantity, WorkingSerials::UnitRule::NearestEven);
+    } else {
+        int group = 0;
+        try {
+            // The units first: a full group counter refuses the line before the grid changes.
+            group = serials_->addLine(productId, name, quantity, WorkingSerials::UnitRule::NearestEven);
+        } catch (const std::overflow_error&) {
+            refuse(kTooManyLinesText);
+            return;
+        }
+        const bool first = !FG->hasLines();
+        row = first ? 1 : FG->rows();
+        if (!first) lines.setRows(row + 1);
+        QStringList cells(PurchaseCol::Count, QString());
+        cells[PurchaseCol::No] = QString::number(row);
+        cells[PurchaseCol::Id] = QString::number(productId);
+        cells[PurchaseCol::Product] = name;
+        cells[PurchaseCol::Quantity] = amount;
+        cells[PurchaseCol::Price] = price;
+        cells[PurchaseCol::Serial] = QString::number(group);
+        writeLine(row, cells, true);
+        if (!first && row > 10) FG->setTopRow(row);
+        if (first) {
+            setGridEnabled(true);
+            ExprtDataBut->setEnabled(false);
+        }
+    }
+    FG->setCurrentRow(row);
+    SaveBut->setEnabled(true);
+    totals_->recomputeLines();
+    clearEntry();
+    LineEditMode = false;
+}
+
+void CompinFrm::clearEntry() {
+    choice_->chooseProductPlaceholder();
+    zeroLineFields({PurchaseTotals::Amounttxt, PurchaseTotals::UnitCostlbl, PurchaseTotals::Pricetxt});
+    ProductIDtxt->setFocus();
+    if (session().BarcodeReaderMode) {
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+    }
+}
+
+void CompinFrm::FG_Click(int row) {
+    if (row < 1) return;
+    SelectedLineRow = row;
+    choice_->chooseGroupPlaceholder();
+    LineEditMode = true;
+    const LineGridModel& lines = *FG->lines();
+    choice_->SelectProductByName(lines.text(row, PurchaseCol::Product));
+    totals_->setText(PurchaseTotals::Amounttxt, lines.text(row, PurchaseCol::Quantity));
+    totals_->setText(PurchaseTotals::Pricetxt, lines.text(row, PurchaseCol::Price));
+    SelectedSerialGroup = int(qint16(lines.text(row, PurchaseCol::Serial).toInt()));
+}
+
+void CompinFrm::ClearBut_Click() {
+    SelectedLineRow = FG->currentRow();
+    if (FG->hasLines()) {
+        // The kept lines, in grid order; the removed line's units go with it.
+        std::vector<QStringList> kept;
+        for (int r = 1; r < FG->rows(); ++r) {
+            const QStringList cells = FG->lines()->line(r);
+            if (r == SelectedLineRow)
+                serials_->removeLine(WorkingSerials::groupNumberOf(cells, PurchaseCol::Serial));
+            else
+                kept.push_back(cells);
+        }
+        FGOrder();
+        if (kept.empty()) {
+            totals_->setText(PurchaseTotals::Totallbl, kZero);
+            totals_->setText(PurchaseTotals::TotalCopylbl, kZero);
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+            ExprtDataBut->setEnabled(false);
+            return;
+        }
+        const int m = int(kept.size());
+        FG->lines()->setRows(m + 1);
+        for (int r = 1; r <= m; ++r) {
+            const QStringList& was = kept[std::size_t(r - 1)];
+            QStringList cells(PurchaseCol::Count, QString());
+            cells[PurchaseCol::No] = QString::number(r);
+            for (int c : {int(PurchaseCol::Id), int(PurchaseCol::Product), int(PurchaseCol::Quantity),
+                          int(PurchaseCol::Serial)})
+                cells[c] = was.value(c);
+            cells[PurchaseCol::Price] = FormatAmount(was.value(PurchaseCol::Price));
+            writeLine(r, cells, true);
+            if (r > 10) FG->setTopRow(r);
+        }
+        setGridEnabled(true);
+        FG->setCurrentRow(m);
+        totals_->recomputeLines();
+        LineEditMode = false;
+    }
+    if (session().BarcodeReaderMode) {
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+    }
+}
+
+void CompinFrm::AllBut_Click() {
+    OpenSerialWindow(*serials_, SerialWindowContext{SerialDocument::Purchase, openedCompinId_, {}}, this);
+}
+
+}  // namespace tirvex
+
+namespace tirvex {
+
+// ---- saving, deleting, printing ----
+
+PurchaseInvoice CompinFrm::invoiceFromForm() const {
+    PurchaseInvoice invoice;
+    PurchaseHeader& h = invoice.header;
+    h.supplierId = supplierId();
+    h.supplierName = Companytxt->currentText();
+    h.branchId = storeId();
+    h.date = DTPurchase->date();
+    h.payKind = Paymenttxt->currentIndex() == 1 ? PayKind::Credit : PayKind::Cash;
+    h.creditDays = ParseAmount(PPtxt->text());
+    h.payed = PayedChk->isChecked();
+    h.payedDate = DTPayed->date();
+    h.vat = ParseAmount(totals_->text(PurchaseTotals::Remtxt));
+    h.total = Currency::fromDouble(ParseAmount(totals_->text(PurchaseTotals::Totallbl)));
+    h.chequeNo = Numbertxt->text();
+    h.bank = Banktxt->text();
+    h.chequeDue = DTCheck->date();
+    if (FG->hasLines()) {
+        // A text the currency cannot hold stays out of range, for the save to refuse.
+        const auto amount = [](const QString& text) {
+            const std::optional<double> v = ParseCurrencyAmount(text);
+            return v ? Currency::fromDouble(*v) : Currency::outOfRange();
+        };
+        for (const QStringList& cells : FG->allLines()) {
+            PurchaseLine l;
+            l.productId = qint64(ParseAmount(cells.value(PurchaseCol::Id)));
+            l.product = cells.value(PurchaseCol::Product);
+            l.quantity = ParseAmount(cells.value(PurchaseCol::Quantity));
+            l.price = amount(cells.value(PurchaseCol::Price));
+            l.cost = amount(cells.value(PurchaseCol::Cost));
+            l.total = amount(cells.value(PurchaseCol::Total));
+            for (const WorkingSerialRow& row :
+                 serials_->rowsOfLine(WorkingSerials::groupNumberOf(cells, PurchaseCol::Serial)))
+                l.units << row.serialText();
+            invoice.lines.push_back(std::move(l));
+        }
+    }
+    invoice.editId = editingSaved_ ? openedCompinId_ : 0;
+    invoice.staffId = session().CurrentStaffId;
+    return invoice;
+}
+
+void CompinFrm::SaveBut_Click() {
+    if (supplierId() == 0) {
+        refuse(kChooseSupplierText);
+        Companytxt->setFocus();
+        return;
+    }
+    if (Option2->isChecked() && Branchtxt->currentIndex() <= 0) {
+        refuse(kChooseStoreText);
+        Branchtxt->setFocus();
+        return;
+    }
+    const PurchaseSaveResult result = PurchaseStore(db()).save(invoiceFromForm(), snapshot_);
+    if (result.stored()) switchToEditing(result.purchaseId, result.number, result.snapshot);
+    if (result.closingStepRuns()) {
+        PrintBut->show();
+        UpdatePriceBut->show();
+        SaveBut->setEnabled(false);
+        ExprtDataBut->setEnabled(true);
+    }
+    // Once the purchase is stored: the voucher is a document of its own.
+    if (result.voucher) OpenVoucherFor(*result.voucher);
+}
+
+void CompinFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
+    editingSaved_ = true;
+    openedCompinId_ = id;
+    session().CurrentCompinId = id;
+    if (!number.isEmpty()) ReceNotxt->setText(number);
+    snapshot_ = snapshot;
+    DeleteBut->setEnabled(true);
+}
+
+void CompinFrm::DeleteBut_Click() {
+    if (!editingSaved_) return;
+    const PurchaseDeleteOutcome outcome =
+        PurchaseStore(db()).remove(openedCompinId_, ReceNotxt->text(), snapshot_, session().CurrentStaffId);
+    if (outcome == PurchaseDeleteOutcome::Deleted) NewBut_Click();
+}
+
+void CompinFrm::PrintBut_Click() { PrintPurchase(openedCompinId_); }
+
+}  // namespace tirvex

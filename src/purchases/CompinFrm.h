@@ -1,0 +1,214 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "core/Forms.h"
+#include "documents/DocumentSnapshot.h"
+#include "purchases/PurchaseInvoice.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace tirvex {
+
+class EntryList;
+class LineGrid;
+class OwnerButton;
+class ProductChoice;
+class PurchaseTotals;
+class WorkingSerials;
+
+// The purchase form: goods bought from a supplier into the sales hall or a branch store, a business
+// child of the main window. It composes the kit's product choice, grid and working serial list and
+// keeps the purchase's figures in its own state object.
+class CompinFrm : public QWidget, public FormBase {
+    Q_OBJECT
+public:
+    CompinFrm();
+    ~CompinFrm() override;
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    void FGOrder();
+    void PrepareForm();
+    // Opens the stored purchase `id` on this form, as the load step does for an opener's hand-off,
+    // without touching the process-wide values.
+    void openPurchase(qint64 id);
+
+    void NewBut_Click();
+    void NewBut2_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Paymenttxt_Click();
+
+    // The pick of the product list, and the reset of the line when a group is chosen.
+    void Producttxt_Click(int entry);
+    void Grouptxt_Chosen();
+    void UpDown2_UpClick();
+    void UpDown2_DownClick();
+    void ownerButton11_Click();
+    void ownerButton2_Click();
+    void ownerButton1_Click();
+
+    void AddBut_Click();
+    void FG_Click(int row);
+    void ClearBut_Click();
+    void AllBut_Click();
+
+    // Stores the purchase on screen: a new one, or the changes to the one the form edits.
+    void SaveBut_Click();
+    void DeleteBut_Click();
+    void PrintBut_Click();
+    // The purchase as the save reads it: the boxes, the grid and the working serial list, once.
+    PurchaseInvoice invoiceFromForm() const;
+    // The lines of the stored purchase on the form, as opened or last saved (empty for a new one).
+    const DocumentSnapshot& snapshot() const { return snapshot_; }
+
+    ProductChoice& choice() { return *choice_; }
+    LineGrid& grid() { return *FG; }
+    PurchaseTotals& totals() { return *totals_; }
+    // The units of the lines waiting for their serials; it also hands out the lines' serial groups.
+    WorkingSerials& workingSerials() { return *serials_; }
+
+    // This form's own state: another window's hand-off values never change it.
+    bool editingSaved() const { return editingSaved_; }
+    qint64 openedCompinId() const { return openedCompinId_; }
+    // The chosen supplier (0: none, or a text that matches no supplier) and store (0: the sales hall).
+    qint64 supplierId() const;
+    qint64 storeId() const;
+
+    // Form-level values of the lines.
+    QString NextRowColour;
+    bool LineEditMode = false;
+    int SelectedLineRow = 0;
+    int SelectedSerialGroup = 0;
+
+    // Header.
+    QLabel* Label19;
+    QLabel* ReceNotxt;
+    QLabel* Label7;
+    EntryList* Companytxt;
+    QLabel* Label13;
+    QDateEdit* DTPurchase;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QLabel* Label26;
+    QComboBox* Branchtxt;
+    QLineEdit* BranchNotxt;
+    QLabel* Label10;
+    QComboBox* Paymenttxt;
+    QLabel* PPlbl;
+    QLineEdit* PPtxt;
+    QCheckBox* PayedChk;
+    QLabel* Label4;
+    QDateEdit* DTPayed;
+    OwnerButton* ownerButton2;
+    QGroupBox* PaymentFrm;
+    QLabel* Label16;
+    QLineEdit* Numbertxt;
+    QLabel* Label5;
+    QLineEdit* Banktxt;
+    QLabel* Label15;
+    QDateEdit* DTCheck;
+    OwnerButton* ownerButton1;
+    QLabel* Userlbl;
+    // Picking.
+    QLabel* Label6;
+    QComboBox* Grouptxt;
+    QLabel* Label12;
+    EntryList* Producttxt;
+    EntryList* ProductIDtxt;
+    QLineEdit* BarCodetxt;
+    OwnerButton* ownerButton4;
+    OwnerButton* ownerButton11;
+    QLabel* Label8;
+    QLabel* Availablelbl;
+    // The line being entered.
+    QLabel* Label1;
+    QLineEdit* Amounttxt;
+    QWidget* UpDown2;
+    QToolButton* UpDown2Up;
+    QToolButton* UpDown2Down;
+    QLabel* Label3;
+    QLineEdit* Pricetxt;
+    QLabel* Label2;
+    QLineEdit* Sumtxt;
+    QLabel* Label18;
+    QLabel* UnitCostlbl;
+    OwnerButton* AddBut;
+    OwnerButton* ClearBut;
+    OwnerButton* AllBut;
+    // Grid and totals.
+    QFrame* Frame2;
+    LineGrid* FG;
+    QLabel* Label17;
+    QLineEdit* Costtxt;
+    QLabel* Label23;
+    QLineEdit* Tributetxt;
+    QCheckBox* TributeChk;
+    QLineEdit* Remtxt;
+    QLabel* TotalCopylbl;
+    QLabel* Label11;
+    QLabel* Totallbl;
+    QLabel* Label9;
+    QLabel* SBlbl;
+    QLabel* Label14;
+    QLabel* SSlbl;
+    // Buttons.
+    OwnerButton* NewBut;
+    OwnerButton* NewBut2;
+    OwnerButton* SaveBut;
+    OwnerButton* DeleteBut;
+    OwnerButton* PrintBut;
+    OwnerButton* UpdatePriceBut;
+    OwnerButton* ownerButton12;
+    QPushButton* ExprtDataBut;
+    QPushButton* ImprtDataBut;
+    OwnerButton* ownerButton5;
+    OwnerButton* ownerButton3;
+
+protected:
+
+private:
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildPicking();
+    QWidget* buildEntryLine();
+    QWidget* buildTotals();
+    QWidget* buildButtons();
+    void buildHiddenParts();
+    void bindTotals();
+    // Writes the state object's texts into the widgets, without running their handlers again.
+    void showTotals();
+    void setGridEnabled(bool on);
+    // The line fields back to "0" in the given order of the state object's boxes.
+    void zeroLineFields(std::initializer_list<int> boxes);
+    // A product list cleared after a line change, the focus where the next line starts.
+    void clearEntry();
+    void writeLine(int row, const QStringList& cells, bool paint);
+    void fillStockValues();
+    // The load step: a new purchase, then, when `edit`, the stored purchase `id`.
+    void loadAs(qint64 id, bool edit);
+    void loadSaved(qint64 id);
+    void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
+
+    ProductChoice* choice_;
+    PurchaseTotals* totals_;
+    WorkingSerials* serials_;
+    bool showing_ = false;
+    bool stockValuesPending_ = false;
+    bool editingSaved_ = false;
+    qint64 openedCompinId_ = 0;
+    DocumentSnapshot snapshot_;  // what an edit or delete gives back
+};
+
+}  // namespace tirvex
