@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <malloc.h>
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
@@ -55,6 +56,8 @@ struct Shop {
         busyCustomer = d->scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE DateofSaleNo BETWEEN 20250101 AND "
                                                 "20251231 GROUP BY CustomerId ORDER BY count(*) DESC LIMIT 1"))
                            .toLongLong();
+        // What the generation freed goes back, so each shop's figures start from a settled heap.
+        malloc_trim(0);
     }
 };
 
