@@ -73,7 +73,7 @@ T* named(T* widget, const char* name) {
 }
 
 void setCheck(QCheckBox* box, const QString& stored) {
-    const double v = roundEven(LeadingNumber(stored));
+    const double v = roundEven(LabelNumber(stored));
     if (v == 0 || v == 1) box->setChecked(v == 1);
 }
 
@@ -268,14 +268,14 @@ Form1::Form1() {
     });
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Click(); });
     connect(Combo3, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        BarcodeX1.fontSize = LeadingNumber(t);
+        BarcodeX1.fontSize = LabelNumber(t);
         BarcodeX1.showText = Check1->isChecked();
         refresh();
     });
     Combo3->lineEdit()->installEventFilter(this);
     Combo3->installEventFilter(this);
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this] {
-        BarcodeX1.rotationTenths = int(10 * LeadingNumber(Combo4->currentText()));
+        BarcodeX1.rotationTenths = int(10 * LabelNumber(Combo4->currentText()));
         refresh();
     });
     connect(Combo5, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -296,23 +296,23 @@ Form1::~Form1() = default;
 
 void Form1::Form_Load() {
     loading_ = true;
-    BarcodeWidthTwips = LeadingNumber(setting("bcxw", QStringLiteral("2880")));
-    BarcodeHeightTwips = LeadingNumber(setting("bcxh", QStringLiteral("1440")));
+    BarcodeWidthTwips = LabelNumber(setting("bcxw", QStringLiteral("2880")));
+    BarcodeHeightTwips = LabelNumber(setting("bcxh", QStringLiteral("1440")));
     Text1->setText(setting("Caption", QStringLiteral("0123456789")));
     Text4->setText(setting("text4"));
     Text2->setText(setting("text2", QStringLiteral("001")));
     Text3->setText(setting("text3", QStringLiteral("999")));
-    UseInches = int(roundEven(LeadingNumber(setting("mesure", QStringLiteral("0")))));
+    UseInches = int(roundEven(LabelNumber(setting("mesure", QStringLiteral("0")))));
     Combo1->setCurrentIndex(BarcodeLabel::kCode39);
     setCheck(Check2, setting("Scaling", QStringLiteral("0")));
     setCheck(Check1, setting("hasText", QStringLiteral("1")));
     setCheck(Check3, setting("Check3", QStringLiteral("0")));
-    Combo4->setCurrentIndex(Combo4->findText(PlainNumberText(LeadingNumber(setting("Orientation", QStringLiteral("0"))))));
+    Combo4->setCurrentIndex(Combo4->findText(PlainNumberText(LabelNumber(setting("Orientation", QStringLiteral("0"))))));
     Combo5->setCurrentIndex(1);
 
     BarcodeX1.type = Combo1->currentIndex();
     BarcodeX1.scale = Check2->isChecked();
-    BarcodeX1.rotationTenths = int(10 * LeadingNumber(Combo4->currentText()));
+    BarcodeX1.rotationTenths = int(10 * LabelNumber(Combo4->currentText()));
     BarcodeX1.showText = Check1->isChecked();
     BarcodeX1.text = Text1->text();
     sizeBarcodeX1();
@@ -335,13 +335,13 @@ void Form1::Form_Load() {
     Combo3->setCurrentIndex(3);
 
     BarcodeX1.fontName = Combo2->currentText();
-    BarcodeX1.fontSize = LeadingNumber(Combo3->currentText());
+    BarcodeX1.fontSize = LabelNumber(Combo3->currentText());
     Text5->setText(QLocale().toString(BarcodeWidthTwips / unitFactor(), 'g', 15).remove(QLocale().groupSeparator()));
     Text6->setText(QLocale().toString(BarcodeHeightTwips / unitFactor(), 'g', 15).remove(QLocale().groupSeparator()));
 
-    const bool o1 = LeadingNumber(setting("option1", QStringLiteral("1"))) != 0;
-    const bool o2 = LeadingNumber(setting("option2", QStringLiteral("0"))) != 0;
-    const bool o3 = LeadingNumber(setting("option3", QStringLiteral("0"))) != 0;
+    const bool o1 = LabelNumber(setting("option1", QStringLiteral("1"))) != 0;
+    const bool o2 = LabelNumber(setting("option2", QStringLiteral("0"))) != 0;
+    const bool o3 = LabelNumber(setting("option3", QStringLiteral("0"))) != 0;
     if (o1) Option1->setChecked(true);
     if (o2) Option2->setChecked(true);
     if (o3) Option3->setChecked(true);
@@ -371,7 +371,7 @@ void Form1::Form_Unload() {
     store("mesure", QString::number(UseInches));
     store("bartype", QString::number(Combo1->currentIndex()));
     store("Scaling", flag(Check2->isChecked()));
-    store("Orientation", PlainNumberText(LeadingNumber(Combo4->currentText())));
+    store("Orientation", PlainNumberText(LabelNumber(Combo4->currentText())));
     store("hasText", flag(Check1->isChecked()));
     store("combo2", Combo2->currentText());
     store("combo3", Combo3->currentText());
@@ -504,7 +504,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (t.size() == 1 && t.at(0).isPrint() && t != u"." && !(t.at(0) >= u'0' && t.at(0) <= u'9')) return true;
     }
     if ((watched == Combo3 || watched == Combo3->lineEdit()) && event->type() == QEvent::FocusOut &&
-        LeadingNumber(Combo3->currentText()) == 0) {
+        LabelNumber(Combo3->currentText()) == 0) {
         // A size of 0 cannot leave its box.
         QMetaObject::invokeMethod(Combo3, [this] { Combo3->setFocus(); }, Qt::QueuedConnection);
     }

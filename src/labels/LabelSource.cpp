@@ -83,7 +83,7 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 }  // namespace
 
-double LeadingNumber(const QString& text) {
+double LabelNumber(const QString& text) {
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
@@ -143,7 +143,7 @@ QString FirstLabelText(const LabelSourceBoxes& b) {
     switch (b.kind) {
     case LabelSourceKind::FixedText: return b.Text1;
     case LabelSourceKind::Sequence:
-        st.LabelSeqNo = LeadingNumber(b.Text2);
+        st.LabelSeqNo = LabelNumber(b.Text2);
         return prefixOf(b) + b.Text2 + suffixOf(b);
     case LabelSourceKind::TextFile:
         st.open(b.Text4);
@@ -164,7 +164,7 @@ QString NextLabelText(const LabelSourceBoxes& b) {
     LabelTexts& st = state();
     if (b.kind == LabelSourceKind::Sequence) {
         st.LabelSeqNo += 1;
-        if (st.LabelSeqNo > LeadingNumber(b.Text3)) return {};
+        if (st.LabelSeqNo > LabelNumber(b.Text3)) return {};
         QString number = PlainNumberText(st.LabelSeqNo);
         // The width of the start as typed, when it begins with a zero.
         if (b.Text2.startsWith(u'0') && number.size() < b.Text2.size())

@@ -30,7 +30,7 @@ void ResetLabelTexts();
 
 // The leading number of a text: blanks skipped anywhere, sign, digits, one ".", an exponent;
 // "&H" and "&O" read hexadecimal and octal; 0 when the text does not begin with a number.
-double LeadingNumber(const QString& text);
+double LabelNumber(const QString& text);
 // A number as plain text: no leading blank, "." whatever the locale, no "0" before the point.
 QString PlainNumberText(double value);
 

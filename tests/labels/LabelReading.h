@@ -42,7 +42,7 @@ inline QStringList zxingCode39(const QImage& image) {
     hints.setTryRotate(true);
     QStringList found;
     for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
-        if (r.isValid()) found << QString::fromStdString(r.text());
+        if (r.isValid()) found << QString::fromStdWString(r.text());
     found.sort();
     return found;
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 #include "LabelReading.h"
@@ -174,7 +175,9 @@ private slots:
         QCOMPARE(f.BarcodeWidthTwips, width);
         retype(f.Text5, QStringLiteral("3"));
         QCOMPARE(f.BarcodeWidthTwips, 3 * 567.0);
-        retype(f.Text6, QStringLiteral("١٫٥"));  // Arabic digits and separator
+        f.Text6->setFocus();
+        f.Text6->setText(QStringLiteral("١٫٥"));  // Arabic digits and separator, as their keyboard types them
+        QTest::keyClick(f.Text6, Qt::Key_Return);
         QCOMPARE(f.BarcodeHeightTwips, 1.5 * 567);
 
         f.PQBtxt->setFocus();
@@ -282,7 +285,7 @@ private slots:
 
     void standardLabelRefusesWhatCode39CannotHold() {
         Form1& f = open(true);
-        retype(f.Text1, QStringLiteral("café"));
+        f.Text1->setText(QStringLiteral("café"));
         retype(f.Text10, QStringLiteral("1"));
         QTest::mouseClick(f.ownerButton1, Qt::LeftButton);
         QVERIFY2(tp->last().text.contains(QStringLiteral("café")), qPrintable(tp->last().text));

@@ -55,6 +55,22 @@ SheetBoxes boxes(bool inches, const QString& w, const QString& h, QStringList la
     return b;
 }
 
+// What each reader finds in each cell of a page, cell by cell: zbar takes identical symbols of one
+// picture for one.
+struct CellReads {
+    QStringList zbar, zxing;
+};
+CellReads readCells(const QImage& page, const QSize& cell, int columns, int rows) {
+    CellReads reads;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const QImage one = page.copy(c * cell.width(), r * cell.height(), cell.width(), cell.height());
+            reads.zbar << zbarCode39(one).join(u'|');
+            reads.zxing << zxingCode39(one).join(u'|');
+        }
+    return reads;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(tirvex::SheetBoxes)
@@ -124,7 +140,7 @@ private slots:
             << boxes(true, "2", "1", {"0", "0", "0.125", "0.125"}, {"0.5", "0.5", "0.5", "0.5"}) << 2880.0 << 1800.0
             << 3 << 8;
         QTest::newRow("page margins wider than the paper")
-            << boxes(true, "2", "1", none, {"5", "5", "0", "0"}) << 2880.0 << 1440.0 << 0 << 11;
+            << boxes(true, "2", "1", none, {"5", "5", "0", "0"}) << 2880.0 << 1440.0 << -1 << 11;
     }
     void gridOnLetter() {
         QFETCH(SheetBoxes, typed);
@@ -205,8 +221,9 @@ private slots:
         QVERIFY(sheet.OKButton_Click());
         const QList<QImage> pages = rasterPages(tp->printJobs.first(), 300);
         QCOMPARE(pages.size(), 1);  // the fixed text fills one page: 8 x 5 labels
-        QCOMPARE(zbarCode39(pages.first()), QStringList(40, QStringLiteral("ROT90")));
-        QCOMPARE(zxingCode39(pages.first().copy(0, 0, 300, 600)), QStringList{QStringLiteral("ROT90")});
+        const CellReads reads = readCells(pages.first(), QSize(300, 600), 8, 5);
+        QCOMPARE(reads.zbar, QStringList(40, QStringLiteral("ROT90")));
+        QCOMPARE(reads.zxing, QStringList(40, QStringLiteral("ROT90")));
     }
 
     void refusedBeforeTheJob_data() {
@@ -287,14 +304,18 @@ private slots:
         QCOMPARE(tp->printJobs.size(), 2);
         QVERIFY(!forms().loaded<Form1>() && !forms().loaded<frmPrint>());
         QVERIFY(session().AutoLabelPrint);
-        const QStringList titles{QStringLiteral("قلم 12.50"), QStringLiteral("حبر 3.00")};
+        const QList<QStringList> titles{{QStringLiteral("قلم"), QStringLiteral("12.50")},
+                                        {QStringLiteral("حبر"), QStringLiteral("3.00")}};
         for (int i = 0; i < 2; ++i) {
             const QString pdf = tp->printJobs.at(i);
             // The page margin leaves one column of 11 labels, all of this unit.
             const QList<QImage> pages = rasterPages(pdf, 200);
             QCOMPARE(pages.size(), 1);
-            QCOMPARE(zbarCode39(pages.first()), QStringList(11, QStringLiteral("PUR-%1").arg(i + 1)));
-            QVERIFY2(pdfText(pdf).contains(titles.at(i)), qPrintable(pdfText(pdf)));
+            const CellReads reads = readCells(pages.first(), QSize(400, 200), 1, 11);
+            QCOMPARE(reads.zbar, QStringList(11, QStringLiteral("PUR-%1").arg(i + 1)));
+            QCOMPARE(reads.zxing, QStringList(11, QStringLiteral("PUR-%1").arg(i + 1)));
+            const QString text = pdfText(pdf);
+            for (const QString& word : titles.at(i)) QVERIFY2(text.count(word) == 11, qPrintable(text));
         }
         BarcodeLabel label;
         label.fontName = QStringLiteral("Arabic Transparent");

@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(ResetLabelSource(f), QStringLiteral("A"));
     }
 
-    void leadingNumbers_data() {
+    void labelNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("number");
         QTest::newRow("12abc") << "12abc" << 12.0;
@@ -192,10 +192,10 @@ private slots:
         QTest::newRow("octal") << "&O17" << 15.0;
         QTest::newRow("letters first") << "abc" << 0.0;
     }
-    void leadingNumbers() {
+    void labelNumbers() {
         QFETCH(QString, text);
         QFETCH(double, number);
-        QCOMPARE(LeadingNumber(text), number);
+        QCOMPARE(LabelNumber(text), number);
     }
 };
 
