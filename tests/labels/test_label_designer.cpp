@@ -356,6 +356,12 @@ private slots:
         QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("labels.txt")});
     }
 
+    void fileTextsOfEveryKindMakeSafeNames() {
+        const QString text = QStringLiteral("a\\b") + QChar(0) + QStringLiteral("c\td/e\x7f") + QChar(0x1f);
+        QCOMPARE(SafeFileText(text), QStringLiteral("a_b_c_d_e__"));
+        QCOMPARE(SafeFileText(QStringLiteral("قلم-01")), QStringLiteral("قلم-01"));
+    }
+
     void copyPutsTheLabelOnTheClipboard() {
         Form1& f = open(true);
         QGuiApplication::clipboard()->clear();

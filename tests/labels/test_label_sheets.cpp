@@ -213,17 +213,74 @@ private slots:
         QCOMPARE(read, numbered(1, 44));
     }
 
+    void turnedLabelsScan_data() {
+        QTest::addColumn<QString>("degrees");
+        QTest::addColumn<int>("widthTwips");
+        QTest::addColumn<int>("heightTwips");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("90") << "90" << 1440 << 2880 << 8 << 5;
+        QTest::newRow("180") << "180" << 2880 << 1440 << 4 << 11;
+        QTest::newRow("270") << "270" << 1440 << 2880 << 8 << 5;
+    }
     void turnedLabelsScan() {
-        storeInches(1440, 2880);
-        preset("Orientation", QStringLiteral("90"));
-        storeFixed(QStringLiteral("ROT90"));
+        QFETCH(QString, degrees);
+        QFETCH(int, widthTwips);
+        QFETCH(int, heightTwips);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        storeInches(widthTwips, heightTwips);
+        preset("Orientation", degrees);
+        storeFixed(QStringLiteral("ROT") + degrees);
         frmPrint& sheet = openSheet();
         QVERIFY(sheet.OKButton_Click());
         const QList<QImage> pages = rasterPages(tp->printJobs.first(), 300);
-        QCOMPARE(pages.size(), 1);  // the fixed text fills one page: 8 x 5 labels
-        const CellReads reads = readCells(pages.first(), QSize(300, 600), 8, 5);
-        QCOMPARE(reads.zbar, QStringList(40, QStringLiteral("ROT90")));
-        QCOMPARE(reads.zxing, QStringList(40, QStringLiteral("ROT90")));
+        QCOMPARE(pages.size(), 1);  // the fixed text fills one page
+        const CellReads reads = readCells(pages.first(), QSize(widthTwips / 1440 * 300, heightTwips / 1440 * 300),
+                                          columns, rows);
+        QCOMPARE(reads.zbar, QStringList(columns * rows, QStringLiteral("ROT") + degrees));
+        QCOMPARE(reads.zxing, QStringList(columns * rows, QStringLiteral("ROT") + degrees));
+    }
+
+    // The encoded text under the bars is the drawer's option; the bars read the same either way.
+    void encodedTextUnderTheBars_data() {
+        QTest::addColumn<QString>("hasText");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << "1" << true;
+        QTest::newRow("hidden") << "0" << false;
+    }
+    void encodedTextUnderTheBars() {
+        QFETCH(QString, hasText);
+        QFETCH(bool, shown);
+        preset("hasText", hasText);
+        storeFixed(QStringLiteral("TXT-9"));
+        QVERIFY(openSheet().OKButton_Click());
+        const QString pdf = tp->printJobs.first();
+        QCOMPARE(pdfText(pdf).count(QStringLiteral("TXT-9")), shown ? 44 : 0);
+        const CellReads reads = readCells(rasterPages(pdf, 200).first(), QSize(400, 200), 1, 2);
+        QCOMPARE(reads.zbar, QStringList(2, QStringLiteral("TXT-9")));
+        QCOMPARE(reads.zxing, QStringList(2, QStringLiteral("TXT-9")));
+    }
+
+    // A label file with titles: a barcode line, then its title line; an empty line ends the job.
+    void labelFileWithTitles() {
+        QTemporaryDir dir;
+        const QString list = dir.filePath(QStringLiteral("labels.txt"));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("111\r\nPen\r\n222\r\nInk\r\n\r\n333\r\nCut\r\n");
+        file.close();
+        preset("option1", QStringLiteral("0"));
+        preset("option3", QStringLiteral("1"));
+        preset("text4", list);
+        preset("Check3", QStringLiteral("1"));
+        QVERIFY(openSheet().OKButton_Click());
+        const QString pdf = tp->printJobs.first();
+        QCOMPARE(pdfPages(pdf), 1);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Pen")) && text.contains(QStringLiteral("Ink")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Cut")), qPrintable(text));
+        QCOMPARE(zbarCode39(rasterPages(pdf, 200).first()), (QStringList{"111", "222"}));
     }
 
     void refusedBeforeTheJob_data() {
