@@ -510,7 +510,7 @@ void Pro2Frm::ownerButton2_Click() {
         showInfo(QStringLiteral("طباعة الملصقات غير متاحة بعد"));
         return;
     }
-    designer(BarCodetxt->text(), Producttxt->text() + QStringLiteral(" - ") + SalingValuetxt->text());
+    designer(BarCodetxt->text(), Producttxt->text(), SalingValuetxt->text());
 }
 
 }  // namespace tirvex

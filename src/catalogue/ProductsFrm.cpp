@@ -822,12 +822,11 @@ void ProductsFrm::ownerButton10_Click() {
 void ProductsFrm::ownerButton2_Click() {
     guarded([&] {
         if (BarCodetxt->text().isEmpty()) return;
-        const QString caption = Producttxt->text() + QStringLiteral(" - ") + SalingValuetxt->text();
         if (!links().labelDesigner) {
             notAvailableYet();
             return;
         }
-        links().labelDesigner(BarCodetxt->text(), caption);
+        links().labelDesigner(BarCodetxt->text(), Producttxt->text(), SalingValuetxt->text());
     });
 }
 

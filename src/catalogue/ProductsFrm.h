@@ -40,7 +40,7 @@ public:
         std::function<void()> groupWindow;  // the product groups window, modal
         std::function<void()> serialList;   // in-stock serials of CurrentProductId, modal
         std::function<void()> stocktaking;  // the stocktaking form, modeless
-        std::function<void(const QString& barcode, const QString& caption)> labelDesigner;  // modal
+        std::function<void(const QString& barcode, const QString& name, const QString& price)> labelDesigner;  // modal
     };
     static Links& links();
 

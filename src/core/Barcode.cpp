@@ -158,6 +158,11 @@ QString CodabarPattern(const QString& text) { return framedPattern(kCodabar, kCo
 
 bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit, double height, double x,
                  double y) {
+    return DrawBarcode(kind, text, target, unit, height, x, y, BarcodeOptions{});
+}
+
+bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit, double height, double x,
+                 double y, const BarcodeOptions& options) {
     QString encoded = text;
     const Symbol symbol = symbolFor(kind, encoded);
     // An empty text would give start and stop alone, a symbol of nothing that many readers ignore.
@@ -185,8 +190,8 @@ bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit,
 
     // The text keeps its point size whatever units the caller draws in.
     const double scale = std::sqrt(std::abs(transform.determinant()));
-    QFont font = target.font();
-    font.setPointSizeF(kTextPoints / (scale > 0 ? scale : 1.0));
+    QFont font = options.font ? *options.font : target.font();
+    if (!options.font) font.setPointSizeF(kTextPoints / (scale > 0 ? scale : 1.0));
     const QFontMetricsF metrics(font, target.device());
     const QRectF textBox(x, 1.2 * y + height, metrics.horizontalAdvance(encoded), metrics.height());
 
@@ -195,7 +200,7 @@ bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit,
     if (target.hasClipping()) picture &= transform.mapRect(target.clipBoundingRect());
     const double quiet = snap(kQuietModules * unit * (inPixels ? transform.m11() : 1.0));
     const QRectF symbolBox = barsToDevice.mapRect(QRectF(left - quiet, top, barsWidth + 2 * quiet, barHeight));
-    if (!picture.contains(symbolBox) || !picture.contains(transform.mapRect(textBox))) return false;
+    if (!picture.contains(symbolBox) || (options.showText && !picture.contains(transform.mapRect(textBox)))) return false;
     text = encoded;
 
     target.save();
@@ -208,6 +213,7 @@ bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit,
         at += w;
     }
     target.restore();
+    if (!options.showText) return true;
 
     target.save();
     target.setFont(font);

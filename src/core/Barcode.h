@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <optional>
 
 class QImage;
 class QPainter;
@@ -32,6 +34,14 @@ QString CodabarPattern(const QString& text);
 // or text would not lie inside the picture (and its clip).
 [[nodiscard]] bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit, double height,
                                double x, double y);
+
+// What the drawer puts under the bars.
+struct BarcodeOptions {
+    bool showText = true;       // false: the bars alone, and no room is asked for a text
+    std::optional<QFont> font;  // the text's font as given; unset: the painter's at 16 points
+};
+[[nodiscard]] bool DrawBarcode(const QString& kind, QString& text, QPainter& target, int unit, double height,
+                               double x, double y, const BarcodeOptions& options);
 [[nodiscard]] bool DrawBarcode(const QString& kind, QString& text, QImage& target, int unit, double height,
                                double x, double y);
 

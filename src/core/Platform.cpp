@@ -20,6 +20,10 @@ Platform& Platform::instance() {
     return *platform;
 }
 
+bool Platform::choosePrinter(QPrinter&) { return false; }
+
+void Platform::startPrintJob(QPrinter&) {}
+
 std::unique_ptr<Platform> Platform::install(std::unique_ptr<Platform> platform) {
     auto previous = std::move(current());
     current() = std::move(platform);

@@ -51,6 +51,12 @@ public:
     // Shows a modal preview of what `paint` draws on the printer.
     virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) = 0;
 
+    // The system print dialog over `printer`, whose choice it keeps; false when the person cancelled.
+    virtual bool choosePrinter(QPrinter& printer);
+    // Called before a job is laid out for `printer` without a dialog (the default printer or the
+    // one chosen before); the desktop leaves it as it is.
+    virtual void startPrintJob(QPrinter& printer);
+
     virtual QDateTime now() = 0;
     virtual void setBusy(bool busy) = 0;
     // The desktop's warning sound, for what the person did not see happen (a scan that found nothing).

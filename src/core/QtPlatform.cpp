@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace tirvex {
@@ -70,6 +71,11 @@ void QtPlatform::printPreview(QPrinter& printer, const std::function<void(QPrint
                      [&paint](QPrinter* p) { paint(p); });
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
+}
+
+bool QtPlatform::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPlatform::exitProgram(int code) {

@@ -13,6 +13,7 @@ public:
     QString folderName(const FileDialogRequest& request) override;
     bool openUrl(const QUrl& url) override;
     void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    bool choosePrinter(QPrinter& printer) override;
     QDateTime now() override;
     void setBusy(bool busy) override;
     void beep() override;

@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <vector>
+
+class QPainter;
 
 namespace tirvex::reports {
 
@@ -73,6 +76,9 @@ struct Control {
     int lineWidth = 15;            // twips
     QColor fill;                   // Box (invalid: not filled)
     int cornerRadius = 0;          // Box, twips
+    // Image: drawn by this in place of the picture, on the painter in twips with the control's
+    // rectangle, so that what it draws can keep to whole device pixels (barcodes).
+    std::function<void(QPainter&, const QRectF&)> draw;
 
     bool isText() const { return kind != ControlKind::Image && kind != ControlKind::Line && kind != ControlKind::Box; }
 };

@@ -186,6 +186,10 @@ struct Report::Impl {
     }
 
     static void drawImage(QPainter& painter, const Control& c) {
+        if (c.draw) {
+            c.draw(painter, QRectF(c.rect));
+            return;
+        }
         if (c.picture.isNull()) return;
         const QRectF r(c.rect);
         switch (c.fit) {

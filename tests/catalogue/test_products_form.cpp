@@ -844,10 +844,10 @@ private slots:
         ui.type("BarCodetxt", QStringLiteral("0000001"));
         ui.press("ownerButton2");
         QCOMPARE(tp->texts(), QStringList{QStringLiteral("هذه النافذة غير متاحة بعد")});
-        ProductsFrm::links().labelDesigner = [&](const QString& b, const QString& c) {
+        ProductsFrm::links().labelDesigner = [&](const QString& b, const QString& name, const QString& price) {
             ++shown;
             barcode = b;
-            caption = c;
+            caption = name + QStringLiteral(" - ") + price;
         };
         session().AutoLabelPrint = true;
         ui.press("NewBut");

@@ -636,9 +636,9 @@ private slots:
     void labelHandOver() {
         QString barcode, caption;
         int calls = 0;
-        ProductsFrm::links().labelDesigner = [&](const QString& b, const QString& c) {
+        ProductsFrm::links().labelDesigner = [&](const QString& b, const QString& name, const QString& price) {
             barcode = b;
-            caption = c;
+            caption = name + QStringLiteral(" - ") + price;
             ++calls;
         };
         db().exec("INSERT INTO Manuf (id, Manuf) VALUES (3, 'Origin')");

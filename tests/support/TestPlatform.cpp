@@ -1,5 +1,6 @@
 #include "TestPlatform.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 
 namespace tirvex::test {
@@ -50,6 +51,23 @@ void TestPlatform::printPreview(QPrinter& printer, const std::function<void(QPri
     paint(&printer);
 }
 
+bool TestPlatform::choosePrinter(QPrinter&) {
+    ++printerDialogs;
+    return printerChosen;
+}
+
+void TestPlatform::startPrintJob(QPrinter& printer) {
+    const QString path = printFolder.isEmpty() ? QString()
+                                               : printFolder + QStringLiteral("/job%1.pdf").arg(printJobs.size() + 1);
+    printJobs.append(path);
+    const QPageLayout paper = printer.pageLayout();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(paper);
+    printer.setResolution(printResolution);
+    // No folder: the job still runs, into a file nobody keeps.
+    printer.setOutputFileName(path.isEmpty() ? QStringLiteral("/dev/null") : path);
+}
+
 QDateTime TestPlatform::now() { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
 
 QStringList TestPlatform::texts() const {
@@ -64,6 +82,8 @@ void TestPlatform::clear() {
     openedUrls.clear();
     previews = 0;
     beeps = 0;
+    printerDialogs = 0;
+    printJobs.clear();
 }
 
 ScopedTestPlatform::ScopedTestPlatform() {

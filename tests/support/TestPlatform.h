@@ -26,6 +26,8 @@ public:
     QString folderName(const FileDialogRequest& request) override;
     bool openUrl(const QUrl& url) override;
     void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    bool choosePrinter(QPrinter& printer) override;
+    void startPrintJob(QPrinter& printer) override;
     QDateTime now() override;
     void setBusy(bool busy) override { busyCalls += busy ? 1 : 0; }
     void exitProgram(int code) override { exits.append(code); }
@@ -38,12 +40,17 @@ public:
     QDateTime clock;                    // invalid: the real clock
     QString previewPdf;                 // where a preview is written as PDF (empty: not rendered)
     bool openUrlResult = true;
+    bool printerChosen = false;         // the print dialog's answer
+    QString printFolder;                // where each job without a dialog is written as PDF (empty: not rendered)
+    int printResolution = 600;          // dots per inch of those PDFs
 
     // Records.
     QList<ShownMessage> messages;
     QList<FileDialogRequest> dialogs;
     QList<QUrl> openedUrls;
     int previews = 0;
+    int printerDialogs = 0;
+    QStringList printJobs;              // the PDF of each job, in order
     int busyCalls = 0;
     int beeps = 0;
     QList<int> exits;

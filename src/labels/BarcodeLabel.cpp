@@ -1,0 +1,195 @@
+#include "labels/BarcodeLabel.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Barcode.h"
+#include "reports/Layout.h"
+
+namespace tirvex {
+
+namespace {
+
+constexpr double kScreenDpi = 96;
+constexpr int kQuietModules = 10;
+// Below this the bars are too short for a scanner's line to cross them reliably.
+constexpr int kMinBarPixels = 8;
+
+// The width of a pattern in pixels with narrow elements `narrow` wide.
+double patternWidth(const QString& pattern, bool twoWidths, double wideFactor, int narrow) {
+    const double wide = std::ceil(wideFactor * narrow);
+    double width = 0;
+    for (QChar digit : pattern) {
+        const int n = digit.unicode() - u'0';
+        width += twoWidths ? (n == 1 ? narrow : wide) : n * narrow;
+    }
+    return width;
+}
+
+}  // namespace
+
+const QStringList& BarcodeLabel::typeNames() {
+    static const QStringList names = {
+        QStringLiteral("EAN-13"), QStringLiteral("EAN-8"), QStringLiteral("EAN-5"), QStringLiteral("EAN-2"),
+        QStringLiteral("UPC-A"), QStringLiteral("UPC-E"), QStringLiteral("Code39"), QStringLiteral("Code39Ext"),
+        QStringLiteral("Code128"), QStringLiteral("Code128A"), QStringLiteral("Code128B"), QStringLiteral("Code128C"),
+        QStringLiteral("EAN-128"), QStringLiteral("ISSN"), QStringLiteral("ISBN"), QStringLiteral("Codebar"),
+        QStringLiteral("Custom"), QStringLiteral("Interleaved 2of5"), QStringLiteral("Code 25"),
+        QStringLiteral("POSTNet"), QStringLiteral("Post2/5"), QStringLiteral("Code93"), QStringLiteral("Plessey"),
+        QStringLiteral("MSI Plessey"), QStringLiteral("PDF417")};
+    return names;
+}
+
+// Only the types our drawer knows; the designer always selects Code 39.
+QString BarcodeLabel::symbology() const {
+    switch (type) {
+    case kCode39: return QStringLiteral("39");
+    case 8:
+    case 10: return QStringLiteral("128");
+    case 15: return QStringLiteral("Codabar");
+    case 17: return QStringLiteral("2/5");
+    default: return {};
+    }
+}
+
+QString BarcodeLabel::fontFamily() const {
+    static const QStringList installed = QFontDatabase::families();
+    return installed.contains(fontName, Qt::CaseInsensitive) ? fontName : reports::defaultFontFamily();
+}
+
+QString BarcodeLabel::faultMessage(Fault fault) const {
+    if (fault == Fault::CannotEncode)
+        return QStringLiteral("لا يمكن ترميز النص \"%1\" بهذا الباركود، صحح النص ثم أعد الطباعة").arg(text);
+    return QStringLiteral("الباركود \"%1\" لا يتسع في الملصق، كبّر الملصق أو قصّر النص").arg(text);
+}
+
+BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int dpi) const {
+    const QString kind = symbology();
+    QString encoded = text;
+    QString pattern;
+    bool twoWidths = true;
+    double wideFactor = 2.5;
+    if (kind == u"39") pattern = Code39Pattern(encoded.toUpper());
+    else if (kind == u"128") { pattern = Code128Pattern(encoded); twoWidths = false; }
+    else if (kind == u"Codabar") pattern = CodabarPattern(encoded.toUpper());
+    else if (kind == u"2/5") {
+        wideFactor = 3;
+        pattern = Interleaved25Pattern(encoded.size() % 2 ? u'0' + encoded : encoded);
+    }
+    if (pattern.isEmpty() || encoded.isEmpty()) return Fault::CannotEncode;
+
+    const bool sideways = rotationTenths == 900 || rotationTenths == 2700;
+    const int boxWidth = sideways ? rect.height() : rect.width();
+    const int boxHeight = sideways ? rect.width() : rect.height();
+
+    QFont font(fontFamily());
+    font.setPixelSize(std::max(1, int(std::lround(fontSize * (dpi > 0 ? kScreenDpi : kScreenDpi) / 72.0))));
+    const QFontMetricsF metrics(font);
+    const int lineHeight = int(std::ceil(metrics.height()));
+    const int titleHeight = title.isEmpty() ? 0 : lineHeight;
+    const int textHeight = showText ? lineHeight : 0;
+    const int barHeight = boxHeight - titleHeight - textHeight;
+    if (barHeight < kMinBarPixels) return Fault::DoesNotFit;
+
+    // The widest narrow element the box takes with its quiet zones; without scaling, no wider than
+    // the usual 0.01 inch.
+    int narrow = 0;
+    for (int n = 1; n * 2 * kQuietModules + patternWidth(pattern, twoWidths, wideFactor, n) <= boxWidth; ++n)
+        narrow = n;
+    if (narrow == 0) return Fault::DoesNotFit;
+    if (!scale) narrow = std::min(narrow, std::max(1, int(std::lround(dpi / 100.0))));
+    const int barsWidth = int(patternWidth(pattern, twoWidths, wideFactor, narrow));
+    const int quiet = kQuietModules * narrow;
+    const int left = align == 0 ? quiet : align == 2 ? boxWidth - quiet - barsWidth : (boxWidth - barsWidth) / 2;
+
+    painter.save();
+    painter.setClipRect(rect);
+    switch (rotationTenths) {
+    case 900: painter.translate(rect.right() + 1, rect.top()); painter.rotate(90); break;
+    case 1800: painter.translate(rect.right() + 1, rect.bottom() + 1); painter.rotate(180); break;
+    case 2700: painter.translate(rect.left(), rect.bottom() + 1); painter.rotate(270); break;
+    default: painter.translate(rect.topLeft()); break;
+    }
+    if (titleHeight > 0) {
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, 0, boxWidth, titleHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                         title);
+        painter.restore();
+    }
+    painter.translate(0, titleHeight);
+    BarcodeOptions options;
+    options.showText = showText;
+    options.font = font;
+    // DrawBarcode takes the narrow width in the painter's units, here device pixels.
+    const bool drawn = DrawBarcode(kind, encoded, painter, narrow, barHeight, left, 0, options);
+    painter.restore();
+    return drawn ? Fault::None : Fault::DoesNotFit;
+}
+
+BarcodeLabel::Fault BarcodeLabel::check(const QSize& pixels, int dpi) const {
+    if (pixels.isEmpty()) return Fault::DoesNotFit;
+    QImage scratch(pixels, QImage::Format_Grayscale8);
+    QPainter painter(&scratch);
+    return draw(painter, QRect(QPoint(0, 0), pixels), dpi);
+}
+
+QImage BarcodeLabel::picture(const QSize& pixels, int dpi) const {
+    if (pixels.isEmpty()) return {};
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    if (draw(painter, image.rect(), dpi) != Fault::None) return {};
+    return image;
+}
+
+BarcodeLabel::Fault BarcodeLabel::writeVector(const QString& path, const QSize& pixels, int dpi) const {
+    const Fault fault = check(pixels, dpi);
+    if (fault != Fault::None) return fault;
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(pixels);
+    svg.setViewBox(QRect(QPoint(0, 0), pixels));
+    svg.setResolution(dpi);
+    svg.setTitle(text);
+    QPainter painter(&svg);
+    painter.fillRect(QRect(QPoint(0, 0), pixels), Qt::white);
+    return draw(painter, QRect(QPoint(0, 0), pixels), dpi);
+}
+
+BarcodeLabel::Fault BarcodeLabel::copyToClipboard(const QSize& pixels, int dpi) const {
+    const QImage image = picture(pixels, dpi);
+    if (image.isNull()) return check(pixels, dpi);
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    QByteArray vector;
+    QBuffer buffer(&vector);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(pixels);
+        svg.setViewBox(QRect(QPoint(0, 0), pixels));
+        svg.setResolution(dpi);
+        QPainter painter(&svg);
+        painter.fillRect(QRect(QPoint(0, 0), pixels), Qt::white);
+        (void)draw(painter, QRect(QPoint(0, 0), pixels), dpi);
+    }
+    data->setData(QStringLiteral("image/svg+xml"), vector);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return Fault::None;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,52 @@
+#include "labels/LabelForms.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "catalogue/ProductsFrm.h"
+#include "core/Session.h"
+#include "labels/Form1.h"
+#include "labels/frmPrint.h"
+#include "mainwindow/Commands.h"
+
+namespace tirvex {
+
+void PrintLabelJobs(const QVariant& jobs) {
+    session().AutoLabelPrint = true;
+    for (const QVariant& entry : jobs.toList()) {
+        const QVariantMap job = entry.toMap();
+        // Every step's failure is passed over: the next label still prints.
+        try {
+            Form1& designer = forms().form<Form1>();
+            designer.hide();
+            forms().show(&designer, ShowMode::Window);
+            designer.Text1->setText(job.value(QStringLiteral("barcode")).toString());
+            designer.Text9->setText(job.value(QStringLiteral("title")).toString());
+            const QString font = job.value(QStringLiteral("font")).toString();
+            const int listed = designer.Combo2->findText(font);
+            if (listed >= 0) designer.Combo2->setCurrentIndex(listed);
+            designer.Combo3->setCurrentText(job.value(QStringLiteral("size")).toString());
+            designer.Combo2_Click();
+            // A font the system lacks gives way to an installed one that carries Arabic.
+            if (listed < 0 && !font.isEmpty()) designer.BarcodeX1.fontName = font;
+            designer.mnuPrint_Click();
+            if (auto* sheet = forms().loaded<frmPrint>()) sheet->OKButton_Click();
+            forms().unload<frmPrint>();
+            forms().unload<Form1>();
+        } catch (...) {
+        }
+    }
+}
+
+void registerLabelForms() {
+    ProductsFrm::links().labelDesigner = [](const QString& barcode, const QString& name, const QString& price) {
+        Form1& designer = forms().form<Form1>();
+        designer.openFor(barcode, name, price);
+        forms().show(&designer, ShowMode::Modal);
+    };
+    registerNamedCommand(kLabelPrintJobs, [](const QVariant& jobs) { PrintLabelJobs(jobs); });
+}
+
+}  // namespace tirvex
