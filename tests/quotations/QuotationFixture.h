@@ -34,9 +34,9 @@ inline qint64 insertRow(const QString& sql, std::initializer_list<QVariant> valu
     db().exec(sql, values);
     return db().lastInsertId();
 }
-inline qint64 count(const QString& sql) { return db().scalar(sql).toLongLong(); }
+inline qint64 rowsOf(const QString& sql) { return db().scalar(sql).toLongLong(); }
 
-struct Item {
+struct QuoteItem {
     QString name;
     qint64 group = 0;
     QVariant barcode;
@@ -47,12 +47,12 @@ struct Item {
     QString location = QString();
 };
 
-inline qint64 addItem(const Item& i) {
+inline qint64 addQuoteItem(const QuoteItem& i) {
     return insertRow(QStringLiteral("INSERT INTO Products (Product, Group_id, Available, Buying_Value, Selling_Value, "
                                     "BarCode, ReAmount, ExpChk, Location) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                      {i.name, i.group, i.available, i.buying, i.selling, i.barcode, i.discount, i.location});
 }
-inline qint64 addGroup(const QString& name) {
+inline qint64 addQuoteGroup(const QString& name) {
     return insertRow(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES (?)"), {name});
 }
 inline qint64 addCustomer(const QString& name, bool active = true, int md = 1, double rsd = 0) {

@@ -39,15 +39,15 @@ private slots:
     void init() {
         shop.start();
         tp = shop.tp;
-        laptops = addGroup(QStringLiteral("Laptops"));
+        laptops = addQuoteGroup(QStringLiteral("Laptops"));
         other = db().scalar(QStringLiteral("SELECT id FROM Products_Group WHERE Groupt = 'Other'")).toLongLong();
-        if (other == 0) other = addGroup(QStringLiteral("Other"));
-        lowerOther = addGroup(QStringLiteral("other"));
-        laptop = addItem({QStringLiteral("Laptop"), laptops, QStringLiteral("5001"), 100, 12.125, 5, 10, QStringLiteral("Shelf 2")});
-        mouse = addItem({QStringLiteral("Mouse"), laptops, QStringLiteral("7001"), 200, 60, 50});
-        short123 = addItem({QStringLiteral("Short code"), laptops, QStringLiteral("123"), 10, 5, 9});
-        long1234 = addItem({QStringLiteral("Long code"), laptops, QStringLiteral("1234"), 20, 5, 9});
-        printer = addItem({QStringLiteral("Printer"), other, QStringLiteral("9001"), 300, 200, 1});
+        if (other == 0) other = addQuoteGroup(QStringLiteral("Other"));
+        lowerOther = addQuoteGroup(QStringLiteral("other"));
+        laptop = addQuoteItem({QStringLiteral("Laptop"), laptops, QStringLiteral("5001"), 100, 12.125, 5, 10, QStringLiteral("Shelf 2")});
+        mouse = addQuoteItem({QStringLiteral("Mouse"), laptops, QStringLiteral("7001"), 200, 60, 50});
+        short123 = addQuoteItem({QStringLiteral("Short code"), laptops, QStringLiteral("123"), 10, 5, 9});
+        long1234 = addQuoteItem({QStringLiteral("Long code"), laptops, QStringLiteral("1234"), 20, 5, 9});
+        printer = addQuoteItem({QStringLiteral("Printer"), other, QStringLiteral("9001"), 300, 200, 1});
         nour = addCustomer(QStringLiteral("Nour"));
         sami = addCustomer(QStringLiteral("Sami"));
         addCustomer(QStringLiteral("Gone away"), false);
@@ -404,7 +404,7 @@ private slots:
 
     void manyLinesScrollAndTheLocationPanel() {
         for (int i = 1; i <= 12; ++i) {
-            addItem({QStringLiteral("Part %1").arg(i, 2, 10, QChar(u'0')), laptops, QVariant(), 1, 1, 100});
+            addQuoteItem({QStringLiteral("Part %1").arg(i, 2, 10, QChar(u'0')), laptops, QVariant(), 1, 1, 100});
         }
         ui.close();
         ui.open();

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include "QuotationFixture.h"
+#include "../parties/CustomersFixture.h"
+#include "parties/CustomersFrm.h"
 #include "Tools.h"
 #include "core/Amount.h"
 #include "documents/DocumentList.h"
@@ -82,7 +84,7 @@ private slots:
         shop.start();
         tp = shop.tp;
         db().exec(QStringLiteral("UPDATE Staff SET First_Name = 'Samir', Last_Name = 'Haddad' WHERE id = ?"), {shop.staff});
-        laptop = addItem({QStringLiteral("Laptop"), 0, QStringLiteral("5001"), 100, 80, 5});
+        laptop = addQuoteItem({QStringLiteral("Laptop"), 0, QStringLiteral("5001"), 100, 80, 5});
         nour = addCustomer(QStringLiteral("Nour"));
         odd = addCustomer(QStringLiteral("Tom & Jerry <Shop> O'Neil"));
         // Three days of quotations; one by a member since removed, one of a customer since removed.
@@ -236,6 +238,39 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("<TD><B>")), 8);
         QVERIFY(text.contains(QStringLiteral("Tom &amp; Jerry &lt;Shop&gt; O'Neil")));
         QVERIFY(!text.contains(QStringLiteral("50.00")));  // the profit cell is empty for a cashier
+    }
+
+    // The customer picker hands its choice back by its own tags: to the form, whose box names the
+    // customer even when the list leaves it out (inactive), and to the list, whose next search
+    // filters by it.
+    void customerPicker() {
+        const qint64 old = addCustomer(QStringLiteral("Old friend"), false);
+        CustomersDriver picker;
+        const auto chooseIn = [&](const QString& name) {
+            QTimer::singleShot(0, [&picker, name] {
+                picker.form = forms().loaded<CustomersFrm>();
+                QVERIFY(picker.form);
+                picker.search(name, 0, false);
+                picker.clickRow(1);
+                picker.press("ownerButton2");
+            });
+        };
+        chooseIn(QStringLiteral("Old friend"));
+        QTest::mouseClick(quote.w<OwnerButton>("ownerButton5"), Qt::LeftButton);
+        QTRY_VERIFY(!forms().loaded<CustomersFrm>());
+        QCOMPARE(quote.text("CustNametxt"), QStringLiteral("Old friend"));
+        QCOMPARE(quote.form->customerId(), old);
+        whileListShown([&] {
+            chooseIn(QStringLiteral("Nour"));
+            press("ownerButton5");
+            QTRY_VERIFY(!forms().loaded<CustomersFrm>());
+            QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Nour"));
+            QTest::mouseClick(ui.w<QRadioButton>("Option2"), Qt::LeftButton);
+            ui.w<QDateEdit>("DTFrom")->setDate(QDate(2026, 12, 1));
+            ui.w<QDateEdit>("DTTo")->setDate(QDate(2026, 12, 31));
+            press("ownerButton1");
+            QCOMPARE(column(QuoteListCol::Number), (QStringList{"0000011", "0000013"}));
+        });
     }
 
     void aCancelledDialogWritesNothing() {

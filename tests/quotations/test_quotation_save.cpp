@@ -22,16 +22,16 @@ class TestQuotationSave : public QObject {
     QuoteDriver ui;
     qint64 laptops = 0, laptop = 0, mouse = 0, cable = 0, nour = 0, sami = 0;
 
-    qint64 headers() { return count(QStringLiteral("SELECT count(*) FROM QSell_Computer")); }
-    qint64 lines() { return count(QStringLiteral("SELECT count(*) FROM QComponents")); }
-    qint64 numbers() { return count(QStringLiteral("SELECT count(*) FROM QInvNo")); }
+    qint64 headers() { return rowsOf(QStringLiteral("SELECT count(*) FROM QSell_Computer")); }
+    qint64 lines() { return rowsOf(QStringLiteral("SELECT count(*) FROM QComponents")); }
+    qint64 numbers() { return rowsOf(QStringLiteral("SELECT count(*) FROM QInvNo")); }
     // What a quotation would have moved, had it moved anything.
     QString untouched() {
         return db().scalar(QStringLiteral("SELECT group_concat(Available) FROM (SELECT Available FROM Products ORDER BY id)"))
                    .toString() +
-               u'|' + QString::number(count(QStringLiteral("SELECT count(*) FROM Sell_Computer"))) + u'|' +
-               QString::number(count(QStringLiteral("SELECT count(*) FROM Receipt"))) + u'|' +
-               QString::number(count(QStringLiteral("SELECT count(*) FROM Serial_Table")));
+               u'|' + QString::number(rowsOf(QStringLiteral("SELECT count(*) FROM Sell_Computer"))) + u'|' +
+               QString::number(rowsOf(QStringLiteral("SELECT count(*) FROM Receipt"))) + u'|' +
+               QString::number(rowsOf(QStringLiteral("SELECT count(*) FROM Serial_Table")));
     }
     void threeLines() {
         ui.typeInList("CustNametxt", QStringLiteral("Nour"));
@@ -46,10 +46,10 @@ private slots:
     void init() {
         shop.start();
         tp = shop.tp;
-        laptops = addGroup(QStringLiteral("Laptops"));
-        laptop = addItem({QStringLiteral("Laptop"), laptops, QStringLiteral("5001"), 100, 80, 5, 10});
-        mouse = addItem({QStringLiteral("Mouse"), laptops, QStringLiteral("7001"), 200, 60, 50});
-        cable = addItem({QStringLiteral("Cable"), laptops, QStringLiteral("8001"), 15, 5, 50});
+        laptops = addQuoteGroup(QStringLiteral("Laptops"));
+        laptop = addQuoteItem({QStringLiteral("Laptop"), laptops, QStringLiteral("5001"), 100, 80, 5, 10});
+        mouse = addQuoteItem({QStringLiteral("Mouse"), laptops, QStringLiteral("7001"), 200, 60, 50});
+        cable = addQuoteItem({QStringLiteral("Cable"), laptops, QStringLiteral("8001"), 15, 5, 50});
         nour = addCustomer(QStringLiteral("Nour"));
         sami = addCustomer(QStringLiteral("Sami"));
         ui.open();
@@ -152,7 +152,7 @@ private slots:
         ui.press("ClearBut");
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{kEdited});
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM QComponents WHERE SellComputer_id = %1").arg(id)), 2);
+        QCOMPARE(rowsOf(QStringLiteral("SELECT count(*) FROM QComponents WHERE SellComputer_id = %1").arg(id)), 2);
         QCOMPARE(numbers(), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT InvNo FROM QSell_Computer WHERE id = ?"), {id}).toString(),
                  QStringLiteral("0000004"));
