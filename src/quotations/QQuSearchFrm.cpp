@@ -91,19 +91,19 @@ ListedRows FindQuotations(const QuotationFilter& f) {
         "LEFT JOIN Customers c ON c.id = q.CustomerId WHERE %1 ORDER BY q.id").arg(where));
     q.bindAll(values);
     const auto text = [&](int c) { return q.isNull(c) ? QString() : q.toText(c); };
+    // Shared texts: a year's list writes many thousands of rows.
+    static const QString cashWord = QStringLiteral("نقدي"), creditWord = QStringLiteral("آجل");
+    static const QString zero = FormatAmount(0.0);
     ListedRows rows;
     while (q.next()) {
         ListedRow row;
         row.id = q.toInt(0);
         const bool cash = !q.isNull(6) && q.toInt(6) == 0;
-        row.cells = QStringList{q.isNull(1) ? QString() : text(2) + u' ' + text(3),
-                                text(4),
-                                ListDate(text(5)),
-                                cash ? QStringLiteral("نقدي") : QStringLiteral("آجل"),
-                                FormatAmount(q.toDouble(7)),
-                                text(8),
-                                FormatAmount(0.0),
-                                FormatAmount(q.toDouble(7) - q.toDouble(9))};
+        const double net = q.toDouble(7);
+        row.cells.reserve(QuoteListCol::Count);
+        row.cells << (q.isNull(1) ? QString() : text(2) + u' ' + text(3)) << text(4) << ListDate(text(5))
+                  << (cash ? cashWord : creditWord) << FormatAmount(net) << text(8) << zero
+                  << FormatAmount(net - q.toDouble(9));
         rows.push_back(std::move(row));
     }
     return rows;
