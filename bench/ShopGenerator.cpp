@@ -180,6 +180,37 @@ void generateShop(Database& db, const ShopSize& size) {
                 .exec();
         }
     }
+    if (size.quotations > 0) {
+        // Their own draws, so a shop with quotations has the same other documents as one without.
+        std::mt19937 qrng(size.seed + 14);
+        auto qpick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(qrng); };
+        Query head = db.query(QStringLiteral(
+            "INSERT INTO QSell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, PayKind, CheckNo, Bank, "
+            "CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Pure_Amount, Buying_Price, "
+            "Employee_Name) VALUES (?, ?, ?, '11:00:00', ?, ?, '', '', ?, ?, ?, 0, 0, 0, 0, ?, ?, 1)"));
+        Query line = db.query(QStringLiteral(
+            "INSERT INTO QComponents (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price) "
+            "VALUES (?, ?, ?, ?, 0, ?, ?)"));
+        Query reg = db.query(QStringLiteral("INSERT INTO QInvNo (Inv_id, Inv_No) VALUES (?, ?)"));
+        for (int i = 0; i < size.quotations; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / size.quotations);
+            const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0'));
+            struct L { int product; int qty; double price; };
+            std::vector<L> lines;
+            double total = 0;
+            for (int k = 0; k < size.linesPerQuotation; ++k) {
+                L l{qpick(1, size.products), qpick(1, 3), qpick(1000, 300000) / 100.0};
+                total += l.qty * l.price;
+                lines.push_back(l);
+            }
+            head.bindAll({number, d.toString(Qt::ISODate), dateNo(d), qpick(2, size.customers + 2), qpick(0, 1),
+                          d.toString(Qt::ISODate), dateNo(d), total, total, total * 0.8})
+                .exec();
+            const qint64 id = db.lastInsertId();
+            for (const L& l : lines) line.bindAll({id, l.product, l.qty, l.price, l.qty * l.price, l.qty * l.price * 0.8}).exec();
+            reg.bindAll({id, number}).exec();
+        }
+    }
     tx.commit();
 }
 

@@ -51,6 +51,9 @@ struct ShopSize {
     // of received units spread over the purchases; none unless a benchmark asks for them.
     int stores = 0;
     int serialRows = 0;
+    // Price quotations spread over the same five years, with their lines; none unless asked for.
+    int quotations = 0;
+    int linesPerQuotation = 4;
     unsigned seed = 20261215;
 };
 

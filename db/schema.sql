@@ -374,7 +374,7 @@ CREATE TABLE QSell_Computer (
     Pure_Amount REAL,
     Buying_Price REAL,
     Employee_Name INTEGER,
-    Payed INTEGER DEFAULT 0,
+    Payed INTEGER, -- never written by the quotation form: a new row prints no payment line
     DateofPayed TEXT,
     Estimate INTEGER DEFAULT 0
 );

@@ -13,6 +13,7 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
 #include "purchases/PurchaseForms.h"
+#include "quotations/QuotationForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "documents/SerialWindows.h"
@@ -78,6 +79,7 @@ void wireModules() {
     tirvex::registerVoucherForms();
     tirvex::registerSalesForms();
     tirvex::registerPurchaseForms();
+    tirvex::registerQuotationForms();
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();

@@ -87,6 +87,11 @@ void EntryLine::lineMaths() {
     auto D = [this] { return ParseAmount(discount_); };
 
     lineBuyingValue = Currency::fromDouble(readBack(amountText(unitBuyingValue.toDouble() * Q())));
+    if (percentDiscount) {
+        setSum(amountText(readBack(plainText(Q() * P() - P() * Q() * D() / 100))));
+        lineNetAmount = readBack(sum_);
+        return;
+    }
     lineNetAmount = readBack(amountText(Q() * P() - D() * Q()));
     if (vatOnTop) {
         const double v = readBack(plainText((P() - D()) * vatRate / 100));
@@ -101,6 +106,7 @@ void EntryLine::lineMaths() {
 
 // The VAT a pick shows: of the undiscounted price; the next change of a box brings the discount in.
 void EntryLine::vatOfPick() {
+    if (percentDiscount) return;
     const double P = ParseAmount(price_);
     const double Q = ParseAmount(amount_);
     if (vatOnTop) {
@@ -141,7 +147,7 @@ QString storedNumber(const QVariant& value) {
 
 void EntryLine::pick(const PickedProduct& product) {
     Batch batch(*this);
-    vatOnTop = product.vatOnTop;
+    vatOnTop = !percentDiscount && product.vatOnTop;
     setService(product.service);
     setAvailable(storedNumber(product.available));
     setPrice(FormatAmount(product.selling.toDouble()));

@@ -66,6 +66,9 @@ public:
     double lineNetAmount = 0;
     Currency unitBuyingValue;
     Currency lineBuyingValue;
+    // The discount is a percentage of the line value (q x p - p x q x r / 100) and no VAT enters
+    // the line: the quotation's line maths. Off: the sales maths, an amount off each unit.
+    bool percentDiscount = false;
 
 signals:
     // Some texts changed; sent once, when the outermost operation has finished.

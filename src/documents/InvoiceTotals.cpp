@@ -149,6 +149,7 @@ void InvoiceTotals::setCheckDue(const QDate& date) {
 // charge. The net is written step by step (gross, after the discount, after the VAT), as each
 // step's follow-ups (the paid amount of a cash sale) depend on.
 void InvoiceTotals::totalsChain(bool serviceChanged) {
+    if (rule_ == NetRule::Quotation) return quotationChain();
     const double gross = amount(C::Totallbl);
     if (gross == 0) {
         if (serviceChanged) setNet(QStringLiteral("0"));
@@ -196,12 +197,38 @@ void InvoiceTotals::totalsChain(bool serviceChanged) {
     }
 }
 
+// Each step reads the net back from its label, so each starts from the value rounded to cents.
+void InvoiceTotals::quotationChain() {
+    const double gross = amount(C::Totallbl);
+    if (gross == 0) {
+        setNet(QStringLiteral("0"));
+        return;
+    }
+    auto net = [&] { return amount(C::TotalPricelbl); };
+    auto step = [&](TotalsControl box, TotalsControl percent) {
+        const double v = amount(box);
+        setNet(FormatAmount(isOn(percent) ? net() + v * net() / 100 : net() + v));
+    };
+    setNet(FormatAmount(gross));
+    const double rebate = amount(C::Rebatetxt);
+    setNet(FormatAmount(isOn(C::RebateChk) ? net() - rebate * net() / 100 : net() - rebate));
+    step(C::Tributetxt, C::TributeChk);
+    step(C::Servicetxt, C::ServiceChk);
+    setText(C::Remtxt, FormatAmount(amount(C::Paytxt) - net()));
+    for (C box : {C::Rebatetxt, C::Tributetxt, C::Servicetxt})
+        if (amount(box) == 0) setText(box, QStringLiteral("0"));
+}
+
 void InvoiceTotals::netChanged() {
     if (payKind_ == int(PayKind::Cash)) setPaid(FormatAmount(amount(C::TotalPricelbl)));
     setText(C::Digitlbl, FormatAmount(amount(C::TotalPricelbl)));
 }
 
 void InvoiceTotals::paidChanged() {
+    if (rule_ == NetRule::Quotation) {
+        setText(C::Remtxt, FormatAmount(amount(C::Paytxt) - amount(C::TotalPricelbl)));
+        return;
+    }
     setText(C::Text2, FormatAmount(amount(C::Paytxt) - amount(C::TotalPricelbl)));
 }
 
@@ -213,6 +240,10 @@ void InvoiceTotals::text1Changed() {
 }
 
 void InvoiceTotals::payKindClicked() {
+    if (rule_ == NetRule::Quotation) {
+        setPaid(payKind_ == int(PayKind::Cash) ? FormatAmount(amount(C::TotalPricelbl)) : QStringLiteral("0"));
+        return;
+    }
     const bool credit = payKind_ == int(PayKind::Credit);
     if (credit)
         setPaid(QStringLiteral("0"));

@@ -101,7 +101,14 @@ std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringLis
 // the discount; rounded to cents, written as a plain number.
 class InvoiceTotals {
 public:
+    // Sale: the rule above. Quotation: no VAT; the addition (Tributetxt) comes on the discounted
+    // net, each step read back as shown; the boxes at 0 read "0" after every change; Remtxt is the
+    // rest (paid less net) and the pay kind only sets the paid amount.
+    enum class NetRule { Sale, Quotation };
+
     InvoiceTotals();
+    explicit InvoiceTotals(NetRule rule) : InvoiceTotals() { rule_ = rule; }
+    NetRule netRule() const { return rule_; }
 
     // --- State ---
     QString text(TotalsControl control) const;
@@ -193,6 +200,7 @@ private:
 
     // The handlers.
     void totalsChain(bool serviceChanged);
+    void quotationChain();
     void netChanged();
     void paidChanged();
     void text1Changed();
@@ -203,6 +211,7 @@ private:
     int payKind_ = -1;
     QDate checkDue_;
     bool pricesIncludeTax_ = false;
+    NetRule rule_ = NetRule::Sale;
     // Of the gross: the part of the lines whose VAT is on top, and that VAT.
     Currency grossOnTop_;
     Currency vatOnTop_;

@@ -1,5 +1,8 @@
 #include "documents/InvoiceTotalsBinding.h"
 
+#include "core/Amount.h"
+#include "core/Platform.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -28,7 +31,15 @@ InvoiceTotalsBinding::InvoiceTotalsBinding(QWidget* form, InvoiceTotals& totals)
         switch (InfoOf(control).kind) {
         case TotalsKind::Text:
             if (auto* box = qobject_cast<QLineEdit*>(w)) {
-                connect(box, &QLineEdit::textChanged, this, [this, control](const QString& text) {
+                connect(box, &QLineEdit::textChanged, this, [this, box, control](const QString& text) {
+                    if (refuseOutOfRange && !ParseCurrencyAmount(text)) {
+                        {
+                            const QSignalBlocker quiet(box);
+                            box->setText(totals_.text(control));
+                        }
+                        showError(AmountOutOfRangeMessage());
+                        return;
+                    }
                     totals_.setText(control, text);
                     sync();
                 });

@@ -29,6 +29,10 @@ public:
     // Writes every control, for the first showing.
     void syncAll();
 
+    // On: an amount the currency cannot hold, typed into a box, is refused where it is typed and
+    // the box keeps what it held.
+    bool refuseOutOfRange = false;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -177,12 +177,12 @@ bool ProductChoice::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ProductChoice::selectGroupByName(const QString& name) {
+    // The group of exactly that name first: "Other" (left out) is not the listed "other".
     int found = -1;
-    for (int i = 1; i < Grouptxt->count(); ++i)
-        if (Grouptxt->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-            found = i;
-            break;
-        }
+    for (int i = 1; i < Grouptxt->count() && found < 0; ++i)
+        if (Grouptxt->itemText(i) == name) found = i;
+    for (int i = 1; i < Grouptxt->count() && found < 0; ++i)
+        if (Grouptxt->itemText(i).compare(name, Qt::CaseInsensitive) == 0 && name != u"Other") found = i;
     // A product of a group the list leaves out ("Other") is still found among every product.
     Grouptxt->setCurrentIndex(found > 0 ? found : 0);
 }

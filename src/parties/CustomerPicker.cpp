@@ -59,6 +59,8 @@ const std::vector<PickerRoute>& pickerRoutes() {
         {T::RepairCard, QStringLiteral("MaintFrm"), {{QStringLiteral("Nametxt"), V::ListedName}}, PickMemory::Repair},
         {T::RepairInquiry, QStringLiteral("ViewMaintFrm"), {{QStringLiteral("CustNametxt"), V::ListedName}}},
         {T::Sales, QStringLiteral("SellComputerFrm"), {{QStringLiteral("CustNametxt"), V::Name}}, PickMemory::Sale},
+        {T::Quotation, QStringLiteral("QuFrm"), {{QStringLiteral("CustNametxt"), V::ListedName}}},
+        {T::QuotationList, QStringLiteral("QQuSearchFrm"), {{QStringLiteral("CustNametxt"), V::ListedName}}},
         {T::CustomerToSupplier,
          QStringLiteral("InsuranceFrm"),
          {{QStringLiteral("Nametxt"), V::Name},

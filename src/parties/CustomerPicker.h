@@ -21,6 +21,8 @@ inline const QString RepairCard = QStringLiteral("Maint");
 inline const QString RepairInquiry = QStringLiteral("ViewMaint");
 inline const QString Sales = QStringLiteral("Sales");
 inline const QString CustomerToSupplier = QStringLiteral("C2S");
+inline const QString Quotation = QStringLiteral("Quotation");
+inline const QString QuotationList = QStringLiteral("QuotationList");
 // Set by the customer window itself while the supplier picker fills its boxes.
 inline const QString SupplierToCustomer = QStringLiteral("S2C");
 }  // namespace PickerTag

@@ -32,7 +32,6 @@ namespace tirvex {
 namespace {
 
 const QString kPlaceholder = QStringLiteral("-- اختر --");
-const QString kSalesFormName = QStringLiteral("SellComputerFrm");
 
 constexpr int kBoxWidth = 9600;
 constexpr int kBoxHeight = 960;
@@ -64,13 +63,20 @@ OwnerButton* pictureButton(QWidget* parent, const char* name, const char* themeN
 
 }  // namespace
 
-SaleCustomerBox::SaleCustomerBox(QWidget* parent) : QWidget(parent) {
+SaleCustomerBox::SaleCustomerBox(QWidget* parent) : SaleCustomerBox(parent, Options{}) {}
+
+SaleCustomerBox::SaleCustomerBox(QWidget* parent, Options options) : QWidget(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("SaleCustomerBox"));
     setLayoutDirection(Qt::RightToLeft);
     resize(twips(kBoxWidth), twips(kBoxHeight));
     buildHeader();
     buildQuickAdd();
     buildKeypad();
+    if (!options_.extras) {
+        for (QWidget* extra : std::initializer_list<QWidget*>{ownerButton29, ownerButton22, Label34, CustBarCodetxt,
+                                                              ownerButton25, Label35, Label36})
+            extra->hide();
+    }
 }
 
 SaleCustomerBox::~SaleCustomerBox() = default;
@@ -342,14 +348,15 @@ void SaleCustomerBox::ownerButton5_Click() {
     // The picker hands the name to the sales form by its name: to this box's form, which is
     // not the top-level window when the form is a child of the main window.
     QWidget* form = parentWidget();
-    while (form && form->objectName() != kSalesFormName) form = form->parentWidget();
+    while (form && form->objectName() != options_.formName) form = form->parentWidget();
     if (form)
-        registerPickerForm(kSalesFormName, [form = QPointer<QWidget>(form)] { return form.data(); });
+        registerPickerForm(options_.formName, [form = QPointer<QWidget>(form)] { return form.data(); });
     try {
-        OpenCustomerPicker(PickerTag::Sales);
+        const qint64 picked = OpenCustomerPicker(options_.pickerTag);
         const QString shown = CustNametxt->currentText();
         refill();
         selectCustomerByName(shown);
+        if (options_.keepPickedId && picked != 0 && !hasChosenCustomer()) selectCustomerById(picked);
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }

@@ -29,7 +29,19 @@ class OwnerButton;
 class SaleCustomerBox : public QWidget {
     Q_OBJECT
 public:
+    // What another document form makes of the box.
+    struct Options {
+        // The window the picker hands the chosen name to, and the picker's tag for it.
+        QString formName = QStringLiteral("SellComputerFrm");
+        QString pickerTag = QStringLiteral("Sales");
+        // The mobile look-up with its keypad, the quick add and the statement and chart links.
+        bool extras = true;
+        // A picked customer the list leaves out (inactive) keeps the picker's id with its name.
+        bool keepPickedId = false;
+    };
+
     explicit SaleCustomerBox(QWidget* parent = nullptr);
+    SaleCustomerBox(QWidget* parent, Options options);
     ~SaleCustomerBox() override;
 
     // The list fill of the reset: "-- اختر --" (id 0), then the active customers by name; entry 0
@@ -123,6 +135,7 @@ private:
     void searchMobile();
     void toggleKeypad();
 
+    Options options_;
     qint64 customerId_ = 0;
     int selectedEntry_ = -1;  // -1: the text matches no entry
     std::function<bool(QKeyEvent*)> keyForwarder_;

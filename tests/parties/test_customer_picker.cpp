@@ -319,7 +319,7 @@ private slots:
         QStringList tags;
         for (const PickerRoute& r : pickerRoutes()) tags << r.tag;
         QCOMPARE(tags, (QStringList{"ReceFrm", "QReceFrm", "PayFrm", "QPayFrm", "CustMove", "MainMenu", "Maint",
-                                    "ViewMaint", "Sales", "C2S"}));
+                                    "ViewMaint", "Sales", "Quotation", "QuotationList", "C2S"}));
         standIn(QStringLiteral("CustMoveFrm"), {QStringLiteral("OtherBox")});
         whileOpen([&] {
             QVERIFY(!choose(QStringLiteral("Nour")));

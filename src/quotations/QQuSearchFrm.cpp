@@ -1,0 +1,237 @@
+#include "quotations/QQuSearchFrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPalette>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "parties/CustomerPicker.h"
+#include "quotations/QuFrm.h"
+#include "reports/ListExport.h"
+
+Q_LOGGING_CATEGORY(lcQuotationList, "tirvex.quotations.list")
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kClientWidth = 8235;
+constexpr int kClientHeight = 6885;
+
+const QStringList kHeaders{QStringLiteral("الموظف"),  QStringLiteral("رقم الفاتورة"), QStringLiteral("التاريخ"),
+                           QStringLiteral("الدفع"),   QStringLiteral("الإجمالي"),     QStringLiteral("العميل"),
+                           QStringLiteral("باقي"),    QStringLiteral("الربح")};
+
+QList<int> widths(bool admin) { return {2700, 1100, 1100, 700, 1400, 2700, 0, admin ? 1400 : 0}; }
+
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcQuotationList) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
+    auto* l = makeNamed<QLabel>(parent, name);
+    l->setText(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    l->setGeometry(twips(left), twips(top), twips(width), twips(255));
+    return l;
+}
+
+template <class W>
+W* at(W* w, int left, int top, int width, int height) {
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return w;
+}
+
+}  // namespace
+
+ListedRows FindQuotations(const QuotationFilter& f) {
+    QString where;
+    std::vector<QVariant> values;
+    if (f.byNumber) {
+        where = QStringLiteral("q.InvNo = ?");
+        values.push_back(f.number.isNull() ? QStringLiteral("") : f.number);
+    } else {
+        const DayRange days = PeriodOf(f.from, f.to);
+        where = QStringLiteral("q.DateofSaleNo BETWEEN ? AND ?");
+        values.push_back(days.from);
+        values.push_back(days.to);
+        if (f.customerId != 0) {
+            where += QStringLiteral(" AND q.CustomerId = ?");
+            values.push_back(f.customerId);
+        }
+    }
+    Query q = db().query(QStringLiteral(
+        "SELECT q.id, s.id, s.First_Name, s.Last_Name, q.InvNo, q.DateofSale, q.PayKind, q.Pure_Amount, c.Name, "
+        "q.Buying_Price FROM QSell_Computer q LEFT JOIN Staff s ON s.id = q.Employee_Name "
+        "LEFT JOIN Customers c ON c.id = q.CustomerId WHERE %1 ORDER BY q.id").arg(where));
+    q.bindAll(values);
+    const auto text = [&](int c) { return q.isNull(c) ? QString() : q.toText(c); };
+    // Shared texts: a year's list writes many thousands of rows.
+    static const QString cashWord = QStringLiteral("نقدي"), creditWord = QStringLiteral("آجل");
+    static const QString zero = FormatAmount(0.0);
+    ListedRows rows;
+    while (q.next()) {
+        ListedRow row;
+        row.id = q.toInt(0);
+        const bool cash = !q.isNull(6) && q.toInt(6) == 0;
+        const double net = q.toDouble(7);
+        row.cells.reserve(QuoteListCol::Count);
+        row.cells << (q.isNull(1) ? QString() : text(2) + u' ' + text(3)) << text(4) << ListDate(text(5))
+                  << (cash ? cashWord : creditWord) << FormatAmount(net) << text(8) << zero
+                  << FormatAmount(net - q.toDouble(9));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QQuSearchFrm::QQuSearchFrm() : model_(new DocumentListModel(kHeaders, this)) {
+    setObjectName(QStringLiteral("QQuSearchFrm"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(224, 224, 224));
+    setPalette(p);
+    setAutoFillBackground(true);
+    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    build();
+    colourOnFocus(InvNotxt);
+    colourOnFocus(CustNametxt);
+    connect(CustNametxt, &QComboBox::currentIndexChanged, this, &QQuSearchFrm::CustNametxt_Click);
+    connect(CustNametxt, &QComboBox::activated, this, &QQuSearchFrm::CustNametxt_Click);
+    connect(ownerButton1, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton1_Click(); }); });
+    connect(ownerButton2, &OwnerButton::Click, this, &QQuSearchFrm::ownerButton2_Click);
+    connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton5_Click(); }); });
+    connect(FG, &QTableView::clicked, this, &QQuSearchFrm::FG_Click);
+}
+
+// Placed as the design places them, read from the right: the left edges are mirrored.
+void QQuSearchFrm::build() {
+    const auto mirrored = [](int left, int width) { return kClientWidth - left - width; };
+    Option1 = at(makeNamed<QRadioButton>(this, "Option1"), mirrored(7440, 255), 240, 255, 195);
+    Label6 = caption(this, "Label6", QStringLiteral("رقم العرض"), mirrored(6705, 750), 240, 750);
+    InvNotxt = at(makeNamed<QLineEdit>(this, "InvNotxt"), mirrored(5040, 1575), 240, 1575, 285);
+    Option2 = at(makeNamed<QRadioButton>(this, "Option2"), mirrored(7440, 255), 480, 255, 195);
+    Label2 = caption(this, "Label2", QStringLiteral("العميل"), mirrored(6990, 465), 480, 465);
+    CustNametxt = at(MakeChoiceCombo(this, "CustNametxt"), mirrored(5040, 2655), 720, 2655, 315);
+    ownerButton5 = at(captionButton(this, "ownerButton5", QStringLiteral("...")), mirrored(4560, 375), 720, 375, 285);
+    ownerButton5->setToolTip(QStringLiteral("العميل"));
+    Label18 = caption(this, "Label18", QStringLiteral("من تاريخ"), mirrored(6240, 1335), 1080, 1335);
+    Label5 = caption(this, "Label5", QStringLiteral("إلى تاريخ"), mirrored(4560, 1335), 1080, 1335);
+    DTFrom = at(MakeListDatePicker(this, "DTFrom"), mirrored(6360, 1335), 1320, 1335, 285);
+    DTTo = at(MakeListDatePicker(this, "DTTo"), mirrored(4680, 1335), 1320, 1335, 285);
+    ownerButton1 = at(captionButton(this, "ownerButton1", QString()), mirrored(1200, 735), 480, 735, 615);
+    ShowButtonPicture(ownerButton1, ButtonPicture::Search, QStringLiteral("بحث"));
+    ownerButton2 = at(captionButton(this, "ownerButton2", QString()), mirrored(360, 735), 480, 735, 615);
+    ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
+
+    FG = makeNamed<QTableView>(this, "FG");
+    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
+    ShapeListGrid(FG, model_, widths(false));
+    at(FG, mirrored(480, 7215), 2040, 7215, 4335);
+
+    ownerButton3 = at(captionButton(this, "ownerButton3", QString()), mirrored(0, 375), 6480, 375, 375);
+    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
+    ExportFrm = at(makeNamed<QGroupBox>(this, "ExportFrm"), mirrored(480, 1575), 5160, 1575, 1095);
+    ExportFrm->setAutoFillBackground(true);
+    ownerButton4 = at(captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML")), 120, 240, 1335, 360);
+    ownerButton6 = at(captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML")), 120, 660, 1335, 360);
+    reports::ListExportSource source;
+    source.adminOnlyColumns = {QuoteListCol::Profit};
+    new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
+}
+
+void QQuSearchFrm::Form_Load() {
+    guarded([&] {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+        Option2->setChecked(true);
+        const QDate today = Platform::instance().today();
+        DTFrom->setDate(today);
+        DTTo->setDate(today);
+        ChosenCustomerId = 0;
+        std::vector<std::pair<qint64, QString>> customers;
+        Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
+        while (q.next()) customers.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
+        FillChoiceCombo(CustNametxt, customers);
+        FGOrder();
+    });
+}
+
+void QQuSearchFrm::FGOrder() {
+    ResetListGrid(FG, model_);
+    const QList<int> w = widths(IsAdmin(session().CurrentStaffId));
+    for (int c = 0; c < w.size(); ++c) SetListColumnWidth(FG, c, w[c]);
+}
+
+void QQuSearchFrm::CustNametxt_Click(int index) {
+    if (index >= 0) ChosenCustomerId = ChoiceId(CustNametxt, index);
+}
+
+QuotationFilter QQuSearchFrm::filter() const {
+    QuotationFilter f;
+    f.byNumber = Option1->isChecked();
+    f.number = InvNotxt->text();
+    f.from = DTFrom->date();
+    f.to = DTTo->date();
+    if (ChoiceListIndex(CustNametxt) != 0) f.customerId = ChosenCustomerId;
+    return f;
+}
+
+void QQuSearchFrm::ownerButton1_Click() {
+    ListedRows rows = FindQuotations(filter());
+    FGOrder();
+    if (rows.empty()) return;
+    FillListGrid(FG, model_, std::move(rows));
+}
+
+void QQuSearchFrm::ownerButton2_Click() { forms().unload(this); }
+
+void QQuSearchFrm::ownerButton5_Click() {
+    registerPickerForm(objectName(), [self = QPointer<QWidget>(this)] { return self.data(); });
+    const qint64 picked = OpenCustomerPicker(PickerTag::QuotationList);
+    if (picked != 0) ChosenCustomerId = picked;
+}
+
+void QQuSearchFrm::FG_Click(const QModelIndex& index) {
+    const qint64 id = ClickedListId(FG, model_, index);
+    if (id == 0) return;
+    QPointer<QQuSearchFrm> self(this);
+    bool opened = false;
+    guarded([&] {
+        QuFrm* form = forms().loaded<QuFrm>();
+        if (!form) form = &forms().form<QuFrm>();
+        form->openQuotation(id);
+        opened = true;
+    });
+    if (opened && self) forms().unload(self);
+}
+
+}  // namespace tirvex

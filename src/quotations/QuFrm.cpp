@@ -1,0 +1,1017 @@
+#include "quotations/QuFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "catalogue/Pro2Frm.h"
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "documents/EntryLine.h"
+#include "documents/InvoiceTotalsBinding.h"
+#include "documents/LineGrid.h"
+#include "documents/LineMaths.h"
+#include "documents/PickingTabs.h"
+#include "documents/ProductChoice.h"
+#include "mainwindow/MainFrm.h"
+#include "parties/CustomerPicker.h"
+#include "quotations/QQuSearchFrm.h"
+#include "quotations/QuotationPrint.h"
+#include "sales/SaleCustomerBox.h"
+
+Q_LOGGING_CATEGORY(lcQuotationForm, "tirvex.quotations.form")
+
+namespace tirvex {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+const QString kSavedText = QStringLiteral("تم حفظ البيانات");
+const QString kEditedText = QStringLiteral("تم تعديل البيانات");
+
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const QuotationRefusal& e) {
+        Platform::instance().message(e.text(), kDefaultTitle, MsgIcon::Critical);
+    } catch (const DbError& e) {
+        qCWarning(lcQuotationForm) << e.message() << e.sql();
+        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+    } catch (const std::exception& e) {
+        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
+    }
+}
+
+void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+void inform(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Information); }
+
+const std::vector<GridColumn>& quotationColumns() {
+    static const std::vector<GridColumn> columns = {
+        {QStringLiteral("م"), 700},        {QStringLiteral("ID"), 0},          {QStringLiteral("المنتج"), 4000},
+        {QStringLiteral("العدد"), 1000},   {QStringLiteral("السعر"), 1500},    {QStringLiteral("الخصم %"), 900},
+        {QStringLiteral("الإجمالي"), 2000}, {QStringLiteral("سعر الشراء"), 0}, {QStringLiteral("Serial"), 0},
+    };
+    return columns;
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
+    auto* b = makeNamed<QLineEdit>(parent, name);
+    BoxRules::apply(b, rules);
+    return b;
+}
+
+constexpr int kNumberBox = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+
+QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
+    auto* c = makeNamed<QCheckBox>(parent, name);
+    c->setText(text);
+    return c;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = makeNamed<QDateEdit>(parent, name);
+    d->setCalendarPopup(true);
+    d->setLayoutDirection(Qt::LeftToRight);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return d;
+}
+
+OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = captionButton(parent, name, text);
+    b->setMinimumSize(twips(1335), twips(435));
+    return b;
+}
+
+OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
+                           const QString& toolTip) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(34, 30);
+    showThemeButtonPicture(b, theme, fallback, toolTip);
+    return b;
+}
+
+// Leaving the price box shows it as an amount; a message box or a menu taking the focus does not.
+class PriceValidation : public QObject {
+public:
+    PriceValidation(QLineEdit* box, EntryLine& line) : QObject(box), line_(line) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) line_.validatePrice();
+        }
+        return false;
+    }
+
+private:
+    EntryLine& line_;
+};
+
+// Hands a control's key presses to the form's key handler; a function key it acts on stops there.
+class KeyForwarder : public QObject {
+public:
+    explicit KeyForwarder(QuFrm* form) : QObject(form), form_(form) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        return form_->ShortCutKey(static_cast<QKeyEvent*>(event)->key());
+    }
+
+private:
+    QuFrm* form_;
+};
+
+}  // namespace
+
+QuFrm::QuFrm() : line_(new EntryLine(this)) {
+    setObjectName(QStringLiteral("QuFrm"));
+    setWindowTitle(QStringLiteral("عرض أسعار"));
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    line_->percentDiscount = true;
+    NextRowColor = kWhiteRow;
+    build();
+    applyFormRules(this, {.closeUnloads = true});
+}
+
+QuFrm::~QuFrm() = default;
+
+void QuFrm::build() {
+    FG = new LineGrid(quotationColumns());
+    auto* root = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    root->addLayout(main, 1);
+    root->addWidget(buildButtons());
+    main->addWidget(buildHeader());
+    main->addWidget(buildProductRow());
+    Frame2 = makeNamed<QFrame>(this, "Frame2");
+    auto* gridBox = new QVBoxLayout(Frame2);
+    gridBox->setContentsMargins(0, 0, 0, 0);
+    FG->setParent(Frame2);
+    gridBox->addWidget(FG, 1);
+    auto* scanner = new QHBoxLayout;
+    scanner->addWidget(BarCodetxt, 1);
+    scanner->addWidget(ownerButton4);
+    scanner->addWidget(ownerButton7);
+    gridBox->addLayout(scanner);
+    main->addWidget(Frame2, 1);
+    main->addWidget(buildTotals());
+    main->addWidget(buildKeyHints());
+    buildPanels();
+    bindEntryLine();
+    totalsBinding_ = new InvoiceTotalsBinding(this, totals_);
+    totalsBinding_->refuseOutOfRange = true;
+    // The buying total shows when the form opens; F7 hides and shows it for every user.
+    totals_.toggleBuyingTotal(true);
+    totalsBinding_->syncAll();
+    bindKeys();
+    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
+    resize(twips(11610), twips(8865));
+}
+
+QWidget* QuFrm::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    Label14 = caption(header, "Label14", QStringLiteral("عرض رقم :"));
+    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
+    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
+    DTPurchase = datePicker(header, "DTPurchase");
+    Label4_0 = caption(header, "Label4_0", QStringLiteral("تاريخ الدفع"));
+    DTPayed = datePicker(header, "DTPayed");
+    Label4_0->hide();
+    DTPayed->hide();
+    SaleCustomerBox::Options options;
+    options.formName = objectName();
+    options.pickerTag = PickerTag::Quotation;
+    options.extras = false;
+    options.keepPickedId = true;
+    customerBox_ = new SaleCustomerBox(header, options);
+    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
+    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
+    BoxRules::colour(Paymenttxt);
+    LogOffBut = makeNamed<QPushButton>(header, "LogOffBut");
+    LogOffBut->setText(QStringLiteral("Log off"));
+    LogOffBut->hide();
+    connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
+    for (QWidget* w : std::initializer_list<QWidget*>{Label14, ReceNotxt, Label13, DTPurchase, Label4_0, DTPayed})
+        row->addWidget(w);
+    row->addWidget(customerBox_, 1);
+    row->addWidget(Label10);
+    row->addWidget(Paymenttxt);
+    return header;
+}
+
+QWidget* QuFrm::buildProductRow() {
+    auto* strip = new QWidget(this);
+    auto* grid = new QGridLayout(strip);
+    grid->setContentsMargins(0, 0, 0, 0);
+    choice_ = new ProductChoice(strip, this, ProductChoice::Options{true}, this);
+    choice_->pick = [this](int entry) { pick(entry); };
+    choice_->groupChosen = [this] {
+        line_->clearPick();
+        clearExpiry();
+    };
+    Grouptxt = choice_->Grouptxt;
+    Producttxt = choice_->Producttxt;
+    ProductIDtxt = choice_->ProductIDtxt;
+    BarCodetxt = choice_->BarCodetxt;
+    ownerButton4 = choice_->ownerButton4;
+    Label6 = caption(strip, "Label6", QStringLiteral("المجموعة"));
+    Label12 = caption(strip, "Label12", QStringLiteral("الصنف"));
+    ownerButton11 = pictureButton(strip, "ownerButton11", QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
+                                  QStringLiteral("صنف جديد"));
+    connect(ownerButton11, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton11_Click(); }); });
+
+    Label1_0 = caption(strip, "Label1_0", QStringLiteral("الكمية"));
+    Amounttxt = box(strip, "Amounttxt", kNumberBox);
+    UpDown2 = makeNamed<QWidget>(strip, "UpDown2");
+    auto* arrows = new QVBoxLayout(UpDown2);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
+    UpDown2Up->setArrowType(Qt::UpArrow);
+    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
+    UpDown2Down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
+        b->setFixedSize(18, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(b);
+    }
+    connect(UpDown2Up, &QToolButton::clicked, this, &QuFrm::UpDown2_UpClick);
+    connect(UpDown2Down, &QToolButton::clicked, this, &QuFrm::UpDown2_DownClick);
+    Label3 = caption(strip, "Label3", QStringLiteral("السعر"));
+    Pricetxt = box(strip, "Pricetxt", kNumberBox);
+    Label23 = caption(strip, "Label23", QStringLiteral("الخصم %"));
+    Rtxt = box(strip, "Rtxt", kNumberBox);
+    Label2 = caption(strip, "Label2", QStringLiteral("الإجمالي"));
+    Sumtxt = box(strip, "Sumtxt");
+    Sumtxt->setReadOnly(true);
+    AddBut = pictureButton(strip, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
+    ClearBut = pictureButton(strip, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon, QStringLiteral("حذف"));
+    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
+    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    Digitlbl = caption(strip, "Digitlbl", QStringLiteral("0.00"));
+    QFont big = Digitlbl->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    Digitlbl->setFont(big);
+    Digitlbl->setStyleSheet(QStringLiteral("QLabel { color: cyan; background: black; }"));
+    Digitlbl->setAlignment(Qt::AlignCenter);
+    Digitlbl->setMinimumWidth(twips(2800));
+    Label8 = caption(strip, "Label8", QStringLiteral("الكمية المتاحة :"));
+    Availablelbl = caption(strip, "Availablelbl", QStringLiteral("0.00"));
+    Explbl = caption(strip, "Explbl", QStringLiteral("تاريخ الصلاحية :"));
+    ExpDatelbl = caption(strip, "ExpDatelbl", QString());
+    Explbl->hide();
+    ExpDatelbl->hide();
+    ownerButton7 = captionButton(this, "ownerButton7", QStringLiteral("موقع الأصناف"));
+    ownerButton7->setMinimumSize(twips(1335), 30);
+    ownerButton7->hide();
+    connect(ownerButton7, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton7_Click(); }); });
+
+    grid->addWidget(Label6, 0, 0);
+    grid->addWidget(Grouptxt, 1, 0);
+    grid->addWidget(Label12, 0, 1, 1, 2);
+    grid->addWidget(ProductIDtxt, 1, 1);
+    grid->addWidget(Producttxt, 1, 2);
+    grid->addWidget(ownerButton11, 1, 3);
+    int c = 4;
+    for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
+             {Label1_0, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}}) {
+        grid->addWidget(label, 0, c);
+        grid->addWidget(widget, 1, c);
+        ++c;
+        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
+    }
+    grid->addWidget(AddBut, 1, c++);
+    grid->addWidget(ClearBut, 1, c++);
+    grid->addWidget(Digitlbl, 0, c, 2, 1);
+    grid->addWidget(Label8, 2, 0);
+    grid->addWidget(Availablelbl, 2, 1);
+    grid->addWidget(Explbl, 2, 2);
+    grid->addWidget(ExpDatelbl, 2, 3, 1, 2);
+    return strip;
+}
+
+QWidget* QuFrm::buildTotals() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    Frame1 = makeNamed<QGroupBox>(area, "Frame1");
+    auto* grid = new QGridLayout(Frame1);
+    Label18 = caption(Frame1, "Label18", QStringLiteral("الإجمالي :"));
+    Totallbl = caption(Frame1, "Totallbl", kZero);
+    Label19 = caption(Frame1, "Label19", QStringLiteral("التخفيض :"));
+    Rebatetxt = box(Frame1, "Rebatetxt", kNumberBox);
+    RebateChk = tick(Frame1, "RebateChk", QStringLiteral("%"));
+    Label21 = caption(Frame1, "Label21", QStringLiteral("الإضافات :"));
+    Tributetxt = box(Frame1, "Tributetxt", kNumberBox);
+    TributeChk = tick(Frame1, "TributeChk", QStringLiteral("%"));
+    Label20 = caption(Frame1, "Label20", QStringLiteral("الخدمة :"));
+    Servicetxt = box(Frame1, "Servicetxt", kNumberBox);
+    ServiceChk = tick(Frame1, "ServiceChk", QStringLiteral("%"));
+    Label7 = caption(Frame1, "Label7", QStringLiteral("المدفوع :"));
+    Paytxt = box(Frame1, "Paytxt", kNumberBox);
+    Label22 = caption(Frame1, "Label22", QStringLiteral("الباقي:"));
+    Remtxt = box(Frame1, "Remtxt");
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label20, Servicetxt, ServiceChk, Label7, Paytxt, Label22, Remtxt})
+        hidden->hide();
+    grid->addWidget(Label18, 0, 0);
+    grid->addWidget(Totallbl, 0, 1);
+    grid->addWidget(Label19, 0, 2);
+    grid->addWidget(Rebatetxt, 0, 3);
+    grid->addWidget(RebateChk, 0, 4);
+    grid->addWidget(Label21, 0, 5);
+    grid->addWidget(Tributetxt, 0, 6);
+    grid->addWidget(TributeChk, 0, 7);
+    grid->addWidget(Label20, 1, 2);
+    grid->addWidget(Servicetxt, 1, 3);
+    grid->addWidget(ServiceChk, 1, 4);
+    grid->addWidget(Label7, 1, 5);
+    grid->addWidget(Paytxt, 1, 6);
+    grid->addWidget(Label22, 1, 7);
+    grid->addWidget(Remtxt, 1, 8);
+    row->addWidget(Frame1, 1);
+
+    Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
+    TotalPricelbl = caption(area, "TotalPricelbl", kZero);
+    Label9 = caption(area, "Label9", QStringLiteral("سعر الشراء :"));
+    TotalBuyinglbl = caption(area, "TotalBuyinglbl", kZero);
+    PayedChk = tick(area, "PayedChk", QStringLiteral("تم الدفع"));
+    TotalChk = tick(area, "TotalChk", QStringLiteral("طباعة اجمالي رصيد العميل بالفاتورة"));
+    PayedChk->hide();
+    TotalChk->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label11, TotalPricelbl, Label9, TotalBuyinglbl, PayedChk, TotalChk})
+        row->addWidget(w);
+    return area;
+}
+
+QWidget* QuFrm::buildButtons() {
+    auto* side = new QWidget(this);
+    auto* col = new QVBoxLayout(side);
+    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
+    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
+    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
+    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    ownerButton13 = sideButton(side, "ownerButton13", QStringLiteral("بحث"));
+    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    for (OwnerButton* b : {SaveBut, NewBut, DeleteBut, PrintBut, ownerButton13, ownerButton3}) col->addWidget(b);
+    col->addStretch(1);
+    PrintBut->hide();
+    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
+    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
+    connect(ownerButton13, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton13_Click(); }); });
+    return side;
+}
+
+QWidget* QuFrm::buildKeyHints() {
+    auto* hints = new QWidget(this);
+    auto* row = new QHBoxLayout(hints);
+    row->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, const char*> keys[] = {
+        {"F1", "مساعدة"}, {"F2", "عميل نقدي"}, {"F3", "العملاء"}, {"F4", "الكمية"},  {"F5", "خ للصنف"},
+        {"F6", "خ للفاتورة"}, {"F7", "س الشراء"}, {"F8", "حفظ"},  {"F9", "طباعة"}, {"F12", "Log off"}};
+    for (const auto& [key, meaning] : keys) {
+        auto* one = new QLabel(QStringLiteral("%1\n%2").arg(QLatin1String(key), QString::fromUtf8(meaning)), hints);
+        one->setAlignment(Qt::AlignCenter);
+        row->addWidget(one);
+    }
+    row->addStretch(1);
+    return hints;
+}
+
+void QuFrm::buildPanels() {
+    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
+    auto* pay = new QGridLayout(PaymentFrm);
+    Numbertxt = box(PaymentFrm, "Numbertxt");
+    Banktxt = box(PaymentFrm, "Banktxt");
+    DTCheck = datePicker(PaymentFrm, "DTCheck");
+    pay->addWidget(caption(PaymentFrm, "Label16", QStringLiteral("الرقم")), 0, 0);
+    pay->addWidget(Numbertxt, 0, 1);
+    pay->addWidget(caption(PaymentFrm, "Label5", QStringLiteral("البنك")), 1, 0);
+    pay->addWidget(Banktxt, 1, 1);
+    pay->addWidget(caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق")), 2, 0);
+    pay->addWidget(DTCheck, 2, 1);
+    PaymentFrm->hide();
+
+    picLocate = makeNamed<QFrame>(this, "picLocate");
+    picLocate->setFrameShape(QFrame::Box);
+    picLocate->setAutoFillBackground(true);
+    auto* frame3 = makeNamed<QFrame>(picLocate, "Frame3");
+    auto* outer = new QVBoxLayout(picLocate);
+    outer->addWidget(frame3);
+    auto* locate = new QGridLayout(frame3);
+    cboProduct = makeNamed<QComboBox>(frame3, "cboProduct");
+    txtLocate = box(frame3, "txtLocate");
+    ownerButton6 = captionButton(frame3, "ownerButton6", QStringLiteral("اغلاق"));
+    locate->addWidget(caption(frame3, "Label25", QStringLiteral("الصنف")), 0, 0);
+    locate->addWidget(cboProduct, 0, 1);
+    locate->addWidget(caption(frame3, "Label24", QStringLiteral("الموقع")), 1, 0);
+    locate->addWidget(txtLocate, 1, 1);
+    locate->addWidget(ownerButton6, 2, 1);
+    picLocate->setGeometry(twips(3000), twips(3000), twips(4200), twips(1500));
+    picLocate->hide();
+    connect(cboProduct, &QComboBox::currentIndexChanged, this, [this] { cboProduct_Click(); });
+    connect(ownerButton6, &OwnerButton::Click, this, [this] { picLocate->hide(); });
+}
+
+void QuFrm::bindEntryLine() {
+    auto bind = [this](QLineEdit* b, void (EntryLine::*setter)(const QString&), const QString& (EntryLine::*held)() const) {
+        connect(b, &QLineEdit::textChanged, this, [this, b, setter, held](const QString& text) {
+            if (showingLine_) return;
+            // An amount the currency cannot hold is refused where it is typed.
+            if (!ParseCurrencyAmount(text)) {
+                showingLine_ = true;
+                b->setText((line_->*held)());
+                showingLine_ = false;
+                refuse(AmountOutOfRangeMessage());
+                return;
+            }
+            guarded([&] { (line_->*setter)(text); });
+        });
+    };
+    bind(Amounttxt, &EntryLine::setAmount, &EntryLine::amount);
+    bind(Pricetxt, &EntryLine::setPrice, &EntryLine::price);
+    bind(Rtxt, &EntryLine::setDiscount, &EntryLine::discount);
+    connect(line_, &EntryLine::changed, this, &QuFrm::showEntryLine);
+    new PriceValidation(Pricetxt, *line_);
+    showEntryLine();
+}
+
+void QuFrm::showEntryLine() {
+    showingLine_ = true;
+    auto show = [](QLineEdit* b, const QString& text) {
+        if (b->text() != text) b->setText(text);
+    };
+    show(Amounttxt, line_->amount());
+    show(Pricetxt, line_->price());
+    show(Rtxt, line_->discount());
+    show(Sumtxt, line_->sum());
+    Availablelbl->setText(line_->available());
+    showingLine_ = false;
+}
+
+void QuFrm::showTotals() { totalsBinding_->sync(); }
+
+void QuFrm::bindKeys() {
+    auto* forwarder = new KeyForwarder(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             NewBut, Amounttxt, Pricetxt, Rtxt, Sumtxt, BarCodetxt, Grouptxt, Producttxt, ProductIDtxt, ownerButton3, AddBut,
+             ClearBut, FG, Paymenttxt, Paytxt, Remtxt, Rebatetxt, Servicetxt, Tributetxt, SaveBut, DeleteBut, PrintBut})
+        w->installEventFilter(forwarder);
+    // The customer list and its picker button.
+    customerBox_->setKeyForwarder([this](QKeyEvent* event) { return ShortCutKey(event->key()); });
+}
+
+qint64 QuFrm::customerId() const { return customerBox_->customerId(); }
+
+void QuFrm::UpDown2_UpClick() { line_->stepUp(); }
+void QuFrm::UpDown2_DownClick() { line_->stepDown(); }
+
+// ---- opening, reset and unload ----
+
+void QuFrm::Form_Load() { guarded([&] { load(); }); }
+
+void QuFrm::openQuotation(qint64 id) {
+    requestedId_ = id;
+    Form_Load();
+}
+
+void QuFrm::load() {
+    // Only the list's request reopens a stored quotation: what other forms left in the shared
+    // edit mode and id never does.
+    editing_ = requestedId_ != 0;
+    quotationId_ = requestedId_;
+    requestedId_ = 0;
+    ReceNotxt->setText(QuotationStore(db()).nextNumber());
+    PrepareForm();
+    FGOrder();
+    if (editing_) {
+        printId_ = quotationId_;
+        loadStored(quotationId_);
+        if (!FG->hasLines()) return;
+    }
+    Session& s = session();
+    if (!s.BarcodeReaderMode) {
+        BarCodetxt->clear();
+        s.BarcodeReaderMode = true;
+    }
+}
+
+void QuFrm::loadStored(qint64 id) {
+    const OpenedQuotation o = QuotationStore(db()).open(id);
+    if (o.header) {
+        const QuotationHeader& h = *o.header;
+        ReceNotxt->setText(h.number);
+        customerBox_->selectCustomerById(h.customerId);
+        DTPurchase->setDate(h.date);
+        totals_.setPayKind(h.payKind == 0 ? 0 : 1);
+        totals_.setChecked(TotalsControl::PayedChk, h.payed);
+        if (h.payed && h.payKind == 1) {
+            totals_.setText(TotalsControl::Numbertxt, h.checkNo);
+            totals_.setText(TotalsControl::Banktxt, h.bank);
+            totals_.setCheckDue(h.checkDue);
+        }
+        totals_.setGross(FormatAmount(h.amount));
+        totals_.setRebatePercent(h.rebatePercent);
+        totals_.setRebate(LineMaths::plainText(h.rebate));
+        totals_.setTributePercent(h.tributePercent);
+        totals_.setTribute(LineMaths::plainText(h.tribute));
+        // The stored net last, so it stands as stored.
+        totals_.setNet(FormatAmount(h.net));
+        totals_.setBuyingTotal(FormatAmount(h.buying));
+        showTotals();
+    }
+    if (o.lines.empty()) {
+        FGOrder();
+        return;
+    }
+    LineGridModel& lines = *FG->lines();
+    lines.setRows(int(o.lines.size()) + 1);
+    QString colour = kWhiteRow;
+    int r = 0;
+    for (const QuotationLine& l : o.lines) {
+        ++r;
+        lines.setLine(r, {QString::number(r), QString::number(l.productId), l.product, LineMaths::plainText(l.quantity),
+                          FormatAmount(l.price), LineMaths::plainText(l.discount), FormatAmount(l.total),
+                          FormatAmount(l.buying), QString()});
+        lines.setColour(r, colour);
+        colour = nextRowColour(colour);
+    }
+    FG->setEnabled(true);
+    PrintBut->show();
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+    totals_.setFrame1Enabled(true);
+    showTotals();
+    ownerButton7->show();
+}
+
+void QuFrm::PrepareForm() {
+    printId_ = 0;
+    NextRowColor = kWhiteRow;
+    const QDate today = Platform::instance().today();
+    DTPurchase->setDate(today);
+    DTPayed->setDate(today);
+    PrintBut->hide();
+    DeleteBut->setEnabled(false);
+    {
+        const QSignalBlocker block(Paymenttxt);
+        Paymenttxt->clear();
+        Paymenttxt->addItem(QStringLiteral("نقدي"), 0);
+        Paymenttxt->addItem(QStringLiteral("آجل"), 1);
+    }
+    // Pay kind, cheque panel, totals and their boxes.
+    totals_.resetForNewInvoice();
+    showTotals();
+    line_->zeroBoxes();
+    line_->setAvailable(kZero);
+    clearExpiry();
+    cboProduct->clear();
+    txtLocate->clear();
+    SaveBut->setEnabled(false);
+    LineEditMode = false;
+    choice_->fillLists();
+    customerBox_->refill();
+}
+
+void QuFrm::FGOrder() {
+    FG->FGOrder();
+    ownerButton7->hide();
+}
+
+void QuFrm::NewBut_Click() {
+    requestedId_ = 0;
+    Form_Load();
+    focusScanner();
+}
+
+void QuFrm::Form_Unload() {
+    Session& s = session();
+    s.DocEditMode = 0;
+    s.CurrentSellId = 0;
+    s.BarcodeReaderMode = false;
+}
+
+// ---- picking ----
+
+void QuFrm::clearExpiry() {
+    ExpDatelbl->clear();
+    ExpDatelbl->hide();
+    Explbl->hide();
+}
+
+void QuFrm::pick(int entry) {
+    if (entry <= 0) {
+        line_->clearPick();
+        clearExpiry();
+        return;
+    }
+    Query q = db().query(QStringLiteral(
+        "SELECT Available, Buying_Value, Selling_Value, ReAmount, ExpChk, ExpDate FROM Products WHERE id = ?"));
+    q.bind(1, Producttxt->selectedId());
+    if (!q.next()) return;
+    PickedProduct p;
+    p.available = q.value(0);
+    p.buying = q.value(1);
+    p.selling = q.value(2);
+    p.discount = q.value(3);
+    line_->pick(p);
+    const QDate expiry = QDate::fromString(q.isNull(5) ? QString() : q.toText(5).left(10), Qt::ISODate);
+    if (!q.isNull(4) && q.toInt(4) == 1) {
+        ExpDatelbl->setText(expiry.isValid() ? expiry.toString(QStringLiteral("yyyy/MM/dd")) : QString());
+        const bool expired = expiry.isValid() && expiry <= Platform::instance().today();
+        const QString colour = expired ? QStringLiteral("QLabel { color: #ff0000; }") : QStringLiteral("QLabel { color: #000080; }");
+        ExpDatelbl->setStyleSheet(colour);
+        Explbl->setStyleSheet(colour);
+        ExpDatelbl->show();
+        Explbl->show();
+    } else {
+        clearExpiry();
+    }
+}
+
+void QuFrm::ownerButton11_Click() {
+    if (!OpenQuickItemEntry(QuickAddCaller::Quotation)) return;
+    choice_->refillProducts();
+}
+
+void QuFrm::ownerButton7_Click() {
+    {
+        const QSignalBlocker block(cboProduct);
+        cboProduct->clear();
+        cboProduct->addItem(QStringLiteral("-- اختر --"), qint64(0));
+        txtLocate->clear();
+        Query q = db().query(QStringLiteral("SELECT id, Product FROM Products WHERE id = ?"));
+        for (int r = 1; FG->hasLines() && r < FG->rows(); ++r) {
+            q.bind(1, qint64(ParseAmount(FG->lines()->text(r, QuoteCol::Id))));
+            if (q.next()) cboProduct->addItem(q.toText(1), q.toInt(0));
+        }
+        cboProduct->setCurrentIndex(-1);
+    }
+    picLocate->show();
+    picLocate->raise();
+    cboProduct->setCurrentIndex(0);
+}
+
+void QuFrm::cboProduct_Click() {
+    txtLocate->clear();
+    try {
+        const QVariant location = db().scalar(QStringLiteral("SELECT Location FROM Products WHERE id = ?"),
+                                              {cboProduct->currentData().toLongLong()});
+        if (!location.isNull()) txtLocate->setText(location.toString());
+    } catch (const DbError& e) {
+        qCWarning(lcQuotationForm) << e.message() << e.sql();
+    }
+}
+
+void QuFrm::ownerButton4_Click() { choice_->ownerButton4_Click(); }
+
+void QuFrm::ownerButton13_Click() { forms().show<QQuSearchFrm>(ShowMode::Modal); }
+
+// ---- lines ----
+
+QStringList QuFrm::enteredLine() const {
+    QStringList cells(QuoteCol::Count, QString());
+    cells[QuoteCol::Id] = QString::number(choice_->chosenProductId());
+    cells[QuoteCol::Product] = choice_->chosenProductName();
+    cells[QuoteCol::Quantity] = line_->amount();
+    cells[QuoteCol::Price] = line_->price();
+    cells[QuoteCol::Discount] = line_->discount();
+    cells[QuoteCol::Total] = line_->sum();
+    cells[QuoteCol::Buying] = LineMaths::plainText(line_->lineBuyingValue.toDouble());
+    return cells;
+}
+
+void QuFrm::focusScanner() {
+    if (!session().BarcodeReaderMode) return;
+    BarCodetxt->clear();
+    BarCodetxt->setFocus();
+}
+
+void QuFrm::resetStrip() {
+    choice_->chooseProductPlaceholder();
+    line_->setAmount(kZero);
+    line_->setPrice(kZero);
+    line_->setDiscount(kZero);
+}
+
+void QuFrm::AddBut_Click() {
+    if (!choice_->productChosen()) {
+        refuse(QStringLiteral("من فضلك قم باختيار المنتج"));
+        Producttxt->setFocus();
+        return;
+    }
+    const double quantity = ParseAmount(line_->amount());
+    if (quantity <= 0) {
+        refuse(QStringLiteral("من فضلك حدد الكمية"));
+        Amounttxt->setFocus();
+        return;
+    }
+    if (!ParseCurrencyAmount(line_->sum()) || !InCurrencyRange(ParseAmount(line_->price()) * quantity)) {
+        refuse(AmountOutOfRangeMessage());
+        Amounttxt->setFocus();
+        return;
+    }
+    if (ParseAmount(line_->available()) < quantity) {
+        const MsgAnswer answer =
+            Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
+                                         kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes) {
+            Amounttxt->setFocus();
+            return;
+        }
+    }
+    LineGridModel& lines = *FG->lines();
+    if (LineEditMode) {
+        if (!FG->hasLines()) return;
+        QStringList cells = enteredLine();
+        cells[QuoteCol::No] = QString::number(SelectedLineRow);
+        lines.setLine(SelectedLineRow, cells);
+        LineEditMode = false;
+    } else if (FG->hasLines()) {
+        const qint64 id = choice_->chosenProductId();
+        for (int r = 1; r < FG->rows(); ++r) {
+            if (qint64(ParseAmount(lines.text(r, QuoteCol::Id))) == id) {
+                mergeInto(r);
+                return;
+            }
+        }
+        lines.setRows(FG->rows() + 1);
+        const int row = FG->rows() - 1;
+        writeLine(row, NextRowColor);
+        if (row > 10) FG->setTopRow(row);
+        NextRowColor = nextRowColour(NextRowColor);
+        FG->setCurrentRow(row);
+    } else {
+        writeLine(1, NextRowColor);
+        NextRowColor = nextRowColour(NextRowColor);
+        FG->setEnabled(true);
+        totals_.setFrame1Enabled(true);
+        SaveBut->setEnabled(true);
+        ownerButton7->show();
+        FG->setCurrentRow(1);
+    }
+    writeSums();
+    resetStrip();
+    ProductIDtxt->setFocus();
+    focusScanner();
+}
+
+void QuFrm::writeLine(int row, const QString& colour) {
+    QStringList cells = enteredLine();
+    cells[QuoteCol::No] = QString::number(row);
+    FG->lines()->setLine(row, cells);
+    FG->lines()->setColour(row, colour);
+}
+
+// The merged line is priced with its own price and discount at the summed quantity.
+void QuFrm::mergeInto(int row) {
+    LineGridModel& lines = *FG->lines();
+    const double q = ParseAmount(lines.text(row, QuoteCol::Quantity)) + ParseAmount(line_->amount());
+    const double p = ParseAmount(lines.text(row, QuoteCol::Price));
+    const double d = ParseAmount(lines.text(row, QuoteCol::Discount));
+    lines.setText(row, QuoteCol::Quantity, LineMaths::plainText(q));
+    lines.setText(row, QuoteCol::Total, FormatAmount(p * q - q * p * d / 100));
+    lines.setText(row, QuoteCol::Buying, FormatAmount(line_->unitBuyingValue.toDouble() * q));
+    writeSums();
+    choice_->chooseGroupPlaceholder();
+    resetStrip();
+    focusScanner();
+}
+
+void QuFrm::writeSums() {
+    std::vector<TotalsLine> sums;
+    for (const QStringList& cells : FG->allLines())
+        sums.push_back({cells.value(QuoteCol::Total), cells.value(QuoteCol::Buying), QString(), false});
+    totals_.setLines(sums);
+    showTotals();
+    // Changed lines can be saved again, also after a save turned the form to editing.
+    if (FG->hasLines()) SaveBut->setEnabled(true);
+}
+
+void QuFrm::FG_Click(int row) {
+    SelectedLineRow = row;
+    if (row < 1) return;
+    choice_->chooseGroupPlaceholder();
+    LineEditMode = true;
+    choice_->SelectProductByName(FG->lines()->text(row, QuoteCol::Product));
+    line_->setAmount(FG->lines()->text(row, QuoteCol::Quantity));
+    line_->setPrice(FG->lines()->text(row, QuoteCol::Price));
+}
+
+void QuFrm::ClearBut_Click() {
+    SelectedLineRow = FG->currentRow();
+    if (FG->hasLines()) {
+        std::vector<QStringList> kept;
+        for (int r = 1; r < FG->rows(); ++r)
+            if (r != SelectedLineRow) kept.push_back(FG->lines()->line(r));
+        FGOrder();
+        if (kept.empty()) {
+            totals_.resetForNoLines(false);
+            showTotals();
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+        } else {
+            LineGridModel& lines = *FG->lines();
+            const int n = int(kept.size());
+            lines.setRows(n + 1);
+            for (int k = 1; k <= n; ++k) {
+                QStringList cells = kept[std::size_t(k - 1)];
+                cells[QuoteCol::No] = QString::number(k);
+                for (int c : {int(QuoteCol::Price), int(QuoteCol::Total), int(QuoteCol::Buying)})
+                    cells[c] = FormatAmount(cells[c]);
+                lines.setLine(k, cells);
+                lines.setColour(k, NextRowColor);
+                NextRowColor = nextRowColour(NextRowColor);
+                if (k > 10) FG->setTopRow(k);
+            }
+            FG->setEnabled(true);
+            FG->setCurrentRow(n);
+            ownerButton7->show();
+            writeSums();
+            LineEditMode = false;
+        }
+    }
+    focusScanner();
+}
+
+// ---- saving, deleting, printing ----
+
+bool QuFrm::customerNamed() const {
+    const QString name = customerBox_->customerName();
+    const qint64 id = customerBox_->customerId();
+    if (name.isEmpty() || id == 0) return false;
+    if (customerBox_->hasChosenCustomer()) return true;
+    // A customer the list leaves out (inactive), given by id: its name must stand as it is.
+    const QVariant stored = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
+    return !stored.isNull() && stored.toString() == name;
+}
+
+Quotation QuFrm::quotationFromForm() const {
+    Quotation q;
+    QuotationHeader& h = q.header;
+    h.number = ReceNotxt->text();
+    h.date = DTPurchase->date();
+    h.customerId = customerBox_->customerId();
+    h.payKind = qBound(0, Paymenttxt->currentIndex(), 1);
+    h.checkNo = Numbertxt->text();
+    h.bank = Banktxt->text();
+    h.checkDue = DTCheck->date();
+    h.amount = ParseAmount(Totallbl->text());
+    h.rebatePercent = RebateChk->isChecked();
+    h.rebate = ParseAmount(Rebatetxt->text());
+    h.tributePercent = TributeChk->isChecked();
+    h.tribute = ParseAmount(Tributetxt->text());
+    h.net = ParseAmount(TotalPricelbl->text());
+    h.buying = ParseAmount(TotalBuyinglbl->text());
+    if (FG->hasLines()) {
+        for (const QStringList& cells : FG->allLines()) {
+            QuotationLine l;
+            l.productId = qint64(ParseAmount(cells.value(QuoteCol::Id)));
+            l.product = cells.value(QuoteCol::Product);
+            l.quantity = ParseAmount(cells.value(QuoteCol::Quantity));
+            l.price = ParseAmount(cells.value(QuoteCol::Price));
+            l.discount = ParseAmount(cells.value(QuoteCol::Discount));
+            l.total = ParseAmount(cells.value(QuoteCol::Total));
+            l.buying = ParseAmount(cells.value(QuoteCol::Buying));
+            q.lines.push_back(std::move(l));
+        }
+    }
+    return q;
+}
+
+void QuFrm::startEditing(qint64 id, const QString& number) {
+    editing_ = true;
+    quotationId_ = id;
+    printId_ = id;
+    ReceNotxt->setText(number);
+    DeleteBut->setEnabled(true);
+}
+
+void QuFrm::SaveBut_Click() {
+    if (!customerNamed()) {
+        refuse(QStringLiteral("من فضلك قم باختيار العميل"));
+        return;
+    }
+    // Without a line nothing is written and no button changes.
+    if (!FG->hasLines()) return;
+    const qint64 staff = session().CurrentStaffId;
+    QuotationStore store(db());
+    if (!editing_) {
+        if (!HasRight(staff, QStringLiteral("Check11_1"))) return refuse(kRefusedText);
+        const QuotationStore::Saved saved = store.insert(quotationFromForm(), staff);
+        startEditing(saved.id, saved.number);
+        inform(kSavedText);
+    } else {
+        if (!HasRight(staff, QStringLiteral("Check11_2"))) return refuse(kRefusedText);
+        store.update(quotationId_, quotationFromForm(), staff);
+        inform(kEditedText);
+    }
+    PrintBut->show();
+    SaveBut->setEnabled(false);
+}
+
+void QuFrm::DeleteBut_Click() {
+    if (!editing_) return;
+    if (!HasRight(session().CurrentStaffId, QStringLiteral("Check11_3"))) return refuse(kRefusedText);
+    const QString number = ReceNotxt->text();
+    if (Platform::instance().message(QStringLiteral("هل تريد حذف عرض أسعار رقم ") + QStringLiteral(" ' ") + number +
+                                         QStringLiteral(" ' ؟"),
+                                     kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    QuotationStore(db()).remove(quotationId_);
+    inform(QStringLiteral("تم حذف عرض أسعار رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' "));
+    NewBut_Click();
+}
+
+void QuFrm::PrintBut_Click() {
+    TotalChk->hide();
+    PrintQuotation(printId_);
+}
+
+// ---- function keys and log-off ----
+
+void QuFrm::keyPressEvent(QKeyEvent* event) {
+    if (!ShortCutKey(event->key())) QWidget::keyPressEvent(event);
+}
+
+bool QuFrm::ShortCutKey(int key) {
+    Platform& platform = Platform::instance();
+    switch (key) {
+    case Qt::Key_F1: platform.message(QStringLiteral("F1"), QStringLiteral("Key"), MsgIcon::Information); break;
+    case Qt::Key_F2: guarded([&] { customerBox_->selectCustomerById(2); }); break;
+    case Qt::Key_F3: guarded([&] { customerBox_->ownerButton5_Click(); }); break;
+    case Qt::Key_F4: Amounttxt->setFocus(); break;
+    case Qt::Key_F5: Rtxt->setFocus(); break;
+    case Qt::Key_F6: Rebatetxt->setFocus(); break;
+    case Qt::Key_F7:
+        totals_.toggleBuyingTotal(true);
+        showTotals();
+        break;
+    case Qt::Key_F8:
+        if (SaveBut->isEnabled())
+            guarded([&] { SaveBut_Click(); });
+        else
+            refuse(QStringLiteral("من فضلك أكمل بيانات الفاتورة قبل عملية الحفظ !"));
+        break;
+    case Qt::Key_F9:
+        if (!PrintBut->isHidden())
+            guarded([&] { PrintBut_Click(); });
+        else
+            refuse(QStringLiteral("عفواً لا يمكن إجراء عملية الطباعة !"));
+        break;
+    case Qt::Key_F12:
+        if (platform.message(QStringLiteral("Are you sure do you want Log Off?"), QStringLiteral("Log Off"),
+                             MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+            guarded([&] { LogOffBut_Click(); });
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void QuFrm::LogOffBut_Click() {
+    // Every business window closes, this one first, as the main window's log-off does.
+    forms().unload(this);
+    if (MainFrm* main = forms().loaded<MainFrm>())
+        main->ownerButton10_Click();
+    else
+        forms().unloadBusinessForms();
+}
+
+}  // namespace tirvex

@@ -1,0 +1,192 @@
+#pragma once
+
+// Shared by the quotation tests: a small shop written straight into the tables, and a driver that
+// works the quotation form by its controls' names.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "FormControls.h"
+#include "StaffRows.h"
+#include "TestFolder.h"
+#include "TestForms.h"
+#include "TestPlatform.h"
+#include "catalogue/EntryList.h"
+#include "controls/OwnerButton.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Session.h"
+#include "documents/LineGrid.h"
+#include "quotations/QQuSearchFrm.h"
+#include "quotations/QuFrm.h"
+
+namespace tirvex::test {
+
+inline qint64 insertRow(const QString& sql, std::initializer_list<QVariant> values = {}) {
+    db().exec(sql, values);
+    return db().lastInsertId();
+}
+inline qint64 rowsOf(const QString& sql) { return db().scalar(sql).toLongLong(); }
+
+struct QuoteItem {
+    QString name;
+    qint64 group = 0;
+    QVariant barcode;
+    double selling = 0;
+    double buying = 0;
+    double available = 10;
+    double discount = 0;  // percent
+    QString location = QString();
+};
+
+inline qint64 addQuoteItem(const QuoteItem& i) {
+    return insertRow(QStringLiteral("INSERT INTO Products (Product, Group_id, Available, Buying_Value, Selling_Value, "
+                                    "BarCode, ReAmount, ExpChk, Location) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                     {i.name, i.group, i.available, i.buying, i.selling, i.barcode, i.discount, i.location});
+}
+inline qint64 addQuoteGroup(const QString& name) {
+    return insertRow(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES (?)"), {name});
+}
+inline qint64 addCustomer(const QString& name, bool active = true, int md = 1, double rsd = 0) {
+    return insertRow(QStringLiteral("INSERT INTO Customers (Name, Address, City, Active, MD, RSD) VALUES (?, 'Street 1', "
+                                    "'Riyadh', ?, ?, ?)"),
+                     {name, active ? 1 : 0, md, rsd});
+}
+
+// A stored quotation as the save leaves it; the lines are (product, quantity, price, discount %).
+struct StoredLine {
+    qint64 product;
+    double quantity, price, discount;
+};
+inline qint64 storeQuotation(const QString& number, qint64 customer, const std::vector<StoredLine>& lines,
+                             double amount, bool rebatePercent = false, double rebate = 0, bool tributePercent = false,
+                             double tribute = 0, double net = -1, const QDate& date = QDate(2026, 12, 15),
+                             qint64 staff = 1, int payKind = 0, double buying = 0) {
+    const qint64 id = insertRow(
+        QStringLiteral("INSERT INTO QSell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, PayKind, CheckNo, "
+                       "Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Pure_Amount, "
+                       "Buying_Price, Employee_Name) VALUES (?, ?, ?, '10:00:00', ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?)"),
+        {number, date.toString(Qt::ISODate), date.toString(QStringLiteral("yyyyMMdd")).toInt(), customer, payKind,
+         date.toString(Qt::ISODate), date.toString(QStringLiteral("yyyyMMdd")).toInt(), amount, rebatePercent ? 1 : 0,
+         rebate, tributePercent ? 1 : 0, tribute, net < 0 ? amount : net, buying, staff});
+    db().exec(QStringLiteral("INSERT INTO QInvNo (Inv_id, Inv_No) VALUES (?, ?)"), {id, number});
+    for (const StoredLine& l : lines) {
+        const double total = l.quantity * l.price - l.price * l.quantity * l.discount / 100;
+        db().exec(QStringLiteral("INSERT INTO QComponents (SellComputer_id, Component_id, Amount, Price, ReAmount, "
+                                 "TotalSum, Buying_Price) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                  {id, l.product, l.quantity, l.price, l.discount, total});
+    }
+    return id;
+}
+
+// Types text key by key; characters beyond ASCII arrive as the key's text, as an Arabic keyboard sends them.
+inline void typeText(QWidget* target, const QString& text) {
+    target->setFocus();
+    if (auto* box = qobject_cast<QLineEdit*>(target)) box->selectAll();
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(target, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+// Works the quotation form by its controls' names.
+class QuoteDriver : public FormControls<QuFrm> {
+public:
+    void open() { showAsWindow(); }
+
+    QStringList items(const char* name) const {
+        auto* c = w<QComboBox>(name);
+        c->setFocus();
+        QStringList all;
+        for (int i = 0; i < c->count(); ++i) all << c->itemText(i);
+        return all;
+    }
+    void type(const char* name, const QString& text) {
+        auto* b = w<QLineEdit>(name);
+        b->setFocus();
+        b->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(b, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(b, text);
+    }
+    void typeInList(const char* name, const QString& text) {
+        auto* c = w<QComboBox>(name);
+        c->setFocus();
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), text);
+    }
+    void scan(const QString& code) {
+        auto* b = w<QLineEdit>("BarCodetxt");
+        b->setFocus();
+        QTest::keyClicks(b, code);
+    }
+    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
+    void tick(const char* name) { QTest::mouseClick(w<QCheckBox>(name), Qt::LeftButton, {}, QPoint(5, 5)); }
+    void arrow(bool up) { QTest::mouseClick(w<QToolButton>(up ? "UpDown2Up" : "UpDown2Down"), Qt::LeftButton); }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const char* at = "Amounttxt") {
+        QWidget* target = w<QWidget>(at);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+    // Picks a product by typing its whole name, then adds it with the quantity typed.
+    void addLine(const QString& product, const QString& quantity = QString()) {
+        typeInList("Producttxt", product);
+        if (!quantity.isEmpty()) type("Amounttxt", quantity);
+        press("AddBut");
+    }
+
+    QTableView* grid() const { return w<QTableView>("FG"); }
+    int lineCount() const { return grid()->isEnabled() ? grid()->model()->rowCount() : 0; }
+    QString cell(int row, int column) const { return grid()->model()->index(row - 1, column).data().toString(); }
+    QColor colour(int row) const {
+        return grid()->model()->index(row - 1, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+    }
+    void clickRow(int row) {
+        QTableView* g = grid();
+        const QModelIndex index = g->model()->index(row - 1, QuoteCol::Product);
+        g->scrollTo(index);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
+    }
+};
+
+// A fresh shop per test: a folder, the scripted platform, a cashier with every right.
+class QuoteShop {
+public:
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    qint64 staff = 0;
+
+    void start(bool admin = false) {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->defaultAnswer = MsgAnswer::Yes;
+        tp->clock = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
+        session().resetValues();
+        staff = addStaff(QStringLiteral("cashier"), QString(), admin);
+        setRights(staff, grantAllBut({}));
+        session().CurrentStaffId = staff;
+    }
+    void stop() {
+        unloadAllForms();
+        platform.reset();
+        folder.reset();
+    }
+};
+
+}  // namespace tirvex::test

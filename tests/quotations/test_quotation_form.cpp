@@ -1,0 +1,530 @@
+// The quotation form as a salesman meets it: the opening and the reopening of a stored quotation,
+// picking and the line maths, adding, merging, replacing and removing lines, the totals chain, the
+// payment term and the customer's balance.
+#include "QuotationFixture.h"
+#include <QClipboard>
+#include <QHeaderView>
+
+#include "core/Amount.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "documents/EntryLine.h"
+#include "mainwindow/MenuEntries.h"
+#include "quotations/QuotationForms.h"
+#include "quotations/QuotationStore.h"
+#include "sales/SaleCustomerBox.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+const QString kNone = QStringLiteral("-- اختر --");
+const QString kPickProduct = QStringLiteral("من فضلك قم باختيار المنتج");
+const QString kGiveQuantity = QStringLiteral("من فضلك حدد الكمية");
+const QString kAboveStock = QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟");
+const QColor kWhite(255, 255, 255);
+const QColor kCream(255, 238, 192);
+}  // namespace
+
+class TestQuotationForm : public QObject {
+    Q_OBJECT
+    QuoteShop shop;
+    TestPlatform* tp = nullptr;
+    QuoteDriver ui;
+    qint64 laptops = 0, other = 0, lowerOther = 0;
+    qint64 laptop = 0, mouse = 0, short123 = 0, long1234 = 0, printer = 0;
+    qint64 nour = 0, sami = 0;
+
+private slots:
+    void init() {
+        shop.start();
+        tp = shop.tp;
+        laptops = addQuoteGroup(QStringLiteral("Laptops"));
+        other = db().scalar(QStringLiteral("SELECT id FROM Products_Group WHERE Groupt = 'Other'")).toLongLong();
+        if (other == 0) other = addQuoteGroup(QStringLiteral("Other"));
+        lowerOther = addQuoteGroup(QStringLiteral("other"));
+        laptop = addQuoteItem({QStringLiteral("Laptop"), laptops, QStringLiteral("5001"), 100, 12.125, 5, 10, QStringLiteral("Shelf 2")});
+        mouse = addQuoteItem({QStringLiteral("Mouse"), laptops, QStringLiteral("7001"), 200, 60, 50});
+        short123 = addQuoteItem({QStringLiteral("Short code"), laptops, QStringLiteral("123"), 10, 5, 9});
+        long1234 = addQuoteItem({QStringLiteral("Long code"), laptops, QStringLiteral("1234"), 20, 5, 9});
+        printer = addQuoteItem({QStringLiteral("Printer"), other, QStringLiteral("9001"), 300, 200, 1});
+        nour = addCustomer(QStringLiteral("Nour"));
+        sami = addCustomer(QStringLiteral("Sami"));
+        addCustomer(QStringLiteral("Gone away"), false);
+        ui.open();
+    }
+    void cleanup() {
+        ui.close();
+        shop.stop();
+    }
+
+    // ---- opening ----
+
+    void numberShownFromTheRegister_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("empty register") << 0 << "0000001";
+        QTest::newRow("41 numbers given") << 41 << "0000042";
+    }
+    void numberShownFromTheRegister() {
+        QFETCH(int, rows);
+        QFETCH(QString, number);
+        for (int i = 0; i < rows; ++i) db().exec(QStringLiteral("INSERT INTO QInvNo (Inv_id, Inv_No) VALUES (?, '')"), {i + 1});
+        ui.press("NewBut");
+        QCOMPARE(ui.text("ReceNotxt"), number);
+    }
+
+    void theNumberWrapsAtSevenDigits() {
+        QCOMPARE(QuotationStore::numberAfter(9999999), QStringLiteral("0000000"));
+        QCOMPARE(QuotationStore::numberAfter(11), QStringLiteral("0000012"));
+    }
+
+    void aNewQuotationAsItOpens() {
+        QCOMPARE(ui.form->windowTitle(), QStringLiteral("عرض أسعار"));
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
+        // Exactly "Other" is left out of the groups; "other" is another group.
+        QCOMPARE(ui.items("Grouptxt"), (QStringList{kNone, "Laptops", "other"}));
+        const QStringList customers = ui.items("CustNametxt");
+        QCOMPARE(customers.first(), kNone);
+        QVERIFY(customers.contains("Nour") && customers.contains("Sami"));
+        QVERIFY(!customers.contains("Gone away"));
+        QCOMPARE(ui.items("Paymenttxt"), (QStringList{"نقدي", "آجل"}));
+        QCOMPARE(ui.form->customerId(), 0);
+        for (const char* zero : {"Amounttxt", "Pricetxt", "Rtxt", "Sumtxt", "Availablelbl", "Totallbl", "TotalPricelbl",
+                                 "TotalBuyinglbl", "Rebatetxt", "Tributetxt"})
+            QVERIFY2(ui.text(zero) == u"0", zero);
+        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("0.00"));
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("0.00"));
+        QVERIFY(!ui.grid()->isEnabled());
+        QCOMPARE(ui.grid()->model()->columnCount(), 9);
+        for (const char* off : {"Frame1", "SaveBut", "DeleteBut"}) QVERIFY2(!ui.w<QWidget>(off)->isEnabled(), off);
+        for (const char* hidden : {"PrintBut", "ownerButton7", "picLocate", "PaymentFrm", "Paytxt", "Remtxt", "Servicetxt",
+                                   "PayedChk", "TotalChk", "DTPayed", "ExpDatelbl", "LogOffBut"})
+            QVERIFY2(ui.w<QWidget>(hidden)->isHidden(), hidden);
+        QVERIFY(!ui.w<QWidget>("TotalBuyinglbl")->isHidden());
+        // The sales form's customer extras are not part of a quotation.
+        for (const char* extra : {"CustBarCodetxt", "ownerButton29", "ownerButton22", "Label35", "Label36"})
+            QVERIFY2(ui.w<QWidget>(extra)->isHidden(), extra);
+        QVERIFY(session().BarcodeReaderMode);
+        ui.form->Form_Unload();
+        QVERIFY(!session().BarcodeReaderMode);
+    }
+
+    // What another document form left in the shared hand-off never opens a stored quotation.
+    void theMenuAlwaysStartsNew() {
+        ui.close();
+        for (int i = 1; i <= 7; ++i)
+            storeQuotation(QStringLiteral("%1").arg(i, 7, 10, QChar(u'0')), nour, {{laptop, 1, 100, 0}}, 100);
+        registerQuotationForms();
+        const MenuEntry* entry = findMenuEntry(QStringLiteral("M18"));
+        QVERIFY(entry && entry->opener);
+        session().DocEditMode = -1;
+        session().CurrentSellId = 7;
+        entry->opener();
+        ui.form = forms().loaded<QuFrm>();
+        QVERIFY(ui.form);
+        QVERIFY(!ui.form->editing());
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000008"));
+        QCOMPARE(ui.lineCount(), 0);
+        registerOpener(QStringLiteral("M18"), {});
+    }
+
+    void reopeningShowsTheStoredQuotation() {
+        const qint64 id = storeQuotation(QStringLiteral("0000005"), sami,
+                                         {{laptop, 2, 100, 10}, {mouse, 1, 200, 0}, {printer, 3, 300, 5}}, 1234.5, true, 10,
+                                         false, 0, 1111.05);
+        ui.form->openQuotation(id);
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000005"));
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Sami"));
+        QCOMPARE(ui.form->customerId(), sami);
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE((QList<QColor>{ui.colour(1), ui.colour(2), ui.colour(3)}), (QList<QColor>{kWhite, kCream, kWhite}));
+        QCOMPARE((QStringList{ui.cell(1, 0), ui.cell(2, 0), ui.cell(3, 0)}), (QStringList{"1", "2", "3"}));
+        QCOMPARE(ui.cell(1, QuoteCol::Product), QStringLiteral("Laptop"));
+        QCOMPARE(ui.cell(3, QuoteCol::Total), QStringLiteral("855.00"));
+        QVERIFY(ui.w<QCheckBox>("RebateChk")->isChecked());
+        QCOMPARE(ui.text("Rebatetxt"), QStringLiteral("10"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("1,234.50"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("1,111.05"));
+        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("1,111.05"));
+        for (const char* on : {"SaveBut", "DeleteBut", "Frame1"}) QVERIFY2(ui.w<QWidget>(on)->isEnabled(), on);
+        QVERIFY(!ui.w<QWidget>("PrintBut")->isHidden());
+        // A new quotation after it: next number, nothing kept.
+        ui.press("NewBut");
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000002"));
+        QCOMPARE(ui.lineCount(), 0);
+        QCOMPARE(ui.form->printId(), 0);
+        QVERIFY(!ui.form->editing());
+        QVERIFY(ui.w<QWidget>("BarCodetxt")->hasFocus());
+    }
+
+    // Deleted products and customers, inactive customers: the form opens what there is.
+    void reopeningWhatIsGone() {
+        const qint64 gone = addCustomer(QStringLiteral("Old friend"), false);
+        const qint64 id = storeQuotation(QStringLiteral("0000001"), gone, {{laptop, 1, 100, 0}, {mouse, 1, 200, 0}}, 300);
+        db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {laptop});
+        ui.form->openQuotation(id);
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE(ui.cell(1, QuoteCol::Product), QString());
+        QCOMPARE(ui.cell(2, QuoteCol::Product), QStringLiteral("Mouse"));
+        // The inactive customer keeps its id under its own name.
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Old friend"));
+        QCOMPARE(ui.form->customerId(), gone);
+        db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {gone});
+        ui.form->openQuotation(id);
+        QCOMPARE(ui.text("CustNametxt"), kNone);
+        QCOMPARE(ui.form->customerId(), 0);
+        QVERIFY(tp->messages.isEmpty());
+    }
+
+    // ---- picking and the line maths ----
+
+    void lineMaths_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("as picked") << "" << "" << "90.00";
+        QTest::newRow("three") << "3" << "" << "270.00";
+        QTest::newRow("all off") << "" << "100" << "0.00";
+        QTest::newRow("more than all off") << "" << "150" << "-50.00";
+        QTest::newRow("all off, three") << "3" << "100" << "0.00";
+        QTest::newRow("more than all off, three") << "3" << "150" << "-150.00";
+    }
+    void lineMaths() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, discount);
+        QFETCH(QString, total);
+        ui.typeInList("Producttxt", QStringLiteral("Laptop"));
+        QCOMPARE((QStringList{ui.text("Amounttxt"), ui.text("Pricetxt"), ui.text("Rtxt"), ui.text("Sumtxt")}),
+                 (QStringList{"1", "100.00", "10", "90.00"}));
+        QCOMPARE(ui.text("Availablelbl"), QStringLiteral("5"));
+        if (!quantity.isEmpty()) ui.type("Amounttxt", quantity);
+        if (!discount.isEmpty()) ui.type("Rtxt", discount);
+        QCOMPARE(ui.text("Sumtxt"), total);
+    }
+
+    void buyingPriceAndPriceFormat() {
+        ui.typeInList("Producttxt", QStringLiteral("Laptop"));
+        ui.type("Amounttxt", QStringLiteral("3"));
+        // 12.125 is taken as 12.13 (as shown), so three cost 36.39.
+        QCOMPARE(ui.form->entryLine().lineBuyingValue.toString(), QStringLiteral("36.39"));
+        ui.type("Pricetxt", QStringLiteral("1250.5"));
+        ui.w<QLineEdit>("Rtxt")->setFocus();
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("1,250.50"));
+    }
+
+    void exactNamesOnly() {
+        ui.typeInList("Producttxt", QStringLiteral("laptop"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("0"));
+        ui.typeInList("Producttxt", QStringLiteral("Lapto"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("0"));
+        ui.typeInList("Producttxt", QStringLiteral("Laptop"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("90.00"));
+    }
+
+    // The scanner picks at the first code that matches in full and never adds a line.
+    void scannerPicksAtTheFirstWholeCode() {
+        ui.scan(QStringLiteral("123"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
+        ui.scan(QStringLiteral("1234"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));  // 123 again at the "3"
+        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("4"));
+        QCOMPARE(ui.lineCount(), 0);
+        // A product of the group the list leaves out is still picked, among every product.
+        ui.w<QLineEdit>("BarCodetxt")->clear();
+        ui.scan(QStringLiteral("9001"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Printer"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("300.00"));
+    }
+
+    void spinnerStopsAtZero() {
+        ui.type("Amounttxt", QStringLiteral("0.5"));
+        ui.arrow(false);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("0"));
+        ui.arrow(false);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("0"));
+        ui.arrow(true);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("1"));
+    }
+
+    // Pasted and dropped text obeys the keys; Arabic digits are read as ASCII; the currency's
+    // range is kept where the amount is typed.
+    void numberBoxesTakeNumbersOnly() {
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        typeText(ui.w<QLineEdit>("Amounttxt"), QStringLiteral("٣"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("600.00"));
+        auto* amount = ui.w<QLineEdit>("Amounttxt");
+        QApplication::clipboard()->setText(QStringLiteral("-5"));
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ui.text("Amounttxt"), QStringLiteral("3"));
+        ui.type("Pricetxt", QStringLiteral("99999999999999999999"));
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QVERIFY(ParseAmount(ui.text("Pricetxt")) < 1e15);
+        QVERIFY(ParseCurrencyAmount(ui.text("Sumtxt")));
+    }
+
+    void expiryColours() {
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1, ExpDate = '2026-12-15' WHERE id = ?"), {mouse});
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1, ExpDate = '2026-12-16' WHERE id = ?"), {laptop});
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        QVERIFY(!ui.w<QLabel>("ExpDatelbl")->isHidden());
+        QCOMPARE(ui.text("ExpDatelbl"), QStringLiteral("2026/12/15"));
+        QVERIFY(ui.w<QLabel>("ExpDatelbl")->styleSheet().contains(QStringLiteral("#ff0000")));
+        ui.typeInList("Producttxt", QStringLiteral("Laptop"));
+        QVERIFY(ui.w<QLabel>("ExpDatelbl")->styleSheet().contains(QStringLiteral("#000080")));
+        ui.typeInList("Producttxt", QStringLiteral("Printer"));
+        QVERIFY(ui.w<QLabel>("ExpDatelbl")->isHidden());
+        QVERIFY(ui.w<QLabel>("Explbl")->isHidden());
+    }
+
+    // A product row whose stored values are empty never stops the form.
+    void emptyProductValues() {
+        db().exec(QStringLiteral("UPDATE Products SET ReAmount = NULL, Available = NULL WHERE id = ?"), {mouse});
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("200.00"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
+    }
+
+    // ---- lines ----
+
+    void mergeAddsAtTheLinesOwnPrice() {
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        ui.type("Amounttxt", QStringLiteral("2"));
+        ui.type("Pricetxt", QStringLiteral("100"));
+        ui.type("Rtxt", QStringLiteral("10"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(1, QuoteCol::Total), QStringLiteral("180.00"));
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        ui.type("Amounttxt", QStringLiteral("3"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("200.00"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.cell(1, QuoteCol::Quantity), QStringLiteral("5"));
+        QCOMPARE(ui.cell(1, QuoteCol::Total), QStringLiteral("450.00"));
+        QCOMPARE(ui.cell(1, QuoteCol::Buying), QStringLiteral("300.00"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("450.00"));
+        QCOMPARE(ui.text("TotalBuyinglbl"), QStringLiteral("300.00"));
+        QCOMPARE(ui.text("Grouptxt"), kNone);
+        QCOMPARE(ui.text("Producttxt"), kNone);
+    }
+
+    // Only the quantity typed is held against the stock.
+    void stockQuestion_data() {
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("3 more of a line of 4") << "3" << false;
+        QTest::newRow("as much as there is") << "5" << false;
+        QTest::newRow("one above the stock") << "6" << true;
+    }
+    void stockQuestion() {
+        QFETCH(QString, more);
+        QFETCH(bool, asked);
+        ui.addLine(QStringLiteral("Laptop"), QStringLiteral("4"));
+        tp->clear();
+        tp->defaultAnswer = MsgAnswer::No;
+        ui.addLine(QStringLiteral("Laptop"), more);
+        QCOMPARE(tp->texts().contains(kAboveStock), asked);
+        QCOMPARE(ui.cell(1, QuoteCol::Quantity), asked ? QStringLiteral("4") : QString::number(4 + more.toInt()));
+        if (asked) QVERIFY(ui.w<QLineEdit>("Amounttxt")->hasFocus());
+    }
+
+    void refusedLines_data() {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no product") << "" << "1" << kPickProduct;
+        QTest::newRow("a name of nothing") << "Nothing" << "1" << kPickProduct;
+        QTest::newRow("no quantity") << "Mouse" << "0" << kGiveQuantity;
+        QTest::newRow("an empty quantity") << "Mouse" << "." << kGiveQuantity;
+    }
+    void refusedLines() {
+        QFETCH(QString, product);
+        QFETCH(QString, quantity);
+        QFETCH(QString, message);
+        if (!product.isEmpty()) ui.typeInList("Producttxt", product);
+        ui.type("Amounttxt", quantity);
+        ui.press("AddBut");
+        QCOMPARE(tp->texts(), QStringList{message});
+        QCOMPARE(ui.lineCount(), 0);
+        // Half a unit is a line.
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        ui.type("Amounttxt", QStringLiteral("0.5"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
+    }
+
+    void replacingNeverMerges() {
+        ui.addLine(QStringLiteral("Laptop"));
+        ui.addLine(QStringLiteral("Mouse"));
+        ui.clickRow(1);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop"));
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE(ui.cell(1, QuoteCol::Product), QStringLiteral("Mouse"));
+        QCOMPARE(ui.cell(2, QuoteCol::Product), QStringLiteral("Mouse"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("400.00"));
+        // Picking a line takes quantity and price from it, the discount from the product.
+        ui.clickRow(2);
+        ui.type("Amounttxt", QStringLiteral("2"));
+        ui.type("Pricetxt", QStringLiteral("150"));
+        ui.type("Rtxt", QStringLiteral("5"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(2, QuoteCol::Total), QStringLiteral("285.00"));
+        ui.clickRow(2);
+        QCOMPARE((QStringList{ui.text("Amounttxt"), ui.text("Pricetxt"), ui.text("Rtxt")}),
+                 (QStringList{"2", "150.00", "0"}));
+    }
+
+    void removingLines() {
+        ui.addLine(QStringLiteral("Laptop"));
+        ui.addLine(QStringLiteral("Mouse"));
+        ui.addLine(QStringLiteral("Short code"));
+        ui.clickRow(2);
+        ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE((QStringList{ui.cell(1, 0), ui.cell(1, QuoteCol::Product), ui.cell(2, 0), ui.cell(2, QuoteCol::Product)}),
+                 (QStringList{"1", "Laptop", "2", "Short code"}));
+        // The stripes go on from where the three lines left them: cream, white.
+        QCOMPARE((QList<QColor>{ui.colour(1), ui.colour(2)}), (QList<QColor>{kCream, kWhite}));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("100.00"));
+        ui.press("ClearBut");
+        ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(!ui.w<QWidget>("Frame1")->isEnabled());
+        QVERIFY(!ui.w<QWidget>("SaveBut")->isEnabled());
+        QVERIFY(ui.w<QWidget>("ownerButton7")->isHidden());
+        for (const char* zero : {"Totallbl", "TotalPricelbl", "Rebatetxt", "Tributetxt", "TotalBuyinglbl"})
+            QVERIFY2(ui.text(zero) == u"0", zero);
+    }
+
+    void manyLinesScrollAndTheLocationPanel() {
+        for (int i = 1; i <= 12; ++i) {
+            addQuoteItem({QStringLiteral("Part %1").arg(i, 2, 10, QChar(u'0')), laptops, QVariant(), 1, 1, 100});
+        }
+        ui.close();
+        ui.open();
+        ui.grid()->setFixedHeight(ui.grid()->verticalHeader()->defaultSectionSize() * 6);
+        for (int i = 1; i <= 12; ++i) ui.addLine(QStringLiteral("Part %1").arg(i, 2, 10, QChar(u'0')));
+        QCOMPARE(ui.lineCount(), 12);
+        // From the eleventh line on, the new line is brought to the top as far as the grid scrolls.
+        QVERIFY(ui.grid()->rowAt(0) > 0);
+        QVERIFY(ui.grid()->viewport()->rect().intersects(ui.grid()->visualRect(ui.grid()->model()->index(11, 0))));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("12.00"));
+        ui.close();
+        ui.open();
+        ui.addLine(QStringLiteral("Laptop"));
+        ui.addLine(QStringLiteral("Mouse"));
+        db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {mouse});
+        QVERIFY(!ui.w<QWidget>("ownerButton7")->isHidden());
+        ui.press("ownerButton7");
+        QVERIFY(!ui.w<QWidget>("picLocate")->isHidden());
+        QCOMPARE(ui.items("cboProduct"), (QStringList{kNone, "Laptop"}));
+        QCOMPARE(ui.text("txtLocate"), QString());
+        ui.w<QComboBox>("cboProduct")->setCurrentIndex(1);
+        QCOMPARE(ui.text("txtLocate"), QStringLiteral("Shelf 2"));
+        ui.press("ownerButton6");
+        QVERIFY(ui.w<QWidget>("picLocate")->isHidden());
+    }
+
+    // ---- totals, payment term, balance ----
+
+    void totalsChain_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<bool>("rebatePercent");
+        QTest::addColumn<QString>("addition");
+        QTest::addColumn<bool>("additionPercent");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("both percent") << "1000" << "10" << true << "15" << true << "1,035.00";
+        QTest::newRow("both amounts") << "1000" << "10" << false << "15" << false << "1,005.00";
+        QTest::newRow("percent off, amount on") << "1000" << "10" << true << "15" << false << "915.00";
+        QTest::newRow("amount off, percent on") << "1000" << "10" << false << "15" << true << "1,138.50";
+        QTest::newRow("rounded at each step") << "100" << "33.333" << true << "10" << true << "73.34";
+        QTest::newRow("more off than the gross") << "50" << "80" << false << "0" << false << "-30.00";
+    }
+    void totalsChain() {
+        QFETCH(QString, price);
+        QFETCH(QString, rebate);
+        QFETCH(bool, rebatePercent);
+        QFETCH(QString, addition);
+        QFETCH(bool, additionPercent);
+        QFETCH(QString, net);
+        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
+        ui.type("Pricetxt", price);
+        ui.press("AddBut");
+        if (rebatePercent) ui.tick("RebateChk");
+        ui.type("Rebatetxt", rebate);
+        if (price == u"100") QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("66.67"));
+        if (additionPercent) ui.tick("TributeChk");
+        ui.type("Tributetxt", addition);
+        QCOMPARE(ui.text("TotalPricelbl"), net);
+        QCOMPARE(ui.text("Digitlbl"), net);
+        // A user without the administrator flag typed them: no right restricts it.
+        QVERIFY(!IsAdmin(session().CurrentStaffId));
+    }
+
+    void zeroesAndTicks() {
+        ui.addLine(QStringLiteral("Mouse"));
+        ui.type("Rebatetxt", QStringLiteral("5"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("195.00"));
+        ui.tick("RebateChk");
+        QCOMPARE(ui.text("Rebatetxt"), QStringLiteral("0"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("200.00"));
+        ui.type("Tributetxt", QString());
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("0"));
+        // A gross of nothing nets "0", whatever the boxes hold.
+        ui.clickRow(1);
+        ui.type("Pricetxt", QStringLiteral("0"));
+        ui.press("AddBut");
+        ui.type("Tributetxt", QStringLiteral("7"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("0"));
+        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("0.00"));
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("7"));
+    }
+
+    void paymentTermMovesTheHiddenPaidAmount() {
+        ui.addLine(QStringLiteral("Mouse"));
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("200.00"));
+        QCOMPARE(ui.text("Remtxt"), QStringLiteral("0.00"));
+        ui.w<QComboBox>("Paymenttxt")->setCurrentIndex(1);
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("0"));
+        QCOMPARE(ui.text("Remtxt"), QStringLiteral("-200.00"));
+        ui.w<QComboBox>("Paymenttxt")->setCurrentIndex(0);
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("200.00"));
+        QCOMPARE(ui.text("Remtxt"), QStringLiteral("0.00"));
+    }
+
+    void customerBalance() {
+        const qint64 owes = addCustomer(QStringLiteral("Hadi"), true, 2, 100);
+        insertRow(QStringLiteral("INSERT INTO Sell_Computer (InvNo, CustomerId, Pure_Amount) VALUES ('0000001', ?, 250)"), {owes});
+        insertRow(QStringLiteral("INSERT INTO Receipt (CustKind, CustID, Amount) VALUES (1, ?, 200)"), {owes});
+        storeQuotation(QStringLiteral("0000001"), owes, {{mouse, 1, 500, 0}}, 500);
+        ui.close();
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Hadi"));
+        QCOMPARE(ui.form->customerId(), owes);
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("-150.00"));
+        // A text that names nobody changes neither the customer nor the balance.
+        ui.typeInList("CustNametxt", QStringLiteral("Hadi X"));
+        QCOMPARE(ui.form->customerId(), owes);
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("-150.00"));
+        ui.typeInList("CustNametxt", QStringLiteral("Nour"));
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("0.00"));
+        // A balance that cannot be read shows 0.00 and says why.
+        ui.typeInList("CustNametxt", QStringLiteral("Hadi"));
+        db().exec(QStringLiteral("ALTER TABLE Receipt RENAME TO Receipt_away"));
+        tp->clear();
+        ui.typeInList("CustNametxt", QStringLiteral("Sami"));
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("0.00"));
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        db().exec(QStringLiteral("ALTER TABLE Receipt_away RENAME TO Receipt"));
+    }
+};
+
+QTEST_MAIN(TestQuotationForm)
+#include "test_quotation_form.moc"
