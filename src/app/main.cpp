@@ -22,6 +22,7 @@
 #include "parties/InsuranceFrm.h"
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
+#include "analysis/AnalysisForms.h"
 #include "settings/SettingsForms.h"
 #include "mainwindow/MainFrm.h"
 
@@ -79,6 +80,7 @@ void wireModules() {
     tirvex::registerPurchaseForms();
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
+    tirvex::registerAnalysisForms();
     tirvex::registerSettingsForms();
 }
 
