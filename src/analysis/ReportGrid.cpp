@@ -35,13 +35,12 @@ QString ReportGridModel::cell(int row, int column) const {
 
 void ReportGridModel::sortByColumn(int column) {
     if (!filled_ || order_.size() < 2) return;
-    // The keys are formed once, not at every comparison; equal texts keep the order shown.
+    // Folded once, the keys compare ordinally: the order of a comparison that ignores case.
     std::vector<QString> keys(order_.size());
-    for (size_t pos = 0; pos < order_.size(); ++pos) keys[pos] = text_(order_[pos], column);
+    for (size_t pos = 0; pos < order_.size(); ++pos) keys[pos] = text_(order_[pos], column).toCaseFolded();
     std::vector<size_t> positions(order_.size());
     std::iota(positions.begin(), positions.end(), size_t(0));
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](size_t a, size_t b) { return keys[a].compare(keys[b], Qt::CaseInsensitive) < 0; });
+    std::stable_sort(positions.begin(), positions.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
     std::vector<size_t> order(order_.size());
     for (size_t pos = 0; pos < positions.size(); ++pos) order[pos] = order_[positions[pos]];
     beginResetModel();

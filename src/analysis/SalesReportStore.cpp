@@ -16,6 +16,16 @@ std::optional<double> number(const Query& q, int column) {
 
 }  // namespace
 
+QString SoldLinesSql(const SoldItemsFilter& f) {
+    QString sql = QStringLiteral(
+        "SELECT s.id, s.InvNo, s.DateofSale, c.Component_id, c.Amount, c.TotalSum, p.Product, p.BarCode "
+        "FROM Sell_Computer s JOIN Components c ON c.SellComputer_id = s.id JOIN Products p ON p.id = c.Component_id "
+        "WHERE s.DateofSaleNo BETWEEN ? AND ?");
+    if (f.employeeId) sql += QStringLiteral(" AND s.Employee_Name = ?");
+    if (f.groupId) sql += QStringLiteral(" AND p.Group_id = ?");
+    return sql + QStringLiteral(" ORDER BY s.DateofSaleNo, s.id, c.rowid");
+}
+
 SoldLines ReadSoldLines(Database& db, const SoldItemsFilter& f) {
     const DayRange period = PeriodOf(f.from, f.to);
     SoldLines found;
@@ -30,14 +40,7 @@ SoldLines ReadSoldLines(Database& db, const SoldItemsFilter& f) {
     }
     if (!found.anyInvoice) return found;
 
-    QString sql = QStringLiteral(
-        "SELECT s.id, s.InvNo, s.DateofSale, c.Component_id, c.Amount, c.TotalSum, p.Product, p.BarCode "
-        "FROM Sell_Computer s JOIN Components c ON c.SellComputer_id = s.id JOIN Products p ON p.id = c.Component_id "
-        "WHERE s.DateofSaleNo BETWEEN ? AND ?");
-    if (f.employeeId) sql += QStringLiteral(" AND s.Employee_Name = ?");
-    if (f.groupId) sql += QStringLiteral(" AND p.Group_id = ?");
-    sql += QStringLiteral(" ORDER BY s.DateofSaleNo, s.id, c.rowid");
-    Query q = db.query(sql);
+    Query q = db.query(SoldLinesSql(f));
     int k = 1;
     q.bind(k++, period.from);
     q.bind(k++, period.to);

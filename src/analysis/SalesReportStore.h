@@ -41,6 +41,8 @@ struct SoldLines {
     std::vector<SoldLine> lines;
 };
 SoldLines ReadSoldLines(Database& db, const SoldItemsFilter& filter);
+// The statement of the lines' read: the period's two days, then the employee and the group when set.
+QString SoldLinesSql(const SoldItemsFilter& filter);
 
 // The group filter's entries: every group by name except one named exactly "Other".
 std::vector<std::pair<qint64, QString>> ReportGroups(Database& db);
