@@ -324,9 +324,10 @@ CREATE TABLE Sell_Computer (
 -- The party indexes carry the summed amount: a balance reads the index alone; a customer's sales of a
 -- period (the sales lists) are one range of it.
 CREATE INDEX ix_Sell_Computer_CustomerId ON Sell_Computer (CustomerId, DateofSaleNo, Pure_Amount);
--- Period sums (key figures, analyses) read the date index alone; a user's sales of a period
--- (commissions, the lists' user filter) are one range of the user index.
-CREATE INDEX ix_Sell_Computer_DateofSaleNo ON Sell_Computer (DateofSaleNo, Pure_Amount);
+-- Period sums (key figures, analyses, the monthly review's sales and buying totals) read the date
+-- index alone; a user's sales of a period (commissions, the lists' user filter) are one range of
+-- the user index.
+CREATE INDEX ix_Sell_Computer_DateofSaleNo ON Sell_Computer (DateofSaleNo, Pure_Amount, Rem_Amount, Buying_Price);
 CREATE INDEX ix_Sell_Computer_Employee_Name ON Sell_Computer (Employee_Name, DateofSaleNo);
 CREATE INDEX ix_Sell_Computer_InvNo ON Sell_Computer (InvNo);
 -- Unpaid credit invoices by sale date: the invoices falling due in a period.
@@ -344,7 +345,8 @@ CREATE TABLE Components (
     ServicePro INTEGER,
     addvaluetax REAL
 );
-CREATE INDEX ix_Components_SellComputer_id ON Components (SellComputer_id);
+-- An invoice's lines as the sold items list reads them, from the index alone.
+CREATE INDEX ix_Components_SellComputer_id ON Components (SellComputer_id, Component_id, Amount, TotalSum);
 CREATE INDEX ix_Components_Component_id ON Components (Component_id);
 
 -- Sales invoice number register.

@@ -23,6 +23,7 @@
 #include "parties/InsuranceFrm.h"
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
+#include "analysis/AnalysisForms.h"
 #include "settings/SettingsForms.h"
 #include "labels/LabelForms.h"
 #include "mainwindow/MainFrm.h"
@@ -82,6 +83,7 @@ void wireModules() {
     tirvex::registerQuotationForms();
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
+    tirvex::registerAnalysisForms();
     tirvex::registerSettingsForms();
     tirvex::registerLabelForms();
 }

@@ -65,7 +65,7 @@ QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation,
     return headers_[section];
 }
 
-void ShapeListGrid(QTableView* grid, DocumentListModel* model, const QList<int>& widthsTwips) {
+void ShapeListGrid(QTableView* grid, QAbstractItemModel* model, const QList<int>& widthsTwips) {
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -65,7 +65,7 @@ private:
 
 // Shapes a list's grid: the model, the column widths (twips), no editing, whole rows selected,
 // no row header, every cell left and top aligned.
-void ShapeListGrid(QTableView* grid, DocumentListModel* model, const QList<int>& widthsTwips);
+void ShapeListGrid(QTableView* grid, QAbstractItemModel* model, const QList<int>& widthsTwips);
 // A width of 0 hides the column (it is still filled, exported and summed).
 void SetListColumnWidth(QTableView* grid, int column, int widthTwips);
 
