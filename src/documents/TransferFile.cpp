@@ -103,6 +103,9 @@ TransferKind makePurchaseKind() {
     k.costColumn = QStringLiteral("Cost");
     k.registerTable = QStringLiteral("PInvNo");
     k.serialDocumentColumn = QStringLiteral("Comp_in_id");
+    // The stored header keeps the VAT in CheckNo and the credit days in CheckDueNo; the file
+    // carries the cheque number and its due day there, which the receiving shop reads as a cheque.
+    k.headerFromCaller = {QStringLiteral("CheckNo"), QStringLiteral("CheckDueNo")};
     return k;
 }
 
@@ -168,7 +171,8 @@ struct TravellingDocument {
     std::vector<TransferSerialRow> serials;
 };
 
-TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, qint64 documentId) {
+TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, qint64 documentId,
+                                      const QVariantMap& callerValues) {
     TravellingDocument doc;
     {
         Query q = main.query(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?")
@@ -177,8 +181,9 @@ TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, 
         if (!q.next())
             throw TransferError{QStringLiteral("المستند المطلوب تصديره (%1) غير موجود، احفظه ثم أعد التصدير").arg(kind.documentName)};
         for (int i = 0; i < q.columnCount(); ++i) {
-            doc.header.push_back(q.value(i));
-            if (kind.header[size_t(i)].name == QLatin1String("InvNo")) doc.number = q.toText(i);
+            const QString& name = kind.header[size_t(i)].name;
+            doc.header.push_back(kind.headerFromCaller.contains(name) ? callerValues.value(name) : q.value(i));
+            if (name == QLatin1String("InvNo")) doc.number = q.toText(i);
         }
     }
     if (!kind.partyIdColumn.isEmpty()) {
@@ -562,10 +567,10 @@ QString TransferFileKey() {
     return key.isEmpty() ? databaseKey().value_or(QString()) : key;
 }
 
-TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) {
+TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId, const QVariantMap& callerValues) {
     if (refuseNonAdmin()) return TransferOutcome::NotAllowed;
     try {
-        const TravellingDocument doc = readStoredDocument(db(), kind, documentId);
+        const TravellingDocument doc = readStoredDocument(db(), kind, documentId, callerValues);
         // Asked first: a cancelled dialog leaves the template and every file as they were.
         const QString target = Platform::instance().saveFileName(
             {QStringLiteral("Save File"), QString(), kind.fileName, QStringLiteral("(*.htm)")});
