@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <cmath>
@@ -32,7 +33,7 @@ using Type = TransferColumnType;
 // What an import reads at most: a transfer file carries one document.
 constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 constexpr int kMaxLines = 10000;
-constexpr int kMaxSerials = 100000;
+constexpr int kMaxSerials = 1000000;
 constexpr int kMaxTextLength = 4096;
 
 const QString kSavedText = QStringLiteral("تم حفظ البيانات");
@@ -642,17 +643,18 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
         // Each serial goes to one line of its product: the line of its own group number, or else
         // the first line of that name.
         result.serials.resize(result.lines.size());
+        // The lines of each name, looked up once per serial (a file carries many thousands).
+        QHash<QString, std::vector<int>> linesNamed;
+        for (size_t i = 0; i < result.lines.size(); ++i) linesNamed[result.lines[i].product.toCaseFolded()].push_back(int(i));
         for (const TransferSerialRow& s : file.serials) {
-            int target = -1;
-            for (size_t i = 0; i < result.lines.size(); ++i) {
-                if (result.lines[i].product.compare(s.component, Qt::CaseInsensitive) != 0) continue;
-                if (target < 0) target = int(i);
-                if (s.cmpIndex == int(i) + 1) {
-                    target = int(i);
+            const auto named = linesNamed.constFind(s.component.toCaseFolded());
+            if (named == linesNamed.constEnd()) continue;
+            int target = named->front();
+            for (int i : *named)
+                if (s.cmpIndex == i + 1) {
+                    target = i;
                     break;
                 }
-            }
-            if (target < 0) continue;
             result.serials[size_t(target)].push_back(
                 {target + 1, result.lines[size_t(target)].productId, s.component, s.serial});
         }
