@@ -597,12 +597,24 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId, 
             file->exportCopy(work, key);
         }
         removeSideFiles(templatePath);
+        // The compacted copy under the key both shops share travels as it is: written whole beside
+        // the chosen name and renamed. Under another key it is written again from the template.
+        const QString travelKey = transferKey();
+        const bool sameKey = travelKey == key;
+        if (sameKey) {
+            const QString partial = target + QStringLiteral(".partial");
+            QFile::remove(partial);
+            if (!QFile::copy(work, partial) ||
+                std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+                QFile::remove(partial);
+                throw TransferError{QStringLiteral("لا يمكن كتابة الملف %1، اختر مكاناً آخر ثم أعد التصدير").arg(target)};
+            }
+        }
         if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(templatePath).constData()) != 0) {
             QFile::remove(work);
             throw TransferError{QStringLiteral("لا يمكن استبدال قالب ملف النقل، أغلق البرامج التي تستخدمه ثم أعد المحاولة")};
         }
-        // Written whole beside the chosen name and renamed, under the key both shops share.
-        openTemplate()->exportCopy(target, transferKey());
+        if (!sameKey) openTemplate()->exportCopy(target, travelKey);
     } catch (const TransferError& e) {
         qCWarning(lcTransfer) << "export failed:" << e.text;
         showError(e.text);
