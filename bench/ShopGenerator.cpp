@@ -113,14 +113,19 @@ void generateShop(Database& db, const ShopSize& size) {
     {
         Query head = db.query(QStringLiteral(
             "INSERT INTO Comp_in (InvNo, Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, "
-            "PayKind, TotalSum, Employee_ID) VALUES (?, ?, 0, ?, ?, '10:00:00', 1, 0, ?, 1)"));
+            "PayKind, CheckNo, CheckDueNo, TotalSum, Employee_ID) VALUES (?, ?, 0, ?, ?, '10:00:00', ?, ?, NULL, ?, ?, 1)"));
         Query line = db.query(QStringLiteral("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, "
                                              "TotalSum) VALUES (?, ?, ?, ?, 0, ?)"));
         Query reg = db.query(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?, ?)"));
         for (int i = 0; i < size.purchases; ++i) {
             const QDate d = first.addDays(qint64(i) * days / size.purchases);
             const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0'));
-            head.bindAll({number, pick(1, size.suppliers), d.toString(Qt::ISODate), dateNo(d), money(100, 50000)}).exec();
+            // Drawn only when asked for, so the shops of the other benchmarks stay as they were.
+            const bool unpaid = size.unpaidPurchasePercent > 0 && pick(1, 100) <= size.unpaidPurchasePercent;
+            const QVariant days = unpaid ? QVariant(pick(30, 360)) : QVariant();
+            head.bindAll({number, pick(1, size.suppliers), d.toString(Qt::ISODate), dateNo(d), unpaid ? 0 : 1, unpaid ? 1 : 0,
+                          days, money(100, 50000)})
+                .exec();
             const qint64 id = db.lastInsertId();
             for (int k = 0; k < size.linesPerPurchase; ++k) {
                 const int qty = pick(1, 20);

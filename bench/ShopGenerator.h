@@ -47,6 +47,9 @@ struct ShopSize {
     // Of the credit invoices, the share in percent left unpaid, with a credit period of 30 to 360 days.
     int unpaidCreditPercent = 0;
     int salesReturns = 0;
+    // Of the purchases, the share in percent bought on credit and left unpaid, with a payment
+    // period of 30 to 360 days.
+    int unpaidPurchasePercent = 0;
     // Branch stores with stock rows (SProducts) for every product in two of them, and serial rows
     // of received units spread over the purchases; none unless a benchmark asks for them.
     int stores = 0;

@@ -79,7 +79,7 @@ BENCHMARK(BM_GroupsWindowLoad)->Unit(benchmark::kMillisecond);
 // The averages of a purchase of 30 lines over the whole purchase history.
 void BM_BuyingPriceAverages(benchmark::State& state) {
     shop();
-    std::vector<PurchaseLine> lines;
+    std::vector<BuyingPriceLine> lines;
     for (int i = 0; i < 30; ++i) lines.push_back({1 + i * 997, QStringLiteral("p"), QStringLiteral("10")});
     for (auto _ : state) benchmark::DoNotOptimize(buyingPriceRows(db(), lines));
 }

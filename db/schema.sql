@@ -423,10 +423,12 @@ CREATE TABLE Comp_in (
     Employee_ID INTEGER,
     ChequeId INTEGER -- OutcomeCheck.id of the purchase's own cheque row; NULL without one
 );
-CREATE INDEX ix_Comp_in_Company_id ON Comp_in (Company_id, TotalSum);
+CREATE INDEX ix_Comp_in_Company_id ON Comp_in (Company_id, DateNo_of_Purchase, TotalSum);
 CREATE INDEX ix_Comp_in_DateNo_of_Purchase ON Comp_in (DateNo_of_Purchase);
 CREATE INDEX ix_Comp_in_InvNo ON Comp_in (InvNo);
 CREATE INDEX ix_Comp_in_Employee_ID ON Comp_in (Employee_ID);
+-- The unpaid purchases with a payment period, by date: the purchase inquiry's invoices due.
+CREATE INDEX ix_Comp_in_Due ON Comp_in (DateNo_of_Purchase) WHERE Payed = 0 AND CheckDueNo > 0;
 
 -- Purchase lines.
 CREATE TABLE Comp_in_data (

@@ -5,12 +5,12 @@
 
 namespace tirvex {
 
-std::vector<BuyingPriceRow> buyingPriceRows(Database& db, const std::vector<PurchaseLine>& lines) {
+std::vector<BuyingPriceRow> buyingPriceRows(Database& db, const std::vector<BuyingPriceLine>& lines) {
     std::vector<BuyingPriceRow> rows;
     rows.reserve(lines.size());
     Query history = db.query(
         QStringLiteral("SELECT SUM(Amount), SUM(TotalSum), COUNT(*) FROM Comp_in_data WHERE Component_id = ?"));
-    for (const PurchaseLine& line : lines) {
+    for (const BuyingPriceLine& line : lines) {
         BuyingPriceRow row{line.productId, line.product, line.priceText, line.priceText};
         history.bind(1, line.productId);
         if (history.next() && history.toInt(2) > 0) {

@@ -9,7 +9,7 @@ class Database;
 
 // One line of a purchase invoice as its form shows it. The purchase form fills these from its line
 // grid (product id, product name and the unit price text as typed) when it opens the window.
-struct PurchaseLine {
+struct BuyingPriceLine {
     qint64 productId = 0;
     QString product;
     QString priceText;
@@ -28,7 +28,7 @@ enum class BuyingPriceColumn { Current, Average };
 // The average over every saved purchase line of the product, of every invoice and store:
 // sum of the line totals over the sum of the quantities. A product without a saved line, or whose
 // lines add up to no quantity, keeps the invoice's price text.
-std::vector<BuyingPriceRow> buyingPriceRows(Database& db, const std::vector<PurchaseLine>& lines);
+std::vector<BuyingPriceRow> buyingPriceRows(Database& db, const std::vector<BuyingPriceLine>& lines);
 
 // Writes the chosen column into Products.Buying_Value, row by row in one transaction; a later row of
 // the same product wins.

@@ -48,7 +48,7 @@ UpdateBPriceFrm::UpdateBPriceFrm() {
     connect(ownerButton2, &OwnerButton::Click, this, &UpdateBPriceFrm::ownerButton2_Click);
 }
 
-void UpdateBPriceFrm::showFor(const std::vector<PurchaseLine>& lines) {
+void UpdateBPriceFrm::showFor(const std::vector<BuyingPriceLine>& lines) {
     // An open window is built again for these lines.
     forms().unload<UpdateBPriceFrm>();
     pending_ = lines;
@@ -73,7 +73,7 @@ void UpdateBPriceFrm::FGOrder() {
 
 void UpdateBPriceFrm::Form_Load() {
     FGOrder();
-    std::vector<PurchaseLine> lines;
+    std::vector<BuyingPriceLine> lines;
     lines.swap(pending_);
     runGuarded(kDefaultTitle, [&] {
         rows_ = buyingPriceRows(db(), lines);

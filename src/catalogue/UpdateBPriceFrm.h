@@ -22,7 +22,7 @@ public:
     void Form_Load() override;
 
     // The purchase form's opener: hands over its lines and shows the window modal.
-    static void showFor(const std::vector<PurchaseLine>& lines);
+    static void showFor(const std::vector<BuyingPriceLine>& lines);
 
     void FGOrder();
     void ownerButton1_Click();   // write the averages
@@ -38,7 +38,7 @@ public:
 private:
     void write(BuyingPriceColumn column);
 
-    static inline std::vector<PurchaseLine> pending_;  // the lines of the next opening
+    static inline std::vector<BuyingPriceLine> pending_;  // the lines of the next opening
     std::vector<BuyingPriceRow> rows_;
 };
 

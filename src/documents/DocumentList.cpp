@@ -52,6 +52,8 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return cell(index.row(), index.column());
     case Qt::BackgroundRole:
         if (!filled_) return QVariant();
+        if (uncolouredWhenEmpty_.contains(index.column()) && cell(index.row(), index.column()).isEmpty())
+            return QVariant();
         // The rows alternate over the rows listed, the first one white.
         return index.row() % 2 == 0 ? kListRowWhite : kListRowBand;
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);

@@ -51,6 +51,8 @@ public:
     qint64 rowId(int row) const;
     QString cell(int row, int column) const;
     const QStringList& headers() const { return headers_; }
+    // Columns whose empty cells keep no band colour (a payment term the list cannot name).
+    void setUncolouredWhenEmpty(QList<int> columns) { uncolouredWhenEmpty_ = std::move(columns); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -61,6 +63,7 @@ private:
     QStringList headers_;
     ListedRows rows_;
     bool filled_ = false;
+    QList<int> uncolouredWhenEmpty_;
 };
 
 // Shapes a list's grid: the model, the column widths (twips), no editing, whole rows selected,

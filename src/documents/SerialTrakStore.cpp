@@ -51,21 +51,26 @@ std::optional<TracedDocument> SerialTrakStore::repairCard(const QString& serial)
     return doc;
 }
 
-std::optional<SerialTrace> SerialTrakStore::trace(const QString& typed) {
-    const QString serial = typed.trimmed();
-    // An empty box would match every unit whose serial was never typed.
+std::optional<SerialRegisterRow> SerialTrakStore::firstRegisterRow(const QString& serial) {
     if (serial.isEmpty()) return std::nullopt;
     Query q = db_.query(QStringLiteral(
         "SELECT product_id, COALESCE(Comp_in_id, 0), COALESCE(Sell_id, 0) FROM Serial_Table WHERE serial = ?1 "
         "ORDER BY id LIMIT 1"));
     q.bindAll({serial});
     if (!q.next()) return std::nullopt;
-    const qint64 product = q.toInt(0), compin = q.toInt(1), sell = q.toInt(2);
+    return SerialRegisterRow{q.toInt(0), q.toInt(1), q.toInt(2)};
+}
+
+std::optional<SerialTrace> SerialTrakStore::trace(const QString& typed) {
+    // Blanks around the typed serial are left out; an empty box traces nothing.
+    const std::optional<SerialRegisterRow> unit = firstRegisterRow(typed.trimmed());
+    if (!unit) return std::nullopt;
+    const QString serial = typed.trimmed();
 
     SerialTrace trace;
-    trace.product = nameOf(QStringLiteral("SELECT Product FROM Products WHERE id = ?1"), product);
-    trace.purchase = purchase(compin);
-    trace.sale = sale(sell);
+    trace.product = nameOf(QStringLiteral("SELECT Product FROM Products WHERE id = ?1"), unit->productId);
+    trace.purchase = purchase(unit->purchaseId);
+    trace.sale = sale(unit->saleId);
     trace.repairCard = repairCard(serial);
     return trace;
 }

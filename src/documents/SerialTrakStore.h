@@ -24,6 +24,13 @@ struct SerialTrace {
     std::optional<TracedDocument> repairCard;
 };
 
+// The register row a serial's look-up finds: the lowest id of that serial.
+struct SerialRegisterRow {
+    qint64 productId = 0;
+    qint64 purchaseId = 0;  // Comp_in_id; 0 for a unit no purchase recorded
+    qint64 saleId = 0;      // Sell_id; 0 when none
+};
+
 // The reads of the serial tracking; it writes nothing.
 class SerialTrakStore {
 public:
@@ -32,6 +39,10 @@ public:
     // Traces the typed serial (blanks around it ignored). No register row (or nothing typed): no trace.
     // The first register row and the first repair card, by their order of entry, are the ones shown.
     std::optional<SerialTrace> trace(const QString& typed);
+
+    // The register row of exactly this serial (compared as the register compares it); none for an
+    // empty text, which would match every unit whose serial was never typed, or an unknown serial.
+    std::optional<SerialRegisterRow> firstRegisterRow(const QString& serial);
 
     // A stored date "yyyy-MM-dd" as the tracking shows it, "yyyy/MM/dd".
     static QString shownDate(const QString& stored);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <cmath>
@@ -32,7 +33,7 @@ using Type = TransferColumnType;
 // What an import reads at most: a transfer file carries one document.
 constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 constexpr int kMaxLines = 10000;
-constexpr int kMaxSerials = 100000;
+constexpr int kMaxSerials = 1000000;
 constexpr int kMaxTextLength = 4096;
 
 const QString kSavedText = QStringLiteral("تم حفظ البيانات");
@@ -103,6 +104,9 @@ TransferKind makePurchaseKind() {
     k.costColumn = QStringLiteral("Cost");
     k.registerTable = QStringLiteral("PInvNo");
     k.serialDocumentColumn = QStringLiteral("Comp_in_id");
+    // The stored header keeps the VAT in CheckNo and the credit days in CheckDueNo; the file
+    // carries the cheque number and its due day there, which the receiving shop reads as a cheque.
+    k.headerFromCaller = {QStringLiteral("CheckNo"), QStringLiteral("CheckDueNo")};
     return k;
 }
 
@@ -168,7 +172,8 @@ struct TravellingDocument {
     std::vector<TransferSerialRow> serials;
 };
 
-TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, qint64 documentId) {
+TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, qint64 documentId,
+                                      const QVariantMap& callerValues) {
     TravellingDocument doc;
     {
         Query q = main.query(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?")
@@ -177,8 +182,9 @@ TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, 
         if (!q.next())
             throw TransferError{QStringLiteral("المستند المطلوب تصديره (%1) غير موجود، احفظه ثم أعد التصدير").arg(kind.documentName)};
         for (int i = 0; i < q.columnCount(); ++i) {
-            doc.header.push_back(q.value(i));
-            if (kind.header[size_t(i)].name == QLatin1String("InvNo")) doc.number = q.toText(i);
+            const QString& name = kind.header[size_t(i)].name;
+            doc.header.push_back(kind.headerFromCaller.contains(name) ? callerValues.value(name) : q.value(i));
+            if (name == QLatin1String("InvNo")) doc.number = q.toText(i);
         }
     }
     if (!kind.partyIdColumn.isEmpty()) {
@@ -562,10 +568,10 @@ QString TransferFileKey() {
     return key.isEmpty() ? databaseKey().value_or(QString()) : key;
 }
 
-TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) {
+TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId, const QVariantMap& callerValues) {
     if (refuseNonAdmin()) return TransferOutcome::NotAllowed;
     try {
-        const TravellingDocument doc = readStoredDocument(db(), kind, documentId);
+        const TravellingDocument doc = readStoredDocument(db(), kind, documentId, callerValues);
         // Asked first: a cancelled dialog leaves the template and every file as they were.
         const QString target = Platform::instance().saveFileName(
             {QStringLiteral("Save File"), QString(), kind.fileName, QStringLiteral("(*.htm)")});
@@ -591,12 +597,24 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId) 
             file->exportCopy(work, key);
         }
         removeSideFiles(templatePath);
+        // The compacted copy under the key both shops share travels as it is: written whole beside
+        // the chosen name and renamed. Under another key it is written again from the template.
+        const QString travelKey = transferKey();
+        const bool sameKey = travelKey == key;
+        if (sameKey) {
+            const QString partial = target + QStringLiteral(".partial");
+            QFile::remove(partial);
+            if (!QFile::copy(work, partial) ||
+                std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+                QFile::remove(partial);
+                throw TransferError{QStringLiteral("لا يمكن كتابة الملف %1، اختر مكاناً آخر ثم أعد التصدير").arg(target)};
+            }
+        }
         if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(templatePath).constData()) != 0) {
             QFile::remove(work);
             throw TransferError{QStringLiteral("لا يمكن استبدال قالب ملف النقل، أغلق البرامج التي تستخدمه ثم أعد المحاولة")};
         }
-        // Written whole beside the chosen name and renamed, under the key both shops share.
-        openTemplate()->exportCopy(target, transferKey());
+        if (!sameKey) openTemplate()->exportCopy(target, travelKey);
     } catch (const TransferError& e) {
         qCWarning(lcTransfer) << "export failed:" << e.text;
         showError(e.text);
@@ -637,17 +655,18 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
         // Each serial goes to one line of its product: the line of its own group number, or else
         // the first line of that name.
         result.serials.resize(result.lines.size());
+        // The lines of each name, looked up once per serial (a file carries many thousands).
+        QHash<QString, std::vector<int>> linesNamed;
+        for (size_t i = 0; i < result.lines.size(); ++i) linesNamed[result.lines[i].product.toCaseFolded()].push_back(int(i));
         for (const TransferSerialRow& s : file.serials) {
-            int target = -1;
-            for (size_t i = 0; i < result.lines.size(); ++i) {
-                if (result.lines[i].product.compare(s.component, Qt::CaseInsensitive) != 0) continue;
-                if (target < 0) target = int(i);
-                if (s.cmpIndex == int(i) + 1) {
-                    target = int(i);
+            const auto named = linesNamed.constFind(s.component.toCaseFolded());
+            if (named == linesNamed.constEnd()) continue;
+            int target = named->front();
+            for (int i : *named)
+                if (s.cmpIndex == i + 1) {
+                    target = i;
                     break;
                 }
-            }
-            if (target < 0) continue;
             result.serials[size_t(target)].push_back(
                 {target + 1, result.lines[size_t(target)].productId, s.component, s.serial});
         }

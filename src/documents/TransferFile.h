@@ -56,6 +56,10 @@ struct TransferKind {
     std::vector<TransferColumn> registerExtra;
 
     QString serialDocumentColumn;  // the Serial_Table column that names the document: "Sell_id"
+
+    // Header columns whose stored value means something else than the file's: the export writes
+    // the value its caller gives (the form's), or nothing, never the stored one.
+    QStringList headerFromCaller;
 };
 
 const TransferKind& SaleTransferKind();
@@ -109,7 +113,8 @@ QString TransferFileKey();
 // Export: an administrator chooses where the file goes ("Save File"), then the template is
 // emptied of every document, filled with the stored document `documentId`, compacted into a fresh
 // copy that replaces it, and that copy is written to the chosen place. Shows the messages itself.
-TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId);
+// `callerValues` gives the kind's headerFromCaller columns by name.
+TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId, const QVariantMap& callerValues = {});
 inline TransferOutcome ExportSaleTransferFile(qint64 sellId) { return ExportTransferFile(SaleTransferKind(), sellId); }
 
 // Import: an administrator chooses a file; every row is read and checked, the file must hold

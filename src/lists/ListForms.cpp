@@ -3,7 +3,9 @@
 #include "core/Forms.h"
 #include "lists/ListWindows.h"
 #include "lists/MainMenuFrm.h"
+#include "lists/PurchaseSearchFrm.h"
 #include "lists/SalesSearchFrm.h"
+#include "lists/ViewCompinFrm.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 
@@ -16,6 +18,13 @@ void registerListForms() {
         forms().unload<SalesSearchFrm>();
         forms().show<SalesSearchFrm>(ShowMode::Modal);
         forms().unload<SalesSearchFrm>();
+    });
+    registerFormOpener<ViewCompinFrm>(QStringLiteral("ViewCompinFrm"));
+    // The purchase form's finder, freshly loaded at every opening.
+    registerNamedCommand(kPurchaseSearchCommand, [](const QVariant&) {
+        forms().unload<PurchaseSearchFrm>();
+        forms().show<PurchaseSearchFrm>(ShowMode::Modal);
+        forms().unload<PurchaseSearchFrm>();
     });
 }
 

@@ -20,6 +20,11 @@ inline const QString kSalesFormCommand = QStringLiteral("SellComputerFrm");
 // The sales form's finder, opened by the form's search button.
 inline const QString kSalesSearchCommand = QStringLiteral("SalesSearchFrm");
 
+// The purchase form's command that opens a stored purchase by id, on the open form or a new one.
+inline const QString kPurchaseFormCommand = QStringLiteral("CompinFrm");
+// The purchase form's finder, opened by the form's search button.
+inline const QString kPurchaseSearchCommand = QStringLiteral("PurchaseSearchFrm");
+
 // The design of the list windows: Tahoma 8.25 on &H00E0E0E0.
 void PaintListWindow(QWidget* window);
 

@@ -24,6 +24,7 @@
 #include "catalogue/EntryList.h"
 #include "catalogue/Pro2Frm.h"
 #include "catalogue/ProductSearch.h"
+#include "catalogue/UpdateBPriceFrm.h"
 #include "controls/FormParts.h"
 #include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
@@ -48,6 +49,8 @@
 #include "purchases/PurchasePrint.h"
 #include "purchases/PurchaseStore.h"
 #include "purchases/PurchaseTotals.h"
+#include "purchases/PurchaseTransfer.h"
+#include "purchases/ReceivedLabels.h"
 
 Q_LOGGING_CATEGORY(lcPurchaseForm, "tirvex.purchases.form")
 
@@ -372,18 +375,23 @@ QWidget* CompinFrm::buildButtons() {
         col->addWidget(b);
     col->addStretch(1);
     for (QWidget* hidden : std::initializer_list<QWidget*>{NewBut2, ExprtDataBut, ImprtDataBut}) hidden->hide();
-    // The labels of the received goods and the buying-price update are not part of this form yet.
-    ownerButton12->setEnabled(false);
-    UpdatePriceBut->setEnabled(false);
 
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
     connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
     connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
     connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
     connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
+    connect(UpdatePriceBut, &OwnerButton::Click, this, [this] { guarded([&] { UpdatePriceBut_Click(); }); });
+    connect(ownerButton12, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton12_Click(); }); });
+    connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
+    connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
     connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
     connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kPurchaseSearchForm); }); });
-    const auto grey = [this] { ownerButton5->setEnabled(hasNamedCommand(kPurchaseSearchForm)); };
+    // The finder and the label printing belong to modules built later: greyed until they come.
+    const auto grey = [this] {
+        ownerButton5->setEnabled(hasNamedCommand(kPurchaseSearchForm));
+        ownerButton12->setEnabled(hasNamedCommand(kLabelPrintCommand));
+    };
     grey();
     connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
     return side;
@@ -1001,5 +1009,107 @@ void CompinFrm::DeleteBut_Click() {
 }
 
 void CompinFrm::PrintBut_Click() { PrintPurchase(openedCompinId_); }
+
+void CompinFrm::ExprtDataBut_Click() {
+    // Only a completed save enables it: the stored purchase is then the one on the form.
+    if (!ExprtDataBut->isEnabled() || !editingSaved_) return;
+    ExportPurchaseTransferFile(openedCompinId_, Numbertxt->text(), DTCheck->date());
+}
+
+void CompinFrm::ImprtDataBut_Click() {
+    if (!IsAdmin(session().CurrentStaffId)) {
+        refuse(kRefusedText);
+        return;
+    }
+    NewBut2_Click();
+    const PurchaseImportResult result = ImportPurchaseTransferFile();
+    if (result.outcome == TransferOutcome::UnknownProduct) {
+        NewBut_Click();
+        return;
+    }
+    if (result.outcome != TransferOutcome::Done || !result.purchase) return;
+    showImported(*result.purchase);
+}
+
+void CompinFrm::showImported(const PurchaseTransferImport& p) {
+    // A supplier the import added is not yet among the entries the reset filled.
+    if (p.supplierAdded || Companytxt->indexOfId(p.supplierId) < 0) {
+        std::vector<ListEntry> suppliers{{kPlaceholder, 0}};
+        for (ListEntry& e : PurchaseStore(db()).suppliers()) suppliers.push_back(std::move(e));
+        Companytxt->setEntries(std::move(suppliers));
+    }
+    Companytxt->selectEntry(std::max(0, Companytxt->indexOfId(p.supplierId)));
+    DTPurchase->setDate(p.date);
+    Paymenttxt->setCurrentIndex(p.payKind);
+    Paymenttxt_Click();
+    PayedChk->setChecked(p.payed);
+    Numbertxt->setText(p.chequeNumber);
+    Banktxt->setText(p.bank);
+    DTCheck->setDate(p.chequeDue);
+    DTPayed->setDate(p.payedDate);
+    totals_->setText(PurchaseTotals::Totallbl, p.total.toString());
+    FGOrder();
+    if (p.lines.empty()) return;
+
+    LineGridModel& lines = *FG->lines();
+    const int n = int(p.lines.size());
+    lines.setRows(n + 1);
+    QString colour = kWhiteRow;
+    Currency subtotal;
+    double shares = 0;
+    for (int r = 1; r <= n; ++r) {
+        const PurchaseTransferImport::Line& l = p.lines[std::size_t(r - 1)];
+        QStringList cells(PurchaseCol::Count, QString());
+        cells[PurchaseCol::No] = QString::number(r);
+        cells[PurchaseCol::Id] = QString::number(l.productId);
+        cells[PurchaseCol::Product] = l.product;
+        cells[PurchaseCol::Quantity] = LineMaths::plainText(l.quantity);
+        cells[PurchaseCol::Price] = FormatAmount(l.price);
+        cells[PurchaseCol::Cost] = FormatAmount(l.cost);
+        cells[PurchaseCol::Total] = FormatAmount(l.total);
+        cells[PurchaseCol::UnitCost] = l.quantity == 0 ? QString() : FormatAmount((l.total + l.cost) / l.quantity);
+        cells[PurchaseCol::Serial] = QString::number(r);
+        lines.setLine(r, cells);
+        lines.setColour(r, colour);
+        colour = nextRowColour(colour);
+        for (const TransferSerialRow& s : p.serials[std::size_t(r - 1)])
+            serials_->addRow(r, l.productId, s.component, s.serial);
+        subtotal += Currency::fromDouble(ParseAmount(cells[PurchaseCol::Total]));
+        shares = ParseAmount(FormatAmount(shares + ParseAmount(cells[PurchaseCol::Cost])));
+    }
+    serials_->setCmpIndexCounter(n);
+    // The file carries no VAT: what its total holds beyond the lines is the VAT the save stores.
+    const Currency total = Currency::fromDouble(ParseAmount(totals_->text(PurchaseTotals::Totallbl)));
+    totals_->setText(PurchaseTotals::Costtxt, FormatAmount(shares));
+    totals_->setStoredFigures(subtotal.toString(), LineMaths::plainText((total - subtotal).toDouble()));
+    setGridEnabled(true);
+    UpdatePriceBut->show();
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
+}
+
+void CompinFrm::ownerButton12_Click() {
+    if (!FG->isEnabled() || !FG->hasLines()) return;
+    std::vector<LabelLine> lines;
+    for (const QStringList& cells : FG->allLines())
+        lines.push_back({qint64(ParseAmount(cells.value(PurchaseCol::Id))), cells.value(PurchaseCol::Quantity)});
+    QString refusal;
+    const std::optional<std::vector<LabelJob>> jobs = ReceivedGoodsLabels(db(), lines, &refusal);
+    if (!jobs) {
+        refuse(refusal);
+        return;
+    }
+    session().AutoLabelPrint = true;
+    if (!jobs->empty()) runNamedCommand(kLabelPrintCommand, LabelJobsArgument(*jobs));
+}
+
+void CompinFrm::UpdatePriceBut_Click() {
+    std::vector<BuyingPriceLine> lines;
+    if (FG->hasLines())
+        for (const QStringList& cells : FG->allLines())
+            lines.push_back({qint64(ParseAmount(cells.value(PurchaseCol::Id))), cells.value(PurchaseCol::Product),
+                             cells.value(PurchaseCol::Price)});
+    UpdateBPriceFrm::showFor(lines);
+}
 
 }  // namespace tirvex

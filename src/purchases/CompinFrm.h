@@ -25,6 +25,7 @@ class LineGrid;
 class OwnerButton;
 class ProductChoice;
 class PurchaseTotals;
+struct PurchaseTransferImport;
 class WorkingSerials;
 
 // The purchase form: goods bought from a supplier into the sales hall or a branch store, a business
@@ -68,6 +69,13 @@ public:
     void SaveBut_Click();
     void DeleteBut_Click();
     void PrintBut_Click();
+    // The purchase transfer file: the stored purchase out, a file's purchase in as a new one.
+    void ExprtDataBut_Click();
+    void ImprtDataBut_Click();
+    // Labels of the received goods, one job a unit, handed to the label printing.
+    void ownerButton12_Click();
+    // The buying-price update over the grid's lines.
+    void UpdatePriceBut_Click();
     // The purchase as the save reads it: the boxes, the grid and the working serial list, once.
     PurchaseInvoice invoiceFromForm() const;
     // The lines of the stored purchase on the form, as opened or last saved (empty for a new one).
@@ -200,6 +208,7 @@ private:
     void loadAs(qint64 id, bool edit);
     void loadSaved(qint64 id);
     void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
+    void showImported(const PurchaseTransferImport& imported);
 
     ProductChoice* choice_;
     PurchaseTotals* totals_;

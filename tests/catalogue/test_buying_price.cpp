@@ -30,7 +30,7 @@ class TestBuyingPrice : public QObject {
     TestPlatform& shown() { return **platform; }
 
     // Opens the window as the purchase form does and works it while it is modal.
-    void openWith(const std::vector<PurchaseLine>& lines, const std::function<void(UpdateBPriceFrm*)>& work) {
+    void openWith(const std::vector<BuyingPriceLine>& lines, const std::function<void(UpdateBPriceFrm*)>& work) {
         bool ran = false;
         whenShown<UpdateBPriceFrm>([&](UpdateBPriceFrm* f) {
             ui.form = f;
@@ -62,7 +62,7 @@ private slots:
     }
 
     void gridAndBothButtons() {
-        const std::vector<PurchaseLine> lines{{mouse, QStringLiteral("ماوس"), "14"},
+        const std::vector<BuyingPriceLine> lines{{mouse, QStringLiteral("ماوس"), "14"},
                                               {cable, "Cable", "1,000.00"},
                                               {fresh, "Pad", "2.5"},
                                               {mouse, QStringLiteral("ماوس"), "15"}};

@@ -1,0 +1,212 @@
+#include "lists/ViewCompinFrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
+#include "core/Database.h"
+#include "core/Session.h"
+#include "core/Platform.h"
+#include "core/WindowRoutines.h"
+#include "documents/DocumentList.h"
+#include "documents/SerialTrakStore.h"
+#include "lists/ListWindows.h"
+#include "lists/PurchaseLists.h"
+#include "mainwindow/Commands.h"
+#include "reports/ListExport.h"
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kClientWidth = 12000;
+constexpr int kClientHeight = 7755;
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
+    auto* l = makeNamed<QLabel>(parent, name);
+    l->setText(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    place(l, kClientWidth, right, top, width, 330);
+    return l;
+}
+
+}  // namespace
+
+ViewCompinFrm::ViewCompinFrm() : model_(new DocumentListModel(PurchaseInquiryHeaders(), this)) {
+    setObjectName(QStringLiteral("ViewCompinFrm"));
+    setWindowTitle(QStringLiteral("استعلام عن المشتريات"));
+    setLayoutDirection(Qt::RightToLeft);
+    PaintListWindow(this);
+    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    model_->setUncolouredWhenEmpty({PurchaseInquiryCol::Pay});
+    build();
+
+    QWidget* order[] = {Option1, Option8, Companytxt, DTFrom, DTTo, ownerButton1, FG, BySerialtxt, SaveBut,
+                        ownerButton7, ownerButton2};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    applyFormRules(this, {.closeUnloads = true});
+    colourOnFocus(Companytxt);
+    colourOnFocus(BySerialtxt);
+
+    connect(ownerButton1, &OwnerButton::Click, this, &ViewCompinFrm::ownerButton1_Click);
+    connect(SaveBut, &OwnerButton::Click, this, &ViewCompinFrm::SaveBut_Click);
+    connect(ownerButton7, &OwnerButton::Click, this, &ViewCompinFrm::ownerButton7_Click);
+    connect(ownerButton2, &OwnerButton::Click, this, &ViewCompinFrm::ownerButton2_Click);
+    connect(FG, &QTableView::clicked, this, &ViewCompinFrm::FG_Click);
+}
+
+void ViewCompinFrm::build() {
+    Option1 = makeNamed<QRadioButton>(this, "Option1");
+    Option1->setText(QStringLiteral("بحث"));
+    place(Option1, kClientWidth, 240, 240, 1500, 330);
+    Option8 = makeNamed<QRadioButton>(this, "Option8");
+    Option8->setText(QStringLiteral("فواتير حان موعد سدادها"));
+    place(Option8, kClientWidth, 240, 720, 2600, 330);
+
+    Label7 = caption(this, "Label7", QStringLiteral("الشركة"), 3000, 240, 800);
+    Companytxt = makeNamed<QComboBox>(this, "Companytxt");
+    Companytxt->setMaxVisibleItems(20);
+    place(Companytxt, kClientWidth, 3850, 240, 3000, 330);
+    Label18 = caption(this, "Label18", QStringLiteral("من تاريخ"), 3000, 720, 800);
+    DTFrom = MakeListDatePicker(this, "DTFrom");
+    place(DTFrom, kClientWidth, 3850, 720, 1620, 330);
+    Label5 = caption(this, "Label5", QStringLiteral("إلى تاريخ"), 5600, 720, 800);
+    DTTo = MakeListDatePicker(this, "DTTo");
+    place(DTTo, kClientWidth, 6450, 720, 1620, 330);
+
+    ownerButton1 = captionButton(this, "ownerButton1", QString());
+    place(ownerButton1, kClientWidth, 8300, 360, 600, 600);
+    ShowButtonPicture(ownerButton1, ButtonPicture::Search, QStringLiteral("بحث"));
+    ownerButton3 = captionButton(this, "ownerButton3", QString());
+    place(ownerButton3, kClientWidth, 9000, 360, 600, 600);
+    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
+    ownerButton7 = captionButton(this, "ownerButton7", QString());
+    place(ownerButton7, kClientWidth, 9700, 360, 600, 600);
+    ShowButtonPicture(ownerButton7, ButtonPicture::Print, QStringLiteral("Print"));
+    ownerButton2 = captionButton(this, "ownerButton2", QString());
+    place(ownerButton2, kClientWidth, 11280, 360, 600, 600);
+    ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
+
+    FG = makeNamed<QTableView>(this, "FG");
+    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
+    ShapeListGrid(FG, model_, PurchaseInquiryWidths());
+    place(FG, kClientWidth, 120, 1260, kClientWidth - 240, 5400);
+
+    Label11 = caption(this, "Label11", QStringLiteral("اجمالي المشتريات :"), 120, 6780, 1800);
+    Totallbl = caption(this, "Totallbl", QStringLiteral("0.00"), 1950, 6780, 1800);
+    QFont bold = Totallbl->font();
+    bold.setBold(true);
+    Totallbl->setFont(bold);
+
+    Frame1 = makeNamed<QGroupBox>(this, "Frame1");
+    Frame1->setTitle(QStringLiteral("Serial no. tracing"));
+    place(Frame1, kClientWidth, 5400, 6660, 6480, 900);
+    BySerialtxt = makeNamed<QLineEdit>(Frame1, "BySerialtxt");
+    place(BySerialtxt, 6480, 120, 360, 4200, 360);
+    SaveBut = captionButton(Frame1, "SaveBut", QStringLiteral("Tracing"));
+    place(SaveBut, 6480, 4440, 300, 1800, 480);
+
+    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
+    ExportFrm->setAutoFillBackground(true);
+    place(ExportFrm, kClientWidth, 7800, 1080, 2220, 900);
+    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
+    place(ownerButton4, 2220, 120, 240, 930, 540);
+    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    reports::ListExportSource source;
+    source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::Inquiry);
+    new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
+}
+
+void ViewCompinFrm::Form_Load() {
+    RunListHandler([&] {
+        move(x(), 0);
+        CenterChild(this);
+        RemoveCloseMenu(this);
+        Option1->setChecked(true);
+        const QDate today = Platform::instance().today();
+        DTFrom->setDate(today);
+        DTTo->setDate(today);
+        FillChoiceCombo(Companytxt, PurchaseListStore(db()).suppliers());
+        FGOrder();
+    });
+}
+
+void ViewCompinFrm::FGOrder() {
+    ResetListGrid(FG, model_);
+    Totallbl->setText(QStringLiteral("0.00"));
+}
+
+PurchaseListFilter ViewCompinFrm::filter() const {
+    PurchaseListFilter f;
+    f.mode = Option8->isChecked() ? PurchaseListMode::Due : PurchaseListMode::Period;
+    if (Companytxt->currentIndex() > 0) f.supplierId = ChoiceId(Companytxt, Companytxt->currentIndex());
+    f.from = DTFrom->date();
+    f.to = DTTo->date();
+    return f;
+}
+
+void ViewCompinFrm::show(ListedRows rows, const Currency& total) {
+    FillListGrid(FG, model_, std::move(rows));
+    Totallbl->setText(total.toString());
+}
+
+void ViewCompinFrm::ownerButton1_Click() {
+    RunListHandler([&] {
+        const BusyCursor busy;
+        // A failing query leaves the grid and the total as they were.
+        PurchaseListStore::Found found = PurchaseListStore(db()).search(filter());
+        FGOrder();
+        if (!found.anyPurchase) return;
+        Currency total;
+        ListedRows rows = PurchaseInquiryRows(found.purchases, &total);
+        show(std::move(rows), total);
+    });
+}
+
+void ViewCompinFrm::SaveBut_Click() {
+    RunListHandler([&] {
+        // The text as typed: a blank the register's serial lacks finds nothing.
+        const std::optional<SerialRegisterRow> unit = SerialTrakStore(db()).firstRegisterRow(BySerialtxt->text());
+        if (!unit) {
+            FGOrder();
+            return;
+        }
+        std::optional<ListedPurchase> bought;
+        if (unit->purchaseId != 0) bought = PurchaseListStore(db()).purchase(unit->purchaseId);
+        FGOrder();
+        std::vector<ListedPurchase> purchases;
+        if (bought) purchases.push_back(std::move(*bought));
+        Currency total;
+        ListedRows rows = PurchaseInquiryRows(purchases, &total);
+        show(std::move(rows), total);
+    });
+}
+
+void ViewCompinFrm::ownerButton7_Click() {
+    if (!FG->isEnabled()) return;
+    PurQPrint print;
+    print.rows = model_->rows();
+    print.from = DTFrom->date();
+    print.to = DTTo->date();
+    print.total = Totallbl->text();
+    PrintPurQ(print);
+}
+
+void ViewCompinFrm::ownerButton2_Click() { forms().unload(this); }
+
+void ViewCompinFrm::FG_Click(const QModelIndex& index) {
+    const qint64 id = ClickedListId(FG, model_, index);
+    if (id == 0) return;
+    RunListHandler([&] { runNamedCommand(kPurchaseFormCommand, id); });
+}
+
+}  // namespace tirvex
