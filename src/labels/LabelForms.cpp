@@ -10,6 +10,7 @@
 #include "labels/Form1.h"
 #include "labels/frmPrint.h"
 #include "mainwindow/Commands.h"
+#include "purchases/ReceivedLabels.h"
 
 namespace tirvex {
 
@@ -22,12 +23,12 @@ void PrintLabelJobs(const QVariant& jobs) {
             Form1& designer = forms().form<Form1>();
             designer.hide();
             forms().show(&designer, ShowMode::Window);
-            designer.Text1->setText(job.value(QStringLiteral("barcode")).toString());
-            designer.Text9->setText(job.value(QStringLiteral("title")).toString());
-            const QString font = job.value(QStringLiteral("font")).toString();
+            designer.Text1->setText(job.value(QStringLiteral("Text1")).toString());
+            designer.Text9->setText(job.value(QStringLiteral("Text9")).toString());
+            const QString font = job.value(QStringLiteral("FontName")).toString();
             const int listed = designer.Combo2->findText(font);
             if (listed >= 0) designer.Combo2->setCurrentIndex(listed);
-            designer.Combo3->setCurrentText(job.value(QStringLiteral("size")).toString());
+            designer.Combo3->setCurrentText(job.value(QStringLiteral("FontSize")).toString());
             designer.Combo2_Click();
             // A font the system lacks gives way to an installed one that carries Arabic.
             if (listed < 0 && !font.isEmpty()) designer.BarcodeX1.fontName = font;
@@ -46,7 +47,7 @@ void registerLabelForms() {
         designer.openFor(barcode, name, price);
         forms().show(&designer, ShowMode::Modal);
     };
-    registerNamedCommand(kLabelPrintJobs, [](const QVariant& jobs) { PrintLabelJobs(jobs); });
+    registerNamedCommand(kLabelPrintCommand, [](const QVariant& jobs) { PrintLabelJobs(jobs); });
 }
 
 }  // namespace tirvex

@@ -5,9 +5,8 @@
 
 namespace tirvex {
 
-// The command by which other windows hand label jobs: a list of maps with "barcode", "title",
-// "font" and "size", one label each.
-inline const QString kLabelPrintJobs = QStringLiteral("LabelPrintJobs");
+// Other windows hand label jobs through the command kLabelPrintCommand, the jobs in the shape of
+// LabelJobsArgument (purchases/ReceivedLabels.h), one label each.
 
 // Prints each job by code through the sheet print window, as the purchase form asks.
 void PrintLabelJobs(const QVariant& jobs);

@@ -18,6 +18,7 @@
 #include "core/UserSettings.h"
 #include "labels/Form1.h"
 #include "labels/LabelForms.h"
+#include "purchases/ReceivedLabels.h"
 #include "labels/LabelSheet.h"
 #include "labels/frmPrint.h"
 #include "mainwindow/Commands.h"
@@ -350,13 +351,11 @@ private slots:
 
     // The purchase form hands its labels by name: one label a unit, each printed by code.
     void purchaseLabelJobs() {
-        QVERIFY(hasNamedCommand(kLabelPrintJobs));
+        QVERIFY(hasNamedCommand(kLabelPrintCommand));
         storeInches(2880, 1440);
         QSettings(kApp, QStringLiteral("Tirvex")).setValue(QStringLiteral("Page margins/Right"), QStringLiteral("6.5"));
-        QVariantList jobs;
-        jobs << QVariantMap{{"barcode", "PUR-1"}, {"title", "قلم 12.50"}, {"font", "Arabic Transparent"}, {"size", "10"}}
-             << QVariantMap{{"barcode", "PUR-2"}, {"title", "حبر 3.00"}, {"font", "Arabic Transparent"}, {"size", "10"}};
-        QVERIFY(runNamedCommand(kLabelPrintJobs, jobs));
+        const QVariant jobs = LabelJobsArgument({{"PUR-1", "قلم 12.50"}, {"PUR-2", "حبر 3.00"}});
+        QVERIFY(runNamedCommand(kLabelPrintCommand, jobs));
         QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->last().text));
         QCOMPARE(tp->printJobs.size(), 2);
         QVERIFY(!forms().loaded<Form1>() && !forms().loaded<frmPrint>());
