@@ -23,6 +23,7 @@
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
 #include "settings/SettingsForms.h"
+#include "staff/StaffForms.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -80,6 +81,7 @@ void wireModules() {
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();
+    tirvex::registerStaffForms();
 }
 
 }  // namespace
