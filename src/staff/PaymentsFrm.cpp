@@ -85,7 +85,6 @@ PaymentsFrm::PaymentsFrm() {
     connect(ownerButton8, &OwnerButton::Click, this, &PaymentsFrm::Option1_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &PaymentsFrm::ownerButton1_Click);
     connect(ownerButton2, &OwnerButton::Click, this, &PaymentsFrm::ownerButton2_Click);
-    SaveBut->setEnabled(false);
     // The window's export stays out of sight, as its design has it.
     new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("PaymentsFrm")), {});
 }
@@ -285,7 +284,50 @@ void PaymentsFrm::DeleteBut_Click() {
     });
 }
 
-void PaymentsFrm::SaveBut_Click() {}
+void PaymentsFrm::SaveBut_Click() {
+    RunGuarded([&] {
+        const qint64 staffId = chosenEmployee();
+        if (staffId == 0) {
+            showError(QStringLiteral("من فضلك اختر الموظف من القائمة"));
+            Doctortxt->setFocus();
+            return;
+        }
+        // Each box read once into the currency type; a text beyond its range is refused.
+        SalaryPayment p;
+        const std::pair<QLineEdit*, Currency*> boxes[] = {{Amounttxt, &p.amount}, {Tributetxt, &p.tribute}, {Rebatetxt, &p.rebate}};
+        for (const auto& [box, value] : boxes) {
+            *value = Currency::fromAmountText(box->text());
+            if (!value->isValid()) {
+                showError(AmountOutOfRangeMessage());
+                box->setFocus();
+                return;
+            }
+        }
+        if (!(p.amount > Currency())) {
+            showError(QStringLiteral("يجب أن يكون الراتب > 0"));
+            Amounttxt->setFocus();
+            return;
+        }
+        p.staffId = staffId;
+        p.from = DT2From->date();
+        p.to = DT2To->date();
+        p.net = boxAmount(TotalPricelbl->text());
+        savePayment(db(), p);
+        if (p.net != Currency()) {
+            DocumentHandOver paid;
+            paid.caller = VoucherCaller::Salary;
+            paid.partyName = Doctortxt->currentText();
+            paid.total = p.net.toString();
+            OpenVoucherFor(paid);
+        }
+        // Saved means saved: the employee and his amounts go, so a second press pays nothing twice.
+        Doctortxt->setCurrentIndex(0);
+        for (QLineEdit* b : {Amounttxt, Tributetxt, Rebatetxt}) b->setText(QStringLiteral("0"));
+        Tributetxt->setReadOnly(true);
+        Rebatetxt->setReadOnly(true);
+        LoadFG();
+    });
+}
 
 void PaymentsFrm::ownerButton7_Click() { Form_Load(); }
 

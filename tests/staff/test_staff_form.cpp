@@ -192,13 +192,14 @@ private slots:
         QVERIFY(ui.w<QLineEdit>("UserNametxt")->isEnabled());
         // The editor shows modal; its own exit button closes it.
         qint64 shownFor = -1;
+        QTest::mouseMove(ui.w<OwnerButton>("PermissionBut"));
         QTimer::singleShot(0, [&] {
             PermissionFrm* editor = forms().loaded<PermissionFrm>();
             QVERIFY(editor && editor->isModal());
             shownFor = session().PermissionStaffId;
             QTest::mouseClick(editor->findChild<OwnerButton*>(QStringLiteral("CloseBut")), Qt::LeftButton);
         });
-        ui.press("PermissionBut");
+        QTest::mouseClick(ui.w<OwnerButton>("PermissionBut"), Qt::LeftButton);
         QCOMPARE(shownFor, other);
         QCOMPARE(session().PermissionStaffId, 0);
 
