@@ -757,7 +757,7 @@ CREATE TABLE ElMasrofat (
     ERebate REAL DEFAULT 0,
     done INTEGER DEFAULT 0 -- 1 = settlement row
 );
-CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId, DT_Purchaseno);
+CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId, DT_Purchaseno, Tribute, ETribute, Rebate, ERebate);
 CREATE INDEX ix_ElMasrofat_DT_Purchaseno ON ElMasrofat (DT_Purchaseno);
 
 -- Co-owner account movements (read only).
