@@ -282,7 +282,7 @@ CREATE TABLE Emps (
     Tribute REAL,
     Rebate REAL
 );
-CREATE INDEX ix_Emps_EmpID ON Emps (EmpID);
+CREATE UNIQUE INDEX ix_Emps_EmpID ON Emps (EmpID);
 
 -- ===================================================================
 -- Documents, lines and number registers
@@ -328,7 +328,7 @@ CREATE INDEX ix_Sell_Computer_CustomerId ON Sell_Computer (CustomerId, DateofSal
 -- index alone; a user's sales of a period (commissions, the lists' user filter) are one range of
 -- the user index.
 CREATE INDEX ix_Sell_Computer_DateofSaleNo ON Sell_Computer (DateofSaleNo, Pure_Amount, Rem_Amount, Buying_Price);
-CREATE INDEX ix_Sell_Computer_Employee_Name ON Sell_Computer (Employee_Name, DateofSaleNo);
+CREATE INDEX ix_Sell_Computer_Employee_Name ON Sell_Computer (Employee_Name, DateofSaleNo, Pure_Amount);
 CREATE INDEX ix_Sell_Computer_InvNo ON Sell_Computer (InvNo);
 -- Unpaid credit invoices by sale date: the invoices falling due in a period.
 CREATE INDEX ix_Sell_Computer_DueCredit ON Sell_Computer (DateofSaleNo) WHERE Payed = 0 AND CheckNo > 0;
@@ -744,7 +744,7 @@ CREATE TABLE Payments (
     Rebate REAL,
     Safi REAL
 );
-CREATE INDEX ix_Payments_DoctorId ON Payments (DoctorId);
+CREATE INDEX ix_Payments_DoctorId ON Payments (DoctorId, DateFromNo);
 CREATE INDEX ix_Payments_DateFromNo ON Payments (DateFromNo);
 CREATE INDEX ix_Payments_DateToNo ON Payments (DateToNo);
 
@@ -761,7 +761,7 @@ CREATE TABLE ElMasrofat (
     ERebate REAL DEFAULT 0,
     done INTEGER DEFAULT 0 -- 1 = settlement row
 );
-CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId);
+CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId, DT_Purchaseno, Tribute, ETribute, Rebate, ERebate);
 CREATE INDEX ix_ElMasrofat_DT_Purchaseno ON ElMasrofat (DT_Purchaseno);
 
 -- Co-owner account movements (read only).

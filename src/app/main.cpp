@@ -26,6 +26,7 @@
 #include "analysis/AnalysisForms.h"
 #include "settings/SettingsForms.h"
 #include "labels/LabelForms.h"
+#include "staff/StaffForms.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -86,6 +87,7 @@ void wireModules() {
     tirvex::registerAnalysisForms();
     tirvex::registerSettingsForms();
     tirvex::registerLabelForms();
+    tirvex::registerStaffForms();
 }
 
 }  // namespace

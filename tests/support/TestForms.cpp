@@ -35,4 +35,15 @@ void releaseMouseButtons(QWidget* widget, const QPoint& at) {
         if (QTestPrivate::qtestMouseButtons.testFlag(b)) QTest::mouseRelease(widget, b, {}, at);
 }
 
+void typeText(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(target, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 }  // namespace tirvex::test

@@ -17,5 +17,8 @@ void logIn(const QString& user, const QString& password);
 // Lets go of every mouse button a test left pressed, over `widget` at `at`, so that later pointer
 // moves are plain moves again.
 void releaseMouseButtons(QWidget* widget, const QPoint& at);
+// Types `text` into `target` key by key; characters beyond ASCII (Arabic digits) as key events
+// carrying their text, which QTest::keyClicks cannot send.
+void typeText(QWidget* target, const QString& text);
 
 }  // namespace tirvex::test
