@@ -810,7 +810,6 @@ void ReturnFrm::loadSaved(qint64 id) {
     lines.setRows(n + 1);
     QString colour = kWhiteRow;
     Currency plain;
-    QList<WorkingLine> working;
     const int columns = v_.buyingValues ? ReturnCol::Count : ReturnCol::Buying;
     for (int r = 1; r <= n; ++r) {
         const ReturnOpenLine& l = o.lines[std::size_t(r - 1)];
@@ -829,9 +828,8 @@ void ReturnFrm::loadSaved(qint64 id) {
         lines.setColour(r, colour);
         colour = nextRowColour(colour);
         plain += Currency::fromDouble(ParseAmount(cells[ReturnCol::Total]));
-        working << WorkingLine{r, l.productId, l.product, l.amount};
+        for (const QString& serial : l.serials) serials_->addRow(r, l.productId, l.product, serial);
     }
-    SerialRegister(db()).fill(*serials_, v_.serialDocument, id, working);
     serials_->setCmpIndexCounter(n);
     // The stored VAT stays until the lines change: a save that changes none keeps it.
     totals_->setStoredFigures(plain.toString(), o.vat);

@@ -1,7 +1,9 @@
 #include "returns/ReturnStore.h"
 
 #include <QLoggingCategory>
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Amount.h"
@@ -10,6 +12,7 @@
 #include "core/Rights.h"
 #include "documents/LineMaths.h"
 #include "documents/StockMover.h"
+#include "documents/WorkingSerials.h"
 
 Q_LOGGING_CATEGORY(lcReturnStore, "tirvex.returns.store")
 
@@ -202,15 +205,17 @@ void ReturnStore::writeLines(qint64 id, const ReturnDocument& d) {
     }
 }
 
-// The units the return takes or sends back. An edit changes only what it adds or removes: a unit
-// that stays keeps its state (sold again since, or brought back), and a removed one is released
-// only while this return still holds it.
+// The units the return takes or sends back. The return holds the units linked to it that are still
+// in the state it gave them; an edit changes only what it adds or removes: a unit sold again (or
+// bought back) since is no longer held and never moves, and a removed one is released only while
+// this return still holds it.
 void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d, bool edit) {
     const QString link = v_.serialLink;
     QSet<QPair<qint64, QString>> held;
     if (edit) {
-        Query q = db_.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ?").arg(link));
-        q.bind(1, id);
+        Query q = db_.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ? AND "
+                                           "COALESCE(PicStatus, 0) = ?").arg(link));
+        q.bindAll({id, v_.keptStatus});
         while (q.next()) held.insert({q.toInt(0), text(q, 1).toCaseFolded()});
     }
     QSet<QPair<qint64, QString>> wanted;
@@ -296,6 +301,25 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
             s.buyingSum = line.buying;
             snap.push_back(std::move(s));
             r.lines.push_back(std::move(line));
+        }
+        // The units the return still holds, each line taking up to its units of its product in grid
+        // order and the product's last line the rest, so none shows twice or is lost.
+        Query units = db_.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ? AND "
+                                               "COALESCE(PicStatus, 0) = ? ORDER BY id").arg(v_.serialLink));
+        units.bindAll({id, v_.keptStatus});
+        QHash<qint64, QStringList> pool;
+        while (units.next()) pool[units.toInt(0)] << text(units, 1);
+        QHash<qint64, int> lastLineOf;
+        for (int i = 0; i < int(r.lines.size()); ++i) lastLineOf[r.lines[std::size_t(i)].productId] = i;
+        for (int i = 0; i < int(r.lines.size()); ++i) {
+            ReturnOpenLine& line = r.lines[std::size_t(i)];
+            auto it = pool.find(line.productId);
+            if (it == pool.end()) continue;
+            const qsizetype take = lastLineOf.value(line.productId) == i
+                                       ? it->size()
+                                       : std::min<qsizetype>(WorkingSerials::unitsOf(line.amount, v_.unitRule), it->size());
+            line.serials = it->mid(0, take);
+            it->remove(0, take);
         }
         r.snapshot = DocumentSnapshot(id, std::move(snap));
         r.ok = true;

@@ -67,6 +67,7 @@ struct ReturnOpenLine {
     QString product;
     QString quantity;  // as stored
     double amount = 0, price = 0, cost = 0, total = 0, buying = 0;
+    QStringList serials;  // the units of the line the return still holds
 };
 
 struct ReturnOpenResult {
