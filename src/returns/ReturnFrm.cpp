@@ -170,7 +170,10 @@ void ReturnFrm::build() {
 bool ReturnFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && AddBut->isEnabled() && isVisible()) {
+        // An open drop-down list keeps Enter for choosing its entry.
+        const auto* w = qobject_cast<QWidget*>(watched);
+        const bool inPopup = w && w->window()->windowType() == Qt::Popup;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !inPopup && AddBut->isEnabled() && isVisible()) {
             guarded([&] { AddBut_Click(); });
             return true;
         }
@@ -783,12 +786,13 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
 void ReturnFrm::loadSaved(qint64 id) {
     const ReturnOpenResult o = ReturnStore(db(), v_).open(id);
     // A failed read, or a return no longer stored, leaves a new return.
-    if (!o.ok || !o.headerFound) return;
+    if (!o.ok) return;
+    if (!v_.sales) setWindowTitle(v_.editCaptionPrefix + QString::number(id));
+    if (!o.headerFound) return;
     editingSaved_ = true;
     openedId_ = id;
     showNumber(o.number);
     Userlbl->setText(o.userLine);
-    if (!v_.sales) setWindowTitle(v_.editCaptionPrefix + QString::number(id));
     if (o.partyFound) {
         selectParty(o.partyId);
     } else if (!v_.sales) {

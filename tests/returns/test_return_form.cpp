@@ -293,6 +293,27 @@ private slots:
         });
     }
 
+    // A full line counter and a buying value beyond the currency range refuse the line, writing nothing.
+    void limits() {
+        addItem({QStringLiteral("Disk"), group, QStringLiteral("555"), 7, 10, 45});
+        addItem({QStringLiteral("Gold"), group, QStringLiteral("777"), 1, 9e14, 1});
+        onForm(true, [&](ReturnDriver& ui) {
+            ui.form->workingSerials().setCmpIndexCounter(WorkingSerials::kMaxCmpIndex);
+            tp->messages.clear();
+            ui.addLine(QStringLiteral("555"), QStringLiteral("1"));
+            QCOMPARE(tp->messages.size(), 1);
+            QCOMPARE(tp->messages[0].icon, MsgIcon::Critical);
+            QCOMPARE(ui.lineCount(), 0);
+            QVERIFY(ui.form->workingSerials().isEmpty());
+            ui.form->workingSerials().setCmpIndexCounter(0);
+            tp->messages.clear();
+            ui.addLine(QStringLiteral("777"), QStringLiteral("100"), QStringLiteral("1"));
+            QCOMPARE(tp->messages.size(), 1);
+            QCOMPARE(ui.lineCount(), 0);
+            QVERIFY(ui.form->workingSerials().isEmpty());
+        });
+    }
+
     // Letters and "-" never reach the quantity box; the arrows stop at 0.
     void keysAndArrows() {
         addItem({QStringLiteral("Disk"), group, QStringLiteral("555"), 7, 10, 45});

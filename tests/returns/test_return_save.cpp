@@ -16,6 +16,8 @@
 #include "purchases/CompinFrm.h"
 #include "purchases/PurchaseForms.h"
 #include "returns/ReturnForms.h"
+#include "sales/SalesForms.h"
+#include "sales/SellComputerFrm.h"
 #include "returns/ReturnTotals.h"
 #include "Tools.h"
 
@@ -167,6 +169,7 @@ private slots:
         QFETCH(QString, editedBalance);
         const ReturnVariant& v = variant(sales);
         const qint64 p = addItem({QStringLiteral("P"), group, QStringLiteral("100"), opening, 80, 100});
+        const Currency allCustomers = TotalCustomersBalance(false);
         // The other kind's register does not number this one.
         for (int i = 0; i < 3; ++i)
             db().exec(QStringLiteral("INSERT INTO %1 (Inv_id, Inv_No) VALUES (0, 'x')")
@@ -186,6 +189,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT Payed FROM %1").arg(v.header)), 0);
         if (sales) QCOMPARE(number(QStringLiteral("SELECT Buying_Price FROM ReSComp_in")), 160.0);
         QCOMPARE(balanceOf(sales), balance);
+        QCOMPARE((TotalCustomersBalance(false) - allCustomers).toString(), sales ? balance : QStringLiteral("0.00"));
         QVERIFY(ui.w<OwnerButton>("PrintBut")->isVisible());
         QVERIFY(!ui.w<OwnerButton>("SaveBut")->isEnabled());
 
@@ -443,6 +447,48 @@ private slots:
         QVERIFY(!ui.w<OwnerButton>("DeleteBut")->isEnabled());
     }
 
+    // The delete asks its right and the question; a return deleted elsewhere is neither rewritten nor
+    // deleted again, and its stock is not moved twice.
+    void deleteAndGone_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("sales") << true;
+        QTest::newRow("purchase") << false;
+    }
+    void deleteAndGone() {
+        QFETCH(bool, sales);
+        const ReturnVariant& v = variant(sales);
+        const qint64 p = addItem({QStringLiteral("P"), group, QStringLiteral("100"), 10, 80, 100});
+        open(sales);
+        chooseParty(sales);
+        ui.addLine(QStringLiteral("100"), QStringLiteral("2"));
+        credit();
+        ui.press("SaveBut");
+        const qint64 id = onlyReturn(sales);
+        const double stored = hall(p);
+        reopen(sales, id);
+        setRights(staff, grantAllBut({v.rightDelete}));
+        ui.press("DeleteBut");
+        QCOMPARE(tp->messages.last().text, kRefusedText);
+        setRights(staff, grantAllBut({}));
+        tp->answers.push_back(MsgAnswer::No);
+        ui.press("DeleteBut");
+        QCOMPARE(tp->messages.last().text, v.deleteQuestionPrefix + QStringLiteral(" ' 0000001 ' ؟"));
+        QCOMPARE(tp->messages.last().icon, MsgIcon::Question);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(v.header)), 1);
+        QCOMPARE(hall(p), stored);
+        // Deleted from another window meanwhile.
+        db().exec(QStringLiteral("DELETE FROM %1").arg(v.header));
+        changeLine(1, QStringLiteral("5"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.last().text, v.goneText);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(v.header)), 0);
+        QCOMPARE(number(QStringLiteral("SELECT Amount FROM %1").arg(v.lines)), 2.0);
+        QCOMPARE(hall(p), stored);
+        ui.press("DeleteBut");
+        QCOMPARE(tp->messages.last().text, v.goneText);
+        QCOMPARE(hall(p), stored);
+    }
+
     // Each form keeps its own mode: the purchase form's New never turns a loaded return into a new one.
     void ownMode() {
         registerPurchaseForms();
@@ -469,16 +515,36 @@ private slots:
         registerNamedCommand(QStringLiteral("CompinFrm"), {});
     }
 
-    // The sales form's return button: a new return for the invoice's customer, picked by id.
+    // The sales form's return button: a new return for the invoice's customer, picked by its id, so
+    // of two customers of one name the invoice's own.
     void fromTheSalesForm() {
         const qint64 twin = addCustomer(QStringLiteral("Customer One"));
-        QVERIFY(runNamedCommand(QStringLiteral("ReSalesFrm"), customer));
+        const qint64 other = addCustomer(QStringLiteral("Customer Two"));
+        registerSalesForms();
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        auto* sale = forms().loaded<SellComputerFrm>();
+        QVERIFY(sale);
+        auto* names = sale->findChild<QComboBox*>(QStringLiteral("CustNametxt"));
+        QVERIFY(names);
+        const int entry = names->findData(customer);
+        QVERIFY(entry > 0);
+        names->setCurrentIndex(entry);
+        const qint64 handed = sale->customerId();
+        QVERIFY(handed == customer || handed == twin);
+        auto* button = sale->findChild<OwnerButton*>(QStringLiteral("ownerButton12"));
+        QVERIFY(button->isEnabled());
+        button->Click();
         auto* form = forms().loaded<ReSalesFrm>();
         QVERIFY(form);
-        QCOMPARE(form->partyId(), customer);
         QVERIFY(form->isWindow());
-        QVERIFY(runNamedCommand(QStringLiteral("ReSalesFrm"), twin));
-        QCOMPARE(form->partyId(), twin);
+        QCOMPARE(form->partyId(), handed);
+        QVERIFY(!form->editingSaved());
+        // With the form open, only its customer changes.
+        names->setCurrentIndex(names->findData(other));
+        QCOMPARE(sale->customerId(), other);
+        button->Click();
+        QCOMPARE(form->partyId(), other);
+        registerNamedCommand(QStringLiteral("SellComputerFrm"), {});
     }
 };
 
