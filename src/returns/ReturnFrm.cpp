@@ -164,7 +164,7 @@ void ReturnFrm::build() {
     // sees the key before the boxes' own filters discard it.
     for (QWidget* w : findChildren<QWidget*>())
         if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<OwnerButton*>(w)) w->installEventFilter(this);
-    resize(twips(v_.sales ? 11610 : 11610), twips(v_.sales ? 7650 : 7650));
+    resize(twips(11610), twips(7650));
 }
 
 bool ReturnFrm::eventFilter(QObject* watched, QEvent* event) {
