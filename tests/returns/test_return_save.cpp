@@ -2,6 +2,7 @@
 // the hall stock, the number registers, the party balances, the vouchers, the serial register with
 // units sold or returned again since, the rights, and each form's own state.
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include "ReturnFixture.h"
@@ -16,6 +17,7 @@
 #include "purchases/CompinFrm.h"
 #include "purchases/PurchaseForms.h"
 #include "returns/ReturnForms.h"
+#include "mainwindow/MainFrm.h"
 #include "sales/SalesForms.h"
 #include "sales/SellComputerFrm.h"
 #include "returns/ReturnTotals.h"
@@ -487,6 +489,53 @@ private slots:
         ui.press("DeleteBut");
         QCOMPARE(tp->messages.last().text, v.goneText);
         QCOMPARE(hall(p), stored);
+    }
+
+    // The menu entries: refused without their right; the sales return opens as a window of its own,
+    // the purchase return inside the main window; used again on a loaded return, the entry only
+    // raises the form, which keeps the return it edits.
+    void menuEntries_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("sales return") << true << "M16" << "Check11";
+        QTest::newRow("purchase return") << false << "MB4" << "CheckMP";
+    }
+    void menuEntries() {
+        QFETCH(bool, sales);
+        QFETCH(QString, entry);
+        QFETCH(QString, right);
+        addItem({QStringLiteral("P"), group, QStringLiteral("100"), 10, 80, 100});
+        ui.close();
+        MainFrm& main = forms().form<MainFrm>();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto loaded = [sales]() -> ReturnFrm* {
+            return sales ? static_cast<ReturnFrm*>(forms().loaded<ReSalesFrm>()) : forms().loaded<RePurchaseFrm>();
+        };
+        setRights(staff, grantAllBut({right}));
+        tp->messages.clear();
+        main.runEntry(entry);
+        QCOMPARE(shownTexts(), QStringList{kRefusedText});
+        QVERIFY(!loaded());
+        setRights(staff, grantAllBut({}));
+        main.runEntry(entry);
+        ReturnFrm* form = loaded();
+        QVERIFY(form);
+        QCOMPARE(form->isWindow(), sales);
+        QCOMPARE(bool(qobject_cast<QMdiSubWindow*>(form->parentWidget())), !sales);
+        ui.form = form;
+        chooseParty(sales);
+        ui.addLine(QStringLiteral("100"), QStringLiteral("1"));
+        credit();
+        form->SaveBut_Click();
+        const qint64 id = onlyReturn(sales);
+        main.runEntry(entry);
+        QCOMPARE(loaded(), form);
+        QVERIFY(form->editingSaved());
+        QCOMPARE(form->openedReturnId(), id);
+        ui.form = nullptr;
+        forms().unload(&main);
     }
 
     // Each form keeps its own mode: the purchase form's New never turns a loaded return into a new one.
