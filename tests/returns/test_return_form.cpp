@@ -2,6 +2,7 @@
 // totals with both VAT modes, the units each line asks serials for, line selection and removal, the
 // colours, the refusals of the add, and the screen after its preparation.
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +10,8 @@
 #include "ReturnFixture.h"
 #include "catalogue/EntryList.h"
 #include "core/UserSettings.h"
+#include "Tools.h"
+#include "documents/SaleQr.h"
 #include "documents/WorkingSerials.h"
 #include "returns/ReturnForms.h"
 #include "returns/ReturnTotals.h"
@@ -393,6 +396,27 @@ private slots:
             QVERIFY(!ui.w<OwnerButton>("ownerButton5")->isEnabled());
             QCOMPARE(bool(ui.form->findChild<QWidget*>(QStringLiteral("picBarCode"))), sales);
         });
+    }
+
+    // The sales return's opening removes the pictures of an earlier print and draws its number's
+    // barcode; the purchase return's opening leaves the picture files alone.
+    void pictures() {
+        for (const QString& path : {QrPicturePath(), BarcodePicturePath()}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ReturnDriver ui;
+        ui.open<RePurchaseFrm>();
+        QCOMPARE(readFile(QrPicturePath()), QByteArray("old"));
+        QCOMPARE(readFile(BarcodePicturePath()), QByteArray("old"));
+        ui.close();
+        ui.open<ReSalesFrm>();
+        QVERIFY(!QFile::exists(QrPicturePath()));
+        const QList<BarcodeRead> read = zbarRead(QImage(BarcodePicturePath()));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].text, QStringLiteral("0000001"));
+        ui.close();
     }
 
     // The sales return is a window of its own whose close box closes it; the purchase return's

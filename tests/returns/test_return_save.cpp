@@ -437,6 +437,30 @@ private slots:
         QCOMPARE(FormatAmount(number(QStringLiteral("SELECT TotalSum FROM %1").arg(v.header))), QStringLiteral("34.50"));
     }
 
+    // A read that fails stops the opening with the engine's message and leaves a new return, which a
+    // save stores as new without touching the stored one.
+    void failedRead_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("sales") << true;
+        QTest::newRow("purchase") << false;
+    }
+    void failedRead() {
+        QFETCH(bool, sales);
+        const ReturnVariant& v = variant(sales);
+        db().exec(QStringLiteral("INSERT INTO %1 (InvNo, Company_id, TotalSum, Employee_ID) VALUES ('0000001', ?, 5, ?)")
+                      .arg(v.header), {sales ? customer : supplier, staff});
+        const qint64 id = db().lastInsertId();
+        db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO Broken").arg(v.lines));
+        tp->messages.clear();
+        reopen(sales, id);
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->messages[0].icon, MsgIcon::Critical);
+        QVERIFY(!ui.form->editingSaved());
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(!ui.w<OwnerButton>("DeleteBut")->isEnabled());
+        db().exec(QStringLiteral("ALTER TABLE Broken RENAME TO %1").arg(v.lines));
+    }
+
     // A purchase return whose supplier was deleted opens with its number and user line only.
     void supplierGone() {
         db().exec(QStringLiteral("INSERT INTO ReComp_in (InvNo, Company_id, TotalSum, Employee_ID) VALUES ('0000003', 999, 1, ?)"),
