@@ -31,6 +31,7 @@
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/ExcelExport.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -80,19 +81,6 @@ T* captioned(QWidget* parent, const char* name, const QString& caption, int pare
 std::vector<ListEntry> withChoose(std::vector<ListEntry> entries) {
     entries.insert(entries.begin(), ListEntry{kChoose, 0});
     return entries;
-}
-
-// Runs a handler; an unexpected failure shows its description and ends the handler.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcCatalogue) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
 }
 
 // A step of filling the boxes that fails is passed over.

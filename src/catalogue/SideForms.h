@@ -12,6 +12,7 @@
 #include "catalogue/ProductStore.h"
 #include "controls/FormParts.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 
 class QIcon;
@@ -31,14 +32,7 @@ OwnerButton* makeButton(QWidget* parent, const char* name, const QString& captio
 // Runs a handler; an unexpected failure ends it with its description in an error box.
 template <class F>
 void runGuarded(const QString& title, F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qWarning("%s (%s)", qPrintable(e.message()), qPrintable(e.sql()));
-        Platform::instance().message(e.message(), title, MsgIcon::Critical);
-    } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), title, MsgIcon::Critical);
-    }
+    guarded(std::forward<F>(handler), title);
 }
 
 // The one-column grid of a list master: a header, then one name per row; `RowIds` entry r is the

@@ -1,8 +1,11 @@
 #include "core/Platform.h"
+#include <QLoggingCategory>
 
 #include "core/QtPlatform.h"
 
 namespace tirvex {
+
+Q_LOGGING_CATEGORY(lcHandlers, "tirvex.handlers")
 
 namespace {
 std::unique_ptr<Platform>& current() {

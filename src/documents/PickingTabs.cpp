@@ -22,6 +22,7 @@
 #include "controls/OwnerButton.h"
 #include "controls/ScanMiss.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Pictures.h"
 #include "core/Platform.h"
 #include "core/Session.h"
@@ -36,30 +37,6 @@ namespace tirvex {
 namespace {
 
 const QString kPlaceholder = QStringLiteral("-- اختر --");
-
-// An unexpected failure ends the handler with its description; what was set before it stays.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcPicking) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
-
-// A lookup that fails quietly: the caller treats it as "nothing found".
-template <class F>
-auto quietly(F&& lookup) -> decltype(lookup()) {
-    try {
-        return lookup();
-    } catch (const DbError& e) {
-        qCWarning(lcPicking) << e.message() << e.sql();
-        return {};
-    }
-}
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);

@@ -11,6 +11,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Pictures.h"
 #include "core/Platform.h"
 #include "core/Session.h"
@@ -23,30 +24,6 @@ namespace tirvex {
 namespace {
 
 const QString kPlaceholder = QStringLiteral("-- اختر --");
-
-// An unexpected failure ends the handler with its description; what was set before it stays.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcChoice) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
-
-// A lookup that fails quietly: the caller treats it as "nothing found".
-template <class F>
-auto quietly(F&& lookup) -> decltype(lookup()) {
-    try {
-        return lookup();
-    } catch (const DbError& e) {
-        qCWarning(lcChoice) << e.message() << e.sql();
-        return {};
-    }
-}
 
 std::vector<ListEntry> entriesOf(Query& q) {
     std::vector<ListEntry> entries{{kPlaceholder, 0}};

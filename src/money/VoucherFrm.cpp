@@ -13,6 +13,7 @@
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -49,18 +50,6 @@ QLabel* caption(QWidget* parent, const QString& text, int top) {
 }
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcVouchers) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 // The names of a party kind's list, in the list's order; receipts' revenue has none.
 QString namesQuery(VoucherBook book, int kind) {

@@ -15,6 +15,7 @@
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"
@@ -42,17 +43,6 @@ void caption(QWidget* parent, const char* name, const QString& text, int right, 
     auto* l = make<QLabel>(parent, name, right, top, width, 240);
     l->setText(text);
     l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
 }
 
 }  // namespace

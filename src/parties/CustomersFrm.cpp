@@ -20,6 +20,7 @@
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -60,19 +61,6 @@ T* captioned(QWidget* parent, const char* name, const QString& caption, int righ
     T* box = makeNamed<T>(parent, name);
     place(box, kClientWidth, right, labelTop + 240, width, 330);
     return box;
-}
-
-// Runs a handler; an unexpected failure shows its description and ends the handler.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcCustomers) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
 }
 
 }  // namespace

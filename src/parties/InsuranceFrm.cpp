@@ -18,6 +18,7 @@
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"
@@ -50,21 +51,6 @@ void caption(QWidget* parent, const QString& text, int right, int top, int width
     auto* l = new QLabel(text, parent);
     place(l, kClientWidth, right, top, width, 240);
     l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
-
-// Runs a handler; an unexpected failure shows its description and ends the handler.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcSuppliers) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const reports::ReportError& e) {
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -55,18 +56,6 @@ QLabel* text(QWidget* parent, const char* name, const QString& caption, int pare
     l->setText(caption);
     l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     return l;
-}
-
-// A failure of a handler: its description under the usual title.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
 }
 
 // The label of the download link answers a click.

@@ -30,6 +30,7 @@
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -64,19 +65,6 @@ const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أص�
 const QString kPurchaseSearchForm = QStringLiteral("PurchaseSearchFrm");
 
 using Box = PurchaseTotals::Box;
-
-// An unexpected failure ends the handler with its description; what was set before it stays.
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcPurchaseForm) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 

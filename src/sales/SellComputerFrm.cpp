@@ -32,6 +32,7 @@
 #include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/ExcelExport.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -66,18 +67,6 @@ const QString kZero = QStringLiteral("0");
 // The windows of later modules that the side buttons open, by their command names.
 const QString kSalesReturnForm = QStringLiteral("ReSalesFrm");
 const QString kSalesSearchForm = QStringLiteral("SalesSearchFrm");
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcSalesForm) << e.message() << e.sql();
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-    } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
-    }
-}
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
