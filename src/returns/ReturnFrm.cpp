@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -30,6 +29,7 @@
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -49,8 +49,6 @@
 #include "returns/ReturnPrint.h"
 #include "returns/ReturnTotals.h"
 
-Q_LOGGING_CATEGORY(lcReturnForm, "tirvex.returns.form")
-
 namespace tirvex {
 
 namespace {
@@ -62,18 +60,6 @@ const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكم�
 const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذا المرتجع، احفظه وابدأ مرتجعاً جديداً");
 
 using T = ReturnTotals;
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcReturnForm) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 
