@@ -492,6 +492,14 @@ private slots:
         const qint64 id = onlyReturn(sales);
         const double stored = hall(p);
         reopen(sales, id);
+        // No right to change a return: nothing is written.
+        setRights(staff, grantAllBut({v.rightEdit}));
+        changeLine(1, QStringLiteral("4"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.last().text, kRefusedText);
+        QCOMPARE(number(QStringLiteral("SELECT Amount FROM %1").arg(v.lines)), 2.0);
+        QCOMPARE(hall(p), stored);
+        reopen(sales, id);
         setRights(staff, grantAllBut({v.rightDelete}));
         ui.press("DeleteBut");
         QCOMPARE(tp->messages.last().text, kRefusedText);
