@@ -14,6 +14,7 @@
 #include "mainwindow/TickerPage.h"
 #include "purchases/PurchaseForms.h"
 #include "quotations/QuotationForms.h"
+#include "returns/ReturnForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "documents/SerialWindows.h"
@@ -82,6 +83,7 @@ void wireModules() {
     tirvex::registerSalesForms();
     tirvex::registerPurchaseForms();
     tirvex::registerQuotationForms();
+    tirvex::registerReturnForms();
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
     tirvex::registerAnalysisForms();

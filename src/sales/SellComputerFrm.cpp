@@ -407,7 +407,9 @@ QWidget* SellComputerFrm::buildSideButtons() {
     connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
     // The return and the search windows belong to later modules: opened by name, greyed while
     // the program has none.
-    connect(ownerButton12, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kSalesReturnForm); }); });
+    // The return starts for the invoice's customer, handed by id: of two equal names, the right one.
+    connect(ownerButton12, &OwnerButton::Click, this,
+            [this] { guarded([&] { runNamedCommand(kSalesReturnForm, customerId()); }); });
     connect(ownerButton13, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kSalesSearchForm); }); });
     const auto grey = [this] {
         ownerButton12->setEnabled(hasNamedCommand(kSalesReturnForm));

@@ -1,0 +1,926 @@
+#include "returns/ReturnFrm.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "catalogue/ProductSearch.h"
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/CompanySetup.h"
+#include "core/Database.h"
+#include "core/Guarded.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/UserSettings.h"
+#include "core/WindowRoutines.h"
+#include "documents/LineGrid.h"
+#include "documents/LineMaths.h"
+#include "documents/PickingTabs.h"
+#include "documents/ProductChoice.h"
+#include "documents/SaleQr.h"
+#include "documents/SerialNoFrm.h"
+#include "documents/StockValues.h"
+#include "documents/WorkingSerials.h"
+#include "documents/WorkingSerialsRegister.h"
+#include "mainwindow/Commands.h"
+#include "returns/ReturnGrid.h"
+#include "returns/ReturnPrint.h"
+#include "returns/ReturnTotals.h"
+
+namespace tirvex {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
+const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكمية");
+const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذا المرتجع، احفظه وابدأ مرتجعاً جديداً");
+
+using T = ReturnTotals;
+
+void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
+    auto* b = makeNamed<QLineEdit>(parent, name);
+    if (rules) BoxRules::apply(b, rules);
+    return b;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = makeNamed<QDateEdit>(parent, name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return d;
+}
+
+OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = captionButton(parent, name, text);
+    b->setMinimumSize(twips(1335), twips(435));
+    return b;
+}
+
+OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
+                           const QString& toolTip) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(34, 30);
+    showThemeButtonPicture(b, theme, fallback, toolTip);
+    return b;
+}
+
+QString storedNumber(const QVariant& value) {
+    const QString text = plainText(value);
+    return text.isEmpty() ? kZero : text;
+}
+
+}  // namespace
+
+ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant), serials_(new WorkingSerials(this)) {
+    setObjectName(v_.formName);
+    setWindowTitle(v_.designCaption);
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    // Grey ground, navy labels.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(224, 224, 224));
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    setPalette(pal);
+    RowBackColor = kWhiteRow;
+    build();
+    applyFormRules(this, {.closeUnloads = true});
+}
+
+ReturnFrm::~ReturnFrm() = default;
+
+void ReturnFrm::build() {
+    FG = new LineGrid(returnGridColumns(v_.buyingValues));
+    totals_ = new ReturnTotals(v_.buyingValues, this);
+
+    auto* root = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    root->addLayout(main, 1);
+    root->addWidget(buildButtons());
+    main->addWidget(buildHeader());
+    main->addWidget(buildPicking());
+    main->addWidget(buildEntryLine());
+    Frame2 = makeNamed<QFrame>(this, "Frame2");
+    Frame2->setStyleSheet(QStringLiteral("QFrame#Frame2 { background-color: rgb(128, 128, 255); }"));
+    auto* gridBox = new QVBoxLayout(Frame2);
+    gridBox->setContentsMargins(2, 2, 2, 2);
+    FG->setParent(Frame2);
+    FG->setObjectName(QStringLiteral("FG"));
+    gridBox->addWidget(FG);
+    main->addWidget(Frame2, 1);
+    main->addWidget(buildTotals());
+    buildHiddenParts();
+    bindTotals();
+    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
+    // Enter on any control but a button clicks the default button AddBut; installed last, so it
+    // sees the key before the boxes' own filters discard it.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<OwnerButton*>(w)) w->installEventFilter(this);
+    resize(twips(11610), twips(7650));
+}
+
+bool ReturnFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // An open drop-down list keeps Enter for choosing its entry.
+        const auto* w = qobject_cast<QWidget*>(watched);
+        const bool inPopup = w && w->window()->windowType() == Qt::Popup;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !inPopup && AddBut->isEnabled() && isVisible()) {
+            guarded([&] { AddBut_Click(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReturnFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The sales return is a window of its own, centred on the screen when it first shows.
+    if (v_.sales && !centred_ && isWindow()) {
+        centred_ = true;
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+QWidget* ReturnFrm::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    Userlbl = caption(header, "Userlbl", QString());
+    Label19 = caption(header, "Label19", v_.numberCaption);
+    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
+    Label7 = caption(header, "Label7", v_.partyCaption);
+    Companytxt = makeNamed<EntryList>(header, "Companytxt");
+    BoxRules::colour(Companytxt);
+    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
+    DTPurchase = datePicker(header, "DTPurchase");
+    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
+    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
+    BoxRules::colour(Paymenttxt);
+    PayedChk = makeNamed<QCheckBox>(header, "PayedChk");
+    PayedChk->setText(QStringLiteral("تم الدفع"));
+    Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
+    DTPayed = datePicker(header, "DTPayed");
+    ownerButton4 = nullptr;
+
+    grid->addWidget(Userlbl, 0, 0, 1, 3);
+    grid->addWidget(Label19, 0, 3);
+    grid->addWidget(ReceNotxt, 0, 4);
+    grid->addWidget(Label7, 1, 0);
+    grid->addWidget(Label13, 1, 2);
+    grid->addWidget(Label10, 1, 4);
+    grid->addWidget(Companytxt, 2, 0, 1, 2);
+    grid->addWidget(DTPurchase, 2, 2, 1, 2);
+    grid->addWidget(Paymenttxt, 2, 4);
+    grid->addWidget(PayedChk, 2, 5);
+    grid->addWidget(Label4, 1, 6);
+    grid->addWidget(DTPayed, 2, 6);
+    grid->setColumnStretch(1, 1);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{PayedChk, Label4, DTPayed}) hidden->hide();
+    return header;
+}
+
+QWidget* ReturnFrm::buildPicking() {
+    auto* area = new QWidget(this);
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    choice_ = new ProductChoice(area, this, ProductChoice::Options{false}, this);
+    choice_->pick = [this](int entry) { Producttxt_Click(entry); };
+    choice_->groupChosen = [this] { Grouptxt_Chosen(); };
+    Grouptxt = choice_->Grouptxt;
+    Producttxt = choice_->Producttxt;
+    ProductIDtxt = choice_->ProductIDtxt;
+    BarCodetxt = choice_->BarCodetxt;
+    ownerButton4 = choice_->ownerButton4;
+    Label6 = caption(area, "Label6", QStringLiteral("المجموعة"));
+    Label12 = caption(area, "Label12", QStringLiteral("الصنف"));
+    Label8 = caption(area, "Label8", QStringLiteral("الكمية المتاحة :"));
+    Availablelbl = caption(area, "Availablelbl", QStringLiteral("0.00"));
+    Label9 = caption(area, "Label9", QStringLiteral("إجمالي المخزن :"));
+    SBlbl = caption(area, "SBlbl", QStringLiteral("0.00"));
+    Label14 = caption(area, "Label14", QStringLiteral("\\"));
+    SSlbl = caption(area, "SSlbl", QStringLiteral("0.00"));
+
+    grid->addWidget(Label6, 0, 0);
+    grid->addWidget(Grouptxt, 1, 0);
+    grid->addWidget(Label12, 0, 1);
+    grid->addWidget(ProductIDtxt, 1, 1);
+    grid->addWidget(Producttxt, 2, 1);
+    grid->addWidget(Label8, 3, 0);
+    grid->addWidget(Availablelbl, 3, 1);
+    auto* values = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label9, SBlbl, Label14, SSlbl}) values->addWidget(w);
+    values->addStretch(1);
+    grid->addLayout(values, 4, 0, 1, 2);
+    auto* scanner = new QHBoxLayout;
+    scanner->addWidget(BarCodetxt, 1);
+    scanner->addWidget(ownerButton4);
+    grid->addLayout(scanner, 0, 2, 2, 1);
+    grid->setColumnStretch(1, 3);
+    // The scanner box is white on white: what a scanner types does not show.
+    BarCodetxt->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: white; }"));
+    connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { choice_->ProductIDtxt_Click(ProductIDtxt->selectedEntry()); });
+    return area;
+}
+
+QWidget* ReturnFrm::buildEntryLine() {
+    auto* entry = new QWidget(this);
+    auto* grid = new QGridLayout(entry);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+    Label1 = caption(entry, "Label1", QStringLiteral("الكمية"));
+    Amounttxt = box(entry, "Amounttxt", number);
+    UpDown2 = makeNamed<QWidget>(entry, "UpDown2");
+    auto* arrows = new QVBoxLayout(UpDown2);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
+    UpDown2Up->setArrowType(Qt::UpArrow);
+    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
+    UpDown2Down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
+        b->setFixedSize(18, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(b);
+    }
+    Label3 = caption(entry, "Label3", QStringLiteral("السعر"));
+    Pricetxt = box(entry, "Pricetxt", number | BoxRules::FormatPrice);
+    Label2 = caption(entry, "Label2", QStringLiteral("الإجمالي"));
+    Sumtxt = box(entry, "Sumtxt");
+    Sumtxt->setReadOnly(true);
+    Label17 = caption(entry, "Label17", QStringLiteral("مصاريف الشراء"));
+    Costtxt = box(entry, "Costtxt", number);
+    Label18 = caption(entry, "Label18", QStringLiteral("تكلفة الوحدة :"));
+    UnitCostlbl = caption(entry, "UnitCostlbl", QStringLiteral("0.00"));
+    AddBut = pictureButton(entry, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
+    ClearBut = pictureButton(entry, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon,
+                             QStringLiteral("حذف"));
+
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Amounttxt, 1, 0);
+    grid->addWidget(UpDown2, 1, 1);
+    grid->addWidget(Label3, 0, 2);
+    grid->addWidget(Pricetxt, 1, 2);
+    grid->addWidget(Label2, 0, 3);
+    grid->addWidget(Sumtxt, 1, 3);
+    grid->addWidget(Label17, 0, 4);
+    grid->addWidget(Costtxt, 1, 4);
+    grid->addWidget(Label18, 0, 5);
+    grid->addWidget(UnitCostlbl, 1, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AddBut);
+    buttons->addWidget(ClearBut);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 2, 3);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label17, Costtxt, Label18, UnitCostlbl}) hidden->hide();
+
+    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
+    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    connect(UpDown2Up, &QToolButton::clicked, this, &ReturnFrm::UpDown2_UpClick);
+    connect(UpDown2Down, &QToolButton::clicked, this, &ReturnFrm::UpDown2_DownClick);
+    return entry;
+}
+
+QWidget* ReturnFrm::buildTotals() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    Label23 = caption(area, "Label23", QStringLiteral("القيمة المضافة :"));
+    // The VAT box keeps its ground colour when it takes the focus.
+    Tributetxt = box(area, "Tributetxt", BoxRules::DigitsOnly);
+    Tributetxt->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(239, 244, 248); }"));
+    Tributetxt->setMaximumWidth(twips(900));
+    TributeChk = makeNamed<QCheckBox>(area, "TributeChk");
+    TributeChk->setText(QStringLiteral("%"));
+    Remtxt = box(area, "Remtxt", 0);
+    Remtxt->setReadOnly(true);
+    Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
+    Totallbl = caption(area, "Totallbl", QStringLiteral("0.00"));
+    QFont big = Totallbl->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    Totallbl->setFont(big);
+    Totallbl->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("9,999,999.99")));
+    TotalCopylbl = caption(area, "TotalCopylbl", QStringLiteral("0.00"));
+    if (v_.buyingValues) TotalBuyinglbl = caption(area, "TotalBuyinglbl", QStringLiteral("0.00"));
+    AllBut = captionButton(area, "AllBut", QStringLiteral("Components Serial No."));
+    AllBut->setToolTip(QStringLiteral("Components Serial number"));
+    AllBut->setMinimumSize(twips(1800), 30);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label23, Tributetxt, TributeChk, Remtxt}) row->addWidget(w);
+    row->addStretch(1);
+    row->addWidget(Label11);
+    row->addWidget(Totallbl);
+    row->addWidget(TotalCopylbl);
+    if (TotalBuyinglbl) row->addWidget(TotalBuyinglbl);
+    row->addStretch(1);
+    row->addWidget(AllBut);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Remtxt, TotalCopylbl}) hidden->hide();
+    if (TotalBuyinglbl) TotalBuyinglbl->hide();
+    connect(AllBut, &OwnerButton::Click, this, [this] { guarded([&] { AllBut_Click(); }); });
+    return area;
+}
+
+QWidget* ReturnFrm::buildButtons() {
+    auto* side = new QWidget(this);
+    auto* col = new QVBoxLayout(side);
+    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
+    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
+    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    ownerButton5 = sideButton(side, "ownerButton5", QStringLiteral("بحث"));
+    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    for (QWidget* b : std::initializer_list<QWidget*>{NewBut, SaveBut, DeleteBut, PrintBut, ownerButton5, ownerButton3})
+        col->addWidget(b);
+    col->addStretch(1);
+    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
+    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    // The return list belongs to a later module: opened by name, greyed while the program has none.
+    const QString search = v_.searchForm;
+    connect(ownerButton5, &OwnerButton::Click, this, [search] { guarded([&] { runNamedCommand(search); }); });
+    const auto grey = [this, search] { ownerButton5->setEnabled(hasNamedCommand(search)); };
+    grey();
+    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
+    return side;
+}
+
+void ReturnFrm::buildHiddenParts() {
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
+    ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
+    ownerButton2->hide();
+    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
+    auto* pay = new QGridLayout(PaymentFrm);
+    Numbertxt = box(PaymentFrm, "Numbertxt");
+    Banktxt = box(PaymentFrm, "Banktxt");
+    DTCheck = datePicker(PaymentFrm, "DTCheck");
+    ownerButton1 = captionButton(PaymentFrm, "ownerButton1", QStringLiteral("^"));
+    pay->addWidget(caption(PaymentFrm, "Label16", QStringLiteral("الرقم")), 0, 0);
+    pay->addWidget(Numbertxt, 0, 1);
+    pay->addWidget(caption(PaymentFrm, "Label5", QStringLiteral("البنك")), 1, 0);
+    pay->addWidget(Banktxt, 1, 1);
+    pay->addWidget(caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق")), 2, 0);
+    pay->addWidget(DTCheck, 2, 1);
+    pay->addWidget(ownerButton1, 3, 1);
+    PaymentFrm->hide();
+    if (v_.buyingValues) {
+        // The drawing surface of the number's barcode, never shown.
+        picBarCode = caption(this, "picBarCode", QString());
+        picBarCode->hide();
+    }
+}
+
+// ---- the figures ----
+
+void ReturnFrm::bindTotals() {
+    // A box hands what is typed to the state object; an amount the currency cannot hold is refused
+    // where it is typed, and the box keeps what it held.
+    const auto bind = [this](QLineEdit* b, T::Box which) {
+        connect(b, &QLineEdit::textChanged, this, [this, b, which](const QString& text) {
+            if (showing_) return;
+            if (!ParseCurrencyAmount(text)) {
+                showing_ = true;
+                b->setText(totals_->text(which));
+                showing_ = false;
+                refuse(AmountOutOfRangeMessage());
+                return;
+            }
+            guarded([&] { totals_->setText(which, text); });
+        });
+    };
+    bind(Amounttxt, T::Amounttxt);
+    bind(Pricetxt, T::Pricetxt);
+    bind(Costtxt, T::Costtxt);
+    bind(Tributetxt, T::Tributetxt);
+    connect(TributeChk, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) totals_->setTributePercent(on);
+    });
+    connect(totals_, &ReturnTotals::changed, this, &ReturnFrm::showTotals);
+    showTotals();
+}
+
+void ReturnFrm::showTotals() {
+    showing_ = true;
+    const auto show = [this](QWidget* w, T::Box which) {
+        if (!w) return;
+        const QString& text = totals_->text(which);
+        if (auto* b = qobject_cast<QLineEdit*>(w)) {
+            if (b->text() != text) b->setText(text);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text() != text) l->setText(text);
+        }
+    };
+    show(Amounttxt, T::Amounttxt);
+    show(Pricetxt, T::Pricetxt);
+    show(Costtxt, T::Costtxt);
+    show(Sumtxt, T::Sumtxt);
+    show(UnitCostlbl, T::UnitCostlbl);
+    show(Availablelbl, T::Availablelbl);
+    show(TotalCopylbl, T::TotalCopylbl);
+    show(Tributetxt, T::Tributetxt);
+    show(Remtxt, T::Remtxt);
+    show(Totallbl, T::Totallbl);
+    show(TotalBuyinglbl, T::TotalBuyinglbl);
+    if (TributeChk->isChecked() != totals_->tributePercent()) TributeChk->setChecked(totals_->tributePercent());
+    showing_ = false;
+}
+
+void ReturnFrm::zero(std::initializer_list<int> boxes) {
+    for (int b : boxes) totals_->setText(T::Box(b), kZero);
+}
+
+void ReturnFrm::UpDown2_UpClick() { guarded([&] { totals_->stepUp(); }); }
+void ReturnFrm::UpDown2_DownClick() { guarded([&] { totals_->stepDown(); }); }
+
+void ReturnFrm::refreshTotals() { totals_->refreshTotals(*FG->lines(), ReturnCol::Total, ReturnCol::Buying); }
+
+// ---- the screen ----
+
+void ReturnFrm::FGOrder() {
+    FG->FGOrder();
+    setGridEnabled(false);
+}
+
+void ReturnFrm::setGridEnabled(bool on) { FG->setEnabled(on); }
+
+void ReturnFrm::PrepareForm() {
+    serials_->setCmpIndexCounter(0);
+    RowBackColor = kWhiteRow;
+    const QDate today = Platform::instance().today();
+    DTPurchase->setDate(today);
+    DTPayed->setDate(today);
+    PayedChk->setChecked(false);
+    PrintBut->hide();
+    DeleteBut->setEnabled(false);
+    SaveBut->setEnabled(false);
+    PaymentFrm->hide();
+    {
+        const QSignalBlocker block(Paymenttxt);
+        Paymenttxt->clear();
+        Paymenttxt->addItem(QStringLiteral("نقدي"));
+        Paymenttxt->addItem(QStringLiteral("آجل"));
+        Paymenttxt->setCurrentIndex(0);
+    }
+    Numbertxt->clear();
+    Banktxt->clear();
+    DTCheck->setDate(today);
+    totals_->setUnitBuyingValue(Currency());
+    zero({T::Amounttxt, T::Costtxt, T::Pricetxt, T::Sumtxt, T::UnitCostlbl, T::Availablelbl});
+    totals_->zeroTotals();
+    Userlbl->clear();
+    LineEditMode = false;
+    setWindowTitle(v_.newCaption);
+
+    std::vector<ListEntry> parties{{kPlaceholder, 0}};
+    for (ListEntry& e : ReturnStore(db(), v_).parties()) parties.push_back(std::move(e));
+    Companytxt->setEntries(std::move(parties));
+    Companytxt->selectEntry(0);
+    choice_->fillLists();
+    fillStockValues();
+}
+
+// The stock values read every product: they follow once the form shows, so the opening never
+// waits for a whole catalogue.
+void ReturnFrm::fillStockValues() {
+    QTimer::singleShot(0, this, [this] {
+        guarded([&] {
+            const HallStockValues values = ReadHallStockValues(db());
+            SBlbl->setText(values.buying.toString());
+            SSlbl->setText(values.selling.toString());
+        });
+    });
+}
+
+qint64 ReturnFrm::partyId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }
+
+void ReturnFrm::selectParty(qint64 id) {
+    const int entry = Companytxt->indexOfId(id);
+    if (entry > 0) Companytxt->selectEntry(entry);
+}
+
+// ---- picking ----
+
+void ReturnFrm::Producttxt_Click(int entry) {
+    if (entry <= 0) {
+        zero({T::Amounttxt, T::Costtxt, T::Pricetxt, T::Sumtxt, T::UnitCostlbl, T::Availablelbl});
+        totals_->setUnitBuyingValue(Currency());
+        return;
+    }
+    Query q = db().query(QStringLiteral("SELECT Available, Buying_Value, Selling_Value FROM Products WHERE id = ?"));
+    q.bind(1, Producttxt->selectedId());
+    if (!q.next()) return;
+    totals_->setText(T::Availablelbl, storedNumber(q.value(0)));
+    if (v_.buyingValues) {
+        // The buying value first: the price and the quantity that follow read it.
+        totals_->setUnitBuyingValue(Currency::fromDouble(ParseAmount(FormatAmount(q.toDouble(1)))));
+        totals_->setText(T::Pricetxt, FormatAmount(q.toDouble(2)));
+    } else {
+        totals_->setText(T::Pricetxt, FormatAmount(q.toDouble(1)));
+    }
+    totals_->setText(T::Amounttxt, QStringLiteral("1"));
+}
+
+void ReturnFrm::Grouptxt_Chosen() {
+    zero({T::Availablelbl, T::UnitCostlbl, T::Amounttxt, T::Costtxt, T::Pricetxt, T::Sumtxt});
+}
+
+// ---- lines ----
+
+void ReturnFrm::AddBut_Click() {
+    if (!choice_->productChosen()) {
+        refuse(kPickProductText);
+        Producttxt->setFocus();
+        return;
+    }
+    const QString amount = totals_->text(T::Amounttxt);
+    const QString price = totals_->text(T::Pricetxt);
+    const double quantity = ParseAmount(amount);
+    // Zero, negative, empty or no number: never a line.
+    if (!(quantity > 0)) {
+        refuse(kGiveQuantityText);
+        Amounttxt->setFocus();
+        return;
+    }
+    const std::optional<double> unitPrice = ParseCurrencyAmount(price);
+    const std::optional<Currency> buying = totals_->lineBuyingValue();
+    if (!ParseCurrencyAmount(amount) || !unitPrice || !InCurrencyRange(quantity * *unitPrice) ||
+        (v_.buyingValues && !buying)) {
+        refuse(AmountOutOfRangeMessage());
+        Amounttxt->setFocus();
+        return;
+    }
+    const qint64 productId = choice_->chosenProductId();
+    const QString name = choice_->chosenProductName();
+    const QString sum = totals_->text(T::Sumtxt);
+    const int columns = v_.buyingValues ? ReturnCol::Count : ReturnCol::Buying;
+    const auto fill = [&](QStringList& cells, int row, int index) {
+        cells[ReturnCol::No] = QString::number(row);
+        cells[ReturnCol::Id] = QString::number(productId);
+        cells[ReturnCol::Product] = name;
+        cells[ReturnCol::Quantity] = amount;
+        cells[ReturnCol::Price] = price;
+        cells[ReturnCol::Cost] = totals_->text(T::Costtxt);
+        cells[ReturnCol::Total] = sum;
+        cells[ReturnCol::UnitCost] = FormatAmount(ParseAmount(sum) / quantity);
+        cells[ReturnCol::Serial] = QString::number(index);
+        if (v_.buyingValues) cells[ReturnCol::Buying] = LineMaths::plainText(buying->toDouble());
+    };
+    LineGridModel& lines = *FG->lines();
+    int row = 0;
+    if (LineEditMode && FG->hasLines() && EditRow >= 1 && EditRow < FG->rows()) {
+        row = EditRow;
+        QStringList cells = lines.line(row);
+        while (cells.size() < columns) cells << QString();
+        fill(cells, row, EditLineIndex);
+        lines.setLine(row, cells);
+        // The line's units afresh: serials typed for it are gone.
+        serials_->replaceLine(EditLineIndex, productId, name, quantity, v_.unitRule);
+    } else {
+        int index = 0;
+        try {
+            // The units first: a full line counter refuses the line before the grid changes.
+            index = serials_->addLine(productId, name, quantity, v_.unitRule);
+        } catch (const std::overflow_error&) {
+            refuse(kTooManyLinesText);
+            return;
+        }
+        const bool first = !FG->hasLines();
+        row = first ? 1 : FG->rows();
+        if (!first) lines.setRows(row + 1);
+        QStringList cells(columns, QString());
+        fill(cells, row, index);
+        lines.setLine(row, cells);
+        lines.setColour(row, RowBackColor);
+        RowBackColor = nextRowColour(RowBackColor);
+        if (row > 10) FG->setTopRow(row);
+        if (first) {
+            setGridEnabled(true);
+            SaveBut->setEnabled(true);
+        }
+    }
+    FG->setCurrentRow(row);
+    refreshTotals();
+    clearEntry();
+    LineEditMode = false;
+    scannerFocus();
+}
+
+void ReturnFrm::clearEntry() {
+    choice_->chooseProductPlaceholder();
+    zero({T::Amounttxt, T::Costtxt, T::UnitCostlbl, T::Pricetxt});
+    ProductIDtxt->setFocus();
+}
+
+void ReturnFrm::scannerFocus() {
+    if (!session().BarcodeReaderMode) return;
+    BarCodetxt->clear();
+    BarCodetxt->setFocus();
+}
+
+void ReturnFrm::FG_Click(int row) {
+    EditRow = row;
+    if (row < 1) return;
+    choice_->chooseGroupPlaceholder();
+    LineEditMode = true;
+    const LineGridModel& lines = *FG->lines();
+    choice_->SelectProductByName(lines.text(row, ReturnCol::Product));
+    totals_->setText(T::Amounttxt, lines.text(row, ReturnCol::Quantity));
+    totals_->setText(T::Pricetxt, lines.text(row, ReturnCol::Price));
+    totals_->setText(T::Costtxt, lines.text(row, ReturnCol::Cost));
+    EditLineIndex = int(qint16(lines.text(row, ReturnCol::Serial).toInt()));
+}
+
+void ReturnFrm::ClearBut_Click() {
+    EditRow = FG->currentRow();
+    if (FG->hasLines()) {
+        std::vector<QStringList> kept;
+        for (int r = 1; r < FG->rows(); ++r) {
+            const QStringList cells = FG->lines()->line(r);
+            if (r == EditRow)
+                serials_->removeLine(WorkingSerials::groupNumberOf(cells, ReturnCol::Serial));
+            else
+                kept.push_back(cells);
+        }
+        FGOrder();
+        if (kept.empty()) {
+            totals_->zeroTotals();
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+            return;
+        }
+        const int m = int(kept.size());
+        FG->lines()->setRows(m + 1);
+        for (int r = 1; r <= m; ++r) {
+            const QStringList& was = kept[std::size_t(r - 1)];
+            QStringList cells = was;
+            cells[ReturnCol::No] = QString::number(r);
+            cells[ReturnCol::Price] = FormatAmount(ParseAmount(was.value(ReturnCol::Price)));
+            cells[ReturnCol::Cost] = FormatAmount(ParseAmount(was.value(ReturnCol::Cost)));
+            cells[ReturnCol::Total] = FormatAmount(ParseAmount(was.value(ReturnCol::Total)));
+            const double amount = ParseAmount(was.value(ReturnCol::Quantity));
+            cells[ReturnCol::UnitCost] = amount == 0 ? QString() : FormatAmount(ParseAmount(was.value(ReturnCol::Total)) / amount);
+            if (v_.buyingValues) cells[ReturnCol::Buying] = FormatAmount(ParseAmount(was.value(ReturnCol::Buying)));
+            FG->lines()->setLine(r, cells);
+            FG->lines()->setColour(r, RowBackColor);
+            RowBackColor = nextRowColour(RowBackColor);
+        }
+        setGridEnabled(true);
+        FG->setCurrentRow(m);
+        refreshTotals();
+        LineEditMode = false;
+    }
+    scannerFocus();
+}
+
+void ReturnFrm::AllBut_Click() {
+    OpenSerialWindow(*serials_, SerialWindowContext{v_.serialDocument, editingSaved_ ? openedId_ : 0, {}}, this);
+}
+
+// ---- opening, reset and unload ----
+
+void ReturnFrm::Form_Load() {
+    // The hand-off is copied now: what another window sets later never changes this form.
+    const Session& s = session();
+    const bool edit = (v_.sales ? s.ReSalesEditMode : s.DocEditMode) == -1;
+    loadAs(edit ? s.CurrentCompinId : 0, edit);
+}
+
+void ReturnFrm::openReturn(qint64 id) { loadAs(id, true); }
+
+void ReturnFrm::showNumber(const QString& number) {
+    ReceNotxt->setText(number);
+    // Barcode.bmp always holds the barcode of the number on screen.
+    if (v_.sales) WriteInvoiceBarcode(number);
+}
+
+void ReturnFrm::loadAs(qint64 id, bool edit) {
+    guarded([&] {
+        Session& s = session();
+        if (v_.sales) {
+            RemoveSalePictures();
+        } else {
+            CenterChild(this);
+            RemoveCloseMenu(this);
+        }
+        editingSaved_ = false;
+        openedId_ = 0;
+        snapshot_.clear();
+        DTPurchase->setEnabled(IsAdmin(s.CurrentStaffId));
+        showNumber(ReturnStore(db(), v_).nextNumber());
+        FGOrder();
+        PrepareForm();
+        serials_->clear();
+        const bool admin = IsAdmin(s.CurrentStaffId);
+        SBlbl->setVisible(admin);
+        SSlbl->setVisible(admin);
+        if (const CompanySetup setup = readCompanySetup(); setup.found) {
+            totals_->setTributePercent(true);
+            totals_->setText(T::Tributetxt, storedNumber(QVariant(setup.vatRate)));
+        }
+        if (v_.sales) {
+            bool numeric = false;
+            const int withTax =
+                GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo")).toInt(&numeric);
+            if (numeric && withTax >= 0 && withTax <= 255) ReturnPricesIncludeTax = (unsigned char)withTax;
+            totals_->setPricesIncludeTax(ReturnPricesIncludeTax == 1);
+            totals_->ApplyVat();
+        }
+        if (edit) loadSaved(id);
+    });
+}
+
+void ReturnFrm::loadSaved(qint64 id) {
+    const ReturnOpenResult o = ReturnStore(db(), v_).open(id);
+    // A failed read, or a return no longer stored, leaves a new return.
+    if (!o.ok) return;
+    if (!v_.sales) setWindowTitle(v_.editCaptionPrefix + QString::number(id));
+    if (!o.headerFound) return;
+    editingSaved_ = true;
+    openedId_ = id;
+    showNumber(o.number);
+    Userlbl->setText(o.userLine);
+    if (o.partyFound) {
+        selectParty(o.partyId);
+    } else if (!v_.sales) {
+        refuse(v_.partyGoneText);
+        SaveBut->setEnabled(false);
+        DeleteBut->setEnabled(false);
+        return;
+    }
+    DTPurchase->setDate(o.date);
+    Paymenttxt->setCurrentIndex(o.payKind);
+    if (o.payedDate.isValid()) DTPayed->setDate(o.payedDate);
+    totals_->setText(T::Totallbl, FormatAmount(o.total));
+    totals_->setText(T::TotalBuyinglbl, FormatAmount(o.buying));
+    FGOrder();
+    snapshot_ = o.snapshot;
+    if (o.lines.empty()) return;
+    LineGridModel& lines = *FG->lines();
+    const int n = int(o.lines.size());
+    lines.setRows(n + 1);
+    QString colour = kWhiteRow;
+    Currency plain;
+    const int columns = v_.buyingValues ? ReturnCol::Count : ReturnCol::Buying;
+    for (int r = 1; r <= n; ++r) {
+        const ReturnOpenLine& l = o.lines[std::size_t(r - 1)];
+        QStringList cells(columns, QString());
+        cells[ReturnCol::No] = QString::number(r);
+        cells[ReturnCol::Id] = QString::number(l.productId);
+        cells[ReturnCol::Product] = l.product;
+        cells[ReturnCol::Quantity] = l.quantity;
+        cells[ReturnCol::Price] = FormatAmount(l.price);
+        cells[ReturnCol::Cost] = FormatAmount(l.cost);
+        cells[ReturnCol::Total] = FormatAmount(l.total);
+        cells[ReturnCol::UnitCost] = l.amount == 0 ? QString() : FormatAmount(l.total / l.amount);
+        cells[ReturnCol::Serial] = QString::number(r);
+        if (v_.buyingValues) cells[ReturnCol::Buying] = LineMaths::plainText(l.buying);
+        lines.setLine(r, cells);
+        lines.setColour(r, colour);
+        colour = nextRowColour(colour);
+        plain += Currency::fromDouble(ParseAmount(cells[ReturnCol::Total]));
+        for (const QString& serial : l.serials) serials_->addRow(r, l.productId, l.product, serial);
+    }
+    serials_->setCmpIndexCounter(n);
+    // The stored VAT stays until the lines change: a save that changes none keeps it.
+    totals_->setStoredFigures(plain.toString(), o.vat);
+    setGridEnabled(true);
+    PrintBut->show();
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+}
+
+void ReturnFrm::NewBut_Click() {
+    Session& s = session();
+    (v_.sales ? s.ReSalesEditMode : s.DocEditMode) = 0;
+    loadAs(0, false);
+    scannerFocus();
+}
+
+void ReturnFrm::Form_Unload() {
+    Session& s = session();
+    (v_.sales ? s.ReSalesEditMode : s.DocEditMode) = 0;
+    s.CurrentCompinId = 0;
+    s.BarcodeReaderMode = false;
+}
+
+// ---- saving, deleting, printing ----
+
+ReturnDocument ReturnFrm::documentFromForm() const {
+    ReturnDocument d;
+    ReturnHeader& h = d.header;
+    h.partyId = partyId();
+    h.partyName = Companytxt->currentText();
+    h.date = DTPurchase->date();
+    h.credit = Paymenttxt->currentIndex() == 1;
+    h.payedDate = DTPayed->date();
+    h.vat = totals_->text(T::Remtxt);
+    const auto amount = [](const QString& text) {
+        const std::optional<double> v = ParseCurrencyAmount(text);
+        return v ? Currency::fromDouble(*v) : Currency::outOfRange();
+    };
+    h.total = amount(totals_->text(T::Totallbl));
+    if (v_.buyingValues) h.buying = amount(totals_->text(T::TotalBuyinglbl));
+    h.chequeDue = DTCheck->date();
+    if (FG->hasLines()) {
+        for (const QStringList& cells : FG->allLines()) {
+            ReturnLine l;
+            l.productId = qint64(ParseAmount(cells.value(ReturnCol::Id)));
+            l.product = cells.value(ReturnCol::Product);
+            l.quantity = ParseAmount(cells.value(ReturnCol::Quantity));
+            l.price = amount(cells.value(ReturnCol::Price));
+            l.cost = amount(cells.value(ReturnCol::Cost));
+            l.total = amount(cells.value(ReturnCol::Total));
+            if (v_.buyingValues) l.buying = amount(cells.value(ReturnCol::Buying));
+            l.serials = serials_->serialsOfLine(WorkingSerials::groupNumberOf(cells, ReturnCol::Serial));
+            d.lines.push_back(std::move(l));
+        }
+    }
+    d.editId = editingSaved_ ? openedId_ : 0;
+    d.staffId = session().CurrentStaffId;
+    return d;
+}
+
+void ReturnFrm::SaveBut_Click() {
+    if (partyId() == 0) {
+        refuse(v_.choosePartyText);
+        Companytxt->setFocus();
+        return;
+    }
+    const ReturnSaveResult result = ReturnStore(db(), v_).save(documentFromForm(), snapshot_);
+    if (result.stored()) switchToEditing(result.id, result.number, result.snapshot);
+    if (result.closingStepRuns()) {
+        PrintBut->show();
+        SaveBut->setEnabled(false);
+    }
+    if (result.voucher) {
+        session().SelectedPartyId = result.voucher->partyId;
+        OpenVoucherFor(*result.voucher);
+    }
+}
+
+void ReturnFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
+    editingSaved_ = true;
+    openedId_ = id;
+    session().CurrentCompinId = id;
+    if (!number.isEmpty() && number != ReceNotxt->text()) showNumber(number);
+    snapshot_ = snapshot;
+    DeleteBut->setEnabled(true);
+}
+
+void ReturnFrm::DeleteBut_Click() {
+    if (!editingSaved_) return;
+    const ReturnDeleteOutcome outcome =
+        ReturnStore(db(), v_).remove(openedId_, ReceNotxt->text(), snapshot_, session().CurrentStaffId);
+    if (outcome == ReturnDeleteOutcome::Deleted) NewBut_Click();
+}
+
+void ReturnFrm::PrintBut_Click() {
+    if (!editingSaved_) return;
+    PrintReturn(v_, openedId_, ReturnPricesIncludeTax == 1);
+}
+
+ReSalesFrm::ReSalesFrm() : ReturnFrm(SalesReturnVariant()) {}
+
+RePurchaseFrm::RePurchaseFrm() : ReturnFrm(PurchaseReturnVariant()) {}
+
+}  // namespace tirvex

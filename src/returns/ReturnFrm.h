@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "core/Forms.h"
+#include "documents/DocumentSnapshot.h"
+#include "returns/ReturnKind.h"
+#include "returns/ReturnStore.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace tirvex {
+
+class EntryList;
+class LineGrid;
+class OwnerButton;
+class ProductChoice;
+class ReturnTotals;
+class WorkingSerials;
+
+// The return form: goods a customer brings back, or goods sent back to a supplier. One design for
+// both; ReSalesFrm and RePurchaseFrm are its two variants. It composes the kit's product choice,
+// grid and working serial list, keeps its figures in a state object and stores through ReturnStore.
+class ReturnFrm : public QWidget, public FormBase {
+    Q_OBJECT
+public:
+    explicit ReturnFrm(const ReturnVariant& variant);
+    ~ReturnFrm() override;
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    const ReturnVariant& variant() const { return v_; }
+
+    void FGOrder();
+    void PrepareForm();
+    // Opens the stored return `id` on this form, as the load does for the return list's hand-off.
+    void openReturn(qint64 id);
+    // The party chosen by its id (the sales form's return button hands its customer).
+    void selectParty(qint64 partyId);
+
+    void NewBut_Click();
+    void Producttxt_Click(int entry);
+    void Grouptxt_Chosen();
+    void UpDown2_UpClick();
+    void UpDown2_DownClick();
+    void AddBut_Click();
+    void FG_Click(int row);
+    void ClearBut_Click();
+    void AllBut_Click();
+    void SaveBut_Click();
+    void DeleteBut_Click();
+    void PrintBut_Click();
+
+    // The return as the save reads it, once.
+    ReturnDocument documentFromForm() const;
+    const DocumentSnapshot& snapshot() const { return snapshot_; }
+    ReturnTotals& totals() { return *totals_; }
+    LineGrid& grid() { return *FG; }
+    WorkingSerials& workingSerials() { return *serials_; }
+    ProductChoice& choice() { return *choice_; }
+
+    // This form's own state: another window's hand-off values never change it.
+    bool editingSaved() const { return editingSaved_; }
+    qint64 openedReturnId() const { return openedId_; }
+    qint64 partyId() const;
+    bool returnPricesIncludeTax() const { return ReturnPricesIncludeTax != 0; }
+
+    QString RowBackColor;
+    bool LineEditMode = false;
+    int EditRow = 0;
+    int EditLineIndex = 0;
+    unsigned char ReturnPricesIncludeTax = 0;
+
+    QLabel* Userlbl;
+    QLabel* Label19;
+    QLabel* ReceNotxt;
+    QLabel* Label7;
+    EntryList* Companytxt;
+    QLabel* Label13;
+    QDateEdit* DTPurchase;
+    QLabel* Label10;
+    QComboBox* Paymenttxt;
+    QCheckBox* PayedChk;
+    QLabel* Label4;
+    QDateEdit* DTPayed;
+    OwnerButton* ownerButton2;
+    QGroupBox* PaymentFrm;
+    QLineEdit* Numbertxt;
+    QLineEdit* Banktxt;
+    QDateEdit* DTCheck;
+    OwnerButton* ownerButton1;
+    OwnerButton* ownerButton4;
+    QLabel* Label6;
+    QComboBox* Grouptxt;
+    QLabel* Label12;
+    EntryList* ProductIDtxt;
+    EntryList* Producttxt;
+    QLineEdit* BarCodetxt;
+    QLabel* Label8;
+    QLabel* Availablelbl;
+    QLabel* Label9;
+    QLabel* SBlbl;
+    QLabel* Label14;
+    QLabel* SSlbl;
+    QLabel* Label1;
+    QLineEdit* Amounttxt;
+    QWidget* UpDown2;
+    QToolButton* UpDown2Up;
+    QToolButton* UpDown2Down;
+    QLabel* Label3;
+    QLineEdit* Pricetxt;
+    QLabel* Label2;
+    QLineEdit* Sumtxt;
+    QLabel* Label17;
+    QLineEdit* Costtxt;
+    QLabel* Label18;
+    QLabel* UnitCostlbl;
+    OwnerButton* AddBut;
+    OwnerButton* ClearBut;
+    QFrame* Frame2;
+    LineGrid* FG;
+    OwnerButton* AllBut;
+    QLabel* Label23;
+    QLineEdit* Tributetxt;
+    QCheckBox* TributeChk;
+    QLineEdit* Remtxt;
+    QLabel* Label11;
+    QLabel* Totallbl;
+    QLabel* TotalCopylbl;
+    QLabel* TotalBuyinglbl = nullptr;  // sales return only
+    QLabel* picBarCode = nullptr;      // sales return only
+    OwnerButton* NewBut;
+    OwnerButton* SaveBut;
+    OwnerButton* DeleteBut;
+    OwnerButton* PrintBut;
+    OwnerButton* ownerButton5;
+    OwnerButton* ownerButton3;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildPicking();
+    QWidget* buildEntryLine();
+    QWidget* buildTotals();
+    QWidget* buildButtons();
+    void buildHiddenParts();
+    void bindTotals();
+    void showTotals();
+    void zero(std::initializer_list<int> boxes);
+    void setGridEnabled(bool on);
+    void clearEntry();
+    void scannerFocus();
+    void refreshTotals();
+    void loadAs(qint64 id, bool edit);
+    void loadSaved(qint64 id);
+    void showNumber(const QString& number);
+    void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
+    void fillStockValues();
+
+    const ReturnVariant& v_;
+    ProductChoice* choice_ = nullptr;
+    ReturnTotals* totals_ = nullptr;
+    WorkingSerials* serials_ = nullptr;
+    bool showing_ = false;
+    bool centred_ = false;
+    bool editingSaved_ = false;
+    qint64 openedId_ = 0;
+    DocumentSnapshot snapshot_;
+};
+
+// Goods a customer brings back: a window of its own, centred on the screen.
+class ReSalesFrm : public ReturnFrm {
+    Q_OBJECT
+public:
+    ReSalesFrm();
+};
+
+// Goods sent back to a supplier: a child of the main window.
+class RePurchaseFrm : public ReturnFrm {
+    Q_OBJECT
+public:
+    RePurchaseFrm();
+};
+
+}  // namespace tirvex

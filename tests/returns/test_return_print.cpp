@@ -1,0 +1,240 @@
+// The printout of both returns read back with pdftotext, and the sales return's QR code and Code 39
+// barcode read with ZXing and zbar: the stored figures, one VAT, the tag values of the code, the
+// supplier block of the purchase return and its missing codes, and the refusals without a preview.
+#include <QFile>
+#include <QTemporaryDir>
+#include <ctime>
+
+#include "../documents/SaleQrRead.h"
+#include "ReturnFixture.h"
+#include "Tools.h"
+#include "core/UserSettings.h"
+#include "documents/SaleQr.h"
+#include "reports/ReportPrint.h"
+#include "reports/LayoutFile.h"
+#include "returns/ReturnForms.h"
+#include "returns/ReturnPrint.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+using namespace tirvex::reports;
+
+namespace {
+QByteArray qrValue(const QString& text, int tag) {
+    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
+    qsizetype at = 0;
+    while (at + 2 <= record.size()) {
+        const int length = static_cast<unsigned char>(record[at + 1]);
+        if (record[at] == tag) return record.mid(at + 2, length);
+        at += 2 + length;
+    }
+    return "<missing>";
+}
+}  // namespace
+
+class TestReturnPrint : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    QTemporaryDir out;
+    qint64 staff = 0, customer = 0, supplier = 0, product = 0;
+
+    qint64 storeReturn(bool sales, qint64 party, double total, const QString& vat) {
+        const ReturnVariant& v = sales ? SalesReturnVariant() : PurchaseReturnVariant();
+        db().exec(QStringLiteral("INSERT INTO %1 (InvNo, Company_id, Date_of_Purchase, Date_of_Payed, PTime, PayKind, "
+                                 "CheckNo, TotalSum, Employee_ID) VALUES ('0000001', ?, '2024-03-05', '2024-03-06', "
+                                 "'14:30:00', 0, ?, ?, ?)").arg(v.header),
+                  {party, vat, total, staff});
+        const qint64 id = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO %1 (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) "
+                                 "VALUES (?, ?, 2, ?, 0, ?)").arg(v.lines),
+                  {id, product, (total - ParseAmount(vat)) / 2, total - ParseAmount(vat)});
+        return id;
+    }
+    // The stored return opened on its form and printed: the preview's text.
+    QString printed(bool sales, qint64 id) {
+        unloadAllForms();
+        if (sales)
+            OpenSalesReturnForEditing(id);
+        else
+            OpenPurchaseReturnForEditing(id);
+        ReturnFrm* form = sales ? static_cast<ReturnFrm*>(forms().loaded<ReSalesFrm>()) : forms().loaded<RePurchaseFrm>();
+        if (!form) return QString();
+        QFile::remove(tp->previewPdf);
+        form->PrintBut_Click();
+        return QFile::exists(tp->previewPdf) ? pdfText(tp->previewPdf) : QString();
+    }
+
+    // The layout as the print fills it, without showing it.
+    Layout filled(bool sales, qint64 id, bool includeTax) {
+        Layout layout = loadLayout(QStringLiteral("ReRPT"));
+        const std::optional<ReportPrint> print =
+            ReturnReport(sales ? SalesReturnVariant() : PurchaseReturnVariant(), id, includeTax);
+        if (print) prepareReport(layout, *print);
+        return layout;
+    }
+    // A line of the page holds all the parts (pdftotext gives right-to-left lines in its own order).
+    static bool onOneLine(const QString& text, const QStringList& parts) {
+        for (const QString& line : text.split(u'\n')) {
+            bool all = true;
+            for (const QString& p : parts) all = all && line.contains(p);
+            if (all) return true;
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase() {
+        // The QR's time stamp is the UTC form of the local time: under UTC they agree.
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->defaultAnswer = MsgAnswer::Yes;
+        tp->previewPdf = out.filePath(QStringLiteral("preview.pdf"));
+        session().resetValues();
+        staff = addStaff(QStringLiteral("clerk"), QString(), true);
+        setRights(staff, grantAllBut({}));
+        session().CurrentStaffId = staff;
+        setVat(15);
+        customer = addCustomer(QStringLiteral("Customer One"));
+        supplier = addSupplier(QStringLiteral("Supplier One"));
+        product = addItem({QStringLiteral("Router"), addGroup(QStringLiteral("Net")), QStringLiteral("77"), 5, 80, 100});
+        registerReturnForms();
+    }
+    void cleanup() {
+        unloadAllForms();
+        platform.reset();
+        folder.reset();
+    }
+
+    // The sales return as a tax credit note: stored figures, one VAT, the code's tags.
+    void salesCreditNote_data() {
+        QTest::addColumn<QString>("withTax");
+        QTest::addColumn<bool>("note");
+        QTest::newRow("prices without VAT") << "0" << false;
+        QTest::newRow("prices with VAT") << "1" << true;
+    }
+    void salesCreditNote() {
+        QFETCH(QString, withTax);
+        QFETCH(bool, note);
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), withTax);
+        const qint64 id = storeReturn(true, customer, 230, QStringLiteral("30"));
+        const QString text = printed(true, id);
+        QVERIFY2(!text.isEmpty(), "no preview");
+        for (const QString& expected : {QStringLiteral("230.00"), QStringLiteral("30.00"), QStringLiteral("0000001"),
+                                        QStringLiteral("مجموع الضريبة على الأصناف الخاضعة"), QStringLiteral("2024/03/05"),
+                                        QStringLiteral("Router"), QStringLiteral("إشعار دائن للفاتورة الضريبية المبسطة")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+        QVERIFY(onOneLine(text, {QStringLiteral("العميل"), QStringLiteral("Customer One")}));
+        QVERIFY(onOneLine(text, {QStringLiteral("مرتجع مبيعات رقم"), QStringLiteral("0000001")}));
+        QVERIFY(!text.contains(QStringLiteral("5%")));
+        QCOMPARE(text.contains(QStringLiteral("الأسعار شاملة ضريبة القيمة المضافة")), note);
+        const Layout layout = filled(true, id, note);
+        QCOMPARE(layout.control(QStringLiteral("Label30")).caption,
+                 QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة ( 15%)"));
+        QCOMPARE(layout.control(QStringLiteral("lbl5")).caption, QStringLiteral("30.00"));
+        QCOMPARE(layout.control(QStringLiteral("Totallbl")).caption, QStringLiteral("230.00"));
+        QCOMPARE(layout.control(QStringLiteral("CustNamelbl")).caption, QStringLiteral("العميل : Customer One"));
+        QCOMPARE(layout.control(QStringLiteral("Label29")).visible, note);
+
+        const QImage qr(QrPicturePath());
+        QVERIFY(!qr.isNull());
+        const QString zx = zxingRead(qr, ZXing::BarcodeFormat::QRCode);
+        QList<BarcodeRead> zb = zbarRead(qr);
+        QCOMPARE(zb.size(), 1);
+        QCOMPARE(zb[0].text, zx);
+        QCOMPARE(QByteArray::fromBase64(zx.toLatin1()).size(), 59);
+        QCOMPARE(qrValue(zx, 1), QByteArray("ABC"));
+        QCOMPARE(qrValue(zx, 2), QByteArray("300000000000003"));
+        QCOMPARE(qrValue(zx, 3), QByteArray("2024-03-06T14:30:00Z"));
+        QCOMPARE(qrValue(zx, 4), QByteArray("230.00"));
+        QCOMPARE(qrValue(zx, 5), QByteArray("30.00"));
+
+        // The barcode of the printed number.
+        const QImage bars = layout.control(QStringLiteral("Image3")).picture;
+        QCOMPARE(zxingRead(bars, ZXing::BarcodeFormat::Code39), QStringLiteral("0000001"));
+        zb = zbarRead(bars);
+        QCOMPARE(zb.size(), 1);
+        QCOMPARE(zb[0].text, QStringLiteral("0000001"));
+    }
+
+    // The purchase return: the supplier block, the stored VAT, no codes.
+    void purchaseReturn() {
+        const qint64 id = storeReturn(false, supplier, 184, QStringLiteral("24"));
+        const QString text = printed(false, id);
+        QVERIFY2(!text.isEmpty(), "no preview");
+        for (const QString& expected : {QStringLiteral("184.00"), QStringLiteral("24.00"), QStringLiteral("80.00"),
+                                        QStringLiteral("Router"), QStringLiteral("مجموع الضريبة على الأصناف الخاضعة")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+        QVERIFY(onOneLine(text, {QStringLiteral("المورد"), QStringLiteral("Supplier One")}));
+        QVERIFY(onOneLine(text, {QStringLiteral("مرتجع مشتريات رقم"), QStringLiteral("0000001")}));
+        for (const QString& absent : {QStringLiteral("5%"), QStringLiteral("Date"), QStringLiteral("إشعار دائن"),
+                                      QStringLiteral("الأسعار شاملة ضريبة القيمة المضافة")})
+            QVERIFY2(!text.contains(absent), qPrintable(absent));
+        const Layout layout = filled(false, id, true);
+        QCOMPARE(layout.control(QStringLiteral("Label30")).caption,
+                 QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة ( 15%)"));
+        QCOMPARE(layout.control(QStringLiteral("CustNamelbl")).caption, QStringLiteral("المورد : Supplier One"));
+        QVERIFY(!layout.control(QStringLiteral("Label29")).visible);
+        QCOMPARE(pdfImages(tp->previewPdf), 0);
+    }
+
+    // Nothing to print, or a row the print needs gone: no preview, the reason in an error box.
+    void noPreview_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<bool>("errorBox");
+        QTest::newRow("sales, no Setup row") << true << "Setup" << true;
+        QTest::newRow("sales, customer deleted") << true << "party" << true;
+        QTest::newRow("purchase, supplier deleted") << false << "party" << true;
+        QTest::newRow("sales, return deleted") << true << "return" << false;
+    }
+    void noPreview() {
+        QFETCH(bool, sales);
+        QFETCH(QString, gone);
+        QFETCH(bool, errorBox);
+        const qint64 id = storeReturn(sales, sales ? customer : supplier, 230, QStringLiteral("30"));
+        unloadAllForms();
+        if (sales)
+            OpenSalesReturnForEditing(id);
+        else
+            OpenPurchaseReturnForEditing(id);
+        ReturnFrm* form = sales ? static_cast<ReturnFrm*>(forms().loaded<ReSalesFrm>()) : forms().loaded<RePurchaseFrm>();
+        QVERIFY(form);
+        if (gone == QLatin1String("Setup")) db().exec(QStringLiteral("DELETE FROM Setup"));
+        if (gone == QLatin1String("party"))
+            db().exec(QStringLiteral("DELETE FROM %1").arg(sales ? QStringLiteral("Customers") : QStringLiteral("Company")));
+        if (gone == QLatin1String("return")) db().exec(QStringLiteral("DELETE FROM ReSComp_in"));
+        QFile::remove(tp->previewPdf);
+        tp->messages.clear();
+        form->PrintBut_Click();
+        QVERIFY(!QFile::exists(tp->previewPdf));
+        QCOMPARE(tp->previews, 0);
+        QCOMPARE(!tp->messages.isEmpty() && tp->messages.last().icon == MsgIcon::Critical, errorBox);
+    }
+
+    // The rate of the stored figures, two decimals at most.
+    void storedRate_data() {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("30 of 230") << 230.0 << 30.0 << 15.0;
+        QTest::newRow("no VAT") << 100.0 << 0.0 << 0.0;
+        QTest::newRow("a third") << 4.0 << 1.0 << 33.33;
+        QTest::newRow("all VAT") << 5.0 << 5.0 << 0.0;
+    }
+    void storedRate() {
+        QFETCH(double, total);
+        QFETCH(double, vat);
+        QFETCH(double, rate);
+        QCOMPARE(StoredVatRate(total, vat), rate);
+    }
+};
+
+QTEST_MAIN(TestReturnPrint)
+#include "test_return_print.moc"
