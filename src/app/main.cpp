@@ -23,6 +23,7 @@
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
 #include "settings/SettingsForms.h"
+#include "statements/StatementWindow.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -78,6 +79,7 @@ void wireModules() {
     tirvex::registerSalesForms();
     tirvex::registerPurchaseForms();
     tirvex::registerListForms();
+    tirvex::registerStatementForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();
 }

@@ -1,0 +1,98 @@
+#include "statements/StatementGrid.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "core/Amount.h"
+#include "core/Twips.h"
+
+namespace tirvex {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kLightOrange(255, 238, 192);  // &HC0EEFF
+
+}  // namespace
+
+QString PlainBalanceText(Currency balance) {
+    QString text = balance.toPlainText();
+    if (!balance.isValid()) return text;
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
+
+QString ShownDate(const QString& stored) {
+    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+StatementGridModel::StatementGridModel(const std::array<QString, 6>& headings, QObject* parent)
+    : QAbstractTableModel(parent), headings_(headings) {}
+
+void StatementGridModel::reset() {
+    beginResetModel();
+    cells_.assign(1, {});
+    balances_.clear();
+    filled_ = false;
+    endResetModel();
+}
+
+void StatementGridModel::fill(const Statement& st) {
+    beginResetModel();
+    cells_.clear();
+    balances_.clear();
+    cells_.reserve(st.shown.size());
+    balances_.reserve(st.shown.size());
+    Currency balance;
+    for (int index : st.shown) {
+        const StatementRow& r = st.rows[size_t(index)];
+        balance += r.change();
+        balances_.push_back(balance);
+        const auto amount = [](const QVariant& v) { return v.isNull() ? QString() : FormatAmount(v.toDouble()); };
+        cells_.push_back({r.move, amount(r.m), amount(r.d), PlainBalanceText(balance), r.invNo, ShownDate(r.moveDate)});
+    }
+    filled_ = !cells_.empty();
+    if (cells_.empty()) cells_.assign(1, {});
+    endResetModel();
+}
+
+QString StatementGridModel::cell(int row, int column) const {
+    if (row < 0 || row >= int(cells_.size()) || column < 0 || column >= 6) return QString();
+    return cells_[size_t(row)][size_t(column)];
+}
+
+int StatementGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(cells_.size()); }
+
+int StatementGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
+
+QVariant StatementGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole: return cell(index.row(), index.column());
+    case Qt::BackgroundRole:
+        if (!filled_) return {};
+        return index.row() % 2 == 0 ? kWhite : kLightOrange;
+    case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant StatementGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
+    return headings_[size_t(section)];
+}
+
+void ShapeStatementGrid(QTableView* grid, StatementGridModel* model, const std::array<int, 6>& widths) {
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    for (int c = 0; c < 6; ++c) grid->setColumnWidth(c, twips(widths[size_t(c)]));
+}
+
+}  // namespace tirvex
