@@ -232,7 +232,16 @@ void StatementWindow::ownerButton2_Click() { forms().unload(this); }
 void StatementWindow::ownerButton5_Click() {
     RunGuarded([&] {
         session().SelectedPartyId = partyId_;
-        const qint64 chosen = pickParty();
+        // The name the picker writes must not choose a namesake over the picker's own choice.
+        choosing_ = true;
+        qint64 chosen = 0;
+        try {
+            chosen = pickParty();
+        } catch (...) {
+            choosing_ = false;
+            throw;
+        }
+        choosing_ = false;
         if (chosen != 0) {
             // The picker's own choice, also over a namesake listed later.
             partyId_ = chosen;

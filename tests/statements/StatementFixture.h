@@ -132,7 +132,11 @@ struct StatementDriver {
     // Types the party's exact name into the box.
     void type(const QString& name) {
         form->CustNametxt->lineEdit()->clear();
-        QTest::keyClicks(form->CustNametxt->lineEdit(), name);
+        // The test's keyboard types Latin letters only; an Arabic name arrives as typed text.
+        bool latin = true;
+        for (QChar ch : name) latin = latin && ch.unicode() < 0x80;
+        if (latin) QTest::keyClicks(form->CustNametxt->lineEdit(), name);
+        else form->CustNametxt->lineEdit()->insert(name);
     }
     void period(bool on, const QDate& from = {}, const QDate& to = {}) {
         if (form->ChkFrom->isChecked() != on) QTest::mouseClick(form->ChkFrom, Qt::LeftButton);
