@@ -1,5 +1,6 @@
 #include "statements/StatementBuilder.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "core/Database.h"
@@ -8,13 +9,35 @@ namespace tirvex {
 
 namespace {
 
-Currency amountOf(const QVariant& v) { return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble()); }
-
 QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(c); }
+
+// One shared copy of each text that repeats down a statement (kinds, days, times, products), so a
+// long statement is read back without a string made for every cell.
+class Interner {
+public:
+    QString operator()(const Query& q, int c) {
+        if (q.isNull(c)) return QString();
+        const QByteArrayView bytes = q.textView(c);
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        const auto found = texts_.constFind(key);
+        if (found != texts_.constEnd()) return found.value();
+        const QString text = QString::fromUtf8(bytes);
+        texts_.insert(QByteArray(bytes.data(), bytes.size()), text);
+        return text;
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+};
+
 
 }  // namespace
 
-Currency StatementRow::change() const { return amountOf(m) - amountOf(d); }
+Currency StatementRow::change() const {
+    const Currency m = (empty & NoM) ? Currency() : Currency::fromDouble(mValue);
+    const Currency d = (empty & NoD) ? Currency() : Currency::fromDouble(dValue);
+    return m - d;
+}
 
 int DayNumber(const QDate& day) { return day.year() * 10000 + day.month() * 100 + day.day(); }
 
@@ -55,6 +78,7 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
     st.period = period;
     st.total = kind.balance(partyId);
     const int from = period ? DayNumber(period->from) : 0;
+    qint64 written = 0;
     const int to = period ? DayNumber(period->to) : 0;
     {
         Transaction tx(db);
@@ -66,6 +90,7 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
             const bool onM = shown >= Currency();
             db.exec(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES (?, ?, ?, ?)"),
                     {kPreviousMove, onM ? shown.toDouble() : 0.0, onM ? 0.0 : (-shown).toDouble(), kBalanceRowNo});
+            written += db.changes();
         } else {
             // An empty opening amount on a side counts 0.
             db.exec(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) SELECT ?, "
@@ -74,6 +99,7 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
                                    "WHERE id = ? AND MD IN (1, 2)")
                         .arg(kind.partyTable),
                     {kOpeningMove, kBalanceRowNo, partyId});
+            written += db.changes();
         }
         for (const StatementSource& s : kind.sources) {
             Query q = db.query(SourceInsertSql(s, bool(period)));
@@ -83,26 +109,32 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
             q.bind(4, s.move);
             if (!s.lines.isEmpty()) q.bind(5, kItemMove);
             q.exec();
+            written += db.changes();
         }
         tx.commit();
     }
     Query q = db.query(QStringLiteral("SELECT id, Move, M, D, InvNo, MoveDate, MoveTime, Detail, Product, Amount, "
                                       "Price, TotalSum FROM CustMove ORDER BY id"));
+    st.rows.reserve(size_t(written));
+    Interner shared;
     while (q.next()) {
-        StatementRow r;
+        StatementRow& r = st.rows.emplace_back();
         r.id = q.toInt(0);
-        r.move = text(q, 1);
-        r.m = q.value(2);
-        r.d = q.value(3);
+        r.move = shared(q, 1);
+        const auto number = [&](int c, double& to, StatementRow::Empty flag) {
+            if (q.isNull(c)) r.empty |= flag;
+            else to = q.toDouble(c);
+        };
+        number(2, r.mValue, StatementRow::NoM);
+        number(3, r.dValue, StatementRow::NoD);
         r.invNo = text(q, 4);
-        r.moveDate = text(q, 5);
-        r.moveTime = text(q, 6);
-        r.detail = q.value(7);
-        r.product = q.value(8);
-        r.amount = q.value(9);
-        r.price = q.value(10);
-        r.totalSum = q.value(11);
-        st.rows.push_back(std::move(r));
+        r.moveDate = shared(q, 5);
+        r.moveTime = shared(q, 6);
+        r.detail = text(q, 7);
+        r.product = shared(q, 8);
+        number(9, r.amountValue, StatementRow::NoAmount);
+        number(10, r.priceValue, StatementRow::NoPrice);
+        number(11, r.totalSumValue, StatementRow::NoTotalSum);
     }
     for (int i = 0; i < int(st.rows.size()); ++i)
         if (!st.rows[size_t(i)].isItemLine()) st.shown.push_back(i);

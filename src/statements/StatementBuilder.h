@@ -17,19 +17,33 @@ struct StatementPeriod {
     QDate to;
 };
 
-// One row of CustMove as a statement wrote it.
+// One row of CustMove as a statement wrote it. Compact, since a busy party's statement holds tens
+// of thousands: the amounts as numbers with a flag for each that is empty.
 struct StatementRow {
+    enum Empty : quint8 { NoM = 1, NoD = 2, NoAmount = 4, NoPrice = 8, NoTotalSum = 16 };
     qint64 id = 0;
     QString move;
-    QVariant m, d;           // as stored; a missing amount counts 0
     QString invNo;
     QString moveDate;        // yyyy-MM-dd, empty on the balance rows and item lines
     QString moveTime;
-    QVariant detail, product, amount, price, totalSum;
+    QString detail;          // null when empty
+    QString product;         // null when empty
+    double mValue = 0, dValue = 0, amountValue = 0, priceValue = 0, totalSumValue = 0;
+    quint8 empty = 0;
 
     bool isItemLine() const { return move == kItemMove; }
-    // M − D in currency.
+    // M − D in currency; a missing amount counts 0.
     Currency change() const;
+    // The stored values; a null value where the column is empty.
+    QVariant m() const { return value(mValue, NoM); }
+    QVariant d() const { return value(dValue, NoD); }
+    QVariant amount() const { return value(amountValue, NoAmount); }
+    QVariant price() const { return value(priceValue, NoPrice); }
+    QVariant totalSum() const { return value(totalSumValue, NoTotalSum); }
+    static QVariant text(const QString& s) { return s.isNull() ? QVariant() : QVariant(s); }
+
+private:
+    QVariant value(double v, Empty flag) const { return (empty & flag) ? QVariant() : QVariant(v); }
 };
 
 // A built statement: what the window shows, prints and exports, whatever another statement

@@ -25,7 +25,40 @@ QString PlainBalanceText(Currency balance) {
     return text;
 }
 
+QString GroupedAmountText(Currency amount) {
+    if (!amount.isValid()) return amount.toString();
+    const Currency cents = RoundedToCents(amount);
+    const std::int64_t u = cents.units();
+    const std::uint64_t magnitude = u < 0 ? std::uint64_t(-u) : std::uint64_t(u);
+    const std::uint64_t whole = magnitude / Currency::kScale;
+    const std::uint64_t fraction = (magnitude % Currency::kScale) / 100;
+    QString digits = QString::number(whole);
+    QString text;
+    text.reserve(digits.size() + digits.size() / 3 + 4);
+    if (u < 0) text += u'-';
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) text += u',';
+        text += digits[i];
+    }
+    text += u'.';
+    if (fraction < 10) text += u'0';
+    text += QString::number(fraction);
+    return text;
+}
+
 QString ShownDate(const QString& stored) {
+    // The stored form "yyyy-MM-dd" needs only its dashes turned.
+    if (stored.size() >= 10 && stored[4] == u'-' && stored[7] == u'-' && (stored.size() == 10 || stored[10] == u' ' || stored[10] == u'T')) {
+        QString shown = stored.left(10);
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) digits = digits && shown[i].isDigit();
+        if (digits && QDate::isValid(shown.left(4).toInt(), shown.mid(5, 2).toInt(), shown.mid(8, 2).toInt())) {
+            shown[4] = u'/';
+            shown[7] = u'/';
+            return shown;
+        }
+    }
     const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
     return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
@@ -48,12 +81,16 @@ void StatementGridModel::fill(const Statement& st) {
     cells_.reserve(st.shown.size());
     balances_.reserve(st.shown.size());
     Currency balance;
+    QString lastStored, lastShown;  // one day's rows stand together
     for (int index : st.shown) {
         const StatementRow& r = st.rows[size_t(index)];
         balance += r.change();
         balances_.push_back(balance);
-        const auto amount = [](const QVariant& v) { return v.isNull() ? QString() : FormatAmount(v.toDouble()); };
-        cells_.push_back({r.move, amount(r.m), amount(r.d), PlainBalanceText(balance), r.invNo, ShownDate(r.moveDate)});
+        const auto amount = [](const QVariant& v) {
+            return v.isNull() ? QString() : GroupedAmountText(Currency::fromDouble(v.toDouble()));
+        };
+        cells_.push_back({r.move, amount(r.m()), amount(r.d()), PlainBalanceText(balance), r.invNo,
+                          r.moveDate == lastStored ? lastShown : (lastShown = ShownDate(lastStored = r.moveDate))});
     }
     filled_ = !cells_.empty();
     if (cells_.empty()) cells_.assign(1, {});

@@ -16,6 +16,10 @@ namespace tirvex {
 // zeros ("-600", "1234.5", "0.3").
 QString PlainBalanceText(Currency balance);
 
+// An amount as "#,##0.00" with halves away from zero, as FormatAmount shows it, made from the
+// currency's digits (a long statement formats tens of thousands of them).
+QString GroupedAmountText(Currency amount);
+
 // A stored yyyy-MM-dd date as "yyyy/MM/dd"; empty when there is none.
 QString ShownDate(const QString& stored);
 

@@ -87,11 +87,11 @@ PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st
     for (const StatementRow& r : st.rows) {
         if (r.isItemLine()) {
             print.rows.push_back({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                  r.product, r.amount, r.price, r.totalSum});
+                                  StatementRow::text(r.product), r.amount(), r.price(), r.totalSum()});
             continue;
         }
         balance += r.change();
-        print.rows.push_back({r.move, r.m, r.d, balance.toDouble(), r.invNo, orNull(r.moveDate), r.detail, QVariant(),
+        print.rows.push_back({r.move, r.m(), r.d(), balance.toDouble(), r.invNo, orNull(r.moveDate), StatementRow::text(r.detail), QVariant(),
                               QVariant(), QVariant(), QVariant()});
     }
     print.letterhead = false;

@@ -287,8 +287,9 @@ reports::ReportRows StatementWindow::statementRows() const {
     const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     for (int i : order) {
         const StatementRow& r = statement_.rows[size_t(i)];
-        out.rows.push_back({r.id, r.move, r.m, r.d, r.invNo, orNull(r.moveDate), orNull(r.moveTime), r.detail,
-                            r.product, r.amount, r.price, r.totalSum});
+        out.rows.push_back({r.id, r.move, r.m(), r.d(), r.invNo, orNull(r.moveDate), orNull(r.moveTime),
+                            StatementRow::text(r.detail), StatementRow::text(r.product), r.amount(), r.price(),
+                            r.totalSum()});
     }
     return out;
 }

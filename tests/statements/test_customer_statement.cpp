@@ -12,6 +12,7 @@
 #include "StatementFixture.h"
 #include "Tools.h"
 #include "mainwindow/Commands.h"
+#include "core/Amount.h"
 #include "parties/CustomerBalance.h"
 #include "reports/ListExport.h"
 #include "statements/StatementBuilder.h"
@@ -231,6 +232,17 @@ private slots:
         ui.build();
         QCOMPARE(ui.cell(ui.rows() - 1, 3), last);
         QCOMPARE(ui.form->model()->balances().back(), CustomerBalance(c));
+    }
+
+    // The grid's amounts are made from the currency's digits: they read as FormatAmount reads them.
+    void amountTexts_data() {
+        QTest::addColumn<double>("value");
+        for (double v : {0.0, 1000.0, -1000.0, 1234.5, 0.125, 1.005, -0.5, 999999.995, 12345678.9, -2.675, 100.01})
+            QTest::newRow(qPrintable(QString::number(v, 'g', 12))) << v;
+    }
+    void amountTexts() {
+        QFETCH(double, value);
+        QCOMPARE(GroupedAmountText(Currency::fromDouble(value)), FormatAmount(value));
     }
 
     // For every customer of a generated shop the statement ends at the balance function, and a
