@@ -238,9 +238,9 @@ void BM_BuildStages(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     StatementGridModel model(CustomerStatementKind().headings);
     for (auto _ : state) {
-        Statement st = BuildStatement(db(), CustomerStatementKind(), shop.customer, std::nullopt);
+        auto st = std::make_shared<const Statement>(BuildStatement(db(), CustomerStatementKind(), shop.customer, std::nullopt));
         if (state.range(1) == 1) model.fill(st);
-        benchmark::DoNotOptimize(st.rows.size());
+        benchmark::DoNotOptimize(st->rows.size());
     }
 }
 

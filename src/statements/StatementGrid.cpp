@@ -68,41 +68,48 @@ StatementGridModel::StatementGridModel(const std::array<QString, 6>& headings, Q
 
 void StatementGridModel::reset() {
     beginResetModel();
-    cells_.assign(1, {});
+    statement_.reset();
     balances_.clear();
     filled_ = false;
     endResetModel();
 }
 
-void StatementGridModel::fill(const Statement& st) {
+void StatementGridModel::fill(std::shared_ptr<const Statement> st) {
     beginResetModel();
-    cells_.clear();
+    statement_ = std::move(st);
     balances_.clear();
-    cells_.reserve(st.shown.size());
-    balances_.reserve(st.shown.size());
+    balances_.reserve(statement_ ? statement_->shown.size() : 0);
     Currency balance;
-    QString lastStored, lastShown;  // one day's rows stand together
-    for (int index : st.shown) {
-        const StatementRow& r = st.rows[size_t(index)];
-        balance += r.change();
-        balances_.push_back(balance);
-        const auto amount = [](const QVariant& v) {
-            return v.isNull() ? QString() : GroupedAmountText(Currency::fromDouble(v.toDouble()));
-        };
-        cells_.push_back({r.move, amount(r.m()), amount(r.d()), PlainBalanceText(balance), r.invNo,
-                          r.moveDate == lastStored ? lastShown : (lastShown = ShownDate(lastStored = r.moveDate))});
-    }
-    filled_ = !cells_.empty();
-    if (cells_.empty()) cells_.assign(1, {});
+    if (statement_)
+        for (int index : statement_->shown) {
+            balance += statement_->rows[size_t(index)].change();
+            balances_.push_back(balance);
+        }
+    filled_ = !balances_.empty();
     endResetModel();
 }
 
 QString StatementGridModel::cell(int row, int column) const {
-    if (row < 0 || row >= int(cells_.size()) || column < 0 || column >= 6) return QString();
-    return cells_[size_t(row)][size_t(column)];
+    if (!filled_ || row < 0 || row >= int(balances_.size())) return QString();
+    const StatementRow& r = statement_->rows[size_t(statement_->shown[size_t(row)])];
+    const auto amount = [](const QVariant& v) {
+        return v.isNull() ? QString() : GroupedAmountText(Currency::fromDouble(v.toDouble()));
+    };
+    switch (column) {
+    case 0: return r.move;
+    case 1: return amount(r.m());
+    case 2: return amount(r.d());
+    case 3: return PlainBalanceText(balances_[size_t(row)]);
+    case 4: return r.invNo;
+    case 5: return ShownDate(r.moveDate);
+    default: return QString();
+    }
 }
 
-int StatementGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(cells_.size()); }
+int StatementGridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return filled_ ? int(balances_.size()) : 1;
+}
 
 int StatementGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
 

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 #include "core/Currency.h"
 #include "reports/ListExport.h"
@@ -25,14 +26,15 @@ QString ShownDate(const QString& stored);
 
 // The six columns of a statement grid: movement, debit, credit, running balance, number, date.
 // The movement rows of a statement by date and time with their running balance, the rows in
-// alternating white and light orange; with no statement one empty row under the headings.
+// alternating white and light orange; with no statement one empty row under the headings. The
+// balances are summed at the fill; a cell's text is made when it is shown, printed or exported.
 class StatementGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     StatementGridModel(const std::array<QString, 6>& headings, QObject* parent = nullptr);
 
     void reset();
-    void fill(const Statement& statement);
+    void fill(std::shared_ptr<const Statement> statement);
     bool filled() const { return filled_; }
 
     // The running balance after each shown row.
@@ -46,7 +48,7 @@ public:
 
 private:
     std::array<QString, 6> headings_;
-    std::vector<std::array<QString, 6>> cells_;
+    std::shared_ptr<const Statement> statement_;
     std::vector<Currency> balances_;
     bool filled_ = false;
 };

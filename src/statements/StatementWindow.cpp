@@ -168,7 +168,7 @@ void StatementWindow::Form_Load() {
         ChkFrom->setChecked(false);
         FGOrder();
         TotalBalancelbl->setText(QStringLiteral("0.00"));
-        statement_ = Statement();
+        statement_ = std::make_shared<const Statement>();
         choosing_ = true;
         CustNametxt->clear();
         CustNametxt->addItem(kNoParty, qint64(0));
@@ -219,9 +219,9 @@ void StatementWindow::ownerButton1_Click() {
         Statement built = BuildStatement(db(), kind_, partyId_, period, CustNametxt->currentText());
         TotalBalancelbl->setText(built.total.toString());
         if (period) Label3->setText(built.previous.toString());
-        statement_ = std::move(built);
+        statement_ = std::make_shared<const Statement>(std::move(built));
         FGOrder();
-        if (statement_.empty()) return;
+        if (statement_->empty()) return;
         model_->fill(statement_);
         FG->setEnabled(true);
     });
@@ -258,7 +258,7 @@ void StatementWindow::ownerButton5_Click() {
 
 void StatementWindow::ownerButton7_Click() {
     if (!FG->isEnabled()) return;
-    PrintStatementSummary(kind_, statement_, *model_);
+    PrintStatementSummary(kind_, *statement_, *model_);
 }
 
 void StatementWindow::ownerButton8_Click() {
@@ -268,7 +268,7 @@ void StatementWindow::ownerButton8_Click() {
 
 void StatementWindow::ownerButton9_Click() {
     if (!FG->isEnabled()) return;
-    PrintStatementDetail(kind_, statement_);
+    PrintStatementDetail(kind_, *statement_);
 }
 
 reports::ReportRows StatementWindow::statementRows() const {
@@ -277,16 +277,17 @@ reports::ReportRows StatementWindow::statementRows() const {
                               QStringLiteral("D"),       QStringLiteral("InvNo"),    QStringLiteral("MoveDate"),
                               QStringLiteral("MoveTime"), QStringLiteral("Detail"),  QStringLiteral("Product"),
                               QStringLiteral("Amount"),  QStringLiteral("Price"),    QStringLiteral("TotalSum")};
+    const Statement& st = *statement_;
     std::vector<int> order;
-    for (int i = 0; i < int(statement_.rows.size()); ++i)
-        if (!statement_.rows[size_t(i)].isItemLine()) order.push_back(i);
+    for (int i = 0; i < int(st.rows.size()); ++i)
+        if (!st.rows[size_t(i)].isItemLine()) order.push_back(i);
     // By date alone, rows without a date first, then in the order written.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return statement_.rows[size_t(a)].moveDate < statement_.rows[size_t(b)].moveDate;
+        return st.rows[size_t(a)].moveDate < st.rows[size_t(b)].moveDate;
     });
     const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     for (int i : order) {
-        const StatementRow& r = statement_.rows[size_t(i)];
+        const StatementRow& r = st.rows[size_t(i)];
         out.rows.push_back({r.id, r.move, r.m(), r.d(), r.invNo, orNull(r.moveDate), orNull(r.moveTime),
                             StatementRow::text(r.detail), StatementRow::text(r.product), r.amount(), r.price(),
                             r.totalSum()});

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QWidget>
+#include <memory>
 
 #include "core/Forms.h"
 #include "statements/StatementBuilder.h"
@@ -57,7 +58,7 @@ public:
     void writePartyName(const QString& name);
 
     qint64 partyId() const { return partyId_; }
-    const Statement& statement() const { return statement_; }
+    const Statement& statement() const { return *statement_; }
     const StatementKind& kind() const { return kind_; }
     StatementGridModel* model() const { return model_; }
     reports::ListExportPanel* exportPanel() const { return exportPanel_; }
@@ -99,7 +100,7 @@ private:
     StatementGridModel* model_;
     reports::ListExportPanel* exportPanel_ = nullptr;
     qint64 partyId_ = 0;
-    Statement statement_;
+    std::shared_ptr<const Statement> statement_ = std::make_shared<const Statement>();
     bool choosing_ = false;
 };
 

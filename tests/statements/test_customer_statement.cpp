@@ -14,6 +14,7 @@
 #include "mainwindow/Commands.h"
 #include "core/Amount.h"
 #include "parties/CustomerBalance.h"
+#include "parties/SupplierBalance.h"
 #include "reports/ListExport.h"
 #include "statements/StatementBuilder.h"
 #include "statements/StatementPrint.h"
@@ -396,6 +397,20 @@ private slots:
         QVERIFY2(pdf.contains(QStringLiteral("100.01")) && pdf.contains(QStringLiteral("0114567")), qPrintable(pdf));
     }
 
+    // Without the company row the customer's detailed printout stops with the message; the summary prints.
+    void detailWithoutCompanyRow() {
+        everyKind();
+        db().exec(QStringLiteral("DELETE FROM Setup"));
+        openFor(QStringLiteral("Carim"));
+        ui.build();
+        ui.press(ui.form->ownerButton9);
+        QCOMPARE(tp->previews, 0);
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        ui.press(ui.form->ownerButton7);
+        QCOMPARE(tp->previews, 1);
+    }
+
     // The sales form's link names the customer; the window loads and chooses him.
     void openedByNameFromTheSalesForm() {
         everyKind();
@@ -416,7 +431,9 @@ private slots:
             return lines.join(u'\n');
         };
         for (bool inPeriod : {false, true}) {
-            for (const StatementSource& s : CustomerStatementKind().sources) {
+            std::vector<StatementSource> sources = CustomerStatementKind().sources;
+            for (const StatementSource& s : SupplierStatementKind().sources) sources.push_back(s);
+            for (const StatementSource& s : sources) {
                 QString sql = SourceInsertSql(s, inPeriod);
                 sql = sql.mid(sql.indexOf(QStringLiteral("SELECT")));
                 const QString p = plan(sql);
@@ -427,6 +444,11 @@ private slots:
         }
         const QString balance = plan(QStringLiteral("SELECT ") + CustomerBalanceColumns("c", "k.id") +
                                      QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Customers AS c ON c.id = k.id"));
+        const QString supplier = plan(QStringLiteral("SELECT ") + SupplierBalanceColumns("c", "k.id") +
+                                      QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Company AS c ON c.id = k.id"));
+        QVERIFY2(!supplier.contains(QStringLiteral("SCAN Comp_in")) && !supplier.contains(QStringLiteral("SCAN ReComp_in")) &&
+                     !supplier.contains(QStringLiteral("SCAN Receipt")) && !supplier.contains(QStringLiteral("SCAN Pays")),
+                 qPrintable(supplier));
         QVERIFY2(!balance.contains(QStringLiteral("SCAN Sell_Computer")) && !balance.contains(QStringLiteral("SCAN Maint")) &&
                      !balance.contains(QStringLiteral("SCAN Receipt")) && !balance.contains(QStringLiteral("SCAN Pays")) &&
                      !balance.contains(QStringLiteral("SCAN ReSComp_in")),
