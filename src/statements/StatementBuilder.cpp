@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Database.h"
+#include "documents/DocumentList.h"
 
 namespace tirvex {
 
@@ -38,8 +39,6 @@ Currency StatementRow::change() const {
     const Currency d = (empty & NoD) ? Currency() : Currency::fromDouble(dValue);
     return m - d;
 }
-
-int DayNumber(const QDate& day) { return day.year() * 10000 + day.month() * 100 + day.day(); }
 
 Currency RoundedToCents(Currency amount) {
     if (!amount.isValid()) return amount;

@@ -73,7 +73,4 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
 // The INSERT … SELECT of a source, ?1 the party and, for a period, ?2 and ?3 its day numbers.
 QString SourceInsertSql(const StatementSource& source, bool period);
 
-// yyyymmdd of a day.
-int DayNumber(const QDate& day);
-
 }  // namespace tirvex

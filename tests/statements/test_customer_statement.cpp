@@ -440,12 +440,17 @@ private slots:
                 QVERIFY2(!p.contains(QStringLiteral("SCAN h")) && !p.contains(QStringLiteral("SCAN l")) &&
                              !p.contains(QStringLiteral("SCAN p")),
                          qPrintable(s.table + u'\n' + p));
+                // A period is one range of the party's index over the day numbers.
+                if (inPeriod)
+                    QVERIFY2(p.contains(QStringLiteral("%1>? AND %1<?)").arg(s.dayNo)), qPrintable(s.table + u'\n' + p));
             }
         }
         const QString balance = plan(QStringLiteral("SELECT ") + CustomerBalanceColumns("c", "k.id") +
                                      QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Customers AS c ON c.id = k.id"));
         const QString supplier = plan(QStringLiteral("SELECT ") + SupplierBalanceColumns("c", "k.id") +
                                       QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Company AS c ON c.id = k.id"));
+        QCOMPARE(balance.count(QStringLiteral("USING COVERING INDEX")), 5);
+        QCOMPARE(supplier.count(QStringLiteral("USING COVERING INDEX")), 4);
         QVERIFY2(!supplier.contains(QStringLiteral("SCAN Comp_in")) && !supplier.contains(QStringLiteral("SCAN ReComp_in")) &&
                      !supplier.contains(QStringLiteral("SCAN Receipt")) && !supplier.contains(QStringLiteral("SCAN Pays")),
                  qPrintable(supplier));
