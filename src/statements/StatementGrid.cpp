@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "core/Amount.h"
@@ -10,6 +11,19 @@
 namespace tirvex {
 
 namespace {
+
+// Amounts, balances, numbers and dates read left to right in the right-to-left grid, so that a
+// negative balance shows its minus sign in front ("-500", not "500-").
+class NumberCellsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() > 0) option->direction = Qt::LeftToRight;
+    }
+};
 
 const QColor kWhite(255, 255, 255);
 const QColor kLightOrange(255, 238, 192);  // &HC0EEFF
@@ -132,6 +146,7 @@ QVariant StatementGridModel::headerData(int section, Qt::Orientation orientation
 
 void ShapeStatementGrid(QTableView* grid, StatementGridModel* model, const std::array<int, 6>& widths) {
     grid->setModel(model);
+    grid->setItemDelegate(new NumberCellsDelegate(grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
