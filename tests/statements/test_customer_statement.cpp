@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "ModalCloser.h"
 #include "StatementFixture.h"
+#include "parties/CustomersFrm.h"
 #include "Tools.h"
 #include "mainwindow/Commands.h"
 #include "core/Amount.h"
@@ -419,6 +421,31 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->partyId(), c);
         QCOMPARE(session().SelectedPartyId, c);
+    }
+
+    // The picker may choose a customer the list leaves out: his name shows and his statement builds.
+    void pickerChoosesAnInactiveCustomer() {
+        everyKind();
+        const qint64 gone = addCustomer(QStringLiteral("Retired"), 2, 75, 0);
+        ui.open();
+        QCOMPARE(ui.form->CustNametxt->findText(QStringLiteral("Retired")), -1);
+        ModalCloser<CustomersFrm> picker;
+        picker.inspect = [gone](CustomersFrm& dialog) {
+            QTimer::singleShot(0, &dialog, [&dialog, gone] {
+                // Every customer, the inactive too, then the one chosen.
+                dialog.Activeonlycheck->setChecked(false);
+                dialog.ownerButton9_Click();
+                for (size_t r = 1; r < dialog.rowIds().size(); ++r)
+                    if (dialog.rowIds()[r] == gone) dialog.StaffFG_Click(dialog.StaffFG->model()->index(int(r) - 1, 0));
+                dialog.ownerButton2_Click();
+            });
+        };
+        ui.press(ui.form->ownerButton5);
+        QTRY_COMPARE(ui.form->CustNametxt->currentText(), QStringLiteral("Retired"));
+        QCOMPARE(ui.form->partyId(), gone);
+        QCOMPARE(session().PickerCaller, QStringLiteral("CustMove"));
+        ui.build();
+        QCOMPARE(ui.column(3), QStringList({"-75"}));
     }
 
     // Each source and each balance is one range of its index, never a scan of its table.
