@@ -511,7 +511,7 @@ CREATE TABLE ReComp_in (
     TotalSum REAL,
     Employee_ID INTEGER
 );
-CREATE INDEX ix_ReComp_in_Company_id ON ReComp_in (Company_id, TotalSum);
+CREATE INDEX ix_ReComp_in_Company_id ON ReComp_in (Company_id, DateNo_of_Purchase, TotalSum);
 CREATE INDEX ix_ReComp_in_DateNo_of_Purchase ON ReComp_in (DateNo_of_Purchase);
 CREATE INDEX ix_ReComp_in_InvNo ON ReComp_in (InvNo);
 CREATE INDEX ix_ReComp_in_Employee_ID ON ReComp_in (Employee_ID);
@@ -641,7 +641,7 @@ CREATE TABLE Maint (
     WorkORNo INTEGER,
     EmployeeId INTEGER
 );
-CREATE INDEX ix_Maint_CustomerId ON Maint (CustomerId, Amount);
+CREATE INDEX ix_Maint_CustomerId ON Maint (CustomerId, ReceiveDateno, Amount);
 CREATE INDEX ix_Maint_ReceiveDateno ON Maint (ReceiveDateno);
 CREATE INDEX ix_Maint_DelevaryDateno ON Maint (DelevaryDateno);
 CREATE INDEX ix_Maint_InvNo ON Maint (InvNo);
@@ -667,7 +667,7 @@ CREATE TABLE Receipt (
     ChequeId INTEGER -- IncomeCheck.id of the voucher's own cheque row; NULL without one
 );
 CREATE UNIQUE INDEX ix_Receipt_ReceNo ON Receipt (ReceNo);
-CREATE INDEX ix_Receipt_CustKind_CustID ON Receipt (CustKind, CustID, Amount);
+CREATE INDEX ix_Receipt_CustKind_CustID ON Receipt (CustKind, CustID, ReceDateNo, Amount);
 CREATE INDEX ix_Receipt_ReceDateNo ON Receipt (ReceDateNo);
 CREATE INDEX ix_Receipt_CheckNo ON Receipt (CheckNo);
 CREATE INDEX ix_Receipt_PayKind_Bank ON Receipt (PayKind, Bank);
@@ -693,7 +693,7 @@ CREATE TABLE Pays (
     ChequeId INTEGER -- OutcomeCheck.id of the voucher's own cheque row; NULL without one
 );
 CREATE UNIQUE INDEX ix_Pays_ReceNo ON Pays (ReceNo);
-CREATE INDEX ix_Pays_CustKind_CustID ON Pays (CustKind, CustID, Amount);
+CREATE INDEX ix_Pays_CustKind_CustID ON Pays (CustKind, CustID, ReceDateNo, Amount);
 CREATE INDEX ix_Pays_ReceDateNo ON Pays (ReceDateNo);
 CREATE INDEX ix_Pays_CheckNo ON Pays (CheckNo);
 CREATE INDEX ix_Pays_PayKind_Bank ON Pays (PayKind, Bank);

@@ -28,6 +28,7 @@
 #include "settings/SettingsForms.h"
 #include "labels/LabelForms.h"
 #include "staff/StaffForms.h"
+#include "statements/StatementWindow.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -85,6 +86,7 @@ void wireModules() {
     tirvex::registerQuotationForms();
     tirvex::registerReturnForms();
     tirvex::registerListForms();
+    tirvex::registerStatementForms();
     tirvex::registerSerialWindows();
     tirvex::registerAnalysisForms();
     tirvex::registerSettingsForms();

@@ -10,25 +10,44 @@ namespace {
 
 struct BalanceSum {
     const char* sql;  // %1: the customer's id expression
+    const char* dayColumn;  // the companion date number, for a bound "before this day"
     bool plus;
 };
 
-// The order in which the sums are added; each is an index seek on the party's column.
+// The order in which the sums are added; each is one range of the party's covering index.
 constexpr BalanceSum kBalanceSums[] = {
-    {"(SELECT sum(Pure_Amount) FROM Sell_Computer WHERE CustomerId = %1)", false},
-    {"(SELECT sum(Amount) FROM Maint WHERE CustomerId = %1)", false},
-    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 1 AND CustID = %1)", false},
-    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 1 AND CustID = %1)", true},
-    {"(SELECT sum(TotalSum) FROM ReSComp_in WHERE Company_id = %1)", true},
+    {"(SELECT sum(Pure_Amount) FROM Sell_Computer WHERE CustomerId = %1%2)", "DateofSaleNo", false},
+    {"(SELECT sum(Amount) FROM Maint WHERE CustomerId = %1%2)", "ReceiveDateno", false},
+    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 1 AND CustID = %1%2)", "ReceDateNo", false},
+    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 1 AND CustID = %1%2)", "ReceDateNo", true},
+    {"(SELECT sum(TotalSum) FROM ReSComp_in WHERE Company_id = %1%2)", "DateNo_of_Purchase", true},
 };
 static_assert(std::size(kBalanceSums) + 2 == kBalanceColumns);
+
+// `before`: an expression of the first day not counted, or empty for every date.
+QString balanceColumns(const QString& customer, const QString& id, const QString& before) {
+    QString columns = QStringLiteral("%1.MD, %1.RSD").arg(customer);
+    for (const BalanceSum& s : kBalanceSums) {
+        const QString bound = before.isEmpty() ? QString()
+                                               : QStringLiteral(" AND %1 < %2").arg(QLatin1String(s.dayColumn), before);
+        columns += QStringLiteral(", ") + QString::fromLatin1(s.sql).arg(id, bound);
+    }
+    return columns;
+}
+
+Currency balanceOf(qint64 customerId, const QVariant& beforeDay) {
+    const QString before = beforeDay.isValid() ? QStringLiteral("k.day") : QString();
+    Query q = db().query(QStringLiteral("SELECT ") + balanceColumns(QStringLiteral("c"), QStringLiteral("k.id"), before) +
+                         QStringLiteral(" FROM (SELECT ? AS id, ? AS day) AS k LEFT JOIN Customers AS c ON c.id = k.id"));
+    q.bind(1, customerId);
+    q.bind(2, beforeDay);
+    return q.next() ? CustomerBalanceFrom(q, 0) : Currency();
+}
 
 }  // namespace
 
 QString CustomerBalanceColumns(const QString& customer, const QString& id) {
-    QString columns = QStringLiteral("%1.MD, %1.RSD").arg(customer);
-    for (const BalanceSum& s : kBalanceSums) columns += QStringLiteral(", ") + QString::fromLatin1(s.sql).arg(id);
-    return columns;
+    return balanceColumns(customer, id, QString());
 }
 
 Currency CustomerBalanceFrom(const Query& q, int first) {
@@ -51,12 +70,9 @@ Currency CustomerBalanceFrom(const Query& q, int first) {
     return plus - minus;
 }
 
-Currency CustomerBalance(qint64 customerId) {
-    Query q = db().query(QStringLiteral("SELECT ") + CustomerBalanceColumns(QStringLiteral("c"), QStringLiteral("k.id")) +
-                         QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Customers AS c ON c.id = k.id"));
-    q.bind(1, customerId);
-    return q.next() ? CustomerBalanceFrom(q, 0) : Currency();
-}
+Currency CustomerBalance(qint64 customerId) { return balanceOf(customerId, QVariant()); }
+
+Currency CustomerBalanceBefore(qint64 customerId, int dayNo) { return balanceOf(customerId, QVariant(dayNo)); }
 
 Currency TotalCustomersBalance(bool activeOnly) {
     // Per customer the sums are rounded to currency as the single-customer rule does.

@@ -12,6 +12,9 @@ class Query;
 // opening pair, minus invoices, repair cards and payments; plus receipts and sales returns.
 // Negative means the customer owes the shop.
 Currency CustomerBalance(qint64 customerId);
+// The same balance over the opening pair and the documents dated before `dayNo` (yyyymmdd): the
+// balance a period statement starts from. A document without a date number is never before a day.
+Currency CustomerBalanceBefore(qint64 customerId, int dayNo);
 
 // The inputs of the balance as select-list columns, so that a list of customers reads every
 // balance in its own query with the very sums CustomerBalance takes: the opening pair of the

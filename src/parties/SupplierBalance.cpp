@@ -10,24 +10,43 @@ namespace {
 
 struct BalanceSum {
     const char* sql;  // %1: the supplier's id expression
+    const char* dayColumn;  // the companion date number, for a bound "before this day"
     bool debit;
 };
 
-// The order in which the sums are added; each is read from the party's covering index.
+// The order in which the sums are added; each is one range of the party's covering index.
 constexpr BalanceSum kBalanceSums[] = {
-    {"(SELECT sum(TotalSum) FROM Comp_in WHERE Company_id = %1)", true},
-    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 2 AND CustID = %1)", false},
-    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 2 AND CustID = %1)", true},
-    {"(SELECT sum(TotalSum) FROM ReComp_in WHERE Company_id = %1)", false},
+    {"(SELECT sum(TotalSum) FROM Comp_in WHERE Company_id = %1%2)", "DateNo_of_Purchase", true},
+    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 2 AND CustID = %1%2)", "ReceDateNo", false},
+    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 2 AND CustID = %1%2)", "ReceDateNo", true},
+    {"(SELECT sum(TotalSum) FROM ReComp_in WHERE Company_id = %1%2)", "DateNo_of_Purchase", false},
 };
 static_assert(std::size(kBalanceSums) + 2 == kSupplierBalanceColumns);
+
+// `before`: an expression of the first day not counted, or empty for every date.
+QString balanceColumns(const QString& supplier, const QString& id, const QString& before) {
+    QString columns = QStringLiteral("%1.MD, %1.RSD").arg(supplier);
+    for (const BalanceSum& s : kBalanceSums) {
+        const QString bound = before.isEmpty() ? QString()
+                                               : QStringLiteral(" AND %1 < %2").arg(QLatin1String(s.dayColumn), before);
+        columns += QStringLiteral(", ") + QString::fromLatin1(s.sql).arg(id, bound);
+    }
+    return columns;
+}
+
+Currency balanceOf(qint64 supplierId, const QVariant& beforeDay) {
+    const QString before = beforeDay.isValid() ? QStringLiteral("k.day") : QString();
+    Query q = db().query(QStringLiteral("SELECT ") + balanceColumns(QStringLiteral("c"), QStringLiteral("k.id"), before) +
+                         QStringLiteral(" FROM (SELECT ? AS id, ? AS day) AS k LEFT JOIN Company AS c ON c.id = k.id"));
+    q.bind(1, supplierId);
+    q.bind(2, beforeDay);
+    return q.next() ? SupplierBalanceFrom(q, 0) : Currency();
+}
 
 }  // namespace
 
 QString SupplierBalanceColumns(const QString& supplier, const QString& id) {
-    QString columns = QStringLiteral("%1.MD, %1.RSD").arg(supplier);
-    for (const BalanceSum& s : kBalanceSums) columns += QStringLiteral(", ") + QString::fromLatin1(s.sql).arg(id);
-    return columns;
+    return balanceColumns(supplier, id, QString());
 }
 
 Currency SupplierBalanceFrom(const Query& q, int first) {
@@ -50,11 +69,8 @@ Currency SupplierBalanceFrom(const Query& q, int first) {
     return debit - credit;
 }
 
-Currency MWBalance(qint64 supplierId) {
-    Query q = db().query(QStringLiteral("SELECT ") + SupplierBalanceColumns(QStringLiteral("c"), QStringLiteral("k.id")) +
-                         QStringLiteral(" FROM (SELECT ? AS id) AS k LEFT JOIN Company AS c ON c.id = k.id"));
-    q.bind(1, supplierId);
-    return q.next() ? SupplierBalanceFrom(q, 0) : Currency();
-}
+Currency MWBalance(qint64 supplierId) { return balanceOf(supplierId, QVariant()); }
+
+Currency MWBalanceBefore(qint64 supplierId, int dayNo) { return balanceOf(supplierId, QVariant(dayNo)); }
 
 }  // namespace tirvex

@@ -12,6 +12,9 @@ class Query;
 // pair plus purchases and receipts, minus payments and purchase returns. Positive means the shop
 // owes the supplier. An id without a Company row still counts its documents and vouchers.
 Currency MWBalance(qint64 supplierId);
+// The same balance over the opening pair and the documents dated before `dayNo` (yyyymmdd): the
+// balance a period statement starts from. A document without a date number is never before a day.
+Currency MWBalanceBefore(qint64 supplierId, int dayNo);
 
 // The inputs of the balance as select-list columns, so that a list of suppliers reads every
 // balance in its own query with the very sums MWBalance takes: the opening pair of the Company

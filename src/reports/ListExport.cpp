@@ -118,7 +118,7 @@ const std::vector<ListExportWindow>& listExportWindows() {
         row("LastSoldFRm", 3, 4, 6, kShown, "FG", "Sold_Components.xml", "Sold_Components", "Component", "SoldComponents_XML", "Sold_Components.html"),
         row("LastBuyFrm", 3, 4, 6, kHidden, "FG", "Sold_Components.xml", "Sold_Components", "Component", "SoldComponents_XML", "Sold_Components.html"),
         row("ProMoveFrm", 3, 4, 6, kHidden, "FG", "Sold_Components.xml", "Sold_Components", "Component", "SoldComponents_XML", "Sold_Components.html"),
-        row("CustMoveFrm", 3, 4, 6, kHidden, "FG", "Customer_Account.xml", "Customer_Account", "Record", "CustMove", "Customer_Account.html"),
+        row("CustMoveFrm", 3, 4, 6, kShown, "FG", "Customer_Account.xml", "Customer_Account", "Record", "CustMove", "Customer_Account.html"),
         row("BoxMoveFrm", 3, 4, 6, kHidden, "FG", "Customer_Account.xml", "Customer_Account", "Record", "CustMove", "Customer_Account.html"),
         row("BankMoveFrm", 3, 4, 6, kHidden, "FG", "Customer_Account.xml", "Customer_Account", "Record", "CustMove", "Customer_Account.html"),
         row("CustMWMovefrm", 3, 4, 6, kHidden, "FG", "Customer_Account.xml", "Customer_Account", "Record", "CustMove", "Customer_Account.html"),
@@ -263,7 +263,10 @@ ExportOutcome exportListXml(const ListExportWindow& window, const ListExportSour
         Database& database = db();
         const GridText grid = visibleGrid(source);
         const qsizetype dataRows = std::max<qsizetype>(0, grid.size() - 1);
-        if (window.readsStatement()) {
+        if (window.readsStatement() && source.statement) {
+            rows = source.statement();
+            if (rows.empty()) return ExportOutcome::NoRows;
+        } else if (window.readsStatement()) {
             rows = statementRows(database);
             if (rows.empty()) return ExportOutcome::NoRows;
             // Another statement window may have rebuilt the table since this grid was filled.

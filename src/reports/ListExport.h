@@ -97,6 +97,9 @@ struct ListExportSource {
     QList<int> adminOnlyColumns;
     // A window whose table keeps a number converts the cell here (tableColumn, cell text).
     std::function<QVariant(int, const QString&)> convert;
+    // A statement window that keeps the rows of its own build gives them here (the statement
+    // rows as statementRows reads them); unset, the XML export reads CustMove.
+    std::function<ReportRows()> statement;
 };
 
 // The "XML" button: empties and refills the scratch table from the grid (the statements read

@@ -100,7 +100,7 @@ private slots:
             QVERIFY(w.htmlFile.endsWith(".html"));
         }
         QCOMPARE(names.size(), 34);
-        QCOMPARE(hidden, 18);
+        QCOMPARE(hidden, 17);
         QVERIFY_THROWS_EXCEPTION(ReportError, listExportWindow("SellComputerFrm"));
     }
 
@@ -121,6 +121,8 @@ private slots:
                                << "StaffFG Customers_Balance.xml Customers_Balance.html Customers_Balance Record CustBalance_XML";
         QTest::newRow("quick items") << "Pro2Frm" << "3 4 5" << true
                                      << "FG Store_Data.xml Store_Data.html Store_Data Component Products_XML";
+        QTest::newRow("customer statement") << "CustMoveFrm" << "3 4 6" << true
+                                            << "FG Customer_Account.xml Customer_Account.html Customer_Account Record CustMove";
         QTest::newRow("supplier statement") << "MWMoveFrm" << "3 4 6" << true
                                             << "FG Supplyer_Account.xml Supplyer_Account.html Supplyer_Account Record CustMove";
     }

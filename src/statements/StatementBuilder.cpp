@@ -1,0 +1,150 @@
+#include "statements/StatementBuilder.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "core/Database.h"
+#include "documents/DocumentList.h"
+
+namespace tirvex {
+
+namespace {
+
+QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(c); }
+
+// One shared copy of each text that repeats down a statement (kinds, days, times, products), so a
+// long statement is read back without a string made for every cell.
+class Interner {
+public:
+    QString operator()(const Query& q, int c) {
+        if (q.isNull(c)) return QString();
+        const QByteArrayView bytes = q.textView(c);
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        const auto found = texts_.constFind(key);
+        if (found != texts_.constEnd()) return found.value();
+        const QString text = QString::fromUtf8(bytes);
+        texts_.insert(QByteArray(bytes.data(), bytes.size()), text);
+        return text;
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+};
+
+
+}  // namespace
+
+Currency StatementRow::change() const {
+    const Currency m = (empty & NoM) ? Currency() : Currency::fromDouble(mValue);
+    const Currency d = (empty & NoD) ? Currency() : Currency::fromDouble(dValue);
+    return m - d;
+}
+
+Currency RoundedToCents(Currency amount) {
+    if (!amount.isValid()) return amount;
+    const std::int64_t u = amount.units();
+    const std::int64_t cents = (u >= 0 ? u + 50 : u - 50) / 100;
+    return Currency::fromUnits(cents * 100);
+}
+
+QString SourceInsertSql(const StatementSource& s, bool period) {
+    const QString where = s.party + (period ? QStringLiteral(" AND h.%1 BETWEEN ?2 AND ?3").arg(s.dayNo) : QString());
+    const QString m = s.debit ? QStringLiteral("h.") + s.amount : QStringLiteral("0");
+    const QString d = s.debit ? QStringLiteral("0") : QStringLiteral("h.") + s.amount;
+    const QString head = QStringLiteral("SELECT %1 AS k, -1 AS seq, ?4 AS Move, %2 AS M, %3 AS D, h.%4 AS InvNo, "
+                                        "h.%5 AS MoveDate, h.%6 AS MoveTime, NULL AS Product, NULL AS Amount, "
+                                        "NULL AS Price, NULL AS TotalSum FROM %7 AS h WHERE %8")
+                             .arg(s.order, m, d, s.invNo, s.date, s.time, s.table, where);
+    QString select = head;
+    if (!s.lines.isEmpty()) {
+        // Item lines follow their document; both amount columns read 0.
+        select += QStringLiteral(" UNION ALL SELECT %1, l.rowid, ?5, 0, 0, NULL, NULL, NULL, p.Product, l.Amount, "
+                                 "l.Price, l.TotalSum FROM %2 AS h JOIN %3 AS l ON l.%4 = h.id "
+                                 "LEFT JOIN Products AS p ON p.id = l.Component_id WHERE %5")
+                      .arg(s.order, s.table, s.lines, s.linesKey, where);
+    }
+    return QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime, Product, Amount, Price, "
+                          "TotalSum) SELECT Move, M, D, InvNo, MoveDate, MoveTime, Product, Amount, Price, TotalSum "
+                          "FROM (") +
+           select + QStringLiteral(") ORDER BY k, seq");
+}
+
+Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId,
+                         const std::optional<StatementPeriod>& period, const QString& partyName) {
+    Statement st;
+    st.partyId = partyId;
+    st.partyName = partyName;
+    st.period = period;
+    st.total = kind.balance(partyId);
+    const int from = period ? DayNumber(period->from) : 0;
+    qint64 written = 0;
+    const int to = period ? DayNumber(period->to) : 0;
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM CustMove"));
+        if (period) {
+            st.previous = kind.balanceBefore(partyId, from);
+            const Currency shown = RoundedToCents(st.previous);
+            // A balance of zero or more stands on M, a negative one on D with its sign changed.
+            const bool onM = shown >= Currency();
+            db.exec(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES (?, ?, ?, ?)"),
+                    {kPreviousMove, onM ? shown.toDouble() : 0.0, onM ? 0.0 : (-shown).toDouble(), kBalanceRowNo});
+            written += db.changes();
+        } else {
+            // An empty opening amount on a side counts 0.
+            db.exec(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) SELECT ?, "
+                                   "CASE MD WHEN 1 THEN coalesce(RSD, 0) ELSE 0 END, "
+                                   "CASE MD WHEN 2 THEN coalesce(RSD, 0) ELSE 0 END, ? FROM %1 "
+                                   "WHERE id = ? AND MD IN (1, 2)")
+                        .arg(kind.partyTable),
+                    {kOpeningMove, kBalanceRowNo, partyId});
+            written += db.changes();
+        }
+        for (const StatementSource& s : kind.sources) {
+            Query q = db.query(SourceInsertSql(s, bool(period)));
+            q.bind(1, partyId);
+            q.bind(2, from);
+            q.bind(3, to);
+            q.bind(4, s.move);
+            if (!s.lines.isEmpty()) q.bind(5, kItemMove);
+            q.exec();
+            written += db.changes();
+        }
+        tx.commit();
+    }
+    Query q = db.query(QStringLiteral("SELECT id, Move, M, D, InvNo, MoveDate, MoveTime, Detail, Product, Amount, "
+                                      "Price, TotalSum FROM CustMove ORDER BY id"));
+    st.rows.reserve(size_t(written));
+    Interner shared;
+    while (q.next()) {
+        StatementRow& r = st.rows.emplace_back();
+        r.id = q.toInt(0);
+        r.move = shared(q, 1);
+        const auto number = [&](int c, double& to, StatementRow::Empty flag) {
+            if (q.isNull(c)) r.empty |= flag;
+            else to = q.toDouble(c);
+        };
+        number(2, r.mValue, StatementRow::NoM);
+        number(3, r.dValue, StatementRow::NoD);
+        r.invNo = text(q, 4);
+        r.moveDate = shared(q, 5);
+        r.moveTime = shared(q, 6);
+        r.detail = text(q, 7);
+        r.product = shared(q, 8);
+        number(9, r.amountValue, StatementRow::NoAmount);
+        number(10, r.priceValue, StatementRow::NoPrice);
+        number(11, r.totalSumValue, StatementRow::NoTotalSum);
+    }
+    for (int i = 0; i < int(st.rows.size()); ++i)
+        if (!st.rows[size_t(i)].isItemLine()) st.shown.push_back(i);
+    // Rows without a date first; one day's rows by their times; ties in the order written.
+    std::stable_sort(st.shown.begin(), st.shown.end(), [&](int a, int b) {
+        const StatementRow& x = st.rows[size_t(a)];
+        const StatementRow& y = st.rows[size_t(b)];
+        if (x.moveDate != y.moveDate) return x.moveDate < y.moveDate;
+        return x.moveTime < y.moveTime;
+    });
+    return st;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,93 @@
+#include "statements/StatementKinds.h"
+
+#include "parties/CustomerBalance.h"
+#include "parties/SupplierBalance.h"
+
+namespace tirvex {
+
+namespace {
+
+StatementSource document(const char* move, bool debit, const char* table, const char* party, const char* invNo,
+                         const char* date, const char* time, const char* amount, const char* dayNo,
+                         const char* lines = "", const char* linesKey = "", const char* order = "h.id") {
+    return {QString::fromUtf8(move), debit, QString::fromLatin1(table), QString::fromLatin1(party),
+            QString::fromLatin1(invNo), QString::fromLatin1(date), QString::fromLatin1(time),
+            QString::fromLatin1(amount), QString::fromLatin1(dayNo), QString::fromLatin1(order),
+            QString::fromLatin1(lines), QString::fromLatin1(linesKey)};
+}
+
+constexpr bool kDebit = true;
+constexpr bool kCredit = false;
+
+}  // namespace
+
+const StatementKind& CustomerStatementKind() {
+    static const StatementKind kind = [] {
+        StatementKind k;
+        k.window = QStringLiteral("CustMoveFrm");
+        k.caption = QStringLiteral("كشف حساب العملاء");
+        k.partyTable = QStringLiteral("Customers");
+        k.sources = {
+            document("مبيعات", kCredit, "Sell_Computer", "h.CustomerId = ?1", "InvNo", "DateofSale", "STime",
+                     "Pure_Amount", "DateofSaleNo", "Components", "SellComputer_id"),
+            document("صيانة", kCredit, "Maint", "h.CustomerId = ?1", "InvNo", "ReceiveDate", "MTime", "Amount",
+                     "ReceiveDateno"),
+            // A sales return shows its record id, not its document number.
+            document("مرتجع مبيعات", kDebit, "ReSComp_in", "h.Company_id = ?1", "id", "Date_of_Purchase", "PTime",
+                     "TotalSum", "DateNo_of_Purchase", "ReSComp_in_data", "Comp_in_id"),
+            document("سند صرف", kCredit, "Pays", "h.CustKind = 1 AND h.CustID = ?1", "ReceNo", "ReceDate", "PTime",
+                     "Amount", "ReceDateNo", "", "", "h.rowid"),
+            document("سند قبض", kDebit, "Receipt", "h.CustKind = 1 AND h.CustID = ?1", "ReceNo", "ReceDate", "RTime",
+                     "Amount", "ReceDateNo", "", "", "h.rowid"),
+        };
+        k.balance = [](qint64 id) { return CustomerBalance(id); };
+        k.balanceBefore = [](qint64 id, int day) { return CustomerBalanceBefore(id, day); };
+        k.partyList = QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id");
+        k.pickerTag = QStringLiteral("CustMove");
+        k.headings = {QStringLiteral("نوع الحركة"), QStringLiteral("مدين (مرتجع مبيعات - سند قبض)"),
+                      QStringLiteral("دائن (مبيعات - سند صرف)"), QStringLiteral("الرصيد"),
+                      QStringLiteral("فاتورة/ سند رقم"), QStringLiteral("التاريخ")};
+        k.widths = {2500, 3300, 3000, 2000, 1700, 1700};
+        k.summaryTitle = QStringLiteral("كشف حساب العميل / ");
+        k.detailTitle = QStringLiteral("كشف حساب تفصيلي العميل / ");
+        k.detailPreviewTitle = QStringLiteral("كشف حساب العملاء تفصيلي");
+        k.detailNeedsLetterhead = true;
+        return k;
+    }();
+    return kind;
+}
+
+const StatementKind& SupplierStatementKind() {
+    static const StatementKind kind = [] {
+        StatementKind k;
+        k.window = QStringLiteral("MWMoveFrm");
+        k.caption = QStringLiteral("كشف حساب الموردين");
+        k.partyTable = QStringLiteral("Company");
+        k.sources = {
+            document("مشتريات", kDebit, "Comp_in", "h.Company_id = ?1", "InvNo", "Date_of_Purchase", "PTime",
+                     "TotalSum", "DateNo_of_Purchase", "Comp_in_data", "Comp_in_id"),
+            document("مرتجع مشتريات", kCredit, "ReComp_in", "h.Company_id = ?1", "InvNo", "Date_of_Purchase", "PTime",
+                     "TotalSum", "DateNo_of_Purchase", "ReComp_in_data", "Comp_in_id"),
+            document("سند صرف", kCredit, "Pays", "h.CustKind = 2 AND h.CustID = ?1", "ReceNo", "ReceDate", "PTime",
+                     "Amount", "ReceDateNo", "", "", "h.rowid"),
+            document("سند قبض", kDebit, "Receipt", "h.CustKind = 2 AND h.CustID = ?1", "ReceNo", "ReceDate", "RTime",
+                     "Amount", "ReceDateNo", "", "", "h.rowid"),
+        };
+        k.balance = [](qint64 id) { return MWBalance(id); };
+        k.balanceBefore = [](qint64 id, int day) { return MWBalanceBefore(id, day); };
+        // Every supplier, in the order they were added.
+        k.partyList = QStringLiteral("SELECT id, Name FROM Company ORDER BY id");
+        k.pickerTag = QStringLiteral("CustMove");
+        k.headings = {QStringLiteral("الحركة"), QStringLiteral("مدين"), QStringLiteral("دائن"),
+                      QStringLiteral("الرصيد"), QStringLiteral("فاتورة/ سند رقم"), QStringLiteral("التاريخ")};
+        k.widths = {2500, 1500, 1500, 1500, 1500, 1700};
+        k.summaryTitle = QStringLiteral("كشف حساب المورد / ");
+        k.detailTitle = QStringLiteral("كشف حساب تفصيلي المورد / ");
+        k.detailPreviewTitle = QStringLiteral("كشف حساب الموردين تفصيلي");
+        k.detailNeedsLetterhead = false;
+        return k;
+    }();
+    return kind;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "core/Currency.h"
+
+namespace tirvex {
+
+// One source of a statement's movements: a table of documents or vouchers of the party, the
+// side its amount lands on, and the lines written under each document.
+struct StatementSource {
+    QString move;          // the Move text of its rows
+    bool debit;            // the amount lands on M (else on D)
+    QString table;
+    QString party;         // condition on the header alias h, ?1 the party's id
+    QString invNo;         // column of h shown as the number
+    QString date;          // MoveDate
+    QString time;          // MoveTime
+    QString amount;
+    QString dayNo;         // companion date number, for a period
+    QString order;         // documents of one source in this order (their id, or the row id)
+    QString lines;         // item lines' table, or empty
+    QString linesKey;      // its column holding the header's id
+};
+
+// What a kind of account statement is made of: the party master, the sources in the order they
+// are written, the balance rule, and the texts and names of its window and printouts.
+struct StatementKind {
+    QString window;              // form name
+    QString caption;             // window title, summary preview title
+    QString partyTable;          // Customers or Company, opening pair MD / RSD
+    std::vector<StatementSource> sources;
+    std::function<Currency(qint64)> balance;               // all time
+    std::function<Currency(qint64, int)> balanceBefore;    // before a day (yyyymmdd)
+    QString partyList;           // SQL of the id and name of the listed parties
+    QString pickerTag;
+    std::array<QString, 6> headings;
+    std::array<int, 6> widths;   // twips
+    QString summaryTitle;        // printed title before the party's name
+    QString detailTitle;
+    QString detailPreviewTitle;
+    // The detailed printout stops at a missing company block (else it prints without it).
+    bool detailNeedsLetterhead;
+};
+
+const StatementKind& CustomerStatementKind();
+const StatementKind& SupplierStatementKind();
+
+// Texts of the statements' rows.
+inline const QString kOpeningMove = QStringLiteral("رصيد أول المدة");
+inline const QString kPreviousMove = QStringLiteral("رصيد سابق");
+inline const QString kItemMove = QStringLiteral("-");
+inline const QString kBalanceRowNo = QStringLiteral("000");
+
+}  // namespace tirvex

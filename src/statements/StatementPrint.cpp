@@ -1,0 +1,107 @@
+#include "statements/StatementPrint.h"
+
+#include "core/Amount.h"
+#include "core/Session.h"
+#include "reports/Layout.h"
+
+namespace tirvex {
+
+using namespace reports;
+
+namespace {
+
+QVariant number(const QString& shown) {
+    if (shown.trimmed().isEmpty()) return QVariant();
+    return ParseAmount(shown, false);
+}
+
+QVariant isoDate(const QString& shown) {
+    const QDate d = QDate::fromString(shown, QStringLiteral("yyyy/MM/dd"));
+    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+}
+
+// Header and footer of both printouts. Without the company block, the logo or the user's row a
+// statement still prints unless the kind asks for the block.
+void fillFrame(Layout& layout, const QString& title, const Statement& st, bool needsLetterhead) {
+    Database& database = db();
+    if (needsLetterhead) {
+        fillLetterhead(layout, readCompanyHeader(database));
+        placeLogo(layout);
+    } else {
+        try {
+            fillLetterhead(layout, readCompanyHeader(database));
+        } catch (const ReportError&) {
+        }
+        try {
+            placeLogo(layout);
+        } catch (const ReportError&) {
+        }
+    }
+    if (const std::optional<QString> user = staffUserName(database, session().CurrentStaffId))
+        layout.setCaption(QStringLiteral("Userlbl"), *user);
+    layout.setCaption(QStringLiteral("Label10"), title);
+    layout.setCaption(QStringLiteral("TotalBalancelbl"), st.total.toString());
+}
+
+}  // namespace
+
+QString StatementTitle(const QString& lead, const Statement& st) {
+    QString title = lead + u' ' + st.partyName;
+    if (st.period)
+        title += QStringLiteral(" ") + QStringLiteral(" من الفترة ") + QStringLiteral(" ") +
+                 st.period->from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" ") +
+                 QStringLiteral(" إلى الفترة ") + QStringLiteral(" ") + st.period->to.toString(QStringLiteral("yyyy/MM/dd"));
+    return title;
+}
+
+PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid) {
+    if (!grid.filled()) return PrintOutcome::NoRows;
+    ReportPrint print;
+    print.scratchTable = QStringLiteral("CustMoveRPT");
+    print.columns = QStringList{QStringLiteral("Move"), QStringLiteral("M"), QStringLiteral("D"),
+                                QStringLiteral("Rasid"), QStringLiteral("InvNo"), QStringLiteral("MoveDate")};
+    for (int r = 0; r < grid.rowCount(); ++r)
+        print.rows.push_back({grid.cell(r, 0), number(grid.cell(r, 1)), number(grid.cell(r, 2)),
+                              number(grid.cell(r, 3)), grid.cell(r, 4), isoDate(grid.cell(r, 5))});
+    print.letterhead = false;
+    print.user = false;
+    const QString title = StatementTitle(kind.summaryTitle, st);
+    print.fill = [&](Layout& layout, const ReportRows&) {
+        layout.title = kind.caption;
+        fillFrame(layout, title, st, false);
+    };
+    return printReport(QStringLiteral("CustMoveRPT"), print);
+}
+
+PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st) {
+    if (st.empty()) return PrintOutcome::NoRows;
+    ReportPrint print;
+    print.scratchTable = QStringLiteral("CustMoveRPT1");
+    print.columns = QStringList{QStringLiteral("Move"),    QStringLiteral("M"),      QStringLiteral("D"),
+                                QStringLiteral("Rasid"),   QStringLiteral("InvNo"),  QStringLiteral("MoveDate"),
+                                QStringLiteral("Detail"),  QStringLiteral("Product"), QStringLiteral("Amount"),
+                                QStringLiteral("Price"),   QStringLiteral("TotalSum")};
+    print.orderBy = QStringList{QStringLiteral("id")};
+    Currency balance;
+    const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    for (const StatementRow& r : st.rows) {
+        if (r.isItemLine()) {
+            print.rows.push_back({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                  StatementRow::text(r.product), r.amount(), r.price(), r.totalSum()});
+            continue;
+        }
+        balance += r.change();
+        print.rows.push_back({r.move, r.m(), r.d(), balance.toDouble(), r.invNo, orNull(r.moveDate), StatementRow::text(r.detail), QVariant(),
+                              QVariant(), QVariant(), QVariant()});
+    }
+    print.letterhead = false;
+    print.user = false;
+    const QString title = StatementTitle(kind.detailTitle, st);
+    print.fill = [&](Layout& layout, const ReportRows&) {
+        layout.title = kind.detailPreviewTitle;
+        fillFrame(layout, title, st, kind.detailNeedsLetterhead);
+    };
+    return printReport(QStringLiteral("CustMoveRPT2"), print);
+}
+
+}  // namespace tirvex

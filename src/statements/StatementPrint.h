@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "reports/ReportPrint.h"
+#include "statements/StatementBuilder.h"
+#include "statements/StatementGrid.h"
+
+namespace tirvex {
+
+// The printed title of a statement: the lead text, the party's name and, for a period, its two
+// days, as the statement was built (not as the window's boxes stand now).
+QString StatementTitle(const QString& lead, const Statement& statement);
+
+// The summary printout: the grid's rows into CustMoveRPT (amounts and the balance as numbers,
+// the date as a date), the layout CustMoveRPT with the company block, title, total, user and logo.
+reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
+                                            const StatementGridModel& grid);
+
+// The detailed printout: every row of the statement in the order written into CustMoveRPT1, the
+// movement rows with their own running balance, the item lines with product, quantity, price and
+// total; the layout CustMoveRPT2.
+reports::PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& statement);
+
+}  // namespace tirvex
