@@ -36,6 +36,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
+#include "documents/DocumentFormParts.h"
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"
@@ -58,6 +59,8 @@ namespace tirvex {
 
 namespace {
 
+using namespace docform;
+
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QString kNewPurchaseCaption = QStringLiteral("ادخال فاتورة مشتريات جديدة");
@@ -70,39 +73,6 @@ const QString kPurchaseSearchForm = QStringLiteral("PurchaseSearchFrm");
 using Box = PurchaseTotals::Box;
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
-    auto* b = makeNamed<QLineEdit>(parent, name);
-    BoxRules::apply(b, rules);
-    return b;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = makeNamed<QDateEdit>(parent, name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return d;
-}
-
-OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = captionButton(parent, name, text);
-    b->setMinimumSize(twips(1335), twips(435));
-    return b;
-}
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(34, 30);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
-}
 
 // A stored number as its box shows it: as stored, an empty value as 0.
 QString storedNumber(const QVariant& value) {

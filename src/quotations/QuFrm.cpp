@@ -28,6 +28,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "documents/DocumentFormParts.h"
 #include "documents/EntryLine.h"
 #include "documents/InvoiceTotalsBinding.h"
 #include "documents/LineGrid.h"
@@ -45,6 +46,8 @@ Q_LOGGING_CATEGORY(lcQuotationForm, "tirvex.quotations.form")
 namespace tirvex {
 
 namespace {
+
+using namespace docform;
 
 const QString kZero = QStringLiteral("0");
 const QString kSavedText = QStringLiteral("تم حفظ البيانات");
@@ -76,47 +79,7 @@ const std::vector<GridColumn>& quotationColumns() {
     return columns;
 }
 
-QLabel* caption(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
-    auto* b = makeNamed<QLineEdit>(parent, name);
-    BoxRules::apply(b, rules);
-    return b;
-}
-
 constexpr int kNumberBox = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
-
-QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
-    auto* c = makeNamed<QCheckBox>(parent, name);
-    c->setText(text);
-    return c;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = makeNamed<QDateEdit>(parent, name);
-    d->setCalendarPopup(true);
-    d->setLayoutDirection(Qt::LeftToRight);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return d;
-}
-
-OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = captionButton(parent, name, text);
-    b->setMinimumSize(twips(1335), twips(435));
-    return b;
-}
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(34, 30);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
-}
 
 // Leaving the price box shows it as an amount; a message box or a menu taking the focus does not.
 class PriceValidation : public QObject {

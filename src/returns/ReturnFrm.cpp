@@ -35,6 +35,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "core/WindowRoutines.h"
+#include "documents/DocumentFormParts.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
@@ -53,6 +54,8 @@ namespace tirvex {
 
 namespace {
 
+using namespace docform;
+
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
@@ -62,39 +65,6 @@ const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أص�
 using T = ReturnTotals;
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
-    auto* b = makeNamed<QLineEdit>(parent, name);
-    if (rules) BoxRules::apply(b, rules);
-    return b;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = makeNamed<QDateEdit>(parent, name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return d;
-}
-
-OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = captionButton(parent, name, text);
-    b->setMinimumSize(twips(1335), twips(435));
-    return b;
-}
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(34, 30);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
-}
 
 QString storedNumber(const QVariant& value) {
     const QString text = plainText(value);

@@ -37,6 +37,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"
+#include "documents/DocumentFormParts.h"
 #include "documents/EntryLine.h"
 #include "mainwindow/Commands.h"
 #include "money/VoucherPrefill.h"
@@ -63,52 +64,12 @@ namespace tirvex {
 
 namespace {
 
+using namespace docform;
+
 const QString kZero = QStringLiteral("0");
 // The windows of later modules that the side buttons open, by their command names.
 const QString kSalesReturnForm = QStringLiteral("ReSalesFrm");
 const QString kSalesSearchForm = QStringLiteral("SalesSearchFrm");
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
-    auto* b = makeNamed<QLineEdit>(parent, name);
-    BoxRules::apply(b, rules);
-    return b;
-}
-
-QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
-    auto* c = makeNamed<QCheckBox>(parent, name);
-    c->setText(text);
-    return c;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = makeNamed<QDateEdit>(parent, name);
-    d->setCalendarPopup(true);
-    // Right to left, the picker shows its sections reversed (dd/MM/yyyy): a date reads left to
-    // right. The direction goes first, as changing it puts the locale's format back.
-    d->setLayoutDirection(Qt::LeftToRight);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return d;
-}
-
-OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = captionButton(parent, name, text);
-    b->setMinimumSize(twips(1335), twips(435));
-    return b;
-}
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(34, 30);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
-}
 
 void refuse(const QString& text) {
     Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical, MsgButtons::Ok);

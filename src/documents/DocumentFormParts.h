@@ -1,0 +1,63 @@
+#pragma once
+
+// The controls every document form builds alike: captions, entry boxes with the box rules, ticks,
+// the date pickers that read left to right, the side buttons and the small picture buttons.
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+#include "catalogue/BoxRules.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
+#include "core/Twips.h"
+#include "documents/PickingTabs.h"
+
+namespace tirvex::docform {
+
+inline QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+inline QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
+    auto* b = makeNamed<QLineEdit>(parent, name);
+    BoxRules::apply(b, rules);
+    return b;
+}
+
+inline QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
+    auto* c = makeNamed<QCheckBox>(parent, name);
+    c->setText(text);
+    return c;
+}
+
+inline QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = makeNamed<QDateEdit>(parent, name);
+    d->setCalendarPopup(true);
+    // Right to left, the picker shows its sections reversed (dd/MM/yyyy): a date reads left to
+    // right. The direction goes first, as changing it puts the locale's format back.
+    d->setLayoutDirection(Qt::LeftToRight);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return d;
+}
+
+inline OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = captionButton(parent, name, text);
+    b->setMinimumSize(twips(1335), twips(435));
+    return b;
+}
+
+inline OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme,
+                                  QStyle::StandardPixmap fallback, const QString& toolTip) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(34, 30);
+    showThemeButtonPicture(b, theme, fallback, toolTip);
+    return b;
+}
+
+}  // namespace tirvex::docform
