@@ -74,7 +74,7 @@ void DeviceListFrm::FGOrder() {
     EditMode = false;
 }
 
-void DeviceListFrm::fillRows(const std::vector<ListEntry>& rows) {
+void DeviceListFrm::fillRows(const std::vector<NamedRow>& rows) {
     if (rows.empty()) {
         FGOrder();
         return;
@@ -176,7 +176,7 @@ void ModelsFrm::Form_Load() {
     FGOrder();
     Devtxt->clear();
     Devtxt->addItem(kChoosePlaceholder, 0);
-    for (const ListEntry& e : RepairStore(db()).deviceTypes()) Devtxt->addItem(e.name, e.id);
+    for (const NamedRow& e : RepairStore(db()).deviceTypes()) Devtxt->addItem(e.name, e.id);
     Devtxt->setCurrentIndex(0);
     Devtxt_Click();
     DeleteBut->setEnabled(false);

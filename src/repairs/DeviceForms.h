@@ -42,7 +42,7 @@ public:
 protected:
     DeviceListFrm(const QString& caption, const QString& header);
     // Shows the rows in the grid and keeps their ids; no rows lays the grid out empty.
-    void fillRows(const std::vector<ListEntry>& rows);
+    void fillRows(const std::vector<NamedRow>& rows);
     qint64 selectedId() const;
     // A change of the list ends a choice made in the earlier one.
     void endSelection();

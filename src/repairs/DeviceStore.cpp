@@ -5,19 +5,19 @@
 namespace tirvex {
 
 namespace {
-std::vector<ListEntry> entries(Query& q) {
-    std::vector<ListEntry> list;
+std::vector<NamedRow> entries(Query& q) {
+    std::vector<NamedRow> list;
     while (q.next()) list.push_back({q.toInt(0), q.isNull(1) ? QString() : q.toText(1)});
     return list;
 }
 }  // namespace
 
-std::vector<ListEntry> DeviceStore::types() {
+std::vector<NamedRow> DeviceStore::types() {
     Query q = db_.query(QStringLiteral("SELECT id, Name FROM Devices ORDER BY id"));
     return entries(q);
 }
 
-std::vector<ListEntry> DeviceStore::models(qint64 deviceType) {
+std::vector<NamedRow> DeviceStore::models(qint64 deviceType) {
     Query q = db_.query(QStringLiteral("SELECT id, Name FROM Models WHERE Devid = ?"));
     q.bind(1, deviceType);
     return entries(q);

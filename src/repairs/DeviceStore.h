@@ -18,8 +18,8 @@ public:
     explicit DeviceStore(Database& db) : db_(db) {}
 
     // In order of creation.
-    std::vector<ListEntry> types();
-    std::vector<ListEntry> models(qint64 deviceType);
+    std::vector<NamedRow> types();
+    std::vector<NamedRow> models(qint64 deviceType);
 
     void addType(const QString& name);
     void renameType(qint64 id, const QString& name);

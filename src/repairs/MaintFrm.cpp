@@ -264,6 +264,8 @@ QWidget* MaintFrm::buildDevice() {
     ownerButton9 = captionButton(w, "ownerButton9", QStringLiteral("+"));
     ownerButton6 = captionButton(w, "ownerButton6", QStringLiteral("<<"));
     for (OwnerButton* b : {ownerButton7, ownerButton9, ownerButton6}) b->setFixedSize(30, 24);
+    // Shown once a device type with accessories is chosen.
+    ownerButton6->hide();
     Statustxt = list(w, "Statustxt");
     WorkOPT = makeNamed<QRadioButton>(w, "WorkOPT");
     WorkOPT->setText(QStringLiteral("يعمل"));
@@ -551,7 +553,7 @@ void MaintFrm::Form_Load() {
         const QSignalBlocker block(Devtxt);
         Devtxt->clear();
         Devtxt->addItem(kChoosePlaceholder, 0);
-        for (const ListEntry& e : store.deviceTypes()) Devtxt->addItem(e.name, e.id);
+        for (const NamedRow& e : store.deviceTypes()) Devtxt->addItem(e.name, e.id);
     });
     selectDeviceEntry(0);
     {
@@ -701,11 +703,11 @@ void MaintFrm::DrawCardBarcode(const QString& kind) {
 // ---- lists ----
 
 void MaintFrm::fillCustomers() {
-    const std::vector<ListEntry> customers = RepairStore(db()).activeCustomers();
+    const std::vector<NamedRow> customers = RepairStore(db()).activeCustomers();
     const QSignalBlocker block(Nametxt);
     Nametxt->clear();
     Nametxt->addItem(kChoosePlaceholder, 0);
-    for (const ListEntry& e : customers) Nametxt->addItem(e.name, e.id);
+    for (const NamedRow& e : customers) Nametxt->addItem(e.name, e.id);
     selectCustomerEntry(0);
 }
 
@@ -790,7 +792,7 @@ void MaintFrm::Devtxt_Click() {
         Modeltxt->clear();
         Modeltxt->addItem(kChoosePlaceholder, 0);
         if (entry > 0)
-            for (const ListEntry& e : RepairStore(db()).models(Devtxt->itemData(entry).toLongLong()))
+            for (const NamedRow& e : RepairStore(db()).models(Devtxt->itemData(entry).toLongLong()))
                 Modeltxt->addItem(e.name, e.id);
         Modeltxt->setCurrentIndex(0);
     }
@@ -1034,7 +1036,7 @@ void MaintFrm::ownerButton7_Click() {
         const QSignalBlocker block(Devtxt);
         Devtxt->clear();
         Devtxt->addItem(kChoosePlaceholder, 0);
-        for (const ListEntry& e : RepairStore(db()).deviceTypes()) Devtxt->addItem(e.name, e.id);
+        for (const NamedRow& e : RepairStore(db()).deviceTypes()) Devtxt->addItem(e.name, e.id);
     }
     selectDeviceEntry(0);
 }

@@ -63,8 +63,8 @@ QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(
 bool flag(const Query& q, int c) { return !q.isNull(c) && q.toInt(c) == 1; }
 QDate date(const Query& q, int c) { return QDate::fromString(text(q, c).left(10), QStringLiteral("yyyy-MM-dd")); }
 
-std::vector<ListEntry> entries(Query q) {
-    std::vector<ListEntry> list;
+std::vector<NamedRow> entries(Query q) {
+    std::vector<NamedRow> list;
     while (q.next()) list.push_back({q.toInt(0), text(q, 1)});
     return list;
 }
@@ -181,7 +181,7 @@ CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCh
     return CardUpdate::Updated;
 }
 
-std::vector<ListEntry> RepairStore::activeCustomers() {
+std::vector<NamedRow> RepairStore::activeCustomers() {
     return entries(db_.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name")));
 }
 
@@ -204,11 +204,11 @@ std::optional<RepairCustomer> RepairStore::customerByMobile(const QString& mobil
     return customerFrom(q);
 }
 
-std::vector<ListEntry> RepairStore::deviceTypes() {
+std::vector<NamedRow> RepairStore::deviceTypes() {
     return entries(db_.query(QStringLiteral("SELECT id, Name FROM Devices")));
 }
 
-std::vector<ListEntry> RepairStore::models(qint64 deviceType) {
+std::vector<NamedRow> RepairStore::models(qint64 deviceType) {
     Query q = db_.query(QStringLiteral("SELECT id, Name FROM Models WHERE Devid = ?"));
     q.bind(1, deviceType);
     return entries(std::move(q));

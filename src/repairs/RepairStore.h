@@ -11,7 +11,7 @@ namespace tirvex {
 class Database;
 
 // An entry of a list filled from a table: its id and the text it shows.
-struct ListEntry {
+struct NamedRow {
     qint64 id = 0;
     QString name;
 };
@@ -41,12 +41,12 @@ public:
     // when it was loaded (`oldChequeNo`) gives way to the card's cheque now.
     CardUpdate update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo);
 
-    std::vector<ListEntry> activeCustomers();
+    std::vector<NamedRow> activeCustomers();
     std::optional<RepairCustomer> customer(qint64 id);
     // The first customer, active or not, whose mobile is `mobile`.
     std::optional<RepairCustomer> customerByMobile(const QString& mobile);
-    std::vector<ListEntry> deviceTypes();
-    std::vector<ListEntry> models(qint64 deviceType);
+    std::vector<NamedRow> deviceTypes();
+    std::vector<NamedRow> models(qint64 deviceType);
     QString deviceTypeName(qint64 id);
     QString modelName(qint64 id);
 

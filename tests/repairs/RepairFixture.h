@@ -3,6 +3,7 @@
 // Shared by the repair card tests: shop rows written straight into the tables, and a driver that
 // works the repair card form by its controls' names.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +83,7 @@ inline QString decodeBarcodes(const QImage& image) {
     return QStringLiteral("zxing '%1', zbar '%2'").arg(zxing, zbar.join(u','));
 }
 
-inline qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) {
+inline qint64 sqlNumber(const QString& sql, std::initializer_list<QVariant> values = {}) {
     return db().scalar(sql, values).toLongLong();
 }
 
@@ -155,6 +156,16 @@ public:
         c->setFocus();
         while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
         while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
+    }
+    // Chooses an entry in the list's popup with the mouse, as a user jumps to it.
+    void choose(const char* name, int entry) {
+        auto* c = w<QComboBox>(name);
+        c->showPopup();
+        QAbstractItemView* view = c->view();
+        QTRY_VERIFY(view->isVisible());
+        const QRect at = view->visualRect(view->model()->index(entry, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
+        QTRY_VERIFY(!view->isVisible());
     }
     void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
     void tickBox(const char* name) {

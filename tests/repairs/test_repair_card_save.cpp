@@ -27,7 +27,7 @@ class TestRepairCardSave : public QObject {
     std::unique_ptr<MaintDriver> ui;
     qint64 clerk = 0, customer = 0, laptop = 0, dell = 0;
 
-    qint64 lastCard() { return count(QStringLiteral("SELECT max(id) FROM Maint")); }
+    qint64 lastCard() { return sqlNumber(QStringLiteral("SELECT max(id) FROM Maint")); }
 
 private slots:
     void init() {
@@ -41,8 +41,8 @@ private slots:
         setRights(clerk, grantAllBut({}));
         session().CurrentStaffId = clerk;
         // Customer 5, with no other movement.
-        while (count(QStringLiteral("SELECT coalesce(max(id), 0) FROM Customers")) < 4)
-            addCustomer(QStringLiteral("Filler %1").arg(count(QStringLiteral("SELECT count(*) FROM Customers"))));
+        while (sqlNumber(QStringLiteral("SELECT coalesce(max(id), 0) FROM Customers")) < 4)
+            addCustomer(QStringLiteral("Filler %1").arg(sqlNumber(QStringLiteral("SELECT count(*) FROM Customers"))));
         customer = addCustomer(QStringLiteral("Omar"), QStringLiteral("0501"), true, QStringLiteral("Riyadh"));
         laptop = addDevice(QStringLiteral("Laptop"));
         dell = addModel(QStringLiteral("Dell"), laptop);
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(tp->texts().last(), kEdited);
         QCOMPARE(cardValue(first, QStringLiteral("InvNo")).toString(), QStringLiteral("0000001"));
         QCOMPARE(cardValue(first, QStringLiteral("Des")).toString(), QStringLiteral("Changed"));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Maint")), qint64(2));
+        QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM Maint")), qint64(2));
     }
 
     void costChargesTheCustomerAndThePaidCardHandsOverTheReceipt_data() {
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(cardValue(id, QStringLiteral("ReceiveDateno")).toLongLong(), qint64(20241106));
         QCOMPARE(cardValue(id, QStringLiteral("InvNo")).toString(), QStringLiteral("0000001"));
         QCOMPARE((before - CustomerBalance(customer)).toString(), QStringLiteral("100.00"));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM IncomeCheck")), qint64(0));
+        QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM IncomeCheck")), qint64(0));
         if (ticked) {
             QCOMPARE(ui->vouchers.size(), 1);
             QCOMPARE(ui->vouchers[0].kind, 1);
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!ui->w<OwnerButton>("SaveBut")->isEnabled());
         QTest::keyClick(ui->w<QLineEdit>("Amounttxt"), Qt::Key_F4);
         QCOMPARE(tp->texts().last(), QStringLiteral("من فضلك أكمل بيانات الفاتورة قبل عملية الحفظ !"));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Maint")), qint64(1));
+        QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM Maint")), qint64(1));
 
         // An edit of the paid card hands over no amount.
         if (ticked) {
@@ -200,7 +200,7 @@ private slots:
         QTest::keyClick(ui->w<QLineEdit>("Amounttxt"), Qt::Key_F4);
         QCOMPARE(tp->texts(), QStringList{message});
         if (!focus.isEmpty()) QVERIFY2(ui->focused(focus.toLatin1().constData()), qPrintable(focus));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Maint")), stored ? qint64(1) : qint64(0));
+        QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM Maint")), stored ? qint64(1) : qint64(0));
         if (stored) QCOMPARE(cardValue(stored, QStringLiteral("Des")).toString(), QStringLiteral("Laptop"));
         QVERIFY(ui->w<OwnerButton>("SaveBut")->isEnabled());
         QVERIFY(ui->vouchers.isEmpty());
@@ -266,7 +266,7 @@ private slots:
         ui->press("SaveBut");
         QCOMPARE(tp->texts().size(), 1);
         QVERIFY(tp->texts().first() != kEdited);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Maint")), qint64(0));
+        QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM Maint")), qint64(0));
         QVERIFY(ui->w<OwnerButton>("SaveBut")->isEnabled());
     }
 
