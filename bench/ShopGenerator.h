@@ -51,6 +51,10 @@ struct ShopSize {
     // of received units spread over the purchases; none unless a benchmark asks for them.
     int stores = 0;
     int serialRows = 0;
+    // Repair cards over the five years, on device types with their models; none unless asked for.
+    int repairCards = 0;
+    int deviceTypes = 12;
+    int modelsPerType = 8;
     unsigned seed = 20261215;
 };
 
