@@ -42,6 +42,11 @@
 #include "parties/CustomerStore.h"
 #include "repairs/DeviceForms.h"
 #include "repairs/RepairStore.h"
+#include "repairs/MaintPrntFrm.h"
+#include "repairs/RepairPrint.h"
+#include "sales/SaleCustomerBox.h"
+#include "sales/SellComputerFrm.h"
+#include "mainwindow/Commands.h"
 
 Q_LOGGING_CATEGORY(lcRepairCard, "tirvex.repairs.card")
 
@@ -415,13 +420,22 @@ QWidget* MaintFrm::buildSales() {
     total->addWidget(caption(w, QStringLiteral("اجمالي المبيعات :")));
     TSlbl = makeNamed<QLabel>(w, "TSlbl");
     total->addWidget(TSlbl, 1);
+    ownerButton12 = button(w, "ownerButton12", QStringLiteral("عرض فاتورة المبيعات"));
+    total->addWidget(ownerButton12);
     v->addLayout(total);
+    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
     Frame4 = makeNamed<QFrame>(w, "Frame4");
     auto* f = new QVBoxLayout(Frame4);
+    ownerButton11 = captionButton(Frame4, "ownerButton11", QStringLiteral("X"));
+    ownerButton11->setFixedSize(24, 22);
+    f->addWidget(ownerButton11, 0, Qt::AlignLeft);
     FG2 = makeNamed<QTableWidget>(Frame4, "FG2");
     FG2->verticalHeader()->hide();
     FG2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     f->addWidget(FG2);
+    connect(FG, &QTableWidget::cellClicked, this, [this](int row, int) { guarded([&] { FG_Click(row + 1); }); });
+    connect(ownerButton11, &OwnerButton::Click, this, [this] { ownerButton11_Click(); });
+    connect(ownerButton12, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton12_Click(); }); });
     Frame4->hide();
     v->addWidget(Frame4, 1);
     FG2Order();
@@ -463,6 +477,9 @@ QWidget* MaintFrm::buildButtons() {
     connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
     connect(ownerButton8, &OwnerButton::Click, this, [this] { ownerButton8_Click(); });
+    connect(ownerButton10, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton10_Click(); }); });
+    connect(ownerButton1, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton1_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
     connect(ownerButton4, &OwnerButton::Click, this, [this] { ownerButton4_Click(); });
     connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
     connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton5_Click(); }); });
@@ -614,6 +631,7 @@ void MaintFrm::loadCard(qint64 id) {
         Remtxt->setText(c.Rem.toString());
         Mainttxt->setPlainText(c.Maint);
         Commenttxt->setPlainText(c.Comment);
+        guarded([&] { FillFG(); });
         for (size_t i = 0; i < c.parts.size(); ++i) {
             partChecks[i]->setChecked(c.parts[i].checked);
             partTexts[i]->setText(c.parts[i].text);
@@ -672,6 +690,86 @@ void MaintFrm::FGOrder() {
     FG->setColumnWidth(1, twips(1700));
     FG->setEnabled(false);
     TSlbl->setText(QStringLiteral("0.00"));
+}
+
+void MaintFrm::FillFG() {
+    const std::vector<LinkedSale> sales = RepairStore(db()).linkedSales(session().CurrentMaintId);
+    FGOrder();
+    if (sales.empty()) return;
+    FG->setRowCount(int(sales.size()));
+    RowIds.assign(sales.size() + 1, 0);
+    Currency total;
+    for (size_t i = 0; i < sales.size(); ++i) {
+        const LinkedSale& sale = sales[i];
+        if (!sale.exists) continue;
+        RowIds[i + 1] = sale.id;
+        FG->setItem(int(i), 0, new QTableWidgetItem(sale.number));
+        FG->setItem(int(i), 1, new QTableWidgetItem(sale.net));
+        total += Currency::fromDouble(ParseAmount(sale.net));
+    }
+    FG->setEnabled(true);
+    ownerButton10->setEnabled(true);
+    TSlbl->setText(total.toString());
+}
+
+void MaintFrm::FG_Click(int gridRow) {
+    if (gridRow <= 0) return;
+    const QTableWidgetItem* cell = FG->item(gridRow - 1, 0);
+    RepairStore store(db());
+    const std::optional<qint64> invoice = store.saleByNumber(cell ? cell->text() : QString());
+    FG2Order();
+    if (!invoice) return;
+    const std::vector<SoldLine> lines = store.soldLines(*invoice);
+    FG2->setRowCount(0);
+    if (lines.empty()) return;
+    FG2->setRowCount(int(lines.size()));
+    const QBrush cyan(QColor(0, 255, 255));
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const QStringList cells = {QString::number(k + 1), lines[k].product, lines[k].quantity, lines[k].price,
+                                   FormatAmount(lines[k].total)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setBackground(cyan);
+            FG2->setItem(int(k), c, item);
+        }
+    }
+    FG2->setEnabled(true);
+    Frame4->show();
+}
+
+void MaintFrm::ownerButton11_Click() { Frame4->hide(); }
+
+void MaintFrm::ownerButton12_Click() {
+    const int row = FG->currentRow() + 1;
+    if (row <= 0 || size_t(row) >= RowIds.size() || RowIds[row] == 0) return;
+    // The sales form's own path for editing: it loads the invoice also when it is already open.
+    runNamedCommand(QStringLiteral("SellComputerFrm"), RowIds[row]);
+}
+
+void MaintFrm::ownerButton10_Click() {
+    session().SaleFromMaint = true;
+    SellComputerFrm& sales = forms().form<SellComputerFrm>();
+    // The link names this card, whatever card the process-wide value names when the sale is saved.
+    sales.sellForRepairCard(openedId_);
+    if (customerId_ != 0)
+        sales.customer().selectCustomerById(customerId_);
+    else
+        sales.customer().selectCustomerByName(Nametxt->currentText());
+    forms().show(&sales, ShowMode::Child);
+    FillFG();
+}
+
+void MaintFrm::ownerButton1_Click() {
+    ExportFrm->hide();
+    // The card as stored, the one this form shows.
+    PrintRepairTicket(session().CurrentMaintId);
+}
+
+void MaintFrm::PrintBut_Click() {
+    ExportFrm->hide();
+    MaintPrntFrm& options = forms().form<MaintPrntFrm>();
+    options.setCard(session().CurrentMaintId);
+    forms().show(&options, ShowMode::Modal);
 }
 
 void MaintFrm::FG2Order() {

@@ -41,6 +41,14 @@ public:
 
     void FGOrder();
     void FG2Order();
+    // The sales invoices of parts sold for the card, each once, with their total.
+    void FillFG();
+    void FG_Click(int gridRow);
+    void ownerButton10_Click();  // sell parts for the card
+    void ownerButton11_Click();  // close the lines
+    void ownerButton12_Click();  // open the chosen invoice on the sales form
+    void ownerButton1_Click();   // the ticket
+    void PrintBut_Click();       // the print options
     void DrawCardBarcode(const QString& kind);
     void Devtxt_Click();
     void Nametxt_Change();
@@ -140,6 +148,8 @@ public:
     QLabel* TSlbl;
     QFrame* Frame4;
     QTableWidget* FG2;
+    OwnerButton* ownerButton11;
+    OwnerButton* ownerButton12;
     QLabel* picBarCode;
 
 protected:
@@ -177,6 +187,7 @@ private:
     qint64 heldId_ = 0;
     QString oldChequeNo_;
     QImage barcode_;
+    std::vector<qint64> RowIds;  // the invoice of each row of FG, 0 for one that is gone
 };
 
 }  // namespace tirvex

@@ -181,6 +181,52 @@ CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCh
     return CardUpdate::Updated;
 }
 
+namespace {
+// A stored number as plain text: 100 is "100", 250.5 is "250.5".
+QString plain(const Query& q, int c) {
+    if (q.isNull(c)) return {};
+    const QVariant v = q.value(c);
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+}  // namespace
+
+std::vector<LinkedSale> RepairStore::linkedSales(qint64 cardId) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT l.sellid, s.id, s.InvNo, s.Pure_Amount FROM "
+        "(SELECT sellid, min(rowid) AS firstLink FROM maint_sales WHERE maintid = ? GROUP BY sellid) AS l "
+        "LEFT JOIN Sell_Computer AS s ON s.id = l.sellid ORDER BY l.firstLink"));
+    q.bind(1, cardId);
+    std::vector<LinkedSale> sales;
+    while (q.next()) {
+        LinkedSale sale;
+        sale.exists = !q.isNull(1);
+        if (sale.exists) {
+            sale.id = q.toInt(1);
+            sale.number = text(q, 2);
+            sale.net = plain(q, 3);
+        }
+        sales.push_back(sale);
+    }
+    return sales;
+}
+
+std::optional<qint64> RepairStore::saleByNumber(const QString& number) {
+    const QVariant id = db_.scalar(QStringLiteral("SELECT id FROM Sell_Computer WHERE InvNo = ? ORDER BY id LIMIT 1"), {number});
+    if (id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+std::vector<SoldLine> RepairStore::soldLines(qint64 saleId) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT p.Product, c.Amount, c.Price, c.TotalSum FROM Components AS c JOIN Products AS p ON p.id = c.Component_id "
+        "WHERE c.SellComputer_id = ?"));
+    q.bind(1, saleId);
+    std::vector<SoldLine> lines;
+    while (q.next()) lines.push_back({text(q, 0), plain(q, 1), plain(q, 2), q.toDouble(3)});
+    return lines;
+}
+
 std::vector<NamedRow> RepairStore::activeCustomers() {
     return entries(db_.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name")));
 }

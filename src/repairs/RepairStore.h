@@ -22,6 +22,20 @@ struct RepairCustomer {
     bool active = false;
 };
 
+// A sales invoice linked to a card; `exists` false for a link to an invoice that is gone.
+struct LinkedSale {
+    qint64 id = 0;
+    QString number;
+    QString net;  // Pure_Amount as plain text
+    bool exists = false;
+};
+
+// A line of a sales invoice as the card shows it.
+struct SoldLine {
+    QString product, quantity, price;
+    double total = 0;
+};
+
 // What an edit found.
 enum class CardUpdate { Updated, Missing };
 
@@ -40,6 +54,13 @@ public:
     // Rewrites every column but the number. With `replaceCheque`, the cheque row the card carried
     // when it was loaded (`oldChequeNo`) gives way to the card's cheque now.
     CardUpdate update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo);
+
+    // The invoices linked to the card, each once, in the order the links were stored.
+    std::vector<LinkedSale> linkedSales(qint64 cardId);
+    // The first invoice of that number.
+    std::optional<qint64> saleByNumber(const QString& number);
+    // Its lines whose product still exists.
+    std::vector<SoldLine> soldLines(qint64 saleId);
 
     std::vector<NamedRow> activeCustomers();
     std::optional<RepairCustomer> customer(qint64 id);
