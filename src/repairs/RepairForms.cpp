@@ -6,6 +6,7 @@
 #include "mainwindow/MenuEntries.h"
 #include "parties/CustomerPicker.h"
 #include "repairs/MaintFrm.h"
+#include "repairs/ViewMaintFrm.h"
 
 namespace tirvex {
 
@@ -30,6 +31,8 @@ void registerRepairForms() {
     registerFormOpener<MaintFrm>(QStringLiteral("MaintFrm"));
     registerOpener(QStringLiteral("MT11"), [] { OpenRepairCardForm(); });
     registerPickerForm<MaintFrm>(QStringLiteral("MaintFrm"));
+    registerFormOpener<ViewMaintFrm>(QStringLiteral("ViewMaintFrm"));
+    registerPickerForm<ViewMaintFrm>(QStringLiteral("ViewMaintFrm"));
     // The card list and the serial tracking open a saved card by its id.
     registerNamedCommand(QStringLiteral("MaintFrm"), [](const QVariant& argument) { OpenRepairCard(argument.toLongLong()); });
 }
