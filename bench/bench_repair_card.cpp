@@ -1,6 +1,7 @@
 // The repair card on shops of 0, 5,000, 50,000 and 200,000 cards over five years (5,000 customers):
-// the form opened on a new and on a saved card, the next card number, and a save of a new card and of
-// an edit, each beside the bare engine's run of the same statements.
+// the form opened on a new and on a saved card, the next card number, a save of a new card and of an
+// edit, the card list's searches, the card's invoice list, and the ticket and the A4 card to PDF;
+// each beside the bare engine's run of the same statements.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,7 +17,10 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "repairs/MaintFrm.h"
+#include "repairs/RepairListStore.h"
+#include "repairs/RepairPrint.h"
 #include "repairs/RepairStore.h"
+#include "reports/ReportEngine.h"
 
 using namespace tirvex;
 
@@ -183,6 +187,149 @@ void BM_CardSaveNewBareEngine(benchmark::State& state) {
     db().exec(QStringLiteral("DELETE FROM Maint WHERE InvNo = '9000001'"));
 }
 BENCHMARK(BM_CardSaveNewBareEngine)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The card list's searches: a year of every customer's cards, a year of one customer's, a number
+// and a serial; each beside the bare engine's run of the same statement.
+CardSearchFilter yearFilter(qint64 customer) {
+    CardSearchFilter f;
+    f.kind = CardSearch::CustomerPeriod;
+    f.period = {20250101, 20251231};
+    f.customerId = customer;
+    return f;
+}
+void BM_ListYearAllCustomers(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(SearchCards(db(), yearFilter(0)).size());
+}
+BENCHMARK(BM_ListYearAllCustomers)->Apply(cardSizes)->Unit(benchmark::kMillisecond);
+void BM_ListYearOneCustomer(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(SearchCards(db(), yearFilter(100)).size());
+}
+BENCHMARK(BM_ListYearOneCustomer)->Apply(cardSizes)->Unit(benchmark::kMillisecond);
+void BM_ListNumber(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    CardSearchFilter f;
+    f.kind = CardSearch::Number;
+    f.text = QStringLiteral("0002500");
+    for (auto _ : state) benchmark::DoNotOptimize(SearchCards(db(), f).size());
+}
+BENCHMARK(BM_ListNumber)->Apply(cardSizes)->Unit(benchmark::kMicrosecond);
+void BM_ListSerial(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    CardSearchFilter f;
+    f.kind = CardSearch::Serial;
+    f.text = QStringLiteral("RS000002500");
+    for (auto _ : state) benchmark::DoNotOptimize(SearchCards(db(), f).size());
+}
+BENCHMARK(BM_ListSerial)->Apply(cardSizes)->Unit(benchmark::kMicrosecond);
+
+// The same joined statement on the bare engine, every column read as text.
+void bareSearch(benchmark::State& state, const char* where, std::initializer_list<QByteArray> values) {
+    useShop(int(state.range(0)));
+    sqlite3* handle = db().handle();
+    const QByteArray sql = QByteArray(
+        "SELECT m.id, s.id, s.First_Name, s.Last_Name, c.Name, m.ReceiveDate, m.DelevaryDate, m.Des, m.Amount, m.Payed, "
+        "m.DelChk FROM Maint AS m LEFT JOIN Staff AS s ON s.id = m.EmployeeId "
+        "LEFT JOIN Customers AS c ON c.id = m.CustomerId WHERE ") + where;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
+        int i = 1;
+        for (const QByteArray& v : values) sqlite3_bind_text(stmt, i++, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < 11; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+void BM_ListYearAllCustomersBareEngine(benchmark::State& state) {
+    bareSearch(state, "m.ReceiveDateno BETWEEN 20250101 AND 20251231", {});
+}
+BENCHMARK(BM_ListYearAllCustomersBareEngine)->Apply(cardSizes)->Unit(benchmark::kMillisecond);
+void BM_ListYearOneCustomerBareEngine(benchmark::State& state) {
+    bareSearch(state, "m.ReceiveDateno BETWEEN 20250101 AND 20251231 AND m.CustomerId = 100", {});
+}
+BENCHMARK(BM_ListYearOneCustomerBareEngine)->Apply(cardSizes)->Unit(benchmark::kMillisecond);
+void BM_ListNumberBareEngine(benchmark::State& state) { bareSearch(state, "m.InvNo = ?", {"0002500"}); }
+BENCHMARK(BM_ListNumberBareEngine)->Apply(cardSizes)->Unit(benchmark::kMicrosecond);
+void BM_ListSerialBareEngine(benchmark::State& state) { bareSearch(state, "m.SerialNo = ?", {"RS000002500"}); }
+BENCHMARK(BM_ListSerialBareEngine)->Apply(cardSizes)->Unit(benchmark::kMicrosecond);
+
+// The card's invoice list: the card with five linked invoices (one linked twice).
+void BM_FillFG(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const qint64 card = state.range(0) / 2;
+    db().exec(QStringLiteral("DELETE FROM maint_sales"));
+    for (int i = 1; i <= 5; ++i)
+        db().exec(QStringLiteral("INSERT INTO maint_sales (sellid, sellinv, maintid) VALUES (?, '', ?)"), {i * 700, card});
+    db().exec(QStringLiteral("INSERT INTO maint_sales (sellid, sellinv, maintid) VALUES (700, '', ?)"), {card});
+    session().MaintOpenId = card;
+    session().MaintEditMode = -1;
+    MaintFrm& f = forms().form<MaintFrm>();
+    f.Form_Load();
+    for (auto _ : state) f.FillFG();
+}
+BENCHMARK(BM_FillFG)->Apply(cardSizes)->Unit(benchmark::kMillisecond);
+void BM_FillFGBareEngine(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    sqlite3* handle = db().handle();
+    const QByteArray card = QByteArray::number(state.range(0) / 2);
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle,
+                           "SELECT l.sellid, s.id, s.InvNo, s.Pure_Amount FROM (SELECT sellid, min(rowid) AS firstLink "
+                           "FROM maint_sales WHERE maintid = ? GROUP BY sellid) AS l LEFT JOIN Sell_Computer AS s ON "
+                           "s.id = l.sellid ORDER BY l.firstLink",
+                           -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, card.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(stmt, 2));
+        sqlite3_finalize(stmt);
+    }
+}
+BENCHMARK(BM_FillFGBareEngine)->Apply(cardSizes)->Unit(benchmark::kMicrosecond);
+
+// The ticket and the A4 card read, filled and written to PDF.
+void BM_TicketPdf(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("ticket.pdf"));
+    for (auto _ : state) {
+        const auto prepared = PrepareRepairTicket(state.range(0) / 2);
+        reports::renderPdf(prepared->first, prepared->second, path);
+    }
+}
+BENCHMARK(BM_TicketPdf)->Apply(cardSizes)->Unit(benchmark::kMillisecond);
+void BM_CardA4Pdf(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("card.pdf"));
+    CardPrintOptions o;
+    o.notes = true;
+    o.taxNumber = true;
+    for (auto _ : state) {
+        const auto prepared = PrepareRepairCard(state.range(0) / 2, o);
+        reports::renderPdf(prepared->first, prepared->second, path);
+    }
+}
+BENCHMARK(BM_CardA4Pdf)->Apply(cardSizes)->Unit(benchmark::kMillisecond);
+// The card's row on the bare engine, for the print's reads.
+void BM_CardReadBareEngine(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    sqlite3* handle = db().handle();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT * FROM Maint WHERE id = ?", -1, &stmt, nullptr);
+        sqlite3_bind_int64(stmt, 1, state.range(0) / 2);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        sqlite3_finalize(stmt);
+    }
+}
+BENCHMARK(BM_CardReadBareEngine)->Apply(cardSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
