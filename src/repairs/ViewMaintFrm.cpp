@@ -166,6 +166,8 @@ ViewMaintFrm::ViewMaintFrm() {
     resize(twips(11955), twips(7440));
 
     new reports::ListExportPanel(this, reports::listExportWindow(objectName()), {});
+    // This window's own design gives the toggle a working Click: it is shown.
+    ownerButton3->setVisible(true);
     connect(ownerButton1, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton1_Click(); }); });
     connect(ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });
     connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton5_Click(); }); });

@@ -100,7 +100,7 @@ const std::vector<ListExportWindow>& listExportWindows() {
         row("QReSalesFrm", 3, 4, 6, kShown, "FG", "Purchase_data.xml", "Purchase_data", "Invoice", "Purchase_XML", "Purchase_View.html"),
         row("RePurchaseSearchFrm", 3, 4, 6, kShown, "FG", "Purchase_data.xml", "Purchase_data", "Invoice", "Purchase_XML", "Purchase_View.html"),
         row("ReSalesSearchFrm", 3, 4, 6, kShown, "FG", "Purchase_data.xml", "Purchase_data", "Invoice", "Purchase_XML", "Purchase_View.html"),
-        row("ViewMaintFrm", 3, 4, 6, kShown, "FG", "Maintenance_data.xml", "Maintenance_data", "Invoice", "Maint_XML", "Maintenance_View.html"),
+        row("ViewMaintFrm", 3, 4, 6, kHidden, "FG", "Maintenance_data.xml", "Maintenance_data", "Invoice", "Maint_XML", "Maintenance_View.html"),
         row("StaffFrm", 3, 4, 6, kShown, "StaffFG", "Employees.xml", "Employees", "Record", "Staff_XML", "Employees.html"),
         row("PaymentsFrm", 5, 4, 6, kHidden, "FG2", "Payments.xml", "Pay_Roll", "Payment", "Payments_XML", "Payments.html"),
         row("InsuranceFrm", 4, 3, 6, kHidden, "FG", "Supplying_Companies.xml", "Companies_Data", "Record", "Company_XML", "Supplying_Companies.html"),

@@ -9,7 +9,9 @@
 #include "parties/CustomersFixture.h"
 #include "parties/CustomerPicker.h"
 #include "repairs/DeviceForms.h"
+#include "core/Rights.h"
 #include "mainwindow/Commands.h"
+#include "mainwindow/MainFrm.h"
 #include "repairs/RepairForms.h"
 
 using namespace tirvex;
@@ -361,6 +363,25 @@ private slots:
         QCOMPARE(ui->text("CustAddresstxt"), QStringLiteral("Dammam"));
         QCOMPARE(ui->form->customerId(), id);
         QVERIFY(ui->w<QFrame>("Frame10")->isHidden());
+    }
+
+    void theMenuEntryOpensANewCardBehindItsRight() {
+        MainFrm& main = forms().form<MainFrm>();
+        main.show();
+        const qint64 a = addCard({.number = QStringLiteral("0000001"), .customer = omar, .device = laptop});
+        ui->openCard(a);
+        setRights(clerk, grantAllBut({QStringLiteral("Check3")}));
+        tp->clear();
+        main.MT11_Click();
+        QCOMPARE(tp->texts(), QStringList{kRefusedText});
+        QCOMPARE(ui->form->openedCardId(), a);
+        setRights(clerk, grantAllBut({}));
+        main.MT11_Click();
+        // The open form loads again: a new card, numbered after the saved one.
+        QCOMPARE(forms().loaded<MaintFrm>(), ui->form);
+        QCOMPARE(ui->text("ReceNotxt"), QStringLiteral("0000002"));
+        QCOMPARE(ui->form->openedCardId(), qint64(0));
+        QVERIFY(!ui->form->editingSaved());
     }
 
     void openingAgainLoadsTheNamedCard() {
