@@ -112,7 +112,7 @@ void BM_CardNumberBareEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_CardNumberBareEngine)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// What the Part counted: every row of the table.
+// The count of every row, what numbering by counting would cost.
 void BM_CardCountBareEngine(benchmark::State& state) {
     useShop(int(state.range(0)));
     sqlite3* handle = db().handle();
