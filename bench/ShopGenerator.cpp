@@ -216,6 +216,37 @@ void generateShop(Database& db, const ShopSize& size) {
             reg.bindAll({id, number}).exec();
         }
     }
+    if (size.repairCards > 0) {
+        Query type = db.query(QStringLiteral("INSERT INTO Devices (Name) VALUES (?)"));
+        Query model = db.query(QStringLiteral("INSERT INTO Models (Name, Devid) VALUES (?, ?)"));
+        for (int t = 0; t < size.deviceTypes; ++t) {
+            type.bindAll({QStringLiteral("جهاز %1").arg(t + 1)}).exec();
+            const qint64 typeId = db.lastInsertId();
+            for (int m = 0; m < size.modelsPerType; ++m)
+                model.bindAll({QStringLiteral("موديل %1-%2").arg(t + 1).arg(m + 1), typeId}).exec();
+        }
+        Query q = db.query(QStringLiteral(
+            "INSERT INTO Maint (InvNo, refno, CustomerId, Device, DevModel, DevStatus, CardStatus, ReceiveDate, "
+            "ReceiveDateno, DelevaryDate, DelevaryDateno, MTime, Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, "
+            "Des, SerialNo, Problem, Amount, Pay, Rem, Maint, Comment, DelChk, Rchk, RAMtxt, CHAchk, WorkORNo, "
+            "EmployeeId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '11:00:00', ?, 0, '', '', ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'', '', ?, 1, '8GB', 1, 1, ?)"));
+        for (int i = 0; i < size.repairCards; ++i) {
+            const QDate in = first.addDays(qint64(i) * days / size.repairCards);
+            const QDate out = in.addDays(pick(1, 20));
+            const int typeNo = pick(0, size.deviceTypes - 1);
+            const double cost = money(20, 1500);
+            const double paid = pick(0, 1) ? cost : 0;
+            q.bindAll({QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), QString::number(5000 + i),
+                       pick(2, size.customers + 2), 1 + typeNo, 1 + typeNo * size.modelsPerType + pick(0, size.modelsPerType - 1),
+                       pick(1, 3), pick(0, 6), in.toString(Qt::ISODate), dateNo(in), out.toString(Qt::ISODate),
+                       dateNo(out), paid > 0 ? 1 : 0, in.toString(Qt::ISODate), dateNo(in),
+                       QStringLiteral("%1 %2").arg(kWords[i % kWords.size()]).arg(i + 1),
+                       QStringLiteral("RS%1").arg(i, 9, 10, QChar(u'0')), QStringLiteral("لا يعمل"), cost, paid,
+                       paid - cost, out < QDate(2026, 11, 1) ? 1 : 0, 1 + i % std::max(1, size.staff)})
+                .exec();
+        }
+    }
     tx.commit();
 }
 

@@ -57,6 +57,10 @@ struct ShopSize {
     // Price quotations spread over the same five years, with their lines; none unless asked for.
     int quotations = 0;
     int linesPerQuotation = 4;
+    // Repair cards over the five years, on device types with their models; none unless asked for.
+    int repairCards = 0;
+    int deviceTypes = 12;
+    int modelsPerType = 8;
     unsigned seed = 20261215;
 };
 

@@ -15,6 +15,7 @@
 #include "purchases/PurchaseForms.h"
 #include "quotations/QuotationForms.h"
 #include "returns/ReturnForms.h"
+#include "repairs/RepairForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "documents/SerialWindows.h"
@@ -85,6 +86,7 @@ void wireModules() {
     tirvex::registerPurchaseForms();
     tirvex::registerQuotationForms();
     tirvex::registerReturnForms();
+    tirvex::registerRepairForms();
     tirvex::registerListForms();
     tirvex::registerStatementForms();
     tirvex::registerSerialWindows();

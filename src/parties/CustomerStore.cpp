@@ -46,6 +46,10 @@ bool CustomerStore::nameExists(const QString& name) {
     return !db_.scalar(QStringLiteral("SELECT 1 FROM Customers WHERE Name = ? LIMIT 1"), {name}).isNull();
 }
 
+bool CustomerStore::mobileExists(const QString& mobile) {
+    return !db_.scalar(QStringLiteral("SELECT 1 FROM Customers WHERE Mobile = ? LIMIT 1"), {mobile}).isNull();
+}
+
 std::optional<qint64> CustomerStore::insertNew(const CustomerRecord& record) {
     Transaction t(db_);
     if (nameExists(record.Name)) return std::nullopt;

@@ -50,6 +50,8 @@ public:
     std::optional<CustomerRecord> read(qint64 id);
     // The database's text equality, which ignores letter case.
     bool nameExists(const QString& name);
+    // Whether any customer, active or not, has this mobile number.
+    bool mobileExists(const QString& mobile);
     // Inserts unless the name is taken (checked in the same transaction); the new id, or nullopt.
     std::optional<qint64> insertNew(const CustomerRecord& record);
     void update(qint64 id, const CustomerRecord& record);

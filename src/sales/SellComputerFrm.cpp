@@ -492,6 +492,7 @@ void SellComputerFrm::openInvoice() {
     Session& s = session();
     editingSaved_ = s.DocEditMode == -1;
     openedSellId_ = editingSaved_ ? s.CurrentSellId : 0;
+    repairCardId_ = 0;
     snapshot_.clear();
     LoadedQty.clear();
     RemoveSalePictures();
@@ -598,6 +599,7 @@ void SellComputerFrm::NewBut2_Click() {
     session().DocEditMode = 0;
     editingSaved_ = false;
     openedSellId_ = 0;
+    repairCardId_ = 0;
     snapshot_.clear();
     LoadedQty.clear();
     SaleDraft(db()).empty();
@@ -673,6 +675,7 @@ void SellComputerFrm::PrepareForm() {
 
 void SellComputerFrm::Form_Unload() {
     Session& s = session();
+    repairCardId_ = 0;
     s.DocEditMode = 0;
     s.CurrentSellId = 0;
     s.BarcodeReaderMode = false;
@@ -976,13 +979,15 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
     }
     invoice.editId = editingSaved_ ? openedSellId_ : 0;
     invoice.staffId = s.CurrentStaffId;
-    invoice.fromRepairCard = s.SaleFromMaint;
-    invoice.repairCardId = s.CurrentMaintId;
+    // The card handed over by its sell button, not whatever card another form shows at this save.
+    invoice.fromRepairCard = repairCardId_ != 0;
+    invoice.repairCardId = repairCardId_;
     return invoice;
 }
 
 void SellComputerFrm::SaveBut_Click() {
     const SaleSaveResult result = SaleStore(db()).save(invoiceFromForm(), snapshot_);
+    if (result.repairLinked) repairCardId_ = 0;
     if (result.receipt) OpenVoucherFor(*result.receipt);
     if (result.nowEditing()) switchToEditing(result.invoiceId, result.number, result.snapshot);
     if (result.closingStepsRan()) {

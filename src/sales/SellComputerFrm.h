@@ -76,6 +76,10 @@ public:
     // The lines of the saved invoice on the form, as loaded (empty for a new invoice).
     const DocumentSnapshot& snapshot() const { return snapshot_; }
     bool editingSaved() const { return editingSaved_; }
+    // Parts sold for a repair card: the next new invoice saved on this form is linked to the card,
+    // once; starting another invoice or closing the form drops the hand-over. 0 hands over nothing.
+    void sellForRepairCard(qint64 cardId) { repairCardId_ = cardId; }
+    qint64 repairCardId() const { return repairCardId_; }
     void UpDown2_UpClick();
     void UpDown2_DownClick();
 
@@ -226,6 +230,7 @@ private:
     bool showingLine_ = false;
     bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
+    qint64 repairCardId_ = 0;    // the repair card the next new invoice is sold for
     DocumentSnapshot snapshot_;  // its lines as loaded: what an edit or delete gives back
     // The form now edits the stored invoice `id`.
     void openInvoice();

@@ -1,0 +1,273 @@
+#include "repairs/RepairStore.h"
+
+#include <QStringList>
+
+#include "core/Database.h"
+
+namespace tirvex {
+
+namespace {
+
+QString isoDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QVariant dayNumber(const QDate& d) { return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyyMMdd")).toLongLong()) : QVariant(); }
+QVariant amount(Currency c) { return c.toDouble(); }
+
+// Every column of a card but id and InvNo, in the order of the table.
+QStringList cardColumns() {
+    QStringList columns = {QStringLiteral("refno"),        QStringLiteral("CustomerId"),   QStringLiteral("Device"),
+                           QStringLiteral("DevModel"),     QStringLiteral("DevStatus"),    QStringLiteral("CardStatus"),
+                           QStringLiteral("ReceiveDate"),  QStringLiteral("ReceiveDateno"), QStringLiteral("DelevaryDate"),
+                           QStringLiteral("DelevaryDateno"), QStringLiteral("MTime"),      QStringLiteral("Payed"),
+                           QStringLiteral("PayKind"),      QStringLiteral("CheckNo"),      QStringLiteral("Bank"),
+                           QStringLiteral("CheckDue"),     QStringLiteral("CheckDueNo"),   QStringLiteral("Des"),
+                           QStringLiteral("SerialNo"),     QStringLiteral("Problem"),      QStringLiteral("Amount"),
+                           QStringLiteral("Pay"),          QStringLiteral("Rem"),          QStringLiteral("Maint"),
+                           QStringLiteral("Comment"),      QStringLiteral("DelChk")};
+    for (const ComponentColumns& c : componentColumns()) {
+        columns << QLatin1String(c.flag) << QLatin1String(c.text);
+    }
+    columns << QStringLiteral("CHAchk") << QStringLiteral("Batchk") << QStringLiteral("CABLEchk")
+            << QStringLiteral("MASAchk") << QStringLiteral("InstallWinchk") << QStringLiteral("InstallWintxt")
+            << QStringLiteral("InstallProgchk") << QStringLiteral("InstallProgtxt") << QStringLiteral("WorkORNo")
+            << QStringLiteral("EmployeeId");
+    return columns;
+}
+
+const QStringList& columns() {
+    static const QStringList list = cardColumns();
+    return list;
+}
+
+std::vector<QVariant> cardValues(const RepairCard& c) {
+    std::vector<QVariant> v = {c.refno, c.CustomerId, c.Device, c.DevModel, int(c.devStatus), int(c.cardStatus),
+                               isoDate(c.ReceiveDate), dayNumber(c.ReceiveDate), isoDate(c.DelevaryDate),
+                               dayNumber(c.DelevaryDate), c.MTime.toString(QStringLiteral("HH:mm:ss")),
+                               c.Payed ? 1 : 0, int(c.payKind), c.CheckNo, c.Bank, isoDate(c.CheckDue),
+                               dayNumber(c.CheckDue), c.Des, c.SerialNo, c.Problem, amount(c.Amount), amount(c.Pay),
+                               amount(c.Rem), c.Maint, c.Comment, c.DelChk ? 1 : 0};
+    for (const CardPart& p : c.parts) {
+        v.emplace_back(p.checked ? 1 : 0);
+        v.emplace_back(p.text);
+    }
+    for (bool f : {c.CHAchk, c.Batchk, c.CABLEchk, c.MASAchk}) v.emplace_back(f ? 1 : 0);
+    v.emplace_back(c.installWin.checked ? 1 : 0);
+    v.emplace_back(c.installWin.text);
+    v.emplace_back(c.installProg.checked ? 1 : 0);
+    v.emplace_back(c.installProg.text);
+    v.emplace_back(c.WorkORNo);
+    v.emplace_back(c.EmployeeId);
+    return v;
+}
+
+QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(c); }
+bool flag(const Query& q, int c) { return !q.isNull(c) && q.toInt(c) == 1; }
+QDate date(const Query& q, int c) { return QDate::fromString(text(q, c).left(10), QStringLiteral("yyyy-MM-dd")); }
+
+std::vector<NamedRow> entries(Query q) {
+    std::vector<NamedRow> list;
+    while (q.next()) list.push_back({q.toInt(0), text(q, 1)});
+    return list;
+}
+
+}  // namespace
+
+QString RepairStore::nextCardNumber() {
+    // The index on InvNo gives the highest number without a scan.
+    const QVariant highest = db_.scalar(QStringLiteral("SELECT max(InvNo) FROM Maint"));
+    if (highest.isNull()) return CardNumberAfter(0);
+    return CardNumberAfter(highest.toString().toLongLong());
+}
+
+std::optional<RepairCard> RepairStore::read(qint64 id) {
+    Query q = db_.query(QStringLiteral("SELECT InvNo, ") + columns().join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM Maint WHERE id = ?"));
+    q.bind(1, id);
+    if (!q.next()) return std::nullopt;
+    RepairCard c;
+    int i = 0;
+    c.InvNo = text(q, i++);
+    c.refno = text(q, i++);
+    c.CustomerId = q.toInt(i++);
+    c.Device = q.toInt(i++);
+    c.DevModel = q.toInt(i++);
+    c.devStatus = DevStatus(q.toInt(i++));
+    c.cardStatus = CardStatus(q.toInt(i++));
+    c.ReceiveDate = date(q, i);
+    i += 2;
+    c.DelevaryDate = date(q, i);
+    i += 2;
+    c.MTime = QTime::fromString(text(q, i++), QStringLiteral("HH:mm:ss"));
+    c.Payed = flag(q, i++);
+    c.payKind = RepairPayKind(q.toInt(i++));
+    c.CheckNo = text(q, i++);
+    c.Bank = text(q, i++);
+    c.CheckDue = date(q, i);
+    i += 2;
+    c.Des = text(q, i++);
+    c.SerialNo = text(q, i++);
+    c.Problem = text(q, i++);
+    c.Amount = Currency::fromDouble(q.toDouble(i++));
+    c.Pay = Currency::fromDouble(q.toDouble(i++));
+    c.Rem = Currency::fromDouble(q.toDouble(i++));
+    c.Maint = text(q, i++);
+    c.Comment = text(q, i++);
+    c.DelChk = flag(q, i++);
+    for (CardPart& p : c.parts) {
+        p.checked = flag(q, i++);
+        p.text = text(q, i++);
+    }
+    c.CHAchk = flag(q, i++);
+    c.Batchk = flag(q, i++);
+    c.CABLEchk = flag(q, i++);
+    c.MASAchk = flag(q, i++);
+    c.installWin.checked = flag(q, i++);
+    c.installWin.text = text(q, i++);
+    c.installProg.checked = flag(q, i++);
+    c.installProg.text = text(q, i++);
+    c.WorkORNo = int(q.toInt(i++));
+    c.EmployeeId = q.toInt(i++);
+    return c;
+}
+
+qint64 RepairStore::insert(const RepairCard& card) {
+    Transaction t(db_);
+    QStringList marks;
+    for (int i = 0; i <= columns().size(); ++i) marks << QStringLiteral("?");
+    Query q = db_.query(QStringLiteral("INSERT INTO Maint (InvNo, ") + columns().join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    std::vector<QVariant> values = cardValues(card);
+    values.insert(values.begin(), card.InvNo);
+    q.bindAll(values).exec();
+    const qint64 id = db_.lastInsertId();
+    t.commit();
+    return id;
+}
+
+CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo) {
+    Transaction t(db_);
+    QStringList sets;
+    for (const QString& c : columns()) sets << c + QStringLiteral(" = ?");
+    Query q = db_.query(QStringLiteral("UPDATE Maint SET ") + sets.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id = ?"));
+    std::vector<QVariant> values = cardValues(card);
+    values.emplace_back(id);
+    q.bindAll(values).exec();
+    if (db_.changes() == 0) return CardUpdate::Missing;
+    if (replaceCheque) {
+        // Only the card's own open cheque row: another document's cheque of the same number stays,
+        // and a cheque already cleared is neither taken away nor opened again.
+        bool write = true;
+        if (!oldChequeNo.isEmpty()) {
+            const QVariant open = db_.scalar(
+                QStringLiteral("SELECT id FROM IncomeCheck WHERE CheckNo = ? AND Description = ? AND Cleared = 0 "
+                               "ORDER BY id LIMIT 1"),
+                {oldChequeNo, kRepairChequeDescription});
+            if (!open.isNull()) {
+                db_.exec(QStringLiteral("DELETE FROM IncomeCheck WHERE id = ?"), {open});
+            } else {
+                write = db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM IncomeCheck WHERE CheckNo = ? AND "
+                                                  "Description = ? AND Cleared <> 0)"),
+                                   {oldChequeNo, kRepairChequeDescription})
+                            .toLongLong() == 0;
+            }
+        }
+        if (write)
+            db_.exec(QStringLiteral("INSERT INTO IncomeCheck (CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {card.CheckNo, card.Bank, isoDate(card.CheckDue), dayNumber(card.CheckDue), amount(card.Amount),
+                      kRepairChequeDescription});
+    }
+    t.commit();
+    return CardUpdate::Updated;
+}
+
+namespace {
+// A stored number as plain text: 100 is "100", 250.5 is "250.5".
+QString plain(const Query& q, int c) {
+    if (q.isNull(c)) return {};
+    const QVariant v = q.value(c);
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+}  // namespace
+
+std::vector<LinkedSale> RepairStore::linkedSales(qint64 cardId) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT l.sellid, s.id, s.InvNo, s.Pure_Amount FROM "
+        "(SELECT sellid, min(rowid) AS firstLink FROM maint_sales WHERE maintid = ? GROUP BY sellid) AS l "
+        "LEFT JOIN Sell_Computer AS s ON s.id = l.sellid ORDER BY l.firstLink"));
+    q.bind(1, cardId);
+    std::vector<LinkedSale> sales;
+    while (q.next()) {
+        LinkedSale sale;
+        sale.exists = !q.isNull(1);
+        if (sale.exists) {
+            sale.id = q.toInt(1);
+            sale.number = text(q, 2);
+            sale.net = plain(q, 3);
+        }
+        sales.push_back(sale);
+    }
+    return sales;
+}
+
+std::optional<qint64> RepairStore::saleByNumber(const QString& number) {
+    const QVariant id = db_.scalar(QStringLiteral("SELECT id FROM Sell_Computer WHERE InvNo = ? ORDER BY id LIMIT 1"), {number});
+    if (id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+std::vector<SoldLine> RepairStore::soldLines(qint64 saleId) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT p.Product, c.Amount, c.Price, c.TotalSum FROM Components AS c JOIN Products AS p ON p.id = c.Component_id "
+        "WHERE c.SellComputer_id = ?"));
+    q.bind(1, saleId);
+    std::vector<SoldLine> lines;
+    while (q.next()) lines.push_back({text(q, 0), plain(q, 1), plain(q, 2), q.toDouble(3)});
+    return lines;
+}
+
+std::vector<NamedRow> RepairStore::activeCustomers() {
+    return entries(db_.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name")));
+}
+
+namespace {
+std::optional<RepairCustomer> customerFrom(Query& q) {
+    if (!q.next()) return std::nullopt;
+    return RepairCustomer{q.toInt(0), text(q, 1), text(q, 2), text(q, 3), !q.isNull(4) && q.toInt(4) == 1};
+}
+}  // namespace
+
+std::optional<RepairCustomer> RepairStore::customer(qint64 id) {
+    Query q = db_.query(QStringLiteral("SELECT id, Name, Address, Mobile, Active FROM Customers WHERE id = ?"));
+    q.bind(1, id);
+    return customerFrom(q);
+}
+
+std::optional<RepairCustomer> RepairStore::customerByMobile(const QString& mobile) {
+    Query q = db_.query(QStringLiteral("SELECT id, Name, Address, Mobile, Active FROM Customers WHERE Mobile = ? LIMIT 1"));
+    q.bind(1, mobile);
+    return customerFrom(q);
+}
+
+std::vector<NamedRow> RepairStore::deviceTypes() {
+    return entries(db_.query(QStringLiteral("SELECT id, Name FROM Devices")));
+}
+
+std::vector<NamedRow> RepairStore::models(qint64 deviceType) {
+    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Models WHERE Devid = ?"));
+    q.bind(1, deviceType);
+    return entries(std::move(q));
+}
+
+QString RepairStore::deviceTypeName(qint64 id) {
+    const QVariant v = db_.scalar(QStringLiteral("SELECT Name FROM Devices WHERE id = ?"), {id});
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString RepairStore::modelName(qint64 id) {
+    const QVariant v = db_.scalar(QStringLiteral("SELECT Name FROM Models WHERE id = ?"), {id});
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace tirvex
