@@ -13,6 +13,7 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/TickerPage.h"
 #include "purchases/PurchaseForms.h"
+#include "transfers/TransferForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "documents/SerialWindows.h"
@@ -77,6 +78,7 @@ void wireModules() {
     tirvex::registerVoucherForms();
     tirvex::registerSalesForms();
     tirvex::registerPurchaseForms();
+    tirvex::registerTransferForms();
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();
