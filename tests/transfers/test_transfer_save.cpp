@@ -1,9 +1,13 @@
 // Saving, changing and deleting transfers through the form: every unit moves exactly once, the
 // give-back follows the stored transfer, serial marks follow the units, rights and numbers hold, and
 // a failure halfway leaves everything as it was.
+#include <QTemporaryDir>
+
+#include "Tools.h"
 #include "TransferFixture.h"
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferForms.h"
+#include "transfers/TransferPrint.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -201,6 +205,38 @@ private slots:
                  QStringLiteral("0000001"));
         QCOMPARE(countOf(QStringLiteral("SELECT Employee_ID FROM OutComp_in WHERE id = ?"), {first}), editor);
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutInvNo")), 5);
+    }
+
+    // The printout of the stored transfer, read back with pdftotext.
+    void printShowsTheStoredTransfer() {
+        QTemporaryDir out;
+        tp->previewPdf = out.filePath(QStringLiteral("transfer.pdf"));
+        db().exec(QStringLiteral("UPDATE Setup SET Company = 'Shop' WHERE id = 1"));
+        ui.route(2, 0, storeA);
+        for (const char* name : {"Q1", "Q2", "Q3"}) addProduct(QLatin1String(name), 9, 1234.5);
+        for (const char* name : {"Q1", "Q2", "Q3"}) ui.addLine(QLatin1String(name), QStringLiteral("2"));
+        ui.press("SaveBut");
+        // The places come from the stored direction, whatever option is chosen now.
+        ui.direction(3);
+        ui.press("PrintBut");
+        QVERIFY2(tp->previews == 1, qPrintable(tp->texts().join(u'|')));
+        const QString text = pdfText(tp->previewPdf);
+        QVERIFY2(text.contains(QStringLiteral("تحويل مخزني رقم")) && text.contains(QStringLiteral("0000001")), qPrintable(text));
+        const QStringList lines = text.split(u'\n');
+        const auto lineWith = [&](const QString& part) {
+            for (const QString& l : lines)
+                if (l.contains(part)) return l;
+            return QString();
+        };
+        QVERIFY2(lineWith(QStringLiteral("من :")).contains(QStringLiteral("صالة المبيعات")), qPrintable(text));
+        QVERIFY2(lineWith(QStringLiteral("إلى :")).contains(QStringLiteral("Store A")), qPrintable(text));
+        for (const char* name : {"Q1", "Q2", "Q3"}) QVERIFY2(text.contains(QLatin1String(name)), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("1,234.50")));
+        QVERIFY(!text.contains(QStringLiteral("الاجمالي")));
+        QVERIFY(text.contains(QStringLiteral("keeper")));
+        // Nothing stored, nothing printed.
+        QCOMPARE(PrintTransfer(0), reports::PrintOutcome::NoRows);
+        QCOMPARE(tp->previews, 1);
     }
 
     void refusedBeforeAnyWrite() {
