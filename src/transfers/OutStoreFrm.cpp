@@ -35,6 +35,7 @@
 #include "documents/ProductChoice.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/StockMover.h"
+#include "documents/TransferFile.h"
 #include "documents/WorkingSerials.h"
 #include "documents/WorkingSerialsRegister.h"
 #include "mainwindow/Commands.h"
@@ -390,6 +391,8 @@ QWidget* OutStoreFrm::buildButtons() {
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
     connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
     connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
+    connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
     connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintTransfer(openedId_); }); });
     connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
     connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kTransferFinder); }); });
@@ -1012,6 +1015,76 @@ void OutStoreFrm::DeleteBut_Click() {
     if (!editing_) return;
     const TransferDeleteOutcome outcome = TransferStore(db()).remove(openedId_, ReceNotxt->text(), session().CurrentStaffId);
     if (outcome == TransferDeleteOutcome::Deleted) NewBut_Click();
+}
+
+void OutStoreFrm::ExprtDataBut_Click() {
+    if (!editing_) return;
+    ExportTransferFile(StoreTransferKind(), openedId_);
+}
+
+void OutStoreFrm::ImprtDataBut_Click() {
+    if (!IsAdmin(session().CurrentStaffId)) {
+        refuse(kRefusedText);
+        return;
+    }
+    ImportedDocument file;
+    // The file is read and checked whole before the form changes.
+    if (ImportTransferFile(StoreTransferKind(), QStringLiteral("htm files (Transfer.htm)"), &file) != TransferOutcome::Done)
+        return;
+    NewBut2_Click();
+    const auto dateOf = [](const QVariant& v) {
+        const QDate d = v.toDate();
+        return d.isValid() ? d : QDate::fromString(v.toString().left(10), Qt::ISODate);
+    };
+    const QVariantMap& h = file.header;
+    if (const QDate d = dateOf(h.value(QStringLiteral("Date_of_Purchase"))); d.isValid()) DTPurchase->setDate(d);
+    const int payKind = h.value(QStringLiteral("PayKind")).toInt() == 1 ? 1 : 0;
+    Paymenttxt->setCurrentIndex(payKind);
+    const bool payed = h.value(QStringLiteral("Payed")).toInt() == 1;
+    PayedChk->setChecked(payed);
+    if (payed) {
+        if (payKind == 1) {
+            Numbertxt->setText(h.value(QStringLiteral("CheckNo")).toString());
+            Banktxt->setText(h.value(QStringLiteral("Bank")).toString());
+            if (const QDate d = dateOf(h.value(QStringLiteral("CheckDue"))); d.isValid()) DTCheck->setDate(d);
+            session().OldChequeNo = Numbertxt->text();
+        }
+    } else {
+        Numbertxt->clear();
+        Banktxt->clear();
+        DTCheck->setDate(Platform::instance().today());
+        session().OldChequeNo.clear();
+    }
+    if (const QDate d = dateOf(h.value(QStringLiteral("Date_of_Payed"))); d.isValid()) DTPayed->setDate(d);
+    Totallbl->setText(FormatAmount(h.value(QStringLiteral("TotalSum")).toDouble()));
+    FGOrder();
+    const int n = int(file.lines.size());
+    if (n == 0) return;
+    FG->lines()->setRows(n + 1);
+    QString colour = kWhiteRow;
+    for (int r = 1; r <= n; ++r) {
+        const ImportedLine& l = file.lines[std::size_t(r - 1)];
+        const double amount = l.values.value(QStringLiteral("Amount")).toDouble();
+        const double total = l.values.value(QStringLiteral("TotalSum")).toDouble();
+        QStringList cells(TransferCol::Count, QString());
+        cells[TransferCol::No] = QString::number(r);
+        cells[TransferCol::Id] = QString::number(l.productId);
+        cells[TransferCol::Product] = l.product;
+        cells[TransferCol::Quantity] = LineMaths::plainText(amount);
+        cells[TransferCol::Price] = FormatAmount(l.values.value(QStringLiteral("Price")).toDouble());
+        cells[TransferCol::Cost] = FormatAmount(l.values.value(QStringLiteral("Cost")).toDouble());
+        cells[TransferCol::Total] = FormatAmount(total);
+        cells[TransferCol::UnitCost] = amount == 0 ? QString() : FormatAmount(total / amount);
+        cells[TransferCol::Serial] = QString::number(r);
+        writeCells(r, cells, colour);
+        colour = nextRowColour(colour);
+        if (std::size_t(r - 1) < file.serials.size())
+            for (const TransferSerialRow& s : file.serials[std::size_t(r - 1)])
+                serials_->addRow(r, l.productId, s.component, s.serial);
+    }
+    serials_->setCmpIndexCounter(n);
+    setGridEnabled(true);
+    SaveBut->setEnabled(true);
 }
 
 }  // namespace tirvex

@@ -71,6 +71,9 @@ public:
 
     void SaveBut_Click();
     void DeleteBut_Click();
+    // The transfer file: the stored transfer written out, or a file read into a new, unsaved transfer.
+    void ExprtDataBut_Click();
+    void ImprtDataBut_Click();
 
     // The transfer as the save reads it: the boxes, the grid and the working serial list, once.
     TransferDocument transferFromForm() const;

@@ -102,6 +102,7 @@ public:
         QTest::keyClicks(c->lineEdit(), text);
     }
     void pick(const char* name, int entry) {
+        if (entry < 0) qFatal("%s has no such entry", name);
         auto* c = w<QComboBox>(name);
         c->setFocus();
         while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
