@@ -28,6 +28,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
@@ -39,6 +40,7 @@
 #include "documents/WorkingSerials.h"
 #include "documents/WorkingSerialsRegister.h"
 #include "mainwindow/Commands.h"
+#include "transfers/TransferExchange.h"
 #include "transfers/TransferPrint.h"
 
 Q_LOGGING_CATEGORY(lcTransferForm, "tirvex.transfers.form")
@@ -435,6 +437,19 @@ void OutStoreFrm::buildHiddenParts() {
     Frame7 = makeNamed<QGroupBox>(this, "Frame7");
     auto* frame = new QVBoxLayout(Frame7);
     Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
+    downloaded_ = new ExchangeRowsModel(10, this);
+    Grid_Pesquisa->setModel(downloaded_);
+    Grid_Pesquisa->horizontalHeader()->hide();
+    Grid_Pesquisa->verticalHeader()->hide();
+    {
+        const int widths[] = {700, 700, 2500, 1500, 0, 0, 0, 0, 1500};
+        for (int c = 0; c < 9; ++c) {
+            Grid_Pesquisa->setColumnWidth(c, twips(widths[c]));
+            Grid_Pesquisa->setColumnHidden(c, widths[c] == 0);
+        }
+    }
+    // Enabled only once a download has filled it.
+    Grid_Pesquisa->setEnabled(false);
     frame->addWidget(Grid_Pesquisa);
     auto* frameButtons = new QHBoxLayout;
     ownerButton16 = captionButton(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
@@ -444,8 +459,10 @@ void OutStoreFrm::buildHiddenParts() {
     frame->addLayout(frameButtons);
     Frame7->setGeometry(twips(300), twips(2400), twips(10000), twips(5000));
     Frame7->hide();
-    // The exchange and the print arrive with their own handlers; until then their buttons are greyed.
-    for (QWidget* w : std::initializer_list<QWidget*>{xmlbut, ownerButton34}) w->setEnabled(false);
+    connect(ownerButton16, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton16_Click(); }); });
+    connect(ownerButton17, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton17_Click(); }); });
+    connect(xmlbut, &OwnerButton::Click, this, [this] { guarded([&] { xmlbut_Click(); }); });
+    connect(ownerButton34, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton34_Click(); }); });
 }
 
 // ---- opening, reset and unload ----
@@ -1085,6 +1102,106 @@ void OutStoreFrm::ImprtDataBut_Click() {
     serials_->setCmpIndexCounter(n);
     setGridEnabled(true);
     SaveBut->setEnabled(true);
+}
+
+// ---- the web exchange ----
+
+void OutStoreFrm::xmlbut_Click() {
+    if (!FG->hasLines() || SaveBut->isEnabled()) return;
+    const int opt = CurrentOpt;
+    const QString from = Branchtxt->currentText(), to = FBtxt->currentText();
+    const QDate date = DTPurchase->date();
+    exportExchangeFile(ExchangeKind::Transfers, [&] {
+        QList<ExchangeRecord> records;
+        for (const QStringList& cells : FG->allLines()) records.append(transferExchangeRecord(cells, opt, from, to, date));
+        return records;
+    });
+}
+
+void OutStoreFrm::ownerButton34_Click() {
+    NewBut_Click();
+    if (Pesquisar_Ficheiro()) ownerButton16_Click();
+}
+
+bool OutStoreFrm::Pesquisar_Ficheiro() {
+    downloaded_->setRows({});
+    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Transfers);
+    using Outcome = ExchangeDownload::Outcome;
+    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return false;
+    if (d.outcome == Outcome::ParseError) {
+        reportExchangeParseError(d.reason);
+        return false;
+    }
+    if (d.outcome == Outcome::DecodeError) {
+        showError(d.reason, kExchangeErrorTitle);
+        return false;
+    }
+    const TransferDownloadCheck check = checkTransferDownload(db(), d.rows);
+    if (check.refusal) {
+        showError(*check.refusal, kExchangeErrorTitle);
+        return false;
+    }
+    QList<QStringList> shown;
+    for (const QStringList& r : d.rows) shown.append(r.mid(0, ExchangeCol::StoreOp) << QString());
+    downloaded_->setRows(shown);
+    const TransferDownloadHeader& h = check.header;
+    QRadioButton* option = h.opt == 1 ? Option1 : h.opt == 2 ? Option2 : Option3;
+    if (option->isChecked())
+        Option_Click(h.opt);
+    else
+        option->setChecked(true);
+    if (h.opt != 2) selectStore(Branchtxt, h.from);
+    if (h.opt != 1) selectStore(FBtxt, h.to);
+    DTPurchase->setDate(h.date);
+    Grid_Pesquisa->setEnabled(true);
+    Frame7->show();
+    Frame7->raise();
+    return true;
+}
+
+void OutStoreFrm::ownerButton16_Click() {
+    if (!Grid_Pesquisa->isEnabled()) return;
+    session().DocEditMode = 0;
+    FGOrder();
+    const QList<QStringList> rows = downloaded_->rows();
+    const int n = int(rows.size());
+    if (n > 0) {
+        FG->lines()->setRows(n + 1);
+        Query product = db().query(QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"));
+        QString colour = kWhiteRow;
+        Currency sum;
+        for (int i = 1; i <= n; ++i) {
+            const QStringList& r = rows[i - 1];
+            QStringList cells(TransferCol::Count, QString());
+            cells[TransferCol::No] = QString::number(i);
+            product.bind(1, r.value(ExchangeCol::Product));
+            if (product.next()) cells[TransferCol::Id] = QString::number(product.toInt(0));
+            cells[TransferCol::Product] = r.value(ExchangeCol::Product);
+            const double amount = ParseAmount(r.value(ExchangeCol::Amount));
+            const double total = ParseAmount(r.value(ExchangeCol::Total));
+            cells[TransferCol::Quantity] = LineMaths::plainText(amount);
+            cells[TransferCol::Price] = LineMaths::plainText(ParseAmount(r.value(ExchangeCol::Price)));
+            cells[TransferCol::Cost] = LineMaths::plainText(ParseAmount(r.value(ExchangeCol::Cost)));
+            cells[TransferCol::Total] = LineMaths::plainText(total);
+            cells[TransferCol::UnitCost] = amount == 0 ? QString() : FormatAmount(total / amount);
+            cells[TransferCol::Serial] = QString::number(i);
+            writeCells(i, cells, colour);
+            colour = nextRowColour(colour);
+            sum += Currency::fromDouble(total);
+        }
+        // The downloaded lines carry no serials: none of the form's old units may stand under their groups.
+        serials_->clear();
+        serials_->setCmpIndexCounter(n);
+        Totallbl->setText(sum.toString());
+        setGridEnabled(true);
+        SaveBut->setEnabled(true);
+    }
+    Frame7->hide();
+}
+
+void OutStoreFrm::ownerButton17_Click() {
+    downloaded_->setRows({});
+    Frame7->hide();
 }
 
 }  // namespace tirvex

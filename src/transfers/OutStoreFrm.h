@@ -22,6 +22,7 @@ namespace tirvex {
 class EntryList;
 class LineGrid;
 class OwnerButton;
+class ExchangeRowsModel;
 class ProductChoice;
 class WorkingSerials;
 
@@ -74,6 +75,13 @@ public:
     // The transfer file: the stored transfer written out, or a file read into a new, unsaved transfer.
     void ExprtDataBut_Click();
     void ImprtDataBut_Click();
+    // The web exchange: the saved transfer written as an exchange file, and the download of this
+    // installation's file into a new, unsaved transfer.
+    void xmlbut_Click();
+    void ownerButton34_Click();
+    bool Pesquisar_Ficheiro();
+    void ownerButton16_Click();
+    void ownerButton17_Click();
 
     // The transfer as the save reads it: the boxes, the grid and the working serial list, once.
     TransferDocument transferFromForm() const;
@@ -197,6 +205,7 @@ private:
     void writeCells(int row, const QStringList& cells, const QString& colour);
     void selectStore(QComboBox* list, qint64 id);
 
+    ExchangeRowsModel* downloaded_ = nullptr;
     ProductChoice* choice_ = nullptr;
     WorkingSerials* serials_ = nullptr;
     bool editing_ = false;
