@@ -14,6 +14,7 @@
 #include "mainwindow/TickerPage.h"
 #include "purchases/PurchaseForms.h"
 #include "transfers/TransferForms.h"
+#include "stock/StockForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "documents/SerialWindows.h"
@@ -79,6 +80,7 @@ void wireModules() {
     tirvex::registerSalesForms();
     tirvex::registerPurchaseForms();
     tirvex::registerTransferForms();
+    tirvex::registerStockForms();
     tirvex::registerListForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();
