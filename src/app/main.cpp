@@ -17,6 +17,7 @@
 #include "stock/StockForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
+#include "lists/TransferLists.h"
 #include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
@@ -82,6 +83,7 @@ void wireModules() {
     tirvex::registerTransferForms();
     tirvex::registerStockForms();
     tirvex::registerListForms();
+    tirvex::registerTransferListForms();
     tirvex::registerSerialWindows();
     tirvex::registerSettingsForms();
 }
