@@ -1,10 +1,14 @@
 #include "stock/StockForms.h"
 
 #include "mainwindow/MenuEntries.h"
+#include "stock/SProductsFrm.h"
 #include "stock/StoresFrm.h"
 
 namespace tirvex {
 
-void registerStockForms() { registerFormOpener<StoresFrm>(QStringLiteral("StoresFrm")); }
+void registerStockForms() {
+    registerFormOpener<StoresFrm>(QStringLiteral("StoresFrm"));
+    registerFormOpener<SProductsFrm>(QStringLiteral("SProductsFrm"));
+}
 
 }  // namespace tirvex

@@ -2,7 +2,7 @@
 
 namespace tirvex {
 
-// Puts the stock windows into the program: the store master behind its menu entry.
+// Puts the stock windows into the program: the store master and the branch stock behind their menu entries.
 void registerStockForms();
 
 }  // namespace tirvex
