@@ -2,7 +2,8 @@
 
 namespace tirvex {
 
-// Puts the stock windows into the program: the store master and the branch stock behind their menu entries.
+// Puts the stock windows into the program: the store master, the branch stock and the reorder list
+// behind their menu entries, and the stocktaking behind the product form.
 void registerStockForms();
 
 }  // namespace tirvex
