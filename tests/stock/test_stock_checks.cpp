@@ -15,7 +15,10 @@
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
 #include "core/Session.h"
+#include "sales/SaleStore.h"
+#include "stock/BranchStock.h"
 #include "stock/StockChecks.h"
+#include "transfers/TransferStore.h"
 #include "stock/StockForms.h"
 
 using namespace tirvex;
@@ -62,6 +65,65 @@ private slots:
         unloadAllForms();
         platform.reset();
         folder.reset();
+    }
+
+    // One product through a sale and transfers saved, edited and deleted by their stores: the
+    // stocktaking, the values and the reorder list agree with what the documents moved.
+    void figuresFollowTheMovements() {
+        setRights(staff, grantAllBut({}));
+        tp->defaultAnswer = MsgAnswer::Yes;
+        const qint64 p = exec(QStringLiteral("INSERT INTO Products (Product, Available, ExactQ, OrderLimit, Buying_Value, "
+                                             "Selling_Value, ReAmount, schk) VALUES ('P', 10, 8, 7, 30, 50, 10, 0)"));
+        const qint64 customer = exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('C', 1, 1, 0)"));
+        SaleInvoice sale;
+        sale.header.customerName = QStringLiteral("C");
+        sale.header.customerId = customer;
+        sale.header.saleDate = QDate(2026, 12, 15);
+        sale.header.dueDate = sale.header.saleDate;
+        sale.header.payKind = SalePayKind::Cash;
+        sale.header.total = sale.header.net = Currency::fromDouble(150);
+        SaleLine line;
+        line.productId = p;
+        line.product = QStringLiteral("P");
+        line.quantity = 3;
+        line.price = Currency::fromDouble(50);
+        line.total = Currency::fromDouble(150);
+        line.serialKey = 1;
+        sale.lines = {line};
+        sale.staffId = staff;
+        QVERIFY(SaleStore(db()).save(sale).nowEditing());
+        const auto transfer = [&](int opt, qint64 from, qint64 to, double q, qint64 edit = 0) {
+            TransferDocument t;
+            t.staffId = staff;
+            t.editId = edit;
+            t.header = {opt, from, to, 0, QDate(2026, 12, 15)};
+            t.header.total = Currency::fromDouble(0);
+            TransferLine l;
+            l.productId = p;
+            l.quantity = q;
+            t.lines = {l};
+            const TransferSaveResult r = TransferStore(db()).save(t);
+            return r.id;
+        };
+        const qint64 t1 = transfer(2, 0, storeA, 4);
+        const qint64 t2 = transfer(1, storeA, 0, 1);
+        const QList<QStringList> before = [&] {
+            QList<QStringList> r;
+            for (const ReorderRow& row : ReorderList(db())) r << QStringList{row.product, row.total};
+            return r;
+        }();
+        QCOMPARE(before, (QList<QStringList>{{"P", "7"}}));
+        transfer(1, storeA, 0, 2, t2);
+        QVERIFY(TransferStore(db()).remove(t1, QStringLiteral("0000001"), staff) == TransferDeleteOutcome::Deleted);
+        const std::vector<StocktakingRow> count = StocktakingList(db());
+        QCOMPARE(count.size(), std::size_t(1));
+        QCOMPARE((QStringList{count[0].book, count[0].counted, count[0].shortage}), (QStringList{"9", "8", "1"}));
+        BranchStockSearch all;
+        QVERIFY(SearchBranchStock(db(), all).empty());
+        QCOMPARE(BranchStockWorth(db(), storeA, 0).buying.toString(), QStringLiteral("-60.00"));
+        const std::vector<ReorderRow> reorder = ReorderList(db());
+        QCOMPARE(reorder.size(), std::size_t(1));
+        QCOMPARE(reorder[0].total, QStringLiteral("7"));
     }
 
     void reorderOnTheWholeStock() {
