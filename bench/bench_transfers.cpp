@@ -127,7 +127,6 @@ void BM_TransferSaveTenLines(benchmark::State& state) {
         if (!r.stored()) state.SkipWithError("not saved");
         made.push_back(r.id);
     }
-    state.PauseTiming();
     for (qint64 id : made) TransferStore(db()).remove(id, QString(), 1);
 }
 BENCHMARK(BM_TransferSaveTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
