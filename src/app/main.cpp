@@ -16,8 +16,11 @@
 #include "quotations/QuotationForms.h"
 #include "returns/ReturnForms.h"
 #include "repairs/RepairForms.h"
+#include "transfers/TransferForms.h"
+#include "stock/StockForms.h"
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
+#include "lists/TransferLists.h"
 #include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
@@ -89,6 +92,10 @@ void wireModules() {
     tirvex::registerRepairForms();
     tirvex::registerListForms();
     tirvex::registerStatementForms();
+    tirvex::registerTransferForms();
+    tirvex::registerStockForms();
+    tirvex::registerListForms();
+    tirvex::registerTransferListForms();
     tirvex::registerSerialWindows();
     tirvex::registerAnalysisForms();
     tirvex::registerSettingsForms();

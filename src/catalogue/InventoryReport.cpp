@@ -37,6 +37,9 @@ PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals,
             return total == OutOfRangeText() ? total : plainNumberText(ParseAmount(total));
         };
         layout.setCaption(QStringLiteral("TQlbl"), shown(totals.quantity));
+        if (!totals.title.isEmpty()) layout.setCaption(QStringLiteral("Label10"), totals.title);
+        if (!totals.quantityCaption.isEmpty()) layout.setCaption(QStringLiteral("Label23"), totals.quantityCaption);
+        if (totals.withoutPriceTotals) return;
         layout.setCaption(QStringLiteral("Label25"), shown(totals.buying));
         layout.setCaption(QStringLiteral("Label27"), shown(totals.selling));
         for (const char* shown : {"Label24", "Label25", "Label26", "Label27"}) layout.setVisible(QLatin1String(shown), true);

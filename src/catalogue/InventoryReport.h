@@ -17,6 +17,11 @@ struct InventoryTotals {
     QString quantity;
     QString buying;
     QString selling;
+    // A list of its own kind (the reorder list): its title and the caption of its quantity total,
+    // and no price totals at all. Empty: the product list's.
+    QString title;
+    QString quantityCaption;
+    bool withoutPriceTotals = false;
 };
 
 // Prints a product list (row 0 holds the headings; columns name, hall stock, buying value,

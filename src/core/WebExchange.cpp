@@ -79,7 +79,10 @@ const ExchangeKindInfo& exchangeKind(ExchangeKind kind) {
         18, QStringLiteral("Name")};
     static const ExchangeKindInfo transfers{
         QStringLiteral("_outstore.xml"), QStringLiteral("OutStore_Data"), QStringLiteral("Component"), QString(),
-        QString(), false, {"id", "product", "amount", "price", "cost", "total", "unitcost", "serial"}, 10,
+        QString(), false,
+        {"id", "product", "amount", "price", "cost", "total", "unitcost", "serial", "storeop", "storefrom", "storeto",
+         "storedate"},
+        13,
         QStringLiteral("product")};
     switch (kind) {
     case ExchangeKind::Products: return products;

@@ -132,7 +132,7 @@ void ProductChoice::ensureProductList() {
     const int selected = Producttxt->selectedEntry();
     const qint64 id = Producttxt->selectedId();
     const QString text = Producttxt->currentText();
-    Producttxt->setEntries(productEntries(group, options_.services));
+    Producttxt->setEntries(listedProducts(group));
     // The list keeps what it showed: the placeholder, the picked product, or the typed text.
     const QSignalBlocker block(Producttxt);
     if (selected == 0)
@@ -185,6 +185,13 @@ void ProductChoice::selectGroupByName(const QString& name) {
         if (Grouptxt->itemText(i).compare(name, Qt::CaseInsensitive) == 0 && name != u"Other") found = i;
     // A product of a group the list leaves out ("Other") is still found among every product.
     Grouptxt->setCurrentIndex(found > 0 ? found : 0);
+}
+
+std::vector<ListEntry> ProductChoice::listedProducts(qint64 groupId) {
+    if (!options_.products) return productEntries(groupId, options_.services);
+    std::vector<ListEntry> entries{{kPlaceholder, 0}};
+    for (ListEntry& e : options_.products(groupId)) entries.push_back(std::move(e));
+    return entries;
 }
 
 bool ProductChoice::productChosen() const { return Producttxt->selectedEntry() > 0; }
@@ -246,7 +253,9 @@ void ProductChoice::ownerButton4_Click() {
 
 void ProductChoice::SelectProductByName(const QString& name) {
     if (Producttxt->currentText() == name) return;
-    if (pendingGroup_) {
+    if (pendingGroup_ && options_.products) {
+        ensureProductList();
+    } else if (pendingGroup_) {
         // The entries the name can select, alone, until the list is used.
         std::vector<ListEntry> entries{{kPlaceholder, 0}};
         // Without services the name's index no longer covers the query: "+" keeps the planner on

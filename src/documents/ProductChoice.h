@@ -24,6 +24,9 @@ public:
     struct Options {
         // The sales form offers service items too; the purchase and return forms never do.
         bool services = true;
+        // The products a group lists (0 every group), placeholder aside, when they come from somewhere
+        // else than the catalogue (a transfer's source store); unset, the catalogue by name.
+        std::function<std::vector<ListEntry>(qint64 groupId)> products = {};
     };
 
     // The three lists are children of `lists`, the scanner box and its button of `scanner`; the
@@ -73,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::vector<ListEntry> listedProducts(qint64 groupId);
     // The offered product of that barcode.
     std::optional<BarcodeHit> findByBarcode(const QString& barcode);
 

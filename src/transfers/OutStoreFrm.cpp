@@ -1,0 +1,1207 @@
+#include "transfers/OutStoreFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/WebExchange.h"
+#include "core/WindowRoutines.h"
+#include "documents/LineGrid.h"
+#include "documents/PickingTabs.h"
+#include "documents/LineMaths.h"
+#include "documents/ProductChoice.h"
+#include "documents/SerialNoFrm.h"
+#include "documents/StockMover.h"
+#include "documents/TransferFile.h"
+#include "documents/WorkingSerials.h"
+#include "documents/WorkingSerialsRegister.h"
+#include "mainwindow/Commands.h"
+#include "transfers/TransferExchange.h"
+#include "transfers/TransferPrint.h"
+
+Q_LOGGING_CATEGORY(lcTransferForm, "tirvex.transfers.form")
+
+namespace tirvex {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+const QString kPlaceholder = QStringLiteral("-- اختر --");
+const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
+const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكمية");
+const QString kNotInStoreText = QStringLiteral("عفواً لا يوجد في هذا المخزن الصنف المحدد");
+const QString kNotEnoughText = QStringLiteral("عفواً الكمية لا تكفي في هذا المخزن لعملية التحويل");
+// The transfer finder belongs to the stock module, built later: opened by its name.
+const QString kTransferFinder = QStringLiteral("OutStoreSearchFrm");
+constexpr int kMaxUnitsOnALine = 10000;
+
+template <class F>
+void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const DbError& e) {
+        qCWarning(lcTransferForm) << e.message() << e.sql();
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
+    auto* b = makeNamed<QLineEdit>(parent, name);
+    BoxRules::apply(b, rules);
+    return b;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = makeNamed<QDateEdit>(parent, name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return d;
+}
+
+QComboBox* dropDown(QWidget* parent, const char* name) {
+    auto* c = makeNamed<QComboBox>(parent, name);
+    BoxRules::colour(c);
+    return c;
+}
+
+OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = captionButton(parent, name, text);
+    b->setMinimumSize(twips(1335), twips(435));
+    return b;
+}
+
+OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
+                           const QString& toolTip) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(34, 30);
+    showThemeButtonPicture(b, theme, fallback, toolTip);
+    return b;
+}
+
+const std::vector<GridColumn>& transferGridColumns() {
+    static const std::vector<GridColumn> columns = {
+        {QStringLiteral("م"), 700},           {QStringLiteral("ID"), 0},
+        {QStringLiteral("الصنف"), 3000},      {QStringLiteral("العدد"), 1500},
+        {QStringLiteral("السعر"), 0},         {QStringLiteral("مصاريف الشراء"), 0},
+        {QStringLiteral("الإجمالي"), 0},      {QStringLiteral("تكلفة الوحدة"), 0},
+        {QStringLiteral("Serial"), 0}};
+    return columns;
+}
+
+// A quantity as typed: a plain number after the Arabic digits are read as ASCII; nullopt otherwise.
+std::optional<double> strictNumber(const QString& text) {
+    bool ok = false;
+    const double v = AsciiDigits(text.trimmed()).replace(QChar(0x066B), u'.').toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+// A stored number as a box shows it: as stored, an empty value as 0.
+QString storedNumber(const QVariant& value) {
+    if (value.isNull() || value.toString().isEmpty()) return kZero;
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok ? LineMaths::plainText(v) : value.toString();
+}
+
+}  // namespace
+
+OutStoreFrm::OutStoreFrm() : serials_(new WorkingSerials(this)) {
+    setObjectName(QStringLiteral("OutStoreFrm"));
+    setWindowTitle(kTransferCaption);
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    RowColour = kWhiteRow;
+    build();
+    applyFormRules(this, {.closeUnloads = true});
+}
+
+OutStoreFrm::~OutStoreFrm() = default;
+
+void OutStoreFrm::build() {
+    FG = new LineGrid(transferGridColumns());
+    auto* root = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    root->addLayout(main, 1);
+    root->addWidget(buildButtons());
+    main->addWidget(buildHeader());
+    main->addWidget(buildEntry());
+    FG->setParent(this);
+    FG->setObjectName(QStringLiteral("FG"));
+    main->addWidget(FG, 1);
+    auto* totals = new QHBoxLayout;
+    AllBut = captionButton(this, "AllBut", QStringLiteral("Components Serial No."));
+    AllBut->setMinimumSize(twips(1800), 30);
+    Label11 = caption(this, "Label11", QStringLiteral("الإجمالي :"));
+    Totallbl = caption(this, "Totallbl", kZero);
+    totals->addWidget(AllBut);
+    totals->addStretch(1);
+    totals->addWidget(Label11);
+    totals->addWidget(Totallbl);
+    Label11->hide();
+    Totallbl->hide();
+    main->addLayout(totals);
+    buildHiddenParts();
+    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
+    connect(AllBut, &OwnerButton::Click, this, [this] { guarded([&] { AllBut_Click(); }); });
+    resize(twips(11970), twips(9600));
+}
+
+QWidget* OutStoreFrm::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    Label19 = caption(header, "Label19", QStringLiteral("تحويل مخزني رقم :"));
+    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
+    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
+    DTPurchase = datePicker(header, "DTPurchase");
+    Option1 = makeNamed<QRadioButton>(header, "Option1");
+    Option1->setText(QStringLiteral("من مخزن إلى صالة المبيعات"));
+    Option2 = makeNamed<QRadioButton>(header, "Option2");
+    Option2->setText(QStringLiteral("من صالة المبيعات إلى مخزن"));
+    Option3 = makeNamed<QRadioButton>(header, "Option3");
+    Option3->setText(QStringLiteral("من مخزن إلى مخزن"));
+    Label26 = caption(header, "Label26", QStringLiteral("من"));
+    BranchNotxt = box(header, "BranchNotxt");
+    BranchNotxt->setMaximumWidth(twips(900));
+    Branchtxt = dropDown(header, "Branchtxt");
+    Label21 = caption(header, "Label21", QStringLiteral("إلى"));
+    FBNotxt = box(header, "FBNotxt");
+    FBNotxt->setMaximumWidth(twips(900));
+    FBtxt = dropDown(header, "FBtxt");
+    Userlbl = caption(header, "Userlbl", QStringLiteral("المستخدم : admin"));
+    Label7 = caption(header, "Label7", QStringLiteral("العميل"));
+    Companytxt = dropDown(header, "Companytxt");
+    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
+    Paymenttxt = dropDown(header, "Paymenttxt");
+    PayedChk = makeNamed<QCheckBox>(header, "PayedChk");
+    PayedChk->setText(QStringLiteral("تم الدفع"));
+    Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
+    DTPayed = datePicker(header, "DTPayed");
+
+    grid->addWidget(Label19, 0, 0);
+    grid->addWidget(ReceNotxt, 0, 1);
+    grid->addWidget(Label13, 0, 2);
+    grid->addWidget(DTPurchase, 0, 3);
+    grid->addWidget(Userlbl, 0, 4, 1, 3);
+    grid->addWidget(Option1, 1, 0, 1, 2);
+    grid->addWidget(Option2, 1, 2, 1, 2);
+    grid->addWidget(Option3, 1, 4, 1, 2);
+    grid->addWidget(Label26, 2, 0);
+    grid->addWidget(BranchNotxt, 2, 1);
+    grid->addWidget(Branchtxt, 2, 2);
+    grid->addWidget(Label21, 2, 3);
+    grid->addWidget(FBNotxt, 2, 4);
+    grid->addWidget(FBtxt, 2, 5);
+    grid->addWidget(Label7, 3, 0);
+    grid->addWidget(Companytxt, 3, 1);
+    grid->addWidget(Label10, 3, 2);
+    grid->addWidget(Paymenttxt, 3, 3);
+    grid->addWidget(PayedChk, 3, 4);
+    grid->addWidget(Label4, 3, 5);
+    grid->addWidget(DTPayed, 3, 6);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Userlbl, Label7, Companytxt, Label10, Paymenttxt, PayedChk,
+                                                            Label4, DTPayed})
+        hidden->hide();
+
+    int option = 0;
+    for (QRadioButton* o : {Option1, Option2, Option3}) {
+        const int value = ++option;
+        connect(o, &QRadioButton::toggled, this, [this, value](bool on) {
+            if (on) guarded([&] { Option_Click(value); });
+        });
+    }
+    connect(BranchNotxt, &QLineEdit::textChanged, this, [this] { guarded([&] { BranchNotxt_Change(); }); });
+    connect(Branchtxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Branchtxt_Click(); }); });
+    connect(FBNotxt, &QLineEdit::textChanged, this, [this] { guarded([&] { FBNotxt_Change(); }); });
+    connect(FBtxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { FBtxt_Click(); }); });
+    connect(PayedChk, &QCheckBox::clicked, this, &OutStoreFrm::PayedChk_Click);
+    return header;
+}
+
+QWidget* OutStoreFrm::buildEntry() {
+    auto* area = new QGroupBox(this);
+    auto* grid = new QGridLayout(area);
+    ProductChoice::Options options;
+    options.services = true;
+    options.products = [this](qint64 group) {
+        const qint64 from = source();
+        return from < 0 ? std::vector<ListEntry>{} : TransferStore(db()).productsAt(from, group);
+    };
+    choice_ = new ProductChoice(area, area, options, this);
+    choice_->pick = [this](int entry) { Producttxt_Click(entry); };
+    choice_->groupChosen = [this] { zeroLine(); };
+    Grouptxt = choice_->Grouptxt;
+    Producttxt = choice_->Producttxt;
+    ProductIDtxt = choice_->ProductIDtxt;
+    BarCodetxt = choice_->BarCodetxt;
+    ownerButton4 = choice_->ownerButton4;
+    Label6 = caption(area, "Label6", QStringLiteral("المجموعة"));
+    Label12 = caption(area, "Label12", QStringLiteral("الصنف"));
+    Label8 = caption(area, "Label8", QStringLiteral("الكمية المتاحة :"));
+    Availablelbl = caption(area, "Availablelbl", kZero);
+
+    const int digits = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+    Label1 = caption(area, "Label1", QStringLiteral("الكمية"));
+    Amounttxt = box(area, "Amounttxt", digits);
+    UpDown2 = makeNamed<QWidget>(area, "UpDown2");
+    auto* arrows = new QVBoxLayout(UpDown2);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
+    UpDown2Up->setArrowType(Qt::UpArrow);
+    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
+    UpDown2Down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
+        b->setFixedSize(18, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(b);
+    }
+    Label3 = caption(area, "Label3", QStringLiteral("السعر"));
+    Pricetxt = box(area, "Pricetxt", digits | BoxRules::FormatPrice);
+    Label17 = caption(area, "Label17", QStringLiteral("مصاريف الشراء"));
+    Costtxt = box(area, "Costtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::FormatPrice);
+    Label2 = caption(area, "Label2", QStringLiteral("الإجمالي"));
+    Sumtxt = box(area, "Sumtxt");
+    Sumtxt->setReadOnly(true);
+    Label18 = caption(area, "Label18", QStringLiteral("تكلفة الوحدة :"));
+    UnitCostlbl = caption(area, "UnitCostlbl", kZero);
+    Label9 = caption(area, "Label9", QStringLiteral("إجمالي المخزن :"));
+    SBlbl = caption(area, "SBlbl", kZero);
+    Label14 = caption(area, "Label14", QStringLiteral("\\"));
+    SSlbl = caption(area, "SSlbl", kZero);
+    AddBut = pictureButton(area, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
+    ClearBut = pictureButton(area, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon, QStringLiteral("حذف"));
+
+    grid->addWidget(Label6, 0, 0);
+    grid->addWidget(Grouptxt, 0, 1);
+    grid->addWidget(Label12, 0, 2);
+    grid->addWidget(ProductIDtxt, 0, 3);
+    grid->addWidget(Producttxt, 0, 4);
+    auto* scanner = new QHBoxLayout;
+    scanner->addWidget(BarCodetxt, 1);
+    scanner->addWidget(ownerButton4);
+    grid->addLayout(scanner, 0, 5);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(Amounttxt, 1, 1);
+    grid->addWidget(UpDown2, 1, 2);
+    grid->addWidget(Label8, 1, 3);
+    grid->addWidget(Availablelbl, 1, 4);
+    grid->addWidget(AddBut, 1, 5);
+    grid->addWidget(ClearBut, 1, 6);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(Pricetxt, 2, 1);
+    grid->addWidget(Label17, 2, 2);
+    grid->addWidget(Costtxt, 2, 3);
+    grid->addWidget(Label2, 2, 4);
+    grid->addWidget(Sumtxt, 2, 5);
+    grid->addWidget(Label18, 3, 0);
+    grid->addWidget(UnitCostlbl, 3, 1);
+    grid->addWidget(Label9, 3, 2);
+    grid->addWidget(SBlbl, 3, 3);
+    grid->addWidget(Label14, 3, 4);
+    grid->addWidget(SSlbl, 3, 5);
+    grid->setColumnStretch(4, 2);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label3, Pricetxt, Label17, Costtxt, Label2, Sumtxt, Label18,
+                                                            UnitCostlbl, Label9, SBlbl, Label14, SSlbl})
+        hidden->hide();
+
+    // An amount the currency cannot hold is refused where it is typed; the box keeps what it held.
+    for (QLineEdit* b : {Amounttxt, Pricetxt, Costtxt}) {
+        connect(b, &QLineEdit::textChanged, this, [this, b](const QString& text) {
+            if (reverting_) return;
+            if (!ParseCurrencyAmount(text)) {
+                reverting_ = true;
+                b->undo();
+                if (!ParseCurrencyAmount(b->text())) b->setText(kZero);
+                reverting_ = false;
+                refuse(AmountOutOfRangeMessage());
+                return;
+            }
+            guarded([&] { lineMaths(); });
+        });
+    }
+    connect(Sumtxt, &QLineEdit::textChanged, this, [this] { unitCost(); });
+    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
+    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    connect(UpDown2Up, &QToolButton::clicked, this, &OutStoreFrm::UpDown2_UpClick);
+    connect(UpDown2Down, &QToolButton::clicked, this, &OutStoreFrm::UpDown2_DownClick);
+    connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { choice_->ProductIDtxt_Click(ProductIDtxt->selectedEntry()); });
+    return area;
+}
+
+QWidget* OutStoreFrm::buildButtons() {
+    auto* side = new QWidget(this);
+    auto* col = new QVBoxLayout(side);
+    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
+    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
+    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    ownerButton5 = sideButton(side, "ownerButton5", QStringLiteral("بحث"));
+    xmlbut = sideButton(side, "xmlbut", QStringLiteral("Export to XML"));
+    ownerButton34 = sideButton(side, "ownerButton34", QStringLiteral("Import XML"));
+    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    ExprtDataBut = makeNamed<QPushButton>(side, "ExprtDataBut");
+    ExprtDataBut->setText(QStringLiteral("Export Data"));
+    ImprtDataBut = makeNamed<QPushButton>(side, "ImprtDataBut");
+    ImprtDataBut->setText(QStringLiteral("Import Data"));
+    for (QWidget* b : std::initializer_list<QWidget*>{NewBut, SaveBut, DeleteBut, PrintBut, ownerButton5, xmlbut,
+                                                       ownerButton34, ownerButton3, ExprtDataBut, ImprtDataBut})
+        col->addWidget(b);
+    col->addStretch(1);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{PrintBut, ExprtDataBut, ImprtDataBut}) hidden->hide();
+
+    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
+    connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintTransfer(openedId_); }); });
+    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kTransferFinder); }); });
+    const auto grey = [this] { ownerButton5->setEnabled(hasNamedCommand(kTransferFinder)); };
+    grey();
+    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
+    return side;
+}
+
+void OutStoreFrm::buildHiddenParts() {
+    NewBut2 = captionButton(this, "NewBut2", QStringLiteral("جديد"));
+    NewBut2->setGeometry(0, 0, twips(1335), twips(435));
+    NewBut2->hide();
+    connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
+    ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
+    ownerButton2->hide();
+    connect(ownerButton2, &OwnerButton::Click, this, &OutStoreFrm::ownerButton2_Click);
+
+    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
+    auto* pay = new QGridLayout(PaymentFrm);
+    Label16 = caption(PaymentFrm, "Label16", QStringLiteral("الرقم"));
+    Numbertxt = box(PaymentFrm, "Numbertxt");
+    Label5 = caption(PaymentFrm, "Label5", QStringLiteral("البنك"));
+    Banktxt = box(PaymentFrm, "Banktxt");
+    Label15 = caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق"));
+    DTCheck = datePicker(PaymentFrm, "DTCheck");
+    ownerButton1 = captionButton(PaymentFrm, "ownerButton1", QStringLiteral("^"));
+    pay->addWidget(Label16, 0, 0);
+    pay->addWidget(Numbertxt, 0, 1);
+    pay->addWidget(Label5, 1, 0);
+    pay->addWidget(Banktxt, 1, 1);
+    pay->addWidget(Label15, 2, 0);
+    pay->addWidget(DTCheck, 2, 1);
+    pay->addWidget(ownerButton1, 3, 1, Qt::AlignLeft);
+    PaymentFrm->setGeometry(twips(600), twips(1500), twips(3600), twips(1800));
+    PaymentFrm->hide();
+    connect(ownerButton1, &OwnerButton::Click, this, &OutStoreFrm::ownerButton1_Click);
+
+    Frame7 = makeNamed<QGroupBox>(this, "Frame7");
+    auto* frame = new QVBoxLayout(Frame7);
+    Grid_Pesquisa = makeNamed<QTableView>(Frame7, "Grid_Pesquisa");
+    downloaded_ = new ExchangeRowsModel(10, this);
+    Grid_Pesquisa->setModel(downloaded_);
+    Grid_Pesquisa->horizontalHeader()->hide();
+    Grid_Pesquisa->verticalHeader()->hide();
+    {
+        const int widths[] = {700, 700, 2500, 1500, 0, 0, 0, 0, 1500};
+        for (int c = 0; c < 9; ++c) {
+            Grid_Pesquisa->setColumnWidth(c, twips(widths[c]));
+            Grid_Pesquisa->setColumnHidden(c, widths[c] == 0);
+        }
+    }
+    // Enabled only once a download has filled it.
+    Grid_Pesquisa->setEnabled(false);
+    frame->addWidget(Grid_Pesquisa);
+    auto* frameButtons = new QHBoxLayout;
+    ownerButton16 = captionButton(Frame7, "ownerButton16", QStringLiteral("حفظ البيانات"));
+    ownerButton17 = captionButton(Frame7, "ownerButton17", QStringLiteral("إلغاء العملية"));
+    frameButtons->addWidget(ownerButton16);
+    frameButtons->addWidget(ownerButton17);
+    frame->addLayout(frameButtons);
+    Frame7->setGeometry(twips(300), twips(2400), twips(10000), twips(5000));
+    Frame7->hide();
+    connect(ownerButton16, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton16_Click(); }); });
+    connect(ownerButton17, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton17_Click(); }); });
+    connect(xmlbut, &OwnerButton::Click, this, [this] { guarded([&] { xmlbut_Click(); }); });
+    connect(ownerButton34, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton34_Click(); }); });
+}
+
+// ---- opening, reset and unload ----
+
+void OutStoreFrm::Form_Load() { loadAs(0, false); }
+
+void OutStoreFrm::openTransfer(qint64 id) { loadAs(id, true); }
+
+void OutStoreFrm::loadAs(qint64 id, bool edit) {
+    guarded([&] {
+        resize(twips(11970), twips(9600));
+        move(x(), 0);
+        CenterChild(this);
+        RemoveCloseMenu(this);
+        Frame7->hide();
+        editing_ = false;
+        openedId_ = 0;
+        LoadedOpt = 0;
+        LoadedBranchID = 0;
+        LoadedToBranchID = 0;
+        ReceNotxt->setText(TransferStore(db()).nextNumber());
+        PrepareForm();
+        FGOrder();
+        serials_->clear();
+        if (!IsAdmin(session().CurrentStaffId)) {
+            SBlbl->hide();
+            SSlbl->hide();
+        }
+        if (edit) loadSaved(id);
+    });
+}
+
+void OutStoreFrm::selectStore(QComboBox* list, qint64 id) {
+    const int at = list->findData(id);
+    list->setCurrentIndex(at > 0 ? at : 0);
+}
+
+void OutStoreFrm::loadSaved(qint64 id) {
+    const TransferOpenResult o = TransferStore(db()).open(id);
+    Userlbl->clear();
+    if (!o.headerFound) return;
+    if (TransferRoute::isDirection(o.opt)) {
+        QRadioButton* option = o.opt == 1 ? Option1 : o.opt == 2 ? Option2 : Option3;
+        if (option->isChecked())
+            Option_Click(o.opt);
+        else
+            option->setChecked(true);
+        LoadedOpt = o.opt;
+    }
+    if (o.branchFound && o.opt != 2) {
+        selectStore(Branchtxt, o.branchId);
+        LoadedBranchID = o.branchId;
+    }
+    if (o.toBranchFound && o.opt != 1) {
+        selectStore(FBtxt, o.toBranchId);
+        LoadedToBranchID = o.toBranchId;
+    }
+    ReceNotxt->setText(o.number);
+    setWindowTitle(kEditTransferCaption + o.number);
+    Userlbl->setText(o.userLine);
+    if (o.date.isValid()) DTPurchase->setDate(o.date);
+    Paymenttxt->setCurrentIndex(o.payKind);
+    PayedChk->setChecked(o.payed);
+    if (o.payed) {
+        if (o.payKind == 1) {
+            Numbertxt->setText(o.chequeNo);
+            Banktxt->setText(o.bank);
+            if (o.chequeDue.isValid()) DTCheck->setDate(o.chequeDue);
+            session().OldChequeNo = o.chequeNo;
+        }
+    } else {
+        Numbertxt->clear();
+        Banktxt->clear();
+        DTCheck->setDate(Platform::instance().today());
+        session().OldChequeNo.clear();
+    }
+    if (o.payedDate.isValid()) DTPayed->setDate(o.payedDate);
+    Totallbl->setText(FormatAmount(o.total));
+
+    FGOrder();
+    if (o.lines.empty()) return;
+    editing_ = true;
+    openedId_ = id;
+    LineGridModel& lines = *FG->lines();
+    const int n = int(o.lines.size());
+    lines.setRows(n + 1);
+    QString colour = kWhiteRow;
+    QList<WorkingLine> working;
+    for (int r = 1; r <= n; ++r) {
+        const TransferOpenLine& l = o.lines[std::size_t(r - 1)];
+        const double amount = l.amount.toDouble();
+        QStringList cells(TransferCol::Count, QString());
+        cells[TransferCol::No] = QString::number(r);
+        cells[TransferCol::Id] = QString::number(l.productId);
+        cells[TransferCol::Product] = l.product;
+        cells[TransferCol::Quantity] = l.amount.isNull() ? QString() : LineMaths::plainText(amount);
+        cells[TransferCol::Price] = FormatAmount(l.price.toDouble());
+        cells[TransferCol::Cost] = FormatAmount(l.cost.toDouble());
+        cells[TransferCol::Total] = FormatAmount(l.total.toDouble());
+        cells[TransferCol::UnitCost] = amount == 0 ? QString() : FormatAmount(l.total.toDouble() / amount);
+        cells[TransferCol::Serial] = QString::number(r);
+        writeCells(r, cells, colour);
+        colour = nextRowColour(colour);
+        if (l.productFound) working.append(WorkingLine{r, l.productId, l.product, amount});
+    }
+    SerialRegister(db()).fill(*serials_, SerialDocument::Transfer, id, working);
+    serials_->setCmpIndexCounter(n);
+    setGridEnabled(true);
+    PrintBut->show();
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
+}
+
+void OutStoreFrm::FGOrder() {
+    FG->FGOrder();
+    setGridEnabled(false);
+}
+
+void OutStoreFrm::setGridEnabled(bool on) { FG->setEnabled(on); }
+
+void OutStoreFrm::PrepareForm() {
+    RowColour = kWhiteRow;
+    const QDate today = Platform::instance().today();
+    DTPurchase->setDate(today);
+    DTPayed->setDate(today);
+    PayedChk->setChecked(false);
+    DTPayed->setEnabled(true);
+    PrintBut->hide();
+    DeleteBut->setEnabled(false);
+    SaveBut->setEnabled(false);
+    ExprtDataBut->setEnabled(false);
+    PaymentFrm->hide();
+    Paymenttxt->clear();
+    Paymenttxt->addItem(QStringLiteral("نقدي"));
+    Paymenttxt->addItem(QStringLiteral("آجل"));
+    Paymenttxt->setCurrentIndex(0);
+    Numbertxt->clear();
+    Banktxt->clear();
+    DTCheck->setDate(today);
+    for (QLineEdit* b : {Amounttxt, Costtxt, Pricetxt, Sumtxt}) setBox(b, kZero);
+    for (QLabel* l : {UnitCostlbl, Availablelbl, Totallbl}) l->setText(kZero);
+    Userlbl->clear();
+    ReplaceLineMode = false;
+    setWindowTitle(kTransferCaption);
+
+    TransferStore store(db());
+    const std::vector<ListEntry> stores = store.stores();
+    for (QComboBox* list : {Branchtxt, FBtxt}) {
+        {
+            const QSignalBlocker block(list);
+            list->clear();
+            list->addItem(kPlaceholder, qint64(0));
+            for (const ListEntry& e : stores) list->addItem(e.text, e.id);
+            list->setCurrentIndex(-1);
+        }
+        list->setCurrentIndex(0);
+    }
+    Companytxt->clear();
+    Companytxt->addItem(kPlaceholder, qint64(0));
+    for (const ListEntry& e : store.customers()) Companytxt->addItem(e.text, e.id);
+    Companytxt->setCurrentIndex(0);
+    // Direction 1 chosen: its handling runs even when it was chosen before, so the store boxes
+    // always start as direction 1 has them.
+    CurrentOpt = 1;
+    if (Option1->isChecked())
+        Option_Click(1);
+    else
+        Option1->setChecked(true);
+    choice_->fillLists();
+}
+
+void OutStoreFrm::NewBut_Click() {
+    session().DocEditMode = 0;
+    Form_Load();
+    if (session().BarcodeReaderMode) {
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+    }
+}
+
+void OutStoreFrm::NewBut2_Click() {
+    session().DocEditMode = 0;
+    editing_ = false;
+    openedId_ = 0;
+    ReceNotxt->setText(TransferStore(db()).nextNumber());
+    PrepareForm();
+    FGOrder();
+    // The units kept would carry groups that only the lines now coming may claim.
+    serials_->clear();
+}
+
+void OutStoreFrm::Form_Unload() {
+    Session& s = session();
+    s.DocEditMode = 0;
+    s.CurrentCompinId = 0;
+    s.BarcodeReaderMode = false;
+}
+
+// ---- direction, stores, picking ----
+
+qint64 OutStoreFrm::source() const {
+    if (CurrentOpt == 2) return kSalesHall;
+    const qint64 store = Branchtxt->currentIndex() > 0 ? Branchtxt->currentData().toLongLong() : 0;
+    return store > 0 ? store : -1;
+}
+
+void OutStoreFrm::Option_Click(int option) {
+    FBNotxt->clear();
+    FBtxt->setCurrentIndex(0);
+    BranchNotxt->clear();
+    Branchtxt->setCurrentIndex(0);
+    const bool sourceIsStore = option != 2;
+    const bool destinationIsStore = option != 1;
+    Branchtxt->setEnabled(sourceIsStore);
+    BranchNotxt->setEnabled(sourceIsStore);
+    FBtxt->setEnabled(destinationIsStore);
+    FBNotxt->setEnabled(destinationIsStore);
+    CurrentOpt = option;
+    choice_->Grouptxt_Click();
+    Availablelbl->setText(kZero);
+    setBox(Amounttxt, kZero);
+}
+
+void OutStoreFrm::BranchNotxt_Change() {
+    const std::optional<qint64> store = TransferStore(db()).storeOfCode(BranchNotxt->text());
+    const QSignalBlocker block(BranchNotxt);
+    if (store)
+        selectStore(Branchtxt, *store);
+    else
+        Branchtxt->setCurrentIndex(0);
+}
+
+void OutStoreFrm::Branchtxt_Click() {
+    const QSignalBlocker block(BranchNotxt);
+    if (Branchtxt->currentIndex() <= 0) {
+        BranchNotxt->clear();
+        return;
+    }
+    BranchNotxt->setText(TransferStore(db()).codeOfStore(Branchtxt->currentData().toLongLong()));
+    if (Grouptxt->currentIndex() != 0)
+        choice_->chooseGroupPlaceholder();
+    else
+        choice_->Grouptxt_Click();
+    choice_->chooseProductPlaceholder();
+}
+
+void OutStoreFrm::FBNotxt_Change() {
+    const std::optional<qint64> store = TransferStore(db()).storeOfCode(FBNotxt->text());
+    const QSignalBlocker block(FBNotxt);
+    if (store)
+        selectStore(FBtxt, *store);
+    else
+        FBtxt->setCurrentIndex(0);
+}
+
+void OutStoreFrm::FBtxt_Click() {
+    const QSignalBlocker block(FBNotxt);
+    if (FBtxt->currentIndex() <= 0)
+        FBNotxt->clear();
+    else
+        FBNotxt->setText(TransferStore(db()).codeOfStore(FBtxt->currentData().toLongLong()));
+}
+
+void OutStoreFrm::setBox(QLineEdit* box, const QString& text) {
+    if (box->text() != text) box->setText(text);
+}
+
+void OutStoreFrm::zeroLine() {
+    for (QLineEdit* b : {Amounttxt, Costtxt, Pricetxt, Sumtxt}) setBox(b, kZero);
+    UnitCostlbl->setText(kZero);
+    Availablelbl->setText(kZero);
+    sourceHasRow_ = false;
+}
+
+void OutStoreFrm::Producttxt_Click(int entry) {
+    if (entry > 0 && source() < 0) {
+        choice_->chooseProductPlaceholder();
+        return;
+    }
+    if (entry <= 0) {
+        zeroLine();
+        return;
+    }
+    const std::optional<TransferPick> found = TransferStore(db()).pick(source(), Producttxt->selectedId());
+    sourceHasRow_ = found.has_value();
+    if (found) {
+        Availablelbl->setText(storedNumber(found->available));
+        setBox(Pricetxt, FormatAmount(found->selling));
+        setBox(Amounttxt, QStringLiteral("1"));
+    } else {
+        Availablelbl->setText(kZero);
+        setBox(Pricetxt, QStringLiteral("0.00"));
+        setBox(Amounttxt, kZero);
+    }
+}
+
+void OutStoreFrm::lineMaths() {
+    const double total = ParseAmount(Amounttxt->text()) * ParseAmount(Pricetxt->text()) + ParseAmount(Costtxt->text());
+    setBox(Sumtxt, FormatAmount(total));
+    unitCost();
+}
+
+void OutStoreFrm::unitCost() {
+    const double quantity = ParseAmount(Amounttxt->text());
+    if (quantity > 0) UnitCostlbl->setText(FormatAmount(ParseAmount(Sumtxt->text()) / quantity));
+}
+
+void OutStoreFrm::UpDown2_UpClick() {
+    Amounttxt->setText(LineMaths::plainText(LineMaths::leadingNumber(AsciiDigits(Amounttxt->text())) + 1));
+}
+
+void OutStoreFrm::UpDown2_DownClick() {
+    const double value = LineMaths::leadingNumber(AsciiDigits(Amounttxt->text()));
+    if (value > 0) Amounttxt->setText(LineMaths::plainText(std::max(0.0, value - 1)));
+}
+
+void OutStoreFrm::PayedChk_Click() { DTPayed->setEnabled(!PayedChk->isChecked()); }
+
+void OutStoreFrm::ownerButton2_Click() {
+    if (PayedChk->isChecked()) {
+        DTPayed->setEnabled(false);
+        PaymentFrm->show();
+        PaymentFrm->raise();
+    } else {
+        DTPayed->setEnabled(true);
+        PaymentFrm->hide();
+    }
+}
+
+void OutStoreFrm::ownerButton1_Click() { PaymentFrm->hide(); }
+
+// ---- lines ----
+
+void OutStoreFrm::writeCells(int row, const QStringList& cells, const QString& colour) {
+    LineGridModel& lines = *FG->lines();
+    lines.setLine(row, cells);
+    lines.setColour(row, colour);
+}
+
+void OutStoreFrm::recomputeTotal() {
+    Currency sum;
+    for (int r = 1; r < FG->rows(); ++r) sum += Currency::fromDouble(ParseAmount(FG->lines()->text(r, TransferCol::Total)));
+    Totallbl->setText(sum.toString());
+}
+
+void OutStoreFrm::resetPickers() {
+    choice_->chooseProductPlaceholder();
+    for (QLineEdit* b : {Amounttxt, Costtxt, Pricetxt}) setBox(b, kZero);
+    UnitCostlbl->setText(kZero);
+    ProductIDtxt->setFocus();
+}
+
+void OutStoreFrm::AddBut_Click() {
+    if (!choice_->productChosen()) {
+        refuse(kPickProductText);
+        Producttxt->setFocus();
+        return;
+    }
+    const std::optional<double> quantity = strictNumber(Amounttxt->text());
+    if (!quantity || !(*quantity > 0)) {
+        refuse(kGiveQuantityText);
+        Amounttxt->setFocus();
+        return;
+    }
+    if (!sourceHasRow_) {
+        refuse(kNotInStoreText);
+        return;
+    }
+    if (ParseAmount(Availablelbl->text()) < *quantity) {
+        refuse(kNotEnoughText);
+        return;
+    }
+    if (*quantity > kMaxUnitsOnALine) {
+        refuse(kTooManyUnitsText);
+        Amounttxt->setFocus();
+        return;
+    }
+    const double total = ParseAmount(Sumtxt->text());
+    if (!InCurrencyRange(total)) {
+        refuse(AmountOutOfRangeMessage());
+        return;
+    }
+    const qint64 productId = choice_->chosenProductId();
+    const QString name = choice_->chosenProductName();
+    QStringList cells(TransferCol::Count, QString());
+    cells[TransferCol::Id] = QString::number(productId);
+    cells[TransferCol::Product] = name;
+    cells[TransferCol::Quantity] = Amounttxt->text();
+    cells[TransferCol::Price] = Pricetxt->text();
+    cells[TransferCol::Cost] = Costtxt->text();
+    cells[TransferCol::Total] = Sumtxt->text();
+    cells[TransferCol::UnitCost] = FormatAmount(total / *quantity);
+    LineGridModel& lines = *FG->lines();
+    if (!ReplaceLineMode) {
+        int group = 0;
+        try {
+            group = serials_->addLine(productId, name, *quantity);
+        } catch (const std::overflow_error&) {
+            refuse(kTooManyTransferLinesText);
+            return;
+        }
+        const bool first = !FG->hasLines();
+        const int row = first ? 1 : FG->rows();
+        if (!first) lines.setRows(row + 1);
+        cells[TransferCol::No] = QString::number(row);
+        cells[TransferCol::Serial] = QString::number(group);
+        writeCells(row, cells, RowColour);
+        FG->setCurrentRow(row);
+        if (first) {
+            setGridEnabled(true);
+            SaveBut->setEnabled(true);
+            ExprtDataBut->setEnabled(false);
+        }
+        RowColour = nextRowColour(RowColour);
+    } else if (FG->hasLines() && SelectedRow >= 1 && SelectedRow < FG->rows()) {
+        cells[TransferCol::No] = QString::number(SelectedRow);
+        cells[TransferCol::Serial] = QString::number(SelectedLineIndex);
+        writeCells(SelectedRow, cells, lines.colour(SelectedRow));
+        FG->setCurrentRow(SelectedRow);
+        serials_->replaceLine(SelectedLineIndex, productId, name, *quantity);
+    }
+    recomputeTotal();
+    resetPickers();
+    ReplaceLineMode = false;
+    if (session().BarcodeReaderMode) {
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+    }
+}
+
+void OutStoreFrm::FG_Click(int row) {
+    SelectedRow = row;
+    if (row < 1) return;
+    if (Grouptxt->currentIndex() != 0)
+        choice_->chooseGroupPlaceholder();
+    else
+        choice_->Grouptxt_Click();
+    ReplaceLineMode = true;
+    const LineGridModel& lines = *FG->lines();
+    choice_->SelectProductByName(lines.text(row, TransferCol::Product));
+    Amounttxt->setText(lines.text(row, TransferCol::Quantity));
+    Pricetxt->setText(lines.text(row, TransferCol::Price));
+    Costtxt->setText(lines.text(row, TransferCol::Cost));
+    SelectedLineIndex = int(qint16(lines.text(row, TransferCol::Serial).toInt()));
+}
+
+void OutStoreFrm::ClearBut_Click() {
+    SelectedRow = FG->currentRow();
+    if (FG->hasLines()) {
+        std::vector<QStringList> kept;
+        for (int r = 1; r < FG->rows(); ++r) {
+            const QStringList cells = FG->lines()->line(r);
+            if (r == SelectedRow)
+                serials_->removeLine(WorkingSerials::groupNumberOf(cells, TransferCol::Serial));
+            else
+                kept.push_back(cells);
+        }
+        FGOrder();
+        if (kept.empty()) {
+            Totallbl->setText(kZero);
+            ReplaceLineMode = false;
+            SaveBut->setEnabled(false);
+            ExprtDataBut->setEnabled(false);
+            return;
+        }
+        const int n = int(kept.size());
+        FG->lines()->setRows(n + 1);
+        for (int r = 1; r <= n; ++r) {
+            const QStringList& was = kept[std::size_t(r - 1)];
+            QStringList cells = was;
+            cells[TransferCol::No] = QString::number(r);
+            cells[TransferCol::Price] = FormatAmount(ParseAmount(was.value(TransferCol::Price)));
+            cells[TransferCol::Cost] = FormatAmount(ParseAmount(was.value(TransferCol::Cost)));
+            const double total = ParseAmount(was.value(TransferCol::Total));
+            const double quantity = ParseAmount(was.value(TransferCol::Quantity));
+            cells[TransferCol::Total] = FormatAmount(total);
+            cells[TransferCol::UnitCost] = quantity == 0 ? QString() : FormatAmount(total / quantity);
+            writeCells(r, cells, RowColour);
+            RowColour = nextRowColour(RowColour);
+        }
+        setGridEnabled(true);
+        FG->setCurrentRow(n);
+        recomputeTotal();
+        ReplaceLineMode = false;
+    }
+    if (session().BarcodeReaderMode) {
+        BarCodetxt->clear();
+        BarCodetxt->setFocus();
+    }
+}
+
+void OutStoreFrm::AllBut_Click() {
+    OpenSerialWindow(*serials_,
+                     SerialWindowContext{SerialDocument::Transfer, openedId_,
+                                         [this] { return Branchtxt->currentIndex() > 0 ? Branchtxt->currentData().toLongLong()
+                                                                                       : qint64(0); }},
+                     this);
+    session().SerialPickOff = false;
+}
+
+// ---- saving and deleting ----
+
+TransferDocument OutStoreFrm::transferFromForm() const {
+    TransferDocument t;
+    TransferHeader& h = t.header;
+    h.opt = CurrentOpt;
+    h.branchId = Branchtxt->currentIndex() > 0 ? Branchtxt->currentData().toLongLong() : 0;
+    h.toBranchId = FBtxt->currentIndex() > 0 ? FBtxt->currentData().toLongLong() : 0;
+    h.customerId = Companytxt->currentIndex() > 0 ? Companytxt->currentData().toLongLong() : 0;
+    h.date = DTPurchase->date();
+    h.payed = PayedChk->isChecked();
+    h.payedDate = DTPayed->date();
+    h.payKind = std::max(0, Paymenttxt->currentIndex());
+    h.chequeNo = Numbertxt->text();
+    h.bank = Banktxt->text();
+    h.chequeDue = DTCheck->date();
+    const auto amount = [](const QString& text) {
+        const std::optional<double> v = ParseCurrencyAmount(text);
+        return v ? Currency::fromDouble(*v) : Currency::outOfRange();
+    };
+    h.total = amount(Totallbl->text());
+    if (FG->hasLines()) {
+        for (const QStringList& cells : FG->allLines()) {
+            TransferLine l;
+            bool ok = false;
+            l.productId = cells.value(TransferCol::Id).toLongLong(&ok);
+            if (!ok) l.productId = 0;
+            l.quantity = ParseAmount(cells.value(TransferCol::Quantity));
+            l.price = amount(cells.value(TransferCol::Price));
+            l.cost = amount(cells.value(TransferCol::Cost));
+            l.total = amount(cells.value(TransferCol::Total));
+            l.serials = serials_->serialsOfLine(WorkingSerials::groupNumberOf(cells, TransferCol::Serial));
+            t.lines.push_back(std::move(l));
+        }
+    }
+    t.editId = editing_ ? openedId_ : 0;
+    t.staffId = session().CurrentStaffId;
+    return t;
+}
+
+void OutStoreFrm::SaveBut_Click() {
+    if (!Option2->isChecked() && Branchtxt->currentIndex() <= 0) {
+        refuse(kChooseSourceStoreText);
+        Branchtxt->setFocus();
+        return;
+    }
+    if (!Option1->isChecked() && FBtxt->currentIndex() <= 0) {
+        refuse(kChooseDestinationStoreText);
+        FBtxt->setFocus();
+        return;
+    }
+    if (!FG->hasLines()) return;
+    const TransferSaveResult result = TransferStore(db()).save(transferFromForm());
+    if (!result.stored()) return;
+    editing_ = true;
+    openedId_ = result.id;
+    session().CurrentCompinId = result.id;
+    ReceNotxt->setText(result.number);
+    DeleteBut->setEnabled(true);
+    PrintBut->show();
+    SaveBut->setEnabled(false);
+    ExprtDataBut->setEnabled(true);
+}
+
+void OutStoreFrm::DeleteBut_Click() {
+    if (!editing_) return;
+    const TransferDeleteOutcome outcome = TransferStore(db()).remove(openedId_, ReceNotxt->text(), session().CurrentStaffId);
+    if (outcome == TransferDeleteOutcome::Deleted) NewBut_Click();
+}
+
+void OutStoreFrm::ExprtDataBut_Click() {
+    if (!editing_) return;
+    ExportTransferFile(StoreTransferKind(), openedId_);
+}
+
+void OutStoreFrm::ImprtDataBut_Click() {
+    if (!IsAdmin(session().CurrentStaffId)) {
+        refuse(kRefusedText);
+        return;
+    }
+    ImportedDocument file;
+    // The file is read and checked whole before the form changes.
+    if (ImportTransferFile(StoreTransferKind(), QStringLiteral("htm files (Transfer.htm)"), &file) != TransferOutcome::Done)
+        return;
+    NewBut2_Click();
+    const auto dateOf = [](const QVariant& v) {
+        const QDate d = v.toDate();
+        return d.isValid() ? d : QDate::fromString(v.toString().left(10), Qt::ISODate);
+    };
+    const QVariantMap& h = file.header;
+    if (const QDate d = dateOf(h.value(QStringLiteral("Date_of_Purchase"))); d.isValid()) DTPurchase->setDate(d);
+    const int payKind = h.value(QStringLiteral("PayKind")).toInt() == 1 ? 1 : 0;
+    Paymenttxt->setCurrentIndex(payKind);
+    const bool payed = h.value(QStringLiteral("Payed")).toInt() == 1;
+    PayedChk->setChecked(payed);
+    if (payed) {
+        if (payKind == 1) {
+            Numbertxt->setText(h.value(QStringLiteral("CheckNo")).toString());
+            Banktxt->setText(h.value(QStringLiteral("Bank")).toString());
+            if (const QDate d = dateOf(h.value(QStringLiteral("CheckDue"))); d.isValid()) DTCheck->setDate(d);
+            session().OldChequeNo = Numbertxt->text();
+        }
+    } else {
+        Numbertxt->clear();
+        Banktxt->clear();
+        DTCheck->setDate(Platform::instance().today());
+        session().OldChequeNo.clear();
+    }
+    if (const QDate d = dateOf(h.value(QStringLiteral("Date_of_Payed"))); d.isValid()) DTPayed->setDate(d);
+    Totallbl->setText(FormatAmount(h.value(QStringLiteral("TotalSum")).toDouble()));
+    FGOrder();
+    const int n = int(file.lines.size());
+    if (n == 0) return;
+    FG->lines()->setRows(n + 1);
+    QString colour = kWhiteRow;
+    for (int r = 1; r <= n; ++r) {
+        const ImportedLine& l = file.lines[std::size_t(r - 1)];
+        const double amount = l.values.value(QStringLiteral("Amount")).toDouble();
+        const double total = l.values.value(QStringLiteral("TotalSum")).toDouble();
+        QStringList cells(TransferCol::Count, QString());
+        cells[TransferCol::No] = QString::number(r);
+        cells[TransferCol::Id] = QString::number(l.productId);
+        cells[TransferCol::Product] = l.product;
+        cells[TransferCol::Quantity] = LineMaths::plainText(amount);
+        cells[TransferCol::Price] = FormatAmount(l.values.value(QStringLiteral("Price")).toDouble());
+        cells[TransferCol::Cost] = FormatAmount(l.values.value(QStringLiteral("Cost")).toDouble());
+        cells[TransferCol::Total] = FormatAmount(total);
+        cells[TransferCol::UnitCost] = amount == 0 ? QString() : FormatAmount(total / amount);
+        cells[TransferCol::Serial] = QString::number(r);
+        writeCells(r, cells, colour);
+        colour = nextRowColour(colour);
+        if (std::size_t(r - 1) < file.serials.size())
+            for (const TransferSerialRow& s : file.serials[std::size_t(r - 1)])
+                serials_->addRow(r, l.productId, s.component, s.serial);
+    }
+    serials_->setCmpIndexCounter(n);
+    setGridEnabled(true);
+    SaveBut->setEnabled(true);
+}
+
+// ---- the web exchange ----
+
+void OutStoreFrm::xmlbut_Click() {
+    if (!FG->hasLines() || SaveBut->isEnabled()) return;
+    const int opt = CurrentOpt;
+    const QString from = Branchtxt->currentText(), to = FBtxt->currentText();
+    const QDate date = DTPurchase->date();
+    exportExchangeFile(ExchangeKind::Transfers, [&] {
+        QList<ExchangeRecord> records;
+        for (const QStringList& cells : FG->allLines()) records.append(transferExchangeRecord(cells, opt, from, to, date));
+        return records;
+    });
+}
+
+void OutStoreFrm::ownerButton34_Click() {
+    NewBut_Click();
+    if (Pesquisar_Ficheiro()) ownerButton16_Click();
+}
+
+bool OutStoreFrm::Pesquisar_Ficheiro() {
+    downloaded_->setRows({});
+    ExchangeDownload d = downloadExchangeFile(ExchangeKind::Transfers);
+    using Outcome = ExchangeDownload::Outcome;
+    if (d.outcome == Outcome::Empty || d.outcome == Outcome::Ignored) return false;
+    if (d.outcome == Outcome::ParseError) {
+        reportExchangeParseError(d.reason);
+        return false;
+    }
+    if (d.outcome == Outcome::DecodeError) {
+        showError(d.reason, kExchangeErrorTitle);
+        return false;
+    }
+    const TransferDownloadCheck check = checkTransferDownload(db(), d.rows);
+    if (check.refusal) {
+        showError(*check.refusal, kExchangeErrorTitle);
+        return false;
+    }
+    QList<QStringList> shown;
+    for (const QStringList& r : d.rows) shown.append(r.mid(0, ExchangeCol::StoreOp) << QString());
+    downloaded_->setRows(shown);
+    const TransferDownloadHeader& h = check.header;
+    QRadioButton* option = h.opt == 1 ? Option1 : h.opt == 2 ? Option2 : Option3;
+    if (option->isChecked())
+        Option_Click(h.opt);
+    else
+        option->setChecked(true);
+    if (h.opt != 2) selectStore(Branchtxt, h.from);
+    if (h.opt != 1) selectStore(FBtxt, h.to);
+    DTPurchase->setDate(h.date);
+    Grid_Pesquisa->setEnabled(true);
+    Frame7->show();
+    Frame7->raise();
+    return true;
+}
+
+void OutStoreFrm::ownerButton16_Click() {
+    if (!Grid_Pesquisa->isEnabled()) return;
+    session().DocEditMode = 0;
+    FGOrder();
+    const QList<QStringList> rows = downloaded_->rows();
+    const int n = int(rows.size());
+    if (n > 0) {
+        FG->lines()->setRows(n + 1);
+        Query product = db().query(QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"));
+        QString colour = kWhiteRow;
+        Currency sum;
+        for (int i = 1; i <= n; ++i) {
+            const QStringList& r = rows[i - 1];
+            QStringList cells(TransferCol::Count, QString());
+            cells[TransferCol::No] = QString::number(i);
+            product.bind(1, r.value(ExchangeCol::Product));
+            if (product.next()) cells[TransferCol::Id] = QString::number(product.toInt(0));
+            cells[TransferCol::Product] = r.value(ExchangeCol::Product);
+            const double amount = ParseAmount(r.value(ExchangeCol::Amount));
+            const double total = ParseAmount(r.value(ExchangeCol::Total));
+            cells[TransferCol::Quantity] = LineMaths::plainText(amount);
+            cells[TransferCol::Price] = LineMaths::plainText(ParseAmount(r.value(ExchangeCol::Price)));
+            cells[TransferCol::Cost] = LineMaths::plainText(ParseAmount(r.value(ExchangeCol::Cost)));
+            cells[TransferCol::Total] = LineMaths::plainText(total);
+            cells[TransferCol::UnitCost] = amount == 0 ? QString() : FormatAmount(total / amount);
+            cells[TransferCol::Serial] = QString::number(i);
+            writeCells(i, cells, colour);
+            colour = nextRowColour(colour);
+            sum += Currency::fromDouble(total);
+        }
+        // The downloaded lines carry no serials: none of the form's old units may stand under their groups.
+        serials_->clear();
+        serials_->setCmpIndexCounter(n);
+        Totallbl->setText(sum.toString());
+        setGridEnabled(true);
+        SaveBut->setEnabled(true);
+    }
+    Frame7->hide();
+}
+
+void OutStoreFrm::ownerButton17_Click() {
+    downloaded_->setRows({});
+    Frame7->hide();
+}
+
+}  // namespace tirvex

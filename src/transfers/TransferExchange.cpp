@@ -1,0 +1,87 @@
+#include "transfers/TransferExchange.h"
+
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "documents/WorkingSerials.h"
+
+namespace tirvex {
+
+QString exchangeDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
+
+QDate readExchangeDate(const QString& text) {
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+    if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d;
+}
+
+namespace {
+
+std::optional<qint64> storeNamed(Database& db, const QString& name) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM Branches WHERE Name = ? ORDER BY Code, id LIMIT 1"), {name});
+    if (id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+}  // namespace
+
+TransferDownloadCheck checkTransferDownload(Database& db, const QList<QStringList>& rows) {
+    TransferDownloadCheck c;
+    const auto refuse = [&](const QString& why) {
+        c.refusal = why;
+        return c;
+    };
+    if (rows.size() > WorkingSerials::kMaxCmpIndex)
+        return refuse(QStringLiteral("الملف يحمل %1 سطراً، وهذا أكثر مما يسع التحويل").arg(rows.size()));
+    Query product = db.query(QStringLiteral("SELECT 1 FROM Products WHERE Product = ? LIMIT 1"));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList& r = rows[i];
+        const int record = i + 1;
+        const QStringList header = r.mid(ExchangeCol::StoreOp, 4);
+        if (i == 0) {
+            bool ok = false;
+            c.header.opt = r.value(ExchangeCol::StoreOp).trimmed().toInt(&ok);
+            if (!ok || c.header.opt < 1 || c.header.opt > 3)
+                return refuse(QStringLiteral("اتجاه التحويل «%1» غير معروف").arg(r.value(ExchangeCol::StoreOp)));
+            if (c.header.opt != 2) {
+                const auto from = storeNamed(db, r.value(ExchangeCol::StoreFrom));
+                if (!from) return refuse(QStringLiteral("المخزن «%1» غير مسجل هنا، سجّله أولاً").arg(r.value(ExchangeCol::StoreFrom)));
+                c.header.from = *from;
+            }
+            if (c.header.opt != 1) {
+                const auto to = storeNamed(db, r.value(ExchangeCol::StoreTo));
+                if (!to) return refuse(QStringLiteral("المخزن «%1» غير مسجل هنا، سجّله أولاً").arg(r.value(ExchangeCol::StoreTo)));
+                c.header.to = *to;
+            }
+            c.header.date = readExchangeDate(r.value(ExchangeCol::StoreDate));
+            if (!c.header.date.isValid())
+                return refuse(QStringLiteral("تاريخ التحويل «%1» غير مقروء").arg(r.value(ExchangeCol::StoreDate)));
+        } else if (header != rows[0].mid(ExchangeCol::StoreOp, 4)) {
+            return refuse(QStringLiteral("السطر %1 يحمل اتجاهاً أو مخازن أو تاريخاً غير ما في السطر الأول").arg(record));
+        }
+        product.bind(1, r.value(ExchangeCol::Product));
+        if (!product.next())
+            return refuse(QStringLiteral("الصنف «%1» في السطر %2 غير مسجل هنا، استورد بيانات الأصناف أولاً")
+                              .arg(r.value(ExchangeCol::Product))
+                              .arg(record));
+        for (int col : {int(ExchangeCol::Amount), int(ExchangeCol::Price), int(ExchangeCol::Cost), int(ExchangeCol::Total)})
+            if (!ParseCurrencyAmount(r.value(col))) return refuse(AmountOutOfRangeMessage() + QStringLiteral(" (السطر %1)").arg(record));
+        if (!(ParseAmount(r.value(ExchangeCol::Amount)) > 0))
+            return refuse(QStringLiteral("الكمية في السطر %1 يجب أن تكون أكبر من صفر").arg(record));
+    }
+    return c;
+}
+
+ExchangeRecord transferExchangeRecord(const QStringList& gridLine, int opt, const QString& from, const QString& to,
+                                      const QDate& date) {
+    const QStringList names = {"id", "product", "amount", "price", "cost", "total", "unitcost", "serial"};
+    ExchangeRecord record;
+    for (int i = 0; i < names.size(); ++i) record.append({names[i], gridLine.value(i + 1)});
+    record.append({QStringLiteral("storeop"), QString::number(opt)});
+    record.append({QStringLiteral("storefrom"), from});
+    record.append({QStringLiteral("storeto"), to});
+    record.append({QStringLiteral("storedate"), exchangeDateText(date)});
+    return record;
+}
+
+}  // namespace tirvex

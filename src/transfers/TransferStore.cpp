@@ -1,0 +1,332 @@
+#include "transfers/TransferStore.h"
+
+#include <QLoggingCategory>
+#include <stdexcept>
+
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "core/Rights.h"
+#include "documents/StockMover.h"
+
+Q_LOGGING_CATEGORY(lcTransferStore, "tirvex.transfers.store")
+
+namespace tirvex {
+
+namespace {
+
+QVariant isoDate(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
+QVariant dateNo(const QDate& d) { return d.isValid() ? QVariant(d.year() * 10000 + d.month() * 100 + d.day()) : QVariant(); }
+QString text(const Query& q, int column) { return q.isNull(column) ? QString() : q.toText(column); }
+QDate dateOf(const Query& q, int column) { return QDate::fromString(text(q, column).left(10), Qt::ISODate); }
+
+// A refusal of ours: nothing is written, the message is shown.
+class TransferRefusal : public std::runtime_error {
+public:
+    explicit TransferRefusal(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+bool storeExists(Database& db, qint64 id) {
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Branches WHERE id = ?"), {id}).isNull();
+}
+
+std::optional<TransferRoute> storedRoute(Database& db, qint64 id) {
+    Query q = db.query(QStringLiteral("SELECT OPT, BranchID, ToBranchID FROM OutComp_in WHERE id = ?"));
+    q.bind(1, id);
+    if (!q.next()) return std::nullopt;
+    return TransferRoute::of(int(q.toInt(0)), q.toInt(1), q.toInt(2));
+}
+
+}  // namespace
+
+QString TransferStore::numberFor(qint64 registerCount) {
+    return (QStringLiteral("0000000") + QString::number(registerCount + 1)).right(7);
+}
+
+QString TransferStore::nextNumber() {
+    // The register only grows, so its last row number is its count.
+    return numberFor(db_.scalar(QStringLiteral("SELECT max(rowid) FROM OutInvNo")).toLongLong());
+}
+
+std::vector<ListEntry> TransferStore::stores() {
+    std::vector<ListEntry> list;
+    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Branches ORDER BY Code, id"));
+    while (q.next()) list.push_back({text(q, 1), q.toInt(0)});
+    return list;
+}
+
+std::vector<ListEntry> TransferStore::customers() {
+    std::vector<ListEntry> list;
+    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Customers ORDER BY id"));
+    while (q.next()) list.push_back({text(q, 1), q.toInt(0)});
+    return list;
+}
+
+std::optional<qint64> TransferStore::storeOfCode(const QString& code) {
+    const QVariant id = db_.scalar(QStringLiteral("SELECT id FROM Branches WHERE Code = ? ORDER BY id LIMIT 1"), {code});
+    if (id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+QString TransferStore::codeOfStore(qint64 storeId) {
+    return db_.scalar(QStringLiteral("SELECT Code FROM Branches WHERE id = ?"), {storeId}).toString();
+}
+
+std::vector<ListEntry> TransferStore::productsAt(qint64 source, qint64 groupId) {
+    std::vector<ListEntry> list;
+    QString sql;
+    if (source == kSalesHall)
+        sql = groupId ? QStringLiteral("SELECT id, Product FROM Products WHERE Group_id = ?2 ORDER BY Product")
+                      : QStringLiteral("SELECT id, Product FROM Products ORDER BY Product");
+    else
+        sql = groupId ? QStringLiteral("SELECT p.id, p.Product FROM SProducts AS s JOIN Products AS p ON p.id = s.Product "
+                                       "WHERE s.BranchID = ?1 AND p.Group_id = ?2 ORDER BY s.id")
+                      : QStringLiteral("SELECT p.id, p.Product FROM SProducts AS s JOIN Products AS p ON p.id = s.Product "
+                                       "WHERE s.BranchID = ?1 ORDER BY s.id");
+    Query q = db_.query(sql);
+    if (source != kSalesHall) q.bind(1, source);
+    if (groupId) q.bind(2, groupId);
+    while (q.next()) list.push_back({text(q, 1), q.toInt(0)});
+    return list;
+}
+
+std::optional<TransferPick> TransferStore::pick(qint64 source, qint64 productId) {
+    Query q = db_.query(source == kSalesHall
+                            ? QStringLiteral("SELECT Available, Selling_Value FROM Products WHERE id = ?1")
+                            : QStringLiteral("SELECT s.Available, p.Selling_Value FROM SProducts AS s JOIN Products AS p "
+                                             "ON p.id = s.Product WHERE s.Product = ?1 AND s.BranchID = ?2"));
+    q.bind(1, productId);
+    if (source != kSalesHall) q.bind(2, source);
+    if (!q.next()) return std::nullopt;
+    return TransferPick{q.value(0), q.toDouble(1)};
+}
+
+QString TransferStore::deleteQuestion(const QString& number) {
+    return QStringLiteral("هل تريد حذف تحويل مخزني رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ؟");
+}
+
+QString TransferStore::deletedMessage(const QString& number) {
+    return QStringLiteral("تم حذف تحويل مخزني رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ");
+}
+
+QString TransferStore::unknownProductText(int line) {
+    return QStringLiteral("صنف السطر %1 غير مسجل بالأصناف، احذف السطر ثم احفظ التحويل").arg(line);
+}
+
+TransferOpenResult TransferStore::open(qint64 id) {
+    TransferOpenResult r;
+    {
+        Query q = db_.query(QStringLiteral(
+            "SELECT c.InvNo, c.OPT, c.BranchID, c.ToBranchID, b1.id, b2.id, s.id, s.First_Name, s.Last_Name, s.UserName, "
+            "c.Date_of_Purchase, c.PayKind, c.Payed, c.CheckNo, c.Bank, c.CheckDue, c.Date_of_Payed, c.TotalSum "
+            "FROM OutComp_in AS c LEFT JOIN Branches AS b1 ON b1.id = c.BranchID "
+            "LEFT JOIN Branches AS b2 ON b2.id = c.ToBranchID LEFT JOIN Staff AS s ON s.id = c.Employee_ID WHERE c.id = ?"));
+        q.bind(1, id);
+        if (q.next()) {
+            r.headerFound = true;
+            r.number = text(q, 0);
+            r.opt = int(q.toInt(1));
+            r.branchId = q.toInt(2);
+            r.toBranchId = q.toInt(3);
+            r.branchFound = !q.isNull(4);
+            r.toBranchFound = !q.isNull(5);
+            // User names are stored as typed: decoding them is the identity.
+            if (!q.isNull(6))
+                r.userLine = QStringLiteral("تم اضافة التحويل الخارج بواسطة المستخدم : ") + text(q, 7) + u' ' + text(q, 8) +
+                             QStringLiteral(" - ") + text(q, 9);
+            r.date = dateOf(q, 10);
+            r.payKind = int(std::clamp<qint64>(q.toInt(11), 0, 1));
+            r.payed = q.toInt(12) == 1;
+            r.chequeNo = text(q, 13);
+            r.bank = text(q, 14);
+            r.chequeDue = dateOf(q, 15);
+            r.payedDate = dateOf(q, 16);
+            r.total = q.toDouble(17);
+        }
+    }
+    Query q = db_.query(QStringLiteral(
+        "SELECT l.Component_id, p.id, p.Product, l.Amount, l.Price, l.Cost, l.TotalSum FROM OutComp_in_data AS l "
+        "LEFT JOIN Products AS p ON p.id = l.Component_id WHERE l.Comp_in_id = ? ORDER BY l.rowid"));
+    q.bind(1, id);
+    while (q.next()) {
+        TransferOpenLine l;
+        l.productId = q.toInt(0);
+        l.productFound = !q.isNull(1);
+        l.product = text(q, 2);
+        l.amount = q.value(3);
+        l.price = q.value(4);
+        l.cost = q.value(5);
+        l.total = q.value(6);
+        r.lines.push_back(std::move(l));
+    }
+    r.ok = true;
+    return r;
+}
+
+void TransferStore::undoStored(qint64 id, const TransferRoute& stored) {
+    // Units still marked by the transfer and in stock stand at its destination: back to the source.
+    db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ?, Out_id = NULL WHERE Out_id = ? AND COALESCE(PicStatus, 0) = 0"),
+             {stored.source, id});
+    TransferMoves moves(db_);
+    Query lines = db_.query(QStringLiteral("SELECT Component_id, Amount FROM OutComp_in_data WHERE Comp_in_id = ? ORDER BY rowid"));
+    lines.bind(1, id);
+    std::vector<std::pair<qint64, double>> stored_lines;
+    while (lines.next()) stored_lines.emplace_back(lines.toInt(0), lines.toDouble(1));
+    for (const auto& [product, amount] : stored_lines) moves.giveBack(stored, product, amount);
+    db_.exec(QStringLiteral("DELETE FROM OutComp_in_data WHERE Comp_in_id = ?"), {id});
+}
+
+void TransferStore::markSerials(qint64 id, const TransferRoute& route, const TransferLine& line, bool isNew) {
+    Query find = db_.query(QStringLiteral(
+        "SELECT id FROM Serial_Table WHERE PicStatus = 0 AND product_id = ? AND serial = ? "
+        "ORDER BY (BranchID = ?) DESC, id LIMIT 1"));
+    Query mark = db_.query(QStringLiteral("UPDATE Serial_Table SET Out_id = ?, BranchID = ? WHERE id = ?"));
+    Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (Out_id, product_id, serial, BranchID) VALUES (?, ?, ?, ?)"));
+    for (const QString& serial : line.serials) {
+        find.bindAll({line.productId, serial, route.source});
+        if (find.next()) {
+            const qint64 row = find.toInt(0);
+            mark.bindAll({id, route.destination, row}).exec();
+        } else {
+            if (isNew) add.bindAll({id, line.productId, serial, route.destination}).exec();
+        }
+    }
+}
+
+TransferSaveResult TransferStore::save(const TransferDocument& t) {
+    Platform& platform = Platform::instance();
+    TransferSaveResult result;
+    const TransferHeader& h = t.header;
+    if (t.lines.empty()) {
+        result.outcome = TransferSaveOutcome::NothingToSave;
+        result.id = t.editId;
+        return result;
+    }
+    try {
+        const TransferRoute route = TransferRoute::of(h.opt, h.branchId, h.toBranchId);
+        if (!TransferRoute::isDirection(h.opt)) throw TransferRefusal(kChooseSourceStoreText);
+        if (h.opt != 2 && (route.source == kSalesHall || !storeExists(db_, route.source)))
+            throw TransferRefusal(kChooseSourceStoreText);
+        if (h.opt != 1 && (route.destination == kSalesHall || !storeExists(db_, route.destination)))
+            throw TransferRefusal(kChooseDestinationStoreText);
+        if (!HasRight(t.staffId, t.isNew() ? QStringLiteral("Check5_1") : QStringLiteral("Check5_2")))
+            throw TransferRefusal(kRefusedText);
+        if (!h.total.isValid()) throw TransferRefusal(AmountOutOfRangeMessage());
+        {
+            Query known = db_.query(QStringLiteral("SELECT 1 FROM Products WHERE id = ?"));
+            int n = 0;
+            for (const TransferLine& l : t.lines) {
+                ++n;
+                if (!l.price.isValid() || !l.cost.isValid() || !l.total.isValid() || !InCurrencyRange(l.quantity))
+                    throw TransferRefusal(AmountOutOfRangeMessage());
+                known.bindAll({l.productId});
+                const bool found = l.productId > 0 && known.next();
+                if (!found) throw TransferRefusal(unknownProductText(n));
+            }
+        }
+
+        const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
+        const std::vector<QVariant> columns = {
+            h.opt, h.opt == 2 ? qint64(0) : h.branchId, h.opt == 1 ? qint64(0) : h.toBranchId, isoDate(h.date),
+            dateNo(h.date), time, h.payed ? 1 : 0, isoDate(h.payedDate), h.payKind, h.chequeNo, h.bank,
+            isoDate(h.chequeDue), dateNo(h.chequeDue), h.total.toDouble(), t.staffId};
+
+        Transaction tx(db_);
+        qint64 id = t.editId;
+        if (t.isNew()) {
+            result.number = nextNumber();
+            Query head = db_.query(QStringLiteral(
+                "INSERT INTO OutComp_in (InvNo, Company_id, OPT, BranchID, ToBranchID, Date_of_Purchase, DateNo_of_Purchase, "
+                "PTime, Payed, Date_of_Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Employee_ID) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            head.bind(1, result.number);
+            head.bind(2, h.customerId);
+            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 3, columns[i]);
+            head.exec();
+            id = db_.lastInsertId();
+            db_.exec(QStringLiteral("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (?, ?, ?)"),
+                     {id, result.number, route.source});
+        } else {
+            const std::optional<TransferRoute> stored = storedRoute(db_, id);
+            // Rewriting a transfer another window deleted would give its stock back twice.
+            if (!stored) throw TransferRefusal(kTransferGoneText);
+            undoStored(id, *stored);
+            Query head = db_.query(QStringLiteral(
+                "UPDATE OutComp_in SET OPT = ?, BranchID = ?, ToBranchID = ?, Date_of_Purchase = ?, DateNo_of_Purchase = ?, "
+                "PTime = ?, Payed = ?, Date_of_Payed = ?, PayKind = ?, CheckNo = ?, Bank = ?, CheckDue = ?, "
+                "CheckDueNo = ?, TotalSum = ?, Employee_ID = ? WHERE id = ?"));
+            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 1, columns[i]);
+            head.bind(int(columns.size()) + 1, id);
+            head.exec();
+            result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM OutComp_in WHERE id = ?"), {id}).toString();
+        }
+        Query addLine = db_.query(QStringLiteral(
+            "INSERT INTO OutComp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) VALUES (?, ?, ?, ?, ?, ?)"));
+        TransferMoves moves(db_);
+        for (const TransferLine& l : t.lines) {
+            addLine.bindAll({id, l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()}).exec();
+            moves.apply(route, l.productId, l.quantity);
+            markSerials(id, route, l, t.isNew());
+        }
+        tx.commit();
+        result.outcome = t.isNew() ? TransferSaveOutcome::Saved : TransferSaveOutcome::Edited;
+        result.id = id;
+    } catch (const TransferRefusal& e) {
+        result = TransferSaveResult{};
+        result.outcome = TransferSaveOutcome::Refused;
+        result.error = e.message();
+    } catch (const DbError& e) {
+        qCWarning(lcTransferStore) << "transfer save failed:" << e.message() << e.sql();
+        result = TransferSaveResult{};
+        result.error = e.message();
+    } catch (const std::exception& e) {
+        result = TransferSaveResult{};
+        result.error = QString::fromUtf8(e.what());
+    }
+    if (!result.stored()) {
+        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
+        return result;
+    }
+    platform.message(result.outcome == TransferSaveOutcome::Saved ? kTransferSavedText : kTransferEditedText, kDefaultTitle,
+                     MsgIcon::Information);
+    return result;
+}
+
+TransferDeleteOutcome TransferStore::remove(qint64 id, const QString& number, qint64 staffId) {
+    Platform& platform = Platform::instance();
+    QString error;
+    try {
+        if (!HasRight(staffId, QStringLiteral("Check5_3"))) {
+            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
+            return TransferDeleteOutcome::Refused;
+        }
+        if (!platform.ask(deleteQuestion(number))) return TransferDeleteOutcome::Cancelled;
+        Transaction tx(db_);
+        const std::optional<TransferRoute> stored = storedRoute(db_, id);
+        if (!stored) throw TransferRefusal(kTransferGoneText);
+        undoStored(id, *stored);
+        db_.exec(QStringLiteral("DELETE FROM OutComp_in WHERE id = ?"), {id});
+        tx.commit();
+    } catch (const TransferRefusal& e) {
+        platform.message(e.message(), kDefaultTitle, MsgIcon::Critical);
+        return TransferDeleteOutcome::Refused;
+    } catch (const DbError& e) {
+        qCWarning(lcTransferStore) << "deleting transfer failed:" << e.message() << e.sql();
+        error = e.message();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!error.isEmpty()) {
+        platform.message(error, kDefaultTitle, MsgIcon::Critical);
+        return TransferDeleteOutcome::Failed;
+    }
+    platform.message(deletedMessage(number), kDefaultTitle, MsgIcon::Information);
+    return TransferDeleteOutcome::Deleted;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,122 @@
+// A transfer carried to another installation as a transfer file: written from the stored transfer,
+// read there into a new, unsaved transfer with products matched by name and each line's own serials.
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "TransferFixture.h"
+#include "documents/TransferFile.h"
+#include "documents/WorkingSerials.h"
+#include "transfers/TransferForms.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+class TestTransferCarry : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    TransferDriver ui;
+    QTemporaryDir out;
+
+    qint64 openShop(std::unique_ptr<TestFolder>& folder, bool admin = true) {
+        ui.close();
+        folder.reset();
+        folder = std::make_unique<TestFolder>();
+        session().resetValues();
+        const qint64 staff = addStaff(QStringLiteral("keeper"), QString(), admin);
+        setRights(staff, grantAllBut({}));
+        session().CurrentStaffId = staff;
+        registerTransferForms();
+        ui.open();
+        return staff;
+    }
+
+private slots:
+    void init() {
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->defaultAnswer = MsgAnswer::Yes;
+    }
+    void cleanup() {
+        ui.close();
+        registerNamedCommand(QStringLiteral("OutStoreFrm"), {});
+        platform.reset();
+    }
+
+    void exportedAndImported() {
+        const QString file = out.filePath(QStringLiteral("Transfer.htm"));
+        std::unique_ptr<TestFolder> shop;
+        {
+            openShop(shop);
+            const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));
+            addProduct(QStringLiteral("Mouse"), 10, 40);
+            addProduct(QStringLiteral("Cable"), 10, 5);
+            ui.press("NewBut");
+            ui.route(2, 0, store);
+            ui.addLine(QStringLiteral("Mouse"), QStringLiteral("2"));
+            ui.addLine(QStringLiteral("Cable"), QStringLiteral("1"));
+            ui.addLine(QStringLiteral("Mouse"), QStringLiteral("1"));
+            WorkingSerials& units = ui.form->workingSerials();
+            const QStringList serials = {"M-1", "M-2", "C-1", "M-3"};
+            const QList<WorkingSerialRow> rows = units.rowsInOrder();
+            for (int i = 0; i < rows.size(); ++i) units.setSerial(rows[i].id, serials[i]);
+            ui.press("SaveBut");
+            db().exec(QStringLiteral("UPDATE OutComp_in SET TotalSum = 999"));
+            tp->chosenPaths.push_back(file);
+            ui.form->ExprtDataBut_Click();
+            QCOMPARE(tp->last().text, kTransferExportDoneText);
+            QVERIFY(QFileInfo(file).isFile());
+        }
+        // The receiving shop: other ids for the same names, and transfers of its own.
+        openShop(shop);
+        addProduct(QStringLiteral("Filler"), 0);
+        const qint64 cable = addProduct(QStringLiteral("Cable"), 0);
+        const qint64 mouse = addProduct(QStringLiteral("Mouse"), 0);
+        for (int i = 1; i <= 4; ++i)
+            db().exec(QStringLiteral("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (?, ?, 0)"), {i, i});
+        tp->clear();
+        tp->chosenPaths.push_back(file);
+        ui.form->ImprtDataBut_Click();
+        QCOMPARE(tp->messages.size(), 0);
+        QCOMPARE(tp->dialogs.last().filter, QStringLiteral("htm files (Transfer.htm)"));
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.cell(1, TransferCol::Id).toLongLong(), mouse);
+        QCOMPARE(ui.cell(2, TransferCol::Id).toLongLong(), cable);
+        QCOMPARE(ui.cell(1, TransferCol::UnitCost), QStringLiteral("40.00"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("999.00"));
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000005"));
+        QVERIFY(ui.w<QRadioButton>("Option1")->isChecked());
+        const WorkingSerials& units = ui.form->workingSerials();
+        QCOMPARE(units.serialsOfLine(1), (QStringList{"M-1", "M-2"}));
+        QCOMPARE(units.serialsOfLine(2), QStringList{"C-1"});
+        QCOMPARE(units.serialsOfLine(3), QStringList{"M-3"});
+        QCOMPARE(units.cmpIndexCounter(), 3);
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        QVERIFY(!ui.w<OwnerButton>("DeleteBut")->isEnabled());
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
+
+        // A product this shop does not know: refused, the form keeps what it showed.
+        openShop(shop);
+        addProduct(QStringLiteral("Mouse"), 3);
+        ui.direction(2);
+        ui.addLine(QStringLiteral("Mouse"), QStringLiteral("1"));
+        tp->clear();
+        tp->chosenPaths.push_back(file);
+        ui.form->ImprtDataBut_Click();
+        QCOMPARE(tp->last().text, kTransferUnknownProductText);
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.form->workingSerials().count(), 1);
+
+        // Not an administrator: refused before the dialog.
+        openShop(shop, false);
+        tp->clear();
+        ui.form->ImprtDataBut_Click();
+        QCOMPARE(tp->last().text, QStringLiteral("عفواً ليس لديك صلاحية"));
+        QVERIFY(tp->dialogs.isEmpty());
+        ui.close();
+        shop.reset();
+    }
+};
+
+QTEST_MAIN(TestTransferCarry)
+#include "test_transfer_carry.moc"

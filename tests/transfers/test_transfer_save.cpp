@@ -1,0 +1,260 @@
+// Saving, changing and deleting transfers through the form: every unit moves exactly once, the
+// give-back follows the stored transfer, serial marks follow the units, rights and numbers hold, and
+// a failure halfway leaves everything as it was.
+#include <QTemporaryDir>
+
+#include "Tools.h"
+#include "TransferFixture.h"
+#include "documents/WorkingSerials.h"
+#include "transfers/TransferForms.h"
+#include "transfers/TransferPrint.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+class TestTransferSave : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    TransferDriver ui;
+    qint64 staff = 0, storeA = 0, storeB = 0, product = 0;
+
+    QString lastMessage() const { return tp->last().text; }
+    QPair<double, double> hallAndA() { return {stockAt(product, 0).toDouble(), stockAt(product, storeA).toDouble()}; }
+    void reopen(qint64 id) {
+        OpenTransferForEditing(id);
+        ui.form = forms().loaded<OutStoreFrm>();
+        QVERIFY(ui.form);
+    }
+    qint64 lastTransfer() { return countOf(QStringLiteral("SELECT max(id) FROM OutComp_in")); }
+    // A new transfer of one line, saved.
+    qint64 saveNew(int opt, qint64 from, qint64 to, const QString& quantity, const QStringList& serials = {}) {
+        ui.press("NewBut");
+        ui.route(opt, from, to);
+        ui.addLine(QStringLiteral("P"), quantity);
+        WorkingSerials& units = ui.form->workingSerials();
+        const QList<WorkingSerialRow> rows = units.rowsInOrder();
+        for (int i = 0; i < serials.size() && i < rows.size(); ++i) units.setSerial(rows[i].id, serials[i]);
+        ui.press("SaveBut");
+        return lastTransfer();
+    }
+    void changeLine(int row, const QString& quantity) {
+        ui.clickRow(row);
+        ui.type("Amounttxt", quantity);
+        ui.press("AddBut");
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->defaultAnswer = MsgAnswer::Yes;
+        session().resetValues();
+        staff = addStaff(QStringLiteral("keeper"), QString(), true);
+        setRights(staff, grantAllBut({}));
+        session().CurrentStaffId = staff;
+        storeA = addStore(QStringLiteral("A"), QStringLiteral("Store A"));
+        storeB = addStore(QStringLiteral("B"), QStringLiteral("Store B"));
+        product = addProduct(QStringLiteral("P"), 10, 1500);
+        registerTransferForms();
+        ui.open();
+    }
+    void cleanup() {
+        ui.close();
+        registerNamedCommand(QStringLiteral("OutStoreFrm"), {});
+        platform.reset();
+        folder.reset();
+    }
+
+    void eachUnitMovesOnce() {
+        const qint64 t1 = saveNew(2, 0, storeA, QStringLiteral("4"));
+        QCOMPARE(lastMessage(), QStringLiteral("تم حفظ البيانات"));
+        QCOMPARE(hallAndA(), qMakePair(6.0, 4.0));
+        const qint64 t2 = saveNew(1, storeA, 0, QStringLiteral("1"));
+        QCOMPARE(hallAndA(), qMakePair(7.0, 3.0));
+        // Saved means saved: the form now edits T2.
+        QVERIFY(ui.form->editingSaved());
+        QVERIFY(ui.w<OwnerButton>("DeleteBut")->isEnabled());
+        changeLine(1, QStringLiteral("2"));
+        ui.form->SaveBut_Click();
+        QCOMPARE(lastMessage(), QStringLiteral("تم تعديل البيانات"));
+        QCOMPARE(hallAndA(), qMakePair(8.0, 2.0));
+        ui.form->SaveBut_Click();
+        QCOMPARE(hallAndA(), qMakePair(8.0, 2.0));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 2);
+        reopen(t1);
+        ui.press("DeleteBut");
+        QCOMPARE(tp->messages[tp->messages.size() - 2].text, QStringLiteral("هل تريد حذف تحويل مخزني رقم  ' 0000001 ' ؟"));
+        QCOMPARE(lastMessage(), QStringLiteral("تم حذف تحويل مخزني رقم  ' 0000001 ' "));
+        QCOMPARE(hallAndA(), qMakePair(12.0, -2.0));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in_data WHERE Comp_in_id = ?"), {t1}), 0);
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000003"));
+        QVERIFY(!ui.form->editingSaved());
+        // Deleted elsewhere: the form that still shows it refuses to rewrite it.
+        reopen(t2);
+        db().exec(QStringLiteral("DELETE FROM OutComp_in WHERE id = ?"), {t2});
+        ui.form->SaveBut_Click();
+        QCOMPARE(lastMessage(), kTransferGoneText);
+        QCOMPARE(hallAndA(), qMakePair(12.0, -2.0));
+    }
+
+    void editChangesTheDirection() {
+        setStock(product, storeA, 4);
+        const qint64 id = saveNew(2, 0, storeA, QStringLiteral("3"));
+        QCOMPARE(hallAndA(), qMakePair(7.0, 7.0));
+        ui.form->LoadedOpt = 3;  // what the form loaded plays no part in the give-back
+        ui.route(1, storeA, 0);
+        ui.addLine(QStringLiteral("P"), QStringLiteral("3"));
+        ui.clickRow(1);
+        ui.press("ClearBut");
+        ui.form->SaveBut_Click();
+        QCOMPARE(hallAndA(), qMakePair(13.0, 1.0));
+        QCOMPARE(countOf(QStringLiteral("SELECT OPT FROM OutComp_in WHERE id = ?"), {id}), 1);
+        QCOMPARE(countOf(QStringLiteral("SELECT ToBranchID FROM OutComp_in WHERE id = ?"), {id}), 0);
+    }
+
+    void failureHalfwayWritesNothing() {
+        QList<qint64> products;
+        for (int i = 0; i < 5; ++i) products << addProduct(QStringLiteral("Q%1").arg(i), 5);
+        addSerial(products[0], QStringLiteral("S-0"), 0);
+        ui.route(2, 0, storeA);
+        for (int i = 0; i < 5; ++i) ui.addLine(QStringLiteral("Q%1").arg(i), QStringLiteral("1"));
+        WorkingSerials& units = ui.form->workingSerials();
+        units.setSerial(units.rowsInOrder().first().id, QStringLiteral("S-0"));
+        db().exec(QStringLiteral("CREATE TEMP TRIGGER third BEFORE INSERT ON OutComp_in_data WHEN "
+                                 "(SELECT count(*) FROM OutComp_in_data WHERE Comp_in_id = NEW.Comp_in_id) = 2 "
+                                 "BEGIN SELECT RAISE(ABORT, 'line three'); END"));
+        ui.press("SaveBut");
+        QVERIFY(lastMessage().contains(QStringLiteral("line three")));
+        for (qint64 p : products) QCOMPARE(stockAt(p, 0).toDouble(), 5.0);
+        for (const char* table : {"OutComp_in", "OutComp_in_data", "OutInvNo", "SProducts"})
+            QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT BranchID FROM Serial_Table WHERE serial = 'S-0' AND Out_id IS NULL")), 0);
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        QVERIFY(!ui.form->editingSaved());
+    }
+
+    void serialsFollowTheUnits() {
+        setStock(product, storeA, 5);
+        addSerial(product, QStringLiteral("S1"), storeA);
+        addSerial(product, QStringLiteral("S1"), 0, 1);  // a sold row of the same serial
+        const qint64 t = saveNew(3, storeA, storeB, QStringLiteral("2"), {QStringLiteral("S1"), QStringLiteral("S9")});
+        const auto where = [](const QString& serial, int status) {
+            return db().scalar(QStringLiteral("SELECT BranchID || '/' || COALESCE(Out_id, '') FROM Serial_Table "
+                                              "WHERE serial = ? AND PicStatus = ?"),
+                               {serial, status})
+                .toString();
+        };
+        QCOMPARE(where(QStringLiteral("S1"), 0), QStringLiteral("%1/%2").arg(storeB).arg(t));
+        QCOMPARE(where(QStringLiteral("S9"), 0), QStringLiteral("%1/%2").arg(storeB).arg(t));
+        QCOMPARE(where(QStringLiteral("S1"), 1), QStringLiteral("0/"));
+        // Saved again: the units go back first and are marked again; no unit is added.
+        ui.form->SaveBut_Click();
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM Serial_Table")), 3);
+        QCOMPARE(where(QStringLiteral("S1"), 0), QStringLiteral("%1/%2").arg(storeB).arg(t));
+        reopen(t);
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{"S1", "S9"}));
+        ui.press("DeleteBut");
+        QCOMPARE(where(QStringLiteral("S1"), 0), QStringLiteral("%1/").arg(storeA));
+        QCOMPARE(where(QStringLiteral("S1"), 1), QStringLiteral("0/"));
+        QCOMPARE(stockAt(product, storeA).toDouble(), 5.0);
+        QCOMPARE(stockAt(product, storeB).toDouble(), 0.0);
+    }
+
+    void rightsAndNumbers() {
+        // The store checks come before the right.
+        setRights(staff, grantOnly({}));
+        ui.direction(1);
+        tp->clear();
+        ui.form->SaveBut_Click();
+        QCOMPARE(lastMessage(), kChooseSourceStoreText);
+        ui.direction(2);
+        ui.addLine(QStringLiteral("P"), QStringLiteral("1"));
+        ui.press("SaveBut");
+        QCOMPARE(lastMessage(), kChooseDestinationStoreText);
+        ui.pickStore("FBtxt", storeA);
+        ui.press("SaveBut");
+        QCOMPARE(lastMessage(), QStringLiteral("عفواً ليس لديك صلاحية"));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
+
+        setRights(staff, grantOnly({QStringLiteral("Check5_1"), QStringLiteral("Check5_3")}));
+        ui.press("SaveBut");
+        const qint64 first = lastTransfer();
+        QVERIFY(first > 0);
+        changeLine(1, QStringLiteral("2"));
+        ui.form->SaveBut_Click();
+        QCOMPARE(lastMessage(), QStringLiteral("عفواً ليس لديك صلاحية"));
+        QCOMPARE(stockAt(product, storeA).toDouble(), 1.0);
+
+        for (int i = 0; i < 4; ++i) saveNew(2, 0, storeA, QStringLiteral("1"));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutInvNo")), 5);
+        reopen(countOf(QStringLiteral("SELECT id FROM OutComp_in WHERE InvNo = '0000003'")));
+        ui.press("DeleteBut");
+        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000006"));
+
+        // An edit by another user keeps the number and names the editor.
+        const qint64 editor = addStaff(QStringLiteral("second"));
+        setRights(editor, grantAllBut({}));
+        session().CurrentStaffId = editor;
+        reopen(first);
+        changeLine(1, QStringLiteral("2"));
+        ui.form->SaveBut_Click();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT InvNo FROM OutComp_in WHERE id = ?"), {first}).toString(),
+                 QStringLiteral("0000001"));
+        QCOMPARE(countOf(QStringLiteral("SELECT Employee_ID FROM OutComp_in WHERE id = ?"), {first}), editor);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutInvNo")), 5);
+    }
+
+    // The printout of the stored transfer, read back with pdftotext.
+    void printShowsTheStoredTransfer() {
+        QTemporaryDir out;
+        tp->previewPdf = out.filePath(QStringLiteral("transfer.pdf"));
+        db().exec(QStringLiteral("UPDATE Setup SET Company = 'Shop' WHERE id = 1"));
+        ui.route(2, 0, storeA);
+        for (const char* name : {"Q1", "Q2", "Q3"}) addProduct(QLatin1String(name), 9, 1234.5);
+        for (const char* name : {"Q1", "Q2", "Q3"}) ui.addLine(QLatin1String(name), QStringLiteral("2"));
+        ui.press("SaveBut");
+        // The places come from the stored direction, whatever option is chosen now.
+        ui.direction(3);
+        ui.press("PrintBut");
+        QVERIFY2(tp->previews == 1, qPrintable(tp->texts().join(u'|')));
+        const QString text = pdfText(tp->previewPdf);
+        QVERIFY2(text.contains(QStringLiteral("تحويل مخزني رقم")) && text.contains(QStringLiteral("0000001")), qPrintable(text));
+        const QStringList lines = text.split(u'\n');
+        const auto lineWith = [&](const QString& part) {
+            for (const QString& l : lines)
+                if (l.contains(part)) return l;
+            return QString();
+        };
+        QVERIFY2(lineWith(QStringLiteral("من :")).contains(QStringLiteral("صالة المبيعات")), qPrintable(text));
+        QVERIFY2(lineWith(QStringLiteral("إلى :")).contains(QStringLiteral("Store A")), qPrintable(text));
+        for (const char* name : {"Q1", "Q2", "Q3"}) QVERIFY2(text.contains(QLatin1String(name)), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("1,234.50")));
+        QVERIFY(!text.contains(QStringLiteral("الاجمالي")));
+        QVERIFY(text.contains(QStringLiteral("keeper")));
+        // Nothing stored, nothing printed.
+        QCOMPARE(PrintTransfer(0), reports::PrintOutcome::NoRows);
+        QCOMPARE(tp->previews, 1);
+    }
+
+    void refusedBeforeAnyWrite() {
+        ui.route(2, 0, storeA);
+        ui.addLine(QStringLiteral("P"), QStringLiteral("1"));
+        // The store went after it was listed.
+        db().exec(QStringLiteral("DELETE FROM Branches WHERE id = ?"), {storeA});
+        ui.press("SaveBut");
+        QCOMPARE(lastMessage(), kChooseDestinationStoreText);
+        // The product went after the line was added.
+        db().exec(QStringLiteral("INSERT INTO Branches (id, Code, Name) VALUES (?, 'A', 'Store A')"), {storeA});
+        db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {product});
+        ui.press("SaveBut");
+        QCOMPARE(lastMessage(), TransferStore::unknownProductText(1));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM SProducts")), 0);
+    }
+};
+
+QTEST_MAIN(TestTransferSave)
+#include "test_transfer_save.moc"
