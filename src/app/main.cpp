@@ -94,7 +94,6 @@ void wireModules() {
     tirvex::registerStatementForms();
     tirvex::registerTransferForms();
     tirvex::registerStockForms();
-    tirvex::registerListForms();
     tirvex::registerTransferListForms();
     tirvex::registerSerialWindows();
     tirvex::registerAnalysisForms();
