@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineSeries>
+#include <QApplication>
 #include <QLocale>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -19,6 +20,8 @@
 #include "analysis/ProMoveFrm.h"
 #include "analysis/SalesCirclefrm.h"
 #include "controls/BarChart.h"
+#include "mainwindow/MenuEntries.h"
+#include "mainwindow/Shortcuts.h"
 #include "analysis/ReportGrid.h"
 #include "lists/SalesListFixture.h"
 
@@ -517,6 +520,54 @@ private slots:
         QCOMPARE(int(tp->messages.size()), refusals);
         QCOMPARE(chart->series().size(), years.size());
         QCOMPARE(chart->title(), title);
+    }
+
+    // The main window's entries and the shortcut open the windows, modal where the menu says.
+    void openers_data() {
+        QTest::addColumn<QString>("entry");  // a menu entry, or "key:" and a shortcut key
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("purchases") << "MB3" << "LastBuyFrm" << false;
+        QTest::newRow("movement") << "MS21" << "ProMoveFrm" << true;
+        QTest::newRow("movement shortcut") << "key:ProMove" << "ProMoveFrm" << false;
+        QTest::newRow("three years") << "M110" << "Last3Yearsfrm" << true;
+        QTest::newRow("monthly item sales") << "M10" << "SalesCirclefrm" << false;
+    }
+    void openers() {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(bool, modal);
+        std::function<void()> open;
+        if (entry.startsWith("key:")) {
+            const ShortcutCommand* command = findShortcut(entry.mid(4));
+            QVERIFY(command);
+            open = command->opener;
+        } else {
+            const MenuEntry* menu = findMenuEntry(entry);
+            QVERIFY(menu);
+            open = menu->opener;
+        }
+        QVERIFY(open);
+        auto shown = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == window && w->isVisible()) return w;
+            return static_cast<QWidget*>(nullptr);
+        };
+        bool wasModal = false;
+        if (modal)
+            QTimer::singleShot(0, [&] {
+                QWidget* w = shown();
+                QVERIFY(w);
+                wasModal = w->isModal();
+                forms().unload(w);
+            });
+        open();
+        if (modal) {
+            QVERIFY(wasModal);
+        } else {
+            QVERIFY(shown());
+            QVERIFY(!shown()->isModal());
+        }
     }
 
     // The list is one joined read by product and header day, on the two indexes.
