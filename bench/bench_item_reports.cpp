@@ -186,18 +186,16 @@ void BM_BareItemMonthly(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        for (int year = 2023; year <= 2025; ++year) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(bare.db, ItemMonthlySql().toUtf8().constData(), -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(stmt, 2, year * 10000 + 101);
-            sqlite3_bind_int64(stmt, 3, year * 10000 + 1231);
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
-                ++rows;
-            }
-            sqlite3_finalize(stmt);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(bare.db, ItemMonthlySql().toUtf8().constData(), -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 2, 20230101);
+        sqlite3_bind_int64(stmt, 3, 20251231);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
+            ++rows;
         }
+        sqlite3_finalize(stmt);
     }
     state.counters["rows"] = double(rows);
 }

@@ -5,6 +5,7 @@
 #include "controls/BarChart.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "core/Currency.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Session.h"
@@ -67,15 +68,18 @@ void shapeChartWindow(QWidget* window, const char* name, const QString& caption,
 double YearNetSales(Database& db, int year) {
     const int from = year * 10000 + 101;
     const int to = year * 10000 + 1231;
-    const double sales = db.scalar(QStringLiteral("SELECT TOTAL(Pure_Amount) AS TotalYearSales FROM Sell_Computer "
-                                                  "WHERE DateofSaleNo BETWEEN ? AND ?"),
-                                   {from, to})
-                             .toDouble();
-    const double returns = db.scalar(QStringLiteral("SELECT TOTAL(TotalSum) AS TotalInv FROM ReSComp_in "
-                                                    "WHERE DateNo_of_Purchase BETWEEN ? AND ?"),
-                                     {from, to})
-                               .toDouble();
-    return sales - returns;
+    // Each amount to the currency's four decimals before the sum, so the sums are exact.
+    const Currency sales = Currency::fromUnits(
+        db.scalar(QStringLiteral("SELECT TOTAL(CAST(ROUND(Pure_Amount * 10000) AS INTEGER)) AS TotalYearSales "
+                                 "FROM Sell_Computer WHERE DateofSaleNo BETWEEN ? AND ?"),
+                  {from, to})
+            .toLongLong());
+    const Currency returns = Currency::fromUnits(
+        db.scalar(QStringLiteral("SELECT TOTAL(CAST(ROUND(TotalSum * 10000) AS INTEGER)) AS TotalInv "
+                                 "FROM ReSComp_in WHERE DateNo_of_Purchase BETWEEN ? AND ?"),
+                  {from, to})
+            .toLongLong());
+    return (sales - returns).toDouble();
 }
 
 frmTest::frmTest() {

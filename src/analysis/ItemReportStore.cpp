@@ -1,6 +1,8 @@
 #include "analysis/ItemReportStore.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <map>
 
 #include "core/Database.h"
 #include "documents/DocumentList.h"
@@ -16,12 +18,14 @@ std::optional<double> number(const Query& q, int column) {
 
 }  // namespace
 
+// The product's lines drive every item read (the "+" keeps the engine off the date indexes): an
+// item has far fewer lines than a period has documents.
 QString PurchaseLinesSql() {
     return QStringLiteral(
         "SELECT h.id, h.Date_of_Purchase, d.Amount, d.Price, p.Product, c.Name "
         "FROM Comp_in_data d JOIN Comp_in h ON h.id = d.Comp_in_id "
         "LEFT JOIN Products p ON p.id = d.Component_id LEFT JOIN Company c ON c.id = h.Company_id "
-        "WHERE d.Component_id = ? AND h.DateNo_of_Purchase >= ? ORDER BY h.id, d.rowid");
+        "WHERE d.Component_id = ? AND +h.DateNo_of_Purchase >= ? ORDER BY h.id, d.rowid");
 }
 
 PurchaseLines ReadPurchaseLines(Database& db, qint64 productId, const QDate& from) {
@@ -79,7 +83,7 @@ QStringList ItemMovementSql() {
                           "INSERT INTO ProMove (Move, InvNo, InvDate, Q, Price, Cust) "
                           "SELECT ?, h.InvNo, h.%6, d.Amount, %8, p.Name "
                           "FROM %2 d JOIN %1 h ON h.id = d.%3 LEFT JOIN %4 p ON p.id = h.%5 "
-                          "WHERE d.Component_id = ? AND h.%7 >= ? ORDER BY h.id, d.rowid")
+                          "WHERE d.Component_id = ? AND +h.%7 >= ? ORDER BY h.id, d.rowid")
                           .arg(QLatin1String(s.headers), QLatin1String(s.lines),
                                QLatin1String(s.link), QLatin1String(s.parties), QLatin1String(s.party),
                                QLatin1String(s.date), QLatin1String(s.dateNo), price);
@@ -129,9 +133,9 @@ MovementTotals ReadMovementTotals(Database& db) {
 
 QString ItemMonthlySql() {
     return QStringLiteral(
-        "SELECT s.DateofSaleNo / 100 % 100, TOTAL(c.Amount) AS MonthlyAmount FROM Components c "
+        "SELECT s.DateofSaleNo / 100, TOTAL(c.Amount) AS MonthlyAmount FROM Components c "
         "JOIN Sell_Computer s ON s.id = c.SellComputer_id "
-        "WHERE c.Component_id IN (SELECT id FROM Products WHERE Product = ?) AND s.DateofSaleNo BETWEEN ? AND ? "
+        "WHERE c.Component_id IN (SELECT id FROM Products WHERE Product = ?) AND +s.DateofSaleNo BETWEEN ? AND ? "
         "GROUP BY s.DateofSaleNo / 100");
 }
 
@@ -145,17 +149,26 @@ std::optional<MonthlySalesTable> ItemMonthlySales(Database& db, const QString& p
     table.years = years;
     const QLocale locale = QLocale::system();
     for (int m = 1; m <= 12; ++m) table.months[size_t(m - 1)] = locale.monthName(m, QLocale::ShortFormat);
+    // One grouped read over the span of the chosen years; each year takes its months from it.
+    int first = 0, last = 0;
+    for (const QString& yearText : years) {
+        const int year = yearText.toInt();
+        first = first == 0 ? year : std::min(first, year);
+        last = std::max(last, year);
+    }
+    std::map<int, double> sold;  // year * 100 + month
+    if (first > 0) {
+        Query q = db.query(ItemMonthlySql());
+        q.bind(1, product);
+        q.bind(2, DayNumber(QDate(first, 1, 1)));
+        q.bind(3, DayNumber(QDate(last, 12, 31)));
+        while (q.next()) sold[int(q.toInt(0))] = q.toDouble(1);
+    }
     for (const QString& yearText : years) {
         const int year = yearText.toInt();
         std::array<double, 12> months{};
-        Query q = db.query(ItemMonthlySql());
-        q.bind(1, product);
-        q.bind(2, DayNumber(QDate(year, 1, 1)));
-        q.bind(3, DayNumber(QDate(year, 12, 31)));
-        while (q.next()) {
-            const int month = int(q.toInt(0));
-            if (month >= 1 && month <= 12) months[size_t(month - 1)] = q.toDouble(1);
-        }
+        for (int m = 1; m <= 12; ++m)
+            if (const auto it = sold.find(year * 100 + m); it != sold.end()) months[size_t(m - 1)] = it->second;
         table.sales.push_back(months);
     }
     return table;

@@ -66,8 +66,8 @@ struct MovementTotals {
 };
 MovementTotals ReadMovementTotals(Database& db);
 
-// The quantities sold of every product of that name (exactly so) in each month of the years, one
-// grouped read per year over the product's lines joined to their invoices' days; nothing when no
+// The quantities sold of every product of that name (exactly so) in each month of the years, in
+// one grouped read over the product's lines joined to their invoices' days; nothing when no
 // product has the name.
 std::optional<MonthlySalesTable> ItemMonthlySales(Database& db, const QString& product, const QStringList& years);
 QString ItemMonthlySql();

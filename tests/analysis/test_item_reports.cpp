@@ -570,14 +570,29 @@ private slots:
         }
     }
 
-    // The list is one joined read by product and header day, on the two indexes.
-    void purchasesQueryPlan() {
-        Query q = db().query("EXPLAIN QUERY PLAN " + PurchaseLinesSql());
-        q.bind(1, 1);
-        q.bind(2, 20250101);
+    // Each item read is one joined pass driven by the product's lines.
+    void itemQueryPlans_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("binds");
+        QTest::newRow("purchases") << PurchaseLinesSql() << "ix_Comp_in_data_Component_id" << 2;
+        const QStringList movement = ItemMovementSql();
+        const char* lines[] = {"ix_Comp_in_data_Component_id", "ix_ReComp_in_data_Component_id",
+                               "ix_ReSComp_in_data_Component_id", "ix_Components_Component_id"};
+        for (int i = 0; i < movement.size(); ++i)
+            QTest::addRow("movement source %d", i + 1) << movement[i] << lines[i] << 3;
+        QTest::newRow("monthly sales") << ItemMonthlySql() << "ix_Components_Component_id" << 3;
+    }
+    void itemQueryPlans() {
+        QFETCH(QString, sql);
+        QFETCH(QString, index);
+        QFETCH(int, binds);
+        Query q = db().query("EXPLAIN QUERY PLAN " + sql);
+        for (int b = 1; b <= binds; ++b) q.bind(b, 1);
         QStringList plan;
         while (q.next()) plan << q.toText(3);
-        QVERIFY2(plan.join('\n').contains("ix_Comp_in_data_Component_id"), qPrintable(plan.join('\n')));
+        const QString text = plan.join('\n');
+        QVERIFY2(text.contains(index) && !text.contains("SCAN"), qPrintable(text));
     }
 };
 
