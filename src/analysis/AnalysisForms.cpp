@@ -1,7 +1,11 @@
 #include "analysis/AnalysisForms.h"
 
+#include "analysis/ItemCharts.h"
+#include "analysis/LastBuyFrm.h"
 #include "analysis/LastSoldFRm.h"
 #include "analysis/MonthlyReview.h"
+#include "analysis/ProMoveFrm.h"
+#include "analysis/SalesCirclefrm.h"
 #include "analysis/SoldComponentsFrm.h"
 #include "mainwindow/MenuEntries.h"
 
@@ -11,6 +15,10 @@ void registerAnalysisForms() {
     registerFormOpener<SoldComponentsFrm>(QStringLiteral("SoldComponentsFrm"));
     registerFormOpener<MonthlyReview>(QStringLiteral("MonthlyReview"));
     registerFormOpener<LastSoldFRm>(QStringLiteral("LastSoldFRm"));
+    registerFormOpener<LastBuyFrm>(QStringLiteral("LastBuyFrm"));
+    registerFormOpener<ProMoveFrm>(QStringLiteral("ProMoveFrm"));
+    registerFormOpener<Last3Yearsfrm>(QStringLiteral("Last3Yearsfrm"));
+    registerFormOpener<SalesCirclefrm>(QStringLiteral("SalesCirclefrm"));
 }
 
 }  // namespace tirvex

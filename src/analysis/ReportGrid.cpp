@@ -14,14 +14,16 @@ ReportGridModel::ReportGridModel(QStringList headers, QObject* parent)
 void ReportGridModel::reset() {
     beginResetModel();
     text_ = nullptr;
+    cream_ = nullptr;
     order_.clear();
     filled_ = false;
     endResetModel();
 }
 
-void ReportGridModel::fill(size_t rows, CellText text) {
+void ReportGridModel::fill(size_t rows, CellText text, RowCream cream) {
     beginResetModel();
     text_ = std::move(text);
+    cream_ = std::move(cream);
     order_.resize(rows);
     std::iota(order_.begin(), order_.end(), size_t(0));
     filled_ = true;
@@ -61,6 +63,7 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return cell(index.row(), index.column());
     case Qt::BackgroundRole:
         if (!filled_) return QVariant();
+        if (cream_) return cream_(order_[size_t(index.row())]) ? kListRowBand : kListRowWhite;
         return index.row() % 2 == 0 ? kListRowWhite : kListRowBand;
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);
     default: return QVariant();
@@ -83,8 +86,9 @@ void ResetReportGrid(QTableView* grid, ReportGridModel* model) {
     grid->setEnabled(false);
 }
 
-void FillReportGrid(QTableView* grid, ReportGridModel* model, size_t rows, ReportGridModel::CellText text) {
-    model->fill(rows, std::move(text));
+void FillReportGrid(QTableView* grid, ReportGridModel* model, size_t rows, ReportGridModel::CellText text,
+                    ReportGridModel::RowCream cream) {
+    model->fill(rows, std::move(text), std::move(cream));
     grid->setEnabled(true);
 }
 

@@ -20,12 +20,15 @@ class ReportGridModel : public QAbstractTableModel {
 public:
     // The text of cell (row, column) of the rows last filled, in their filled order.
     using CellText = std::function<QString(size_t row, int column)>;
+    // Whether filled row `row` is cream; the colour goes with the row when it is sorted. None:
+    // the shown rows band white and cream from the first.
+    using RowCream = std::function<bool(size_t row)>;
 
     explicit ReportGridModel(QStringList headers, QObject* parent = nullptr);
 
     // The grid's set-up: one empty, unbanded row under the headings.
     void reset();
-    void fill(size_t rows, CellText text);
+    void fill(size_t rows, CellText text, RowCream cream = nullptr);
     bool filled() const { return filled_; }
     // Data rows shown (0 after a reset).
     int dataRows() const { return filled_ ? int(order_.size()) : 0; }
@@ -43,6 +46,7 @@ public:
 private:
     QStringList headers_;
     CellText text_;
+    RowCream cream_;
     std::vector<size_t> order_;
     bool filled_ = false;
 };
@@ -52,6 +56,7 @@ private:
 void ShapeReportGrid(QTableView* grid, ReportGridModel* model, const QList<int>& widthsTwips);
 void ResetReportGrid(QTableView* grid, ReportGridModel* model);
 // A result, also one of no rows, enables the grid.
-void FillReportGrid(QTableView* grid, ReportGridModel* model, size_t rows, ReportGridModel::CellText text);
+void FillReportGrid(QTableView* grid, ReportGridModel* model, size_t rows, ReportGridModel::CellText text,
+                    ReportGridModel::RowCream cream = nullptr);
 
 }  // namespace tirvex

@@ -87,4 +87,38 @@ PrintOutcome PrintShelfItems(const ReportGridModel& grid, bool bestSelling, cons
     return printReport(QStringLiteral("LastSold"), print);
 }
 
+QString ItemPurchasesTitle(const QDate& from) {
+    return QStringLiteral("قائمة بالأصناف المشتراه من الفترة ") + from.toString(kDay);
+}
+
+PrintOutcome PrintItemPurchases(const ReportGridModel& grid, const QDate& from) {
+    ReportPrint print;
+    print.scratchTable = QStringLiteral("LastSold");
+    print.columns = {QStringLiteral("Product"), QStringLiteral("Q"), QStringLiteral("Amount"), QStringLiteral("LastSold")};
+    print.rows = gridRows(grid, [&](int r) {
+        return QVariantList{grid.cell(r, 0), numberOf(grid.cell(r, 2)), numberOf(grid.cell(r, 3)), grid.cell(r, 1)};
+    });
+    const QString title = ItemPurchasesTitle(from);
+    print.fill = [=](Layout& layout, const ReportRows&) {
+        layout.setCaption(QStringLiteral("Label10"), title);
+        layout.setCaption(QStringLiteral("Label8"), QStringLiteral("الكمية"));
+        layout.setCaption(QStringLiteral("Label5"), QStringLiteral("تاريخ الشراء"));
+    };
+    return printReport(QStringLiteral("LastSold"), print);
+}
+
+QString ItemMovementTitle(const QString& item, const QDate& from) {
+    return QStringLiteral(" دورة الصنف '") + item + QStringLiteral("' من تاريخ ") + from.toString(kDay);
+}
+
+PrintOutcome PrintItemMovement(const QString& item, const QDate& from) {
+    ReportPrint print;
+    print.scratchTable = QStringLiteral("ProMove");
+    print.refill = false;
+    print.orderBy = {QStringLiteral("InvDate"), QStringLiteral("rowid")};
+    const QString title = ItemMovementTitle(item, from);
+    print.fill = [=](Layout& layout, const ReportRows&) { layout.setCaption(QStringLiteral("Label10"), title); };
+    return printReport(QStringLiteral("ProMoveRPT"), print);
+}
+
 }  // namespace tirvex

@@ -24,4 +24,12 @@ reports::PrintOutcome PrintMonthlyReview(const ReportGridModel& grid, const QStr
 reports::PrintOutcome PrintShelfItems(const ReportGridModel& grid, bool bestSelling, const QDate& day);
 QString ShelfItemsTitle(bool bestSelling, const QDate& day);
 
+// The layout LastSold over the purchases of one item: its quantity and purchase day titles.
+reports::PrintOutcome PrintItemPurchases(const ReportGridModel& grid, const QDate& from);
+QString ItemPurchasesTitle(const QDate& from);
+
+// The layout ProMoveRPT over the rows the item movement window last wrote to ProMove.
+reports::PrintOutcome PrintItemMovement(const QString& item, const QDate& from);
+QString ItemMovementTitle(const QString& item, const QDate& from);
+
 }  // namespace tirvex

@@ -100,7 +100,7 @@ private slots:
             QVERIFY(w.htmlFile.endsWith(".html"));
         }
         QCOMPARE(names.size(), 34);
-        QCOMPARE(hidden, 17);
+        QCOMPARE(hidden, 15);
         QVERIFY_THROWS_EXCEPTION(ReportError, listExportWindow("SellComputerFrm"));
     }
 

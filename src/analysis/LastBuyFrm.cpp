@@ -1,0 +1,141 @@
+#include "analysis/LastBuyFrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+
+#include "analysis/ReportGrid.h"
+#include "analysis/SalesReportPrint.h"
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Guarded.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "documents/DocumentList.h"
+#include "reports/FieldFormat.h"
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kWidth = 11715;
+constexpr int kHeight = 6975;
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
+    auto* l = makeNamed<QLabel>(parent, name);
+    l->setText(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    place(l, kWidth, right, top, width, 330);
+    return l;
+}
+
+}  // namespace
+
+LastBuyFrm::LastBuyFrm()
+    : model_(new ReportGridModel({QStringLiteral("الصنف"), QStringLiteral("تاريخ الشراء"), QStringLiteral("الكمية"),
+                                  QStringLiteral("السعر"), QStringLiteral("المورد")},
+                                 this)) {
+    setObjectName(QStringLiteral("LastBuyFrm"));
+    ShapeReportWindow(this, QStringLiteral("حركة الأصناف في المشتريات"), kWidth, kHeight);
+    build();
+    QWidget* order[] = {Producttxt, DTFrom, Sortbytxt, buttons.search, buttons.print, buttons.close, FG};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
+
+    connect(buttons.search, &OwnerButton::Click, this, &LastBuyFrm::ownerButton1_Click);
+    connect(buttons.print, &OwnerButton::Click, this, &LastBuyFrm::ownerButton7_Click);
+    connect(buttons.close, &OwnerButton::Click, this, &LastBuyFrm::ownerButton2_Click);
+    connect(Sortbytxt, &QComboBox::activated, this, &LastBuyFrm::Sortbytxt_Click);
+}
+
+void LastBuyFrm::build() {
+    caption(this, "Label12", QStringLiteral("الصنف"), 120, 240, 900);
+    Producttxt = MakeChoiceCombo(this, "Producttxt");
+    place(Producttxt, kWidth, 1080, 240, 3600, 330);
+    caption(this, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
+    DTFrom = MakeListDatePicker(this, "DTFrom");
+    place(DTFrom, kWidth, 1080, 720, 1620, 330);
+    caption(this, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
+    Sortbytxt = MakeSortBox(this, {QStringLiteral("الصنف"), QStringLiteral("السعر"), QStringLiteral("تاريخ الشراء")});
+    place(Sortbytxt, kWidth, 3880, 720, 2000, 330);
+
+    buttons = MakeReportButtons(this, kWidth, 8400, 360);
+
+    auto* frame = makeNamed<QFrame>(this, "Frame2");
+    frame->setFrameShape(QFrame::Box);
+    place(frame, kWidth, 60, 1620, kWidth - 120, 5190);
+    FG = makeNamed<QTableView>(this, "FG");
+    ShapeReportGrid(FG, model_, {3500, 1500, 1500, 1500, 2500});
+    place(FG, kWidth, 120, 1680, kWidth - 240, 5070);
+    WireReportExport(this);
+}
+
+void LastBuyFrm::Form_Load() {
+    guarded([&] {
+        FillChoiceCombo(Producttxt, ReportProducts(db()));
+        DTFrom->setDate(Platform::instance().today());
+        Sortbytxt->setCurrentIndex(0);
+        FGOrder();
+    });
+}
+
+void LastBuyFrm::FGOrder() {
+    ResetReportGrid(FG, model_);
+    lines_.clear();
+    cream_.clear();
+}
+
+void LastBuyFrm::ownerButton1_Click() {
+    guarded([&] {
+        // A typed text that names no product refuses as the placeholder does.
+        const int entry = ChoiceListIndex(Producttxt);
+        if (entry <= 0) {
+            showError(QStringLiteral("من فضلك اختر الصنف"));
+            Producttxt->setFocus();
+            return;
+        }
+        const BusyCursor busy;
+        PurchaseLines found = ReadPurchaseLines(db(), ChoiceId(Producttxt, entry), DTFrom->date());
+        FGOrder();
+        if (!found.anyInvoice) return;
+        lines_ = std::move(found.lines);
+        // The lines of one invoice alternate from white; the next invoice starts white again.
+        cream_.resize(lines_.size());
+        for (size_t i = 0; i < lines_.size(); ++i)
+            cream_[i] = i > 0 && lines_[i].invoiceId == lines_[i - 1].invoiceId && !cream_[i - 1];
+        FillReportGrid(
+            FG, model_, lines_.size(),
+            [this](size_t row, int column) -> QString {
+                const PurchaseLine& line = lines_[row];
+                switch (column) {
+                case Product: return line.product;
+                case PurchaseDate: return ListDate(line.purchaseDate);
+                case Quantity: return line.amount ? reports::plainNumberText(*line.amount) : QString();
+                case Price: return line.price ? FormatAmount(*line.price) : QString();
+                case Supplier: return line.supplier;
+                default: return QString();
+                }
+            },
+            [this](size_t row) { return bool(cream_[row]); });
+    });
+}
+
+void LastBuyFrm::Sortbytxt_Click() {
+    static constexpr int kColumns[] = {-1, Product, Price, PurchaseDate};
+    const int entry = Sortbytxt->currentIndex();
+    if (entry <= 0 || entry >= int(std::size(kColumns))) return;
+    model_->sortByColumn(kColumns[entry]);
+}
+
+void LastBuyFrm::ownerButton7_Click() {
+    if (!FG->isEnabled()) return;
+    PrintItemPurchases(*model_, DTFrom->date());
+}
+
+void LastBuyFrm::ownerButton2_Click() { forms().unload(this); }
+
+}  // namespace tirvex
