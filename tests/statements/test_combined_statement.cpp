@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <QMdiSubWindow>
+
+#include "StaffRows.h"
 #include "StatementFixture.h"
+#include "core/Rights.h"
+#include "mainwindow/MainFrm.h"
 #include "parties/CustomerBalance.h"
 #include "parties/SupplierBalance.h"
 #include "statements/StatementBuilder.h"
@@ -279,6 +284,30 @@ private slots:
         QCOMPARE(ui.column(3), shown);
         QVERIFY(ui.form->FG->isEnabled());
         QCOMPARE(tableColumn("CustMove", "Move"), others);
+    }
+
+    // The main menu's entry asks for its right and opens one maximized child window.
+    void openedFromTheMenu() {
+        shop();
+        const qint64 clerk = addStaff(QStringLiteral("clerk"));
+        session().CurrentStaffId = clerk;
+        MainFrm& main = forms().form<MainFrm>();
+        main.show();
+        setRights(clerk, grantAllBut({QStringLiteral("Check7")}));
+        main.runEntry(QStringLiteral("MA24"));
+        QCOMPARE(tp->last().text, kRefusedText);
+        QVERIFY(!forms().loaded<CustMWMovefrm>());
+        setRights(clerk, grantOnly({QStringLiteral("Check7")}));
+        main.runEntry(QStringLiteral("MA24"));
+        CustMWMovefrm* form = forms().loaded<CustMWMovefrm>();
+        QVERIFY(form);
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        QVERIFY(sub);
+        QTRY_VERIFY(sub->isMaximized());
+        form->ChkFrom->setChecked(true);
+        main.runEntry(QStringLiteral("MA24"));
+        QCOMPARE(forms().loaded<CustMWMovefrm>(), form);
+        QVERIFY(form->ChkFrom->isChecked());
     }
 
     void reopenStartsAfresh() {
