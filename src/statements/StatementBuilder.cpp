@@ -47,7 +47,7 @@ Currency RoundedToCents(Currency amount) {
     return Currency::fromUnits(cents * 100);
 }
 
-QString SourceInsertSql(const StatementSource& s, bool period) {
+QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines) {
     const QString where = s.party + (period ? QStringLiteral(" AND h.%1 BETWEEN ?2 AND ?3").arg(s.dayNo) : QString());
     const QString m = s.debit ? QStringLiteral("h.") + s.amount : QStringLiteral("0");
     const QString d = s.debit ? QStringLiteral("0") : QStringLiteral("h.") + s.amount;
@@ -56,7 +56,7 @@ QString SourceInsertSql(const StatementSource& s, bool period) {
                                         "NULL AS Price, NULL AS TotalSum FROM %7 AS h WHERE %8")
                              .arg(s.order, m, d, s.invNo, s.date, s.time, s.table, where);
     QString select = head;
-    if (!s.lines.isEmpty()) {
+    if (itemLines && !s.lines.isEmpty()) {
         // Item lines follow their document; both amount columns read 0.
         select += QStringLiteral(" UNION ALL SELECT %1, l.rowid, ?5, 0, 0, NULL, NULL, NULL, p.Product, l.Amount, "
                                  "l.Price, l.TotalSum FROM %2 AS h JOIN %3 AS l ON l.%4 = h.id "
@@ -70,12 +70,14 @@ QString SourceInsertSql(const StatementSource& s, bool period) {
 }
 
 Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId,
-                         const std::optional<StatementPeriod>& period, const QString& partyName) {
+                         const std::optional<StatementPeriod>& period, const QString& partyName,
+                         qint64 otherPartyId, bool itemLines) {
     Statement st;
     st.partyId = partyId;
+    st.otherPartyId = otherPartyId;
     st.partyName = partyName;
     st.period = period;
-    st.total = kind.balance(partyId);
+    st.total = kind.balance(partyId, otherPartyId);
     const int from = period ? DayNumber(period->from) : 0;
     qint64 written = 0;
     const int to = period ? DayNumber(period->to) : 0;
@@ -83,7 +85,7 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
         Transaction tx(db);
         db.exec(QStringLiteral("DELETE FROM CustMove"));
         if (period) {
-            st.previous = kind.balanceBefore(partyId, from);
+            st.previous = kind.balanceBefore(partyId, otherPartyId, from);
             const Currency shown = RoundedToCents(st.previous);
             // A balance of zero or more stands on M, a negative one on D with its sign changed.
             const bool onM = shown >= Currency();
@@ -91,22 +93,26 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
                     {kPreviousMove, onM ? shown.toDouble() : 0.0, onM ? 0.0 : (-shown).toDouble(), kBalanceRowNo});
             written += db.changes();
         } else {
-            // An empty opening amount on a side counts 0.
-            db.exec(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) SELECT ?, "
-                                   "CASE MD WHEN 1 THEN coalesce(RSD, 0) ELSE 0 END, "
-                                   "CASE MD WHEN 2 THEN coalesce(RSD, 0) ELSE 0 END, ? FROM %1 "
-                                   "WHERE id = ? AND MD IN (1, 2)")
-                        .arg(kind.partyTable),
-                    {kOpeningMove, kBalanceRowNo, partyId});
-            written += db.changes();
+            std::vector<StatementOpening> openings = kind.openings;
+            if (openings.empty()) openings.push_back({kOpeningMove, kind.partyTable, false});
+            for (const StatementOpening& o : openings) {
+                // An empty opening amount on a side counts 0.
+                db.exec(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) SELECT ?, "
+                                       "CASE MD WHEN 1 THEN coalesce(RSD, 0) ELSE 0 END, "
+                                       "CASE MD WHEN 2 THEN coalesce(RSD, 0) ELSE 0 END, ? FROM %1 "
+                                       "WHERE id = ? AND MD IN (1, 2)")
+                            .arg(o.table),
+                        {o.move, kBalanceRowNo, o.otherSide ? otherPartyId : partyId});
+                written += db.changes();
+            }
         }
         for (const StatementSource& s : kind.sources) {
-            Query q = db.query(SourceInsertSql(s, bool(period)));
-            q.bind(1, partyId);
+            Query q = db.query(SourceInsertSql(s, bool(period), itemLines));
+            q.bind(1, s.otherSide ? otherPartyId : partyId);
             q.bind(2, from);
             q.bind(3, to);
             q.bind(4, s.move);
-            if (!s.lines.isEmpty()) q.bind(5, kItemMove);
+            if (itemLines && !s.lines.isEmpty()) q.bind(5, kItemMove);
             q.exec();
             written += db.changes();
         }

@@ -50,6 +50,7 @@ private:
 // window writes into CustMove afterwards.
 struct Statement {
     qint64 partyId = 0;
+    qint64 otherPartyId = 0;  // the same party's id on its other side, where the kind has one
     QString partyName;       // as the party box showed it at the build
     std::optional<StatementPeriod> period;
     Currency total;          // the party's balance over all dates
@@ -66,11 +67,13 @@ Currency RoundedToCents(Currency amount);
 // Empties CustMove and writes the party's statement into it in one transaction: the opening row
 // (whole history) or the previous-balance row (period), then each source's rows in the kind's
 // order, each document followed by its item lines; then reads the rows back. Throws DbError; a
-// failure leaves CustMove as it stood.
+// failure leaves CustMove as it stood. otherPartyId finds the sources and openings of the other side;
+// without itemLines the documents are written alone.
 Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId,
-                         const std::optional<StatementPeriod>& period, const QString& partyName = QString());
+                         const std::optional<StatementPeriod>& period, const QString& partyName = QString(),
+                         qint64 otherPartyId = 0, bool itemLines = true);
 
 // The INSERT … SELECT of a source, ?1 the party and, for a period, ?2 and ?3 its day numbers.
-QString SourceInsertSql(const StatementSource& source, bool period);
+QString SourceInsertSql(const StatementSource& source, bool period, bool itemLines = true);
 
 }  // namespace tirvex

@@ -40,8 +40,8 @@ const StatementKind& CustomerStatementKind() {
             document("سند قبض", kDebit, "Receipt", "h.CustKind = 1 AND h.CustID = ?1", "ReceNo", "ReceDate", "RTime",
                      "Amount", "ReceDateNo", "", "", "h.rowid"),
         };
-        k.balance = [](qint64 id) { return CustomerBalance(id); };
-        k.balanceBefore = [](qint64 id, int day) { return CustomerBalanceBefore(id, day); };
+        k.balance = [](qint64 id, qint64) { return CustomerBalance(id); };
+        k.balanceBefore = [](qint64 id, qint64, int day) { return CustomerBalanceBefore(id, day); };
         k.partyList = QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id");
         k.pickerTag = QStringLiteral("CustMove");
         k.headings = {QStringLiteral("نوع الحركة"), QStringLiteral("مدين (مرتجع مبيعات - سند قبض)"),
@@ -73,8 +73,8 @@ const StatementKind& SupplierStatementKind() {
             document("سند قبض", kDebit, "Receipt", "h.CustKind = 2 AND h.CustID = ?1", "ReceNo", "ReceDate", "RTime",
                      "Amount", "ReceDateNo", "", "", "h.rowid"),
         };
-        k.balance = [](qint64 id) { return MWBalance(id); };
-        k.balanceBefore = [](qint64 id, int day) { return MWBalanceBefore(id, day); };
+        k.balance = [](qint64 id, qint64) { return MWBalance(id); };
+        k.balanceBefore = [](qint64 id, qint64, int day) { return MWBalanceBefore(id, day); };
         // Every supplier, in the order they were added.
         k.partyList = QStringLiteral("SELECT id, Name FROM Company ORDER BY id");
         k.pickerTag = QStringLiteral("CustMove");
@@ -84,6 +84,40 @@ const StatementKind& SupplierStatementKind() {
         k.summaryTitle = QStringLiteral("كشف حساب المورد / ");
         k.detailTitle = QStringLiteral("كشف حساب تفصيلي المورد / ");
         k.detailPreviewTitle = QStringLiteral("كشف حساب الموردين تفصيلي");
+        k.detailNeedsLetterhead = false;
+        return k;
+    }();
+    return kind;
+}
+
+const StatementKind& CombinedStatementKind() {
+    static const StatementKind kind = [] {
+        StatementKind k;
+        k.window = QStringLiteral("CustMWMovefrm");
+        k.caption = QStringLiteral("كشف حساب مجمع - عميل/ مورد");
+        k.partyTable = QStringLiteral("Customers");
+        StatementSource sales = CustomerStatementKind().sources.front();
+        StatementSource purchases = SupplierStatementKind().sources.front();
+        purchases.otherSide = true;
+        k.sources = {sales, purchases};
+        k.openings = {{QStringLiteral("رصيد أول المدة(عميل)"), QStringLiteral("Customers"), false},
+                      {QStringLiteral("رصيد أول المدة(مورد)"), QStringLiteral("Company"), true}};
+        // Each side as its own balance counts it; no third copy of the sums.
+        k.balance = [](qint64 customer, qint64 supplier) { return CustomerBalance(customer) + MWBalance(supplier); };
+        k.balanceBefore = [](qint64 customer, qint64 supplier, int day) {
+            return CustomerBalanceBefore(customer, day) + MWBalanceBefore(supplier, day);
+        };
+        // One entry for each customer and supplier pair of one name.
+        k.partyList = QStringLiteral("SELECT Customers.id, Customers.Name FROM Customers INNER JOIN Company "
+                                     "ON Customers.Name = Company.Name ORDER BY Customers.Name ASC");
+        k.pickerTag = QStringLiteral("CustMove");
+        k.headings = {QStringLiteral("نوع الحركة"), QStringLiteral("مدين (مشتريات-م.مبيعات-سند قبض)"),
+                      QStringLiteral("دائن (مبيعات-م.مشتريات-سند صرف)"), QStringLiteral("الرصيد"),
+                      QStringLiteral("فاتورة/ سند رقم"), QStringLiteral("التاريخ")};
+        k.widths = {2500, 3300, 3000, 2000, 1700, 1700};
+        k.summaryTitle = QStringLiteral("كشف حساب العميل*مورد / ");
+        k.detailTitle = QStringLiteral("كشف حساب تفصيلي العميل / ");
+        k.detailPreviewTitle = k.caption;
         k.detailNeedsLetterhead = false;
         return k;
     }();

@@ -25,6 +25,14 @@ struct StatementSource {
     QString order;         // documents of one source in this order (their id, or the row id)
     QString lines;         // item lines' table, or empty
     QString linesKey;      // its column holding the header's id
+    bool otherSide = false;  // found by the party's id on its other side (a supplier's beside a customer's)
+};
+
+// An opening row: the party's opening pair MD / RSD in a master table, under its own text.
+struct StatementOpening {
+    QString move;
+    QString table;
+    bool otherSide;
 };
 
 // What a kind of account statement is made of: the party master, the sources in the order they
@@ -34,8 +42,11 @@ struct StatementKind {
     QString caption;             // window title, summary preview title
     QString partyTable;          // Customers or Company, opening pair MD / RSD
     std::vector<StatementSource> sources;
-    std::function<Currency(qint64)> balance;               // all time
-    std::function<Currency(qint64, int)> balanceBefore;    // before a day (yyyymmdd)
+    // The balance of the party's id and its other side's id: all time, and before a day (yyyymmdd).
+    std::function<Currency(qint64, qint64)> balance;
+    std::function<Currency(qint64, qint64, int)> balanceBefore;
+    // The opening rows in their order; none listed: one row kOpeningMove from partyTable.
+    std::vector<StatementOpening> openings;
     QString partyList;           // SQL of the id and name of the listed parties
     QString pickerTag;
     std::array<QString, 6> headings;
@@ -49,6 +60,8 @@ struct StatementKind {
 
 const StatementKind& CustomerStatementKind();
 const StatementKind& SupplierStatementKind();
+// A party that is a customer and, under the same name, a supplier: the other side is the supplier.
+const StatementKind& CombinedStatementKind();
 
 // Texts of the statements' rows.
 inline const QString kOpeningMove = QStringLiteral("رصيد أول المدة");

@@ -92,7 +92,7 @@ void StatementWindow::build() {
     const StatementWindowDesign& d = design_;
     const int W = d.clientWidth;
     ownerButton2 = pictureButton(this, W, "ownerButton2", QString(), ButtonPicture::Exit, QStringLiteral("خروج"), d.exitButton);
-    ownerButton9 = pictureButton(this, W, "ownerButton9", QStringLiteral("تفصيلي"), ButtonPicture::Print,
+    ownerButton9 = pictureButton(this, W, d.detailName, QStringLiteral("تفصيلي"), ButtonPicture::Print,
                                  QStringLiteral("Print"), d.detailButton);
     ownerButton7 = pictureButton(this, W, "ownerButton7", QStringLiteral("إجمالي"), ButtonPicture::Print,
                                  QStringLiteral("Print"), d.summaryButton);
@@ -113,6 +113,7 @@ void StatementWindow::build() {
     ownerButton5 = captionButton(this, "ownerButton5", QStringLiteral("..."));
     ownerButton5->setToolTip(d.partyTitle);
     put(ownerButton5, W, d.pickerButton);
+    if (!d.picker) ownerButton5->hide();
     CustNametxt = makeNamed<QComboBox>(this, "CustNametxt");
     CustNametxt->setEditable(true);
     CustNametxt->setInsertPolicy(QComboBox::NoInsert);
@@ -191,9 +192,11 @@ void StatementWindow::choose(int index) {
     CustNametxt_Click(index);
 }
 
+void StatementWindow::lookUpParty(int index) { partyId_ = CustNametxt->itemData(index).toLongLong(); }
+
 void StatementWindow::CustNametxt_Click(int index) {
     if (index < 0) return;
-    partyId_ = CustNametxt->itemData(index).toLongLong();
+    lookUpParty(index);
     session().SelectedPartyId = partyId_;
 }
 
@@ -210,13 +213,16 @@ void StatementWindow::CustNametxt_Change(const QString& text) {
 
 void StatementWindow::writePartyName(const QString& name) { CustNametxt->setEditText(name); }
 
-void StatementWindow::ownerButton1_Click() {
+void StatementWindow::ownerButton1_Click() { runBuild(true); }
+
+void StatementWindow::runBuild(bool itemLines) {
     RunGuarded([&] {
+        if (!partyChosen()) return;
         const BusyCursor busy;
         session().SelectedPartyId = partyId_;
         std::optional<StatementPeriod> period;
         if (ChkFrom->isChecked()) period = StatementPeriod{DTFrom->date(), DTTo->date()};
-        Statement built = BuildStatement(db(), kind_, partyId_, period, CustNametxt->currentText());
+        Statement built = BuildStatement(db(), kind_, partyId_, period, CustNametxt->currentText(), otherPartyId_, itemLines);
         TotalBalancelbl->setText(built.total.toString());
         if (period) Label3->setText(built.previous.toString());
         statement_ = std::make_shared<const Statement>(std::move(built));
@@ -224,6 +230,7 @@ void StatementWindow::ownerButton1_Click() {
         if (statement_->empty()) return;
         model_->fill(statement_);
         FG->setEnabled(true);
+        FG->setCurrentIndex(model_->index(model_->rowCount() - 1, 5));
     });
 }
 
@@ -357,7 +364,63 @@ StatementWindowDesign supplierDesign() {
     return d;
 }
 
+StatementWindowDesign combinedDesign() {
+    StatementWindowDesign d;
+    d.clientWidth = 15120;
+    d.clientHeight = 10950;
+    d.exitButton = at(360, 360, 975, 975);
+    d.detailButton = at(1440, 360, 975, 975);
+    d.summaryButton = at(2520, 360, 975, 975);
+    d.buildButton = at(3600, 360, 975, 975);
+    d.frame1 = at(5400, 360, 3375, 975);
+    d.dtTo = at(120, 480, 1335, 360);
+    d.dtFrom = at(1680, 480, 1335, 360);
+    d.chkFrom = at(8640, 600, 255, 255);
+    d.pickerButton = at(10080, 840, 255, 315);
+    d.partyBox = at(10440, 840, 4335, 315);
+    d.partyCaption = at(13470, 570, 1335, 210);
+    d.previousLabel = at(10440, 240, 1200, 240);
+    d.frame2 = at(120, 1560, 14775, 6615);
+    d.grid = at(360, 1560, 14415, 6135);
+    d.exportFrame = at(360, 5040, 1575, 1095);
+    d.toggleButton = at(120, 6480, 375, 375);
+    d.excelButton = at(120, 8280, 2295, 375);
+    d.totalCaption = at(11835, 8280, 1620, 240);
+    // The total grows to the left of where its "0.00" stands, its right edge kept.
+    d.totalLabel = at(9635, 8280, 2020, 240);
+    d.partyTitle = QStringLiteral("العميل / المورد");
+    d.fixedSize = false;
+    d.picker = false;
+    d.detailName = "ownerButton11";
+    return d;
+}
+
 }  // namespace
+
+CustMWMovefrm::CustMWMovefrm() : StatementWindow(CombinedStatementKind(), combinedDesign()) {
+    ownerButton11 = ownerButton9;
+}
+
+void CustMWMovefrm::lookUpParty(int index) {
+    // Each side by the name, the first row of its table; 0 where the name stands in none.
+    const QString name = CustNametxt->itemText(index);
+    const auto first = [&](const char* table) {
+        Query q = db().query(QStringLiteral("SELECT id FROM %1 WHERE Name = ? ORDER BY rowid LIMIT 1").arg(QLatin1String(table)));
+        q.bind(1, name);
+        return q.next() ? q.toInt(0) : qint64(0);
+    };
+    partyId_ = first("Customers");
+    otherPartyId_ = first("Company");
+}
+
+void CustMWMovefrm::Command2_Click() { runBuild(false); }
+
+bool CustMWMovefrm::partyChosen() {
+    if (CustNametxt->currentIndex() != 0 || CustNametxt->currentText() != CustNametxt->itemText(0)) return true;
+    showError(QStringLiteral("من فضلك قم باختيار العميل/المورد"));
+    CustNametxt->setFocus();
+    return false;
+}
 
 CustMoveFrm::CustMoveFrm() : StatementWindow(CustomerStatementKind(), customerDesign()) {}
 
@@ -368,6 +431,7 @@ MWMoveFrm::MWMoveFrm() : StatementWindow(SupplierStatementKind(), supplierDesign
 qint64 MWMoveFrm::pickParty() { return OpenSupplierPicker(kind().pickerTag); }
 
 void registerStatementForms() {
+    registerFormOpener<CustMWMovefrm>(QStringLiteral("CustMWMovefrm"));
     registerFormOpener<CustMoveFrm>(QStringLiteral("CustMoveFrm"));
     registerFormOpener<MWMoveFrm>(QStringLiteral("MWMoveFrm"));
     registerPickerForm<CustMoveFrm>(QStringLiteral("CustMoveFrm"));

@@ -32,6 +32,8 @@ struct StatementWindowDesign {
     QRect frame2, grid, exportFrame, toggleButton, excelButton, totalLabel, totalCaption;
     QString partyTitle;  // caption of the party box and hover of its picker
     bool fixedSize;      // a fixed, centred window without a close box (else shown maximized)
+    bool picker = true;  // the party picker button is offered
+    const char* detailName = "ownerButton9";  // name of the detailed printout's button
 };
 
 // The window of one party's account statement: the party list and its picker, the period, the
@@ -88,7 +90,16 @@ public:
 protected:
     // Shows the party picker and returns the party chosen there (0: none).
     virtual qint64 pickParty() = 0;
+    // Sets the party's ids from the chosen entry of the party box.
+    virtual void lookUpParty(int index);
+    // Whether a build may run for the party box as it stands; else it has told the user.
+    virtual bool partyChosen() { return true; }
+    // Builds the statement of the chosen party into the grid; without item lines for a summary.
+    void runBuild(bool itemLines);
     void showEvent(QShowEvent* event) override;
+
+    qint64 partyId_ = 0;
+    qint64 otherPartyId_ = 0;  // the party's id on its other side, for kinds that have one
 
 private:
     void build();
@@ -99,7 +110,6 @@ private:
     StatementWindowDesign design_;
     StatementGridModel* model_;
     reports::ListExportPanel* exportPanel_ = nullptr;
-    qint64 partyId_ = 0;
     std::shared_ptr<const Statement> statement_ = std::make_shared<const Statement>();
     bool choosing_ = false;
 };
@@ -124,7 +134,24 @@ protected:
     qint64 pickParty() override;
 };
 
-// Registers both windows: their menu entries, the pickers' hand-over and the sales form's link.
+// "كشف حساب مجمع - عميل/ مورد": the statement of one name that is a customer and a supplier.
+class CustMWMovefrm : public StatementWindow {
+    Q_OBJECT
+public:
+    CustMWMovefrm();
+    qint64 supplierPartyId() const { return otherPartyId_; }
+    OwnerButton* ownerButton11;  // the detailed printout
+
+    // The summary build: the same rows without the item lines.
+    void Command2_Click();
+
+protected:
+    qint64 pickParty() override { return 0; }
+    void lookUpParty(int index) override;
+    bool partyChosen() override;
+};
+
+// Registers the windows: their menu entries, the pickers' hand-over and the sales form's link.
 void registerStatementForms();
 
 }  // namespace tirvex

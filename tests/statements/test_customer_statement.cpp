@@ -460,6 +460,7 @@ private slots:
         for (bool inPeriod : {false, true}) {
             std::vector<StatementSource> sources = CustomerStatementKind().sources;
             for (const StatementSource& s : SupplierStatementKind().sources) sources.push_back(s);
+            for (const StatementSource& s : CombinedStatementKind().sources) sources.push_back(s);
             for (const StatementSource& s : sources) {
                 QString sql = SourceInsertSql(s, inPeriod);
                 sql = sql.mid(sql.indexOf(QStringLiteral("SELECT")));

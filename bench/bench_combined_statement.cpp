@@ -1,0 +1,198 @@
+// The combined statement of a name that is both customer and supplier, on shops of 5,000, 50,000
+// and 200,000 sales invoices: the party has 10,000 documents (5,000 sales and 5,000 purchases) with
+// 50,000 lines over five years. The build button over the whole history and over one year, the
+// window's opening with 50,000 customers and 5,000 suppliers, the balances over both sides before
+// and after a day; beside them the bare engine running the same SQL.
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QTemporaryDir>
+#include <malloc.h>
+#include <map>
+#include <sqlcipher/sqlite3.h>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "documents/DocumentList.h"
+#include "statements/StatementWindow.h"
+
+using namespace tirvex;
+
+namespace {
+
+QDate dayOf(int n, int count) { return QDate(2021, 1, 1).addDays(int(qint64(n) * 1825 / count)); }
+int dayNo(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+
+void addBothSides(Database& d, qint64 customer, qint64 supplier) {
+    Transaction tx(d);
+    const qint64 products = d.scalar(QStringLiteral("SELECT max(id) FROM Products")).toLongLong();
+    const auto time = [](int n) { return QTime(8, 0).addSecs((n * 37) % 36000).toString(QStringLiteral("HH:mm:ss")); };
+    const auto lines = [&](const char* table, const char* key, qint64 id, int n) {
+        Query q = d.query(QStringLiteral("INSERT INTO %1 (%2, Component_id, Amount, Price, TotalSum) VALUES (?, ?, 1, 10.5, 10.5)")
+                              .arg(QLatin1String(table), QLatin1String(key)));
+        for (int k = 0; k < 5; ++k) q.bindAll({id, 1 + (n * 7 + k) % products}).exec();
+    };
+    for (int n = 0; n < 5000; ++n) {
+        const QDate day = dayOf(n, 5000);
+        d.exec(QStringLiteral("INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Pure_Amount) "
+                              "VALUES (?, ?, ?, ?, ?, 52.5)"),
+               {QString::number(900000 + n), day.toString(Qt::ISODate), dayNo(day), time(n), customer});
+        lines("Components", "SellComputer_id", d.lastInsertId(), n);
+        d.exec(QStringLiteral("INSERT INTO Comp_in (InvNo, Company_id, Date_of_Purchase, DateNo_of_Purchase, PTime, TotalSum) "
+                              "VALUES (?, ?, ?, ?, ?, 42)"),
+               {QString::number(900000 + n), supplier, day.toString(Qt::ISODate), dayNo(day), time(n)});
+        lines("Comp_in_data", "Comp_in_id", d.lastInsertId(), n);
+    }
+    tx.commit();
+}
+
+struct Shop {
+    QTemporaryDir dir;
+    QString path, key;
+    qint64 customer = 0, supplier = 0;
+    explicit Shop(int invoices) {
+        bench::ShopSize size;
+        size.products = 20000;
+        size.customers = 50000;
+        size.suppliers = 5000;
+        size.salesInvoices = invoices;
+        size.linesPerInvoice = 4;
+        size.purchases = invoices / 10;
+        size.receipts = invoices / 4;
+        path = bench::makeShopFolder(dir.path(), size);
+        key = databaseKey().value();
+        auto d = Database::open(path, key);
+        d->exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Both sides', 1, 1, 500)"));
+        customer = d->lastInsertId();
+        d->exec(QStringLiteral("INSERT INTO Company (Name, MD, RSD) VALUES ('Both sides', 2, 800)"));
+        supplier = d->lastInsertId();
+        addBothSides(*d, customer, supplier);
+        d->execScript(QStringLiteral("ANALYZE"));
+        malloc_trim(0);
+    }
+};
+
+Shop& useShop(int invoices) {
+    static std::map<int, std::unique_ptr<Shop>> shops;
+    static int current = 0;
+    auto& shop = shops[invoices];
+    if (!shop) shop = std::make_unique<Shop>(invoices);
+    if (current != invoices) {
+        forms().unloadBusinessForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        session().DbConnection = Database::open(shop->path, shop->key);
+        session().CurrentStaffId = 1;
+        Platform::install(std::make_unique<bench::QuietPlatform>());
+        current = invoices;
+    }
+    return *shop;
+}
+
+CustMWMovefrm& openWindow() {
+    forms().show<CustMWMovefrm>(ShowMode::Window);
+    return *forms().loaded<CustMWMovefrm>();
+}
+
+// The build button: both balances, CustMove emptied and written, read back, the grid filled.
+void BM_CombinedBuild(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const bool year = state.range(1) == 1;
+    CustMWMovefrm& form = openWindow();
+    form.writePartyName(QStringLiteral("Both sides"));
+    form.ChkFrom->setChecked(year);
+    form.DTFrom->setDate(QDate(2024, 1, 1));
+    form.DTTo->setDate(QDate(2024, 12, 31));
+    for (auto _ : state) form.ownerButton1_Click();
+    state.counters["rows"] = double(form.statement().rows.size());
+    state.counters["shown"] = double(form.statement().shown.size());
+    state.SetLabel(year ? "one year" : "whole history");
+    forms().unload<CustMWMovefrm>();
+}
+
+// The window opened: the party list of the names in both tables.
+void BM_CombinedOpen(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) {
+        openWindow();
+        forms().unload<CustMWMovefrm>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void BM_CombinedBalances(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    const StatementKind& kind = CombinedStatementKind();
+    const bool before = state.range(1) == 1;
+    for (auto _ : state) {
+        if (before) benchmark::DoNotOptimize(kind.balanceBefore(shop.customer, shop.supplier, 20240101));
+        else benchmark::DoNotOptimize(kind.balance(shop.customer, shop.supplier));
+    }
+    state.SetLabel(before ? "before a day" : "all time");
+}
+
+// The bare engine on its own connection: the same INSERT … SELECT of both sources (whole history
+// 0, one year 1) and the party list's join (2).
+void BM_CombinedBareEngine(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    const int what = int(state.range(1));
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = shop.key.toUtf8();
+    sqlite3_key(bare, key.constData(), int(key.size()));
+    std::vector<sqlite3_stmt*> statements;
+    const auto prepare = [&](const QString& sql) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(bare, text.constData(), -1, &s, nullptr);
+        statements.push_back(s);
+        return s;
+    };
+    if (what == 2) {
+        prepare(CombinedStatementKind().partyList);
+    } else {
+        prepare(QStringLiteral("DELETE FROM CustMove"));
+        for (const StatementSource& s : CombinedStatementKind().sources) {
+            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 1));
+            sqlite3_bind_int64(st, 1, s.otherSide ? shop.supplier : shop.customer);
+            sqlite3_bind_int(st, 2, 20240101);
+            sqlite3_bind_int(st, 3, 20241231);
+            sqlite3_bind_text(st, 4, "m", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 5, "-", -1, SQLITE_STATIC);
+        }
+    }
+    for (auto _ : state) {
+        if (what != 2) sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* s : statements) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+            }
+            sqlite3_reset(s);
+        }
+        if (what != 2) {
+            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
+            // The read back in date order, as the window reads it.
+            sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
+        }
+    }
+    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+    sqlite3_close_v2(bare);
+    static const char* labels[] = {"whole history", "one year", "party list"};
+    state.SetLabel(labels[what]);
+}
+
+const std::vector<int64_t> kShops = {5000, 50000, 200000};
+
+}  // namespace
+
+BENCHMARK(BM_CombinedBuild)->ArgsProduct({kShops, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinedOpen)->ArgsProduct({kShops})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinedBalances)->ArgsProduct({kShops, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombinedBareEngine)->ArgsProduct({kShops, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return tirvex::bench::runBenchmarks(argc, argv); }
