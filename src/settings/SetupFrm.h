@@ -44,6 +44,14 @@ public:
 
     void FGOrder();
 
+    // The backup page.
+    void Pathtxt_Change();
+    void FG_Click();
+    void ownerButton5_Click();  // the folder picker
+    void SaveBut_Click();       // backup
+    void ownerButton3_Click();  // restore
+    void ownerButton4_Click();  // delete
+
     // Page buttons and close.
     OwnerButton* PersonalBut;
     OwnerButton* ownerButton1;
@@ -90,6 +98,10 @@ public:
 
 private:
     void fillCompanyPage();
+    // Lists the backup folder into the grid; false when it holds no backup.
+    bool fillBackupGrid(const QString& folder);
+    // The full path of the grid's current file; empty when no file row is current.
+    QString chosenBackup() const;
     void showLogo(const QImage& picture);
 };
 
