@@ -25,6 +25,7 @@ const QString kPathKey = QStringLiteral("FilePath");
 const QString kRestartText = QStringLiteral("Please re-execute this program - من فضلك أعد تشغيل البرنامج");
 const QString kRestartTitle = QStringLiteral("Tirvana - Registered");
 const QString kNotABackupText = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
+const QString kNoFolderText = QStringLiteral("اختر مجلد النسخ الاحتياطية أولاً بالزر \"...\"");
 const QString kFolderWarning = QStringLiteral(
     "من فضلك لديك مشكلة حرجة! للحفاظ على بياناتكم من التلف قم بإنشاء مجلد جديد للنسخ الإحتياطية. "
     "لمزيد من الإستفسار قم بالتواصل مع خدمة العملاء الخاصة بكم");
@@ -116,10 +117,15 @@ void SetupFrm::SaveBut_Click() {
         p.message(QStringLiteral("Backup data operation stoped"), QStringLiteral("Backup data stoped"), MsgIcon::Critical);
         return;
     }
+    const QString folder = withTrailingSlash(Pathtxt->text());
+    // Without a folder the copy would land wherever the process happens to stand.
+    if (folder.isEmpty()) {
+        showError(kNoFolderText);
+        return;
+    }
     TimersPaused paused;
     BusyCursor busy;
     setEnabled(false);
-    const QString folder = withTrailingSlash(Pathtxt->text());
     try {
         writeBackup(folder + backupFileName(p.now()));
     } catch (const DbError& e) {

@@ -203,6 +203,13 @@ private slots:
         ui.close();
 
         tp->clear();
+        openPage(QString());
+        backupNow();
+        QCOMPARE(tp->texts().last(), QStringLiteral("اختر مجلد النسخ الاحتياطية أولاً بالزر \"...\""));
+        QVERIFY(QDir().entryList({QStringLiteral("DATA*")}).isEmpty());
+        ui.close();
+
+        tp->clear();
         openPage(helpFolder() + u'/');
         tp->answers = {MsgAnswer::Yes};
         ui.press("SaveBut");
