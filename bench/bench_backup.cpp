@@ -41,7 +41,8 @@ void useShop(int rows) {
         bench::ShopSize size;
         size.products = rows;
         size.salesInvoices = rows;
-        slot->idle = Database::open(bench::makeShopFolder(slot->dir.path(), size), databaseKey().value());
+        const QString path = bench::makeShopFolder(slot->dir.path(), size);
+        slot->idle = Database::open(path, databaseKey().value());
     }
     if (currentShop != rows) {
         forms().unloadBusinessForms();
@@ -76,6 +77,7 @@ void BM_BareExport(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const QByteArray path = QFile::encodeName(out.filePath(QStringLiteral("bare%1.htm").arg(++n)));
+        QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly);  // the connection creates no files
         sqlite3* h = db().handle();
         sqlite3_stmt* attach = nullptr;
         sqlite3_prepare_v2(h, "ATTACH DATABASE ? AS bare KEY ?", -1, &attach, nullptr);
@@ -83,7 +85,8 @@ void BM_BareExport(benchmark::State& state) {
         sqlite3_bind_text(attach, 2, key.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(attach);
         sqlite3_finalize(attach);
-        sqlite3_exec(h, "SELECT sqlcipher_export('bare')", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(h, "SELECT sqlcipher_export('bare')", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(h));
         sqlite3_exec(h, "DETACH DATABASE bare", nullptr, nullptr, nullptr);
         state.PauseTiming();
         QFile::remove(QFile::decodeName(path));

@@ -1,6 +1,8 @@
 #include "settings/BackupFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
@@ -64,9 +66,17 @@ QList<BackupFileEntry> listBackupFolder(const QString& folder) {
     if (!dir.exists() || !QFileInfo(folder).isReadable())
         throw std::runtime_error(QStringLiteral("Path not found: %1").arg(folder).toStdString());
     QList<BackupFileEntry> entries;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& f : files) entries.append({f.fileName(), f.lastModified(), f.size()});
+    // One look at each file; the name test is a plain suffix, as the pattern "*.htm" is.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo f = it.fileInfo();
+        if (!f.fileName().endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) continue;
+        entries.append({f.fileName(), f.lastModified(), f.size()});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const BackupFileEntry& a, const BackupFileEntry& b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
+    });
     return entries;
 }
 

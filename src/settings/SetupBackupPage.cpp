@@ -55,26 +55,32 @@ private:
 };
 
 // The general date format: short date and long time of the user's locale.
-QString generalDate(const QDateTime& moment) {
-    const QLocale locale;
-    return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' + locale.toString(moment.time(), QLocale::LongFormat);
+QString generalDate(const QLocale& locale, const QString& dateFormat, const QString& timeFormat, const QDateTime& moment) {
+    return locale.toString(moment.date(), dateFormat) + u' ' + locale.toString(moment.time(), timeFormat);
 }
 
 }  // namespace
 
-bool SetupFrm::fillBackupGrid(const QString& folder) {
-    const QList<BackupFileEntry> files = listBackupFolder(folder);
+bool SetupFrm::fillBackupGrid(const QString& folder) { return fillBackupGrid(listBackupFolder(folder)); }
+
+bool SetupFrm::fillBackupGrid(const QList<BackupFileEntry>& files) {
     if (files.isEmpty()) return false;
+    const QLocale locale;
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    FG->setUpdatesEnabled(false);
     FG->setRowCount(int(files.size()));
     for (int i = 0; i < files.size(); ++i) {
         const BackupFileEntry& f = files[i];
-        const QString cells[] = {f.name, generalDate(f.modified), QString::number(f.size) + QStringLiteral(" bytes")};
+        const QString cells[] = {f.name, generalDate(locale, dateFormat, timeFormat, f.modified),
+                                 QString::number(f.size) + QStringLiteral(" bytes")};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
             FG->setItem(i, c, item);
         }
     }
+    FG->setUpdatesEnabled(true);
     FG->setCurrentCell(-1, -1);  // no file is chosen until the user clicks one
     FG->setEnabled(true);
     return true;
@@ -90,15 +96,16 @@ void SetupFrm::Pathtxt_Change() {
     const QString folder = Pathtxt->text();
     FGOrder();
     if (folder.isEmpty()) return;
+    QList<BackupFileEntry> files;
     try {
-        listBackupFolder(folder);
+        files = listBackupFolder(folder);
     } catch (const std::exception& e) {
         Platform::instance().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::None);
         Pathtxt->clear();
         return;
     }
     SaveSetting(kAppKey, kSection, kPathKey, folder);
-    guarded([&] { fillBackupGrid(folder); });
+    fillBackupGrid(files);
 }
 
 void SetupFrm::FG_Click() {

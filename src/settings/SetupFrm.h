@@ -15,6 +15,7 @@ class QTableWidget;
 namespace tirvex {
 
 class OwnerButton;
+struct BackupFileEntry;
 
 // The settings window, a child of the main window: four pages, one shown at a time. The company
 // page keeps the company data, VAT rate, price-tax mode, currency words and logo; the guarantee
@@ -100,6 +101,7 @@ private:
     void fillCompanyPage();
     // Lists the backup folder into the grid; false when it holds no backup.
     bool fillBackupGrid(const QString& folder);
+    bool fillBackupGrid(const QList<BackupFileEntry>& files);
     // The full path of the grid's current file; empty when no file row is current.
     QString chosenBackup() const;
     void showLogo(const QImage& picture);
