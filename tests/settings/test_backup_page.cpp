@@ -19,6 +19,7 @@
 #include "TestPlatform.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "core/Startup.h"
 #include "core/UserSettings.h"
 #include "mainwindow/MainFrm.h"
 #include "settings/PathFrm.h"
@@ -345,6 +346,22 @@ private slots:
             QCOMPARE(names().size(), 2);
         }
         QVERIFY(QFileInfo::exists(backupFolder() + QStringLiteral("DATA240102000000.htm")));
+    }
+
+    // With the help folder chosen, the start-up copies are listed beside the program's files and
+    // are deleted like any backup.
+    void startupCopiesInHelpFolder() {
+        const QString name = startupCopyName(kMoment);
+        db().exportCopy(helpFolder() + u'/' + name, folder->key());
+        openPage(helpFolder() + u'/');
+        QVERIFY(names().contains(name));
+        QVERIFY(names().contains(QStringLiteral("ORVA.htm")));
+        choose(name);
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        ui.press("ownerButton4");
+        QVERIFY(!QFileInfo::exists(helpFolder() + u'/' + name));
+        QVERIFY(!names().contains(name));
+        QVERIFY(QFileInfo::exists(databasePath()));
     }
 
     void restoreNeedsAChoiceAndAYes() {
