@@ -2,6 +2,7 @@
 
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/Shortcuts.h"
+#include "settings/SettingMsgFrm.h"
 #include "settings/SetupFrm.h"
 
 namespace tirvex {
@@ -23,6 +24,7 @@ void openOn(Page page) {
 }  // namespace
 
 void registerSettingsForms() {
+    registerFormOpener<SettingMsgFrm>(QStringLiteral("SettingMsgFrm"));
     registerOpener(QStringLiteral("M26"), [] { openOn(Page::Backup); });
     registerOpener(QStringLiteral("M28"), [] { openOn(Page::Company); });
     registerOpener(QStringLiteral("M32"), [] { openOn(Page::Info); });

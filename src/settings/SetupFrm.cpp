@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <limits>
@@ -268,6 +269,12 @@ SetupFrm::SetupFrm() {
     connect(ownerButton7, &OwnerButton::Click, this, &SetupFrm::ownerButton7_Click);
     connect(ownerButton2, &OwnerButton::Click, this, &SetupFrm::ownerButton2_Click);
     connect(ownerButton6, &OwnerButton::Click, this, &SetupFrm::ownerButton6_Click);
+    connect(Pathtxt, &QLineEdit::textChanged, this, &SetupFrm::Pathtxt_Change);
+    connect(FG, &QTableWidget::cellClicked, this, &SetupFrm::FG_Click);
+    connect(ownerButton5, &OwnerButton::Click, this, &SetupFrm::ownerButton5_Click);
+    connect(SaveBut, &OwnerButton::Click, this, &SetupFrm::SaveBut_Click);
+    connect(ownerButton3, &OwnerButton::Click, this, &SetupFrm::ownerButton3_Click);
+    connect(ownerButton4, &OwnerButton::Click, this, &SetupFrm::ownerButton4_Click);
 }
 
 void SetupFrm::Form_Load() {
@@ -350,6 +357,11 @@ void SetupFrm::ownerButton1_Click() {
         if (!CheckRight(kSettingsRight)) return;
         showOnly(BackupFrame);
         FGOrder();
+        {
+            const QSignalBlocker quiet(Pathtxt);
+            Pathtxt->setText(GetSetting(kAppKey, kSection, QStringLiteral("FilePath")));
+        }
+        Pathtxt_Change();
     });
 }
 

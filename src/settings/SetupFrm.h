@@ -15,6 +15,7 @@ class QTableWidget;
 namespace tirvex {
 
 class OwnerButton;
+struct BackupFileEntry;
 
 // The settings window, a child of the main window: four pages, one shown at a time. The company
 // page keeps the company data, VAT rate, price-tax mode, currency words and logo; the guarantee
@@ -43,6 +44,14 @@ public:
     void ownerButton6_Click();  // save the guarantee texts
 
     void FGOrder();
+
+    // The backup page.
+    void Pathtxt_Change();
+    void FG_Click();
+    void ownerButton5_Click();  // the folder picker
+    void SaveBut_Click();       // backup
+    void ownerButton3_Click();  // restore
+    void ownerButton4_Click();  // delete
 
     // Page buttons and close.
     OwnerButton* PersonalBut;
@@ -90,6 +99,11 @@ public:
 
 private:
     void fillCompanyPage();
+    // Lists the backup folder into the grid; false when it holds no backup.
+    bool fillBackupGrid(const QString& folder);
+    bool fillBackupGrid(const QList<BackupFileEntry>& files);
+    // The full path of the grid's current file; empty when no file row is current.
+    QString chosenBackup() const;
     void showLogo(const QImage& picture);
 };
 

@@ -1,0 +1,134 @@
+// The backup of shops of 5,000, 50,000 and 200,000 products and sales invoices beside the bare
+// engine's export of the same file on the same connection; the listing of a folder of 1,000
+// copies and the backup page's opening on it.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <sqlcipher/sqlite3.h>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/UserSettings.h"
+#include "settings/BackupFiles.h"
+#include "settings/SetupFrm.h"
+
+using namespace tirvex;
+
+namespace {
+
+struct Shop {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> idle;
+};
+std::map<int, std::unique_ptr<Shop>>& shops() {
+    static std::map<int, std::unique_ptr<Shop>> all;
+    return all;
+}
+int currentShop = 0;
+
+void useShop(int rows) {
+    auto& slot = shops()[rows];
+    if (!slot) {
+        Platform::install(std::make_unique<bench::QuietPlatform>());
+        slot = std::make_unique<Shop>();
+        bench::ShopSize size;
+        size.products = rows;
+        size.salesInvoices = rows;
+        const QString path = bench::makeShopFolder(slot->dir.path(), size);
+        slot->idle = Database::open(path, databaseKey().value());
+    }
+    if (currentShop != rows) {
+        forms().unloadBusinessForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
+        setProgramFolder(slot->dir.path());
+        session().DbConnection = std::move(slot->idle);
+        session().CurrentStaffId = 1;
+        currentShop = rows;
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int rows : {5000, 50000, 200000}) b->Arg(rows);
+}
+
+// Compaction, encrypted copy, sync, rename and the proving open.
+void BM_Backup(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("DATA241106143005.htm"));
+    for (auto _ : state) writeBackup(target);
+    state.counters["bytes"] = double(QFileInfo(target).size());
+}
+BENCHMARK(BM_Backup)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The engine alone: attach a new keyed file and export into it, no compaction, sync or check.
+void BM_BareExport(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    QTemporaryDir out;
+    const QByteArray key = databaseKey().value().toUtf8();
+    int n = 0;
+    for (auto _ : state) {
+        const QByteArray path = QFile::encodeName(out.filePath(QStringLiteral("bare%1.htm").arg(++n)));
+        QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly);  // the connection creates no files
+        sqlite3* h = db().handle();
+        sqlite3_stmt* attach = nullptr;
+        sqlite3_prepare_v2(h, "ATTACH DATABASE ? AS bare KEY ?", -1, &attach, nullptr);
+        sqlite3_bind_text(attach, 1, path.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(attach, 2, key.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(attach);
+        sqlite3_finalize(attach);
+        if (sqlite3_exec(h, "SELECT sqlcipher_export('bare')", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(h));
+        sqlite3_exec(h, "DETACH DATABASE bare", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        QFile::remove(QFile::decodeName(path));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareExport)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+QTemporaryDir& thousandCopies() {
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        for (int i = 0; i < 1000; ++i) {
+            QFile f(dir.filePath(QStringLiteral("DATA%1.htm").arg(240101000000LL + i)));
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+        }
+        made = true;
+    }
+    return dir;
+}
+
+void BM_ListThousandCopies(benchmark::State& state) {
+    const QString folder = thousandCopies().path() + u'/';
+    for (auto _ : state) benchmark::DoNotOptimize(listBackupFolder(folder));
+}
+BENCHMARK(BM_ListThousandCopies)->Unit(benchmark::kMillisecond);
+
+// The page opener on that folder: the right, the grid reset, the listing and the grid's rows.
+void BM_BackupPageOpen(benchmark::State& state) {
+    useShop(5000);
+    SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), thousandCopies().path() + u'/');
+    forms().show<SetupFrm>(ShowMode::Window);
+    SetupFrm& f = forms().form<SetupFrm>();
+    for (auto _ : state) {
+        f.ownerButton1_Click();
+        QCoreApplication::processEvents();
+    }
+    forms().unloadBusinessForms();
+}
+BENCHMARK(BM_BackupPageOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

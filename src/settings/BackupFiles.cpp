@@ -1,0 +1,153 @@
+#include "settings/BackupFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "core/Database.h"
+#include "core/Installer.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/Startup.h"
+
+namespace tirvex {
+
+namespace {
+
+QString canonical(const QString& path) {
+    const QFileInfo info(path);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? info.absoluteFilePath() : c;
+}
+
+QString key() {
+    QString error;
+    const auto k = databaseKey(&error);
+    if (!k) throw std::runtime_error(error.toStdString());
+    return *k;
+}
+
+bool syncFile(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The reason a file is no backup of this program; empty when it is one.
+QString refusalOf(const QString& path) {
+    std::unique_ptr<Database> copy;
+    try {
+        copy = Database::open(path, key());
+        const QString integrity = copy->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (integrity != QLatin1String("ok")) return QStringLiteral("الملف المختار تالف، اختر نسخة احتياطية أخرى");
+        if (copy->query(QStringLiteral("PRAGMA foreign_key_check")).next())
+            return QStringLiteral("الملف المختار تالف، اختر نسخة احتياطية أخرى");
+        if (copy->userVersion() != kSchemaVersion)
+            return QStringLiteral("الملف المختار من إصدار آخر للبرنامج، اختر نسخة احتياطية من هذا الإصدار");
+        if (!copy->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'Setup'")).isValid())
+            return QStringLiteral("الملف المختار ليس نسخة احتياطية لهذا البرنامج، اختر نسخة أخرى");
+    } catch (const DbError&) {
+        return QStringLiteral("الملف المختار ليس نسخة احتياطية لهذا البرنامج، اختر نسخة أخرى");
+    }
+    return {};
+}
+
+}  // namespace
+
+QList<BackupFileEntry> listBackupFolder(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists() || !QFileInfo(folder).isReadable())
+        throw std::runtime_error(QStringLiteral("Path not found: %1").arg(folder).toStdString());
+    QList<BackupFileEntry> entries;
+    // One look at each file; the name test is a plain suffix, as the pattern "*.htm" is.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo f = it.fileInfo();
+        if (!f.fileName().endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) continue;
+        entries.append({f.fileName(), f.lastModified(), f.size()});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const BackupFileEntry& a, const BackupFileEntry& b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
+    });
+    return entries;
+}
+
+QString backupFileName(const QDateTime& moment) {
+    return QStringLiteral("DATA") + moment.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".htm");
+}
+
+QString withTrailingSlash(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
+    return folder + u'/';
+}
+
+bool isProgramFile(const QString& path) {
+    const QString c = canonical(path);
+    const QDir help(helpFolder());
+    for (const QString& own : {databasePath(), help.filePath(QStringLiteral("Temp.htm")), help.filePath(QStringLiteral("DATA.htm"))})
+        if (c == canonical(own)) return true;
+    return false;
+}
+
+bool isDatabaseFolder(const QString& folder) {
+    return canonical(folder) == canonical(QFileInfo(databasePath()).absolutePath());
+}
+
+void writeBackup(const QString& target) {
+    // The start-up copy reads the file on its own connection: it ends before the compaction.
+    cancelStartupCopy();
+    Database& live = db();
+    // Compacted in place on the open connection: the engine swaps the pages under its own journal,
+    // so the database file is never missing.
+    live.exec(QStringLiteral("VACUUM"));
+    live.exportCopy(target, key());
+    std::unique_ptr<Database> copy = Database::open(target, key());
+    copy->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+void restoreBackup(const QString& source) {
+    cancelStartupCopy();
+    const QString target = databasePath();
+    const QString side = target + QStringLiteral(".restore");
+    // What a restore cut short left behind; a stale log beside the side file would be read into it.
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(side + QLatin1String(suffix));
+    if (!QFile::copy(source, side)) {
+        QFile::remove(side);
+        throw std::runtime_error(QStringLiteral("تعذر نسخ الملف المختار، تأكد من وجوده ومن صلاحية القراءة").toStdString());
+    }
+    QFile(side).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (const QString refusal = refusalOf(side); !refusal.isEmpty()) {
+        QFile::remove(side);
+        QFile::remove(side + QStringLiteral("-wal"));
+        QFile::remove(side + QStringLiteral("-shm"));
+        throw std::runtime_error(refusal.toStdString());
+    }
+    QFile::remove(side + QStringLiteral("-wal"));
+    QFile::remove(side + QStringLiteral("-shm"));
+    if (!syncFile(side, O_RDONLY)) {
+        QFile::remove(side);
+        throw std::runtime_error(QStringLiteral("تعذر كتابة النسخة المسترجعة، تأكد من المساحة الخالية").toStdString());
+    }
+    // Closing the last connection folds the log into the file and removes it; a -wal left beside
+    // the restored file would be read into it.
+    session().DbConnection.reset();
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    const bool renamed = ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData()) == 0;
+    syncFile(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    session().DbConnection = Database::open(target, key());
+    if (!renamed) {
+        QFile::remove(side);
+        throw std::runtime_error(QStringLiteral("تعذر وضع النسخة مكان قاعدة البيانات، لم يتغير شيء").toStdString());
+    }
+}
+
+}  // namespace tirvex

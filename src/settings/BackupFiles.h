@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace tirvex {
+
+// One listed backup file of a folder.
+struct BackupFileEntry {
+    QString name;
+    QDateTime modified;
+    qint64 size = 0;
+};
+
+// The "*.htm" files of `folder`, oldest first by modified time. Throws std::runtime_error when the
+// folder cannot be read.
+QList<BackupFileEntry> listBackupFolder(const QString& folder);
+
+// "DATA" + yymmdd + HHMMSS + ".htm".
+QString backupFileName(const QDateTime& moment);
+
+// The folder text ended by "/" (an empty text stays empty).
+QString withTrailingSlash(const QString& folder);
+
+// Files of the program that are never a backup: the live database, the work file and the
+// transfer template.
+bool isProgramFile(const QString& path);
+
+// Whether `folder` is the database's own folder.
+bool isDatabaseFolder(const QString& folder);
+
+// Compacts the open database and writes its copy to `target`, then opens the copy with the key to
+// prove it whole. Throws on any failure; the live database is never replaced.
+void writeBackup(const QString& target);
+
+// Puts the backup `source` in place of the live database. The file is first copied beside the
+// database and proved a whole database of this program; only then is the connection closed, the
+// copy renamed over the database and the connection reopened. A refusal before that swap throws
+// with the reason and leaves the live file and its open connection untouched.
+void restoreBackup(const QString& source);
+
+}  // namespace tirvex

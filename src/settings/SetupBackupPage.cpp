@@ -1,0 +1,225 @@
+// The backup page of the settings window: the folder listing, the backup, the restore and the
+// deletion of backups.
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableWidget>
+
+#include "controls/OwnerButton.h"
+#include "core/Guarded.h"
+#include "core/Platform.h"
+#include "core/UserSettings.h"
+#include "mainwindow/MainFrm.h"
+#include "settings/BackupFiles.h"
+#include "settings/PathFrm.h"
+#include "settings/SetupFrm.h"
+
+namespace tirvex {
+
+namespace {
+
+const QString kAppKey = QStringLiteral("ORVA");
+const QString kSection = QStringLiteral("software");
+const QString kPathKey = QStringLiteral("FilePath");
+
+const QString kRestartText = QStringLiteral("Please re-execute this program - من فضلك أعد تشغيل البرنامج");
+const QString kRestartTitle = QStringLiteral("Tirvana - Registered");
+const QString kNotABackupText = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
+const QString kNoFolderText = QStringLiteral("اختر مجلد النسخ الاحتياطية أولاً بالزر \"...\"");
+const QString kFolderWarning = QStringLiteral(
+    "من فضلك لديك مشكلة حرجة! للحفاظ على بياناتكم من التلف قم بإنشاء مجلد جديد للنسخ الإحتياطية. "
+    "لمزيد من الإستفسار قم بالتواصل مع خدمة العملاء الخاصة بكم");
+
+// Stops the alert poll and the reorder check while the file is worked on; they return to their
+// state before, whatever the outcome.
+class TimersPaused {
+public:
+    TimersPaused() {
+        if ((main_ = forms().loaded<MainFrm>())) {
+            poll_ = main_->Timer2.isActive();
+            reorder_ = main_->Timer3.isActive();
+            main_->Timer2.stop();
+            main_->Timer3.stop();
+        }
+    }
+    ~TimersPaused() {
+        if (!main_) return;
+        if (poll_) main_->Timer2.start();
+        if (reorder_) main_->Timer3.start();
+    }
+
+private:
+    MainFrm* main_ = nullptr;
+    bool poll_ = false;
+    bool reorder_ = false;
+};
+
+// The general date format: short date and long time of the user's locale.
+QString generalDate(const QLocale& locale, const QString& dateFormat, const QString& timeFormat, const QDateTime& moment) {
+    return locale.toString(moment.date(), dateFormat) + u' ' + locale.toString(moment.time(), timeFormat);
+}
+
+}  // namespace
+
+bool SetupFrm::fillBackupGrid(const QString& folder) { return fillBackupGrid(listBackupFolder(folder)); }
+
+bool SetupFrm::fillBackupGrid(const QList<BackupFileEntry>& files) {
+    if (files.isEmpty()) return false;
+    const QLocale locale;
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    FG->setUpdatesEnabled(false);
+    FG->setRowCount(int(files.size()));
+    for (int i = 0; i < files.size(); ++i) {
+        const BackupFileEntry& f = files[i];
+        const QString cells[] = {f.name, generalDate(locale, dateFormat, timeFormat, f.modified),
+                                 QString::number(f.size) + QStringLiteral(" bytes")};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+            FG->setItem(i, c, item);
+        }
+    }
+    FG->setUpdatesEnabled(true);
+    FG->setCurrentCell(-1, -1);  // no file is chosen until the user clicks one
+    FG->setEnabled(true);
+    return true;
+}
+
+QString SetupFrm::chosenBackup() const {
+    const int row = FG->currentRow();
+    if (row < 0 || !FG->item(row, 0)) return {};
+    return withTrailingSlash(Pathtxt->text()) + FG->item(row, 0)->text();
+}
+
+void SetupFrm::Pathtxt_Change() {
+    const QString folder = Pathtxt->text();
+    FGOrder();
+    if (folder.isEmpty()) return;
+    QList<BackupFileEntry> files;
+    try {
+        files = listBackupFolder(folder);
+    } catch (const std::exception& e) {
+        Platform::instance().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::None);
+        Pathtxt->clear();
+        return;
+    }
+    SaveSetting(kAppKey, kSection, kPathKey, folder);
+    fillBackupGrid(files);
+}
+
+void SetupFrm::FG_Click() {
+    ownerButton3->setEnabled(true);
+    ownerButton4->setEnabled(true);
+}
+
+void SetupFrm::ownerButton5_Click() {
+    forms().show<PathFrm>(ShowMode::Modal);
+}
+
+void SetupFrm::SaveBut_Click() {
+    Platform& p = Platform::instance();
+    if (p.message(QStringLiteral("This operation will take a few minutes"), QStringLiteral("Alert message"), MsgIcon::Warning,
+                  MsgButtons::YesNo) != MsgAnswer::Yes) {
+        p.message(QStringLiteral("Backup data operation stoped"), QStringLiteral("Backup data stoped"), MsgIcon::Critical);
+        return;
+    }
+    const QString folder = withTrailingSlash(Pathtxt->text());
+    // Without a folder the copy would land wherever the process happens to stand.
+    if (folder.isEmpty()) {
+        showError(kNoFolderText);
+        return;
+    }
+    TimersPaused paused;
+    BusyCursor busy;
+    setEnabled(false);
+    try {
+        writeBackup(folder + backupFileName(p.now()));
+    } catch (const DbError& e) {
+        setEnabled(true);
+        showError(e.message());
+        return;
+    } catch (const std::exception& e) {
+        setEnabled(true);
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    setEnabled(true);
+    p.message(QStringLiteral("Backup data completed successfully"), QStringLiteral("Backup data"), MsgIcon::Information);
+    FGOrder();
+    bool listed = false;
+    guarded([&] { listed = fillBackupGrid(folder); });
+    if (listed && isDatabaseFolder(folder)) p.message(kFolderWarning, kDefaultTitle, MsgIcon::Critical);
+}
+
+void SetupFrm::ownerButton3_Click() {
+    Platform& p = Platform::instance();
+    const QString chosen = chosenBackup();
+    if (chosen.isEmpty()) {
+        p.message(QStringLiteral("Please select the backup file"), QStringLiteral("Operation stop"), MsgIcon::Critical);
+        return;
+    }
+    if (isProgramFile(chosen)) {
+        showError(kNotABackupText);
+        return;
+    }
+    if (p.message(QStringLiteral("This operation will overwrite all existing data"), QStringLiteral("Alert Message"),
+                  MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        p.message(QStringLiteral("The operation stoped"), QStringLiteral("Operation stoped"), MsgIcon::Critical);
+        return;
+    }
+    {
+        TimersPaused paused;
+        BusyCursor busy;
+        setEnabled(false);
+        try {
+            restoreBackup(chosen);
+        } catch (const DbError& e) {
+            setEnabled(true);
+            showError(e.message());
+            return;
+        } catch (const std::exception& e) {
+            setEnabled(true);
+            showError(QString::fromUtf8(e.what()));
+            return;
+        }
+        setEnabled(true);
+        ownerButton3->setEnabled(false);
+        ownerButton4->setEnabled(false);
+    }
+    p.message(QStringLiteral("The restore data completed successfully"), QStringLiteral("Restore data"), MsgIcon::Information);
+    p.message(kRestartText, kRestartTitle, MsgIcon::Information);
+    p.exitProgram(0);
+}
+
+void SetupFrm::ownerButton4_Click() {
+    guarded([&] {
+        Platform& p = Platform::instance();
+        const QString chosen = chosenBackup();
+        if (chosen.isEmpty()) {
+            p.message(QStringLiteral("Please choose the backup file"), QStringLiteral("Operation stoped"), MsgIcon::Critical);
+            return;
+        }
+        if (isProgramFile(chosen)) {
+            showError(kNotABackupText);
+            return;
+        }
+        for (const QString& question : {QStringLiteral("You want to delete the backup file"),
+                                        QStringLiteral("Do you are sure that you want to delete the backup file ?")}) {
+            if (p.message(question, QStringLiteral("Alert Message"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+                p.message(QStringLiteral("The delete operation stoped"), QStringLiteral("Operation stoped"), MsgIcon::Critical);
+                return;
+            }
+        }
+        if (QFileInfo::exists(chosen) && !QFile::remove(chosen))
+            throw std::runtime_error(QStringLiteral("تعذر حذف الملف، تأكد من صلاحية الكتابة في المجلد").toStdString());
+        const bool enabled = FG->isEnabled();
+        FGOrder();
+        fillBackupGrid(Pathtxt->text());
+        FG->setEnabled(enabled);
+        ownerButton3->setEnabled(false);
+        ownerButton4->setEnabled(false);
+    });
+}
+
+}  // namespace tirvex

@@ -1,0 +1,116 @@
+// A backup or a restore killed (SIGKILL) at a random moment: the next start opens a sound
+// database holding one whole state, and no half-written copy stands under a backup's name.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "settings/BackupFiles.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+constexpr int kRows = 3000;
+
+// The child: backs up, or restores the one backup after adding a customer, again and again until
+// killed.
+int runChild(const QString& folder, const QString& mode) {
+    setProgramFolder(folder);
+    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    ScopedTestPlatform platform;
+    const QString backups = folder + QStringLiteral("/backups/");
+    QDir().mkpath(backups);
+    const QString copy = backups + QStringLiteral("DATA240101000000.htm");
+    if (mode == QLatin1String("restore")) writeBackup(copy);
+    for (int n = 0; n < 100000; ++n) {
+        if (mode == QLatin1String("backup")) {
+            writeBackup(backups + backupFileName(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(n)));
+        } else {
+            db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('later')"));
+            restoreBackup(copy);
+        }
+        std::printf("done %d\n", n);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TestBackupCrash : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedMidway_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("backup") << QStringLiteral("backup");
+        QTest::newRow("restore") << QStringLiteral("restore");
+    }
+    void killedMidway() {
+        QFETCH(QString, mode);
+        QRandomGenerator random(20241106);
+        for (int round = 0; round < 6; ++round) {
+            TestFolder folder(true);
+            {
+                Transaction t(db());
+                for (int i = 0; i < kRows; ++i)
+                    db().exec(QStringLiteral("INSERT INTO Customers (Name, Address) VALUES (?, ?)"),
+                              {QStringLiteral("زبون %1").arg(i), QString(200, u'x')});
+                t.commit();
+            }
+            const qint64 base = db().scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong();
+            session().DbConnection.reset();
+
+            QProcess child;
+            child.setProgram(QCoreApplication::applicationFilePath());
+            child.setArguments({QStringLiteral("--child"), folder.path(), mode});
+            QSignalSpy finished(&child, &QProcess::finished);
+            QTimer killer;
+            killer.setSingleShot(true);
+            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
+            QByteArray out;
+            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
+                out += child.readAllStandardOutput();
+                if (!killer.isActive() && out.contains("done")) killer.start(int(random.bounded(80)));
+            });
+            child.start();
+            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+            QVERIFY2(finished.wait(60000), "the child did not end");
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
+
+            session().DbConnection = Database::open(databasePath(), folder.key());
+            QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            const qint64 rows = db().scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong();
+            QVERIFY2(rows == base || (mode == QLatin1String("restore") && rows == base + 1), qPrintable(QString::number(rows)));
+            const QDir backups(folder.path() + QStringLiteral("/backups"));
+            for (const QString& name : backups.entryList({QStringLiteral("DATA*.htm")}, QDir::Files)) {
+                auto copy = Database::open(backups.filePath(name), folder.key());
+                QCOMPARE(copy->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+                QCOMPARE(copy->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong(), base);
+            }
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+        QCoreApplication app(argc, argv);
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    TestBackupCrash test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_backup_crash.moc"

@@ -1,0 +1,441 @@
+// The backup page worked as a shop owner works it: the folder picked and listed, a backup made and
+// proved, restored after later sales, deleted; hostile files refused without touching the live
+// database; the program's own files never restored over or deleted.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "SetupFrmFixture.h"
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "core/Installer.h"
+#include "core/ProgramFolder.h"
+#include "core/Startup.h"
+#include "core/UserSettings.h"
+#include "mainwindow/MainFrm.h"
+#include "settings/PathFrm.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+const QDateTime kMoment(QDate(2024, 11, 6), QTime(14, 30, 5));
+const QString kRestart = QStringLiteral("Please re-execute this program - من فضلك أعد تشغيل البرنامج");
+const QString kNotABackup = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+qint64 customers(Database& d) { return d.scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong(); }
+void addCustomers(int n) {
+    for (int i = 0; i < n; ++i) db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES (?)"), {QStringLiteral("زبون %1").arg(i)});
+}
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QString folderSetting() { return GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), QStringLiteral("missing")); }
+
+}  // namespace
+
+class TestBackupPage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    TestPlatform* tp = nullptr;
+    std::unique_ptr<QTemporaryDir> backups;
+    MainFrm* main = nullptr;
+    SetupDriver ui;
+
+    QTableWidget* grid() const { return ui.w<QTableWidget>("FG"); }
+    QString backupFolder() const { return backups->path() + u'/'; }
+    QStringList names() const {
+        QStringList list;
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            if (grid()->item(r, 0)) list << grid()->item(r, 0)->text();
+        return list;
+    }
+    void openPage(const QString& path) {
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), path);
+        ui.open();
+        ui.press("ownerButton1");
+        QCOMPARE(ui.pageName(), QStringLiteral("BackupFrame"));
+    }
+    // A click on the grid row that lists `name`.
+    void choose(const QString& name) {
+        const QList<QTableWidgetItem*> found = grid()->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(name));
+        const QRect cell = grid()->visualItemRect(found.first());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(grid()->currentRow(), found.first()->row());
+    }
+    QString backupNow() {
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("SaveBut");
+        return backupFolder() + QStringLiteral("DATA241106143005.htm");
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        tp = platform->get();
+        tp->clock = kMoment;
+        backups = std::make_unique<QTemporaryDir>();
+        QSettings(QStringLiteral("ORVA"), QStringLiteral("Tirvex")).clear();
+        session().CurrentStaffId = settingsMember(QStringLiteral("1"));
+        main = &forms().form<MainFrm>();
+    }
+    void cleanup() {
+        ui.close();
+        main = nullptr;
+        platform.reset();
+        backups.reset();
+        folder.reset();
+    }
+
+    // The page lists the folder's "*.htm" files oldest first by their time, whatever their names
+    // say; an empty folder shows the empty grid; a removed folder is reported and left stored.
+    void listing() {
+        const QDateTime base = QDateTime::currentDateTime().addDays(-3);
+        const QStringList byAge = {"DATA250101000000.htm", "DATA200101000000.htm", "zz.htm"};
+        for (int i = 0; i < byAge.size(); ++i) {
+            const QString path = backupFolder() + byAge[i];
+            writeFile(path, QByteArray(100 + i, 'x'));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(base.addSecs(3600 * i), QFileDevice::FileModificationTime));
+        }
+        writeFile(backupFolder() + QStringLiteral("notes.txt"), "x");
+        openPage(backupFolder());
+        QCOMPARE(ui.text("Pathtxt"), backupFolder());
+        QCOMPARE(names(), byAge);
+        QCOMPARE(grid()->item(1, 2)->text(), QStringLiteral("101 bytes"));
+        QVERIFY(grid()->item(0, 1)->text().contains(base.toString(QStringLiteral("mm"))));
+        QVERIFY(grid()->isEnabled());
+        QVERIFY(!ui.w<QWidget>("ownerButton3")->isEnabled());
+        choose(byAge[1]);
+        QVERIFY(ui.w<QWidget>("ownerButton3")->isEnabled());
+        QVERIFY(ui.w<QWidget>("ownerButton4")->isEnabled());
+        ui.close();
+
+        QTemporaryDir empty;
+        openPage(empty.path() + u'/');
+        QCOMPARE(names(), QStringList{});
+        QVERIFY(!grid()->isEnabled());
+        ui.close();
+
+        const QString removed = backupFolder() + QStringLiteral("gone/");
+        openPage(removed);
+        QCOMPARE(tp->messages.size(), 1);
+        QVERIFY(tp->last().text.startsWith(QStringLiteral("Error: ")));
+        QCOMPARE(tp->last().icon, MsgIcon::None);
+        QCOMPARE(ui.text("Pathtxt"), QString());
+        QVERIFY(!grid()->isEnabled());
+        QCOMPARE(folderSetting(), removed);
+    }
+
+    // A backup at 14:30:05 on 6 November 2024 is named by that moment, opens with the key, holds
+    // the same rows and is listed; the timers come back as they were, the reorder check included.
+    void backupWritesWholeCopy_data() {
+        QTest::addColumn<bool>("reorderBefore");
+        QTest::newRow("reorder check off") << false;
+        QTest::newRow("reorder check on") << true;
+    }
+    void backupWritesWholeCopy() {
+        QFETCH(bool, reorderBefore);
+        addCustomers(5);
+        const qint64 customersBefore = customers(db());
+        main->Timer2.start();
+        reorderBefore ? main->Timer3.start() : main->Timer3.stop();
+        openPage(backupFolder());
+        const QString copy = backupNow();
+        QCOMPARE(tp->texts(), (QStringList{QStringLiteral("This operation will take a few minutes"),
+                                           QStringLiteral("Backup data completed successfully")}));
+        QCOMPARE(tp->last().title, QStringLiteral("Backup data"));
+        auto opened = Database::open(copy, folder->key());
+        QCOMPARE(opened->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(customers(*opened), customers(db()));
+        QCOMPARE(customers(*opened), customersBefore);
+        QCOMPARE(opened->userVersion(), kSchemaVersion);
+        QCOMPARE(names(), QStringList{QStringLiteral("DATA241106143005.htm")});
+        QCOMPARE(grid()->item(0, 2)->text(), QString::number(QFileInfo(copy).size()) + QStringLiteral(" bytes"));
+        QVERIFY(main->Timer2.isActive());
+        QCOMPARE(main->Timer3.isActive(), reorderBefore);
+        QVERIFY(QDir(backupFolder()).entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty());
+        // The live database is still open and writable.
+        addCustomers(1);
+        QCOMPARE(customers(db()), customersBefore + 1);
+    }
+
+    // No to the question writes nothing; a folder that cannot be written is reported, no copy
+    // stands there and the live data stays; the database's own folder draws the warning.
+    void backupRefusedOrFailing() {
+        addCustomers(2);
+        const qint64 rows = customers(db());
+        main->Timer2.start();
+        openPage(backupFolder());
+        tp->answers = {MsgAnswer::No};
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), QStringLiteral("Backup data operation stoped"));
+        QCOMPARE(tp->last().title, QStringLiteral("Backup data stoped"));
+        QVERIFY(QDir(backupFolder()).isEmpty());
+
+        tp->clear();
+        QVERIFY(QDir(backups->path()).removeRecursively());
+        backupNow();
+        QCOMPARE(tp->messages.size(), 2);
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QVERIFY(main->Timer2.isActive());
+        QCOMPARE(customers(db()), rows);
+        ui.close();
+
+        tp->clear();
+        openPage(QString());
+        backupNow();
+        QCOMPARE(tp->texts().last(), QStringLiteral("اختر مجلد النسخ الاحتياطية أولاً بالزر \"...\""));
+        QVERIFY(QDir().entryList({QStringLiteral("DATA*")}).isEmpty());
+        ui.close();
+
+        tp->clear();
+        openPage(helpFolder() + u'/');
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().size(), 3);
+        QCOMPARE(tp->texts().at(1), QStringLiteral("Backup data completed successfully"));
+        QVERIFY(tp->texts().last().startsWith(QStringLiteral("من فضلك لديك مشكلة حرجة!")));
+        QVERIFY(names().contains(QStringLiteral("ORVA.htm")));
+    }
+
+    // Restored after three more customers, the backup's rows are what the reopened connection
+    // finds; the restart message ends the program.
+    void restoreBringsBackTheCopy() {
+        addCustomers(4);
+        const qint64 backedUp = customers(db());
+        openPage(backupFolder());
+        const QString copy = backupNow();
+        addCustomers(3);
+        tp->clear();
+        choose(QFileInfo(copy).fileName());
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("ownerButton3");
+        QCOMPARE(tp->texts(), (QStringList{QStringLiteral("This operation will overwrite all existing data"),
+                                           QStringLiteral("The restore data completed successfully"), kRestart}));
+        QCOMPARE(tp->last().title, QStringLiteral("Tirvana - Registered"));
+        QCOMPARE(tp->exits, QList<int>{0});
+        QCOMPARE(customers(db()), backedUp);
+        QVERIFY(!QFileInfo::exists(databasePath() + QStringLiteral(".restore")));
+        session().DbConnection.reset();
+        auto reopened = Database::open(databasePath(), folder->key());
+        QCOMPARE(customers(*reopened), backedUp);
+        QCOMPARE(reopened->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // A file that is no whole backup of this program is refused: the live file is byte for byte
+    // as it was and its connection answers.
+    void hostileFilesRefused_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"empty", "truncated", "plain", "foreign key", "old version", "noise"}) QTest::newRow(k) << QString(k);
+    }
+    void hostileFilesRefused() {
+        QFETCH(QString, kind);
+        addCustomers(3);
+        const qint64 rows = customers(db());
+        const QString bad = backupFolder() + QStringLiteral("DATA240101000000.htm");
+        const QString good = backupFolder() + QStringLiteral("good.htm");
+        db().exportCopy(good, folder->key());
+        if (kind == QLatin1String("empty")) {
+            writeFile(bad, {});
+        } else if (kind == QLatin1String("truncated")) {
+            QFile f(good);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            writeFile(bad, f.read(f.size() / 2));
+        } else if (kind == QLatin1String("plain")) {
+            auto plain = Database::createPlain(bad);
+            plain->exec(QStringLiteral("CREATE TABLE Setup (id INTEGER)"));
+        } else if (kind == QLatin1String("foreign key")) {
+            QVERIFY(QFile::copy(good, bad));
+            auto d = Database::open(bad, folder->key());
+            d->execScript(QStringLiteral("PRAGMA foreign_keys = OFF; CREATE TABLE Extra (c INTEGER REFERENCES Customers(id)); "
+                                         "INSERT INTO Extra VALUES (999)"));
+        } else if (kind == QLatin1String("old version")) {
+            QVERIFY(QFile::copy(good, bad));
+            auto d = Database::open(bad, folder->key());
+            d->setUserVersion(kSchemaVersion - 1);
+        } else {
+            writeFile(bad, QByteArray(8192, '\x5a'));
+        }
+        QVERIFY(!QFileInfo::exists(bad + QStringLiteral("-wal")) || QFile::remove(bad + QStringLiteral("-wal")));
+        db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QByteArray before = digest(databasePath());
+        openPage(backupFolder());
+        choose(QFileInfo(bad).fileName());
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("ownerButton3");
+        QCOMPARE(tp->messages.size(), 2);
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QVERIFY(tp->exits.isEmpty());
+        QCOMPARE(digest(databasePath()), before);
+        QCOMPARE(customers(db()), rows);
+        QVERIFY(!QFileInfo::exists(databasePath() + QStringLiteral(".restore")));
+    }
+
+    // The live database, the work file and the transfer template are never restored over nor
+    // deleted, even listed from the help folder.
+    void programFilesRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("button");
+        for (const char* n : {"ORVA.htm", "Temp.htm", "DATA.htm"})
+            for (const char* b : {"ownerButton3", "ownerButton4"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(n, b))) << QString(n) << QString(b);
+    }
+    void programFilesRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, button);
+        const QString path = helpFolder() + u'/' + name;
+        if (!QFileInfo::exists(path)) writeFile(path, "x");
+        const QByteArray before = digest(path);
+        openPage(helpFolder() + u'/');
+        choose(name);
+        tp->defaultAnswer = MsgAnswer::Yes;
+        ui.press(button.toLatin1().constData());
+        QCOMPARE(tp->texts(), QStringList{kNotABackup});
+        QCOMPARE(digest(path), before);
+        QVERIFY(tp->exits.isEmpty());
+        QVERIFY(db().scalar(QStringLiteral("SELECT count(*) FROM Setup")).isValid());
+    }
+
+    // Two Yes answers delete the file and relist; a No at either question keeps it.
+    void deletion_data() {
+        QTest::addColumn<QList<MsgAnswer>>("answers");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("yes, yes") << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Yes} << true;
+        QTest::newRow("no") << QList<MsgAnswer>{MsgAnswer::No} << false;
+        QTest::newRow("yes, no") << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No} << false;
+    }
+    void deletion() {
+        QFETCH(QList<MsgAnswer>, answers);
+        QFETCH(bool, deleted);
+        writeFile(backupFolder() + QStringLiteral("DATA240101000000.htm"), "a");
+        writeFile(backupFolder() + QStringLiteral("DATA240102000000.htm"), "b");
+        openPage(backupFolder());
+        choose(QStringLiteral("DATA240101000000.htm"));
+        tp->answers = {answers.begin(), answers.end()};
+        ui.press("ownerButton4");
+        QCOMPARE(QFileInfo::exists(backupFolder() + QStringLiteral("DATA240101000000.htm")), !deleted);
+        if (deleted) {
+            QCOMPARE(tp->messages.size(), 2);  // the two questions
+            QCOMPARE(names(), QStringList{QStringLiteral("DATA240102000000.htm")});
+            QVERIFY(!ui.w<QWidget>("ownerButton3")->isEnabled());
+            QVERIFY(!ui.w<QWidget>("ownerButton4")->isEnabled());
+        } else {
+            QCOMPARE(tp->texts().last(), QStringLiteral("The delete operation stoped"));
+            QCOMPARE(names().size(), 2);
+        }
+        QVERIFY(QFileInfo::exists(backupFolder() + QStringLiteral("DATA240102000000.htm")));
+    }
+
+    // With the help folder chosen, the start-up copies are listed beside the program's files and
+    // are deleted like any backup.
+    void startupCopiesInHelpFolder() {
+        const QString name = startupCopyName(kMoment);
+        db().exportCopy(helpFolder() + u'/' + name, folder->key());
+        openPage(helpFolder() + u'/');
+        QVERIFY(names().contains(name));
+        QVERIFY(names().contains(QStringLiteral("ORVA.htm")));
+        choose(name);
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        ui.press("ownerButton4");
+        QVERIFY(!QFileInfo::exists(helpFolder() + u'/' + name));
+        QVERIFY(!names().contains(name));
+        QVERIFY(QFileInfo::exists(databasePath()));
+    }
+
+    void restoreNeedsAChoiceAndAYes() {
+        writeFile(backupFolder() + QStringLiteral("DATA240101000000.htm"), "a");
+        openPage(backupFolder());
+        QVERIFY(!ui.w<QWidget>("ownerButton3")->isEnabled());
+        const QByteArray before = digest(databasePath());
+        choose(QStringLiteral("DATA240101000000.htm"));
+        tp->answers = {MsgAnswer::No};
+        ui.press("ownerButton3");
+        QCOMPARE(tp->texts().last(), QStringLiteral("The operation stoped"));
+        QCOMPARE(digest(databasePath()), before);
+    }
+
+    // The picker opens on the stored folder, writes the chosen one ended by "/", which the page
+    // lists and stores at once; a missing folder is made one level deep on Yes.
+    void folderPicker() {
+        QVERIFY(QDir(backups->path()).mkdir(QStringLiteral("old")));
+        writeFile(backupFolder() + QStringLiteral("old/DATA240101000000.htm"), "a");
+        openPage(QString());
+        QCOMPARE(names(), QStringList{});
+        const QString target = backupFolder() + QStringLiteral("old");
+        const QString created = backupFolder() + QStringLiteral("new");
+        const QString deep = backupFolder() + QStringLiteral("a/b");
+        int step = 0;
+        QStringList seenText;
+        // Works each picker as it shows: the first types an existing folder, the second a new
+        // one refused, the third the same accepted, the fourth one two levels down.
+        auto work = [&] {
+            auto* picker = forms().loaded<PathFrm>();
+            if (!picker || !picker->isVisible()) return false;
+            auto* text = picker->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            seenText << text->text();
+            text->clear();
+            switch (step++) {
+            case 0: QTest::keyClicks(text, target); tp->answers = {}; break;
+            case 1: QTest::keyClicks(text, created); tp->answers = {MsgAnswer::No}; break;
+            case 2: QTest::keyClicks(text, deep); tp->answers = {MsgAnswer::Yes}; break;
+            case 3: QTest::keyClicks(text, created); tp->answers = {MsgAnswer::Yes}; break;
+            }
+            QTest::keyClick(text, Qt::Key_Return);
+            if (forms().loaded<PathFrm>()) QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+            return true;
+        };
+        // Looks for the shown picker now and then while its modal loop runs.
+        QTimer watcher;
+        watcher.setInterval(10);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (work()) watcher.stop();
+        });
+        for (int round = 0; round < 4; ++round) {
+            watcher.start();
+            ui.press("ownerButton5");
+            QCOMPARE(step, round + 1);
+            QVERIFY(!forms().loaded<PathFrm>());
+            if (round == 0) {
+                QCOMPARE(ui.text("Pathtxt"), target + u'/');
+                QCOMPARE(folderSetting(), target + u'/');
+                QCOMPARE(names(), QStringList{QStringLiteral("DATA240101000000.htm")});
+            }
+        }
+        QCOMPARE(seenText.value(0), QDir::homePath());
+        QCOMPARE(seenText.value(1), target);
+        QCOMPARE(seenText.value(3), target);
+        QCOMPARE(tp->texts().count(QStringLiteral("The specified directory does not exist. Create it?")), 3);
+        QVERIFY(tp->texts().filter(QStringLiteral("Error: ")).size() == 1);
+        QVERIFY(!QFileInfo::exists(deep));
+        QVERIFY(!QFileInfo::exists(backupFolder() + QStringLiteral("a")));
+        QVERIFY(QFileInfo(created).isDir());
+        QCOMPARE(ui.text("Pathtxt"), created + u'/');
+        QCOMPARE(folderSetting(), created + u'/');
+        QCOMPARE(names(), QStringList{});
+    }
+};
+
+QTEST_MAIN(TestBackupPage)
+#include "test_backup_page.moc"
