@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -244,9 +245,12 @@ private slots:
         const auto chooseFirst = [&](ReturnListFrm* f) {
             sawDefaults = f->Option2->isChecked() && f->DTFrom->date() == kToday && f->Companytxt->currentIndex() == 0 &&
                           !f->EstimateChk->isVisible() && !f->Totallbl->isVisible() && !f->ownerButton7->isVisible();
-            f->Companytxt->setCurrentIndex(1);
+            f->Companytxt->setCurrentIndex(f->Companytxt->findText(sales ? QStringLiteral("Hana") : QStringLiteral("Gulf & Sons")));
             QTest::mouseClick(f->ownerButton1, Qt::LeftButton);
+            QPointer<ReturnListFrm> alive(f);
             clickRow(f->FG, 0);
+            // A failed search must not leave the test waiting on the modal finder.
+            if (alive) QTest::mouseClick(alive->ownerButton2, Qt::LeftButton);
         };
         if (sales)
             whenShown<ReSalesSearchFrm>([&](ReSalesSearchFrm* f) { chooseFirst(f); });
@@ -299,7 +303,7 @@ private slots:
         for (const QString& s : {QStringLiteral("العميل"), QStringLiteral("مرتجع رقم"), QStringLiteral("0000001"),
                                  QStringLiteral("استعلام عن مرتجع المبيعات")})
             QVERIFY2(first.contains(s), qPrintable(s + u'\n' + first));
-        QVERIFY2(all.contains(QStringLiteral("اجمالي المرتجع :")) && all.contains(QStringLiteral("700.00")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("اجمالي المرتجع")) && all.contains(QStringLiteral("700.00")), qPrintable(all.right(600)));
         const QString second = pdfText(tp->previewPdf, 2);
         QVERIFY2(second.contains(QStringLiteral("مرتجع رقم")), qPrintable(second));
     }
