@@ -54,6 +54,8 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const {
         if (!filled_) return QVariant();
         if (uncolouredWhenEmpty_.contains(index.column()) && cell(index.row(), index.column()).isEmpty())
             return QVariant();
+        if (index.row() < int(rows_.size()) && rows_[size_t(index.row())].band != ListedRow::Band::Alternate)
+            return rows_[size_t(index.row())].band == ListedRow::Band::White ? kListRowWhite : kListRowBand;
         // The rows alternate over the rows listed, the first one white.
         return index.row() % 2 == 0 ? kListRowWhite : kListRowBand;
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);

@@ -30,6 +30,9 @@ inline const QColor kListRowBand{255, 238, 192};  // &HC0EEFF
 struct ListedRow {
     qint64 id = 0;
     QStringList cells;
+    // Lists grouped by document band each group from white: the row's own colour there.
+    enum class Band { Alternate, White, Cream };
+    Band band = Band::Alternate;
 };
 // A list's rows; they grow without being moved, as a year of a busy shop is many thousands.
 using ListedRows = std::deque<ListedRow>;

@@ -4,6 +4,7 @@
 #include "lists/ListWindows.h"
 #include "lists/MainMenuFrm.h"
 #include "lists/PurchaseSearchFrm.h"
+#include "lists/ReturnListFrm.h"
 #include "lists/SalesSearchFrm.h"
 #include "lists/ViewCompinFrm.h"
 #include "mainwindow/Commands.h"
@@ -26,6 +27,7 @@ void registerListForms() {
         forms().show<PurchaseSearchFrm>(ShowMode::Modal);
         forms().unload<PurchaseSearchFrm>();
     });
+    registerReturnListForms();
 }
 
 }  // namespace tirvex

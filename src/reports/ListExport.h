@@ -121,6 +121,8 @@ public:
     QWidget* frame() const { return frame_; }
 
     void toggle();
+    // A window whose grid changes layout gives the scratch table's columns of the layout shown.
+    void setSourceColumns(QList<int> columns) { source_.sourceColumns = std::move(columns); }
     ExportOutcome exportXml();
     ExportOutcome exportHtml();
 
