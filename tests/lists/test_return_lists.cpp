@@ -15,6 +15,7 @@
 #include "documents/DocumentList.h"
 #include "lists/ListForms.h"
 #include "lists/ReturnListFrm.h"
+#include "lists/ReturnListStore.h"
 #include "mainwindow/Commands.h"
 #include "returns/ReturnForms.h"
 #include "returns/ReturnFrm.h"
@@ -340,6 +341,43 @@ private slots:
         ui.press("ownerButton3");
         ui.press("ownerButton6");
         QVERIFY(!QFile::exists(html));
+    }
+    // Every search of both lists reads an index of the returns: no scan of a return table.
+    void queryPlans_data() {
+        QTest::addColumn<int>("party");
+        QTest::addColumn<int>("mode");  // 0 number, 1 period, 2 one party's period
+        QTest::addColumn<bool>("itemLines");
+        QTest::addColumn<QString>("index");
+        const std::pair<int, QString> parties[] = {{int(ReturnParty::Supplier), "ReComp_in"},
+                                                   {int(ReturnParty::Customer), "ReSComp_in"}};
+        for (const auto& [party, table] : parties) {
+            for (bool lines : {false, true}) {
+                const QString tag = table + (lines ? " lines " : " ");
+                QTest::newRow(qPrintable(tag + "number")) << party << 0 << lines << "ix_" + table + "_InvNo";
+                QTest::newRow(qPrintable(tag + "period")) << party << 1 << lines << "ix_" + table + "_DateNo_of_Purchase";
+                QTest::newRow(qPrintable(tag + "party")) << party << 2 << lines << "ix_" + table + "_Company_id";
+            }
+        }
+    }
+    void queryPlans() {
+        QFETCH(int, party);
+        QFETCH(int, mode);
+        QFETCH(bool, itemLines);
+        QFETCH(QString, index);
+        ReturnListFilter f;
+        f.byNumber = mode == 0;
+        f.number = QStringLiteral("0000012");
+        if (mode == 2) f.partyId = 3;
+        f.from = QDate(2024, 1, 1);
+        f.to = QDate(2024, 12, 31);
+        const ReturnListStore::Statement st = ReturnListStore::searchStatement(ReturnParty(party), f, itemLines);
+        Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql);
+        q.bindAll(st.values);
+        QStringList plan;
+        while (q.next()) plan << q.toText(3);
+        const QString all = plan.join(u'\n');
+        QVERIFY2(all.contains(index), qPrintable(all));
+        for (const QString& step : plan) QVERIFY2(!step.startsWith(QStringLiteral("SCAN ")), qPrintable(all));
     }
 };
 
