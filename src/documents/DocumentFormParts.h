@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "catalogue/BoxRules.h"
 #include "controls/FormParts.h"
@@ -58,6 +60,24 @@ inline OwnerButton* pictureButton(QWidget* parent, const char* name, const QStri
     b->setFixedSize(34, 30);
     showThemeButtonPicture(b, theme, fallback, toolTip);
     return b;
+}
+
+// The quantity's up and down arrows, one over the other beside the box; they take no focus.
+inline QWidget* quantityArrows(QWidget* parent, QToolButton** up, QToolButton** down) {
+    auto* pair = makeNamed<QWidget>(parent, "UpDown2");
+    auto* arrows = new QVBoxLayout(pair);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    *up = makeNamed<QToolButton>(pair, "UpDown2Up");
+    (*up)->setArrowType(Qt::UpArrow);
+    *down = makeNamed<QToolButton>(pair, "UpDown2Down");
+    (*down)->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {*up, *down}) {
+        b->setFixedSize(18, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(b);
+    }
+    return pair;
 }
 
 }  // namespace tirvex::docform

@@ -235,19 +235,7 @@ QWidget* CompinFrm::buildEntryLine() {
     const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
     Label1 = caption(entry, "Label1", QStringLiteral("الكمية"));
     Amounttxt = box(entry, "Amounttxt", number);
-    UpDown2 = makeNamed<QWidget>(entry, "UpDown2");
-    auto* arrows = new QVBoxLayout(UpDown2);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
-    UpDown2Up->setArrowType(Qt::UpArrow);
-    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
-    UpDown2Down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
-        b->setFixedSize(18, 11);
-        b->setFocusPolicy(Qt::NoFocus);
-        arrows->addWidget(b);
-    }
+    UpDown2 = quantityArrows(entry, &UpDown2Up, &UpDown2Down);
     Label3 = caption(entry, "Label3", QStringLiteral("السعر"));
     // Leaving the price box shows it as an amount (its validation).
     Pricetxt = box(entry, "Pricetxt", number | BoxRules::FormatPrice);

@@ -218,19 +218,7 @@ QWidget* QuFrm::buildProductRow() {
 
     Label1_0 = caption(strip, "Label1_0", QStringLiteral("الكمية"));
     Amounttxt = box(strip, "Amounttxt", kNumberBox);
-    UpDown2 = makeNamed<QWidget>(strip, "UpDown2");
-    auto* arrows = new QVBoxLayout(UpDown2);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
-    UpDown2Up->setArrowType(Qt::UpArrow);
-    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
-    UpDown2Down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
-        b->setFixedSize(18, 11);
-        b->setFocusPolicy(Qt::NoFocus);
-        arrows->addWidget(b);
-    }
+    UpDown2 = quantityArrows(strip, &UpDown2Up, &UpDown2Down);
     connect(UpDown2Up, &QToolButton::clicked, this, &QuFrm::UpDown2_UpClick);
     connect(UpDown2Down, &QToolButton::clicked, this, &QuFrm::UpDown2_DownClick);
     Label3 = caption(strip, "Label3", QStringLiteral("السعر"));

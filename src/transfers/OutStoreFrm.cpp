@@ -30,6 +30,7 @@
 #include "core/Session.h"
 #include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
+#include "documents/DocumentFormParts.h"
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
 #include "documents/LineMaths.h"
@@ -48,6 +49,8 @@ Q_LOGGING_CATEGORY(lcTransferForm, "tirvex.transfers.form")
 namespace tirvex {
 
 namespace {
+
+using docform::quantityArrows;
 
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
@@ -282,19 +285,7 @@ QWidget* OutStoreFrm::buildEntry() {
     const int digits = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
     Label1 = caption(area, "Label1", QStringLiteral("الكمية"));
     Amounttxt = box(area, "Amounttxt", digits);
-    UpDown2 = makeNamed<QWidget>(area, "UpDown2");
-    auto* arrows = new QVBoxLayout(UpDown2);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    UpDown2Up = makeNamed<QToolButton>(UpDown2, "UpDown2Up");
-    UpDown2Up->setArrowType(Qt::UpArrow);
-    UpDown2Down = makeNamed<QToolButton>(UpDown2, "UpDown2Down");
-    UpDown2Down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {UpDown2Up, UpDown2Down}) {
-        b->setFixedSize(18, 11);
-        b->setFocusPolicy(Qt::NoFocus);
-        arrows->addWidget(b);
-    }
+    UpDown2 = quantityArrows(area, &UpDown2Up, &UpDown2Down);
     Label3 = caption(area, "Label3", QStringLiteral("السعر"));
     Pricetxt = box(area, "Pricetxt", digits | BoxRules::FormatPrice);
     Label17 = caption(area, "Label17", QStringLiteral("مصاريف الشراء"));
