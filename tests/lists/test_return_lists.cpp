@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ModalCloser.h"
 #include "SalesListFixture.h"
 #include "Tools.h"
 #include "core/Rights.h"
@@ -17,8 +20,12 @@
 #include "lists/ReturnListFrm.h"
 #include "lists/ReturnListStore.h"
 #include "mainwindow/Commands.h"
+#include "money/VoucherFrm.h"
+#include "purchases/CompinFrm.h"
+#include "quotations/QuFrm.h"
 #include "returns/ReturnForms.h"
 #include "returns/ReturnFrm.h"
+#include "returns/ReturnGrid.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -233,13 +240,30 @@ private slots:
         QFETCH(bool, sales);
         parties(sales);
         const qint64 id = addRet(sales, {"0000012", kToday, partyA, 10.0, boss, {pen}});
-        session().DocEditMode = 5;
+        db().exec(QStringLiteral("INSERT INTO %1 (Inv_id, Inv_No) VALUES (?, '0000012')")
+                      .arg(sales ? QStringLiteral("RSInvNo") : QStringLiteral("RPInvNo")),
+                  {id});
+        session().DocEditMode = 0;
         if (sales)
             forms().show<ReSalesFrm>(ShowMode::Window);
         else
             forms().show<RePurchaseFrm>(ShowMode::Window);
         ReturnFrm* form = sales ? static_cast<ReturnFrm*>(forms().loaded<ReSalesFrm>()) : forms().loaded<RePurchaseFrm>();
         QVERIFY(form);
+        // Unsaved lines on the form give way to the chosen return.
+        db().exec(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES ('Parts')"));
+        db().exec(QStringLiteral("UPDATE Products SET Group_id = ? WHERE id = ?"), {db().lastInsertId(), ink});
+        auto* scanner = form->findChild<QLineEdit*>(QStringLiteral("BarCodetxt"));
+        scanner->setFocus();
+        QTest::keyClicks(scanner, QStringLiteral("222"));
+        auto* quantity = form->findChild<QLineEdit*>(QStringLiteral("Amounttxt"));
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("1"));
+        QTest::mouseClick(form->findChild<OwnerButton*>(QStringLiteral("AddBut")), Qt::LeftButton);
+        auto* lines = form->findChild<QTableView*>(QStringLiteral("FG"));
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'|')));
+        QCOMPARE(lines->model()->index(0, ReturnCol::Product).data().toString(), QStringLiteral("Ink"));
         auto* search = form->findChild<OwnerButton*>(QStringLiteral("ownerButton5"));
         QVERIFY(search->isEnabled());
         bool sawDefaults = false;
@@ -262,9 +286,11 @@ private slots:
         QVERIFY(!forms().loaded<ReSalesSearchFrm>() && !forms().loaded<RePurchaseSearchFrm>());
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("ReceNotxt"))->text(), QStringLiteral("0000012"));
         // The sales return keeps its own edit flag; the purchase return's is reset, never left at -1.
-        QCOMPARE(session().DocEditMode, sales ? 5 : 0);
+        QCOMPARE(session().DocEditMode, 0);
         QCOMPARE(session().ReSalesEditMode, 0);
         QCOMPARE(session().CurrentCompinId, id);
+        QCOMPARE(lines->model()->rowCount(), 1);
+        QCOMPARE(lines->model()->index(0, ReturnCol::Product).data().toString(), QStringLiteral("Pen"));
 
         // The second opening shows the defaults again; "خروج" changes nothing.
         sawDefaults = false;
@@ -280,6 +306,27 @@ private slots:
         QVERIFY(sawDefaults);
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("ReceNotxt"))->text(), QStringLiteral("0000012"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(header(sales))).toInt(), 1);
+
+        // Saving there updates the chosen return; no second one is made.
+        tp->messages.clear();
+        tp->defaultAnswer = MsgAnswer::Yes;
+        ModalCloser<VoucherFrm> vouchers;
+        QTest::mouseClick(form->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+        QVERIFY2(tp->texts().contains(QStringLiteral("تم تعديل البيانات")), qPrintable(tp->texts().join(u'|')));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(header(sales))).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM %1_data WHERE Comp_in_id = ?").arg(header(sales)), {id}).toInt(), 1);
+
+        // The forms opened next start new: the finder left them no edit of its own.
+        forms().show<CompinFrm>(ShowMode::Window);
+        forms().show<QuFrm>(ShowMode::Window);
+        for (QWidget* next : std::initializer_list<QWidget*>{forms().loaded<CompinFrm>(), forms().loaded<QuFrm>()}) {
+            QVERIFY(next);
+            QCOMPARE(next->findChild<QLabel*>(QStringLiteral("ReceNotxt"))->text(), QStringLiteral("0000001"));
+            auto* grid = next->findChild<QTableView*>(QStringLiteral("FG"));
+            QVERIFY(!grid->isEnabled() || grid->model()->rowCount() <= 1);
+        }
+        forms().unload<CompinFrm>();
+        forms().unload<QuFrm>();
     }
 
     void printedList() {
