@@ -185,6 +185,46 @@ void generateShop(Database& db, const ShopSize& size) {
                 .exec();
         }
     }
+    if (size.purchaseReturns > 0 || size.linesPerReturn > 0) {
+        // Their own draws, so a shop with return lines has the same other documents as one without.
+        std::mt19937 rrng(size.seed + 21);
+        auto rpick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rrng); };
+        const auto addLines = [&](Query& line, qint64 returnId, bool sales) {
+            for (int k = 0; k < size.linesPerReturn; ++k) {
+                const int qty = rpick(1, 3);
+                const double price = rpick(500, 300000) / 100.0;
+                std::vector<QVariant> values{returnId, rpick(1, size.products), qty, price, 0, qty * price};
+                if (sales) values.push_back(price * 0.8);
+                line.bindAll(values).exec();
+            }
+        };
+        if (size.linesPerReturn > 0 && size.salesReturns > 0) {
+            Query line = db.query(QStringLiteral("INSERT INTO ReSComp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, "
+                                                 "TotalSum, Buying_Price) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            Query ids = db.query(QStringLiteral("SELECT id FROM ReSComp_in ORDER BY id"));
+            std::vector<qint64> returns;
+            while (ids.next()) returns.push_back(ids.toInt(0));
+            for (qint64 id : returns) addLines(line, id, true);
+        }
+        Query head = db.query(QStringLiteral(
+            "INSERT INTO ReComp_in (InvNo, Company_id, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, PayKind, "
+            "CheckNo, TotalSum, Employee_ID) VALUES (?, ?, ?, ?, '16:00:00', 1, 0, ?, ?, ?)"));
+        Query line = db.query(QStringLiteral("INSERT INTO ReComp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, "
+                                             "TotalSum) VALUES (?, ?, ?, ?, ?, ?)"));
+        Query reg = db.query(QStringLiteral("INSERT INTO RPInvNo (Inv_id, Inv_No) VALUES (?, ?)"));
+        for (int i = 0; i < size.purchaseReturns; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / size.purchaseReturns);
+            const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0'));
+            const double net = rpick(1000, 300000) / 100.0;
+            const double vat = std::round(net * 15) / 100;
+            head.bindAll({number, rpick(1, size.suppliers), d.toString(Qt::ISODate), dateNo(d), QString::number(vat), net + vat,
+                          1 + i % std::max(1, size.staff)})
+                .exec();
+            const qint64 id = db.lastInsertId();
+            reg.bindAll({id, number}).exec();
+            addLines(line, id, false);
+        }
+    }
     if (size.quotations > 0) {
         // Their own draws, so a shop with quotations has the same other documents as one without.
         std::mt19937 qrng(size.seed + 14);

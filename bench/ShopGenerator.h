@@ -61,6 +61,10 @@ struct ShopSize {
     int repairCards = 0;
     int deviceTypes = 12;
     int modelsPerType = 8;
+    // Returns to suppliers over the five years, and the item lines of each return of either kind;
+    // none unless a benchmark asks for them.
+    int purchaseReturns = 0;
+    int linesPerReturn = 0;
     unsigned seed = 20261215;
 };
 
