@@ -8,14 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <malloc.h>
 #include <map>
-#include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "core/Database.h"
@@ -139,54 +138,6 @@ void BM_FinderOpens(benchmark::State& state) {
     state.SetLabel(state.range(1) ? "sales returns" : "purchase returns");
 }
 
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const Shop& shop) {
-        sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        const QByteArray key = shop.key.toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-        const QByteArray cache =
-            "PRAGMA cache_size = " + QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-};
-
-size_t stepAll(sqlite3_stmt* stmt) {
-    size_t rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_TEXT:
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-                break;
-            default: break;
-            }
-        }
-        ++rows;
-    }
-    sqlite3_reset(stmt);
-    return rows;
-}
-
-void bindAll(sqlite3_stmt* stmt, const std::vector<QVariant>& values) {
-    for (int i = 0; i < int(values.size()); ++i) {
-        const QVariant& v = values[size_t(i)];
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        }
-    }
-}
-
 // The engine alone on the same statements and values; case 3 is the finder's party list.
 void BM_BareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
@@ -199,13 +150,10 @@ void BM_BareEngine(benchmark::State& state) {
         st = {party == ReturnParty::Supplier ? QStringLiteral("SELECT id, Name FROM Company ORDER BY id")
                                              : QStringLiteral("SELECT id, Name FROM Customers ORDER BY id"),
               {}};
-    Bare bare(shop);
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = st.sql.toUtf8();
-    sqlite3_prepare_v2(bare.db, sql.constData(), -1, &stmt, nullptr);
-    bindAll(stmt, st.values);
+    bench::BareConnection bare(shop.path, shop.key);
+    sqlite3_stmt* stmt = bench::prepareBound(bare.db, st.sql, st.values);
     size_t rows = 0;
-    for (auto _ : state) rows = stepAll(stmt);
+    for (auto _ : state) rows = bench::stepAll(stmt);
     sqlite3_finalize(stmt);
     state.counters["rows"] = double(rows);
     state.SetLabel(std::string(party == ReturnParty::Supplier ? "purchase returns, " : "sales returns, ") +

@@ -15,6 +15,7 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "core/Database.h"
@@ -141,60 +142,15 @@ void BM_InquirySearch(benchmark::State& state) {
     state.SetLabel(label(Case(state.range(1))));
 }
 
-// A bare engine connection on the shop's file: the key, the page size and the page cache of ours.
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const Shop& shop) {
-        sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        const QByteArray key = shop.key.toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-        const QByteArray cache =
-            "PRAGMA cache_size = " + QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-};
-
 // The engine alone on the same statement and values: step every row, take each column as the
 // engine gives it.
 void BM_BareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     const SalesListStore::Statement st = SalesListStore::searchStatement(filterOf(Case(state.range(1)), shop));
-    Bare bare(shop);
-    const QByteArray sql = st.sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(bare.db, sql.constData(), -1, &stmt, nullptr);
-    for (int i = 0; i < int(st.values.size()); ++i) {
-        const QVariant& v = st.values[size_t(i)];
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        }
-    }
+    bench::BareConnection bare(shop.path, shop.key);
+    sqlite3_stmt* stmt = bench::prepareBound(bare.db, st.sql, st.values);
     size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-                    break;
-                default: break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_reset(stmt);
-    }
+    for (auto _ : state) rows = bench::stepAll(stmt);
     sqlite3_finalize(stmt);
     state.counters["rows"] = double(rows);
     state.SetLabel(label(Case(state.range(1))));
@@ -245,7 +201,8 @@ BENCHMARK(BM_InquiryOpens)->ArgsProduct({kShops})->Unit(benchmark::kMillisecond)
 
 // The bare engine reading what the opening reads: the active customers and the staff.
 void BM_BareOpening(benchmark::State& state) {
-    Bare bare(useShop(int(state.range(0))));
+    Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
     for (auto _ : state) {
         for (const char* sql : {"SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id",
                                 "SELECT id, First_Name, Last_Name FROM Staff ORDER BY First_Name, id"}) {

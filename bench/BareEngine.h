@@ -1,0 +1,78 @@
+#pragma once
+
+// The bare engine beside which the benchmarks measure the program: its own read-only connection
+// on the shop's file, with the program's key, page size and cache, stepping through a statement
+// and taking each column as the engine gives it.
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QString>
+#include <QVariant>
+#include <sqlcipher/sqlite3.h>
+#include <vector>
+
+#include "core/Database.h"
+#include "core/Session.h"
+
+namespace tirvex::bench {
+
+struct BareConnection {
+    sqlite3* db = nullptr;
+    BareConnection(const QString& path, const QString& key) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+        const QByteArray k = key.toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+        const QByteArray cache =
+            "PRAGMA cache_size = " + QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
+        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+    }
+    ~BareConnection() { sqlite3_close_v2(db); }
+    BareConnection(const BareConnection&) = delete;
+    BareConnection& operator=(const BareConnection&) = delete;
+};
+
+// Binds texts as texts and everything else as whole numbers, as the program's statements take them.
+inline void bindAll(sqlite3_stmt* stmt, const std::vector<QVariant>& values) {
+    for (int i = 0; i < int(values.size()); ++i) {
+        const QVariant& v = values[size_t(i)];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        }
+    }
+}
+
+inline sqlite3_stmt* prepareBound(sqlite3* db, const QString& sql, const std::vector<QVariant>& values) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr);
+    bindAll(stmt, values);
+    return stmt;
+}
+
+// Steps every row, reads each column, and resets the statement for the next round.
+inline size_t stepAll(sqlite3_stmt* stmt) {
+    size_t rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+                break;
+            default: break;
+            }
+        }
+        ++rows;
+    }
+    sqlite3_reset(stmt);
+    return rows;
+}
+
+}  // namespace tirvex::bench
