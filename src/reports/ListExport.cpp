@@ -49,26 +49,25 @@ GridText visibleGrid(const ListExportSource& source) {
     return grid;
 }
 
-// Whether CustMove still holds the statement a grid shows: the same rows, matched on what every
-// statement grid shows of them (movement, debit, credit, number, date in columns 0, 1, 2, 4, 5),
-// in any order, since the file orders by date alone and the grid by date and time.
+// Whether CustMove still holds the statement a grid shows: as many rows, with the same movement,
+// debit and credit (columns 0, 1 and 2 of every statement grid), in any order, since the file
+// orders by date alone and the grid by date and time. Another party's rows of an equal count differ.
 bool showsStatement(const GridText& grid, const ReportRows& rows) {
     if (rows.size() != std::max<qsizetype>(0, grid.size() - 1)) return false;
-    const auto cents = [](double v) { return QString::number(std::llround(v * 100)); };
-    const auto key = [&](const QString& move, double m, double d, const QString& no, const QString& day) {
-        return QStringList{move, cents(m), cents(d), no, day}.join(QChar(0x1f));
+    const auto key = [](const QString& move, double m, double d) {
+        return move + QChar(0x1f) + QString::number(std::llround(m * 100)) + QChar(0x1f) +
+               QString::number(std::llround(d * 100));
     };
     const auto at = [](const QStringList& cells, int c) { return c < cells.size() ? cells[c] : QString(); };
     QStringList shown, held;
     for (qsizetype r = 1; r < grid.size(); ++r)
-        shown << key(at(grid[r], 0), ParseAmount(at(grid[r], 1)), ParseAmount(at(grid[r], 2)), at(grid[r], 4),
-                     at(grid[r], 5));
-    const auto column = [&](const char* name) { return int(rows.columns.indexOf(QLatin1String(name))); };
-    const int move = column("Move"), m = column("M"), d = column("D"), no = column("InvNo"), day = column("MoveDate");
+        shown << key(at(grid[r], 0), ParseAmount(at(grid[r], 1)), ParseAmount(at(grid[r], 2)));
+    const int move = int(rows.columns.indexOf(QLatin1String("Move")));
+    const int m = int(rows.columns.indexOf(QLatin1String("M")));
+    const int d = int(rows.columns.indexOf(QLatin1String("D")));
     const auto value = [](const QVariantList& v, int c) { return c >= 0 && c < v.size() ? v[c] : QVariant(); };
     for (const QVariantList& v : rows.rows)
-        held << key(value(v, move).toString(), value(v, m).toDouble(), value(v, d).toDouble(), value(v, no).toString(),
-                    value(v, day).toString().left(10).replace(u'-', u'/'));
+        held << key(value(v, move).toString(), value(v, m).toDouble(), value(v, d).toDouble());
     shown.sort();
     held.sort();
     return shown == held;
