@@ -406,7 +406,9 @@ private slots:
         openFor(QStringLiteral("Dana"));
         ui.press(ui.form->ownerButton7);
         ui.press(ui.form->ownerButton11);
+        ui.press(ui.form->ownerButton8);
         QCOMPARE(tp->previews, 0);  // nothing built yet
+        QVERIFY(tp->openedUrls.isEmpty());
 
         ui.build();
         QFile::remove(tp->previewPdf);
@@ -472,7 +474,7 @@ private slots:
         const qint64 c = addCustomer(QStringLiteral("Three"), 1, 100);
         const qint64 s = addSupplier(QStringLiteral("Three"));
         addSale(c, "0000001", {2025, 3, 1}, "09:00:00", 60.00);
-        addVoucher("Pays", 2, s, QStringLiteral("P&<1\x01"), {2025, 3, 2}, "09:00:00", 10.00);
+        addVoucher("Pays", 2, s, QStringLiteral("P&<1\x01\u2713"), {2025, 3, 2}, "09:00:00", 10.00);
         openFor(QStringLiteral("Three"));
         ui.build();
         QCOMPARE(ui.rows(), 3);
@@ -492,7 +494,8 @@ private slots:
         QVERIFY2(iconv.ok(), qPrintable(iconv.text()));
         const QString xml = QString::fromUtf8(iconv.out);
         QCOMPARE(xml.count(QStringLiteral("<Record>")), 3);
-        QVERIFY(xml.contains(QStringLiteral("P&amp;&lt;1\r\n")));
+        // A character windows-1256 lacks stays as its reference; the control character is dropped.
+        QVERIFY(xml.contains(QStringLiteral("P&amp;&lt;1&#10003;\r\n")));
         QVERIFY(xml.contains(QStringLiteral("               رصيد أول المدة(عميل)\r\n")));
 
         const QString htmlPath = out.filePath(QStringLiteral("Customer_Account.html"));
@@ -505,7 +508,7 @@ private slots:
         const QByteArray html = readFile(htmlPath);
         QCOMPARE(html.count("<TR>"), 4);
         QVERIFY(html.contains(reports::encodeWindows1256(QStringLiteral("<TD><B>نوع الحركة</B></TD>"))));
-        QVERIFY(html.contains("<TD>P&amp;&lt;1</TD>"));
+        QVERIFY(html.contains("<TD>P&amp;&lt;1&#10003;</TD>"));
 
         // A file that cannot be written is reported.
         tp->chosenPaths.push_back(out.filePath(QStringLiteral("no/such/folder/x.xml")));
