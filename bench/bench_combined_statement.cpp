@@ -2,12 +2,15 @@
 // and 200,000 sales invoices: the party has 10,000 documents (5,000 sales and 5,000 purchases) with
 // 50,000 lines over five years. The build button over the whole history and over one year, the
 // window's opening with 50,000 customers and 5,000 suppliers, the balances over both sides before
-// and after a day; beside them the bare engine running the same SQL.
+// and after a day; beside them the bare engine running the same SQL. Then the printouts and the XML
+// export of a statement of about 10,000 rows (ten months, item rows included), beside the report
+// engine's and the XML writer's own cost for the same rows.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <malloc.h>
 #include <map>
@@ -21,6 +24,12 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "documents/DocumentList.h"
+#include "reports/LayoutFile.h"
+#include "reports/ListExport.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportPrint.h"
+#include "controls/OwnerButton.h"
+#include "statements/StatementPrint.h"
 #include "statements/StatementWindow.h"
 
 using namespace tirvex;
@@ -186,6 +195,92 @@ void BM_CombinedBareEngine(benchmark::State& state) {
     state.SetLabel(labels[what]);
 }
 
+// Writes each preview as a PDF and answers each save dialog with one file, as a user who prints
+// and saves at once.
+class FilePlatform : public bench::QuietPlatform {
+public:
+    QString pdf, saved;
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(&printer);
+    }
+    QString saveFileName(const FileDialogRequest&) override { return saved; }
+};
+
+// The window with the ten-month statement built: 1,670 documents and their 8,350 item rows.
+CustMWMovefrm& tenMonths(QTemporaryDir& out) {
+    auto platform = std::make_unique<FilePlatform>();
+    platform->pdf = out.filePath(QStringLiteral("statement.pdf"));
+    platform->saved = out.filePath(QStringLiteral("Customer_Account.xml"));
+    Platform::install(std::move(platform));
+    CustMWMovefrm& form = openWindow();
+    form.writePartyName(QStringLiteral("Both sides"));
+    form.ChkFrom->setChecked(true);
+    form.DTFrom->setDate(QDate(2024, 1, 1));
+    form.DTTo->setDate(QDate(2024, 10, 31));
+    form.ownerButton1_Click();
+    return form;
+}
+
+void leave(benchmark::State& state, CustMWMovefrm& form) {
+    state.counters["rows"] = double(form.statement().rows.size());
+    state.counters["shown"] = double(form.statement().shown.size());
+    forms().unload<CustMWMovefrm>();
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+}
+
+// The printouts to PDF from the button: the print table refilled and read back, the layout
+// filled, every page drawn (0 detailed, 1 summary); beside them the engine drawing the same rows (2).
+void BM_CombinedPrint(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    QTemporaryDir out;
+    CustMWMovefrm& form = tenMonths(out);
+    const int what = int(state.range(1));
+    const StatementKind& kind = CombinedStatementKind();
+    reports::Layout layout = reports::loadLayout(QStringLiteral("CustMoveRPT2"));
+    std::optional<reports::ReportRows> rows;
+    if (what == 2) rows = reports::prepareReport(layout, StatementDetailPrint(kind, form.statement(), QStringLiteral("t")));
+    for (auto _ : state) {
+        if (what == 0) form.ownerButton11->click();
+        else if (what == 1) form.ownerButton7->click();
+        else reports::renderPdf(layout, *rows, out.filePath(QStringLiteral("engine.pdf")));
+    }
+    static const char* labels[] = {"detailed print", "summary print", "engine alone, detailed rows"};
+    state.SetLabel(labels[what]);
+    leave(state, form);
+}
+
+// The XML export of the panel (0), beside the writer alone on the same rows (1).
+void BM_CombinedXml(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    QTemporaryDir out;
+    CustMWMovefrm& form = tenMonths(out);
+    const bool writer = state.range(1) == 1;
+    const reports::ListExportWindow& row = reports::listExportWindow(QStringLiteral("CustMWMovefrm"));
+    // The rows the panel hands the writer: the movement rows by date.
+    const reports::ReportRows rows = [&] {
+        reports::ReportRows r;
+        const Statement& st = form.statement();
+        r.columns = QStringList{QStringLiteral("id"), QStringLiteral("Move"), QStringLiteral("M"), QStringLiteral("D"),
+                                QStringLiteral("InvNo"), QStringLiteral("MoveDate"), QStringLiteral("MoveTime"),
+                                QStringLiteral("Detail"), QStringLiteral("Product"), QStringLiteral("Amount"),
+                                QStringLiteral("Price"), QStringLiteral("TotalSum")};
+        for (int i : st.shown) {
+            const StatementRow& x = st.rows[size_t(i)];
+            r.rows.push_back({x.id, x.move, x.m(), x.d(), x.invNo, x.moveDate, x.moveTime, QVariant(), QVariant(),
+                              QVariant(), QVariant(), QVariant()});
+        }
+        return r;
+    }();
+    for (auto _ : state) {
+        if (writer) benchmark::DoNotOptimize(reports::listXml(row.root, row.record, rows));
+        else form.exportPanel()->exportXml();
+    }
+    state.SetLabel(writer ? "writer alone" : "XML export");
+    leave(state, form);
+}
+
 const std::vector<int64_t> kShops = {5000, 50000, 200000};
 
 }  // namespace
@@ -193,6 +288,8 @@ const std::vector<int64_t> kShops = {5000, 50000, 200000};
 BENCHMARK(BM_CombinedBuild)->ArgsProduct({kShops, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedOpen)->ArgsProduct({kShops})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedBalances)->ArgsProduct({kShops, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombinedPrint)->ArgsProduct({kShops, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinedXml)->ArgsProduct({kShops, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedBareEngine)->ArgsProduct({kShops, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return tirvex::bench::runBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 #include "reports/ListExport.h"
 
 #include <QAbstractItemModel>
+#include <cmath>
 #include <QAbstractItemView>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "controls/OwnerButton.h"
+#include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
@@ -45,6 +47,30 @@ GridText visibleGrid(const ListExportSource& source) {
         for (int c : source.adminOnlyColumns)
             if (c >= 0 && c < grid[r].size()) grid[r][c].clear();
     return grid;
+}
+
+// Whether CustMove still holds the statement a grid shows: as many rows, with the same movement,
+// debit and credit (columns 0, 1 and 2 of every statement grid), in any order, since the file
+// orders by date alone and the grid by date and time. Another party's rows of an equal count differ.
+bool showsStatement(const GridText& grid, const ReportRows& rows) {
+    if (rows.size() != std::max<qsizetype>(0, grid.size() - 1)) return false;
+    const auto key = [](const QString& move, double m, double d) {
+        return move + QChar(0x1f) + QString::number(std::llround(m * 100)) + QChar(0x1f) +
+               QString::number(std::llround(d * 100));
+    };
+    const auto at = [](const QStringList& cells, int c) { return c < cells.size() ? cells[c] : QString(); };
+    QStringList shown, held;
+    for (qsizetype r = 1; r < grid.size(); ++r)
+        shown << key(at(grid[r], 0), ParseAmount(at(grid[r], 1)), ParseAmount(at(grid[r], 2)));
+    const int move = int(rows.columns.indexOf(QLatin1String("Move")));
+    const int m = int(rows.columns.indexOf(QLatin1String("M")));
+    const int d = int(rows.columns.indexOf(QLatin1String("D")));
+    const auto value = [](const QVariantList& v, int c) { return c >= 0 && c < v.size() ? v[c] : QVariant(); };
+    for (const QVariantList& v : rows.rows)
+        held << key(value(v, move).toString(), value(v, m).toDouble(), value(v, d).toDouble());
+    shown.sort();
+    held.sort();
+    return shown == held;
 }
 
 QString askPath(const QString& title, const QString& proposed, const QString& filter) {
@@ -270,7 +296,7 @@ ExportOutcome exportListXml(const ListExportWindow& window, const ListExportSour
             rows = statementRows(database);
             if (rows.empty()) return ExportOutcome::NoRows;
             // Another statement window may have rebuilt the table since this grid was filled.
-            if (rows.size() != dataRows) {
+            if (!showsStatement(grid, rows)) {
                 reportFailure(window.window,
                               QStringLiteral("The statement has changed since it was shown: build it again"));
                 return ExportOutcome::Failed;

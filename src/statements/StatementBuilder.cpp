@@ -47,8 +47,20 @@ Currency RoundedToCents(Currency amount) {
     return Currency::fromUnits(cents * 100);
 }
 
+namespace {
+
+QString sourceWhere(const StatementSource& s, bool period) {
+    return s.party + (period ? QStringLiteral(" AND h.%1 BETWEEN ?2 AND ?3").arg(s.dayNo) : QString());
+}
+
+}  // namespace
+
+QString SourceIdsSql(const StatementSource& s, bool period) {
+    return QStringLiteral("SELECT h.id FROM %1 AS h WHERE %2 ORDER BY %3").arg(s.table, sourceWhere(s, period), s.order);
+}
+
 QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines) {
-    const QString where = s.party + (period ? QStringLiteral(" AND h.%1 BETWEEN ?2 AND ?3").arg(s.dayNo) : QString());
+    const QString where = sourceWhere(s, period);
     const QString m = s.debit ? QStringLiteral("h.") + s.amount : QStringLiteral("0");
     const QString d = s.debit ? QStringLiteral("0") : QStringLiteral("h.") + s.amount;
     const QString head = QStringLiteral("SELECT %1 AS k, -1 AS seq, ?4 AS Move, %2 AS M, %3 AS D, h.%4 AS InvNo, "
@@ -81,6 +93,13 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
     const int from = period ? DayNumber(period->from) : 0;
     qint64 written = 0;
     const int to = period ? DayNumber(period->to) : 0;
+    // The rows [first, first + count) in the order written are one source's; its movement rows
+    // take the ids in turn.
+    struct DocumentIds {
+        qint64 first = 0, count = 0;
+        std::vector<qint64> ids;
+    };
+    std::vector<DocumentIds> documentIds;
     {
         Transaction tx(db);
         db.exec(QStringLiteral("DELETE FROM CustMove"));
@@ -107,14 +126,29 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
             }
         }
         for (const StatementSource& s : kind.sources) {
+            if (s.detailedOnly && !itemLines) continue;
+            const qint64 party = s.otherSide ? otherPartyId : partyId;
             Query q = db.query(SourceInsertSql(s, bool(period), itemLines));
-            q.bind(1, s.otherSide ? otherPartyId : partyId);
+            q.bind(1, party);
             q.bind(2, from);
             q.bind(3, to);
             q.bind(4, s.move);
             if (itemLines && !s.lines.isEmpty()) q.bind(5, kItemMove);
             q.exec();
-            written += db.changes();
+            const qint64 rows = db.changes();
+            if (s.keepsIds && rows > 0) {
+                DocumentIds& kept = documentIds.emplace_back();
+                kept.first = written;
+                kept.count = rows;
+                Query ids = db.query(SourceIdsSql(s, bool(period)));
+                ids.bind(1, party);
+                if (period) {
+                    ids.bind(2, from);
+                    ids.bind(3, to);
+                }
+                while (ids.next()) kept.ids.push_back(ids.toInt(0));
+            }
+            written += rows;
         }
         tx.commit();
     }
@@ -140,6 +174,12 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
         number(9, r.amountValue, StatementRow::NoAmount);
         number(10, r.priceValue, StatementRow::NoPrice);
         number(11, r.totalSumValue, StatementRow::NoTotalSum);
+    }
+    for (const DocumentIds& kept : documentIds) {
+        size_t next = 0;
+        const qint64 end = std::min<qint64>(kept.first + kept.count, qint64(st.rows.size()));
+        for (qint64 i = kept.first; i < end && next < kept.ids.size(); ++i)
+            if (StatementRow& r = st.rows[size_t(i)]; !r.isItemLine()) r.documentId = kept.ids[next++];
     }
     for (int i = 0; i < int(st.rows.size()); ++i)
         if (!st.rows[size_t(i)].isItemLine()) st.shown.push_back(i);

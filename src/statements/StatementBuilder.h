@@ -22,6 +22,7 @@ struct StatementPeriod {
 struct StatementRow {
     enum Empty : quint8 { NoM = 1, NoD = 2, NoAmount = 4, NoPrice = 8, NoTotalSum = 16 };
     qint64 id = 0;
+    qint64 documentId = 0;   // the document's own id, where its source keeps it (0: none)
     QString move;
     QString invNo;
     QString moveDate;        // yyyy-MM-dd, empty on the balance rows and item lines
@@ -75,5 +76,7 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
 
 // The INSERT … SELECT of a source, ?1 the party and, for a period, ?2 and ?3 its day numbers.
 QString SourceInsertSql(const StatementSource& source, bool period, bool itemLines = true);
+// The ids of a source's documents in the order its INSERT writes them; the same bindings.
+QString SourceIdsSql(const StatementSource& source, bool period);
 
 }  // namespace tirvex

@@ -96,10 +96,32 @@ const StatementKind& CombinedStatementKind() {
         k.window = QStringLiteral("CustMWMovefrm");
         k.caption = QStringLiteral("كشف حساب مجمع - عميل/ مورد");
         k.partyTable = QStringLiteral("Customers");
-        StatementSource sales = CustomerStatementKind().sources.front();
-        StatementSource purchases = SupplierStatementKind().sources.front();
-        purchases.otherSide = true;
-        k.sources = {sales, purchases};
+        // Each side's sources as its own statement writes them, customer side first.
+        const auto of = [](const StatementKind& from, const QString& move, bool otherSide) {
+            for (StatementSource s : from.sources)
+                if (s.move == move) {
+                    s.otherSide = otherSide;
+                    return s;
+                }
+            qFatal("no statement source %s", qPrintable(move));
+        };
+        const StatementKind& customer = CustomerStatementKind();
+        const StatementKind& supplier = SupplierStatementKind();
+        StatementSource sales = of(customer, QStringLiteral("مبيعات"), false);
+        StatementSource salesReturns = of(customer, QStringLiteral("مرتجع مبيعات"), false);
+        StatementSource cards = of(customer, QStringLiteral("صيانة"), false);
+        sales.keepsIds = salesReturns.keepsIds = true;
+        // The summary build lists no repair card; the balance counts them all the same.
+        cards.detailedOnly = true;
+        k.sources = {sales,
+                     salesReturns,
+                     cards,
+                     of(customer, QStringLiteral("سند صرف"), false),
+                     of(customer, QStringLiteral("سند قبض"), false),
+                     of(supplier, QStringLiteral("مشتريات"), true),
+                     of(supplier, QStringLiteral("مرتجع مشتريات"), true),
+                     of(supplier, QStringLiteral("سند صرف"), true),
+                     of(supplier, QStringLiteral("سند قبض"), true)};
         k.openings = {{QStringLiteral("رصيد أول المدة(عميل)"), QStringLiteral("Customers"), false},
                       {QStringLiteral("رصيد أول المدة(مورد)"), QStringLiteral("Company"), true}};
         // Each side as its own balance counts it; no third copy of the sums.
@@ -118,7 +140,7 @@ const StatementKind& CombinedStatementKind() {
         k.summaryTitle = QStringLiteral("كشف حساب العميل*مورد / ");
         k.detailTitle = QStringLiteral("كشف حساب تفصيلي العميل / ");
         k.detailPreviewTitle = k.caption;
-        k.detailNeedsLetterhead = false;
+        k.detailNeedsLetterhead = true;
         return k;
     }();
     return kind;

@@ -26,6 +26,8 @@ struct StatementSource {
     QString lines;         // item lines' table, or empty
     QString linesKey;      // its column holding the header's id
     bool otherSide = false;  // found by the party's id on its other side (a supplier's beside a customer's)
+    bool detailedOnly = false;  // left out of a build without item lines
+    bool keepsIds = false;      // its movement rows keep their document's id (the lines panel reads it)
 };
 
 // An opening row: the party's opening pair MD / RSD in a master table, under its own text.

@@ -45,17 +45,27 @@ void fillFrame(Layout& layout, const QString& title, const Statement& st, bool n
 
 }  // namespace
 
-QString StatementTitle(const QString& lead, const Statement& st) {
-    QString title = lead + u' ' + st.partyName;
-    if (st.period)
+QString StatementTitle(const QString& lead, const Statement& st) { return StatementTitle(lead, st.partyName, st.period); }
+
+QString StatementTitle(const QString& lead, const QString& name, const std::optional<StatementPeriod>& period) {
+    QString title = lead + u' ' + name;
+    if (period)
         title += QStringLiteral(" ") + QStringLiteral(" من الفترة ") + QStringLiteral(" ") +
-                 st.period->from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" ") +
-                 QStringLiteral(" إلى الفترة ") + QStringLiteral(" ") + st.period->to.toString(QStringLiteral("yyyy/MM/dd"));
+                 period->from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" ") +
+                 QStringLiteral(" إلى الفترة ") + QStringLiteral(" ") + period->to.toString(QStringLiteral("yyyy/MM/dd"));
     return title;
 }
 
 PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid) {
-    if (!grid.filled()) return PrintOutcome::NoRows;
+    return PrintStatementSummary(kind, st, grid, StatementTitle(kind.summaryTitle, st));
+}
+
+PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st) {
+    return PrintStatementDetail(kind, st, StatementTitle(kind.detailTitle, st));
+}
+
+ReportPrint StatementSummaryPrint(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
+                                  const QString& title) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("CustMoveRPT");
     print.columns = QStringList{QStringLiteral("Move"), QStringLiteral("M"), QStringLiteral("D"),
@@ -65,16 +75,20 @@ PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& s
                               number(grid.cell(r, 3)), grid.cell(r, 4), isoDate(grid.cell(r, 5))});
     print.letterhead = false;
     print.user = false;
-    const QString title = StatementTitle(kind.summaryTitle, st);
-    print.fill = [&](Layout& layout, const ReportRows&) {
+    print.fill = [&kind, &st, title](Layout& layout, const ReportRows&) {
         layout.title = kind.caption;
         fillFrame(layout, title, st, false);
     };
-    return printReport(QStringLiteral("CustMoveRPT"), print);
+    return print;
 }
 
-PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st) {
-    if (st.empty()) return PrintOutcome::NoRows;
+PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
+                                   const QString& title) {
+    if (!grid.filled()) return PrintOutcome::NoRows;
+    return printReport(QStringLiteral("CustMoveRPT"), StatementSummaryPrint(kind, st, grid, title));
+}
+
+ReportPrint StatementDetailPrint(const StatementKind& kind, const Statement& st, const QString& title) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("CustMoveRPT1");
     print.columns = QStringList{QStringLiteral("Move"),    QStringLiteral("M"),      QStringLiteral("D"),
@@ -96,12 +110,16 @@ PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st
     }
     print.letterhead = false;
     print.user = false;
-    const QString title = StatementTitle(kind.detailTitle, st);
-    print.fill = [&](Layout& layout, const ReportRows&) {
+    print.fill = [&kind, &st, title](Layout& layout, const ReportRows&) {
         layout.title = kind.detailPreviewTitle;
         fillFrame(layout, title, st, kind.detailNeedsLetterhead);
     };
-    return printReport(QStringLiteral("CustMoveRPT2"), print);
+    return print;
+}
+
+PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st, const QString& title) {
+    if (st.empty()) return PrintOutcome::NoRows;
+    return printReport(QStringLiteral("CustMoveRPT2"), StatementDetailPrint(kind, st, title));
 }
 
 }  // namespace tirvex

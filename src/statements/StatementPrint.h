@@ -11,15 +11,26 @@ namespace tirvex {
 // The printed title of a statement: the lead text, the party's name and, for a period, its two
 // days, as the statement was built (not as the window's boxes stand now).
 QString StatementTitle(const QString& lead, const Statement& statement);
+// The same under another name: the lead, a blank, the name and, for a period, its two days.
+QString StatementTitle(const QString& lead, const QString& name, const std::optional<StatementPeriod>& period);
 
 // The summary printout: the grid's rows into CustMoveRPT (amounts and the balance as numbers,
 // the date as a date), the layout CustMoveRPT with the company block, title, total, user and logo.
 reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
                                             const StatementGridModel& grid);
+// What the two printouts hand the report print pattern; the kind and statement must outlive it.
+reports::ReportPrint StatementSummaryPrint(const StatementKind& kind, const Statement& statement,
+                                          const StatementGridModel& grid, const QString& title);
+reports::ReportPrint StatementDetailPrint(const StatementKind& kind, const Statement& statement, const QString& title);
+
+// The same under a title of the window's own making.
+reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
+                                            const StatementGridModel& grid, const QString& title);
 
 // The detailed printout: every row of the statement in the order written into CustMoveRPT1, the
 // movement rows with their own running balance, the item lines with product, quantity, price and
 // total; the layout CustMoveRPT2.
 reports::PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& statement);
+reports::PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& statement, const QString& title);
 
 }  // namespace tirvex

@@ -265,8 +265,10 @@ void StatementWindow::ownerButton5_Click() {
 
 void StatementWindow::ownerButton7_Click() {
     if (!FG->isEnabled()) return;
-    PrintStatementSummary(kind_, *statement_, *model_);
+    PrintStatementSummary(kind_, *statement_, *model_, printTitle(kind_.summaryTitle));
 }
+
+QString StatementWindow::printTitle(const QString& lead) const { return StatementTitle(lead, *statement_); }
 
 void StatementWindow::ownerButton8_Click() {
     if (!FG->isEnabled()) return;
@@ -275,7 +277,7 @@ void StatementWindow::ownerButton8_Click() {
 
 void StatementWindow::ownerButton9_Click() {
     if (!FG->isEnabled()) return;
-    PrintStatementDetail(kind_, *statement_);
+    PrintStatementDetail(kind_, *statement_, printTitle(kind_.detailTitle));
 }
 
 reports::ReportRows StatementWindow::statementRows() const {
@@ -398,7 +400,8 @@ StatementWindowDesign combinedDesign() {
 }  // namespace
 
 CustMWMovefrm::CustMWMovefrm() : StatementWindow(CombinedStatementKind(), combinedDesign()) {
-    ownerButton11 = ownerButton9;
+    ownerButton11 = StatementWindow::ownerButton9;
+    buildLinesPanel();
 }
 
 void CustMWMovefrm::lookUpParty(int index) {

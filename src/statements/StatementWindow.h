@@ -14,7 +14,9 @@ class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QTableView;
+class QTableWidget;
 
 namespace tirvex {
 
@@ -96,6 +98,11 @@ protected:
     virtual bool partyChosen() { return true; }
     // Builds the statement of the chosen party into the grid; without item lines for a summary.
     void runBuild(bool itemLines);
+public:
+    // The printed title after the print's lead text: the statement's own name and period.
+    virtual QString printTitle(const QString& lead) const;
+
+protected:
     void showEvent(QShowEvent* event) override;
 
     qint64 partyId_ = 0;
@@ -144,11 +151,28 @@ public:
 
     // The summary build: the same rows without the item lines.
     void Command2_Click();
+    // The lines panel of the grid's current row: a sale's or a sales return's lines; any other
+    // row closes it. A double click on a statement row runs it.
+    void Command1_Click();
+    void FG2Order();
+    void ownerButton9_Click();  // closes the lines panel
+    // The name as the party box shows it when printing, over the period of the statement built.
+    QString printTitle(const QString& lead) const override;
+
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QFrame* Frame3;
+    QTableWidget* FG2;
+    // The lines panel's "X" (the detailed printout is ownerButton11 here).
+    OwnerButton* ownerButton9;
 
 protected:
     qint64 pickParty() override { return 0; }
     void lookUpParty(int index) override;
     bool partyChosen() override;
+
+private:
+    void buildLinesPanel();
 };
 
 // Registers the windows: their menu entries, the pickers' hand-over and the sales form's link.
