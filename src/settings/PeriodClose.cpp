@@ -55,8 +55,7 @@ const QStringList& periodCloseTables() {
     return tables;
 }
 
-void ClosePeriod(Database& db) {
-    Transaction tx(db);
+void CarryBalances(Database& db) {
     carry(db, QStringLiteral("Customers"), CustomerBalanceColumns(QStringLiteral("p"), QStringLiteral("p.id")),
           CustomerBalanceFrom);
     carry(db, QStringLiteral("Company"), SupplierBalanceColumns(QStringLiteral("p"), QStringLiteral("p.id")),
@@ -67,6 +66,11 @@ void ClosePeriod(Database& db) {
         const OpeningPair p = pairOf(CashDrawerBalance(db), QStringLiteral("CashDrawer"));
         db.exec(QStringLiteral("UPDATE CashDrawer SET MD = ?, RSD = ? WHERE id = ?"), {p.md, p.rsd, kCashDrawerRow});
     }
+}
+
+void ClosePeriod(Database& db) {
+    Transaction tx(db);
+    CarryBalances(db);
     for (const QString& table : periodCloseTables()) {
         if (table == QStringLiteral("Serial_Table")) {
             // Units still in stock stay known, so that they can be sold next period; their links to
