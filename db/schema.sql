@@ -1247,3 +1247,8 @@ CREATE TABLE ProMove (
     Price REAL,
     Cust TEXT
 );
+
+-- A bank's balance and statement: the vouchers of other parties that name the bank, by day,
+-- carrying what the sums test and add.
+CREATE INDEX ix_Receipt_Bank_ReceDateNo ON Receipt (Bank, ReceDateNo, PayKind, CustKind, Amount);
+CREATE INDEX ix_Pays_Bank_ReceDateNo ON Pays (Bank, ReceDateNo, PayKind, CustKind, Amount);

@@ -6,12 +6,15 @@
 #include <QTableWidget>
 
 #include "controls/OwnerButton.h"
+#include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
+#include "core/Session.h"
 #include "core/UserSettings.h"
 #include "mainwindow/MainFrm.h"
 #include "settings/BackupFiles.h"
 #include "settings/PathFrm.h"
+#include "settings/PeriodClose.h"
 #include "settings/SetupFrm.h"
 
 namespace tirvex {
@@ -117,39 +120,62 @@ void SetupFrm::ownerButton5_Click() {
     forms().show<PathFrm>(ShowMode::Modal);
 }
 
-void SetupFrm::SaveBut_Click() {
+void SetupFrm::SaveBut_Click() { runBackup(); }
+
+SetupFrm::BackupOutcome SetupFrm::runBackup() {
     Platform& p = Platform::instance();
     if (p.message(QStringLiteral("This operation will take a few minutes"), QStringLiteral("Alert message"), MsgIcon::Warning,
                   MsgButtons::YesNo) != MsgAnswer::Yes) {
         p.message(QStringLiteral("Backup data operation stoped"), QStringLiteral("Backup data stoped"), MsgIcon::Critical);
-        return;
+        return BackupOutcome::Declined;
     }
     const QString folder = withTrailingSlash(Pathtxt->text());
     // Without a folder the copy would land wherever the process happens to stand.
     if (folder.isEmpty()) {
         showError(kNoFolderText);
-        return;
+        return BackupOutcome::Failed;
     }
-    TimersPaused paused;
-    BusyCursor busy;
-    setEnabled(false);
-    try {
-        writeBackup(folder + backupFileName(p.now()));
-    } catch (const DbError& e) {
+    {
+        TimersPaused paused;
+        BusyCursor busy;
+        setEnabled(false);
+        try {
+            writeBackup(folder + backupFileName(p.now()));
+        } catch (const DbError& e) {
+            setEnabled(true);
+            showError(e.message());
+            return BackupOutcome::Failed;
+        } catch (const std::exception& e) {
+            setEnabled(true);
+            showError(QString::fromUtf8(e.what()));
+            return BackupOutcome::Failed;
+        }
         setEnabled(true);
-        showError(e.message());
-        return;
-    } catch (const std::exception& e) {
-        setEnabled(true);
-        showError(QString::fromUtf8(e.what()));
-        return;
     }
-    setEnabled(true);
     p.message(QStringLiteral("Backup data completed successfully"), QStringLiteral("Backup data"), MsgIcon::Information);
     FGOrder();
     bool listed = false;
     guarded([&] { listed = fillBackupGrid(folder); });
     if (listed && isDatabaseFolder(folder)) p.message(kFolderWarning, kDefaultTitle, MsgIcon::Critical);
+    return BackupOutcome::Made;
+}
+
+void SetupFrm::ownerButton9_Click() {
+    // A backup the user asked for and did not get would leave the closed period nowhere.
+    if (runBackup() == BackupOutcome::Failed) return;
+    bool closed = false;
+    {
+        TimersPaused paused;
+        BusyCursor busy;
+        guarded([&] {
+            ClosePeriod(db());
+            closed = true;
+        });
+    }
+    if (!closed) return;
+    Platform& p = Platform::instance();
+    p.message(kRestartText, kRestartTitle, MsgIcon::Information);
+    p.exitProgram(0);
 }
 
 void SetupFrm::ownerButton3_Click() {

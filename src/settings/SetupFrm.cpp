@@ -275,6 +275,7 @@ SetupFrm::SetupFrm() {
     connect(SaveBut, &OwnerButton::Click, this, &SetupFrm::SaveBut_Click);
     connect(ownerButton3, &OwnerButton::Click, this, &SetupFrm::ownerButton3_Click);
     connect(ownerButton4, &OwnerButton::Click, this, &SetupFrm::ownerButton4_Click);
+    connect(ownerButton9, &OwnerButton::Click, this, &SetupFrm::ownerButton9_Click);
 }
 
 void SetupFrm::Form_Load() {

@@ -50,6 +50,11 @@ public:
     void FG_Click();
     void ownerButton5_Click();  // the folder picker
     void SaveBut_Click();       // backup
+    // How a backup the button started ended: made, declined at its question, or failed (its error
+    // already shown).
+    enum class BackupOutcome { Made, Declined, Failed };
+    BackupOutcome runBackup();
+    void ownerButton9_Click();  // close the period
     void ownerButton3_Click();  // restore
     void ownerButton4_Click();  // delete
 
