@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 
 class QWidget;
@@ -27,19 +28,5 @@ inline const QString kPurchaseSearchCommand = QStringLiteral("PurchaseSearchFrm"
 
 // The design of the list windows: Tahoma 8.25 on &H00E0E0E0.
 void PaintListWindow(QWidget* window);
-
-// Runs a handler of the list windows; an unexpected failure shows its description in an error box
-// and ends the handler, leaving what it had done.
-template <class F>
-void RunListHandler(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcLists) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 }  // namespace tirvex

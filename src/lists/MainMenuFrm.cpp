@@ -69,7 +69,7 @@ MainMenuFrm::MainMenuFrm() : model_(new DocumentListModel(InquiryHeaders(), this
 
     for (QRadioButton* option : {Option1, Option2, Option3})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) RunListHandler([&] { SearchModeReset(); });
+            if (on) guarded([&] { SearchModeReset(); });
         });
     connect(CustNametxt, &QComboBox::currentIndexChanged, this, &MainMenuFrm::CustNametxt_Click);
     connect(CustNametxt, &QComboBox::activated, this, &MainMenuFrm::CustNametxt_Click);
@@ -160,7 +160,7 @@ void MainMenuFrm::build() {
 }
 
 void MainMenuFrm::Form_Load() {
-    RunListHandler([&] {
+    guarded([&] {
         const QDate today = Platform::instance().today();
         DTFrom->setDate(today);
         DTTo->setDate(today);
@@ -217,7 +217,7 @@ SalesListFilter MainMenuFrm::filter() const {
 }
 
 void MainMenuFrm::ownerButton1_Click() {
-    RunListHandler([&] {
+    guarded([&] {
         const BusyCursor busy;
         const SalesListFilter f = filter();
         // A failing query leaves the grid and the totals as they were.
@@ -269,7 +269,7 @@ void MainMenuFrm::ownerButton2_Click() { forms().unload(this); }
 void MainMenuFrm::FG_Click(const QModelIndex& index) {
     const qint64 id = ClickedListId(FG, model_, index);
     if (id == 0) return;
-    RunListHandler([&] { runNamedCommand(kSalesFormCommand, id); });
+    guarded([&] { runNamedCommand(kSalesFormCommand, id); });
 }
 
 }  // namespace tirvex

@@ -116,7 +116,7 @@ void PurchaseSearchFrm::build() {
 }
 
 void PurchaseSearchFrm::Form_Load() {
-    RunListHandler([&] {
+    guarded([&] {
         // Centred on the screen it opens on: the finder is no child of the main window.
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
@@ -144,7 +144,7 @@ PurchaseListFilter PurchaseSearchFrm::filter() const {
 }
 
 void PurchaseSearchFrm::ownerButton1_Click() {
-    RunListHandler([&] {
+    guarded([&] {
         PurchaseListStore::Found found = PurchaseListStore(db()).search(filter());
         FGOrder();
         if (found.purchases.empty()) return;
@@ -159,7 +159,7 @@ void PurchaseSearchFrm::FG_Click(const QModelIndex& index) {
     if (id == 0) return;
     QPointer<PurchaseSearchFrm> self(this);
     bool opened = false;
-    RunListHandler([&] { opened = runNamedCommand(kPurchaseFormCommand, id); });
+    guarded([&] { opened = runNamedCommand(kPurchaseFormCommand, id); });
     if (opened && self) forms().unload(self);
 }
 

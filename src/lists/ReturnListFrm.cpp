@@ -180,7 +180,7 @@ void ReturnListFrm::shape(DocumentListModel* model) {
 }
 
 void ReturnListFrm::Form_Load() {
-    RunListHandler([&] {
+    guarded([&] {
         if (role_ == Role::Finder) {
             // Centred on the screen: the finder is no child of the main window.
             if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
@@ -223,7 +223,7 @@ ReturnListFilter ReturnListFrm::filter() const {
 bool ReturnListFrm::showsItemLines() const { return role_ == Role::Inquiry && EstimateChk->isChecked(); }
 
 void ReturnListFrm::ownerButton1_Click() {
-    RunListHandler([&] {
+    guarded([&] {
         const BusyCursor busy;
         const bool itemLines = showsItemLines();
         // A failing query leaves the grid and the total as they were.
@@ -269,7 +269,7 @@ void ReturnListFrm::FG_Click(const QModelIndex& index) {
     if (id == 0) return;
     QPointer<ReturnListFrm> self(this);
     bool opened = false;
-    RunListHandler([&] {
+    guarded([&] {
         if (party_ == ReturnParty::Customer)
             OpenSalesReturnForEditing(id);
         else

@@ -117,7 +117,7 @@ void SalesSearchFrm::build() {
 }
 
 void SalesSearchFrm::Form_Load() {
-    RunListHandler([&] {
+    guarded([&] {
         // Centred on the screen it opens on: the finder is no child of the main window.
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
@@ -158,7 +158,7 @@ SalesListFilter SalesSearchFrm::filter() const {
 }
 
 void SalesSearchFrm::ownerButton1_Click() {
-    RunListHandler([&] {
+    guarded([&] {
         SalesListStore::Found found = SalesListStore(db()).search(filter());
         FGOrder();
         if (found.sales.empty()) return;
@@ -175,7 +175,7 @@ void SalesSearchFrm::FG_Click(const QModelIndex& index) {
     if (id == 0) return;
     QPointer<SalesSearchFrm> self(this);
     bool opened = false;
-    RunListHandler([&] { opened = runNamedCommand(kSalesFormCommand, id); });
+    guarded([&] { opened = runNamedCommand(kSalesFormCommand, id); });
     if (opened && self) forms().unload(self);
 }
 

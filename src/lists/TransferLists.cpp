@@ -149,14 +149,14 @@ TransferListControls::TransferListControls(QWidget* window) : QObject(window) {
     colourOnFocus(CustNametxt);
 
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) RunListHandler([&] { Option1_Click(); });
+        if (on) guarded([&] { Option1_Click(); });
     });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) RunListHandler([&] { Option2_Click(); });
+        if (on) guarded([&] { Option2_Click(); });
     });
-    connect(BranchNotxt, &QLineEdit::textChanged, this, [this] { RunListHandler([&] { BranchNotxt_Change(); }); });
-    connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this] { RunListHandler([&] { CustNametxt_Click(); }); });
-    connect(ownerButton1, &OwnerButton::Click, this, [this] { RunListHandler([&] { ownerButton1_Click(); }); });
+    connect(BranchNotxt, &QLineEdit::textChanged, this, [this] { guarded([&] { BranchNotxt_Change(); }); });
+    connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { CustNametxt_Click(); }); });
+    connect(ownerButton1, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton1_Click(); }); });
 }
 
 void TransferListControls::Form_Load() {
@@ -254,14 +254,14 @@ QOutStoreFrm::QOutStoreFrm() {
     ownerButton7 = pictureButton(controls_->buttons, "ownerButton7", QStringLiteral("document-print"),
                                  QStyle::SP_DialogSaveButton, QStringLiteral("Print"));
     static_cast<QHBoxLayout*>(controls_->buttons->layout())->insertWidget(1, ownerButton7);
-    connect(ownerButton7, &OwnerButton::Click, this, [this] { RunListHandler([&] { ownerButton7_Click(); }); });
+    connect(ownerButton7, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton7_Click(); }); });
     connect(controls_->ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });
     applyFormRules(this, {.closeUnloads = true});
     resize(twips(12000), twips(7725));
 }
 
 void QOutStoreFrm::Form_Load() {
-    RunListHandler([&] {
+    guarded([&] {
         resize(twips(12000), twips(7725));
         CenterChild(this);
         RemoveCloseMenu(this);
@@ -298,12 +298,12 @@ OutStoreSearchFrm::OutStoreSearchFrm() {
     PaintListWindow(this);
     setFixedSize(twips(8280), twips(6870));
     controls_ = new TransferListControls(this);
-    connect(controls_->FG, &LineGrid::rowClicked, this, [this](int row) { RunListHandler([&] { FG_Click(row); }); });
+    connect(controls_->FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
     connect(controls_->ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });
 }
 
 void OutStoreSearchFrm::Form_Load() {
-    RunListHandler([&] {
+    guarded([&] {
         // Centred on the screen it opens on: the finder is no child of the main window.
         if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
         controls_->Form_Load();

@@ -127,7 +127,7 @@ void ViewCompinFrm::build() {
 }
 
 void ViewCompinFrm::Form_Load() {
-    RunListHandler([&] {
+    guarded([&] {
         move(x(), 0);
         CenterChild(this);
         RemoveCloseMenu(this);
@@ -160,7 +160,7 @@ void ViewCompinFrm::show(ListedRows rows, const Currency& total) {
 }
 
 void ViewCompinFrm::ownerButton1_Click() {
-    RunListHandler([&] {
+    guarded([&] {
         const BusyCursor busy;
         // A failing query leaves the grid and the total as they were.
         PurchaseListStore::Found found = PurchaseListStore(db()).search(filter());
@@ -173,7 +173,7 @@ void ViewCompinFrm::ownerButton1_Click() {
 }
 
 void ViewCompinFrm::SaveBut_Click() {
-    RunListHandler([&] {
+    guarded([&] {
         // The text as typed: a blank the register's serial lacks finds nothing.
         const std::optional<SerialRegisterRow> unit = SerialTrakStore(db()).firstRegisterRow(BySerialtxt->text());
         if (!unit) {
@@ -206,7 +206,7 @@ void ViewCompinFrm::ownerButton2_Click() { forms().unload(this); }
 void ViewCompinFrm::FG_Click(const QModelIndex& index) {
     const qint64 id = ClickedListId(FG, model_, index);
     if (id == 0) return;
-    RunListHandler([&] { runNamedCommand(kPurchaseFormCommand, id); });
+    guarded([&] { runNamedCommand(kPurchaseFormCommand, id); });
 }
 
 }  // namespace tirvex
