@@ -61,7 +61,7 @@ inline QString addBankVoucher(const BankVoucher& v) {
     return number;
 }
 
-inline int dayNo(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")).toInt(); }
+inline int dayNumber(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")).toInt(); }
 
 // Bank 3 with 300 on the debit side, and on eight successive days: a cheque paid to it as party,
 // a receipt from it as party, a customer's bank deposit naming it, a customer's open cheque naming
