@@ -171,7 +171,8 @@ void BanksFrm::buildBoxes() {
     // Any text may be typed here; the save reads the number it begins with.
     Rasidtxt = makeNamed<QLineEdit>(Frame2, "Rasidtxt");
     place(Rasidtxt, 2280, 120, 750, 2040, 330);
-    BoxRules::colour(Rasidtxt);
+    // The amount box keeps its colour at rest: it has no focus colours.
+    colourOnFocus(Rasidtxt, kBoxRestColour, kBoxRestColour);
     ActiveCheck = makeNamed<QCheckBox>(this, "ActiveCheck");
     ActiveCheck->setText(QStringLiteral("نشط"));
     place(ActiveCheck, W, 6660, 1560, 1200, 330);

@@ -87,6 +87,26 @@ private slots:
         }
     }
 
+    // The entry boxes and the search box turn white while they hold the focus; the amount box keeps
+    // its colour; Enter moves on in the Part's order.
+    void focusColoursAndOrder() {
+        ui.open();
+        const auto base = [&](const char* name) { return ui.w<QWidget>(name)->palette().color(QPalette::Base); };
+        QCOMPARE(base("Citytxt"), QColor(239, 244, 248));
+        ui.w<QLineEdit>("Nametxt")->setFocus();
+        QCOMPARE(base("Nametxt"), QColor(255, 255, 255));
+        QTest::keyClick(ui.w<QLineEdit>("Nametxt"), Qt::Key_Return);
+        QVERIFY(ui.w<QLineEdit>("ContactPersontxt")->hasFocus());
+        QCOMPARE(base("Nametxt"), QColor(239, 244, 248));
+        ui.w<QLineEdit>("Rasidtxt")->setFocus();
+        QCOMPARE(base("Rasidtxt"), QColor(239, 244, 248));
+        ui.w<QLineEdit>("NameSearchtxt")->setFocus();
+        QCOMPARE(base("NameSearchtxt"), QColor(255, 255, 255));
+        ui.w<QLineEdit>("Mobiletxt")->setFocus();
+        QTest::keyClick(ui.w<QLineEdit>("Mobiletxt"), Qt::Key_Tab);
+        QVERIFY(ui.w<QWidget>("Commenttxt")->hasFocus());
+    }
+
     void saveRefusesAndStores_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("rasid");
