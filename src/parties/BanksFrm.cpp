@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <stdexcept>
@@ -83,6 +85,8 @@ BanksFrm::BanksFrm() {
     font.setPointSizeF(8.25);
     setFont(font);
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    // Centred on the screen, not over the window that opened it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
     gridModel_ = new BalanceGridModel({QStringLiteral("الاسم"), QStringLiteral("الهاتف"), QStringLiteral("المدينة"),
                                        QStringLiteral("الرصــيد")},
