@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -11,6 +12,7 @@
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "core/Twips.h"
 #include "core/WindowRoutines.h"
 #include "mainwindow/MenuEntries.h"
 #include "money/VoucherFrm.h"
@@ -112,6 +114,15 @@ BankMoveFrm::BankMoveFrm() : StatementWindow(BankStatementKind(), bankDesign()) 
     connect(ownerButton7, &OwnerButton::Click, this, &BankMoveFrm::PrintBut_Click);
     QWidget* order[] = {CustNametxt, ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG, ownerButton7, ownerButton2};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void BankMoveFrm::Form_Load() {
+    StatementWindow::Form_Load();
+    // The bank's window is taller than the supplier's: 12000 by 7875 twips, still centred.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->resize(twips(12000), twips(7875));
+        CenterChild(this);
+    }
 }
 
 void BankMoveFrm::CreditDue(qint64 bankId) { TotalBalancelbl->setText(BankBalance(bankId).toString()); }

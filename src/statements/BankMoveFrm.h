@@ -16,6 +16,7 @@ class BankMoveFrm : public StatementWindow {
     Q_OBJECT
 public:
     BankMoveFrm();
+    void Form_Load() override;
 
     // The bank's all-time balance into TotalBalancelbl.
     void CreditDue(qint64 bankId);
