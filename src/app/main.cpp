@@ -33,6 +33,7 @@
 #include "labels/LabelForms.h"
 #include "staff/StaffForms.h"
 #include "statements/StatementWindow.h"
+#include "statements/BankMoveFrm.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -100,6 +101,7 @@ void wireModules() {
     tirvex::registerSettingsForms();
     tirvex::registerLabelForms();
     tirvex::registerStaffForms();
+    tirvex::registerBankForms();
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ QVariant isoDate(const QString& shown) {
 
 // Header and footer of both printouts. Without the company block, the logo or the user's row a
 // statement still prints unless the kind asks for the block.
-void fillFrame(Layout& layout, const QString& title, const Statement& st, bool needsLetterhead) {
+void fillFrame(Layout& layout, const QString& title, const Statement& st, bool needsLetterhead,
+               const std::optional<Currency>& total = std::nullopt) {
     Database& database = db();
     if (needsLetterhead) {
         fillLetterhead(layout, readCompanyHeader(database));
@@ -40,7 +41,7 @@ void fillFrame(Layout& layout, const QString& title, const Statement& st, bool n
     if (const std::optional<QString> user = staffUserName(database, session().CurrentStaffId))
         layout.setCaption(QStringLiteral("Userlbl"), *user);
     layout.setCaption(QStringLiteral("Label10"), title);
-    layout.setCaption(QStringLiteral("TotalBalancelbl"), st.total.toString());
+    layout.setCaption(QStringLiteral("TotalBalancelbl"), total.value_or(st.total).toString());
 }
 
 }  // namespace
@@ -56,8 +57,9 @@ QString StatementTitle(const QString& lead, const QString& name, const std::opti
     return title;
 }
 
-PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid) {
-    return PrintStatementSummary(kind, st, grid, StatementTitle(kind.summaryTitle, st));
+PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
+                                   const std::optional<Currency>& total) {
+    return PrintStatementSummary(kind, st, grid, StatementTitle(kind.summaryTitle, st), total);
 }
 
 PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st) {
@@ -65,7 +67,7 @@ PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st
 }
 
 ReportPrint StatementSummaryPrint(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
-                                  const QString& title) {
+                                  const QString& title, const std::optional<Currency>& total) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("CustMoveRPT");
     print.columns = QStringList{QStringLiteral("Move"), QStringLiteral("M"), QStringLiteral("D"),
@@ -75,17 +77,17 @@ ReportPrint StatementSummaryPrint(const StatementKind& kind, const Statement& st
                               number(grid.cell(r, 3)), grid.cell(r, 4), isoDate(grid.cell(r, 5))});
     print.letterhead = false;
     print.user = false;
-    print.fill = [&kind, &st, title](Layout& layout, const ReportRows&) {
+    print.fill = [&kind, &st, title, total](Layout& layout, const ReportRows&) {
         layout.title = kind.caption;
-        fillFrame(layout, title, st, false);
+        fillFrame(layout, title, st, false, total);
     };
     return print;
 }
 
 PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
-                                   const QString& title) {
+                                   const QString& title, const std::optional<Currency>& total) {
     if (!grid.filled()) return PrintOutcome::NoRows;
-    return printReport(QStringLiteral("CustMoveRPT"), StatementSummaryPrint(kind, st, grid, title));
+    return printReport(QStringLiteral("CustMoveRPT"), StatementSummaryPrint(kind, st, grid, title, total));
 }
 
 ReportPrint StatementDetailPrint(const StatementKind& kind, const Statement& st, const QString& title) {

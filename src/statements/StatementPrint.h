@@ -16,16 +16,21 @@ QString StatementTitle(const QString& lead, const QString& name, const std::opti
 
 // The summary printout: the grid's rows into CustMoveRPT (amounts and the balance as numbers,
 // the date as a date), the layout CustMoveRPT with the company block, title, total, user and logo.
+// `total`, when given, is the footer's balance in place of the one of the build (a window that
+// reckons its party's balance afresh at each print).
 reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
-                                            const StatementGridModel& grid);
+                                            const StatementGridModel& grid,
+                                            const std::optional<Currency>& total = std::nullopt);
 // What the two printouts hand the report print pattern; the kind and statement must outlive it.
 reports::ReportPrint StatementSummaryPrint(const StatementKind& kind, const Statement& statement,
-                                          const StatementGridModel& grid, const QString& title);
+                                          const StatementGridModel& grid, const QString& title,
+                                          const std::optional<Currency>& total = std::nullopt);
 reports::ReportPrint StatementDetailPrint(const StatementKind& kind, const Statement& statement, const QString& title);
 
 // The same under a title of the window's own making.
 reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
-                                            const StatementGridModel& grid, const QString& title);
+                                            const StatementGridModel& grid, const QString& title,
+                                            const std::optional<Currency>& total = std::nullopt);
 
 // The detailed printout: every row of the statement in the order written into CustMoveRPT1, the
 // movement rows with their own running balance, the item lines with product, quantity, price and

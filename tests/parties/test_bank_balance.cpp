@@ -28,11 +28,11 @@ private slots:
         QCOMPARE(BankBalance(ledger.bank3, ledger.name3).toPlainText(), QStringLiteral("1700.5000"));
         QCOMPARE(BankBalance(ledger.bank5).toPlainText(), QStringLiteral("80.0000"));
         // Before the deposit's day: the opening, the cheque paid in and the receipt from the bank.
-        QCOMPARE(BankBalanceBefore(ledger.bank3, dayNo(ledger.day(3))).toPlainText(), QStringLiteral("450.5000"));
-        QCOMPARE(BankBalanceBefore(ledger.bank3, ledger.name3, dayNo(ledger.day(6))).toPlainText(),
+        QCOMPARE(BankBalanceBefore(ledger.bank3, dayNumber(ledger.day(3))).toPlainText(), QStringLiteral("450.5000"));
+        QCOMPARE(BankBalanceBefore(ledger.bank3, ledger.name3, dayNumber(ledger.day(6))).toPlainText(),
                  QStringLiteral("1750.5000"));
         // Before the first day only the opening pair counts.
-        QCOMPARE(BankBalanceBefore(ledger.bank3, dayNo(ledger.first)).toPlainText(), QStringLiteral("300.0000"));
+        QCOMPARE(BankBalanceBefore(ledger.bank3, dayNumber(ledger.first)).toPlainText(), QStringLiteral("300.0000"));
         // Every bank together: 0 - 40 + 1700.5 + 0 + 80.
         QCOMPARE(TotalBanksBalance().toPlainText(), QStringLiteral("1740.5000"));
     }
