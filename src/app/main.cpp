@@ -33,6 +33,7 @@
 #include "labels/LabelForms.h"
 #include "staff/StaffForms.h"
 #include "statements/StatementWindow.h"
+#include "statements/AccountsysFrm.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -92,6 +93,7 @@ void wireModules() {
     tirvex::registerRepairForms();
     tirvex::registerListForms();
     tirvex::registerStatementForms();
+    tirvex::registerPartnerForms();
     tirvex::registerTransferForms();
     tirvex::registerStockForms();
     tirvex::registerTransferListForms();

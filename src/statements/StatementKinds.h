@@ -26,6 +26,7 @@ struct StatementSource {
     QString lines;         // item lines' table, or empty
     QString linesKey;      // its column holding the header's id
     bool otherSide = false;  // found by the party's id on its other side (a supplier's beside a customer's)
+    QString detail;          // column of h written as Detail, or empty for none
 };
 
 // An opening row: the party's opening pair MD / RSD in a master table, under its own text.
@@ -56,6 +57,10 @@ struct StatementKind {
     QString detailPreviewTitle;
     // The detailed printout stops at a missing company block (else it prints without it).
     bool detailNeedsLetterhead;
+    // The whole history opens with the party's opening row (parties without an opening pair have none).
+    bool opening = true;
+    // A row leaves the side it does not fill empty (NULL), not 0.
+    bool emptySideNull = false;
 };
 
 const StatementKind& CustomerStatementKind();
