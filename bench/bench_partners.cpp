@@ -117,6 +117,8 @@ void BM_PartnerBareEngine(benchmark::State& state) {
     sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray key = shop.key.toUtf8();
     sqlite3_key(bare, key.constData(), int(key.size()));
+    // The program's own page cache, so both read the same pages from memory.
+    sqlite3_exec(bare, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     std::vector<sqlite3_stmt*> statements;
     const auto prepare = [&](const QString& sql) {
         sqlite3_stmt* s = nullptr;

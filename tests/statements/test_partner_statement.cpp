@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 
 #include "FormControls.h"
+#include "ModalCloser.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -25,6 +26,7 @@
 #include "core/Database.h"
 #include "core/Session.h"
 #include "mainwindow/MainFrm.h"
+#include "parties/AccountsFrm.h"
 #include "statements/AccountsysFrm.h"
 #include "statements/PartnerStatement.h"
 
@@ -155,8 +157,17 @@ private slots:
         QStringList headings;
         for (int c = 0; c < grid()->columnCount(); ++c) headings << grid()->horizontalHeaderItem(c)->text();
         QCOMPARE(headings, (QStringList{"التاريخ", "البيان", "مدين (قبض)", "دائن (صرف)", "رقم السند"}));
-        // An account added afterwards waits for the next opening.
-        addAccount(QStringLiteral("Late"));
+        // "اضافة حساب جديد" opens the accounts master modally; an account added there waits for
+        // the next opening of this window.
+        {
+            ModalCloser<AccountsFrm> closer;
+            closer.inspect = [](AccountsFrm& master) {
+                QVERIFY(master.isModal());
+                addAccount(QStringLiteral("Late"));
+            };
+            press(ui.form->ownerButton18);
+            QCOMPARE(closer.shown, 1);
+        }
         press(ui.form->ownerButton27);
         QCOMPARE(ui.form->Accounttxt->count(), 3);
         // Nothing listed: print and spreadsheet do nothing.
