@@ -23,7 +23,6 @@ StatementSource voucher(const char* move, bool debit, const char* table, const c
     s.amount = QStringLiteral("Amount");
     s.dayNo = QStringLiteral("ReceDateNo");
     s.order = QStringLiteral("h.rowid");
-    s.detail = QStringLiteral("Detail");
     return s;
 }
 
@@ -48,6 +47,7 @@ StatementKind partnerKind(bool oneAccount) {
     k.detailNeedsLetterhead = false;
     k.opening = false;
     k.emptySideNull = true;
+    k.detail = QStringLiteral("Detail");
     return k;
 }
 

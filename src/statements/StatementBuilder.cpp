@@ -47,12 +47,13 @@ Currency RoundedToCents(Currency amount) {
     return Currency::fromUnits(cents * 100);
 }
 
-QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines, bool emptySideNull) {
+QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines, bool emptySideNull,
+                        const QString& detailColumn) {
     const QString where = s.party + (period ? QStringLiteral(" AND h.%1 BETWEEN ?2 AND ?3").arg(s.dayNo) : QString());
     const QString none = emptySideNull ? QStringLiteral("NULL") : QStringLiteral("0");
     const QString m = s.debit ? QStringLiteral("h.") + s.amount : none;
     const QString d = s.debit ? none : QStringLiteral("h.") + s.amount;
-    const QString detail = s.detail.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + s.detail;
+    const QString detail = detailColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + detailColumn;
     const QString head = QStringLiteral("SELECT %1 AS k, -1 AS seq, ?4 AS Move, %2 AS M, %3 AS D, h.%4 AS InvNo, "
                                         "h.%5 AS MoveDate, h.%6 AS MoveTime, NULL AS Product, NULL AS Amount, "
                                         "NULL AS Price, NULL AS TotalSum, ")
@@ -112,7 +113,7 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
             }
         }
         for (const StatementSource& s : kind.sources) {
-            Query q = db.query(SourceInsertSql(s, bool(period), itemLines, kind.emptySideNull));
+            Query q = db.query(SourceInsertSql(s, bool(period), itemLines, kind.emptySideNull, kind.detail));
             q.bind(1, s.otherSide ? otherPartyId : partyId);
             q.bind(2, from);
             q.bind(3, to);

@@ -26,7 +26,6 @@ struct StatementSource {
     QString lines;         // item lines' table, or empty
     QString linesKey;      // its column holding the header's id
     bool otherSide = false;  // found by the party's id on its other side (a supplier's beside a customer's)
-    QString detail;          // column of h written as Detail, or empty for none
 };
 
 // An opening row: the party's opening pair MD / RSD in a master table, under its own text.
@@ -61,6 +60,8 @@ struct StatementKind {
     bool opening = true;
     // A row leaves the side it does not fill empty (NULL), not 0.
     bool emptySideNull = false;
+    // The column of every source's header written as Detail; empty: none.
+    QString detail;
 };
 
 const StatementKind& CustomerStatementKind();
