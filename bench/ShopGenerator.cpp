@@ -354,4 +354,38 @@ void generateBankVouchers(Database& db, const BankBooks& books) {
     tx.commit();
 }
 
+qint64 generatePartnerVouchers(Database& db, int accounts, int perBook, int partnerPercent, unsigned seed) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const QDate first(2021, 1, 1);
+    const int days = int(first.daysTo(QDate(2026, 12, 31)));
+    Transaction tx(db);
+    qint64 firstAccount = 0;
+    {
+        Query q = db.query(QStringLiteral("INSERT INTO AccountsName (AccountName) VALUES (?)"));
+        for (int i = 0; i < accounts; ++i) {
+            q.bindAll({QStringLiteral("شريك %1").arg(i + 1, 3, 10, QChar(u'0'))}).exec();
+            if (i == 0) firstAccount = db.lastInsertId();
+        }
+    }
+    for (const char* table : {"Receipt", "Pays"}) {
+        const bool receipt = QLatin1String(table) == QLatin1String("Receipt");
+        Query q = db.query(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, ReceDateNo, %2, CustKind, CustID, PayKind, Amount, "
+                                          "Detail, Employee_ID) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, 1)")
+                               .arg(QLatin1String(table), receipt ? QStringLiteral("RTime") : QStringLiteral("PTime")));
+        for (int i = 0; i < perBook; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / perBook);
+            const bool partner = pick(0, 99) < partnerPercent;
+            const QString time = QTime(8, 0).addSecs(pick(0, 36000)).toString(QStringLiteral("HH:mm:ss"));
+            q.bindAll({QStringLiteral("P%1").arg(i + 1, 7, 10, QChar(u'0')), d.toString(Qt::ISODate),
+                       d.year() * 10000 + d.month() * 100 + d.day(), time, partner ? 5 : 1,
+                       partner ? firstAccount + pick(0, accounts - 1) : qint64(pick(2, 5000)), double(pick(100, 900000)) / 100,
+                       receipt ? QStringLiteral("قبض من حساب") : QStringLiteral("صرف لحساب")})
+                .exec();
+        }
+    }
+    tx.commit();
+    return firstAccount;
+}
+
 }  // namespace tirvex::bench

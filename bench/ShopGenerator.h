@@ -88,5 +88,10 @@ struct BankBooks {
     unsigned seed = 57;
 };
 void generateBankVouchers(Database& db, const BankBooks& books);
+// Partners' accounts with their vouchers: `accounts` AccountsName rows and `perBook` receipts and
+// as many payments over six years from 2021-01-01, of which `partnerPercent` in a hundred are of
+// party kind 5 spread over the accounts and the rest a customer's (kind 1). Numbers start with
+// "P", so they never meet the shop's own. One transaction; returns the first account's id.
+qint64 generatePartnerVouchers(Database& db, int accounts, int perBook, int partnerPercent, unsigned seed = 20261216);
 
 }  // namespace tirvex::bench

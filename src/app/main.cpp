@@ -34,6 +34,7 @@
 #include "staff/StaffForms.h"
 #include "statements/StatementWindow.h"
 #include "statements/BankMoveFrm.h"
+#include "statements/AccountsysFrm.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -93,6 +94,7 @@ void wireModules() {
     tirvex::registerRepairForms();
     tirvex::registerListForms();
     tirvex::registerStatementForms();
+    tirvex::registerPartnerForms();
     tirvex::registerTransferForms();
     tirvex::registerStockForms();
     tirvex::registerTransferListForms();

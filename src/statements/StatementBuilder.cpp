@@ -59,25 +59,29 @@ QString SourceIdsSql(const StatementSource& s, bool period) {
     return QStringLiteral("SELECT h.id FROM %1 AS h WHERE %2 ORDER BY %3").arg(s.table, sourceWhere(s, period), s.order);
 }
 
-QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines) {
+QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines, bool emptySideNull,
+                        const QString& detailColumn) {
     const QString where = sourceWhere(s, period);
-    const QString m = s.debit ? QStringLiteral("h.") + s.amount : QStringLiteral("0");
-    const QString d = s.debit ? QStringLiteral("0") : QStringLiteral("h.") + s.amount;
+    const QString none = emptySideNull ? QStringLiteral("NULL") : QStringLiteral("0");
+    const QString m = s.debit ? QStringLiteral("h.") + s.amount : none;
+    const QString d = s.debit ? none : QStringLiteral("h.") + s.amount;
+    const QString detail = detailColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + detailColumn;
     const QString head = QStringLiteral("SELECT %1 AS k, -1 AS seq, ?4 AS Move, %2 AS M, %3 AS D, h.%4 AS InvNo, "
                                         "h.%5 AS MoveDate, h.%6 AS MoveTime, NULL AS Product, NULL AS Amount, "
-                                        "NULL AS Price, NULL AS TotalSum FROM %7 AS h WHERE %8")
-                             .arg(s.order, m, d, s.invNo, s.date, s.time, s.table, where);
+                                        "NULL AS Price, NULL AS TotalSum, ")
+                             .arg(s.order, m, d, s.invNo, s.date, s.time) +
+                         QStringLiteral("%1 AS Detail FROM %2 AS h WHERE %3").arg(detail, s.table, where);
     QString select = head;
     if (itemLines && !s.lines.isEmpty()) {
         // Item lines follow their document; both amount columns read 0.
         select += QStringLiteral(" UNION ALL SELECT %1, l.rowid, ?5, 0, 0, NULL, NULL, NULL, p.Product, l.Amount, "
-                                 "l.Price, l.TotalSum FROM %2 AS h JOIN %3 AS l ON l.%4 = h.id "
+                                 "l.Price, l.TotalSum, NULL FROM %2 AS h JOIN %3 AS l ON l.%4 = h.id "
                                  "LEFT JOIN Products AS p ON p.id = l.Component_id WHERE %5")
                       .arg(s.order, s.table, s.lines, s.linesKey, where);
     }
     return QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime, Product, Amount, Price, "
-                          "TotalSum) SELECT Move, M, D, InvNo, MoveDate, MoveTime, Product, Amount, Price, TotalSum "
-                          "FROM (") +
+                          "TotalSum, Detail) SELECT Move, M, D, InvNo, MoveDate, MoveTime, Product, Amount, Price, "
+                          "TotalSum, Detail FROM (") +
            select + QStringLiteral(") ORDER BY k, seq");
 }
 
@@ -108,10 +112,12 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
             const Currency shown = RoundedToCents(st.previous);
             // A balance of zero or more stands on M, a negative one on D with its sign changed.
             const bool onM = shown >= Currency();
+            const QVariant none = kind.emptySideNull ? QVariant() : QVariant(0.0);
             db.exec(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES (?, ?, ?, ?)"),
-                    {kPreviousMove, onM ? shown.toDouble() : 0.0, onM ? 0.0 : (-shown).toDouble(), kBalanceRowNo});
+                    {kPreviousMove, onM ? QVariant(shown.toDouble()) : none, onM ? none : QVariant((-shown).toDouble()),
+                     kBalanceRowNo});
             written += db.changes();
-        } else {
+        } else if (kind.opening) {
             std::vector<StatementOpening> openings = kind.openings;
             if (openings.empty()) openings.push_back({kOpeningMove, kind.partyTable, false});
             for (const StatementOpening& o : openings) {
@@ -128,7 +134,7 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
         for (const StatementSource& s : kind.sources) {
             if (s.detailedOnly && !itemLines) continue;
             const qint64 party = s.otherSide ? otherPartyId : partyId;
-            Query q = db.query(SourceInsertSql(s, bool(period), itemLines));
+            Query q = db.query(SourceInsertSql(s, bool(period), itemLines, kind.emptySideNull, kind.detail));
             q.bind(1, party);
             q.bind(2, from);
             q.bind(3, to);

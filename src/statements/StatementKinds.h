@@ -58,6 +58,12 @@ struct StatementKind {
     QString detailPreviewTitle;
     // The detailed printout stops at a missing company block (else it prints without it).
     bool detailNeedsLetterhead;
+    // The whole history opens with the party's opening row (parties without an opening pair have none).
+    bool opening = true;
+    // A row leaves the side it does not fill empty (NULL), not 0.
+    bool emptySideNull = false;
+    // The column of every source's header written as Detail; empty: none.
+    QString detail;
 };
 
 const StatementKind& CustomerStatementKind();

@@ -1,0 +1,173 @@
+// The partners' accounts on books of 5,000, 50,000 and 300,000 receipts and as many payments over
+// six years, with 200 accounts: the accounts list with every balance (store and window), one
+// account's statement over the whole six years and over one year (the window's "بحث"), and beside
+// them the bare engine running the same SQL. The vouchers are all partner vouchers (100) or one in
+// five (20), the rest a customer's.
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <malloc.h>
+#include <sqlcipher/sqlite3.h>
+
+#include "BenchMain.h"
+#include "ShopGenerator.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "parties/AccountsFrm.h"
+#include "parties/AccountsStore.h"
+#include "parties/PartnerBalance.h"
+#include "statements/AccountsysFrm.h"
+#include "statements/PartnerStatement.h"
+
+using namespace tirvex;
+
+namespace {
+
+constexpr int kAccounts = 200;
+
+struct Shop {
+    QTemporaryDir dir;
+    QString path, key;
+    qint64 account = 0;
+    Shop(int perBook, int partnerPercent) {
+        bench::ShopSize size;
+        size.products = 200;
+        size.customers = 5000;
+        size.salesInvoices = 1000;
+        size.purchases = 100;
+        size.receipts = 0;
+        path = bench::makeShopFolder(dir.path(), size);
+        key = databaseKey().value();
+        auto d = Database::open(path, key);
+        account = bench::generatePartnerVouchers(*d, kAccounts, perBook, partnerPercent);
+        d->execScript(QStringLiteral("ANALYZE"));
+        malloc_trim(0);
+    }
+};
+
+Shop& useShop(int perBook, int partnerPercent) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Shop>> shops;
+    static std::pair<int, int> current;
+    const std::pair<int, int> wanted{perBook, partnerPercent};
+    auto& shop = shops[wanted];
+    if (!shop) shop = std::make_unique<Shop>(perBook, partnerPercent);
+    if (current != wanted) {
+        forms().unloadBusinessForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        session().DbConnection = Database::open(shop->path, shop->key);
+        session().CurrentStaffId = 1;
+        Platform::install(std::make_unique<bench::QuietPlatform>());
+        current = wanted;
+    }
+    return *shop;
+}
+
+QString listSql() {
+    return QStringLiteral("SELECT a.id, a.AccountName, %1 FROM AccountsName AS a ORDER BY a.AccountName")
+        .arg(PartnerBalanceColumns(QStringLiteral("a.id")));
+}
+
+void BM_PartnerAccountsList(benchmark::State& state) {
+    useShop(int(state.range(0)), int(state.range(1)));
+    size_t listed = 0;
+    for (auto _ : state) listed = ListPartnerAccounts(db()).size();
+    state.counters["accounts"] = double(listed);
+}
+
+// The master's listing: the query and the grid of 200 rows.
+void BM_PartnerAccountsWindow(benchmark::State& state) {
+    useShop(int(state.range(0)), int(state.range(1)));
+    AccountsFrm& form = forms().form<AccountsFrm>();
+    for (auto _ : state) form.FillFG();
+    forms().unload<AccountsFrm>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "بحث" on the first account: CustMove emptied and written, read back, the grid filled.
+void BM_PartnerStatement(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)), int(state.range(1)));
+    const bool year = state.range(2) == 1;
+    forms().show<AccountsysFrm>(ShowMode::Window);
+    AccountsysFrm& form = *forms().loaded<AccountsysFrm>();
+    form.Accounttxt->setCurrentIndex(form.Accounttxt->findData(shop.account));
+    form.ChkFrom->setChecked(year);
+    form.DTFrom->setDate(QDate(2024, 1, 1));
+    form.DTTo->setDate(QDate(2024, 12, 31));
+    for (auto _ : state) form.FillFG2();
+    state.counters["rows"] = double(db().scalar(QStringLiteral("SELECT count(*) FROM CustMove")).toLongLong());
+    state.SetLabel(year ? "one year" : "six years");
+    forms().unload<AccountsysFrm>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The bare engine on its own connection: the list's query (0), and the statement's delete, two
+// inserts and read back over six years (1) and one year (2).
+void BM_PartnerBareEngine(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)), int(state.range(1)));
+    const int what = int(state.range(2));
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = shop.key.toUtf8();
+    sqlite3_key(bare, key.constData(), int(key.size()));
+    // The program's own page cache, so both read the same pages from memory.
+    sqlite3_exec(bare, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    std::vector<sqlite3_stmt*> statements;
+    const auto prepare = [&](const QString& sql) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(bare, text.constData(), -1, &s, nullptr);
+        statements.push_back(s);
+        return s;
+    };
+    if (what == 0) {
+        prepare(listSql());
+    } else {
+        prepare(QStringLiteral("DELETE FROM CustMove"));
+        if (what == 2) {
+            prepare(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES ('m', 1, NULL, '000')"));
+        }
+        for (const StatementSource& s : PartnerStatementKind().sources) {
+            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 2, false, true, PartnerStatementKind().detail));
+            sqlite3_bind_int64(st, 1, shop.account);
+            sqlite3_bind_int(st, 2, 20240101);
+            sqlite3_bind_int(st, 3, 20241231);
+            sqlite3_bind_text(st, 4, "m", -1, SQLITE_STATIC);
+        }
+    }
+    for (auto _ : state) {
+        if (what != 0) sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* s : statements) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+            }
+            sqlite3_reset(s);
+        }
+        if (what != 0) {
+            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
+        }
+    }
+    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+    sqlite3_close_v2(bare);
+    static const char* labels[] = {"accounts list", "statement six years", "statement one year"};
+    state.SetLabel(labels[what]);
+}
+
+const std::vector<int64_t> kBooks = {5000, 50000, 300000};
+const std::vector<int64_t> kShares = {20, 100};
+
+}  // namespace
+
+BENCHMARK(BM_PartnerAccountsList)->ArgsProduct({kBooks, kShares})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartnerAccountsWindow)->ArgsProduct({kBooks, kShares})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartnerStatement)->ArgsProduct({kBooks, kShares, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartnerBareEngine)->ArgsProduct({kBooks, kShares, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return tirvex::bench::runBenchmarks(argc, argv); }
