@@ -1247,3 +1247,12 @@ CREATE TABLE ProMove (
     Price REAL,
     Cust TEXT
 );
+
+-- Covering indexes of the financial analyses' period sums and the stock valuation.
+CREATE INDEX ix_Maint_ReceiveDateno_Amount ON Maint (ReceiveDateno, Amount);
+CREATE INDEX ix_Receipt_CustKind_ReceDateNo_Amount ON Receipt (CustKind, ReceDateNo, Amount);
+CREATE INDEX ix_Pays_CustKind_ReceDateNo_Amount ON Pays (CustKind, ReceDateNo, Amount);
+CREATE INDEX ix_Comp_in_DateNo_TotalSum_CheckNo ON Comp_in (DateNo_of_Purchase, TotalSum, CheckNo);
+CREATE INDEX ix_ReComp_in_DateNo_TotalSum_CheckNo ON ReComp_in (DateNo_of_Purchase, TotalSum, CheckNo);
+CREATE INDEX ix_ReSComp_in_DateNo_TotalSum_CheckNo ON ReSComp_in (DateNo_of_Purchase, TotalSum, CheckNo);
+CREATE INDEX ix_SProducts_Product_BranchID_Available ON SProducts (Product, BranchID, Available);

@@ -1,5 +1,9 @@
 #include "analysis/AnalysisForms.h"
 
+#include "analysis/BudgetFrm.h"
+#include "analysis/FVfrm.h"
+#include "analysis/ReOnInvFrm.h"
+#include "analysis/Taxfrm.h"
 #include "analysis/ItemCharts.h"
 #include "analysis/LastBuyFrm.h"
 #include "analysis/LastSoldFRm.h"
@@ -19,6 +23,10 @@ void registerAnalysisForms() {
     registerFormOpener<ProMoveFrm>(QStringLiteral("ProMoveFrm"));
     registerFormOpener<Last3Yearsfrm>(QStringLiteral("Last3Yearsfrm"));
     registerFormOpener<SalesCirclefrm>(QStringLiteral("SalesCirclefrm"));
+    registerFormOpener<BudgetFrm>(QStringLiteral("BudgetFrm"));
+    registerFormOpener<ReOnInvFrm>(QStringLiteral("ReOnInvFrm"));
+    registerFormOpener<Taxfrm>(QStringLiteral("Taxfrm"));
+    registerFormOpener<FVfrm>(QStringLiteral("FVfrm"));
 }
 
 }  // namespace tirvex

@@ -4,6 +4,7 @@
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
+#include "parties/StockValue.h"
 
 namespace tirvex {
 
@@ -43,24 +44,10 @@ KeyFigures ReadKeyFigures(const QDate& today) {
     f.customersBalance = TotalCustomersBalance(true);
     f.products = countOf(QStringLiteral("SELECT count(*) FROM Products"));
 
-    // Stock at the current prices, hall and stores, without the damaged goods; an empty price or
-    // stock counts as 0 instead of stopping the whole line.
-    const QVariant damaged = db().scalar(QStringLiteral("SELECT id FROM Branches WHERE Name = ? ORDER BY id LIMIT 1"),
-                                         {kDamagedGoodsStore});
-    const qint64 damagedId = damaged.isNull() ? 0 : damaged.toLongLong();
-    Query q = db().query(QStringLiteral(
-        "SELECT p.Available, p.Buying_Value, p.Selling_Value,"
-        " (SELECT sum(s.Available) FROM SProducts s WHERE s.Product = p.id AND s.BranchID <> ?)"
-        " FROM Products p ORDER BY p.id"));
-    q.bind(1, damagedId);
-    while (q.next()) {
-        double quantity = q.isNull(0) ? 0.0 : q.toDouble(0);
-        if (!q.isNull(3)) quantity += q.toDouble(3);
-        const double buying = q.isNull(1) ? 0.0 : q.toDouble(1);
-        const double selling = q.isNull(2) ? 0.0 : q.toDouble(2);
-        f.stockAtSelling += Currency::fromDouble(selling * quantity);
-        f.stockAtBuying += Currency::fromDouble(buying * quantity);
-    }
+    // Stock at the current prices, hall and stores, without the damaged goods.
+    const StockValue stock = ReadStockValue();
+    f.stockAtBuying = stock.atBuying;
+    f.stockAtSelling = stock.atSelling;
 
     const QDate monthStart(today.year(), today.month(), 1);
     f.monthSales = salesBetween(monthStart, QDate(today.year(), today.month(), DaysInMonth(today)));

@@ -3,11 +3,9 @@
 #include <QDate>
 
 #include "mainwindow/TickerPage.h"
+#include "parties/StockValue.h"
 
 namespace tirvex {
-
-// The store whose stock the stock value leaves out.
-inline const QString kDamagedGoodsStore = QStringLiteral("مخزن التوالف");
 
 // The shop's key figures as of `today`, read on the session's connection. Throws DbError.
 KeyFigures ReadKeyFigures(const QDate& today);
