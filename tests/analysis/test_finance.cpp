@@ -11,6 +11,8 @@
 #include <QUrlQuery>
 
 #include "FinanceFixture.h"
+#include "documents/SaleQrRead.h"
+#include "sales/SaleStoreFixture.h"
 #include "Tools.h"
 #include "analysis/AnalysisForms.h"
 #include "analysis/BudgetFrm.h"
@@ -21,14 +23,33 @@
 #include "analysis/Taxfrm.h"
 #include "controls/GradientPanel.h"
 #include "core/ProgramFolder.h"
+#include "documents/InvoiceTotals.h"
+#include "documents/LineMaths.h"
+#include "documents/SaleQr.h"
+#include "sales/SaleStore.h"
+#include "sales/ThermalReceipt.h"
+#include "reports/ReportPrint.h"
 #include "mainwindow/MenuEntries.h"
 #include "parties/SupplierBalance.h"
 #include "reports/ListExport.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
+using namespace tirvex::reports;
 
 namespace {
+
+// Field `tag` of a Base64 tax QR text: its value bytes.
+QByteArray qrTag(const QString& text, int tag) {
+    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
+    qsizetype at = 0;
+    while (at + 2 <= record.size()) {
+        const int length = static_cast<unsigned char>(record[at + 1]);
+        if (record[at] == tag) return record.mid(at + 2, length);
+        at += 2 + length;
+    }
+    return QByteArray();
+}
 
 QStringList queryPlan(const QString& sql, std::initializer_list<QVariant> values) {
     Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
@@ -420,6 +441,87 @@ private slots:
         QCOMPARE(ui.text("TotalSlbl"), QStringLiteral("1,000.00"));
         QCOMPARE(ui.text("TotalRSlbl"), QStringLiteral("0.00"));
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("0.00"));
+    }
+
+    // Sales saved through the sales store as the form computes them, in both price modes and with
+    // discounts: the declared sales VAT is the stored VAT of the period's invoices, and the VAT each
+    // invoice's tax QR code carries (read by ZXing) adds up to the same.
+    void vatAgreesWithTheStoredAndTheQrVat() {
+        db().exec(QStringLiteral("UPDATE Setup SET Company = 'Tirvex Shop', TaxNo = '300000000000003'"));
+        const SaleShop shop = makeSaleShop();
+        struct Case {
+            bool pricesIncludeTax;
+            double lineTotal;
+            const char* rebate;
+            bool rebatePercent;
+            QDate day;
+        };
+        const Case cases[] = {
+            {false, 1000.00, "0", false, kFirst},     {false, 333.33, "10", true, QDate(2025, 3, 9)},
+            {true, 1150.00, "50", false, QDate(2025, 3, 20)}, {true, 99.99, "7.5", true, kLast},
+            {false, 500.00, "12.34", false, kLast.addDays(1)},  // after the period
+        };
+        QList<qint64> inPeriod;
+        for (const Case& c : cases) {
+            InvoiceTotals t;
+            t.setPricesIncludeTax(c.pricesIncludeTax);
+            t.applyCompanyVat(15);
+            const double lineVat = std::round(c.lineTotal * 15) / 100;
+            t.setLines({TotalsLine{FormatAmount(c.lineTotal), FormatAmount(40.0), QString::number(lineVat), false}});
+            t.setRebatePercent(c.rebatePercent);
+            t.setRebate(QString::fromLatin1(c.rebate));
+            const InvoiceTotals::Stored st = t.stored();
+            SaleInvoice inv;
+            SaleHeader& h = inv.header;
+            h.customerName = shop.customerName;
+            h.customerId = shop.customer;
+            h.saleDate = h.dueDate = c.day;
+            h.payKind = SalePayKind::Cash;
+            h.total = Currency::fromDouble(st.Amount);
+            h.rebatePercent = st.Rebate_Chk;
+            h.rebate = st.Rebate;
+            h.tributePercent = st.Tribute_Chk;
+            h.tribute = st.Tribute;
+            h.vatAmount = Currency::fromDouble(st.Rem_Amount);
+            h.net = Currency::fromDouble(st.Pure_Amount);
+            h.buyingTotal = Currency::fromDouble(st.Buying_Price);
+            h.pricesIncludeTax = c.pricesIncludeTax;
+            SaleLine line = saleLine(shop.mouse, QStringLiteral("فأرة"), 1, c.lineTotal, false, 1, {QString()});
+            line.vat = lineVat;
+            inv.lines = {line};
+            inv.staffId = shop.cashier;
+            QVERIFY(st.Rem_Amount > 0);
+            const SaleSaveResult saved = SaleStore(db()).save(inv);
+            QVERIFY2(saved.outcome == SaleSaveOutcome::Saved, qPrintable(tp->texts().join(" | ")));
+            if (c.day <= kLast) inPeriod << saved.invoiceId;
+        }
+        Currency stored, fromQr;
+        for (qint64 id : inPeriod) {
+            stored += Currency::fromDouble(
+                db().scalar(QStringLiteral("SELECT Rem_Amount FROM Sell_Computer WHERE id = ?"), {id}).toDouble());
+            Layout layout = MiniLayout();
+            const std::optional<ReportPrint> print = ThermalReceiptReport(id, {});
+            QVERIFY(print);
+            QVERIFY(prepareReport(layout, *print));
+            const QString qr = zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode);
+            QVERIFY(!qr.isEmpty());
+            fromQr += Currency::fromAmountText(QString::fromLatin1(qrTag(qr, 5)));
+        }
+        // The returns and purchases as their stores write their VAT: plain number text.
+        addHeader("ReSComp_in", QDate(2025, 3, 3), 115, LineMaths::plainText(15));
+        addHeader("Comp_in", QDate(2025, 3, 4), 2300, LineMaths::plainText(300));
+        addHeader("ReComp_in", QDate(2025, 3, 5), 57.5, LineMaths::plainText(7.5));
+        Driver<Taxfrm> ui;
+        ui.showAsWindow();
+        ui.dates("DTFrom", "DTTo", kFirst, kLast);
+        tp->clear();
+        ui.press("ownerButton1");
+        QVERIFY(tp->messages.isEmpty());
+        QCOMPARE(ui.text("TotalSlbl"), stored.toString());
+        QCOMPARE(fromQr.toString(), stored.toString());
+        QCOMPARE((QStringList{ui.text("TotalRSlbl"), ui.text("TotalPlbl"), ui.text("TotalRPlbl")}),
+                 (QStringList{"15.00", "300.00", "7.50"}));
+        QCOMPARE(ui.text("Totallbl"), (stored - Currency::fromDouble(15) - Currency::fromDouble(300 - 7.5)).toString());
     }
 
     // ---- future profit ----
