@@ -51,21 +51,22 @@ QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines) {
     const QString where = s.party + (period ? QStringLiteral(" AND h.%1 BETWEEN ?2 AND ?3").arg(s.dayNo) : QString());
     const QString m = s.debit ? QStringLiteral("h.") + s.amount : QStringLiteral("0");
     const QString d = s.debit ? QStringLiteral("0") : QStringLiteral("h.") + s.amount;
+    const QString detail = s.detail.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + s.detail;
     const QString head = QStringLiteral("SELECT %1 AS k, -1 AS seq, ?4 AS Move, %2 AS M, %3 AS D, h.%4 AS InvNo, "
-                                        "h.%5 AS MoveDate, h.%6 AS MoveTime, NULL AS Product, NULL AS Amount, "
+                                        "h.%5 AS MoveDate, h.%6 AS MoveTime, %9 AS Detail, NULL AS Product, NULL AS Amount, "
                                         "NULL AS Price, NULL AS TotalSum FROM %7 AS h WHERE %8")
-                             .arg(s.order, m, d, s.invNo, s.date, s.time, s.table, where);
+                             .arg(s.order, m, d, s.invNo, s.date, s.time, s.table, where, detail);
     QString select = head;
     if (itemLines && !s.lines.isEmpty()) {
         // Item lines follow their document; both amount columns read 0.
-        select += QStringLiteral(" UNION ALL SELECT %1, l.rowid, ?5, 0, 0, NULL, NULL, NULL, p.Product, l.Amount, "
+        select += QStringLiteral(" UNION ALL SELECT %1, l.rowid, ?5, 0, 0, NULL, NULL, NULL, NULL, p.Product, l.Amount, "
                                  "l.Price, l.TotalSum FROM %2 AS h JOIN %3 AS l ON l.%4 = h.id "
                                  "LEFT JOIN Products AS p ON p.id = l.Component_id WHERE %5")
                       .arg(s.order, s.table, s.lines, s.linesKey, where);
     }
-    return QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime, Product, Amount, Price, "
-                          "TotalSum) SELECT Move, M, D, InvNo, MoveDate, MoveTime, Product, Amount, Price, TotalSum "
-                          "FROM (") +
+    return QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime, Detail, Product, Amount, "
+                          "Price, TotalSum) SELECT Move, M, D, InvNo, MoveDate, MoveTime, Detail, Product, Amount, "
+                          "Price, TotalSum FROM (") +
            select + QStringLiteral(") ORDER BY k, seq");
 }
 
@@ -108,7 +109,8 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
         }
         for (const StatementSource& s : kind.sources) {
             Query q = db.query(SourceInsertSql(s, bool(period), itemLines));
-            q.bind(1, s.otherSide ? otherPartyId : partyId);
+            if (s.partyValue.isValid()) q.bind(1, s.partyValue);
+            else q.bind(1, s.otherSide ? otherPartyId : partyId);
             q.bind(2, from);
             q.bind(3, to);
             q.bind(4, s.move);

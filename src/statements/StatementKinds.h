@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <vector>
@@ -26,6 +27,8 @@ struct StatementSource {
     QString lines;         // item lines' table, or empty
     QString linesKey;      // its column holding the header's id
     bool otherSide = false;  // found by the party's id on its other side (a supplier's beside a customer's)
+    QString detail;          // column of h written as the row's Detail; empty: none
+    QVariant partyValue;     // bound as ?1 in place of the party's id, where set
 };
 
 // An opening row: the party's opening pair MD / RSD in a master table, under its own text.

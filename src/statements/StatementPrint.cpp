@@ -54,21 +54,31 @@ QString StatementTitle(const QString& lead, const Statement& st) {
     return title;
 }
 
-PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid) {
+PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
+                                   const SummaryPrintOptions& options) {
     if (!grid.filled()) return PrintOutcome::NoRows;
     ReportPrint print;
     print.scratchTable = QStringLiteral("CustMoveRPT");
     print.columns = QStringList{QStringLiteral("Move"), QStringLiteral("M"), QStringLiteral("D"),
                                 QStringLiteral("Rasid"), QStringLiteral("InvNo"), QStringLiteral("MoveDate")};
-    for (int r = 0; r < grid.rowCount(); ++r)
-        print.rows.push_back({grid.cell(r, 0), number(grid.cell(r, 1)), number(grid.cell(r, 2)),
-                              number(grid.cell(r, 3)), grid.cell(r, 4), isoDate(grid.cell(r, 5))});
+    if (options.detail) print.columns << QStringLiteral("Detail");
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QVariantList row{grid.cell(r, 0), number(grid.cell(r, 1)), number(grid.cell(r, 2)),
+                         number(grid.cell(r, 3)), grid.cell(r, 4), isoDate(grid.cell(r, 5))};
+        if (options.detail) row << StatementRow::text(grid.cell(r, 6));
+        print.rows.push_back(std::move(row));
+    }
     print.letterhead = false;
     print.user = false;
     const QString title = StatementTitle(kind.summaryTitle, st);
     print.fill = [&](Layout& layout, const ReportRows&) {
         layout.title = kind.caption;
         fillFrame(layout, title, st, false);
+        if (!options.totalCaption.isEmpty()) layout.setCaption(QStringLiteral("Label23"), options.totalCaption);
+        if (options.detail) {
+            layout.setVisible(QStringLiteral("Label22"), true);
+            layout.setVisible(QStringLiteral("Text7"), true);
+        }
     };
     return printReport(QStringLiteral("CustMoveRPT"), print);
 }

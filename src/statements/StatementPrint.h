@@ -14,8 +14,13 @@ QString StatementTitle(const QString& lead, const Statement& statement);
 
 // The summary printout: the grid's rows into CustMoveRPT (amounts and the balance as numbers,
 // the date as a date), the layout CustMoveRPT with the company block, title, total, user and logo.
+// What a kind's summary printout shows beyond the design.
+struct SummaryPrintOptions {
+    bool detail = false;   // the grid's detail column into Detail, with "البيان" shown
+    QString totalCaption;  // Label23's text; empty: as designed
+};
 reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
-                                            const StatementGridModel& grid);
+                                            const StatementGridModel& grid, const SummaryPrintOptions& options = {});
 
 // The detailed printout: every row of the statement in the order written into CustMoveRPT1, the
 // movement rows with their own running balance, the item lines with product, quantity, price and
