@@ -1,6 +1,7 @@
 #include "ShopGenerator.h"
 
 #include <QDate>
+#include <QTime>
 #include <QDir>
 #include <algorithm>
 #include <cmath>
@@ -256,6 +257,61 @@ QString makeShopFolder(const QString& folder, const ShopSize& size) {
     auto db = Database::open(databasePath(), databaseKey().value());
     generateShop(*db, size);
     return databasePath();
+}
+
+void generateBankVouchers(Database& db, const BankBooks& books) {
+    std::mt19937 rng(books.seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const QString placeholder = QStringLiteral("-- اختر --");
+    const auto bankName = [](int n) { return QStringLiteral("بنك %1").arg(n); };
+    Transaction tx(db);
+    {
+        Query q = db.query(QStringLiteral("INSERT INTO Banks (Name, ContactPerson, Address, City, PostCode, Country, Phone, "
+                                          "Fax, Mobile, Email, VatNo, Comment, Active, MD, RSD) "
+                                          "VALUES (?, '', '', ?, '', '', ?, '', '', '', '', '', 1, ?, ?)"));
+        for (int b = 1; b <= books.banks; ++b)
+            q.bindAll({bankName(b), QStringLiteral("مدينة %1").arg(b % 5), QStringLiteral("011%1").arg(b), pick(1, 2),
+                       double(pick(0, 500000))})
+                .exec();
+    }
+    for (const char* table : {"Receipt", "Pays"}) {
+        const bool receipts = QLatin1String(table) == QLatin1String("Receipt");
+        const qint64 start = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong();
+        Query q = db.query(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, ReceDateNo, %2, CustKind, CustID, PayKind, "
+                                          "CheckNo, Bank, CheckDue, CheckDueNo, Amount, Detail, Employee_ID) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, '', 1)")
+                               .arg(QLatin1String(table), receipts ? QStringLiteral("RTime") : QStringLiteral("PTime")));
+        const int busy = books.busyBankVouchers / 2;
+        const int total = books.vouchersPerBook + busy;
+        for (int n = 0; n < total; ++n) {
+            const bool forBusy = n < busy;
+            const QDate day = forBusy ? QDate(2025, 1, 1).addDays(n * 365 / busy)
+                                      : QDate(2021, 1, 1).addDays(int(qint64(n) * 1825 / total));
+            int kind = pick(1, 5);
+            qint64 party = pick(1, 5000);
+            QString bank = pick(0, 9) < 3 ? placeholder : bankName(pick(2, books.banks));
+            int payKind = pick(0, receipts ? 3 : 4);
+            if (forBusy) {
+                if (n % 2 == 0) {
+                    kind = 4;
+                    party = 1;
+                } else {
+                    kind = 1 + n % 3;
+                    bank = bankName(1);
+                    if (payKind == 0) payKind = 3;
+                }
+            } else if (kind == 4) {
+                party = pick(2, books.banks);
+            }
+            const QString iso = day.toString(Qt::ISODate);
+            const int dayNo = day.year() * 10000 + day.month() * 100 + day.day();
+            q.bindAll({QString::number(start + n + 1).rightJustified(7, u'0'), iso, dayNo,
+                       QTime(8, 0).addSecs((n * 37) % 36000).toString(QStringLiteral("HH:mm:ss")), kind, party, payKind,
+                       bank, iso, dayNo, pick(100, 500000) / 100.0})
+                .exec();
+        }
+    }
+    tx.commit();
 }
 
 }  // namespace tirvex::bench

@@ -72,6 +72,19 @@ void generateShop(Database& db, const ShopSize& size);
 // Returns the path of the database.
 QString makeShopFolder(const QString& folder, const ShopSize& size);
 
+// A shop's banks and the vouchers that move them: `banks` banks "بنك 1" … (ids from 1), and
+// `vouchersPerBook` receipts and as many payments over 2021 to 2025 for every party kind and pay
+// kind, naming the other banks or the cash drawer's placeholder. Bank 1 is the busy one: its own
+// `busyBankVouchers`, half of them of other parties naming it, all in 2025, and no other voucher
+// touches it, so its statement stays the same size as the books grow. One transaction.
+struct BankBooks {
+    int banks = 20;
+    int vouchersPerBook = 300000;
+    int busyBankVouchers = 20000;
+    unsigned seed = 57;
+};
+void generateBankVouchers(Database& db, const BankBooks& books);
+
 }  // namespace tirvex::bench
 
 namespace tirvex::bench {

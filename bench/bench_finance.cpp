@@ -12,6 +12,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "analysis/CapitalStatement.h"
 #include "analysis/FinanceSums.h"
 #include "analysis/FutureValue.h"
 #include "analysis/ProfitLoss.h"
@@ -165,6 +166,36 @@ void BM_StockValueBare(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(bare(kStockSql, {damagedStore()}));
 }
 
+// The capital window's load: every figure from its rule (5,000 customers, 300 suppliers, 5 banks).
+void BM_CapitalFigures(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadCapitalFigures());
+}
+// The same grouped sums of the customers and suppliers, the open cheques and the stock, stepped bare.
+void BM_CapitalFiguresBare(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const char* const sums[] = {
+        "SELECT MD, RSD FROM Customers WHERE Active = 1",
+        "SELECT sum(Pure_Amount) FROM Sell_Computer WHERE CustomerId IN (SELECT id FROM Customers WHERE Active = 1) GROUP BY CustomerId",
+        "SELECT sum(Amount) FROM Maint WHERE CustomerId IN (SELECT id FROM Customers WHERE Active = 1) GROUP BY CustomerId",
+        "SELECT sum(Amount) FROM Pays WHERE CustKind = 1 AND CustID IN (SELECT id FROM Customers WHERE Active = 1) GROUP BY CustID",
+        "SELECT sum(Amount) FROM Receipt WHERE CustKind = 1 AND CustID IN (SELECT id FROM Customers WHERE Active = 1) GROUP BY CustID",
+        "SELECT sum(TotalSum) FROM ReSComp_in WHERE Company_id IN (SELECT id FROM Customers WHERE Active = 1) GROUP BY Company_id",
+        "SELECT MD, RSD FROM Company",
+        "SELECT sum(TotalSum) FROM Comp_in WHERE Company_id IN (SELECT id FROM Company) GROUP BY Company_id",
+        "SELECT sum(Amount) FROM Pays WHERE CustKind = 2 AND CustID IN (SELECT id FROM Company) GROUP BY CustID",
+        "SELECT sum(Amount) FROM Receipt WHERE CustKind = 2 AND CustID IN (SELECT id FROM Company) GROUP BY CustID",
+        "SELECT sum(TotalSum) FROM ReComp_in WHERE Company_id IN (SELECT id FROM Company) GROUP BY Company_id",
+        "SELECT Amount FROM IncomeCheck WHERE Cleared = 0",
+        "SELECT Amount FROM OutcomeCheck WHERE Cleared = 0",
+    };
+    for (auto _ : state) {
+        qint64 n = bare(kStockSql, {damagedStore()});
+        for (const char* sql : sums) n += bare(sql, {});
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 #define SIZES ->Arg(5000)->Arg(50000)->Arg(250000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ProfitAndLoss) SIZES;
 BENCHMARK(BM_ProfitAndLossBare) SIZES;
@@ -175,6 +206,8 @@ BENCHMARK(BM_VatDeclarationBare) SIZES;
 BENCHMARK(BM_ProposedRate) SIZES;
 BENCHMARK(BM_StockValue) SIZES;
 BENCHMARK(BM_StockValueBare) SIZES;
+BENCHMARK(BM_CapitalFigures) SIZES;
+BENCHMARK(BM_CapitalFiguresBare) SIZES;
 
 }  // namespace
 

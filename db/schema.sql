@@ -1269,3 +1269,5 @@ CREATE INDEX ix_Comp_in_DateNo_TotalSum_CheckNo ON Comp_in (DateNo_of_Purchase, 
 CREATE INDEX ix_ReComp_in_DateNo_TotalSum_CheckNo ON ReComp_in (DateNo_of_Purchase, TotalSum, CheckNo);
 CREATE INDEX ix_ReSComp_in_DateNo_TotalSum_CheckNo ON ReSComp_in (DateNo_of_Purchase, TotalSum, CheckNo);
 CREATE INDEX ix_SProducts_Product_BranchID_Available ON SProducts (Product, BranchID, Available);
+CREATE INDEX ix_IncomeCheck_Cleared_Amount ON IncomeCheck (Cleared, Amount);
+CREATE INDEX ix_OutcomeCheck_Cleared_Amount ON OutcomeCheck (Cleared, Amount);

@@ -1,6 +1,7 @@
 #include "analysis/AnalysisForms.h"
 
 #include "analysis/BudgetFrm.h"
+#include "analysis/CapitalFrm.h"
 #include "analysis/FVfrm.h"
 #include "analysis/ReOnInvFrm.h"
 #include "analysis/Taxfrm.h"
@@ -24,6 +25,7 @@ void registerAnalysisForms() {
     registerFormOpener<Last3Yearsfrm>(QStringLiteral("Last3Yearsfrm"));
     registerFormOpener<SalesCirclefrm>(QStringLiteral("SalesCirclefrm"));
     registerFormOpener<BudgetFrm>(QStringLiteral("BudgetFrm"));
+    registerFormOpener<CapitalFrm>(QStringLiteral("CapitalFrm"));
     registerFormOpener<ReOnInvFrm>(QStringLiteral("ReOnInvFrm"));
     registerFormOpener<Taxfrm>(QStringLiteral("Taxfrm"));
     registerFormOpener<FVfrm>(QStringLiteral("FVfrm"));

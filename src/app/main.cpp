@@ -35,6 +35,7 @@
 #include "staff/StaffForms.h"
 #include "statements/StatementWindow.h"
 #include "statements/BoxMoveFrm.h"
+#include "statements/BankMoveFrm.h"
 #include "mainwindow/MainFrm.h"
 
 namespace {
@@ -104,6 +105,7 @@ void wireModules() {
     tirvex::registerSettingsForms();
     tirvex::registerLabelForms();
     tirvex::registerStaffForms();
+    tirvex::registerBankForms();
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ std::vector<MenuEntry>& table() {
         {"M24", "M2", Item, "&المستخدمين والموظفين", "Check6", false, Std, "StaffFrm", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M213", "M2", Item, "&بلد المنشأ", "Check8", false, Std, "ManufFrm", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M214", "M2", Item, "&المصروفات", "CheckMas", false, Std, "MasFrm", ShowMode::Modal, HandOff::NoPicker, AfterShow::None, false},
-        {"M2141", "M2", Item, "&البنوك", "CheckBank", false, Std, "BanksFrm", ShowMode::Modal, HandOff::None, AfterShow::None, false},
+        {"M2141", "M2", Item, "&البنوك", "CheckBank", false, Std, "BanksFrm", ShowMode::Modal, HandOff::NoPicker, AfterShow::None, false},
         {"M215", "M2", Item, "&الأنظمة و العروض", "Check8", false, Std, "ComputerSysFrm", ShowMode::Child, HandOff::None, AfterShow::None, true, 0, 0, true},
         {"M216", "M2", Item, "&المخازن", "Check5", false, Std, "StoresFrm", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M2F1", "M2", Sep, "", "", false, Std, "", ShowMode::Child, HandOff::None, AfterShow::None, false},

@@ -22,6 +22,12 @@ QVariant shownBalance(const QString& text) {
 Layout CustBalanceLayout() { return loadLayout(kLayout); }
 
 PrintOutcome PrintCustomerBalances(const GridText& list, bool unpaidTitle) {
+    BalanceListTitles titles;
+    if (unpaidTitle) titles.title = kUnpaidTitle;
+    return PrintCustomerBalances(list, titles);
+}
+
+PrintOutcome PrintCustomerBalances(const GridText& list, const BalanceListTitles& titles) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("CustBalance");
     print.columns = QStringList{QStringLiteral("Name"), QStringLiteral("Tele"), QStringLiteral("Balance")};
@@ -31,7 +37,7 @@ PrintOutcome PrintCustomerBalances(const GridText& list, bool unpaidTitle) {
         const auto cell = [&](int c) { return c < cells.size() ? cells[c] : QString(); };
         print.rows.push_back({cell(0), cell(1), shownBalance(cell(3))});
     }
-    print.fill = [unpaidTitle](Layout& layout, const ReportRows& rows) {
+    print.fill = [titles](Layout& layout, const ReportRows& rows) {
         const int balance = rows.columnIndex(QStringLiteral("Balance"));
         Currency total;
         bool any = false;
@@ -42,7 +48,9 @@ PrintOutcome PrintCustomerBalances(const GridText& list, bool unpaidTitle) {
         }
         // An empty sum leaves the total empty; one beyond the currency range says so.
         layout.setCaption(QStringLiteral("Totallbl"), any ? total.toString() : QString());
-        if (unpaidTitle) layout.setCaption(QStringLiteral("Label10"), kUnpaidTitle);
+        if (!titles.title.isEmpty()) layout.setCaption(QStringLiteral("Label10"), titles.title);
+        if (!titles.nameHeading.isEmpty()) layout.setCaption(QStringLiteral("Label5"), titles.nameHeading);
+        if (!titles.caption.isEmpty()) layout.title = titles.caption;
     };
     return printReport(kLayout, print);
 }

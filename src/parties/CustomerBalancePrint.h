@@ -24,6 +24,15 @@ QVariant shownBalance(const QString& text);
 // unpaid list's title. Any failure is shown in an error box.
 reports::PrintOutcome PrintCustomerBalances(const reports::GridText& list, bool unpaidTitle);
 
+// The texts another balance list (the banks) gives the same layout: the title, the heading of the
+// name column and the report window's caption; an empty text keeps the layout's own.
+struct BalanceListTitles {
+    QString title;        // Label10
+    QString nameHeading;  // Label5
+    QString caption;      // the report window
+};
+reports::PrintOutcome PrintCustomerBalances(const reports::GridText& list, const BalanceListTitles& titles);
+
 // What the customer window's XML and HTML exports take of its list: name, phone and the balance
 // as a number for the file, the whole grid for the page.
 reports::ListExportSource CustomerBalanceExportSource();

@@ -30,13 +30,13 @@ Currency salesBetween(const QDate& first, const QDate& last) {
     return sumOf(q);
 }
 
-// One scan gives both the count and the total of the open cheques.
-void openCheques(const QString& table, qint64& count, Currency& total) {
+}  // namespace
+
+void ReadOpenCheques(const QString& table, qint64& count, Currency& total) {
+    // One scan gives both the count and the total.
     Query q = db().query(QStringLiteral("SELECT Amount FROM %1 WHERE Cleared = 0").arg(table));
     total = sumOf(q, &count);
 }
-
-}  // namespace
 
 KeyFigures ReadKeyFigures(const QDate& today) {
     KeyFigures f;
@@ -53,8 +53,8 @@ KeyFigures ReadKeyFigures(const QDate& today) {
     f.monthSales = salesBetween(monthStart, QDate(today.year(), today.month(), DaysInMonth(today)));
     f.yearSales = salesBetween(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
 
-    openCheques(QStringLiteral("IncomeCheck"), f.incomeCheques, f.incomeChequesTotal);
-    openCheques(QStringLiteral("OutcomeCheck"), f.outcomeCheques, f.outcomeChequesTotal);
+    ReadOpenCheques(QStringLiteral("IncomeCheck"), f.incomeCheques, f.incomeChequesTotal);
+    ReadOpenCheques(QStringLiteral("OutcomeCheck"), f.outcomeCheques, f.outcomeChequesTotal);
     return f;
 }
 

@@ -22,7 +22,8 @@ QVariant isoDate(const QString& shown) {
 
 // Header and footer of both printouts. Without the company block, the logo or the user's row a
 // statement still prints unless the kind asks for the block.
-void fillFrame(Layout& layout, const QString& title, const Statement& st, bool needsLetterhead) {
+void fillFrame(Layout& layout, const QString& title, const Statement& st, bool needsLetterhead,
+               const std::optional<Currency>& total = std::nullopt) {
     Database& database = db();
     if (needsLetterhead) {
         fillLetterhead(layout, readCompanyHeader(database));
@@ -40,7 +41,7 @@ void fillFrame(Layout& layout, const QString& title, const Statement& st, bool n
     if (const std::optional<QString> user = staffUserName(database, session().CurrentStaffId))
         layout.setCaption(QStringLiteral("Userlbl"), *user);
     layout.setCaption(QStringLiteral("Label10"), title);
-    layout.setCaption(QStringLiteral("TotalBalancelbl"), st.total.toString());
+    layout.setCaption(QStringLiteral("TotalBalancelbl"), total.value_or(st.total).toString());
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& s
     const QString title = StatementTitle(kind.summaryTitle, st);
     print.fill = [&](Layout& layout, const ReportRows&) {
         layout.title = kind.caption;
-        fillFrame(layout, title, st, false);
+        fillFrame(layout, title, st, false, options.total);
         if (!options.totalCaption.isEmpty()) layout.setCaption(QStringLiteral("Label23"), options.totalCaption);
         if (options.detail) {
             layout.setVisible(QStringLiteral("Label22"), true);
@@ -81,6 +82,13 @@ PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& s
         }
     };
     return printReport(QStringLiteral("CustMoveRPT"), print);
+}
+
+PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
+                                   const std::optional<Currency>& total) {
+    SummaryPrintOptions options;
+    options.total = total;
+    return PrintStatementSummary(kind, st, grid, options);
 }
 
 PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st) {

@@ -14,13 +14,18 @@ QString StatementTitle(const QString& lead, const Statement& statement);
 
 // The summary printout: the grid's rows into CustMoveRPT (amounts and the balance as numbers,
 // the date as a date), the layout CustMoveRPT with the company block, title, total, user and logo.
-// What a kind's summary printout shows beyond the design.
+// What a kind's summary printout shows beyond the design. `total`, when given, is the footer's
+// balance in place of the one of the build (a window that reckons its party's balance afresh at
+// each print).
 struct SummaryPrintOptions {
     bool detail = false;   // the grid's detail column into Detail, with "البيان" shown
     QString totalCaption;  // Label23's text; empty: as designed
+    std::optional<Currency> total;
 };
 reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
                                             const StatementGridModel& grid, const SummaryPrintOptions& options = {});
+reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
+                                            const StatementGridModel& grid, const std::optional<Currency>& total);
 
 // The detailed printout: every row of the statement in the order written into CustMoveRPT1, the
 // movement rows with their own running balance, the item lines with product, quantity, price and

@@ -1,0 +1,104 @@
+#include "parties/BankBalance.h"
+
+#include <iterator>
+
+#include "core/Session.h"
+
+namespace tirvex {
+
+namespace {
+
+struct BalanceSum {
+    const char* sql;  // {id}: the bank's id expression, {name}: its name expression, {day}: the day bound
+    bool deposit;
+};
+
+// Each sum is one range of a covering index: (CustKind, CustID, ReceDateNo, Amount) for the bank's
+// own vouchers, (Bank, ReceDateNo, PayKind, CustKind, Amount) for the vouchers naming it.
+constexpr BalanceSum kBalanceSums[] = {
+    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 4 AND CustID = {id}{day})", true},
+    {"(SELECT sum(Amount) FROM Receipt WHERE Bank = {name} AND PayKind <> 1 AND CustKind <> 4{day})", true},
+    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 4 AND CustID = {id}{day})", false},
+    {"(SELECT sum(Amount) FROM Pays WHERE Bank = {name} AND PayKind <> 1 AND CustKind <> 4{day})", false},
+};
+static_assert(std::size(kBalanceSums) + 2 == kBankBalanceColumns);
+
+// The placeholder names no bank, even if a bank was given that name: its vouchers are the drawer's.
+QString nameExpression(const QString& name) {
+    return QStringLiteral("NULLIF(%1, '%2')").arg(name, kNoBankName);
+}
+
+// `before`: an expression of the first day not counted, or empty for every date.
+QString balanceColumns(const QString& bank, const QString& id, const QString& name, const QString& before) {
+    QString columns = QStringLiteral("%1.MD, %1.RSD").arg(bank);
+    const QString bound = before.isEmpty() ? QString() : QStringLiteral(" AND ReceDateNo < %1").arg(before);
+    for (const BalanceSum& s : kBalanceSums)
+        columns += QStringLiteral(", ") + QString::fromLatin1(s.sql)
+                                              .replace(QLatin1String("{id}"), id)
+                                              .replace(QLatin1String("{name}"), nameExpression(name))
+                                              .replace(QLatin1String("{day}"), bound);
+    return columns;
+}
+
+// A null name reads the stored one.
+Currency balanceOf(qint64 bankId, const QVariant& name, const QVariant& beforeDay) {
+    const QString before = beforeDay.isValid() ? QStringLiteral("k.day") : QString();
+    Query q = db().query(QStringLiteral("SELECT ") +
+                         balanceColumns(QStringLiteral("b"), QStringLiteral("k.id"),
+                                        QStringLiteral("coalesce(k.name, b.Name)"), before) +
+                         QStringLiteral(" FROM (SELECT ? AS id, ? AS name, ? AS day) AS k "
+                                        "LEFT JOIN Banks AS b ON b.id = k.id"));
+    q.bind(1, bankId);
+    q.bind(2, name);
+    q.bind(3, beforeDay);
+    return q.next() ? BankBalanceFrom(q, 0) : Currency();
+}
+
+// A given name, even an empty one, is never the stored one: an empty name counts no voucher by name.
+QVariant givenName(const QString& name) { return QVariant(name.isNull() ? QStringLiteral("") : name); }
+
+}  // namespace
+
+QString BankBalanceColumns(const QString& bank, const QString& id) {
+    return balanceColumns(bank, id, bank + QStringLiteral(".Name"), QString());
+}
+
+Currency BankBalanceFrom(const Query& q, int first) {
+    Currency deposits, withdrawals;
+    // No row, or a side other than 1 and 2, gives no opening amount; an empty amount counts as 0.
+    if (!q.isNull(first)) {
+        const Currency opening = Currency::fromDouble(q.isNull(first + 1) ? 0.0 : q.toDouble(first + 1));
+        if (q.toInt(first) == 1) deposits = opening;
+        if (q.toInt(first) == 2) withdrawals = opening;
+    }
+    int column = first + 2;
+    for (const BalanceSum& s : kBalanceSums) {
+        // A sum over no rows adds nothing; each sum is rounded to the currency as it is added.
+        if (!q.isNull(column)) {
+            const Currency amount = Currency::fromDouble(q.toDouble(column));
+            if (s.deposit) deposits += amount; else withdrawals += amount;
+        }
+        ++column;
+    }
+    return deposits - withdrawals;
+}
+
+Currency BankBalance(qint64 bankId, const QString& bankName) {
+    return balanceOf(bankId, givenName(bankName), QVariant());
+}
+Currency BankBalance(qint64 bankId) { return balanceOf(bankId, QVariant(), QVariant()); }
+
+Currency BankBalanceBefore(qint64 bankId, const QString& bankName, int dayNo) {
+    return balanceOf(bankId, givenName(bankName), QVariant(dayNo));
+}
+Currency BankBalanceBefore(qint64 bankId, int dayNo) { return balanceOf(bankId, QVariant(), QVariant(dayNo)); }
+
+Currency TotalBanksBalance() {
+    Currency total;
+    Query q = db().query(QStringLiteral("SELECT ") + BankBalanceColumns(QStringLiteral("b"), QStringLiteral("b.id")) +
+                         QStringLiteral(" FROM Banks AS b"));
+    while (q.next()) total += BankBalanceFrom(q, 0);
+    return total;
+}
+
+}  // namespace tirvex

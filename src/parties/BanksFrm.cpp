@@ -1,0 +1,495 @@
+#include "parties/BanksFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <stdexcept>
+
+#include "catalogue/BoxRules.h"
+#include "controls/FormBehaviour.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Guarded.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "core/Twips.h"
+#include "parties/CustomerBalancePrint.h"
+#include "parties/CustomerGridModel.h"
+#include "parties/CustomerLists.h"
+#include "parties/CustomerPicker.h"
+#include "reports/ListExport.h"
+
+namespace tirvex {
+
+namespace {
+
+constexpr int kClientWidth = 10785;
+constexpr int kClientHeight = 7065;
+constexpr int kListWidth = 10545;  // Frame1
+// The grid's columns: name, phone, city, balance.
+constexpr int kColumnTwips[] = {3500, 1500, 2500, 1500};
+
+void label(QWidget* parent, int parentWidth, const QString& text, int right, int top, int width) {
+    auto* l = new QLabel(text, parent);
+    place(l, parentWidth, right, top, width, 240);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+// A box under its caption, 240 twips above it.
+template <class T>
+T* captioned(QWidget* parent, int parentWidth, const char* name, const QString& caption, int right, int labelTop,
+             int width) {
+    label(parent, parentWidth, caption, right, labelTop, width);
+    T* box = makeNamed<T>(parent, name);
+    place(box, parentWidth, right, labelTop + 240, width, 330);
+    return box;
+}
+
+std::vector<BalanceLine> bankLines(const std::vector<ListedBank>& banks) {
+    std::vector<QStringList> rows;
+    rows.reserve(banks.size());
+    for (const ListedBank& b : banks) rows.push_back({b.name, b.phone, b.city, b.balance.toString()});
+    std::vector<BalanceLine> lines = BandedLines(std::move(rows));
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (banks[i].balance < Currency()) lines[i].balanceColour = kDebtorGreen;
+    return lines;
+}
+
+}  // namespace
+
+QString BankPickerForm(const QString& tag) {
+    if (tag == BankPickerTag::Receipt) return QStringLiteral("ReceFrm");
+    if (tag == BankPickerTag::Payment) return QStringLiteral("PayFrm");
+    if (tag == BankPickerTag::Statement) return QStringLiteral("BankMoveFrm");
+    return QString();
+}
+
+BanksFrm::BanksFrm() {
+    setObjectName(QStringLiteral("BanksFrm"));
+    setWindowTitle(QStringLiteral("البنوك"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+
+    gridModel_ = new BalanceGridModel({QStringLiteral("الاسم"), QStringLiteral("الهاتف"), QStringLiteral("المدينة"),
+                                       QStringLiteral("الرصــيد")},
+                                      3, this);
+    buildBoxes();
+    buildList();
+
+    QWidget* order[] = {Nametxt,      ContactPersontxt, Addresstxt,     Citytxt,       PostCodetxt,  Countrytxt,
+                        Phonetxt,     Faxtxt,           Mobiletxt,      Commenttxt,    Emailtxt,     VATtxt,
+                        Option1,      Option2,          Rasidtxt,       ActiveCheck,   NewBut,       SaveBut,
+                        DeleteBut,    ownerButton3,     ownerButton2,   NameSearchtxt, SearchFieldtxt,
+                        Activeonlycheck, ownerButton1,  StaffFG,        ownerButton4,  Check1,       ownerButton5,
+                        ownerButton6};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
+
+    connect(StaffFG, &QTableView::clicked, this, &BanksFrm::StaffFG_Click);
+    connect(NewBut, &OwnerButton::Click, this, &BanksFrm::NewBut_Click);
+    connect(SaveBut, &OwnerButton::Click, this, &BanksFrm::SaveBut_Click);
+    connect(DeleteBut, &OwnerButton::Click, this, &BanksFrm::DeleteBut_Click);
+    connect(ownerButton1, &OwnerButton::Click, this, &BanksFrm::ownerButton1_Click);
+    connect(ownerButton2, &OwnerButton::Click, this, &BanksFrm::ownerButton2_Click);
+    connect(ownerButton3, &OwnerButton::Click, this, &BanksFrm::ownerButton3_Click);
+    // A value set by the program raises the control's event as a user's change does: the reset
+    // relies on it, as the search and the switches run nested inside it.
+    connect(NameSearchtxt, &QLineEdit::textChanged, this, &BanksFrm::NameSearchtxt_Change);
+    connect(SearchFieldtxt, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        if (!refillingFields_) SearchFieldtxt_Click();
+    });
+    connect(Activeonlycheck, &QCheckBox::toggled, this, &BanksFrm::Activeonlycheck_Click);
+    connect(Check1, &QCheckBox::toggled, this, &BanksFrm::Check1_Click);
+}
+
+void BanksFrm::buildBoxes() {
+    constexpr int W = kClientWidth;
+    constexpr int rows[] = {60, 660, 1260, 1860, 2460, 3060};
+    constexpr int right = 120, wide = 3300, half = 1590, second = right + wide - half;
+    struct Box {
+        QLineEdit** member;
+        const char* name;
+        QString caption;
+        int right, row, width;
+    };
+    const Box boxes[] = {
+        {&Nametxt, "Nametxt", QStringLiteral("الاسم"), right, 0, wide},
+        {&ContactPersontxt, "ContactPersontxt", QStringLiteral("الشخص المسئول / المندوب"), right, 1, wide},
+        {&Addresstxt, "Addresstxt", QStringLiteral("العنوان"), right, 2, wide},
+        {&Citytxt, "Citytxt", QStringLiteral("المدينة"), right, 3, half},
+        {&PostCodetxt, "PostCodetxt", QStringLiteral("الرمز البريدي"), second, 3, half},
+        {&Countrytxt, "Countrytxt", QStringLiteral("البلد"), right, 4, half},
+        {&Phonetxt, "Phonetxt", QStringLiteral("الهاتف"), second, 4, half},
+        {&Faxtxt, "Faxtxt", QStringLiteral("فاكس"), right, 5, half},
+        {&Mobiletxt, "Mobiletxt", QStringLiteral("جوال"), second, 5, half},
+        {&Emailtxt, "Emailtxt", QStringLiteral("البريد الالكتروني"), 3540, 4, 3000},
+        {&VATtxt, "VATtxt", QStringLiteral("VAT Number"), 3540, 5, 3000},
+    };
+    for (const Box& b : boxes) {
+        QLineEdit* box = captioned<QLineEdit>(this, W, b.name, b.caption, b.right, rows[b.row], b.width);
+        BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
+        *b.member = box;
+    }
+    label(this, W, QStringLiteral("ملاحظات"), 3540, rows[0], 3000);
+    Commenttxt = makeNamed<QPlainTextEdit>(this, "Commenttxt");
+    Commenttxt->setTabChangesFocus(true);
+    place(Commenttxt, W, 3540, rows[0] + 240, 3000, 2100);
+    BoxRules::colour(Commenttxt);
+    selectOnEntry(Commenttxt);
+    // At most 200 characters, as the column's box always allowed.
+    connect(Commenttxt, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = Commenttxt->toPlainText();
+        if (text.size() <= 200) return;
+        const QSignalBlocker block(Commenttxt);
+        Commenttxt->setPlainText(text.left(200));
+        Commenttxt->moveCursor(QTextCursor::End);
+    });
+
+    Frame2 = makeNamed<QGroupBox>(this, "Frame2");
+    Frame2->setTitle(QStringLiteral("رصيد أول المدة"));
+    place(Frame2, W, 6660, rows[0], 2280, 1380);
+    Option1 = makeNamed<QRadioButton>(Frame2, "Option1");
+    Option1->setText(QStringLiteral("مدين"));
+    place(Option1, 2280, 120, 300, 900, 270);
+    Option2 = makeNamed<QRadioButton>(Frame2, "Option2");
+    Option2->setText(QStringLiteral("دائن"));
+    place(Option2, 2280, 1200, 300, 900, 270);
+    // Any text may be typed here; the save reads the number it begins with.
+    Rasidtxt = makeNamed<QLineEdit>(Frame2, "Rasidtxt");
+    place(Rasidtxt, 2280, 120, 750, 2040, 330);
+    // The amount box keeps its colour at rest: it has no focus colours.
+    colourOnFocus(Rasidtxt, kBoxRestColour, kBoxRestColour);
+    ActiveCheck = makeNamed<QCheckBox>(this, "ActiveCheck");
+    ActiveCheck->setText(QStringLiteral("نشط"));
+    place(ActiveCheck, W, 6660, 1560, 1200, 330);
+
+    NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
+    SaveBut = captionButton(this, "SaveBut", QStringLiteral("حفظ"));
+    DeleteBut = captionButton(this, "DeleteBut", QStringLiteral("حذف"));
+    ownerButton3 = captionButton(this, "ownerButton3", QStringLiteral("خروج"));
+    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("اختيار"));
+    int top = 60;
+    for (OwnerButton* b : {NewBut, SaveBut, DeleteBut, ownerButton3, ownerButton2}) {
+        place(b, W, 9120, top, 1545, 465);
+        top += 600;
+    }
+}
+
+void BanksFrm::buildList() {
+    Frame1 = makeNamed<QGroupBox>(this, "Frame1");
+    place(Frame1, kClientWidth, 120, 3720, kListWidth, 3285);
+    constexpr int W = kListWidth;
+    NameSearchtxt = captioned<QLineEdit>(Frame1, W, "NameSearchtxt", QStringLiteral("بحث عن"), 120, 60, 2700);
+    BoxRules::apply(NameSearchtxt, BoxRules::Colour | BoxRules::SelectOnFocus);
+    SearchFieldtxt = captioned<QComboBox>(Frame1, W, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, 60, 1800);
+    BoxRules::colour(SearchFieldtxt);
+    Activeonlycheck = makeNamed<QCheckBox>(Frame1, "Activeonlycheck");
+    Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
+    place(Activeonlycheck, W, 4860, 300, 1800, 330);
+    ownerButton1 = captionButton(Frame1, "ownerButton1", QString());
+    place(ownerButton1, W, 6780, 255, 600, 420);
+    ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("Print"));
+    Check1 = makeNamed<QCheckBox>(Frame1, "Check1");
+    Check1->setText(QStringLiteral("العملاء الغير مسددين"));
+    place(Check1, W, 7500, 300, 2400, 330);
+
+    StaffFG = makeNamed<QTableView>(Frame1, "StaffFG");
+    StaffFG->setModel(gridModel_);
+    StaffFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StaffFG->setSelectionMode(QAbstractItemView::SingleSelection);
+    StaffFG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StaffFG->verticalHeader()->hide();
+    StaffFG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StaffFG->verticalHeader()->setDefaultSectionSize(twips(285));
+    StaffFG->horizontalHeader()->setSectionsClickable(false);
+    StaffFG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(StaffFG, W, 120, 720, W - 240, 2445);
+
+    ExportFrm = makeNamed<QGroupBox>(Frame1, "ExportFrm");
+    ExportFrm->setAutoFillBackground(true);
+    place(ExportFrm, W, W - 120 - 2220, 2145, 2220, 900);
+    ownerButton5 = captionButton(ExportFrm, "ownerButton5", QStringLiteral("XML"));
+    place(ownerButton5, 2220, 120, 240, 930, 540);
+    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    ExportFrm->raise();
+    // The small toggle in the window's bottom corner, over the list.
+    ownerButton4 = captionButton(this, "ownerButton4", QString());
+    place(ownerButton4, kClientWidth, kClientWidth - 120 - 375, 6630, 375, 375);
+    ShowButtonPicture(ownerButton4, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
+    ownerButton4->raise();
+    exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("BanksFrm")),
+                                                CustomerBalanceExportSource());
+}
+
+// ---- the entry side -------------------------------------------------------------------------
+
+void BanksFrm::StaffFGOrder() {
+    gridModel_->reset();
+    for (int c = 0; c < int(std::size(kColumnTwips)); ++c) StaffFG->setColumnWidth(c, twips(kColumnTwips[c]));
+    StaffFG->setEnabled(false);
+    selectedRow_ = 0;
+}
+
+void BanksFrm::clearBoxes() {
+    for (QLineEdit* box : {Nametxt, ContactPersontxt, Addresstxt, Citytxt, PostCodetxt, Countrytxt, Phonetxt, Faxtxt,
+                           Mobiletxt, Emailtxt, VATtxt})
+        box->clear();
+    Commenttxt->clear();
+    ActiveCheck->setChecked(true);
+}
+
+void BanksFrm::PrepareForm() {
+    clearBoxes();
+    Option1->setChecked(true);
+    Rasidtxt->setText(QStringLiteral("0"));
+    NameSearchtxt->clear();  // the search runs when it held a text
+    {
+        refillingFields_ = true;
+        const QSignalBlocker block(SearchFieldtxt);
+        SearchFieldtxt->clear();
+        SearchFieldtxt->addItems({QStringLiteral("الاسم"), QStringLiteral("المندوب"), QStringLiteral("المدينة"),
+                                  QStringLiteral("VAT number")});
+        SearchFieldtxt->setCurrentIndex(0);
+        refillingFields_ = false;
+    }
+    SearchFieldtxt_Click();  // the first entry chosen: the search runs, and unticks Check1
+    Activeonlycheck->setChecked(true);  // its switch runs when it was unticked
+    DeleteBut->setEnabled(false);
+    StaffFGOrder();
+    editing_ = false;
+}
+
+void BanksFrm::Form_Load() {
+    guarded([&] {
+        PrepareForm();
+        FillFG();
+    });
+    session().SelectedPartyId = 0;
+}
+
+void BanksFrm::Form_Unload() {
+    rowIds_.assign(1, 0);
+    selectedRow_ = 0;
+    editing_ = false;
+}
+
+void BanksFrm::NewBut_Click() { Form_Load(); }
+
+void BanksFrm::StaffFG_Click(const QModelIndex& index) {
+    if (!index.isValid() || !StaffFG->isEnabled()) return;
+    const int row = index.row() + 1;
+    selectedRow_ = row;
+    guarded([&] {
+        if (row >= int(rowIds_.size())) return;
+        const qint64 id = rowIds_[size_t(row)];
+        const std::optional<BankRecord> r = BankStore(db()).read(id);
+        if (!r) return;
+        const std::pair<QLineEdit*, QString> texts[] = {
+            {Nametxt, r->Name},   {ContactPersontxt, r->ContactPerson}, {Addresstxt, r->Address},
+            {Citytxt, r->City},   {PostCodetxt, r->PostCode},           {Countrytxt, r->Country},
+            {Phonetxt, r->Phone}, {Faxtxt, r->Fax},                     {Mobiletxt, r->Mobile},
+            {Emailtxt, r->Email}, {VATtxt, r->VatNo}};
+        for (const auto& [box, text] : texts) box->setText(text);
+        Commenttxt->setPlainText(r->Comment);
+        ActiveCheck->setChecked(r->Active);
+        if (r->MD == 1) Option1->setChecked(true);
+        if (r->MD == 2) Option2->setChecked(true);
+        Rasidtxt->setText(FormatAmount(r->RSD));
+        DeleteBut->setEnabled(true);
+        editedId_ = id;
+        editing_ = true;
+    });
+}
+
+BankRecord BanksFrm::collectInput() const {
+    BankRecord r;
+    r.Name = Nametxt->text();
+    r.ContactPerson = ContactPersontxt->text();
+    r.Address = Addresstxt->text();
+    r.City = Citytxt->text();
+    r.PostCode = PostCodetxt->text();
+    r.Country = Countrytxt->text();
+    r.Phone = Phonetxt->text();
+    r.Fax = Faxtxt->text();
+    r.Mobile = Mobiletxt->text();
+    r.Email = Emailtxt->text();
+    r.VatNo = VATtxt->text();
+    r.Comment = Commenttxt->toPlainText();
+    r.Active = ActiveCheck->isChecked();
+    r.MD = Option2->isChecked() ? 2 : 1;
+    r.RSD = ParseAmount(Rasidtxt->text(), false);
+    return r;
+}
+
+void BanksFrm::SaveBut_Click() {
+    guarded([&] {
+        if (Nametxt->text().isEmpty()) {
+            showError(QStringLiteral("من فضلك ادخل الاسم"));
+            Nametxt->setFocus();
+            return;
+        }
+        const BankRecord record = collectInput();
+        // An opening beyond the currency range would make every balance of the bank unreadable.
+        if (!InCurrencyRange(record.RSD)) {
+            showError(AmountOutOfRangeMessage());
+            Rasidtxt->setFocus();
+            return;
+        }
+        const QString taken = QStringLiteral("العميل ") + record.Name + QStringLiteral(" تم تسجيله مسبقاً !");
+        BankStore store(db());
+        if (!editing_) {
+            if (!store.insertNew(record)) {
+                showError(taken);
+                Nametxt->setFocus();
+                return;
+            }
+            showInfo(QStringLiteral("تم حفظ البيانات"));
+        } else {
+            if (store.update(editedId_, record) == BankSaveOutcome::NameTaken) {
+                showError(taken);
+                Nametxt->setFocus();
+                return;
+            }
+            showInfo(QStringLiteral("تم تعديل البيانات"));
+        }
+        PrepareForm();
+        FillFG();
+    });
+}
+
+void BanksFrm::DeleteBut_Click() {
+    if (!editing_) return;
+    guarded([&] {
+        if (!Platform::instance().ask(QStringLiteral("من فضلك أكد أمر الحذف ؟"))) return;
+        if (BankStore(db()).remove(editedId_) == BankDeleteOutcome::HasVouchers) {
+            showError(QStringLiteral("لا يمكن حذف البنك لوجود سندات مسجلة عليه أو باسمه"));
+            return;
+        }
+        showInfo(QStringLiteral("تم حذف البيانات"));
+        PrepareForm();
+        FillFG();
+    });
+}
+
+// ---- the list -------------------------------------------------------------------------------
+
+BankFilter BanksFrm::filter() const {
+    BankFilter f;
+    f.text = NameSearchtxt->text();
+    f.field = BankSearchField(qBound(0, SearchFieldtxt->currentIndex(), 3));
+    f.activeOnly = Activeonlycheck->isChecked();
+    return f;
+}
+
+void BanksFrm::showList(const std::vector<ListedBank>& banks) {
+    if (banks.empty()) {
+        StaffFGOrder();
+        return;
+    }
+    // A new list leaves no row chosen: the row that was clicked now holds another bank.
+    selectedRow_ = 0;
+    rowIds_.assign(1, 0);
+    rowIds_.reserve(banks.size() + 1);
+    for (const ListedBank& b : banks) rowIds_.push_back(b.id);
+    gridModel_->fill(bankLines(banks));
+    for (int c = 0; c < int(std::size(kColumnTwips)); ++c) StaffFG->setColumnWidth(c, twips(kColumnTwips[c]));
+    StaffFG->setEnabled(true);
+}
+
+void BanksFrm::FillFG() { showList(BankStore(db()).list(BankFilter{QString(), BankSearchField::Name, true})); }
+
+void BanksFrm::search() {
+    guarded([&] {
+        Check1->setChecked(false);  // ticked, this reloads the form first
+        const std::vector<ListedBank> found = BankStore(db()).list(filter());
+        clearBoxes();
+        showList(found);
+    });
+}
+
+void BanksFrm::NameSearchtxt_Change() { search(); }
+
+void BanksFrm::SearchFieldtxt_Click() { search(); }
+
+void BanksFrm::Activeonlycheck_Click() {
+    guarded([&] {
+        Check1->setChecked(false);
+        const std::vector<ListedBank> found = BankStore(db()).list(filter());
+        clearBoxes();
+        showList(found);
+    });
+}
+
+void BanksFrm::NotPayed() {
+    StaffFGOrder();
+    guarded([&] {
+        std::vector<ListedBank> owing = BankStore(db()).list(filter());
+        std::erase_if(owing, [](const ListedBank& b) { return b.balance >= Currency(); });
+        clearBoxes();
+        showList(owing);
+    });
+}
+
+void BanksFrm::Check1_Click() {
+    if (Check1->isChecked())
+        NotPayed();
+    else
+        Form_Load();
+}
+
+// ---- print, choose, exit --------------------------------------------------------------------
+
+void BanksFrm::ownerButton1_Click() {
+    if (!StaffFG->isEnabled()) return;
+    PrintCustomerBalances(reports::gridText(*gridModel_),
+                          BalanceListTitles{QStringLiteral("البنوك"), QStringLiteral("البنك"), QStringLiteral("أرصدة البنوك")});
+}
+
+void BanksFrm::ownerButton2_Click() {
+    if (selectedRow_ == 0) {
+        session().SelectedPartyId = 0;
+        return;
+    }
+    guarded([&] {
+        if (selectedRow_ >= int(rowIds_.size())) throw std::out_of_range("Subscript out of range");
+        const qint64 id = rowIds_[size_t(selectedRow_)];
+        session().SelectedPartyId = id;
+        const QString formName = BankPickerForm(session().PickerCaller);
+        if (!formName.isEmpty())
+            if (QWidget* form = pickerForm(formName))
+                writePickedText(form, formName, QStringLiteral("CustNametxt"), gridModel_->cellText(selectedRow_, 0));
+        ownerButton3_Click();
+    });
+}
+
+void BanksFrm::ownerButton3_Click() {
+    if (forms().openForms().contains(this)) {
+        forms().unload(this);
+    } else {
+        Form_Unload();
+        reject();
+    }
+}
+
+qint64 OpenBankPicker(const QString& tag) {
+    session().PickerCaller = tag;
+    forms().show<BanksFrm>(ShowMode::Modal);
+    return session().SelectedPartyId;
+}
+
+}  // namespace tirvex
