@@ -1,6 +1,5 @@
 #include "analysis/FutureValue.h"
 
-#include <cfenv>
 #include <cmath>
 
 #include "analysis/FinanceSums.h"
@@ -45,8 +44,10 @@ double ProposedReturnRate(const QDate& today) {
 QString RateText(double rate) { return QString::number(rate, 'g', 15); }
 
 std::optional<int> WholeYears(double years) {
-    std::fesetround(FE_TONEAREST);
-    const double whole = std::nearbyint(years);
+    // A half goes to the even neighbour: 2.5 gives 2, 3.5 gives 4.
+    double whole = std::floor(years);
+    const double rest = years - whole;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
     if (!(whole <= 32767) || whole < -32768) return std::nullopt;
     return int(whole);
 }

@@ -21,6 +21,7 @@
 #include "analysis/ReOnInvFrm.h"
 #include "analysis/ReturnOnInvestment.h"
 #include "analysis/Taxfrm.h"
+#include "analysis/VatDeclaration.h"
 #include "controls/GradientPanel.h"
 #include "core/ProgramFolder.h"
 #include "documents/InvoiceTotals.h"
@@ -346,6 +347,16 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("<h1 align=Center>") + kRoiTitle + ui.text("Resultlbl") + QStringLiteral("</h1>")));
         QCOMPARE(lines.last(), QString());
         QCOMPARE(lines[lines.size() - 2], QStringLiteral("</HTML>"));
+    }
+
+    void aFirstDayAfterTheLastFindsNothing() {
+        marchShop();
+        const RoiStatement roi = ComputeReturnOnInvestment(kLast, kFirst);
+        for (const auto& grid : {roi.revenues, roi.expenses})
+            for (const ShownFigure& f : grid) QCOMPARE(f.value, QStringLiteral("0"));
+        const ProfitLossStatement pl = ComputeProfitLoss(kLast, kFirst, true);
+        QCOMPARE(pl.receiptsTotal, QStringLiteral("300.00"));  // the stock alone
+        QCOMPARE(VatSum(VatSource::Sales, kLast, kFirst).toString(), QStringLiteral("0.00"));
     }
 
     void roiPageEscapes() {
