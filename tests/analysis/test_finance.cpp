@@ -645,7 +645,8 @@ private slots:
                 text("TotalSum", "ReSComp_in", "DateNo_of_Purchase >= ? AND DateNo_of_Purchase <= ?"),
                 "SELECT CheckNo, id FROM ReComp_in WHERE DateNo_of_Purchase >= ? AND DateNo_of_Purchase <= ? AND "
                 "CheckNo IS NOT NULL AND CheckNo <> ''",
-                "SELECT Product, sum(Available) AS Q FROM SProducts WHERE BranchID <> ? GROUP BY Product"};
+                "SELECT Product, sum(Available) AS Q FROM SProducts WHERE BranchID <> ? GROUP BY Product",
+                "SELECT Amount FROM OutcomeCheck WHERE Cleared = 0"};
         row("sales", keep[0], "ix_Sell_Computer_DateofSaleNo");
         row("repairs", keep[1], "ix_Maint_ReceiveDateno_Amount");
         row("revenues", keep[2], "ix_Receipt_CustKind_ReceDateNo_Amount");
@@ -654,13 +655,13 @@ private slots:
         row("sales returns", keep[5], "ix_ReSComp_in_DateNo_TotalSum_CheckNo");
         row("purchase return VAT", keep[6], "ix_ReComp_in_DateNo_TotalSum_CheckNo");
         row("branch stock", keep[7], "ix_SProducts_Product_BranchID_Available");
+        row("open cheques", keep[8], "ix_OutcomeCheck_Cleared_Amount");
     }
     void periodSumsRunOnCoveringIndexes() {
         QFETCH(QString, sql);
         QFETCH(QString, index);
-        const QStringList plan = sql.contains(u'<') && !sql.contains(QStringLiteral("<>"))
-                                     ? queryPlan(sql, {20250301, 20250331})
-                                     : sql.contains(QStringLiteral("SProducts")) ? queryPlan(sql, {1})
+        const QStringList plan = sql.contains(QStringLiteral("SProducts"))     ? queryPlan(sql, {1})
+                                 : sql.contains(QStringLiteral("Cleared = 0")) ? queryPlan(sql, {})
                                                                                : queryPlan(sql, {20250301, 20250331});
         QCOMPARE(plan.size(), 1);
         QVERIFY2(plan[0].contains(QStringLiteral("COVERING INDEX ") + index), qPrintable(plan.join(" | ")));
