@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/FinancePrint.h"
 #include "analysis/ProfitLoss.h"
 #include "analysis/ReportWindow.h"
@@ -24,21 +25,6 @@ constexpr int kWidth = 13200;
 constexpr int kHeight = 7000;
 constexpr int kFrameWidth = 12960;
 
-QLabel* caption(QWidget* parent, int parentWidth, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, parentWidth, right, top, width, 330);
-    return l;
-}
-
-QLineEdit* readOnlyBox(QWidget* parent, int parentWidth, const char* name, int right, int top, int width) {
-    auto* b = makeNamed<QLineEdit>(parent, name);
-    b->setReadOnly(true);
-    place(b, parentWidth, right, top, width, 330);
-    return b;
-}
-
 }  // namespace
 
 BudgetFrm::BudgetFrm() {
@@ -51,38 +37,38 @@ BudgetFrm::BudgetFrm() {
     Option1 = makeNamed<QRadioButton>(this, "Option1");
     Option1->setText(QStringLiteral("مقارنه بين المبيعات والايرادات من جهة و المصروفات من جهة"));
     place(Option1, kWidth, 120, 500, 6000, 330);
-    caption(this, kWidth, "Label4", QStringLiteral("من"), 6240, 120, 400);
+    FinanceCaption(this, kWidth, "Label4", QStringLiteral("من"), 6540, 120, 400);
     DateFrom = MakeListDatePicker(this, "DateFrom");
-    place(DateFrom, kWidth, 6680, 120, 1600, 330);
-    caption(this, kWidth, "Label5", QStringLiteral("إلى"), 6240, 500, 400);
+    place(DateFrom, kWidth, 6980, 120, 1500, 330);
+    FinanceCaption(this, kWidth, "Label5", QStringLiteral("إلى"), 6540, 500, 400);
     DateTo = MakeListDatePicker(this, "DateTo");
-    place(DateTo, kWidth, 6680, 500, 1600, 330);
+    place(DateTo, kWidth, 6980, 500, 1500, 330);
     ownerButton1 = captionButton(this, "ownerButton1", QStringLiteral("عرض"));
     ownerButton1->setToolTip(QStringLiteral("الميزانية"));
-    place(ownerButton1, kWidth, 8500, 150, 1300, 600);
+    place(ownerButton1, kWidth, 8640, 150, 1400, 600);
     ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("طباعة"));
-    place(ownerButton2, kWidth, 9900, 150, 1300, 600);
+    place(ownerButton2, kWidth, 10140, 150, 1400, 600);
     ownerButton4 = captionButton(this, "ownerButton4", QStringLiteral("خروج"));
-    place(ownerButton4, kWidth, 11300, 150, 1300, 600);
+    place(ownerButton4, kWidth, 11640, 150, 1400, 600);
 
     GrdFrm = makeNamed<QFrame>(this, "GrdFrm");
     GrdFrm->setFrameShape(QFrame::Box);
     place(GrdFrm, kWidth, 120, 1000, kFrameWidth, 4800);
-    caption(GrdFrm, kFrameWidth, "Label1", QStringLiteral("المدفوعات"), 120, 120, 6240);
+    FinanceCaption(GrdFrm, kFrameWidth, "Label1", QStringLiteral("المدفوعات"), 120, 120, 6240);
     FG = std::make_unique<FigureGrid>(GrdFrm, "FG", QStringLiteral("المدفوعات"));
     place(FG->view, kFrameWidth, 120, 480, 6240, 3600);
-    caption(GrdFrm, kFrameWidth, "Label21", QStringLiteral("إجمالي المدفوعات :"), 120, 4250, 2000);
-    TotalSlbl = readOnlyBox(GrdFrm, kFrameWidth, "TotalSlbl", 2160, 4250, 2200);
-    caption(GrdFrm, kFrameWidth, "Label2", QStringLiteral("المقبوضات"), 6600, 120, 6240);
+    FinanceCaption(GrdFrm, kFrameWidth, "Label21", QStringLiteral("إجمالي المدفوعات :"), 120, 4250, 2000);
+    TotalSlbl = AmountBox(GrdFrm, kFrameWidth, "TotalSlbl", 2160, 4250, 2200);
+    FinanceCaption(GrdFrm, kFrameWidth, "Label2", QStringLiteral("المقبوضات"), 6600, 120, 6240);
     FG1 = std::make_unique<FigureGrid>(GrdFrm, "FG1", QStringLiteral("المقبوضات"));
     place(FG1->view, kFrameWidth, 6600, 480, 6240, 3600);
-    caption(GrdFrm, kFrameWidth, "Label3", QStringLiteral("إجمالي المقبوضات :"), 6600, 4250, 2000);
-    TotalMlbl = readOnlyBox(GrdFrm, kFrameWidth, "TotalMlbl", 8640, 4250, 2200);
+    FinanceCaption(GrdFrm, kFrameWidth, "Label3", QStringLiteral("إجمالي المقبوضات :"), 6600, 4250, 2000);
+    TotalMlbl = AmountBox(GrdFrm, kFrameWidth, "TotalMlbl", 8640, 4250, 2200);
 
-    Titlelbl = caption(this, kWidth, "Titlelbl", QString(), 120, 5950, 2000);
-    Resultlbl = readOnlyBox(this, kWidth, "Resultlbl", 2160, 5950, 2400);
-    ZTitle = caption(this, kWidth, "ZTitle", QString(), 120, 6450, 3400);
-    Zaka_Amount = readOnlyBox(this, kWidth, "Zaka_Amount", 3560, 6450, 2000);
+    Titlelbl = FinanceCaption(this, kWidth, "Titlelbl", QString(), 120, 5950, 2000);
+    Resultlbl = AmountBox(this, kWidth, "Resultlbl", 2160, 5950, 2400);
+    ZTitle = FinanceCaption(this, kWidth, "ZTitle", QString(), 120, 6450, 3400);
+    Zaka_Amount = AmountBox(this, kWidth, "Zaka_Amount", 3560, 6450, 2000);
     for (QWidget* red : {static_cast<QWidget*>(ZTitle), static_cast<QWidget*>(Zaka_Amount)}) {
         QPalette p = red->palette();
         p.setColor(QPalette::WindowText, Qt::red);

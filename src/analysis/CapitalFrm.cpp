@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "analysis/CapitalStatement.h"
+#include "analysis/FinanceParts.h"
 #include "analysis/FinancePrint.h"
 #include "analysis/ReportWindow.h"
 #include "controls/FormBehaviour.h"
@@ -19,14 +20,6 @@ constexpr int kWidth = 8400;
 constexpr int kHeight = 6600;
 constexpr int kFrameWidth = 8160;
 
-QLabel* caption(QWidget* parent, int parentWidth, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, parentWidth, right, top, width, 330);
-    return l;
-}
-
 }  // namespace
 
 CapitalFrm::CapitalFrm() {
@@ -36,7 +29,7 @@ CapitalFrm::CapitalFrm() {
     Frame5 = makeNamed<QFrame>(this, "Frame5");
     Frame5->setFrameShape(QFrame::Box);
     place(Frame5, kWidth, 120, 120, kFrameWidth, 3900);
-    caption(Frame5, kFrameWidth, "Label2", QStringLiteral("النقدية"), 120, 60, 2000);
+    FinanceCaption(Frame5, kFrameWidth, "Label2", QStringLiteral("النقدية"), 120, 60, 2000);
     const struct {
         const char* captionName;
         const char* text;
@@ -54,8 +47,8 @@ CapitalFrm::CapitalFrm() {
     int top = 480;
     for (const auto& c : cash) {
         if (c.value == &Totallbl) top += 120;
-        caption(Frame5, kFrameWidth, c.captionName, QString::fromUtf8(c.text), 120, top, 4800);
-        *c.value = caption(Frame5, kFrameWidth, c.valueName, QStringLiteral("..."), 5040, top, 2900);
+        FinanceCaption(Frame5, kFrameWidth, c.captionName, QString::fromUtf8(c.text), 120, top, 4800);
+        *c.value = AmountLabel(Frame5, kFrameWidth, c.valueName, QStringLiteral("..."), 5040, top, 2900);
         top += 450;
     }
     QFont bold = Totallbl->font();
@@ -65,11 +58,11 @@ CapitalFrm::CapitalFrm() {
     Frame1 = makeNamed<QFrame>(this, "Frame1");
     Frame1->setFrameShape(QFrame::Box);
     place(Frame1, kWidth, 120, 4140, kFrameWidth, 1500);
-    caption(Frame1, kFrameWidth, "Label3", QStringLiteral("المخزون الحالي"), 120, 60, 2000);
-    caption(Frame1, kFrameWidth, "Label1_7", QStringLiteral("  إجمالي المخزون الحالي بسعر الشراء"), 120, 480, 4800);
-    TotalStoreBlbl = caption(Frame1, kFrameWidth, "TotalStoreBlbl", QStringLiteral("..."), 5040, 480, 2900);
-    caption(Frame1, kFrameWidth, "Label1_8", QStringLiteral("  إجمالي المخزون الحالي بسعر البيع"), 120, 930, 4800);
-    TotalStoreSlbl = caption(Frame1, kFrameWidth, "TotalStoreSlbl", QStringLiteral("..."), 5040, 930, 2900);
+    FinanceCaption(Frame1, kFrameWidth, "Label3", QStringLiteral("المخزون الحالي"), 120, 60, 2000);
+    FinanceCaption(Frame1, kFrameWidth, "Label1_7", QStringLiteral("  إجمالي المخزون الحالي بسعر الشراء"), 120, 480, 4800);
+    TotalStoreBlbl = AmountLabel(Frame1, kFrameWidth, "TotalStoreBlbl", QStringLiteral("..."), 5040, 480, 2900);
+    FinanceCaption(Frame1, kFrameWidth, "Label1_8", QStringLiteral("  إجمالي المخزون الحالي بسعر البيع"), 120, 930, 4800);
+    TotalStoreSlbl = AmountLabel(Frame1, kFrameWidth, "TotalStoreSlbl", QStringLiteral("..."), 5040, 930, 2900);
 
     ownerButton1 = captionButton(this, "ownerButton1", QStringLiteral("طباعة"));
     place(ownerButton1, kWidth, 120, 5850, 1300, 600);

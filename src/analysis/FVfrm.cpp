@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/FutureValue.h"
 #include "analysis/ReOnInvFrm.h"
 #include "analysis/ReportWindow.h"
@@ -19,14 +20,6 @@ namespace {
 
 constexpr int kWidth = 7800;
 constexpr int kHeight = 5400;
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kWidth, right, top, width, 330);
-    return l;
-}
 
 // Typed or pasted, only digits and the point stay; Arabic-Indic digits become digits. What the
 // window writes itself (amounts with separators) is not filtered.
@@ -46,7 +39,7 @@ FVfrm::FVfrm() {
     setObjectName(QStringLiteral("FVfrm"));
     ShapeReportWindow(this, QStringLiteral("تقدير أرباح الشركة المستقبلية"), kWidth, kHeight);
 
-    QLabel* heading = caption(this, "Label1", QStringLiteral("تقدير أرباح الشركة المستقبلية"), 120, 120, 7560);
+    QLabel* heading = FinanceCaption(this, kWidth, "Label1", QStringLiteral("تقدير أرباح الشركة المستقبلية"), 120, 120, 7560);
     QFont big = heading->font();
     big.setPointSize(14);
     big.setBold(true);
@@ -54,24 +47,21 @@ FVfrm::FVfrm() {
     heading->setAlignment(Qt::AlignCenter);
 
     auto box = [&](const char* name, int top) {
-        auto* b = makeNamed<QLineEdit>(this, name);
-        place(b, kWidth, 2700, top, 2000, 330);
+        QLineEdit* b = AmountBox(this, kWidth, name, 2700, top, 2000, false);
         colourOnFocus(b);
         keepDigits(b);
         return b;
     };
-    caption(this, "Label2", QStringLiteral("مبلغ الاستثمار"), 120, 780, 2500);
+    FinanceCaption(this, kWidth, "Label2", QStringLiteral("مبلغ الاستثمار"), 120, 780, 2500);
     inv_amount_txt = box("inv_amount_txt", 780);
-    caption(this, "Label3", QStringLiteral("العائد الحالي للإستثمار"), 120, 1230, 2500);
+    FinanceCaption(this, kWidth, "Label3", QStringLiteral("العائد الحالي للإستثمار"), 120, 1230, 2500);
     interest_rate_txt = box("interest_rate_txt", 1230);
-    caption(this, "Label6", QStringLiteral("%"), 4760, 1230, 400);
-    caption(this, "Label4", QStringLiteral("مدة الإستثمار  المستقبلية"), 120, 1680, 2500);
+    FinanceCaption(this, kWidth, "Label6", QStringLiteral("%"), 4760, 1230, 400);
+    FinanceCaption(this, kWidth, "Label4", QStringLiteral("مدة الإستثمار  المستقبلية"), 120, 1680, 2500);
     number_of_year_txt = box("number_of_year_txt", 1680);
-    caption(this, "Label7", QStringLiteral("عام"), 4760, 1680, 400);
-    caption(this, "Label5", QStringLiteral("الأرباح المستقبلية"), 120, 2130, 2500);
-    FVtxt = makeNamed<QLineEdit>(this, "FVtxt");
-    FVtxt->setReadOnly(true);
-    place(FVtxt, kWidth, 2700, 2130, 2000, 330);
+    FinanceCaption(this, kWidth, "Label7", QStringLiteral("عام"), 4760, 1680, 400);
+    FinanceCaption(this, kWidth, "Label5", QStringLiteral("الأرباح المستقبلية"), 120, 2130, 2500);
+    FVtxt = AmountBox(this, kWidth, "FVtxt", 2700, 2130, 2000);
 
     Text1 = makeNamed<QPlainTextEdit>(this, "Text1");
     Text1->setReadOnly(true);

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTextOption>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/FinancePrint.h"
 #include "analysis/ReportWindow.h"
 #include "analysis/ReturnOnInvestment.h"
@@ -27,21 +30,6 @@ constexpr int kWidth = 11940;
 constexpr int kHeight = 8400;
 constexpr int kPanelWidth = 5850;
 constexpr int kInner = kWidth - 240;
-
-QLabel* caption(QWidget* parent, int parentWidth, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, parentWidth, right, top, width, 330);
-    return l;
-}
-
-QLineEdit* readOnlyBox(QWidget* parent, int parentWidth, const char* name, int right, int top, int width) {
-    auto* b = makeNamed<QLineEdit>(parent, name);
-    b->setReadOnly(true);
-    place(b, parentWidth, right, top, width, 330);
-    return b;
-}
 
 GradientPanel* panel(QWidget* parent, int parentWidth, const char* name, const QString& text, int right, int top,
                      int width, int height) {
@@ -67,34 +55,32 @@ ReOnInvFrm::ReOnInvFrm() {
     place(ownerButton5, kWidth, kWidth - 2520, 120, 2400, 600);
 
     GradientPanel1 = panel(this, kWidth, "GradientPanel1", QStringLiteral("حدد التاريخ و اضغط بحث"), 120, 840, kInner, 1300);
-    caption(GradientPanel1, kInner, "Label6", QStringLiteral("من"), 240, 480, 400);
+    FinanceCaption(GradientPanel1, kInner, "Label6", QStringLiteral("من"), 240, 480, 400);
     DateFrom = MakeListDatePicker(GradientPanel1, "DateFrom");
     place(DateFrom, kInner, 680, 480, 1600, 330);
-    caption(GradientPanel1, kInner, "Label7", QStringLiteral("إلى"), 2440, 480, 400);
+    FinanceCaption(GradientPanel1, kInner, "Label7", QStringLiteral("إلى"), 2440, 480, 400);
     DateTo = MakeListDatePicker(GradientPanel1, "DateTo");
     place(DateTo, kInner, 2880, 480, 1600, 330);
-    QLabel* formula = caption(GradientPanel1, kInner, "Label1",
-                              QStringLiteral("العائد على الإستثمار = ( إجمالي الإيردات - إجمالي المصروفات ) مقسوم على ( "
-                                             "إجمالي المصروفات ) خلال الفترة المحددة"),
-                              4700, 400, kInner - 4900);
-    formula->setWordWrap(true);
-    formula->resize(formula->width(), twips(800));
+    FinanceCaption(GradientPanel1, kInner, "Label1",
+                   QStringLiteral("العائد على الإستثمار = ( إجمالي الإيردات - إجمالي المصروفات ) مقسوم على ( "
+                                  "إجمالي المصروفات ) خلال الفترة المحددة"),
+                   240, 870, kInner - 480);
 
     GrdFrm = makeNamed<QFrame>(this, "GrdFrm");
     place(GrdFrm, kWidth, 120, 2260, kInner, 4500);
     GradientPanel2 = panel(GrdFrm, kInner, "GradientPanel2", QStringLiteral("جدول المصروفات"), 0, 0, kPanelWidth, 4500);
     FG = std::make_unique<FigureGrid>(GradientPanel2, "FG", QStringLiteral("المدفوعات"));
     place(FG->view, kPanelWidth, 60, 480, kPanelWidth - 120, 3300);
-    caption(GradientPanel2, kPanelWidth, "Label21", QStringLiteral("إجمالي المصروفات :"), 120, 3950, 2000);
-    TotalSlbl = readOnlyBox(GradientPanel2, kPanelWidth, "TotalSlbl", 2160, 3950, 2200);
+    FinanceCaption(GradientPanel2, kPanelWidth, "Label21", QStringLiteral("إجمالي المصروفات :"), 120, 3950, 2000);
+    TotalSlbl = AmountBox(GradientPanel2, kPanelWidth, "TotalSlbl", 2160, 3950, 2200);
     GradientPanel3 = panel(GrdFrm, kInner, "GradientPanel3", QStringLiteral("جدول الإيرادات"), kInner - kPanelWidth, 0, kPanelWidth, 4500);
     FG1 = std::make_unique<FigureGrid>(GradientPanel3, "FG1", QStringLiteral("المقبوضات"));
     place(FG1->view, kPanelWidth, 60, 480, kPanelWidth - 120, 3300);
-    caption(GradientPanel3, kPanelWidth, "Label3", QStringLiteral("إجمالي الإيرادات :"), 120, 3950, 2000);
-    TotalMlbl = readOnlyBox(GradientPanel3, kPanelWidth, "TotalMlbl", 2160, 3950, 2200);
+    FinanceCaption(GradientPanel3, kPanelWidth, "Label3", QStringLiteral("إجمالي الإيرادات :"), 120, 3950, 2000);
+    TotalMlbl = AmountBox(GradientPanel3, kPanelWidth, "TotalMlbl", 2160, 3950, 2200);
 
-    Titlelbl = caption(this, kWidth, "Titlelbl", QString(), 120, 6950, 4200);
-    Resultlbl = readOnlyBox(this, kWidth, "Resultlbl", 4360, 6950, 2400);
+    Titlelbl = FinanceCaption(this, kWidth, "Titlelbl", QString(), 120, 6950, 4200);
+    Resultlbl = AmountBox(this, kWidth, "Resultlbl", 4360, 6950, 2400);
 
     // The framed picture under the advice button shows a strip below it and answers as the button does.
     ownerButton7 = captionButton(this, "ownerButton7", QString());
@@ -103,7 +89,7 @@ ReOnInvFrm::ReOnInvFrm() {
     place(ownerButton8, kWidth, kWidth - 2520, 7380, 2400, 600);
 
     GradientPanel4 = panel(this, kWidth, "GradientPanel4", QStringLiteral("نصائح هامة لك"), 120, 840, kInner, 5920);
-    caption(GradientPanel4, kInner, "Label4", QStringLiteral("نصائح هامة"), 240, 480, 3000);
+    FinanceCaption(GradientPanel4, kInner, "Label4", QStringLiteral("نصائح هامة"), 240, 480, 3000);
     auto* picture = makeNamed<QLabel>(GradientPanel4, "Image1");
     picture->setPixmap(QIcon::fromTheme(QStringLiteral("dialog-information")).pixmap(48, 48));
     place(picture, kInner, kInner - 1000, 400, 800, 800);
@@ -115,6 +101,10 @@ ReOnInvFrm::ReOnInvFrm() {
     p.setColor(QPalette::Base, QColor(255, 255, 225));
     tipstxt->setPalette(p);
     place(tipstxt, kInner, 240, 1300, kInner - 480, 4400);
+    QTextOption lines = tipstxt->document()->defaultTextOption();
+    lines.setTextDirection(Qt::RightToLeft);
+    lines.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    tipstxt->document()->setDefaultTextOption(lines);
     GradientPanel4->raise();
 
     QWidget* order[] = {DateFrom, DateTo, ownerButton27, ownerButton26, ownerButton10, ownerButton5, ownerButton8};

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QLabel>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/FinancePrint.h"
 #include "analysis/ReportWindow.h"
 #include "analysis/VatDeclaration.h"
@@ -20,24 +21,16 @@ namespace {
 constexpr int kWidth = 9000;
 constexpr int kHeight = 4700;
 
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kWidth, right, top, width, 330);
-    return l;
-}
-
 }  // namespace
 
 Taxfrm::Taxfrm() {
     setObjectName(QStringLiteral("Taxfrm"));
     ShapeReportWindow(this, QStringLiteral("الإقرار الضريبي"), kWidth, kHeight);
 
-    caption(this, "Label18", QStringLiteral("من تاريخ"), 120, 240, 900);
+    FinanceCaption(this, kWidth, "Label18", QStringLiteral("من تاريخ"), 120, 240, 900);
     DTFrom = MakeListDatePicker(this, "DTFrom");
     place(DTFrom, kWidth, 1080, 240, 1600, 330);
-    caption(this, "Label5_1", QStringLiteral("إلى تاريخ"), 2880, 240, 900);
+    FinanceCaption(this, kWidth, "Label5_1", QStringLiteral("إلى تاريخ"), 2880, 240, 900);
     DTTo = MakeListDatePicker(this, "DTTo");
     place(DTTo, kWidth, 3840, 240, 1600, 330);
 
@@ -55,8 +48,8 @@ Taxfrm::Taxfrm() {
     };
     int top = 840;
     for (const auto& f : figures) {
-        caption(this, f.captionName, QString::fromUtf8(f.text), 120, top, 4800);
-        *f.value = caption(this, f.valueName, QString(), 5040, top, 2400);
+        FinanceCaption(this, kWidth, f.captionName, QString::fromUtf8(f.text), 120, top, 4800);
+        *f.value = AmountLabel(this, kWidth, f.valueName, QString(), 5040, top, 2400);
         top += f.value == &TotalRPlbl ? 620 : 450;
     }
     QFont bold = Totallbl->font();
