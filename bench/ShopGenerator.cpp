@@ -389,3 +389,74 @@ qint64 generatePartnerVouchers(Database& db, int accounts, int perBook, int part
 }
 
 }  // namespace tirvex::bench
+
+namespace tirvex::bench {
+
+void addLedger(Database& db, const LedgerSize& size) {
+    std::mt19937 rng(size.seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto money = [&](int lo, int hi) { return pick(lo * 100, hi * 100) / 100.0; };
+    const QDate first = QDate(2021, 1, 1);
+    const int days = int(first.daysTo(QDate(2026, 12, 1)));
+    const QString noBank = QStringLiteral("-- اختر --");
+
+    Transaction tx(db);
+    QStringList bankNames;
+    {
+        Query q = db.query(QStringLiteral("INSERT INTO Banks (Name, MD, RSD) VALUES (?, ?, ?)"));
+        for (int i = 0; i < size.banks; ++i) {
+            bankNames << QStringLiteral("بنك %1").arg(i + 1);
+            q.bindAll({bankNames.last(), pick(1, 2), money(0, 100000)}).exec();
+        }
+    }
+    db.exec(QStringLiteral("INSERT OR REPLACE INTO CashDrawer (id, MD, RSD) VALUES (1, 1, 25000)"));
+    {
+        // Kinds 3 (expense items), 6 (salaries), 2 (suppliers), 1 (customers), 4 (banks); cash, cheque or bank.
+        Query q = db.query(QStringLiteral(
+            "INSERT INTO Pays (ReceNo, ReceDate, ReceDateNo, PTime, CustKind, CustID, PayKind, CheckNo, Bank, Amount, "
+            "Detail, Employee_ID) VALUES (?, ?, ?, '13:00:00', ?, ?, ?, '', ?, ?, 'مصروفات', 1)"));
+        const int kinds[] = {3, 3, 3, 6, 2, 2, 1, 4};
+        for (int i = 0; i < size.payments; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / std::max(1, size.payments));
+            const int kind = kinds[pick(0, 7)];
+            const int party = kind == 1 ? pick(2, size.customers + 1) : kind == 2 ? pick(1, size.suppliers)
+                            : kind == 4 ? pick(1, std::max(1, size.banks)) : pick(1, 40);
+            const int payKind = kind == 4 ? 0 : pick(0, 3);
+            const QString bank = payKind == 3 && !bankNames.isEmpty() ? bankNames[pick(0, int(bankNames.size()) - 1)] : noBank;
+            q.bindAll({QStringLiteral("P%1").arg(i + 1), d.toString(Qt::ISODate), dateNo(d), kind, party, payKind, bank,
+                       money(20, 8000)})
+                .exec();
+        }
+    }
+    {
+        Query q = db.query(QStringLiteral(
+            "INSERT INTO Receipt (ReceNo, ReceDate, ReceDateNo, RTime, CustKind, CustID, PayKind, CheckNo, Bank, Amount, "
+            "Detail, Employee_ID) VALUES (?, ?, ?, '09:30:00', 3, ?, 0, '', ?, ?, 'إيرادات', 1)"));
+        for (int i = 0; i < size.revenueReceipts; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / std::max(1, size.revenueReceipts));
+            q.bindAll({QStringLiteral("R3-%1").arg(i + 1), d.toString(Qt::ISODate), dateNo(d), pick(1, 40), noBank,
+                       money(10, 3000)})
+                .exec();
+        }
+    }
+    {
+        Query q = db.query(QStringLiteral(
+            "INSERT INTO ReComp_in (InvNo, Company_id, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, PayKind, "
+            "CheckNo, TotalSum, Employee_ID) VALUES (?, ?, ?, ?, '16:00:00', 1, 0, ?, ?, 1)"));
+        for (int i = 0; i < size.purchaseReturns; ++i) {
+            const QDate d = first.addDays(qint64(i) * days / std::max(1, size.purchaseReturns));
+            const double net = money(10, 5000);
+            const double vat = std::round(net * 15) / 100;
+            q.bindAll({QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), pick(1, size.suppliers), d.toString(Qt::ISODate),
+                       dateNo(d), QString::number(vat), net + vat})
+                .exec();
+        }
+    }
+    for (const char* table : {"IncomeCheck", "OutcomeCheck"}) {
+        Query q = db.query(QStringLiteral("INSERT INTO %1 (CheckNo, Amount, Cleared) VALUES (?, ?, ?)").arg(QLatin1String(table)));
+        for (int i = 0; i < size.cheques; ++i) q.bindAll({QString::number(100000 + i), money(100, 20000), pick(0, 2) ? 1 : 0}).exec();
+    }
+    tx.commit();
+}
+
+}  // namespace tirvex::bench

@@ -95,3 +95,23 @@ void generateBankVouchers(Database& db, const BankBooks& books);
 qint64 generatePartnerVouchers(Database& db, int accounts, int perBook, int partnerPercent, unsigned seed = 20261216);
 
 }  // namespace tirvex::bench
+
+namespace tirvex::bench {
+
+// The money side of a shop over the same five years, for the financial analyses: payment vouchers
+// of every party kind (expense items, salaries, suppliers, customers, banks), revenue receipts,
+// purchase returns with their VAT, banks with opening balances and cheques both ways, and the
+// cash drawer's opening row. Its own random draws, so the documents of generateShop stay as they are.
+struct LedgerSize {
+    int payments = 20000;
+    int revenueReceipts = 3000;
+    int purchaseReturns = 1000;
+    int banks = 5;
+    int cheques = 2000;
+    int customers = 5000;  // the ids vouchers of customers draw from
+    int suppliers = 300;
+    unsigned seed = 63;
+};
+void addLedger(Database& db, const LedgerSize& size);
+
+}  // namespace tirvex::bench

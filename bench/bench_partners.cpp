@@ -135,7 +135,7 @@ void BM_PartnerBareEngine(benchmark::State& state) {
             prepare(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES ('m', 1, NULL, '000')"));
         }
         for (const StatementSource& s : PartnerStatementKind().sources) {
-            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 2, false, true, PartnerStatementKind().detail));
+            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 2, false, true));
             sqlite3_bind_int64(st, 1, shop.account);
             sqlite3_bind_int(st, 2, 20240101);
             sqlite3_bind_int(st, 3, 20241231);

@@ -670,6 +670,8 @@ CREATE UNIQUE INDEX ix_Receipt_ReceNo ON Receipt (ReceNo);
 CREATE INDEX ix_Receipt_CustKind_CustID ON Receipt (CustKind, CustID, ReceDateNo, Amount);
 CREATE INDEX ix_Receipt_ReceDateNo ON Receipt (ReceDateNo);
 CREATE INDEX ix_Receipt_CheckNo ON Receipt (CheckNo);
+-- A cheque's clearing finds its own vouchers.
+CREATE INDEX ix_Receipt_ChequeId ON Receipt (ChequeId);
 CREATE INDEX ix_Receipt_PayKind_Bank ON Receipt (PayKind, Bank);
 -- The receipt list: a pay kind over a period.
 CREATE INDEX ix_Receipt_PayKind_ReceDateNo ON Receipt (PayKind, ReceDateNo);
@@ -696,6 +698,8 @@ CREATE UNIQUE INDEX ix_Pays_ReceNo ON Pays (ReceNo);
 CREATE INDEX ix_Pays_CustKind_CustID ON Pays (CustKind, CustID, ReceDateNo, Amount);
 CREATE INDEX ix_Pays_ReceDateNo ON Pays (ReceDateNo);
 CREATE INDEX ix_Pays_CheckNo ON Pays (CheckNo);
+-- A cheque's clearing finds its own vouchers.
+CREATE INDEX ix_Pays_ChequeId ON Pays (ChequeId);
 CREATE INDEX ix_Pays_PayKind_Bank ON Pays (PayKind, Bank);
 -- The payment list (a pay kind over a period) and the expenses statement (kind 3 over a period).
 CREATE INDEX ix_Pays_PayKind_ReceDateNo ON Pays (PayKind, ReceDateNo);
@@ -715,6 +719,8 @@ CREATE TABLE IncomeCheck (
 CREATE INDEX ix_IncomeCheck_CheckNo ON IncomeCheck (CheckNo);
 CREATE INDEX ix_IncomeCheck_Cleared ON IncomeCheck (Cleared);
 CREATE INDEX ix_IncomeCheck_CheckDue ON IncomeCheck (CheckDue);
+-- The due cheques list: the open cheques by due date.
+CREATE INDEX ix_IncomeCheck_Cleared_CheckDue ON IncomeCheck (Cleared, CheckDue);
 
 -- Cheques paid.
 CREATE TABLE OutcomeCheck (
@@ -730,6 +736,8 @@ CREATE TABLE OutcomeCheck (
 CREATE INDEX ix_OutcomeCheck_CheckNo ON OutcomeCheck (CheckNo);
 CREATE INDEX ix_OutcomeCheck_Cleared ON OutcomeCheck (Cleared);
 CREATE INDEX ix_OutcomeCheck_CheckDue ON OutcomeCheck (CheckDue);
+-- The due cheques list: the open cheques by due date.
+CREATE INDEX ix_OutcomeCheck_Cleared_CheckDue ON OutcomeCheck (Cleared, CheckDue);
 
 -- Salary payments.
 CREATE TABLE Payments (
@@ -1252,3 +1260,14 @@ CREATE TABLE ProMove (
 -- carrying what the sums test and add.
 CREATE INDEX ix_Receipt_Bank_ReceDateNo ON Receipt (Bank, ReceDateNo, PayKind, CustKind, Amount);
 CREATE INDEX ix_Pays_Bank_ReceDateNo ON Pays (Bank, ReceDateNo, PayKind, CustKind, Amount);
+
+-- Covering indexes of the financial analyses' period sums and the stock valuation.
+CREATE INDEX ix_Maint_ReceiveDateno_Amount ON Maint (ReceiveDateno, Amount);
+CREATE INDEX ix_Receipt_CustKind_ReceDateNo_Amount ON Receipt (CustKind, ReceDateNo, Amount);
+CREATE INDEX ix_Pays_CustKind_ReceDateNo_Amount ON Pays (CustKind, ReceDateNo, Amount);
+CREATE INDEX ix_Comp_in_DateNo_TotalSum_CheckNo ON Comp_in (DateNo_of_Purchase, TotalSum, CheckNo);
+CREATE INDEX ix_ReComp_in_DateNo_TotalSum_CheckNo ON ReComp_in (DateNo_of_Purchase, TotalSum, CheckNo);
+CREATE INDEX ix_ReSComp_in_DateNo_TotalSum_CheckNo ON ReSComp_in (DateNo_of_Purchase, TotalSum, CheckNo);
+CREATE INDEX ix_SProducts_Product_BranchID_Available ON SProducts (Product, BranchID, Available);
+CREATE INDEX ix_IncomeCheck_Cleared_Amount ON IncomeCheck (Cleared, Amount);
+CREATE INDEX ix_OutcomeCheck_Cleared_Amount ON OutcomeCheck (Cleared, Amount);

@@ -1,5 +1,10 @@
 #include "analysis/AnalysisForms.h"
 
+#include "analysis/BudgetFrm.h"
+#include "analysis/CapitalFrm.h"
+#include "analysis/FVfrm.h"
+#include "analysis/ReOnInvFrm.h"
+#include "analysis/Taxfrm.h"
 #include "analysis/ItemCharts.h"
 #include "analysis/LastBuyFrm.h"
 #include "analysis/LastSoldFRm.h"
@@ -19,6 +24,11 @@ void registerAnalysisForms() {
     registerFormOpener<ProMoveFrm>(QStringLiteral("ProMoveFrm"));
     registerFormOpener<Last3Yearsfrm>(QStringLiteral("Last3Yearsfrm"));
     registerFormOpener<SalesCirclefrm>(QStringLiteral("SalesCirclefrm"));
+    registerFormOpener<BudgetFrm>(QStringLiteral("BudgetFrm"));
+    registerFormOpener<CapitalFrm>(QStringLiteral("CapitalFrm"));
+    registerFormOpener<ReOnInvFrm>(QStringLiteral("ReOnInvFrm"));
+    registerFormOpener<Taxfrm>(QStringLiteral("Taxfrm"));
+    registerFormOpener<FVfrm>(QStringLiteral("FVfrm"));
 }
 
 }  // namespace tirvex

@@ -23,6 +23,7 @@
 #include "lists/TransferLists.h"
 #include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
+#include "money/BoxRasidFrm.h"
 #include "money/VoucherPrefill.h"
 #include "parties/CustomersFrm.h"
 #include "parties/InsuranceFrm.h"
@@ -33,6 +34,7 @@
 #include "labels/LabelForms.h"
 #include "staff/StaffForms.h"
 #include "statements/StatementWindow.h"
+#include "statements/BoxMoveFrm.h"
 #include "statements/BankMoveFrm.h"
 #include "statements/AccountsysFrm.h"
 #include "mainwindow/MainFrm.h"
@@ -87,6 +89,7 @@ void wireModules() {
     tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
     tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
     tirvex::registerVoucherForms();
+    tirvex::registerCashForms();
     tirvex::registerSalesForms();
     tirvex::registerPurchaseForms();
     tirvex::registerQuotationForms();
@@ -95,6 +98,7 @@ void wireModules() {
     tirvex::registerListForms();
     tirvex::registerStatementForms();
     tirvex::registerPartnerForms();
+    tirvex::registerCashDrawerStatement();
     tirvex::registerTransferForms();
     tirvex::registerStockForms();
     tirvex::registerTransferListForms();

@@ -67,6 +67,15 @@ void SaveCashDrawerOpening(Database& db, double rsd, std::optional<int> md) {
     tx.commit();
 }
 
+QString PlainAmountText(double value) {
+    QString text = Currency::fromDouble(value).toPlainText();
+    if (!text.contains(u'.')) return text;
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
+
 QString CashDrawerVoucherCondition(const QString& alias, const QString& placeholder) {
     return QStringLiteral("%1.Bank = %2 AND +%1.PayKind = 0").arg(alias, placeholder);
 }

@@ -52,6 +52,9 @@ CashDrawerSums CashDrawerMovesIn(Database& db, int fromDay, int toDay);
 Currency CashDrawerBalance(Database& db);
 Currency CashDrawerBalanceBefore(Database& db, int dayNo);
 
+// A stored amount as its plain number: no grouping, no fixed decimals ("12.5", "1000").
+QString PlainAmountText(double value);
+
 // The condition of a cash drawer voucher on a voucher table's alias, with the placeholder bound
 // as `placeholder` (e.g. "?1"). Pay kind is kept off the index lookup, so that the sums run on
 // the bank name's index, which carries it.

@@ -4,6 +4,7 @@
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
+#include "parties/StockValue.h"
 
 namespace tirvex {
 
@@ -29,13 +30,13 @@ Currency salesBetween(const QDate& first, const QDate& last) {
     return sumOf(q);
 }
 
-// One scan gives both the count and the total of the open cheques.
-void openCheques(const QString& table, qint64& count, Currency& total) {
+}  // namespace
+
+void ReadOpenCheques(const QString& table, qint64& count, Currency& total) {
+    // One scan gives both the count and the total.
     Query q = db().query(QStringLiteral("SELECT Amount FROM %1 WHERE Cleared = 0").arg(table));
     total = sumOf(q, &count);
 }
-
-}  // namespace
 
 KeyFigures ReadKeyFigures(const QDate& today) {
     KeyFigures f;
@@ -43,31 +44,17 @@ KeyFigures ReadKeyFigures(const QDate& today) {
     f.customersBalance = TotalCustomersBalance(true);
     f.products = countOf(QStringLiteral("SELECT count(*) FROM Products"));
 
-    // Stock at the current prices, hall and stores, without the damaged goods; an empty price or
-    // stock counts as 0 instead of stopping the whole line.
-    const QVariant damaged = db().scalar(QStringLiteral("SELECT id FROM Branches WHERE Name = ? ORDER BY id LIMIT 1"),
-                                         {kDamagedGoodsStore});
-    const qint64 damagedId = damaged.isNull() ? 0 : damaged.toLongLong();
-    Query q = db().query(QStringLiteral(
-        "SELECT p.Available, p.Buying_Value, p.Selling_Value,"
-        " (SELECT sum(s.Available) FROM SProducts s WHERE s.Product = p.id AND s.BranchID <> ?)"
-        " FROM Products p ORDER BY p.id"));
-    q.bind(1, damagedId);
-    while (q.next()) {
-        double quantity = q.isNull(0) ? 0.0 : q.toDouble(0);
-        if (!q.isNull(3)) quantity += q.toDouble(3);
-        const double buying = q.isNull(1) ? 0.0 : q.toDouble(1);
-        const double selling = q.isNull(2) ? 0.0 : q.toDouble(2);
-        f.stockAtSelling += Currency::fromDouble(selling * quantity);
-        f.stockAtBuying += Currency::fromDouble(buying * quantity);
-    }
+    // Stock at the current prices, hall and stores, without the damaged goods.
+    const StockValue stock = ReadStockValue();
+    f.stockAtBuying = stock.atBuying;
+    f.stockAtSelling = stock.atSelling;
 
     const QDate monthStart(today.year(), today.month(), 1);
     f.monthSales = salesBetween(monthStart, QDate(today.year(), today.month(), DaysInMonth(today)));
     f.yearSales = salesBetween(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
 
-    openCheques(QStringLiteral("IncomeCheck"), f.incomeCheques, f.incomeChequesTotal);
-    openCheques(QStringLiteral("OutcomeCheck"), f.outcomeCheques, f.outcomeChequesTotal);
+    ReadOpenCheques(QStringLiteral("IncomeCheck"), f.incomeCheques, f.incomeChequesTotal);
+    ReadOpenCheques(QStringLiteral("OutcomeCheck"), f.outcomeCheques, f.outcomeChequesTotal);
     return f;
 }
 

@@ -73,4 +73,37 @@ Currency MWBalance(qint64 supplierId) { return balanceOf(supplierId, QVariant())
 
 Currency MWBalanceBefore(qint64 supplierId, int dayNo) { return balanceOf(supplierId, QVariant(dayNo)); }
 
+Currency TotalSuppliersBalance() {
+    Currency total;
+    {
+        Query q = db().query(QStringLiteral("SELECT MD, RSD FROM Company"));
+        while (q.next()) {
+            if (q.isNull(0)) continue;
+            const Currency opening = Currency::fromDouble(q.isNull(1) ? 0.0 : q.toDouble(1));
+            if (q.toInt(0) == 1) total += opening;
+            if (q.toInt(0) == 2) total -= opening;
+        }
+    }
+    // One row per supplier, each sum rounded to the currency as the single-supplier rule rounds it.
+    struct Source {
+        const char* sql;
+        bool debit;
+    };
+    const Source sources[] = {
+        {"SELECT sum(TotalSum) FROM Comp_in WHERE Company_id IN (SELECT id FROM Company) GROUP BY Company_id", true},
+        {"SELECT sum(Amount) FROM Pays WHERE CustKind = 2 AND CustID IN (SELECT id FROM Company) GROUP BY CustID", false},
+        {"SELECT sum(Amount) FROM Receipt WHERE CustKind = 2 AND CustID IN (SELECT id FROM Company) GROUP BY CustID", true},
+        {"SELECT sum(TotalSum) FROM ReComp_in WHERE Company_id IN (SELECT id FROM Company) GROUP BY Company_id", false},
+    };
+    for (const Source& s : sources) {
+        Query q = db().query(QString::fromLatin1(s.sql));
+        while (q.next()) {
+            if (q.isNull(0)) continue;
+            const Currency amount = Currency::fromDouble(q.toDouble(0));
+            if (s.debit) total += amount; else total -= amount;
+        }
+    }
+    return total;
+}
+
 }  // namespace tirvex

@@ -24,4 +24,8 @@ QString SupplierBalanceColumns(const QString& supplier, const QString& id);
 inline constexpr int kSupplierBalanceColumns = 6;
 Currency SupplierBalanceFrom(const Query& q, int first);
 
+// The same rule summed over every supplier of Company, in a few grouped queries: documents and
+// vouchers of an id without a Company row are left out. Positive means the shop owes.
+Currency TotalSuppliersBalance();
+
 }  // namespace tirvex

@@ -47,7 +47,7 @@ StatementKind partnerKind(bool oneAccount) {
     k.detailNeedsLetterhead = false;
     k.opening = false;
     k.emptySideNull = true;
-    k.detail = QStringLiteral("Detail");
+    for (StatementSource& s : k.sources) s.detail = QStringLiteral("Detail");
     return k;
 }
 

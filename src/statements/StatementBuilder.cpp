@@ -59,13 +59,12 @@ QString SourceIdsSql(const StatementSource& s, bool period) {
     return QStringLiteral("SELECT h.id FROM %1 AS h WHERE %2 ORDER BY %3").arg(s.table, sourceWhere(s, period), s.order);
 }
 
-QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines, bool emptySideNull,
-                        const QString& detailColumn) {
+QString SourceInsertSql(const StatementSource& s, bool period, bool itemLines, bool emptySideNull) {
     const QString where = sourceWhere(s, period);
     const QString none = emptySideNull ? QStringLiteral("NULL") : QStringLiteral("0");
     const QString m = s.debit ? QStringLiteral("h.") + s.amount : none;
     const QString d = s.debit ? none : QStringLiteral("h.") + s.amount;
-    const QString detail = detailColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + detailColumn;
+    const QString detail = s.detail.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + s.detail;
     const QString head = QStringLiteral("SELECT %1 AS k, -1 AS seq, ?4 AS Move, %2 AS M, %3 AS D, h.%4 AS InvNo, "
                                         "h.%5 AS MoveDate, h.%6 AS MoveTime, NULL AS Product, NULL AS Amount, "
                                         "NULL AS Price, NULL AS TotalSum, ")
@@ -133,8 +132,8 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
         }
         for (const StatementSource& s : kind.sources) {
             if (s.detailedOnly && !itemLines) continue;
-            const qint64 party = s.otherSide ? otherPartyId : partyId;
-            Query q = db.query(SourceInsertSql(s, bool(period), itemLines, kind.emptySideNull, kind.detail));
+            const QVariant party = s.partyValue.isValid() ? s.partyValue : QVariant(s.otherSide ? otherPartyId : partyId);
+            Query q = db.query(SourceInsertSql(s, bool(period), itemLines, kind.emptySideNull));
             q.bind(1, party);
             q.bind(2, from);
             q.bind(3, to);

@@ -75,10 +75,8 @@ Statement BuildStatement(Database& db, const StatementKind& kind, qint64 partyId
                          qint64 otherPartyId = 0, bool itemLines = true);
 
 // The INSERT … SELECT of a source, ?1 the party and, for a period, ?2 and ?3 its day numbers.
-// With emptySideNull the side the source does not fill is NULL; `detail` names the header's column
-// written as Detail (empty: none).
-QString SourceInsertSql(const StatementSource& source, bool period, bool itemLines = true, bool emptySideNull = false,
-                        const QString& detail = QString());
+// With emptySideNull the side the source does not fill is NULL.
+QString SourceInsertSql(const StatementSource& source, bool period, bool itemLines = true, bool emptySideNull = false);
 // The ids of a source's documents in the order its INSERT writes them; the same bindings.
 QString SourceIdsSql(const StatementSource& source, bool period);
 

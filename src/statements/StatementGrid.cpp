@@ -80,6 +80,13 @@ QString ShownDate(const QString& stored) {
 StatementGridModel::StatementGridModel(const std::array<QString, 6>& headings, QObject* parent)
     : QAbstractTableModel(parent), headings_(headings) {}
 
+void StatementGridModel::addDetailColumn(const QString& heading) {
+    beginResetModel();
+    detailHeading_ = heading;
+    detail_ = true;
+    endResetModel();
+}
+
 void StatementGridModel::reset() {
     beginResetModel();
     statement_.reset();
@@ -116,6 +123,7 @@ QString StatementGridModel::cell(int row, int column) const {
     case 3: return PlainBalanceText(balances_[size_t(row)]);
     case 4: return r.invNo;
     case 5: return ShownDate(r.moveDate);
+    case 6: return detail_ ? r.detail : QString();
     default: return QString();
     }
 }
@@ -125,7 +133,7 @@ int StatementGridModel::rowCount(const QModelIndex& parent) const {
     return filled_ ? int(balances_.size()) : 1;
 }
 
-int StatementGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
+int StatementGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : detail_ ? 7 : 6; }
 
 QVariant StatementGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -140,8 +148,8 @@ QVariant StatementGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant StatementGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
-    return headings_[size_t(section)];
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    return section == 6 ? detailHeading_ : headings_[size_t(section)];
 }
 
 void ShapeStatementGrid(QTableView* grid, StatementGridModel* model, const std::array<int, 6>& widths) {

@@ -33,6 +33,9 @@ class StatementGridModel : public QAbstractTableModel {
 public:
     StatementGridModel(const std::array<QString, 6>& headings, QObject* parent = nullptr);
 
+    // A seventh column after the date: the row's Detail under this heading.
+    void addDetailColumn(const QString& heading);
+
     void reset();
     void fill(std::shared_ptr<const Statement> statement);
     bool filled() const { return filled_; }
@@ -48,6 +51,8 @@ public:
 
 private:
     std::array<QString, 6> headings_;
+    QString detailHeading_;
+    bool detail_ = false;
     std::shared_ptr<const Statement> statement_;
     std::vector<Currency> balances_;
     bool filled_ = false;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <vector>
@@ -28,6 +29,8 @@ struct StatementSource {
     bool otherSide = false;  // found by the party's id on its other side (a supplier's beside a customer's)
     bool detailedOnly = false;  // left out of a build without item lines
     bool keepsIds = false;      // its movement rows keep their document's id (the lines panel reads it)
+    QString detail;          // column of h written as the row's Detail; empty: none
+    QVariant partyValue;     // bound as ?1 in place of the party's id, where set
 };
 
 // An opening row: the party's opening pair MD / RSD in a master table, under its own text.
@@ -62,8 +65,6 @@ struct StatementKind {
     bool opening = true;
     // A row leaves the side it does not fill empty (NULL), not 0.
     bool emptySideNull = false;
-    // The column of every source's header written as Detail; empty: none.
-    QString detail;
 };
 
 const StatementKind& CustomerStatementKind();

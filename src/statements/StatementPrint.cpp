@@ -58,8 +58,15 @@ QString StatementTitle(const QString& lead, const QString& name, const std::opti
 }
 
 PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
+                                   const SummaryPrintOptions& options) {
+    return PrintStatementSummary(kind, st, grid, StatementTitle(kind.summaryTitle, st), options);
+}
+
+PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
                                    const std::optional<Currency>& total) {
-    return PrintStatementSummary(kind, st, grid, StatementTitle(kind.summaryTitle, st), total);
+    SummaryPrintOptions options;
+    options.total = total;
+    return PrintStatementSummary(kind, st, grid, options);
 }
 
 PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st) {
@@ -67,27 +74,36 @@ PrintOutcome PrintStatementDetail(const StatementKind& kind, const Statement& st
 }
 
 ReportPrint StatementSummaryPrint(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
-                                  const QString& title, const std::optional<Currency>& total) {
+                                  const QString& title, const SummaryPrintOptions& options) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("CustMoveRPT");
     print.columns = QStringList{QStringLiteral("Move"), QStringLiteral("M"), QStringLiteral("D"),
                                 QStringLiteral("Rasid"), QStringLiteral("InvNo"), QStringLiteral("MoveDate")};
-    for (int r = 0; r < grid.rowCount(); ++r)
-        print.rows.push_back({grid.cell(r, 0), number(grid.cell(r, 1)), number(grid.cell(r, 2)),
-                              number(grid.cell(r, 3)), grid.cell(r, 4), isoDate(grid.cell(r, 5))});
+    if (options.detail) print.columns << QStringLiteral("Detail");
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QVariantList row{grid.cell(r, 0), number(grid.cell(r, 1)), number(grid.cell(r, 2)),
+                         number(grid.cell(r, 3)), grid.cell(r, 4), isoDate(grid.cell(r, 5))};
+        if (options.detail) row << StatementRow::text(grid.cell(r, 6));
+        print.rows.push_back(std::move(row));
+    }
     print.letterhead = false;
     print.user = false;
-    print.fill = [&kind, &st, title, total](Layout& layout, const ReportRows&) {
+    print.fill = [&kind, &st, title, options](Layout& layout, const ReportRows&) {
         layout.title = kind.caption;
-        fillFrame(layout, title, st, false, total);
+        fillFrame(layout, title, st, false, options.total);
+        if (!options.totalCaption.isEmpty()) layout.setCaption(QStringLiteral("Label23"), options.totalCaption);
+        if (options.detail) {
+            layout.setVisible(QStringLiteral("Label22"), true);
+            layout.setVisible(QStringLiteral("Text7"), true);
+        }
     };
     return print;
 }
 
 PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& st, const StatementGridModel& grid,
-                                   const QString& title, const std::optional<Currency>& total) {
+                                   const QString& title, const SummaryPrintOptions& options) {
     if (!grid.filled()) return PrintOutcome::NoRows;
-    return printReport(QStringLiteral("CustMoveRPT"), StatementSummaryPrint(kind, st, grid, title, total));
+    return printReport(QStringLiteral("CustMoveRPT"), StatementSummaryPrint(kind, st, grid, title, options));
 }
 
 ReportPrint StatementDetailPrint(const StatementKind& kind, const Statement& st, const QString& title) {

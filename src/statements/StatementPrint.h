@@ -16,21 +16,28 @@ QString StatementTitle(const QString& lead, const QString& name, const std::opti
 
 // The summary printout: the grid's rows into CustMoveRPT (amounts and the balance as numbers,
 // the date as a date), the layout CustMoveRPT with the company block, title, total, user and logo.
-// `total`, when given, is the footer's balance in place of the one of the build (a window that
-// reckons its party's balance afresh at each print).
+// What a kind's summary printout shows beyond the design. `total`, when given, is the footer's
+// balance in place of the one of the build (a window that reckons its party's balance afresh at
+// each print).
+struct SummaryPrintOptions {
+    bool detail = false;   // the grid's detail column into Detail, with "البيان" shown
+    QString totalCaption;  // Label23's text; empty: as designed
+    std::optional<Currency> total;
+};
 reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
-                                            const StatementGridModel& grid,
-                                            const std::optional<Currency>& total = std::nullopt);
+                                            const StatementGridModel& grid, const SummaryPrintOptions& options = {});
+reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
+                                            const StatementGridModel& grid, const std::optional<Currency>& total);
 // What the two printouts hand the report print pattern; the kind and statement must outlive it.
 reports::ReportPrint StatementSummaryPrint(const StatementKind& kind, const Statement& statement,
                                           const StatementGridModel& grid, const QString& title,
-                                          const std::optional<Currency>& total = std::nullopt);
+                                          const SummaryPrintOptions& options = {});
 reports::ReportPrint StatementDetailPrint(const StatementKind& kind, const Statement& statement, const QString& title);
 
 // The same under a title of the window's own making.
 reports::PrintOutcome PrintStatementSummary(const StatementKind& kind, const Statement& statement,
                                             const StatementGridModel& grid, const QString& title,
-                                            const std::optional<Currency>& total = std::nullopt);
+                                            const SummaryPrintOptions& options = {});
 
 // The detailed printout: every row of the statement in the order written into CustMoveRPT1, the
 // movement rows with their own running balance, the item lines with product, quantity, price and

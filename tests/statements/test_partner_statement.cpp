@@ -354,7 +354,7 @@ private slots:
 
     void thePeriodStatementReadsTheAccountsIndex() {
         for (const StatementSource& s : PartnerStatementKind().sources) {
-            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + SourceInsertSql(s, true, false, true, PartnerStatementKind().detail));
+            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + SourceInsertSql(s, true, false, true));
             QStringList plan;
             while (q.next()) plan << q.toText(3);
             const QString text = plan.join(u'\n');

@@ -1,0 +1,80 @@
+#include "statements/BoxMoveStatement.h"
+
+#include "core/Database.h"
+#include "core/Session.h"
+#include "documents/DocumentList.h"
+#include "money/CashDrawer.h"
+#include "money/VoucherStore.h"
+
+namespace tirvex {
+
+namespace {
+
+StatementSource drawerVouchers(const char* move, bool debit, const char* table, const char* time) {
+    StatementSource s;
+    s.move = QString::fromUtf8(move);
+    s.debit = debit;
+    s.table = QString::fromLatin1(table);
+    s.party = CashDrawerVoucherCondition(QStringLiteral("h"), QStringLiteral("?1"));
+    s.partyValue = kNoChoice;
+    s.invNo = QStringLiteral("ReceNo");
+    s.date = QStringLiteral("ReceDate");
+    s.time = QString::fromLatin1(time);
+    s.amount = QStringLiteral("Amount");
+    s.dayNo = QStringLiteral("ReceDateNo");
+    s.order = QStringLiteral("h.rowid");
+    s.detail = QStringLiteral("Detail");
+    return s;
+}
+
+}  // namespace
+
+const StatementKind& CashDrawerStatementKind() {
+    static const StatementKind kind = [] {
+        StatementKind k;
+        k.window = QStringLiteral("BoxMoveFrm");
+        k.caption = QStringLiteral("كشف حساب الخزنة");
+        k.partyTable = QStringLiteral("CashDrawer");
+        // Payments first, then receipts: the order of one day's lines at the same time.
+        k.sources = {drawerVouchers("سند صرف", false, "Pays", "PTime"),
+                     drawerVouchers("سند قبض", true, "Receipt", "RTime")};
+        k.balance = [](qint64, qint64) { return CashDrawerBalance(db()); };
+        k.balanceBefore = [](qint64, qint64, int day) { return CashDrawerBalanceBefore(db(), day); };
+        k.headings = {QStringLiteral("الحركة"), QStringLiteral("مدين (سندات القبض)"),
+                      QStringLiteral("دائن (سندات الصرف)"), QStringLiteral("الرصيد"),
+                      QStringLiteral("فاتورة/ سند رقم"), QStringLiteral("التاريخ")};
+        k.widths = {2000, 2400, 2400, 2000, 1700, 1700};
+        // The printed title is the lead alone: the drawer has no name ("كشف حساب الخزنة ").
+        k.summaryTitle = QStringLiteral("كشف حساب الخزنة");
+        k.detailTitle = k.summaryTitle;
+        k.detailPreviewTitle = k.caption;
+        k.detailNeedsLetterhead = false;
+        return k;
+    }();
+    return kind;
+}
+
+Statement BuildCashDrawerStatement(Database& db, const std::optional<StatementPeriod>& period) {
+    return BuildStatement(db, CashDrawerStatementKind(), kCashDrawerRow, period, QString(), 0, false);
+}
+
+CashDrawerSummary BuildCashDrawerSummary(Database& db, const std::optional<StatementPeriod>& period) {
+    CashDrawerSummary s;
+    s.total = CashDrawerBalance(db);
+    db.exec(QStringLiteral("DELETE FROM CustMove"));
+    if (!period) {
+        const CashDrawerSums all = CashDrawerTotals(db);
+        s.debit = all.debit;
+        s.credit = all.credit;
+        return s;
+    }
+    const Currency previous = RoundedToCents(CashDrawerBalanceBefore(db, DayNumber(period->from)));
+    if (previous > Currency()) s.debit = previous;
+    if (previous < Currency()) s.credit = -previous;
+    const CashDrawerSums in = CashDrawerMovesIn(db, DayNumber(period->from), DayNumber(period->to));
+    s.debit += in.debit;
+    s.credit += in.credit;
+    return s;
+}
+
+}  // namespace tirvex
