@@ -86,8 +86,32 @@ CashDrawerSums CashDrawerTotalsBefore(Database& db, int dayNo) {
     return sums(db, QStringLiteral(" AND v.ReceDateNo < ?2"), dayNo, QVariant(), true);
 }
 
-CashDrawerSums CashDrawerMovesIn(Database& db, int fromDay, int toDay) {
-    return sums(db, QStringLiteral(" AND v.ReceDateNo BETWEEN ?2 AND ?3"), fromDay, toDay, false);
+
+CashDrawerPeriodSums CashDrawerPeriodTotals(Database& db, int fromDay, int toDay) {
+    // Each book's range of the bank name's index is read once for the three sums.
+    const auto split = [](const QString& table) {
+        const QString units = QStringLiteral("CAST(round(Amount * 10000) AS INTEGER)");
+        return QStringLiteral("SELECT sum(%1), sum(CASE WHEN ReceDateNo < ?2 THEN %1 END), "
+                              "sum(CASE WHEN ReceDateNo BETWEEN ?2 AND ?3 THEN %1 END) FROM %2 AS v WHERE %3")
+            .arg(units, table, CashDrawerVoucherCondition(QStringLiteral("v"), QStringLiteral("?1")));
+    };
+    CashDrawerPeriodSums s;
+    for (const bool receipts : {true, false}) {
+        Query q = db.query(split(receipts ? QStringLiteral("Receipt") : QStringLiteral("Pays")));
+        q.bind(1, kNoChoice);
+        q.bind(2, fromDay);
+        q.bind(3, toDay);
+        if (!q.next()) continue;
+        (receipts ? s.all.debit : s.all.credit) = units(q, 0);
+        (receipts ? s.before.debit : s.before.credit) = units(q, 1);
+        (receipts ? s.in.debit : s.in.credit) = units(q, 2);
+    }
+    const CashDrawerOpening o = ReadCashDrawerOpening(db);
+    for (CashDrawerSums* sides : {&s.all, &s.before}) {
+        sides->debit += o.debit();
+        sides->credit += o.credit();
+    }
+    return s;
 }
 
 Currency CashDrawerBalance(Database& db) { return CashDrawerTotals(db).balance(); }
