@@ -84,6 +84,14 @@ private slots:
         QCOMPARE(CashDrawerPeriodTotals(db(), 20240314, 20240315).in.balance().toPlainText(), QStringLiteral("-50.0000"));
         // An end before the start takes no voucher.
         QCOMPARE(CashDrawerPeriodTotals(db(), 20240331, 20240301).in.balance(), Currency());
+        // A voucher without a day number counts in the total only, whatever the period.
+        db().exec(QStringLiteral("INSERT INTO Pays (ReceNo, PayKind, Bank, Amount) VALUES ('0009999', 0, ?, 7.5)"), {kNoChoice});
+        for (const auto& [from, to] : {std::pair{20240315, 20240331}, std::pair{20240331, 20240301}, std::pair{19000101, 29991231}}) {
+            const CashDrawerPeriodSums p = CashDrawerPeriodTotals(db(), from, to);
+            QCOMPARE(p.all.balance(), CashDrawerBalance(db()));
+            QCOMPARE(p.before.balance(), CashDrawerBalanceBefore(db(), from));
+        }
+        QCOMPARE(CashDrawerBalance(db()).toPlainText(), QStringLiteral("1242.5000"));
     }
 
     // Each of these is no drawer movement: it changes no sum, on either book.
