@@ -375,6 +375,18 @@ private slots:
         QCOMPARE(page.count("<TD><B>"), 6);
         QVERIFY(page.contains("<TD>Smith &amp; Sons &lt;Bank&gt;</TD>"));
 
+        // The panel left open over a switch of kind: the headings and one row of six empty cells.
+        press(f()->ownerButton4);
+        QVERIFY(f()->ExportFrm->isVisible());
+        kind(true);
+        tp->chosenPaths.push_back(html);
+        press(f()->ownerButton6);
+        const QByteArray reset = readFile(html);
+        QCOMPARE(reset.count("<TR>"), 2);
+        QCOMPARE(reset.count("<TD></TD>"), 6);
+        kind(false);
+        list();
+
         // A cancelled dialog writes nothing; a file that cannot be written is reported.
         QFile::remove(html);
         press(f()->ownerButton4);
