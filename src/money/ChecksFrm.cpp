@@ -125,7 +125,7 @@ ChecksFrm::ChecksFrm() : model_(new ChequeListModel(this)) {
     ownerButton2 = pictureButton(this, "ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), 10680, 120, 975, 855);
 
     FG = makeNamed<QTableView>(this, "FG");
-    place(FG, kWidth, 240, 1200, 11400, 4920);
+    place(FG, kWidth, 120, 1200, 11640, 4920);
     FG->setModel(model_);
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FG->setSelectionMode(QAbstractItemView::SingleSelection);
