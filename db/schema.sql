@@ -1081,7 +1081,7 @@ CREATE TABLE Checksdue_XML (
     CheckNo TEXT,
     CheckDue TEXT,
     Bank TEXT,
-    Amount TEXT,
+    Amount REAL,
     Description TEXT
 );
 

@@ -1,5 +1,7 @@
 #include "money/CashDrawer.h"
 
+#include <algorithm>
+
 #include "core/Database.h"
 #include "money/VoucherStore.h"
 
@@ -86,8 +88,39 @@ CashDrawerSums CashDrawerTotalsBefore(Database& db, int dayNo) {
     return sums(db, QStringLiteral(" AND v.ReceDateNo < ?2"), dayNo, QVariant(), true);
 }
 
-CashDrawerSums CashDrawerMovesIn(Database& db, int fromDay, int toDay) {
-    return sums(db, QStringLiteral(" AND v.ReceDateNo BETWEEN ?2 AND ?3"), fromDay, toDay, false);
+
+CashDrawerPeriodSums CashDrawerPeriodTotals(Database& db, int fromDay, int toDay) {
+    // Four disjoint ranges of the bank name's index (before, in, after the period, no date), so
+    // each voucher is read once and the total is their sum.
+    const QString before = QStringLiteral(" AND v.ReceDateNo < ?2");
+    const QString in = QStringLiteral(" AND v.ReceDateNo BETWEEN ?2 AND ?3");
+    const QString after = QStringLiteral(" AND v.ReceDateNo >= ?4");
+    const QString undated = QStringLiteral(" AND v.ReceDateNo IS NULL");
+    QString sql = QStringLiteral("SELECT ");
+    for (const QString& table : {QStringLiteral("Receipt"), QStringLiteral("Pays")})
+        for (const QString& range : {before, in, after, undated})
+            sql += unitSum(table, range) + QStringLiteral(", ");
+    sql.chop(2);
+    Query q = db.query(sql);
+    q.bind(1, kNoChoice);
+    q.bind(2, fromDay);
+    q.bind(3, toDay);
+    q.bind(4, std::max(toDay + 1, fromDay));
+    CashDrawerPeriodSums s;
+    if (q.next()) {
+        s.before.debit = units(q, 0);
+        s.in.debit = units(q, 1);
+        s.all.debit = s.before.debit + s.in.debit + units(q, 2) + units(q, 3);
+        s.before.credit = units(q, 4);
+        s.in.credit = units(q, 5);
+        s.all.credit = s.before.credit + s.in.credit + units(q, 6) + units(q, 7);
+    }
+    const CashDrawerOpening o = ReadCashDrawerOpening(db);
+    for (CashDrawerSums* sides : {&s.all, &s.before}) {
+        sides->debit += o.debit();
+        sides->credit += o.credit();
+    }
+    return s;
 }
 
 Currency CashDrawerBalance(Database& db) { return CashDrawerTotals(db).balance(); }

@@ -44,8 +44,16 @@ struct CashDrawerSums {
 CashDrawerSums CashDrawerTotals(Database& db);
 // The opening pair plus the cash drawer vouchers dated before `dayNo` (yyyymmdd).
 CashDrawerSums CashDrawerTotalsBefore(Database& db, int dayNo);
-// The cash drawer vouchers alone, dated from `fromDay` to `toDay`, both included.
-CashDrawerSums CashDrawerMovesIn(Database& db, int fromDay, int toDay);
+
+// The three sides a period's statement needs, read in one pass over the drawer's vouchers: all
+// time and before the period (both with the opening pair), and the vouchers dated from `fromDay`
+// to `toDay` (both included) alone.
+struct CashDrawerPeriodSums {
+    CashDrawerSums all;
+    CashDrawerSums before;
+    CashDrawerSums in;
+};
+CashDrawerPeriodSums CashDrawerPeriodTotals(Database& db, int fromDay, int toDay);
 
 // The drawer's balance over all dates, and before a day: the one rule of the statement's total
 // and previous balance, its summary and the period close.

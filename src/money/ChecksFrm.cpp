@@ -125,7 +125,7 @@ ChecksFrm::ChecksFrm() : model_(new ChequeListModel(this)) {
     ownerButton2 = pictureButton(this, "ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), 10680, 120, 975, 855);
 
     FG = makeNamed<QTableView>(this, "FG");
-    place(FG, kWidth, 240, 1200, 11400, 4920);
+    place(FG, kWidth, 120, 1200, 11640, 4920);
     FG->setModel(model_);
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,6 +161,8 @@ ChecksFrm::ChecksFrm() : model_(new ChequeListModel(this)) {
     connect(Option2, &QRadioButton::clicked, this, &ChecksFrm::Option2_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &ChecksFrm::ownerButton1_Click);
     connect(FG, &QTableView::clicked, this, &ChecksFrm::FG_Click);
+    // The keyboard's way to the same row: Enter on the current row.
+    connect(FG, &QTableView::activated, this, &ChecksFrm::FG_Click);
     connect(DueBut, &OwnerButton::Click, this, &ChecksFrm::DueBut_Click);
     connect(ownerButton2, &OwnerButton::Click, this, &ChecksFrm::ownerButton2_Click);
     connect(ownerButton3, &OwnerButton::Click, this, &ChecksFrm::ownerButton3_Click);
@@ -168,6 +170,11 @@ ChecksFrm::ChecksFrm() : model_(new ChequeListModel(this)) {
     reports::ListExportSource source;
     // The scratch table's CheckNo, CheckDue, Bank, Amount, Description from the grid's first five.
     source.sourceColumns = {0, 1, 2, 3, 4};
+    // The amount is kept as a number, written back as the grid shows it ("12.5").
+    source.convert = [](int column, const QString& cell) {
+        if (column != 3) return QVariant(cell);
+        return cell.isEmpty() ? QVariant() : QVariant(ParseAmount(cell));
+    };
     exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("ChecksFrm")), std::move(source));
 }
 

@@ -26,7 +26,7 @@ namespace tirvex {
 
 namespace {
 
-constexpr int kWidth = 14400;
+constexpr int kWidth = 15000;
 constexpr int kHeight = 8400;
 
 const QString kDetailHeading = QStringLiteral("البيان");
@@ -84,7 +84,7 @@ BoxMoveFrm::BoxMoveFrm()
                                  240, 975, 975);
     ownerButton7 = pictureButton(this, "ownerButton7", QString(), ButtonPicture::Print, QStringLiteral("Print"), 6840,
                                  240, 975, 975);
-    ownerButton2 = pictureButton(this, "ownerButton2", QString(), ButtonPicture::Exit, QStringLiteral("خروج"), 13200,
+    ownerButton2 = pictureButton(this, "ownerButton2", QString(), ButtonPicture::Exit, QStringLiteral("خروج"), 13800,
                                  240, 975, 975);
 
     Label3 = caption(this, kWidth, "Label3", QStringLiteral("0.00"), 8160, 240, 1200);
@@ -92,10 +92,10 @@ BoxMoveFrm::BoxMoveFrm()
 
     FG = makeNamed<QTableView>(this, "FG");
     ShapeStatementGrid(FG, model_, CashDrawerStatementKind().widths);
-    place(FG, kWidth, 240, 1440, 13920, 6000);
+    place(FG, kWidth, 240, 1440, 14520, 6000);
 
     ownerButton8 = pictureButton(this, "ownerButton8", QStringLiteral("Export to Excel"), ButtonPicture::List,
-                                 QStringLiteral("Export to Excel"), 11865, 7680, 2295, 375);
+                                 QStringLiteral("Export to Excel"), 12465, 7680, 2295, 375);
     Label1 = caption(this, kWidth, "Label1", QStringLiteral("إجمالي الحساب :"), 240, 7740, 1485);
     TotalBalancelbl = caption(this, kWidth, "TotalBalancelbl", QStringLiteral("0.00"), 1800, 7740, 2100);
     // Amounts read left to right, so a negative total keeps its minus sign in front.

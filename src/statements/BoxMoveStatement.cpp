@@ -55,25 +55,32 @@ const StatementKind& CashDrawerStatementKind() {
 }
 
 Statement BuildCashDrawerStatement(Database& db, const std::optional<StatementPeriod>& period) {
-    return BuildStatement(db, CashDrawerStatementKind(), kCashDrawerRow, period, QString(), 0, false);
+    if (!period) return BuildStatement(db, CashDrawerStatementKind(), kCashDrawerRow, period, QString(), 0, false);
+    // The total and the previous balance from one pass over the drawer's vouchers.
+    const CashDrawerPeriodSums sums = CashDrawerPeriodTotals(db, DayNumber(period->from), DayNumber(period->to));
+    StatementKind kind = CashDrawerStatementKind();
+    kind.balance = [total = sums.all.balance()](qint64, qint64) { return total; };
+    kind.balanceBefore = [previous = sums.before.balance()](qint64, qint64, int) { return previous; };
+    return BuildStatement(db, kind, kCashDrawerRow, period, QString(), 0, false);
 }
 
 CashDrawerSummary BuildCashDrawerSummary(Database& db, const std::optional<StatementPeriod>& period) {
     CashDrawerSummary s;
-    s.total = CashDrawerBalance(db);
-    db.exec(QStringLiteral("DELETE FROM CustMove"));
     if (!period) {
         const CashDrawerSums all = CashDrawerTotals(db);
+        s.total = all.balance();
         s.debit = all.debit;
         s.credit = all.credit;
-        return s;
+    } else {
+        const CashDrawerPeriodSums sums = CashDrawerPeriodTotals(db, DayNumber(period->from), DayNumber(period->to));
+        s.total = sums.all.balance();
+        const Currency previous = RoundedToCents(sums.before.balance());
+        if (previous > Currency()) s.debit = previous;
+        if (previous < Currency()) s.credit = -previous;
+        s.debit += sums.in.debit;
+        s.credit += sums.in.credit;
     }
-    const Currency previous = RoundedToCents(CashDrawerBalanceBefore(db, DayNumber(period->from)));
-    if (previous > Currency()) s.debit = previous;
-    if (previous < Currency()) s.credit = -previous;
-    const CashDrawerSums in = CashDrawerMovesIn(db, DayNumber(period->from), DayNumber(period->to));
-    s.debit += in.debit;
-    s.credit += in.credit;
+    db.exec(QStringLiteral("DELETE FROM CustMove"));
     return s;
 }
 

@@ -71,14 +71,27 @@ private slots:
         const CashDrawerSums all = CashDrawerTotals(db());
         QCOMPARE(all.debit.toPlainText(), QStringLiteral("1350.0000"));
         QCOMPARE(all.credit.toPlainText(), QStringLiteral("100.0000"));
-        const CashDrawerSums in = CashDrawerMovesIn(db(), 20240315, 20240331);
-        QCOMPARE(in.debit.toPlainText(), QStringLiteral("50.0000"));
-        QCOMPARE(in.credit, Currency());
+        const CashDrawerPeriodSums period = CashDrawerPeriodTotals(db(), 20240315, 20240331);
+        QCOMPARE(period.in.debit.toPlainText(), QStringLiteral("50.0000"));
+        QCOMPARE(period.in.credit, Currency());
+        // The one pass gives what the rule gives.
+        QCOMPARE(period.all.debit, all.debit);
+        QCOMPARE(period.all.credit, all.credit);
+        QCOMPARE(period.before.balance(), CashDrawerBalanceBefore(db(), 20240315));
+        QCOMPARE(period.before.debit.toPlainText(), QStringLiteral("1300.0000"));
         // The first day of the period is not before it; the days of both ends are in it.
         QCOMPARE(CashDrawerBalanceBefore(db(), 20240314).toPlainText(), QStringLiteral("1300.0000"));
-        QCOMPARE(CashDrawerMovesIn(db(), 20240314, 20240315).balance().toPlainText(), QStringLiteral("-50.0000"));
+        QCOMPARE(CashDrawerPeriodTotals(db(), 20240314, 20240315).in.balance().toPlainText(), QStringLiteral("-50.0000"));
         // An end before the start takes no voucher.
-        QCOMPARE(CashDrawerMovesIn(db(), 20240331, 20240301).balance(), Currency());
+        QCOMPARE(CashDrawerPeriodTotals(db(), 20240331, 20240301).in.balance(), Currency());
+        // A voucher without a day number counts in the total only, whatever the period.
+        db().exec(QStringLiteral("INSERT INTO Pays (ReceNo, PayKind, Bank, Amount) VALUES ('0009999', 0, ?, 7.5)"), {kNoChoice});
+        for (const auto& [from, to] : {std::pair{20240315, 20240331}, std::pair{20240331, 20240301}, std::pair{19000101, 29991231}}) {
+            const CashDrawerPeriodSums p = CashDrawerPeriodTotals(db(), from, to);
+            QCOMPARE(p.all.balance(), CashDrawerBalance(db()));
+            QCOMPARE(p.before.balance(), CashDrawerBalanceBefore(db(), from));
+        }
+        QCOMPARE(CashDrawerBalance(db()).toPlainText(), QStringLiteral("1242.5000"));
     }
 
     // Each of these is no drawer movement: it changes no sum, on either book.

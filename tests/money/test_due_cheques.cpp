@@ -178,6 +178,18 @@ private slots:
         QVERIFY(!f()->DueBut->isVisible());
     }
 
+    void enterOnARowSelectsIt() {
+        addCheque("OutcomeCheck", "P1", kRiyad, {2024, 3, 5}, 10);
+        addCheque("OutcomeCheck", "P2", kRiyad, {2024, 3, 6}, 20);
+        ui.showAsWindow();
+        list();
+        f()->FG->setFocus();
+        QTest::keyClick(f()->FG, Qt::Key_Down);
+        QTest::keyClick(f()->FG, Qt::Key_Return);
+        QVERIFY(f()->DueBut->isVisible());
+        QCOMPARE(f()->SelectedCheckRow, f()->FG->currentIndex().row() + 1);
+    }
+
     // The vouchers a clearing settles are the cheque's own; every other voucher stays as it was.
     void clearingSettlesTheChequesOwnVouchers() {
         setDrawerOpening(1, 500.0);
@@ -347,6 +359,10 @@ private slots:
         const ToolRun amount = runTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
                                                                    QStringLiteral("string(/Checks_due/Move[2]/Amount)"), xml});
         QCOMPARE(QString::fromUtf8(amount.out).trimmed(), QStringLiteral("21"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT typeof(Amount) FROM Checksdue_XML LIMIT 1")).toString(), QStringLiteral("real"));
+        const ToolRun half = runTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
+                                                                 QStringLiteral("string(/Checks_due/Move[1]/Amount)"), xml});
+        QCOMPARE(QString::fromUtf8(half.out).trimmed(), QStringLiteral("10.5"));
         QVERIFY(readFile(xml).startsWith("<?xml version=\"1.0\" encoding=\"windows-1256\" ?>\r\n<Checks_due>\r\n"));
 
         const QString html = out.filePath(QStringLiteral("Checks_due.html"));
@@ -358,6 +374,18 @@ private slots:
         QCOMPARE(page.count("<TD>"), 42);  // six cells in each row, the hidden status included
         QCOMPARE(page.count("<TD><B>"), 6);
         QVERIFY(page.contains("<TD>Smith &amp; Sons &lt;Bank&gt;</TD>"));
+
+        // The panel left open over a switch of kind: the headings and one row of six empty cells.
+        press(f()->ownerButton4);
+        QVERIFY(f()->ExportFrm->isVisible());
+        kind(true);
+        tp->chosenPaths.push_back(html);
+        press(f()->ownerButton6);
+        const QByteArray reset = readFile(html);
+        QCOMPARE(reset.count("<TR>"), 2);
+        QCOMPARE(reset.count("<TD></TD>"), 6);
+        kind(false);
+        list();
 
         // A cancelled dialog writes nothing; a file that cannot be written is reported.
         QFile::remove(html);
