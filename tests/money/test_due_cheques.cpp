@@ -18,6 +18,7 @@
 #include "mainwindow/Shortcuts.h"
 #include "money/BoxRasidFrm.h"
 #include "money/CashDrawer.h"
+#include "parties/BankBalance.h"
 #include "money/ChecksFrm.h"
 #include "reports/ListExport.h"
 
@@ -250,6 +251,9 @@ private slots:
                                                      voucherPay == PayCash ? kNoChoice : kRiyad));
         const QString before = voucherState(vouchers, v);
         const Currency drawer = CashDrawerBalance(db());
+        db().exec(QStringLiteral("INSERT INTO Banks (Name, MD, RSD, Active) VALUES (?, 1, 1000, 1)"), {kRiyad});
+        const qint64 bank = db().lastInsertId();
+        const Currency atBank = BankBalance(bank);
         QString shown;
         QCOMPARE(ClearCheque(db(), paid ? VoucherBook::Payment : VoucherBook::Receipt, id, &shown), ClearOutcome::Cleared);
         QCOMPARE(shown, number);
@@ -258,6 +262,9 @@ private slots:
                                       : before;
         QCOMPARE(voucherState(vouchers, v), after);
         QCOMPARE(CashDrawerBalance(db()), drawer);
+        // The cleared money reaches the named bank once: a received cheque raises it, a paid one lowers it.
+        const Currency moved = settled ? Currency::fromDouble(paid ? -250 : 250) : Currency();
+        QCOMPARE(BankBalance(bank).toPlainText(), (atBank + moved).toPlainText());
         // A cheque no longer open changes nothing.
         const QString state = everything();
         QCOMPARE(ClearCheque(db(), paid ? VoucherBook::Payment : VoucherBook::Receipt, id), ClearOutcome::NotOpen);
