@@ -48,6 +48,8 @@ OwnerButton* pictureButton(QWidget* parent, int parentWidth, const char* name, c
     OwnerButton* b = captionButton(parent, name, text);
     put(b, parentWidth, r);
     ShowButtonPicture(b, picture, hover);
+    // A caption beside the picture does not fit a square button: it goes under the picture.
+    if (!text.isEmpty() && b->width() < 2 * b->height()) b->setPicturePosition(2);
     return b;
 }
 
