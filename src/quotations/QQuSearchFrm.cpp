@@ -19,6 +19,7 @@
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -40,18 +41,6 @@ const QStringList kHeaders{QStringLiteral("الموظف"),  QStringLiteral("رق
                            QStringLiteral("باقي"),    QStringLiteral("الربح")};
 
 QList<int> widths(bool admin) { return {2700, 1100, 1100, 700, 1400, 2700, 0, admin ? 1400 : 0}; }
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcQuotationList) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
     auto* l = makeNamed<QLabel>(parent, name);

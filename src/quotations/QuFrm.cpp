@@ -25,6 +25,7 @@
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -53,18 +54,18 @@ const QString kZero = QStringLiteral("0");
 const QString kSavedText = QStringLiteral("تم حفظ البيانات");
 const QString kEditedText = QStringLiteral("تم تعديل البيانات");
 
+void refuse(const QString& text);
+
+// A refusal of the quotation's rules shows its own text; any other failure goes through the shared guard.
 template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const QuotationRefusal& e) {
-        Platform::instance().message(e.text(), kDefaultTitle, MsgIcon::Critical);
-    } catch (const DbError& e) {
-        qCWarning(lcQuotationForm) << e.message() << e.sql();
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-    } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
-    }
+void guardedQuote(F&& handler) {
+    tirvex::guarded([&] {
+        try {
+            handler();
+        } catch (const QuotationRefusal& e) {
+            refuse(e.text());
+        }
+    });
 }
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
@@ -158,7 +159,7 @@ void QuFrm::build() {
     totals_.toggleBuyingTotal(true);
     totalsBinding_->syncAll();
     bindKeys();
-    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
+    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guardedQuote([&] { FG_Click(row); }); });
     resize(twips(11610), twips(8865));
 }
 
@@ -186,7 +187,7 @@ QWidget* QuFrm::buildHeader() {
     LogOffBut = makeNamed<QPushButton>(header, "LogOffBut");
     LogOffBut->setText(QStringLiteral("Log off"));
     LogOffBut->hide();
-    connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
+    connect(LogOffBut, &QPushButton::clicked, this, [this] { guardedQuote([&] { LogOffBut_Click(); }); });
     for (QWidget* w : std::initializer_list<QWidget*>{Label14, ReceNotxt, Label13, DTPurchase, Label4_0, DTPayed})
         row->addWidget(w);
     row->addWidget(customerBox_, 1);
@@ -214,7 +215,7 @@ QWidget* QuFrm::buildProductRow() {
     Label12 = caption(strip, "Label12", QStringLiteral("الصنف"));
     ownerButton11 = pictureButton(strip, "ownerButton11", QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
                                   QStringLiteral("صنف جديد"));
-    connect(ownerButton11, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton11_Click(); }); });
+    connect(ownerButton11, &OwnerButton::Click, this, [this] { guardedQuote([&] { ownerButton11_Click(); }); });
 
     Label1_0 = caption(strip, "Label1_0", QStringLiteral("الكمية"));
     Amounttxt = box(strip, "Amounttxt", kNumberBox);
@@ -230,8 +231,8 @@ QWidget* QuFrm::buildProductRow() {
     Sumtxt->setReadOnly(true);
     AddBut = pictureButton(strip, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
     ClearBut = pictureButton(strip, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon, QStringLiteral("حذف"));
-    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
-    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    connect(AddBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { AddBut_Click(); }); });
+    connect(ClearBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { ClearBut_Click(); }); });
     Digitlbl = caption(strip, "Digitlbl", QStringLiteral("0.00"));
     QFont big = Digitlbl->font();
     big.setPointSize(20);
@@ -249,7 +250,7 @@ QWidget* QuFrm::buildProductRow() {
     ownerButton7 = captionButton(this, "ownerButton7", QStringLiteral("موقع الأصناف"));
     ownerButton7->setMinimumSize(twips(1335), 30);
     ownerButton7->hide();
-    connect(ownerButton7, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton7_Click(); }); });
+    connect(ownerButton7, &OwnerButton::Click, this, [this] { guardedQuote([&] { ownerButton7_Click(); }); });
 
     grid->addWidget(Label6, 0, 0);
     grid->addWidget(Grouptxt, 1, 0);
@@ -341,11 +342,11 @@ QWidget* QuFrm::buildButtons() {
     col->addStretch(1);
     PrintBut->hide();
     connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
-    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
-    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
-    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
-    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
-    connect(ownerButton13, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton13_Click(); }); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { SaveBut_Click(); }); });
+    connect(NewBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { NewBut_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { DeleteBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { PrintBut_Click(); }); });
+    connect(ownerButton13, &OwnerButton::Click, this, [this] { guardedQuote([&] { ownerButton13_Click(); }); });
     return side;
 }
 
@@ -412,7 +413,7 @@ void QuFrm::bindEntryLine() {
                 refuse(AmountOutOfRangeMessage());
                 return;
             }
-            guarded([&] { (line_->*setter)(text); });
+            guardedQuote([&] { (line_->*setter)(text); });
         });
     };
     bind(Amounttxt, &EntryLine::setAmount, &EntryLine::amount);
@@ -455,7 +456,7 @@ void QuFrm::UpDown2_DownClick() { line_->stepDown(); }
 
 // ---- opening, reset and unload ----
 
-void QuFrm::Form_Load() { guarded([&] { load(); }); }
+void QuFrm::Form_Load() { guardedQuote([&] { load(); }); }
 
 void QuFrm::openQuotation(qint64 id) {
     requestedId_ = id;
@@ -925,8 +926,8 @@ bool QuFrm::ShortCutKey(int key) {
     Platform& platform = Platform::instance();
     switch (key) {
     case Qt::Key_F1: platform.message(QStringLiteral("F1"), QStringLiteral("Key"), MsgIcon::Information); break;
-    case Qt::Key_F2: guarded([&] { customerBox_->selectCustomerById(2); }); break;
-    case Qt::Key_F3: guarded([&] { customerBox_->ownerButton5_Click(); }); break;
+    case Qt::Key_F2: guardedQuote([&] { customerBox_->selectCustomerById(2); }); break;
+    case Qt::Key_F3: guardedQuote([&] { customerBox_->ownerButton5_Click(); }); break;
     case Qt::Key_F4: Amounttxt->setFocus(); break;
     case Qt::Key_F5: Rtxt->setFocus(); break;
     case Qt::Key_F6: Rebatetxt->setFocus(); break;
@@ -936,20 +937,20 @@ bool QuFrm::ShortCutKey(int key) {
         break;
     case Qt::Key_F8:
         if (SaveBut->isEnabled())
-            guarded([&] { SaveBut_Click(); });
+            guardedQuote([&] { SaveBut_Click(); });
         else
             refuse(QStringLiteral("من فضلك أكمل بيانات الفاتورة قبل عملية الحفظ !"));
         break;
     case Qt::Key_F9:
         if (!PrintBut->isHidden())
-            guarded([&] { PrintBut_Click(); });
+            guardedQuote([&] { PrintBut_Click(); });
         else
             refuse(QStringLiteral("عفواً لا يمكن إجراء عملية الطباعة !"));
         break;
     case Qt::Key_F12:
         if (platform.message(QStringLiteral("Are you sure do you want Log Off?"), QStringLiteral("Log Off"),
                              MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-            guarded([&] { LogOffBut_Click(); });
+            guardedQuote([&] { LogOffBut_Click(); });
         break;
     default: return false;
     }

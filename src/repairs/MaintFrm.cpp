@@ -31,6 +31,7 @@
 #include "core/Amount.h"
 #include "core/Barcode.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
@@ -163,18 +164,6 @@ private:
 
 
 }  // namespace
-
-template <class F>
-void MaintFrm::guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcRepairCard) << e.message() << e.sql();
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-    } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
-    }
-}
 
 MaintFrm::MaintFrm() {
     setObjectName(QStringLiteral("MaintFrm"));

@@ -175,8 +175,6 @@ private:
     void showRemaining();
     void validateCost();
     void refuse(const QString& text, QWidget* focus);
-    template <class F>
-    void guarded(F&& handler);
 
     int editMode_ = 0;
     qint64 openedId_ = 0;

@@ -20,6 +20,7 @@
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
@@ -50,18 +51,6 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& text = QS
     return o;
 }
 }  // namespace
-
-template <class F>
-void ViewMaintFrm::guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcCardList) << e.message() << e.sql();
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-    } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
-    }
-}
 
 ViewMaintFrm::ViewMaintFrm() {
     setObjectName(QStringLiteral("ViewMaintFrm"));

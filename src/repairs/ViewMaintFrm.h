@@ -75,8 +75,6 @@ public:
 private:
     void writeCustomerName(const QString& name, qint64 id);
     void selectPlaceholder();
-    template <class F>
-    void guarded(F&& handler);
 
     DocumentListModel* model_;
     qint64 customerId_ = 0;

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -25,6 +24,7 @@
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -44,12 +44,14 @@
 #include "transfers/TransferExchange.h"
 #include "transfers/TransferPrint.h"
 
-Q_LOGGING_CATEGORY(lcTransferForm, "tirvex.transfers.form")
 
 namespace tirvex {
 
 namespace {
 
+using docform::box;
+using docform::caption;
+using docform::datePicker;
 using docform::quantityArrows;
 
 const QString kZero = QStringLiteral("0");
@@ -62,38 +64,7 @@ const QString kNotEnoughText = QStringLiteral("عفواً الكمية لا تك
 const QString kTransferFinder = QStringLiteral("OutStoreSearchFrm");
 constexpr int kMaxUnitsOnALine = 10000;
 
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcTransferForm) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
-
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
-    auto* b = makeNamed<QLineEdit>(parent, name);
-    BoxRules::apply(b, rules);
-    return b;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = makeNamed<QDateEdit>(parent, name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return d;
-}
 
 QComboBox* dropDown(QWidget* parent, const char* name) {
     auto* c = makeNamed<QComboBox>(parent, name);
