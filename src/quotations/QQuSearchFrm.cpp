@@ -27,7 +27,6 @@
 #include "quotations/QuFrm.h"
 #include "reports/ListExport.h"
 
-Q_LOGGING_CATEGORY(lcQuotationList, "tirvex.quotations.list")
 
 namespace tirvex {
 

@@ -33,7 +33,6 @@
 #include "repairs/RepairListStore.h"
 #include "repairs/RepairStore.h"
 
-Q_LOGGING_CATEGORY(lcCardList, "tirvex.repairs.list")
 
 namespace tirvex {
 
