@@ -57,7 +57,7 @@ QHash<const WorkingSerials*, QPointer<SerialEntryWindow>>& openWindows() {
     return windows;
 }
 
-// A flag the Part's protocol sets around the modal window; put back even when the window throws.
+// A flag the opening protocol sets around the modal window; put back even when the window throws.
 class PickOffScope {
 public:
     PickOffScope() { session().SerialPickOff = true; }

@@ -88,7 +88,7 @@ private slots:
     }
 
     // The entry boxes and the search box turn white while they hold the focus; the amount box keeps
-    // its colour; Enter moves on in the Part's order.
+    // its colour; Enter moves on in the form's order.
     void focusColoursAndOrder() {
         ui.open();
         const auto base = [&](const char* name) { return ui.w<QWidget>(name)->palette().color(QPalette::Base); };
