@@ -17,20 +17,43 @@
 
 namespace tirvex::bench {
 
+// The program's own page cache, as the pragma's value, so both read the same pages from memory.
+inline QByteArray ourCacheSize() {
+    return QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
+}
+
+inline sqlite3_stmt* prepareBound(sqlite3* db, const QString& sql, const std::vector<QVariant>& values);
+inline size_t stepAll(sqlite3_stmt* stmt);
+
+// Read-only with our page cache by default; a writing benchmark opens it read-write, and an empty
+// cache size leaves the engine's own.
 struct BareConnection {
     sqlite3* db = nullptr;
-    BareConnection(const QString& path, const QString& key) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    BareConnection(const QString& path, const QString& key, int flags = SQLITE_OPEN_READONLY,
+                   const QByteArray& cacheSize = ourCacheSize()) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
         sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
         const QByteArray k = key.toUtf8();
         sqlite3_key(db, k.constData(), int(k.size()));
-        const QByteArray cache =
-            "PRAGMA cache_size = " + QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+        if (!cacheSize.isEmpty()) {
+            const QByteArray cache = "PRAGMA cache_size = " + cacheSize;
+            sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+        }
     }
     ~BareConnection() { sqlite3_close_v2(db); }
     BareConnection(const BareConnection&) = delete;
     BareConnection& operator=(const BareConnection&) = delete;
+
+    sqlite3_stmt* prepare(const QString& sql) const { return prepareBound(db, sql, {}); }
+
+    // Prepares, binds and steps the statement once through, then finalizes it: the cost of a
+    // statement the program prepares anew each time.
+    size_t run(const QString& sql, const std::vector<QVariant>& values = {}) const {
+        sqlite3_stmt* stmt = prepareBound(db, sql, values);
+        const size_t rows = stepAll(stmt);
+        sqlite3_finalize(stmt);
+        return rows;
+    }
 };
 
 // Binds texts as texts and everything else as whole numbers, as the program's statements take them.

@@ -16,8 +16,10 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -89,19 +91,7 @@ struct Shop {
 };
 
 Shop& useShop(int invoices) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[invoices];
-    if (!shop) shop = std::make_unique<Shop>(invoices);
-    if (current != invoices) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = invoices;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(invoices);
 }
 
 CustMWMovefrm& openWindow() {
@@ -151,10 +141,8 @@ void BM_CombinedBalances(benchmark::State& state) {
 void BM_CombinedBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     const int what = int(state.range(1));
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, {});
+    sqlite3* bare = connection.db;
     std::vector<sqlite3_stmt*> statements;
     const auto prepare = [&](const QString& sql) {
         sqlite3_stmt* s = nullptr;
@@ -190,7 +178,6 @@ void BM_CombinedBareEngine(benchmark::State& state) {
         }
     }
     for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-    sqlite3_close_v2(bare);
     static const char* labels[] = {"whole history", "one year", "party list"};
     state.SetLabel(labels[what]);
 }
