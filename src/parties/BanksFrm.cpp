@@ -343,13 +343,7 @@ void BanksFrm::DeleteBut_Click() {
 
 // ---- the list -------------------------------------------------------------------------------
 
-BankFilter BanksFrm::filter() const {
-    BankFilter f;
-    f.text = NameSearchtxt->text();
-    f.field = BankSearchField(qBound(0, SearchFieldtxt->currentIndex(), 3));
-    f.activeOnly = Activeonlycheck->isChecked();
-    return f;
-}
+BankFilter BanksFrm::filter() const { return PartyFilterOf<BankFilter>(*this); }
 
 void BanksFrm::showList(const std::vector<ListedBank>& banks) {
     if (banks.empty()) {
@@ -358,9 +352,7 @@ void BanksFrm::showList(const std::vector<ListedBank>& banks) {
     }
     // A new list leaves no row chosen: the row that was clicked now holds another bank.
     selectedRow_ = 0;
-    rowIds_.assign(1, 0);
-    rowIds_.reserve(banks.size() + 1);
-    for (const ListedBank& b : banks) rowIds_.push_back(b.id);
+    ListedRowIds(rowIds_, banks);
     gridModel_->fill(bankLines(banks));
     for (int c = 0; c < int(std::size(kColumnTwips)); ++c) StaffFG->setColumnWidth(c, twips(kColumnTwips[c]));
     StaffFG->setEnabled(true);

@@ -304,13 +304,7 @@ void CustomersFrm::DeleteBut_Click() {
 
 // ---- the lists ------------------------------------------------------------------------------
 
-CustomerFilter CustomersFrm::filter() const {
-    CustomerFilter f;
-    f.text = NameSearchtxt->text();
-    f.field = CustomerSearchField(qBound(0, SearchFieldtxt->currentIndex(), 3));
-    f.activeOnly = Activeonlycheck->isChecked();
-    return f;
-}
+CustomerFilter CustomersFrm::filter() const { return PartyFilterOf<CustomerFilter>(*this); }
 
 void CustomersFrm::showList(const std::vector<ListedCustomer>& customers) {
     if (customers.empty()) {
@@ -319,9 +313,7 @@ void CustomersFrm::showList(const std::vector<ListedCustomer>& customers) {
     }
     // A new list leaves no row chosen: the row that was clicked now holds another customer.
     selectedRow_ = 0;
-    rowIds_.assign(1, 0);
-    rowIds_.reserve(customers.size() + 1);
-    for (const ListedCustomer& c : customers) rowIds_.push_back(c.id);
+    ListedRowIds(rowIds_, customers);
     gridModel_->fill(BalanceLines(customers));
     StaffFG->setEnabled(true);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // What the customer and bank windows share: the card's boxes read into a record and filled from
-// one, the captions over the boxes, and the balance list's grid. Both windows name their boxes
+// one, the captions over the boxes, the search boxes' filter and the balance list's grid. Both windows name their boxes
 // alike.
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <utility>
+#include <vector>
 
 #include "controls/FormParts.h"
 #include "core/Amount.h"
@@ -84,6 +86,25 @@ Record CollectPartyCard(const Form& f) {
     r.MD = f.Option2->isChecked() ? 2 : 1;
     r.RSD = ParseAmount(f.Rasidtxt->text(), false);
     return r;
+}
+
+// The search boxes as a list's filter: the typed prefix, the chosen field (the first for none),
+// active ones only or all.
+template <class Filter, class Form>
+Filter PartyFilterOf(const Form& f) {
+    Filter filter;
+    filter.text = f.NameSearchtxt->text();
+    filter.field = decltype(filter.field)(qBound(0, f.SearchFieldtxt->currentIndex(), 3));
+    filter.activeOnly = f.Activeonlycheck->isChecked();
+    return filter;
+}
+
+// The ids behind a list's grid rows, counted from 1 as the grid's rows are; row 0 stands for none.
+template <class Listed>
+void ListedRowIds(std::vector<qint64>& rowIds, const std::vector<Listed>& listed) {
+    rowIds.assign(1, 0);
+    rowIds.reserve(listed.size() + 1);
+    for (const Listed& l : listed) rowIds.push_back(l.id);
 }
 
 }  // namespace tirvex
