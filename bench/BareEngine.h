@@ -98,4 +98,31 @@ inline size_t stepAll(sqlite3_stmt* stmt) {
     return rows;
 }
 
+// Statements prepared once and stepped in turn, each to its end without reading a column, every
+// round; finalized with the batch, before its connection closes.
+struct BareBatch {
+    sqlite3* db;
+    std::vector<sqlite3_stmt*> statements;
+    explicit BareBatch(sqlite3* connection) : db(connection) {}
+    ~BareBatch() {
+        for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+    }
+    BareBatch(const BareBatch&) = delete;
+    BareBatch& operator=(const BareBatch&) = delete;
+
+    sqlite3_stmt* add(const QString& sql) {
+        statements.push_back(prepareBound(db, sql, {}));
+        return statements.back();
+    }
+    void run(bool inTransaction) {
+        if (inTransaction) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* s : statements) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+            }
+            sqlite3_reset(s);
+        }
+        if (inTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
+
 }  // namespace tirvex::bench

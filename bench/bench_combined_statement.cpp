@@ -143,20 +143,13 @@ void BM_CombinedBareEngine(benchmark::State& state) {
     const int what = int(state.range(1));
     bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, {});
     sqlite3* bare = connection.db;
-    std::vector<sqlite3_stmt*> statements;
-    const auto prepare = [&](const QString& sql) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = sql.toUtf8();
-        sqlite3_prepare_v2(bare, text.constData(), -1, &s, nullptr);
-        statements.push_back(s);
-        return s;
-    };
+    bench::BareBatch batch(bare);
     if (what == 2) {
-        prepare(CombinedStatementKind().partyList);
+        batch.add(CombinedStatementKind().partyList);
     } else {
-        prepare(QStringLiteral("DELETE FROM CustMove"));
+        batch.add(QStringLiteral("DELETE FROM CustMove"));
         for (const StatementSource& s : CombinedStatementKind().sources) {
-            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 1));
+            sqlite3_stmt* st = batch.add(SourceInsertSql(s, what == 1));
             sqlite3_bind_int64(st, 1, s.otherSide ? shop.supplier : shop.customer);
             sqlite3_bind_int(st, 2, 20240101);
             sqlite3_bind_int(st, 3, 20241231);
@@ -165,19 +158,10 @@ void BM_CombinedBareEngine(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        if (what != 2) sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* s : statements) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-        if (what != 2) {
-            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-            // The read back in date order, as the window reads it.
-            sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
-        }
+        batch.run(what != 2);
+        // The read back in date order, as the window reads it.
+        if (what != 2) sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
     static const char* labels[] = {"whole history", "one year", "party list"};
     state.SetLabel(labels[what]);
 }

@@ -104,23 +104,16 @@ void BM_PartnerBareEngine(benchmark::State& state) {
     const int what = int(state.range(2));
     bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, "-65536");
     sqlite3* bare = connection.db;
-    std::vector<sqlite3_stmt*> statements;
-    const auto prepare = [&](const QString& sql) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = sql.toUtf8();
-        sqlite3_prepare_v2(bare, text.constData(), -1, &s, nullptr);
-        statements.push_back(s);
-        return s;
-    };
+    bench::BareBatch batch(bare);
     if (what == 0) {
-        prepare(listSql());
+        batch.add(listSql());
     } else {
-        prepare(QStringLiteral("DELETE FROM CustMove"));
+        batch.add(QStringLiteral("DELETE FROM CustMove"));
         if (what == 2) {
-            prepare(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES ('m', 1, NULL, '000')"));
+            batch.add(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES ('m', 1, NULL, '000')"));
         }
         for (const StatementSource& s : PartnerStatementKind().sources) {
-            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 2, false, true));
+            sqlite3_stmt* st = batch.add(SourceInsertSql(s, what == 2, false, true));
             sqlite3_bind_int64(st, 1, shop.account);
             sqlite3_bind_int(st, 2, 20240101);
             sqlite3_bind_int(st, 3, 20241231);
@@ -128,18 +121,9 @@ void BM_PartnerBareEngine(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        if (what != 0) sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* s : statements) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-        if (what != 0) {
-            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
-        }
+        batch.run(what != 0);
+        if (what != 0) sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
     static const char* labels[] = {"accounts list", "statement six years", "statement one year"};
     state.SetLabel(labels[what]);
 }
