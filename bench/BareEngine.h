@@ -7,9 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QLatin1String>
 #include <QString>
 #include <QVariant>
 #include <sqlcipher/sqlite3.h>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "core/Database.h"
@@ -46,6 +50,26 @@ struct BareConnection {
 
     sqlite3_stmt* prepare(const QString& sql) const { return prepareBound(db, sql, {}); }
 
+    // Takes these settings of the program's connection as they stand (durability, journal, keys).
+    void copySettings(std::initializer_list<const char*> settings) const {
+        for (const char* setting : settings) {
+            const QByteArray pragma =
+                QByteArray("PRAGMA ") + setting + " = " +
+                tirvex::db().scalar(QStringLiteral("PRAGMA %1").arg(QLatin1String(setting))).toByteArray();
+            sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+
+    // The statements the engine takes, prepared once; the caller finalizes them.
+    std::vector<sqlite3_stmt*> prepareAll(const std::vector<QByteArray>& statements) const {
+        std::vector<sqlite3_stmt*> prepared;
+        for (const QByteArray& sql : statements) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) prepared.push_back(stmt);
+        }
+        return prepared;
+    }
+
     // Prepares, binds and steps the statement once through, then finalizes it: the cost of a
     // statement the program prepares anew each time.
     size_t run(const QString& sql, const std::vector<QVariant>& values = {}) const {
@@ -55,6 +79,21 @@ struct BareConnection {
         return rows;
     }
 };
+
+// Every statement `run` hands the program's connection, with its values in place, in order.
+inline std::vector<QByteArray> tracedStatements(const std::function<void()>& run) {
+    std::vector<QByteArray> seen;
+    auto trace = [](unsigned, void* context, void* statement, void*) -> int {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strncmp(sql, "--", 2) != 0) static_cast<std::vector<QByteArray>*>(context)->emplace_back(sql);
+        sqlite3_free(sql);
+        return 0;
+    };
+    sqlite3_trace_v2(tirvex::db().handle(), SQLITE_TRACE_STMT, trace, &seen);
+    run();
+    sqlite3_trace_v2(tirvex::db().handle(), 0, nullptr, nullptr);
+    return seen;
+}
 
 // Binds texts as texts and everything else as whole numbers, as the program's statements take them.
 inline void bindAll(sqlite3_stmt* stmt, const std::vector<QVariant>& values) {
