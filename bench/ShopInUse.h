@@ -13,6 +13,7 @@
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 
 namespace tirvex::bench {
@@ -41,6 +42,19 @@ Shop& useShopOf(Sizes... sizes) {
         current = wanted;
     }
     return *shop;
+}
+
+// For shops that keep their own connection while another is in use: parks the last shop's
+// connection (none the first time) and takes up this one's, with its program folder, signed in as
+// the administrator.
+template <class Shop>
+void takeUpShop(Shop* last, Shop& next) {
+    forms().unloadBusinessForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (last) last->idle = std::move(session().DbConnection);
+    setProgramFolder(next.dir.path());
+    session().DbConnection = std::move(next.idle);
+    session().CurrentStaffId = 1;
 }
 
 }  // namespace tirvex::bench

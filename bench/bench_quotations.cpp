@@ -20,6 +20,7 @@
 #include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -78,13 +79,8 @@ Shop& useShop(int products, int quotationLines) {
                    {slot->thirtyLines, 1 + (i * 97) % products});
     }
     if (current != which) {
-        forms().unloadBusinessForms();
         forms().unload(forms().loaded<QQuSearchFrm>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (current.first != 0) shops()[current]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
+        bench::takeUpShop(current.first != 0 ? shops()[current].get() : nullptr, *slot);
         current = which;
     }
     return *slot;
