@@ -7,9 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QLatin1String>
 #include <QString>
 #include <QVariant>
 #include <sqlcipher/sqlite3.h>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "core/Database.h"
@@ -17,21 +21,79 @@
 
 namespace tirvex::bench {
 
+// The program's own page cache, as the pragma's value, so both read the same pages from memory.
+inline QByteArray ourCacheSize() {
+    return QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
+}
+
+inline sqlite3_stmt* prepareBound(sqlite3* db, const QString& sql, const std::vector<QVariant>& values);
+inline size_t stepAll(sqlite3_stmt* stmt);
+
+// Read-only with our page cache by default; a writing benchmark opens it read-write, and an empty
+// cache size leaves the engine's own.
 struct BareConnection {
     sqlite3* db = nullptr;
-    BareConnection(const QString& path, const QString& key) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    BareConnection(const QString& path, const QString& key, int flags = SQLITE_OPEN_READONLY,
+                   const QByteArray& cacheSize = ourCacheSize()) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
         sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
         const QByteArray k = key.toUtf8();
         sqlite3_key(db, k.constData(), int(k.size()));
-        const QByteArray cache =
-            "PRAGMA cache_size = " + QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+        if (!cacheSize.isEmpty()) {
+            const QByteArray cache = "PRAGMA cache_size = " + cacheSize;
+            sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+        }
     }
     ~BareConnection() { sqlite3_close_v2(db); }
     BareConnection(const BareConnection&) = delete;
     BareConnection& operator=(const BareConnection&) = delete;
+
+    sqlite3_stmt* prepare(const QString& sql) const { return prepareBound(db, sql, {}); }
+
+    // Takes these settings of the program's connection as they stand (durability, journal, keys).
+    void copySettings(std::initializer_list<const char*> settings) const {
+        for (const char* setting : settings) {
+            const QByteArray pragma =
+                QByteArray("PRAGMA ") + setting + " = " +
+                tirvex::db().scalar(QStringLiteral("PRAGMA %1").arg(QLatin1String(setting))).toByteArray();
+            sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+
+    // The statements the engine takes, prepared once; the caller finalizes them.
+    std::vector<sqlite3_stmt*> prepareAll(const std::vector<QByteArray>& statements) const {
+        std::vector<sqlite3_stmt*> prepared;
+        for (const QByteArray& sql : statements) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) prepared.push_back(stmt);
+        }
+        return prepared;
+    }
+
+    // Prepares, binds and steps the statement once through, then finalizes it: the cost of a
+    // statement the program prepares anew each time.
+    size_t run(const QString& sql, const std::vector<QVariant>& values = {}) const {
+        sqlite3_stmt* stmt = prepareBound(db, sql, values);
+        const size_t rows = stepAll(stmt);
+        sqlite3_finalize(stmt);
+        return rows;
+    }
 };
+
+// Every statement `run` hands the program's connection, with its values in place, in order.
+inline std::vector<QByteArray> tracedStatements(const std::function<void()>& run) {
+    std::vector<QByteArray> seen;
+    auto trace = [](unsigned, void* context, void* statement, void*) -> int {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strncmp(sql, "--", 2) != 0) static_cast<std::vector<QByteArray>*>(context)->emplace_back(sql);
+        sqlite3_free(sql);
+        return 0;
+    };
+    sqlite3_trace_v2(tirvex::db().handle(), SQLITE_TRACE_STMT, trace, &seen);
+    run();
+    sqlite3_trace_v2(tirvex::db().handle(), 0, nullptr, nullptr);
+    return seen;
+}
 
 // Binds texts as texts and everything else as whole numbers, as the program's statements take them.
 inline void bindAll(sqlite3_stmt* stmt, const std::vector<QVariant>& values) {
@@ -74,5 +136,32 @@ inline size_t stepAll(sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     return rows;
 }
+
+// Statements prepared once and stepped in turn, each to its end without reading a column, every
+// round; finalized with the batch, before its connection closes.
+struct BareBatch {
+    sqlite3* db;
+    std::vector<sqlite3_stmt*> statements;
+    explicit BareBatch(sqlite3* connection) : db(connection) {}
+    ~BareBatch() {
+        for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+    }
+    BareBatch(const BareBatch&) = delete;
+    BareBatch& operator=(const BareBatch&) = delete;
+
+    sqlite3_stmt* add(const QString& sql) {
+        statements.push_back(prepareBound(db, sql, {}));
+        return statements.back();
+    }
+    void run(bool inTransaction) {
+        if (inTransaction) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* s : statements) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+            }
+            sqlite3_reset(s);
+        }
+        if (inTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
 
 }  // namespace tirvex::bench

@@ -11,6 +11,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/ProgramFolder.h"
@@ -45,12 +46,7 @@ void useShop(int rows) {
         slot->idle = Database::open(path, databaseKey().value());
     }
     if (currentShop != rows) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
+        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
         currentShop = rows;
     }
 }

@@ -15,8 +15,10 @@
 #include <random>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -52,18 +54,7 @@ struct Shop {
 };
 
 Shop& useShop(int vouchers) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[vouchers];
-    if (!shop) shop = std::make_unique<Shop>(vouchers);
-    if (current != vouchers) {
-        forms().unloadBusinessForms();
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        current = vouchers;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(vouchers);
 }
 
 constexpr int kSizes[] = {5000, 50000, 300000};
@@ -86,10 +77,8 @@ void BM_BankBalance(benchmark::State& state) {
 // The bare engine on its own connection: the same six figures of one bank in one statement.
 void BM_BareBankBalance(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, {});
+    sqlite3* bare = connection.db;
     const QByteArray sql =
         "SELECT b.MD, b.RSD, (SELECT sum(Amount) FROM Pays WHERE CustKind = 4 AND CustID = b.id), "
         "(SELECT sum(Amount) FROM Receipt WHERE Bank = b.Name AND PayKind <> 1 AND CustKind <> 4), "
@@ -105,7 +94,6 @@ void BM_BareBankBalance(benchmark::State& state) {
         sqlite3_reset(q);
     }
     sqlite3_finalize(q);
-    sqlite3_close_v2(bare);
     state.SetLabel(bank == 1 ? "the busy bank" : "a quiet bank");
 }
 
@@ -150,10 +138,8 @@ void BM_BankStatementYear(benchmark::State& state) {
 // INSERT … SELECT per source.
 void BM_BareBankStatementYear(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, {});
+    sqlite3* bare = connection.db;
     const QByteArray insert = "INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime) ";
     const QByteArray year = " AND ReceDateNo BETWEEN 20250101 AND 20251231";
     const QByteArray sql =
@@ -183,7 +169,6 @@ void BM_BareBankStatementYear(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
     }
     sqlite3_finalize(read);
-    sqlite3_close_v2(bare);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

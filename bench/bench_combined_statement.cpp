@@ -16,8 +16,10 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -89,19 +91,7 @@ struct Shop {
 };
 
 Shop& useShop(int invoices) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[invoices];
-    if (!shop) shop = std::make_unique<Shop>(invoices);
-    if (current != invoices) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = invoices;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(invoices);
 }
 
 CustMWMovefrm& openWindow() {
@@ -151,24 +141,15 @@ void BM_CombinedBalances(benchmark::State& state) {
 void BM_CombinedBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     const int what = int(state.range(1));
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
-    std::vector<sqlite3_stmt*> statements;
-    const auto prepare = [&](const QString& sql) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = sql.toUtf8();
-        sqlite3_prepare_v2(bare, text.constData(), -1, &s, nullptr);
-        statements.push_back(s);
-        return s;
-    };
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, {});
+    sqlite3* bare = connection.db;
+    bench::BareBatch batch(bare);
     if (what == 2) {
-        prepare(CombinedStatementKind().partyList);
+        batch.add(CombinedStatementKind().partyList);
     } else {
-        prepare(QStringLiteral("DELETE FROM CustMove"));
+        batch.add(QStringLiteral("DELETE FROM CustMove"));
         for (const StatementSource& s : CombinedStatementKind().sources) {
-            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 1));
+            sqlite3_stmt* st = batch.add(SourceInsertSql(s, what == 1));
             sqlite3_bind_int64(st, 1, s.otherSide ? shop.supplier : shop.customer);
             sqlite3_bind_int(st, 2, 20240101);
             sqlite3_bind_int(st, 3, 20241231);
@@ -177,20 +158,10 @@ void BM_CombinedBareEngine(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        if (what != 2) sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* s : statements) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-        if (what != 2) {
-            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-            // The read back in date order, as the window reads it.
-            sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
-        }
+        batch.run(what != 2);
+        // The read back in date order, as the window reads it.
+        if (what != 2) sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-    sqlite3_close_v2(bare);
     static const char* labels[] = {"whole history", "one year", "party list"};
     state.SetLabel(labels[what]);
 }

@@ -10,6 +10,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
 #include "core/Forms.h"
@@ -56,16 +57,7 @@ struct Shop {
 
 // Makes the shop of that size the session's database.
 void useShop(int customers) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    if (current == customers) return;
-    auto& shop = shops[customers];
-    if (!shop) shop = std::make_unique<Shop>(customers);
-    forms().unloadBusinessForms();
-    session().DbConnection = Database::open(shop->path, shop->key);
-    session().CurrentStaffId = 1;
-    current = customers;
-    Platform::install(std::make_unique<bench::QuietPlatform>());
+    bench::useShopOf<Shop>(customers);
 }
 
 const CustomerFilter kAllActive{QString(), CustomerSearchField::Name, true};

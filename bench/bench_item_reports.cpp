@@ -14,8 +14,10 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "analysis/ItemCharts.h"
 #include "analysis/ItemReportStore.h"
 #include "analysis/LastBuyFrm.h"
@@ -66,63 +68,10 @@ struct Shop {
 };
 
 Shop& useShop(int invoices) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[invoices];
-    if (!shop) shop = std::make_unique<Shop>(invoices);
-    if (current != invoices) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = invoices;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(invoices);
 }
 
 void chooseItem(QComboBox* box) { box->setCurrentIndex(box->findData(kItem)); }
-
-// A bare engine connection on the shop's file: the key and the page cache of ours.
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const Shop& shop) {
-        sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        const QByteArray key = shop.key.toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-        const QByteArray cache =
-            "PRAGMA cache_size = " + QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-
-    // Steps every row of the statement, taking each column as the engine gives it.
-    size_t run(const QString& sql, const std::vector<qint64>& values) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        for (size_t i = 0; i < values.size(); ++i) sqlite3_bind_int64(stmt, int(i + 1), values[i]);
-        size_t rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-                    break;
-                default: break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-};
 
 // The build button of the movement window: ProMove emptied and filled, read back, the grid.
 void BM_ItemMovement(benchmark::State& state) {
@@ -136,7 +85,8 @@ void BM_ItemMovement(benchmark::State& state) {
 }
 
 void BM_BareItemMovement(benchmark::State& state) {
-    Bare bare(useShop(int(state.range(0))));
+    const Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
     QStringList reads;
     // The four reads of the build (the kind as a constant in place of its bound text), then the read back.
     for (const QString& sql : ItemMovementSql())
@@ -160,7 +110,8 @@ void BM_ItemPurchases(benchmark::State& state) {
 }
 
 void BM_BareItemPurchases(benchmark::State& state) {
-    Bare bare(useShop(int(state.range(0))));
+    const Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
     size_t rows = 0;
     for (auto _ : state) rows = bare.run(PurchaseLinesSql(), {kItem, 20210101});
     state.counters["rows"] = double(rows);
@@ -181,7 +132,7 @@ void BM_ItemMonthly(benchmark::State& state) {
 
 void BM_BareItemMonthly(benchmark::State& state) {
     const Shop& shop = useShop(int(state.range(0)));
-    Bare bare(shop);
+    bench::BareConnection bare(shop.path, shop.key);
     const QByteArray name = shop.item.toUtf8();
     size_t rows = 0;
     for (auto _ : state) {
@@ -212,7 +163,8 @@ void BM_ThreeYears(benchmark::State& state) {
 }
 
 void BM_BareThreeYears(benchmark::State& state) {
-    Bare bare(useShop(int(state.range(0))));
+    const Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;

@@ -14,8 +14,10 @@
 #include <malloc.h>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -54,20 +56,7 @@ struct Shop {
 };
 
 Shop& useShop(int perBook, int partnerPercent) {
-    static std::map<std::pair<int, int>, std::unique_ptr<Shop>> shops;
-    static std::pair<int, int> current;
-    const std::pair<int, int> wanted{perBook, partnerPercent};
-    auto& shop = shops[wanted];
-    if (!shop) shop = std::make_unique<Shop>(perBook, partnerPercent);
-    if (current != wanted) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = wanted;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(perBook, partnerPercent);
 }
 
 QString listSql() {
@@ -113,29 +102,18 @@ void BM_PartnerStatement(benchmark::State& state) {
 void BM_PartnerBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)), int(state.range(1)));
     const int what = int(state.range(2));
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
-    // The program's own page cache, so both read the same pages from memory.
-    sqlite3_exec(bare, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    std::vector<sqlite3_stmt*> statements;
-    const auto prepare = [&](const QString& sql) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = sql.toUtf8();
-        sqlite3_prepare_v2(bare, text.constData(), -1, &s, nullptr);
-        statements.push_back(s);
-        return s;
-    };
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, "-65536");
+    sqlite3* bare = connection.db;
+    bench::BareBatch batch(bare);
     if (what == 0) {
-        prepare(listSql());
+        batch.add(listSql());
     } else {
-        prepare(QStringLiteral("DELETE FROM CustMove"));
+        batch.add(QStringLiteral("DELETE FROM CustMove"));
         if (what == 2) {
-            prepare(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES ('m', 1, NULL, '000')"));
+            batch.add(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES ('m', 1, NULL, '000')"));
         }
         for (const StatementSource& s : PartnerStatementKind().sources) {
-            sqlite3_stmt* st = prepare(SourceInsertSql(s, what == 2, false, true));
+            sqlite3_stmt* st = batch.add(SourceInsertSql(s, what == 2, false, true));
             sqlite3_bind_int64(st, 1, shop.account);
             sqlite3_bind_int(st, 2, 20240101);
             sqlite3_bind_int(st, 3, 20241231);
@@ -143,19 +121,9 @@ void BM_PartnerBareEngine(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        if (what != 0) sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* s : statements) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-        if (what != 0) {
-            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
-        }
+        batch.run(what != 0);
+        if (what != 0) sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-    sqlite3_close_v2(bare);
     static const char* labels[] = {"accounts list", "statement six years", "statement one year"};
     state.SetLabel(labels[what]);
 }

@@ -14,6 +14,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "catalogue/BarcodePrintFile.h"
@@ -94,26 +95,10 @@ void warmUp(Shop& shop) {
     }
 }
 
-// A bare engine connection on the shop's file: the key and the page size, nothing of ours.
-struct Bare {
-    sqlite3* db = nullptr;
-    Bare(const Shop& shop, int cacheMegabytes) {
-        sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        const QByteArray key = shop.key.toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-        if (cacheMegabytes > 0) {
-            const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(cacheMegabytes * 1024);
-            sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
-        }
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        return stmt;
-    }
-};
+// The bare engine on the shop's file with a page cache of so many megabytes, or the engine's own.
+QByteArray cacheOf(int cacheMegabytes) {
+    return cacheMegabytes > 0 ? "-" + QByteArray::number(cacheMegabytes * 1024) : QByteArray();
+}
 
 int cacheMegabytesOf(Database& database) {
     return int(-database.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong() / 1024);
@@ -152,9 +137,9 @@ BENCHMARK(BM_SearchAllRows)->Apply(sizes)->Unit(benchmark::kMillisecond);
 // Second argument: the bare connection's page cache in MB, 0 for the engine's default.
 void BM_BareReadAllRows(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    Bare bare(shop, state.range(1) < 0 ? cacheMegabytesOf(db()) : int(state.range(1)));
-    const QByteArray sql = searchStatement(SearchCriteria{}, nullptr).toUtf8();
-    sqlite3_stmt* stmt = bare.prepare(sql.constData());
+    bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READONLY,
+                              cacheOf(state.range(1) < 0 ? cacheMegabytesOf(db()) : int(state.range(1))));
+    sqlite3_stmt* stmt = bare.prepare(searchStatement(SearchCriteria{}, nullptr));
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -233,9 +218,10 @@ BENCHMARK(BM_BarcodeLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 // the engine's default, -1 for ours).
 void BM_BareBarcodeLookup(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    Bare bare(shop, state.range(1) < 0 ? cacheMegabytesOf(db()) : int(state.range(1)));
-    sqlite3_stmt* product = bare.prepare("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1");
-    sqlite3_stmt* group = bare.prepare("SELECT Groupt FROM Products_Group WHERE id = ?");
+    bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READONLY,
+                              cacheOf(state.range(1) < 0 ? cacheMegabytesOf(db()) : int(state.range(1))));
+    sqlite3_stmt* product = bare.prepare(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1"));
+    sqlite3_stmt* group = bare.prepare(QStringLiteral("SELECT Groupt FROM Products_Group WHERE id = ?"));
     const auto lookUp = [&](int i) {
         const QByteArray code = barcodeOf(i, shop.products).toUtf8();
         sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);

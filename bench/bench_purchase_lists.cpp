@@ -18,6 +18,7 @@
 #include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -61,19 +62,7 @@ struct Shop {
 };
 
 Shop& useShop(int purchases) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[purchases];
-    if (!shop) shop = std::make_unique<Shop>(purchases);
-    if (current != purchases) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = purchases;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(purchases);
 }
 
 enum Case { Year, SupplierYear, Number, DueMonth };

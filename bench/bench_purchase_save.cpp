@@ -11,6 +11,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -54,12 +55,7 @@ Shop& useShop(int products) {
         slot->store = slot->idle->scalar(QStringLiteral("SELECT id FROM Branches WHERE Code = 'S03'")).toLongLong();
     }
     if (currentShop != products) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
+        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
         currentShop = products;
     }
     return *slot;

@@ -17,8 +17,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -77,13 +79,8 @@ Shop& useShop(int products, int quotationLines) {
                    {slot->thirtyLines, 1 + (i * 97) % products});
     }
     if (current != which) {
-        forms().unloadBusinessForms();
         forms().unload(forms().loaded<QQuSearchFrm>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (current.first != 0) shops()[current]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
+        bench::takeUpShop(current.first != 0 ? shops()[current].get() : nullptr, *slot);
         current = which;
     }
     return *slot;
@@ -109,34 +106,11 @@ void lineSizes(benchmark::internal::Benchmark* b) {
 }
 
 // A bare connection to the same file: key, page size, cache and durability as ours.
-sqlite3* bareConnection(const Shop& shop) {
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(bare, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
-    for (const char* setting : {"cache_size", "synchronous", "journal_mode"}) {
-        const QByteArray pragma = QByteArray("PRAGMA ") + setting + " = " +
-                                  db().scalar(QStringLiteral("PRAGMA %1").arg(QLatin1String(setting))).toByteArray();
-        sqlite3_exec(bare, pragma.constData(), nullptr, nullptr, nullptr);
+struct Bare : bench::BareConnection {
+    explicit Bare(const Shop& shop) : BareConnection(shop.path, shop.key, SQLITE_OPEN_READWRITE) {
+        copySettings({"synchronous", "journal_mode"});
     }
-    return bare;
-}
-
-// Every statement `run` hands the engine, values in place.
-std::vector<QByteArray> statementsOf(const std::function<void()>& run) {
-    std::vector<QByteArray> seen;
-    auto trace = [](unsigned, void* context, void* statement, void*) -> int {
-        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        if (sql && std::strncmp(sql, "--", 2) != 0) static_cast<std::vector<QByteArray>*>(context)->emplace_back(sql);
-        sqlite3_free(sql);
-        return 0;
-    };
-    sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, trace, &seen);
-    run();
-    sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
-    return seen;
-}
+};
 
 // Steps each statement to its end, every column read.
 size_t replay(sqlite3* bare, const std::vector<sqlite3_stmt*>& prepared) {
@@ -158,16 +132,12 @@ size_t replay(sqlite3* bare, const std::vector<sqlite3_stmt*>& prepared) {
 }
 
 void bareRun(benchmark::State& state, const Shop& shop, const std::vector<QByteArray>& statements) {
-    sqlite3* bare = bareConnection(shop);
-    std::vector<sqlite3_stmt*> prepared;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(bare, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) prepared.push_back(stmt);
-    }
+    Bare connection(shop);
+    sqlite3* bare = connection.db;
+    std::vector<sqlite3_stmt*> prepared = connection.prepareAll(statements);
     size_t rows = 0;
     for (auto _ : state) rows = replay(bare, prepared);
     for (sqlite3_stmt* stmt : prepared) sqlite3_finalize(stmt);
-    sqlite3_close_v2(bare);
     state.counters["statements"] = double(statements.size());
     state.counters["rows"] = double(rows);
 }
@@ -192,7 +162,7 @@ void BM_BareQuoteOpening(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)), 0);
     forms().unloadBusinessForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::vector<QByteArray> statements = statementsOf([] {
+    const std::vector<QByteArray> statements = bench::tracedStatements([] {
         forms().show<QuFrm>(ShowMode::Window);
         forms().loaded<QuFrm>()->repaint();
     });
@@ -281,17 +251,13 @@ void BM_BareQuoteSave10(benchmark::State& state) {
     Shop& shop = useShop(5000, int(state.range(0)));
     QuotationStore store(db());
     const Quotation q = tenLines(5000);
-    std::vector<QByteArray> statements = statementsOf([&] { store.insert(q, 1); });
+    std::vector<QByteArray> statements = bench::tracedStatements([&] { store.insert(q, 1); });
     // The same writes without the read-back of the number, each run as its own transaction.
-    sqlite3* bare = bareConnection(shop);
-    std::vector<sqlite3_stmt*> prepared;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(bare, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) prepared.push_back(stmt);
-    }
+    Bare connection(shop);
+    sqlite3* bare = connection.db;
+    std::vector<sqlite3_stmt*> prepared = connection.prepareAll(statements);
     for (auto _ : state) replay(bare, prepared);
     for (sqlite3_stmt* stmt : prepared) sqlite3_finalize(stmt);
-    sqlite3_close_v2(bare);
     state.counters["statements"] = double(statements.size());
 }
 BENCHMARK(BM_BareQuoteSave10)->Apply(lineSizes)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -319,7 +285,7 @@ BENCHMARK(BM_QuoteListYear)->Apply(lineSizes)->Unit(benchmark::kMillisecond);
 void BM_BareQuoteListYear(benchmark::State& state) {
     Shop& shop = useShop(5000, int(state.range(0)));
     QQuSearchFrm& list = listWindow();
-    bareRun(state, shop, statementsOf([&] { runYear(list); }));
+    bareRun(state, shop, bench::tracedStatements([&] { runYear(list); }));
 }
 BENCHMARK(BM_BareQuoteListYear)->Apply(lineSizes)->Unit(benchmark::kMillisecond);
 
@@ -340,7 +306,7 @@ BENCHMARK(BM_QuoteNumberSearch)->Apply(lineSizes)->Unit(benchmark::kMillisecond)
 void BM_BareQuoteNumberSearch(benchmark::State& state) {
     Shop& shop = useShop(5000, int(state.range(0)));
     QQuSearchFrm& list = listWindow();
-    bareRun(state, shop, statementsOf([&] { runNumber(list); }));
+    bareRun(state, shop, bench::tracedStatements([&] { runNumber(list); }));
 }
 BENCHMARK(BM_BareQuoteNumberSearch)->Apply(lineSizes)->Unit(benchmark::kMillisecond);
 

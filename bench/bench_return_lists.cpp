@@ -17,6 +17,7 @@
 #include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -53,19 +54,7 @@ struct Shop {
 };
 
 Shop& useShop(int returns) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[returns];
-    if (!shop) shop = std::make_unique<Shop>(returns);
-    if (current != returns) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = returns;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(returns);
 }
 
 enum Case { Year, YearLines, Number };

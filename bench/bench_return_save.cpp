@@ -13,6 +13,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -55,12 +56,7 @@ Shop& useShop(int products) {
         slot->idle->exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
     }
     if (currentShop != products) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
+        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
         currentShop = products;
     }
     return *slot;

@@ -15,8 +15,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "catalogue/EntryList.h"
 #include "core/Database.h"
 #include "core/Forms.h"
@@ -60,12 +62,7 @@ Shop& useShop(int products) {
         slot->idle->exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
     }
     if (currentShop != products) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
+        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
         currentShop = products;
     }
     return *slot;
@@ -118,17 +115,10 @@ std::vector<QByteArray> openingStatements(int products) {
     useShop(products);
     forms().unloadBusinessForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<QByteArray> seen;
-    auto trace = [](unsigned, void* context, void* statement, void*) -> int {
-        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        if (sql && std::strncmp(sql, "--", 2) != 0) static_cast<std::vector<QByteArray>*>(context)->emplace_back(sql);
-        sqlite3_free(sql);
-        return 0;
-    };
-    sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, trace, &seen);
-    forms().show<SellComputerFrm>(ShowMode::Window);
-    forms().loaded<SellComputerFrm>()->repaint();
-    sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+    std::vector<QByteArray> seen = bench::tracedStatements([] {
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        forms().loaded<SellComputerFrm>()->repaint();
+    });
     forms().unloadBusinessForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return seen;
@@ -140,23 +130,11 @@ void BM_BareOpeningStatements(benchmark::State& state) {
     const int products = int(state.range(0));
     const std::vector<QByteArray> statements = openingStatements(products);
     Shop& shop = useShop(products);
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(bare, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
-    for (const char* setting : {"cache_size", "synchronous", "foreign_keys"}) {
-        const QByteArray pragma = QByteArray("PRAGMA ") + setting + " = " +
-                                  db().scalar(QStringLiteral("PRAGMA %1").arg(QLatin1String(setting))).toByteArray();
-        sqlite3_exec(bare, pragma.constData(), nullptr, nullptr, nullptr);
-    }
-    std::vector<sqlite3_stmt*> prepared;
+    bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READWRITE);
+    bare.copySettings({"synchronous", "foreign_keys"});
     if (qEnvironmentVariableIsSet("BENCH_SHOW_SQL"))
         for (const QByteArray& sql : statements) std::fprintf(stderr, "%s\n", sql.left(200).constData());
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(bare, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt) prepared.push_back(stmt);
-    }
+    std::vector<sqlite3_stmt*> prepared = bare.prepareAll(statements);
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -176,7 +154,6 @@ void BM_BareOpeningStatements(benchmark::State& state) {
         }
     }
     for (sqlite3_stmt* stmt : prepared) sqlite3_finalize(stmt);
-    sqlite3_close_v2(bare);
     state.counters["statements"] = double(statements.size());
     state.counters["rows"] = double(rows);
 }

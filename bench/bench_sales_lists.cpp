@@ -18,6 +18,7 @@
 #include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -63,19 +64,7 @@ struct Shop {
 };
 
 Shop& useShop(int invoices) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[invoices];
-    if (!shop) shop = std::make_unique<Shop>(invoices);
-    if (current != invoices) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = invoices;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(invoices);
 }
 
 enum Case { YearAllCustomers, YearOneCustomer, Number, DueMonth, DueYear };

@@ -12,8 +12,10 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "analysis/LastSoldFRm.h"
 #include "analysis/MonthlyReview.h"
 #include "analysis/ReportGrid.h"
@@ -53,19 +55,7 @@ struct Shop {
 };
 
 Shop& useShop(int invoices) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[invoices];
-    if (!shop) shop = std::make_unique<Shop>(invoices);
-    if (current != invoices) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = invoices;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(invoices);
 }
 
 // Period 0: the year 2025; 1: every day of the shop.
@@ -101,49 +91,9 @@ void BM_SoldItemsSort(benchmark::State& state) {
     state.SetLabel(periodLabel(state.range(1)));
 }
 
-// A bare engine connection on the shop's file: the key and the page cache of ours.
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const Shop& shop) {
-        sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        const QByteArray key = shop.key.toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-        const QByteArray cache =
-            "PRAGMA cache_size = " + QByteArray::number(tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-
-    // Steps every row of the statement, taking each column as the engine gives it.
-    size_t run(const QString& sql, const std::vector<qint64>& values) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        for (size_t i = 0; i < values.size(); ++i) sqlite3_bind_int64(stmt, int(i + 1), values[i]);
-        size_t rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-                    break;
-                default: break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-};
-
 void BM_BareSoldItems(benchmark::State& state) {
-    Bare bare(useShop(int(state.range(0))));
+    const Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
     const auto [from, to] = periodOf(state.range(1));
     const QString sql = SoldLinesSql({});
     size_t rows = 0;
@@ -165,7 +115,8 @@ void BM_MonthlyReview(benchmark::State& state) {
 }
 
 void BM_BareMonthlyReview(benchmark::State& state) {
-    Bare bare(useShop(int(state.range(0))));
+    const Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
     const QString sql = QStringLiteral(
         "SELECT DateofSaleNo / 100, SUM(CAST(ROUND(Pure_Amount * 10000) AS INTEGER)), "
         "SUM(CAST(ROUND(Buying_Price * 10000) AS INTEGER)) FROM Sell_Computer WHERE "
@@ -184,7 +135,8 @@ void BM_BestSelling(benchmark::State& state) {
 }
 
 void BM_BareBestSelling(benchmark::State& state) {
-    Bare bare(useShop(int(state.range(0))));
+    const Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
     size_t rows = 0;
     for (auto _ : state)
         rows = bare.run(QStringLiteral("SELECT Product, Available, Selling_Value, LastSold FROM Products WHERE LastSoldNo >= ?"),

@@ -12,6 +12,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Forms.h"
@@ -55,12 +56,7 @@ void useShop(int rows) {
         logo.save(slot->dir.filePath(QStringLiteral("Logo.jpg")), "JPEG");
     }
     if (currentShop != rows) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
+        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
         currentShop = rows;
     }
 }

@@ -13,8 +13,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -88,17 +90,7 @@ struct Books {
 };
 
 Books& useBooks(int ledgerRows) {
-    static std::map<int, std::unique_ptr<Books>> books;
-    static int current = 0;
-    auto& b = books[ledgerRows];
-    if (current == ledgerRows) return *b;
-    if (!b) b = std::make_unique<Books>(ledgerRows);
-    forms().unloadBusinessForms();
-    session().DbConnection = Database::open(b->path, b->key);
-    session().CurrentStaffId = 1;
-    current = ledgerRows;
-    Platform::install(std::make_unique<bench::QuietPlatform>());
-    return *b;
+    return bench::useShopOf<Books>(ledgerRows);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -106,22 +98,9 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 // A bare connection to the same file, key and page cache as ours.
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const Books& books) {
-        sqlite3_open_v2(QFile::encodeName(books.path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        const QByteArray key = books.key.toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-        const QByteArray cache = "PRAGMA cache_size = " + tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toByteArray();
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+struct Bare : bench::BareConnection {
+    explicit Bare(const Books& books) : BareConnection(books.path, books.key, SQLITE_OPEN_READWRITE) {
         sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        return s;
     }
     // Steps the statement to its end, reading every column, and resets it.
     static int drain(sqlite3_stmt* s) {

@@ -15,8 +15,10 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -110,19 +112,7 @@ struct Shop {
 };
 
 Shop& useShop(int invoices) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    auto& shop = shops[invoices];
-    if (!shop) shop = std::make_unique<Shop>(invoices);
-    if (current != invoices) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session().DbConnection = Database::open(shop->path, shop->key);
-        session().CurrentStaffId = 1;
-        Platform::install(std::make_unique<bench::QuietPlatform>());
-        current = invoices;
-    }
-    return *shop;
+    return bench::useShopOf<Shop>(invoices);
 }
 
 template <class Form>
@@ -176,13 +166,8 @@ void BM_Balances(benchmark::State& state) {
 void BM_BareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     const bool withLines = state.range(1) == 1;
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
-    const QByteArray cache =
-        "PRAGMA cache_size = " + QByteArray::number(db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong());
-    sqlite3_exec(bare, cache.constData(), nullptr, nullptr, nullptr);
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE);
+    sqlite3* bare = connection.db;
     const QByteArray id = QByteArray::number(shop.customer);
     const QByteArray lines = withLines ?
         " UNION ALL SELECT h.id, l.rowid, '-', 0, 0, NULL, NULL, NULL, p.Product, l.Amount, l.Price, l.TotalSum "
@@ -226,7 +211,6 @@ void BM_BareEngine(benchmark::State& state) {
     sqlite3_step(count);
     state.counters["rows"] = double(sqlite3_column_int64(count, 0));
     sqlite3_finalize(count);
-    sqlite3_close_v2(bare);
     state.SetLabel(withLines ? "with item lines" : "document rows only");
 }
 

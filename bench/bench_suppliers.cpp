@@ -10,6 +10,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -56,16 +57,7 @@ struct Shop {
 };
 
 void useShop(int suppliers) {
-    static std::map<int, std::unique_ptr<Shop>> shops;
-    static int current = 0;
-    if (current == suppliers) return;
-    auto& shop = shops[suppliers];
-    if (!shop) shop = std::make_unique<Shop>(suppliers);
-    forms().unloadBusinessForms();
-    session().DbConnection = Database::open(shop->path, shop->key);
-    session().CurrentStaffId = 1;
-    current = suppliers;
-    Platform::install(std::make_unique<bench::QuietPlatform>());
+    bench::useShopOf<Shop>(suppliers);
 }
 
 void BM_SupplierBalance(benchmark::State& state) {

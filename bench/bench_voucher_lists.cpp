@@ -18,8 +18,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -76,17 +78,7 @@ struct Books {
 };
 
 Books& useBooks(int vouchers) {
-    static std::map<int, std::unique_ptr<Books>> books;
-    static int current = 0;
-    auto& b = books[vouchers];
-    if (current == vouchers) return *b;
-    if (!b) b = std::make_unique<Books>(vouchers);
-    forms().unloadBusinessForms();
-    session().DbConnection = Database::open(b->path, b->key);
-    session().CurrentStaffId = 1;
-    current = vouchers;
-    Platform::install(std::make_unique<bench::QuietPlatform>());
-    return *b;
+    return bench::useShopOf<Books>(vouchers);
 }
 
 // The sizes the flat-cost goals are measured at.
@@ -147,13 +139,8 @@ BENCHMARK(BM_ReceiptListWholeBook)->Apply(sizes)->Arg(250000)->Unit(benchmark::k
 void BM_BareWholeBook(benchmark::State& state) {
     Books& books = useBooks(int(state.range(0)));
     const bool withNames = state.range(1) != 0;
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(QFile::encodeName(books.path).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(bare, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-    const QByteArray key = books.key.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
-    const QByteArray cache = "PRAGMA cache_size = " + db().scalar(QStringLiteral("PRAGMA cache_size")).toByteArray();
-    sqlite3_exec(bare, cache.constData(), nullptr, nullptr, nullptr);
+    bench::BareConnection connection(books.path, books.key);
+    sqlite3* bare = connection.db;
     auto prepare = [&](const char* sql) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(bare, sql, -1, &stmt, nullptr);
@@ -188,7 +175,6 @@ void BM_BareWholeBook(benchmark::State& state) {
     }
     for (auto& [kind, name] : names) sqlite3_finalize(name);
     sqlite3_finalize(stmt);
-    sqlite3_close_v2(bare);
     state.counters["rows"] = double(rows);
     state.counters["names"] = double(lookups);
 }

@@ -127,20 +127,7 @@ void BudgetFrm::BudgetBuilt() {
     });
 }
 
-void BudgetFrm::ownerButton2_Click() {
-    BudgetPrintSource source;
-    source.paymentsShown = FG->shown();
-    source.receiptsShown = FG1->shown();
-    source.payments = FG->figures();
-    source.receipts = FG1->figures();
-    source.from = DateFrom->date();
-    source.to = DateTo->date();
-    source.paymentsTotal = TotalSlbl->text();
-    source.receiptsTotal = TotalMlbl->text();
-    source.title = Titlelbl->text();
-    source.result = Resultlbl->text();
-    PrintBudget(source);
-}
+void BudgetFrm::ownerButton2_Click() { PrintBudget(BudgetPrintSourceOf(*this)); }
 
 void BudgetFrm::ownerButton4_Click() { forms().unload(this); }
 

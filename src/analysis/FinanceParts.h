@@ -1,6 +1,6 @@
 #pragma once
 
-// The controls the financial analysis windows build alike, placed in twips from the parent's
+// The controls the analysis windows build alike, placed in twips from the parent's
 // right edge as a right-to-left form is drawn.
 
 #include <QLabel>

@@ -22,6 +22,23 @@ struct BudgetPrintSource {
     bool returnOnInvestment = false;  // its own title and four captions
 };
 
+// The source as a two-grid window shows it; both windows name their grids, dates and totals alike.
+template <class Window>
+BudgetPrintSource BudgetPrintSourceOf(const Window& w) {
+    BudgetPrintSource source;
+    source.paymentsShown = w.FG->shown();
+    source.receiptsShown = w.FG1->shown();
+    source.payments = w.FG->figures();
+    source.receipts = w.FG1->figures();
+    source.from = w.DateFrom->date();
+    source.to = w.DateTo->date();
+    source.paymentsTotal = w.TotalSlbl->text();
+    source.receiptsTotal = w.TotalMlbl->text();
+    source.title = w.Titlelbl->text();
+    source.result = w.Resultlbl->text();
+    return source;
+}
+
 // The rows of Budget_RPT: one per data row of the longer grid; past the shorter one's end its two
 // columns stay empty. The amounts go in as numbers ("0" as 0).
 std::vector<QVariantList> BudgetRows(const BudgetPrintSource& source);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableView>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/ReportGrid.h"
 #include "analysis/SalesReportPrint.h"
 #include "controls/FormBehaviour.h"
@@ -24,14 +25,6 @@ namespace {
 
 constexpr int kWidth = 11715;
 constexpr int kHeight = 6975;
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kWidth, right, top, width, 330);
-    return l;
-}
 
 }  // namespace
 
@@ -53,13 +46,13 @@ LastBuyFrm::LastBuyFrm()
 }
 
 void LastBuyFrm::build() {
-    caption(this, "Label12", QStringLiteral("الصنف"), 120, 240, 900);
+    FinanceCaption(this, kWidth, "Label12", QStringLiteral("الصنف"), 120, 240, 900);
     Producttxt = MakeChoiceCombo(this, "Producttxt");
     place(Producttxt, kWidth, 1080, 240, 3600, 330);
-    caption(this, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
+    FinanceCaption(this, kWidth, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
     DTFrom = MakeListDatePicker(this, "DTFrom");
     place(DTFrom, kWidth, 1080, 720, 1620, 330);
-    caption(this, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
+    FinanceCaption(this, kWidth, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
     Sortbytxt = MakeSortBox(this, {QStringLiteral("الصنف"), QStringLiteral("السعر"), QStringLiteral("تاريخ الشراء")});
     place(Sortbytxt, kWidth, 3880, 720, 2000, 330);
 

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/ReportGrid.h"
 #include "analysis/SalesReportPrint.h"
 #include "controls/FormBehaviour.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr int kWidth = 11715;
 constexpr int kHeight = 6945;
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kWidth, right, top, width, 330);
-    return l;
-}
 
 }  // namespace
 
@@ -62,10 +55,10 @@ void LastSoldFRm::build() {
     Option2 = makeNamed<QRadioButton>(this, "Option2");
     Option2->setText(QStringLiteral("الأصناف الراكدة"));
     place(Option2, kWidth, 2640, 240, 2000, 330);
-    caption(this, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
+    FinanceCaption(this, kWidth, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
     DTFrom = MakeListDatePicker(this, "DTFrom");
     place(DTFrom, kWidth, 1080, 720, 1620, 330);
-    caption(this, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
+    FinanceCaption(this, kWidth, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
     Sortbytxt = MakeSortBox(this, {QStringLiteral("المنتج"), QStringLiteral("السعر"), QStringLiteral("تاريخ البيع")});
     place(Sortbytxt, kWidth, 3880, 720, 2000, 330);
 

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QValueAxis>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/ReportGrid.h"
 #include "analysis/SalesReportPrint.h"
 #include "controls/FormBehaviour.h"
@@ -32,14 +33,6 @@ constexpr int kWidth = 12000;
 constexpr int kHeight = 6990;
 constexpr int kFrameWidth = kWidth - 240;
 constexpr int kFrameHeight = 4800;
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kWidth, right, top, width, 330);
-    return l;
-}
 
 QComboBox* list(QWidget* parent, const char* name, int right, int top) {
     auto* box = makeNamed<QComboBox>(parent, name);
@@ -74,11 +67,11 @@ MonthlyReview::MonthlyReview()
 }
 
 void MonthlyReview::build() {
-    caption(this, "Label1", QStringLiteral("السنة"), 120, 240, 700);
+    FinanceCaption(this, kWidth, "Label1", QStringLiteral("السنة"), 120, 240, 700);
     Yeartxt = list(this, "Yeartxt", 840, 240);
-    caption(this, "Label2", QStringLiteral("من شهر"), 2760, 240, 800);
+    FinanceCaption(this, kWidth, "Label2", QStringLiteral("من شهر"), 2760, 240, 800);
     FromMonth = list(this, "FromMonth", 3580, 240);
-    caption(this, "Label3", QStringLiteral("إلى شهر"), 5500, 240, 800);
+    FinanceCaption(this, kWidth, "Label3", QStringLiteral("إلى شهر"), 5500, 240, 800);
     ToMonth = list(this, "ToMonth", 6320, 240);
     Check1 = makeNamed<QCheckBox>(this, "Check1");
     Check1->setText(QStringLiteral("مخطط بياني"));
@@ -98,8 +91,8 @@ void MonthlyReview::build() {
     MSChart1->chart()->legend()->hide();
     ChartFrm->hide();
 
-    Label11 = caption(this, "Label11", QStringLiteral("اجمالي الربح :"), 120, 6240, 1500);
-    Totallbl = caption(this, "Totallbl", QStringLiteral("0.00"), 1680, 6240, 2000);
+    Label11 = FinanceCaption(this, kWidth, "Label11", QStringLiteral("اجمالي الربح :"), 120, 6240, 1500);
+    Totallbl = FinanceCaption(this, kWidth, "Totallbl", QStringLiteral("0.00"), 1680, 6240, 2000);
     WireReportExport(this);
 }
 

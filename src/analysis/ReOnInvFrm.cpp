@@ -160,17 +160,7 @@ void ReOnInvFrm::BudgetBuilt() {
 }
 
 void ReOnInvFrm::ownerButton2_Click() {
-    BudgetPrintSource source;
-    source.paymentsShown = FG->shown();
-    source.receiptsShown = FG1->shown();
-    source.payments = FG->figures();
-    source.receipts = FG1->figures();
-    source.from = DateFrom->date();
-    source.to = DateTo->date();
-    source.paymentsTotal = TotalSlbl->text();
-    source.receiptsTotal = TotalMlbl->text();
-    source.title = Titlelbl->text();
-    source.result = Resultlbl->text();
+    BudgetPrintSource source = BudgetPrintSourceOf(*this);
     source.returnOnInvestment = true;
     PrintBudget(source);
 }

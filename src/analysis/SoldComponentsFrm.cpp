@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableView>
 
+#include "analysis/FinanceParts.h"
 #include "analysis/ReportGrid.h"
 #include "analysis/SalesReportPrint.h"
 #include "controls/FormBehaviour.h"
@@ -26,14 +27,6 @@ namespace {
 constexpr int kWidth = 11745;
 constexpr int kHeight = 6975;
 const QList<int> kWidths = {3000, 1500, 1500, 1500, 1500, 1500};
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kWidth, right, top, width, 330);
-    return l;
-}
 
 // A line total as the grid shows it, brought to the two decimals it shows.
 Currency shownAmount(Currency amount) {
@@ -64,19 +57,19 @@ SoldComponentsFrm::SoldComponentsFrm()
 }
 
 void SoldComponentsFrm::build() {
-    caption(this, "Label18", QStringLiteral("من تاريخ"), 120, 240, 900);
+    FinanceCaption(this, kWidth, "Label18", QStringLiteral("من تاريخ"), 120, 240, 900);
     DTFrom = MakeListDatePicker(this, "DTFrom");
     place(DTFrom, kWidth, 1080, 240, 1620, 330);
-    caption(this, "Label5", QStringLiteral("إلى تاريخ"), 2820, 240, 900);
+    FinanceCaption(this, kWidth, "Label5", QStringLiteral("إلى تاريخ"), 2820, 240, 900);
     DTTo = MakeListDatePicker(this, "DTTo");
     place(DTTo, kWidth, 3780, 240, 1620, 330);
-    caption(this, "emplbl", QStringLiteral("الموظف"), 120, 720, 900);
+    FinanceCaption(this, kWidth, "emplbl", QStringLiteral("الموظف"), 120, 720, 900);
     CustNametxt1 = MakeChoiceCombo(this, "CustNametxt1");
     place(CustNametxt1, kWidth, 1080, 720, 2400, 330);
-    caption(this, "Label2", QStringLiteral("المجموعة"), 3600, 720, 900);
+    FinanceCaption(this, kWidth, "Label2", QStringLiteral("المجموعة"), 3600, 720, 900);
     Grouptxt = makeNamed<QComboBox>(this, "Grouptxt");
     place(Grouptxt, kWidth, 4560, 720, 2400, 330);
-    caption(this, "Label14", QStringLiteral("الترتيب حسب"), 120, 1200, 900);
+    FinanceCaption(this, kWidth, "Label14", QStringLiteral("الترتيب حسب"), 120, 1200, 900);
     Sortbytxt = MakeSortBox(this, {QStringLiteral("المنتج"), QStringLiteral("السعر"), QStringLiteral("تاريخ البيع"),
                                    QStringLiteral("العدد")});
     place(Sortbytxt, kWidth, 1080, 1200, 2400, 330);
@@ -90,10 +83,10 @@ void SoldComponentsFrm::build() {
     ShapeReportGrid(FG, model_, kWidths);
     place(FG, kWidth, 120, 1680, kWidth - 240, 4500);
 
-    caption(this, "Label3", QStringLiteral("اجمالي عدد الأصناف"), 120, 6360, 1700);
-    TProlbl = caption(this, "TProlbl", QStringLiteral("0"), 1860, 6360, 1500);
-    caption(this, "Label11", QStringLiteral("الاجمـالي"), 3600, 6360, 1200);
-    Totallbl = caption(this, "Totallbl", QStringLiteral("0.00"), 4860, 6360, 2000);
+    FinanceCaption(this, kWidth, "Label3", QStringLiteral("اجمالي عدد الأصناف"), 120, 6360, 1700);
+    TProlbl = FinanceCaption(this, kWidth, "TProlbl", QStringLiteral("0"), 1860, 6360, 1500);
+    FinanceCaption(this, kWidth, "Label11", QStringLiteral("الاجمـالي"), 3600, 6360, 1200);
+    Totallbl = FinanceCaption(this, kWidth, "Totallbl", QStringLiteral("0.00"), 4860, 6360, 2000);
     WireReportExport(this, {Product, Quantity, Total, InvNo, Date});
 }
 

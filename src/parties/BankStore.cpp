@@ -2,46 +2,22 @@
 
 #include "core/Database.h"
 #include "parties/BankBalance.h"
+#include "parties/PartyCard.h"
 #include "parties/PrefixSearch.h"
 
 namespace tirvex {
 
 namespace {
 
-// The search fields' columns; SQL names a column only from here.
-QString columnOf(BankSearchField field) {
-    switch (field) {
-    case BankSearchField::ContactPerson: return QStringLiteral("ContactPerson");
-    case BankSearchField::City: return QStringLiteral("City");
-    case BankSearchField::VatNo: return QStringLiteral("VatNo");
-    case BankSearchField::Name: break;
-    }
-    return QStringLiteral("Name");
-}
-
-std::vector<QVariant> recordValues(const BankRecord& r) {
-    return {r.Name, r.ContactPerson, r.Address, r.City, r.PostCode, r.Country, r.Phone, r.Fax, r.Mobile,
-            r.Email, r.VatNo, r.Comment, r.Active ? 1 : 0, r.MD, r.RSD};
-}
-
 QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(c); }
 
 }  // namespace
 
 std::optional<BankRecord> BankStore::read(qint64 id) {
-    Query q = db_.query(QStringLiteral(
-        "SELECT Name, ContactPerson, Address, City, PostCode, Country, Phone, Fax, Mobile, Email, VatNo, Comment, "
-        "Active, MD, RSD FROM Banks WHERE id = ?"));
+    Query q = db_.query(PartyCardSelect(QStringLiteral("Banks")));
     q.bind(1, id);
     if (!q.next()) return std::nullopt;
-    BankRecord r;
-    QString* texts[] = {&r.Name, &r.ContactPerson, &r.Address, &r.City, &r.PostCode, &r.Country,
-                        &r.Phone, &r.Fax, &r.Mobile, &r.Email, &r.VatNo, &r.Comment};
-    for (int c = 0; c < int(std::size(texts)); ++c) *texts[c] = text(q, c);
-    r.Active = !q.isNull(12) && q.toInt(12) == 1;
-    r.MD = q.isNull(13) ? 0 : int(q.toInt(13));
-    r.RSD = q.isNull(14) ? 0.0 : q.toDouble(14);
-    return r;
+    return PartyCardFrom<BankRecord>(q);
 }
 
 bool BankStore::nameTaken(const QString& name, qint64 exceptId) {
@@ -52,10 +28,8 @@ bool BankStore::nameTaken(const QString& name, qint64 exceptId) {
 std::optional<qint64> BankStore::insertNew(const BankRecord& record) {
     Transaction t(db_);
     if (nameTaken(record.Name)) return std::nullopt;
-    Query q = db_.query(QStringLiteral(
-        "INSERT INTO Banks (Name, ContactPerson, Address, City, PostCode, Country, Phone, Fax, Mobile, Email, "
-        "VatNo, Comment, Active, MD, RSD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bindAll(recordValues(record)).exec();
+    Query q = db_.query(PartyCardInsert(QStringLiteral("Banks")));
+    q.bindAll(PartyCardValues(record)).exec();
     const qint64 id = db_.lastInsertId();
     t.commit();
     return id;
@@ -65,10 +39,8 @@ BankSaveOutcome BankStore::update(qint64 id, const BankRecord& record) {
     Transaction t(db_);
     if (nameTaken(record.Name, id)) return BankSaveOutcome::NameTaken;
     const QVariant oldName = db_.scalar(QStringLiteral("SELECT Name FROM Banks WHERE id = ?"), {id});
-    Query q = db_.query(QStringLiteral(
-        "UPDATE Banks SET Name = ?, ContactPerson = ?, Address = ?, City = ?, PostCode = ?, Country = ?, "
-        "Phone = ?, Fax = ?, Mobile = ?, Email = ?, VatNo = ?, Comment = ?, Active = ?, MD = ?, RSD = ? WHERE id = ?"));
-    std::vector<QVariant> values = recordValues(record);
+    Query q = db_.query(PartyCardUpdate(QStringLiteral("Banks")));
+    std::vector<QVariant> values = PartyCardValues(record);
     values.push_back(id);
     q.bindAll(values).exec();
     // The vouchers of other parties and the cheques find the bank by its name, exactly as written.
@@ -106,7 +78,7 @@ std::pair<QString, std::vector<QVariant>> BankStore::listQuery(const BankFilter&
     std::vector<QVariant> values;
     if (!filter.text.isEmpty()) {
         // A shop keeps a handful of banks: LIKE alone, with "%" and "_" typed as letters.
-        sql += QStringLiteral(" AND b.%1 LIKE ? ESCAPE '\\'").arg(columnOf(filter.field));
+        sql += QStringLiteral(" AND b.%1 LIKE ? ESCAPE '\\'").arg(PartySearchColumn(filter.field));
         values.push_back(likePrefix(filter.text));
     }
     if (filter.activeOnly) sql += QStringLiteral(" AND b.Active = 1");

@@ -29,6 +29,7 @@
 #include "parties/CustomerGridModel.h"
 #include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
+#include "parties/PartyCardForm.h"
 #include "reports/ListExport.h"
 
 namespace tirvex {
@@ -40,22 +41,6 @@ constexpr int kClientHeight = 7065;
 constexpr int kListWidth = 10545;  // Frame1
 // The grid's columns: name, phone, city, balance.
 constexpr int kColumnTwips[] = {3500, 1500, 2500, 1500};
-
-void label(QWidget* parent, int parentWidth, const QString& text, int right, int top, int width) {
-    auto* l = new QLabel(text, parent);
-    place(l, parentWidth, right, top, width, 240);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
-
-// A box under its caption, 240 twips above it.
-template <class T>
-T* captioned(QWidget* parent, int parentWidth, const char* name, const QString& caption, int right, int labelTop,
-             int width) {
-    label(parent, parentWidth, caption, right, labelTop, width);
-    T* box = makeNamed<T>(parent, name);
-    place(box, parentWidth, right, labelTop + 240, width, 330);
-    return box;
-}
 
 std::vector<BalanceLine> bankLines(const std::vector<ListedBank>& banks) {
     std::vector<QStringList> rows;
@@ -144,11 +129,11 @@ void BanksFrm::buildBoxes() {
         {&VATtxt, "VATtxt", QStringLiteral("VAT Number"), 3540, 5, 3000},
     };
     for (const Box& b : boxes) {
-        QLineEdit* box = captioned<QLineEdit>(this, W, b.name, b.caption, b.right, rows[b.row], b.width);
+        QLineEdit* box = CaptionedBox<QLineEdit>(this, W, b.name, b.caption, b.right, rows[b.row], b.width);
         BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
         *b.member = box;
     }
-    label(this, W, QStringLiteral("ملاحظات"), 3540, rows[0], 3000);
+    PartyLabel(this, W, QStringLiteral("ملاحظات"), 3540, rows[0], 3000);
     Commenttxt = makeNamed<QPlainTextEdit>(this, "Commenttxt");
     Commenttxt->setTabChangesFocus(true);
     place(Commenttxt, W, 3540, rows[0] + 240, 3000, 2100);
@@ -197,9 +182,9 @@ void BanksFrm::buildList() {
     Frame1 = makeNamed<QGroupBox>(this, "Frame1");
     place(Frame1, kClientWidth, 120, 3720, kListWidth, 3285);
     constexpr int W = kListWidth;
-    NameSearchtxt = captioned<QLineEdit>(Frame1, W, "NameSearchtxt", QStringLiteral("بحث عن"), 120, 60, 2700);
+    NameSearchtxt = CaptionedBox<QLineEdit>(Frame1, W, "NameSearchtxt", QStringLiteral("بحث عن"), 120, 60, 2700);
     BoxRules::apply(NameSearchtxt, BoxRules::Colour | BoxRules::SelectOnFocus);
-    SearchFieldtxt = captioned<QComboBox>(Frame1, W, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, 60, 1800);
+    SearchFieldtxt = CaptionedBox<QComboBox>(Frame1, W, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, 60, 1800);
     BoxRules::colour(SearchFieldtxt);
     Activeonlycheck = makeNamed<QCheckBox>(Frame1, "Activeonlycheck");
     Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
@@ -212,15 +197,7 @@ void BanksFrm::buildList() {
     place(Check1, W, 7500, 300, 2400, 330);
 
     StaffFG = makeNamed<QTableView>(Frame1, "StaffFG");
-    StaffFG->setModel(gridModel_);
-    StaffFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StaffFG->setSelectionMode(QAbstractItemView::SingleSelection);
-    StaffFG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StaffFG->verticalHeader()->hide();
-    StaffFG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StaffFG->verticalHeader()->setDefaultSectionSize(twips(285));
-    StaffFG->horizontalHeader()->setSectionsClickable(false);
-    StaffFG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShapePartyGrid(StaffFG, gridModel_);
     place(StaffFG, W, 120, 720, W - 240, 2445);
 
     ExportFrm = makeNamed<QGroupBox>(Frame1, "ExportFrm");
@@ -303,42 +280,16 @@ void BanksFrm::StaffFG_Click(const QModelIndex& index) {
         const qint64 id = rowIds_[size_t(row)];
         const std::optional<BankRecord> r = BankStore(db()).read(id);
         if (!r) return;
-        const std::pair<QLineEdit*, QString> texts[] = {
-            {Nametxt, r->Name},   {ContactPersontxt, r->ContactPerson}, {Addresstxt, r->Address},
-            {Citytxt, r->City},   {PostCodetxt, r->PostCode},           {Countrytxt, r->Country},
-            {Phonetxt, r->Phone}, {Faxtxt, r->Fax},                     {Mobiletxt, r->Mobile},
-            {Emailtxt, r->Email}, {VATtxt, r->VatNo}};
-        for (const auto& [box, text] : texts) box->setText(text);
-        Commenttxt->setPlainText(r->Comment);
-        ActiveCheck->setChecked(r->Active);
+        ShowPartyCard(*this, *r);
         if (r->MD == 1) Option1->setChecked(true);
         if (r->MD == 2) Option2->setChecked(true);
-        Rasidtxt->setText(FormatAmount(r->RSD));
         DeleteBut->setEnabled(true);
         editedId_ = id;
         editing_ = true;
     });
 }
 
-BankRecord BanksFrm::collectInput() const {
-    BankRecord r;
-    r.Name = Nametxt->text();
-    r.ContactPerson = ContactPersontxt->text();
-    r.Address = Addresstxt->text();
-    r.City = Citytxt->text();
-    r.PostCode = PostCodetxt->text();
-    r.Country = Countrytxt->text();
-    r.Phone = Phonetxt->text();
-    r.Fax = Faxtxt->text();
-    r.Mobile = Mobiletxt->text();
-    r.Email = Emailtxt->text();
-    r.VatNo = VATtxt->text();
-    r.Comment = Commenttxt->toPlainText();
-    r.Active = ActiveCheck->isChecked();
-    r.MD = Option2->isChecked() ? 2 : 1;
-    r.RSD = ParseAmount(Rasidtxt->text(), false);
-    return r;
-}
+BankRecord BanksFrm::collectInput() const { return CollectPartyCard<BankRecord>(*this); }
 
 void BanksFrm::SaveBut_Click() {
     guarded([&] {
@@ -392,13 +343,7 @@ void BanksFrm::DeleteBut_Click() {
 
 // ---- the list -------------------------------------------------------------------------------
 
-BankFilter BanksFrm::filter() const {
-    BankFilter f;
-    f.text = NameSearchtxt->text();
-    f.field = BankSearchField(qBound(0, SearchFieldtxt->currentIndex(), 3));
-    f.activeOnly = Activeonlycheck->isChecked();
-    return f;
-}
+BankFilter BanksFrm::filter() const { return PartyFilterOf<BankFilter>(*this); }
 
 void BanksFrm::showList(const std::vector<ListedBank>& banks) {
     if (banks.empty()) {
@@ -407,9 +352,7 @@ void BanksFrm::showList(const std::vector<ListedBank>& banks) {
     }
     // A new list leaves no row chosen: the row that was clicked now holds another bank.
     selectedRow_ = 0;
-    rowIds_.assign(1, 0);
-    rowIds_.reserve(banks.size() + 1);
-    for (const ListedBank& b : banks) rowIds_.push_back(b.id);
+    ListedRowIds(rowIds_, banks);
     gridModel_->fill(bankLines(banks));
     for (int c = 0; c < int(std::size(kColumnTwips)); ++c) StaffFG->setColumnWidth(c, twips(kColumnTwips[c]));
     StaffFG->setEnabled(true);

@@ -2,44 +2,16 @@
 
 #include "core/Database.h"
 #include "parties/CustomerBalance.h"
+#include "parties/PartyCard.h"
 #include "parties/PrefixSearch.h"
 
 namespace tirvex {
 
-namespace {
-
-// The search fields' columns; SQL names a column only from here.
-QString columnOf(CustomerSearchField field) {
-    switch (field) {
-    case CustomerSearchField::ContactPerson: return QStringLiteral("ContactPerson");
-    case CustomerSearchField::City: return QStringLiteral("City");
-    case CustomerSearchField::VatNo: return QStringLiteral("VatNo");
-    case CustomerSearchField::Name: break;
-    }
-    return QStringLiteral("Name");
-}
-
-std::vector<QVariant> recordValues(const CustomerRecord& r) {
-    return {r.Name, r.ContactPerson, r.Address, r.City, r.PostCode, r.Country, r.Phone, r.Fax, r.Mobile,
-            r.Email, r.VatNo, r.Comment, r.Active ? 1 : 0, r.MD, r.RSD};
-}
-
-}  // namespace
-
 std::optional<CustomerRecord> CustomerStore::read(qint64 id) {
-    Query q = db_.query(QStringLiteral(
-        "SELECT Name, ContactPerson, Address, City, PostCode, Country, Phone, Fax, Mobile, Email, VatNo, Comment, "
-        "Active, MD, RSD FROM Customers WHERE id = ?"));
+    Query q = db_.query(PartyCardSelect(QStringLiteral("Customers")));
     q.bind(1, id);
     if (!q.next()) return std::nullopt;
-    CustomerRecord r;
-    QString* texts[] = {&r.Name, &r.ContactPerson, &r.Address, &r.City, &r.PostCode, &r.Country,
-                        &r.Phone, &r.Fax, &r.Mobile, &r.Email, &r.VatNo, &r.Comment};
-    for (int c = 0; c < int(std::size(texts)); ++c) *texts[c] = q.isNull(c) ? QString() : q.toText(c);
-    r.Active = !q.isNull(12) && q.toInt(12) == 1;
-    r.MD = q.isNull(13) ? 0 : int(q.toInt(13));
-    r.RSD = q.isNull(14) ? 0.0 : q.toDouble(14);
-    return r;
+    return PartyCardFrom<CustomerRecord>(q);
 }
 
 bool CustomerStore::nameExists(const QString& name) {
@@ -53,10 +25,8 @@ bool CustomerStore::mobileExists(const QString& mobile) {
 std::optional<qint64> CustomerStore::insertNew(const CustomerRecord& record) {
     Transaction t(db_);
     if (nameExists(record.Name)) return std::nullopt;
-    Query q = db_.query(QStringLiteral(
-        "INSERT INTO Customers (Name, ContactPerson, Address, City, PostCode, Country, Phone, Fax, Mobile, Email, "
-        "VatNo, Comment, Active, MD, RSD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bindAll(recordValues(record)).exec();
+    Query q = db_.query(PartyCardInsert(QStringLiteral("Customers")));
+    q.bindAll(PartyCardValues(record)).exec();
     const qint64 id = db_.lastInsertId();
     t.commit();
     return id;
@@ -64,10 +34,8 @@ std::optional<qint64> CustomerStore::insertNew(const CustomerRecord& record) {
 
 void CustomerStore::update(qint64 id, const CustomerRecord& record) {
     Transaction t(db_);
-    Query q = db_.query(QStringLiteral(
-        "UPDATE Customers SET Name = ?, ContactPerson = ?, Address = ?, City = ?, PostCode = ?, Country = ?, "
-        "Phone = ?, Fax = ?, Mobile = ?, Email = ?, VatNo = ?, Comment = ?, Active = ?, MD = ?, RSD = ? WHERE id = ?"));
-    std::vector<QVariant> values = recordValues(record);
+    Query q = db_.query(PartyCardUpdate(QStringLiteral("Customers")));
+    std::vector<QVariant> values = PartyCardValues(record);
     values.push_back(id);
     q.bindAll(values).exec();
     t.commit();
@@ -100,7 +68,7 @@ std::pair<QString, std::vector<QVariant>> CustomerStore::listQuery(const Custome
     std::vector<QVariant> values;
     if (!filter.text.isEmpty()) {
         // The range lets the field's index find the prefix; LIKE keeps the exact rule.
-        const QString column = QStringLiteral("c.") + columnOf(filter.field);
+        const QString column = QStringLiteral("c.") + PartySearchColumn(filter.field);
         sql += QStringLiteral(" AND ") + prefixCondition(column);
         values = {filter.text, prefixCeiling(filter.text), likePrefix(filter.text)};
     }

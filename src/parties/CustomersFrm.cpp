@@ -32,6 +32,7 @@
 #include "parties/CustomerBalancePrint.h"
 #include "parties/CustomerCirclefrm.h"
 #include "parties/CustomerExchange.h"
+#include "parties/PartyCardForm.h"
 #include "reports/ListExport.h"
 #include "controls/FormParts.h"
 
@@ -47,21 +48,6 @@ constexpr int kClientHeight = 8640;
 constexpr int kColumnTwips[] = {3500, 1500, 2500, 1500};
 
 const QString kCustomersRight = QStringLiteral("CheckCust");
-
-void label(QWidget* parent, const QString& text, int parentWidth, int right, int top, int width) {
-    auto* l = new QLabel(text, parent);
-    place(l, parentWidth, right, top, width, 240);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
-
-// A box under its caption, 240 twips above it.
-template <class T>
-T* captioned(QWidget* parent, const char* name, const QString& caption, int right, int labelTop, int width) {
-    label(parent, caption, kClientWidth, right, labelTop, width);
-    T* box = makeNamed<T>(parent, name);
-    place(box, kClientWidth, right, labelTop + 240, width, 330);
-    return box;
-}
 
 }  // namespace
 
@@ -129,7 +115,7 @@ void CustomersFrm::buildBoxes() {
         {&VATtxt, "VATtxt", QStringLiteral("VAT Number")},
     };
     for (size_t i = 0; i < std::size(boxes); ++i) {
-        QLineEdit* box = captioned<QLineEdit>(this, boxes[i].name, boxes[i].caption, columns[i % 3], rows[i / 3], width);
+        QLineEdit* box = CaptionedBox<QLineEdit>(this, kClientWidth, boxes[i].name, boxes[i].caption, columns[i % 3], rows[i / 3], width);
         BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
         *boxes[i].member = box;
     }
@@ -137,7 +123,7 @@ void CustomersFrm::buildBoxes() {
     ActiveCheck->setText(QStringLiteral("نشط"));
     place(ActiveCheck, kClientWidth, columns[2], rows[3] + 240, 900, 330);
 
-    label(this, QStringLiteral("ملاحظات"), kClientWidth, columns[0], rows[4], 2 * width + 240);
+    PartyLabel(this, kClientWidth, QStringLiteral("ملاحظات"), columns[0], rows[4], 2 * width + 240);
     Commenttxt = makeNamed<QPlainTextEdit>(this, "Commenttxt");
     Commenttxt->setTabChangesFocus(true);
     place(Commenttxt, kClientWidth, columns[0], rows[4] + 240, 2 * width + 240, 690);
@@ -160,9 +146,9 @@ void CustomersFrm::buildBoxes() {
 
 void CustomersFrm::buildSearch() {
     constexpr int labelTop = 3840;
-    NameSearchtxt = captioned<QLineEdit>(this, "NameSearchtxt", QStringLiteral("بحث عن"), 120, labelTop, 2700);
+    NameSearchtxt = CaptionedBox<QLineEdit>(this, kClientWidth, "NameSearchtxt", QStringLiteral("بحث عن"), 120, labelTop, 2700);
     BoxRules::apply(NameSearchtxt, BoxRules::Colour | BoxRules::SelectOnFocus);
-    SearchFieldtxt = captioned<QComboBox>(this, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, labelTop, 1800);
+    SearchFieldtxt = CaptionedBox<QComboBox>(this, kClientWidth, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, labelTop, 1800);
     BoxRules::colour(SearchFieldtxt);
     Activeonlycheck = makeNamed<QCheckBox>(this, "Activeonlycheck");
     Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
@@ -175,15 +161,7 @@ void CustomersFrm::buildSearch() {
     place(Check1, kClientWidth, 7560, labelTop + 240, 2400, 330);
 
     StaffFG = makeNamed<QTableView>(this, "StaffFG");
-    StaffFG->setModel(gridModel_);
-    StaffFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StaffFG->setSelectionMode(QAbstractItemView::SingleSelection);
-    StaffFG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StaffFG->verticalHeader()->hide();
-    StaffFG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StaffFG->verticalHeader()->setDefaultSectionSize(twips(285));
-    StaffFG->horizontalHeader()->setSectionsClickable(false);
-    StaffFG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShapePartyGrid(StaffFG, gridModel_);
     place(StaffFG, kClientWidth, 120, 4560, 9360, 3300);
 }
 
@@ -267,42 +245,16 @@ void CustomersFrm::StaffFG_Click(const QModelIndex& index) {
         selectedRow_ = row;
         const std::optional<CustomerRecord> r = CustomerStore(db()).read(rowIds_[size_t(row)]);
         if (!r) return;
-        const std::pair<QLineEdit*, QString> texts[] = {
-            {Nametxt, r->Name},   {ContactPersontxt, r->ContactPerson}, {Addresstxt, r->Address},
-            {Citytxt, r->City},   {PostCodetxt, r->PostCode},           {Countrytxt, r->Country},
-            {Phonetxt, r->Phone}, {Faxtxt, r->Fax},                     {Mobiletxt, r->Mobile},
-            {Emailtxt, r->Email}, {VATtxt, r->VatNo}};
-        for (const auto& [box, text] : texts) box->setText(text);
-        Commenttxt->setPlainText(r->Comment);
-        ActiveCheck->setChecked(r->Active);
+        ShowPartyCard(*this, *r);
         // A side other than credit (a row written elsewhere with its name alone) shows as debit.
         (r->MD == 2 ? Option2 : Option1)->setChecked(true);
-        Rasidtxt->setText(FormatAmount(r->RSD));
         DeleteBut->setEnabled(true);
         editing_ = true;
         loadedId_ = rowIds_[size_t(row)];
     });
 }
 
-CustomerRecord CustomersFrm::collectInput() const {
-    CustomerRecord r;
-    r.Name = Nametxt->text();
-    r.ContactPerson = ContactPersontxt->text();
-    r.Address = Addresstxt->text();
-    r.City = Citytxt->text();
-    r.PostCode = PostCodetxt->text();
-    r.Country = Countrytxt->text();
-    r.Phone = Phonetxt->text();
-    r.Fax = Faxtxt->text();
-    r.Mobile = Mobiletxt->text();
-    r.Email = Emailtxt->text();
-    r.VatNo = VATtxt->text();
-    r.Comment = Commenttxt->toPlainText();
-    r.Active = ActiveCheck->isChecked();
-    r.MD = Option2->isChecked() ? 2 : 1;
-    r.RSD = ParseAmount(Rasidtxt->text(), false);
-    return r;
-}
+CustomerRecord CustomersFrm::collectInput() const { return CollectPartyCard<CustomerRecord>(*this); }
 
 void CustomersFrm::SaveBut_Click() {
     guarded([&] {
@@ -352,13 +304,7 @@ void CustomersFrm::DeleteBut_Click() {
 
 // ---- the lists ------------------------------------------------------------------------------
 
-CustomerFilter CustomersFrm::filter() const {
-    CustomerFilter f;
-    f.text = NameSearchtxt->text();
-    f.field = CustomerSearchField(qBound(0, SearchFieldtxt->currentIndex(), 3));
-    f.activeOnly = Activeonlycheck->isChecked();
-    return f;
-}
+CustomerFilter CustomersFrm::filter() const { return PartyFilterOf<CustomerFilter>(*this); }
 
 void CustomersFrm::showList(const std::vector<ListedCustomer>& customers) {
     if (customers.empty()) {
@@ -367,9 +313,7 @@ void CustomersFrm::showList(const std::vector<ListedCustomer>& customers) {
     }
     // A new list leaves no row chosen: the row that was clicked now holds another customer.
     selectedRow_ = 0;
-    rowIds_.assign(1, 0);
-    rowIds_.reserve(customers.size() + 1);
-    for (const ListedCustomer& c : customers) rowIds_.push_back(c.id);
+    ListedRowIds(rowIds_, customers);
     gridModel_->fill(BalanceLines(customers));
     StaffFG->setEnabled(true);
 }

@@ -2,6 +2,7 @@
 // of its balance, the total of the six cash figures, and the printout.
 #include <QLabel>
 
+#include "AnalysisFixture.h"
 #include "FinanceFixture.h"
 #include "Tools.h"
 #include "analysis/AnalysisForms.h"
@@ -23,12 +24,8 @@ qint64 addBank(const QString& name, int md, double rsd) {
 
 }  // namespace
 
-class TestCapital : public QObject {
+class TestCapital : public QObject, AnalysisShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
-    QTemporaryDir out;
 
     QStringList shownFigures() {
         ListDriver<CapitalFrm> ui;
@@ -41,19 +38,8 @@ class TestCapital : public QObject {
 
 private slots:
     void initTestCase() { registerAnalysisForms(); }
-    void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->clock = QDateTime(QDate(2025, 4, 20), QTime(10, 0));
-        tp->previewPdf = out.filePath(QStringLiteral("report.pdf"));
-        QFile::remove(tp->previewPdf);
-    }
-    void cleanup() {
-        unloadAllForms();
-        platform.reset();
-        folder.reset();
-    }
+    void init() { openShop(QDate(2025, 4, 20)); }
+    void cleanup() { closeShop(); }
 
     void menuEntryOpensIt() { QVERIFY(findMenuEntry(QStringLiteral("MA23"))->opener); }
 

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QUrlQuery>
 
+#include "AnalysisFixture.h"
 #include "FinanceFixture.h"
 #include "documents/SaleQrRead.h"
 #include "sales/SaleStoreFixture.h"
@@ -63,12 +64,8 @@ QStringList queryPlan(const QString& sql, std::initializer_list<QVariant> values
 
 }  // namespace
 
-class TestFinance : public QObject {
+class TestFinance : public QObject, AnalysisShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
-    QTemporaryDir out;
 
     template <class Form>
     struct Driver : ListDriver<Form> {
@@ -88,19 +85,8 @@ class TestFinance : public QObject {
 
 private slots:
     void initTestCase() { registerAnalysisForms(); }
-    void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->clock = QDateTime(QDate(2025, 4, 20), QTime(10, 0));
-        tp->previewPdf = out.filePath(QStringLiteral("report.pdf"));
-        QFile::remove(tp->previewPdf);
-    }
-    void cleanup() {
-        unloadAllForms();
-        platform.reset();
-        folder.reset();
-    }
+    void init() { openShop(QDate(2025, 4, 20)); }
+    void cleanup() { closeShop(); }
 
     void menuEntriesOpenTheWindows() {
         for (const char* name : {"MA14", "MA30", "MA25", "MA31"}) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "AnalysisFixture.h"
 #include "Tools.h"
 #include "analysis/AnalysisForms.h"
 #include "analysis/ItemCharts.h"
@@ -96,12 +97,8 @@ QPoint onBar(const AnimatedChart* chart, int column) {
 
 }  // namespace
 
-class TestItemReports : public QObject {
+class TestItemReports : public QObject, AnalysisShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
-    QTemporaryDir out;
     qint64 pad = 0, cable = 0;
 
     // Invoice A of 2025-03-01 holds the pad twice, B (after today, into a branch, its supplier
@@ -128,19 +125,10 @@ class TestItemReports : public QObject {
 private slots:
     void initTestCase() { registerAnalysisForms(); }
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0));
-        tp->previewPdf = out.filePath(QStringLiteral("report.pdf"));
-        QFile::remove(tp->previewPdf);
+        openShop(QDate(2025, 3, 10));
         db().exec(QStringLiteral("DELETE FROM Staff"));
     }
-    void cleanup() {
-        unloadAllForms();
-        platform.reset();
-        folder.reset();
-    }
+    void cleanup() { closeShop(); }
 
     void purchasesListed() {
         boughtShop();

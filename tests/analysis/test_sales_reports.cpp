@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "AnalysisFixture.h"
 #include "Tools.h"
 #include "analysis/AnalysisForms.h"
 #include "analysis/LastSoldFRm.h"
@@ -52,12 +53,8 @@ void addLine(qint64 invoice, qint64 product, double amount, double total) {
 
 }  // namespace
 
-class TestSalesReports : public QObject {
+class TestSalesReports : public QObject, AnalysisShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
-    QTemporaryDir out;
     qint64 boss = 0, omar = 0, groupA = 0, groupB = 0, groupNone = 0;
 
     // Invoice A (seller 1: 100.00, 250.50, 1,250.00), B (seller 2: 30.00, 19.50), C before the period.
@@ -88,19 +85,10 @@ class TestSalesReports : public QObject {
 private slots:
     void initTestCase() { registerAnalysisForms(); }
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0));
-        tp->previewPdf = out.filePath(QStringLiteral("report.pdf"));
-        QFile::remove(tp->previewPdf);
+        openShop(QDate(2025, 3, 10));
         db().exec(QStringLiteral("DELETE FROM Staff"));
     }
-    void cleanup() {
-        unloadAllForms();
-        platform.reset();
-        folder.reset();
-    }
+    void cleanup() { closeShop(); }
 
     void soldItemsFilters_data() {
         QTest::addColumn<int>("employee");  // entry of the employee list

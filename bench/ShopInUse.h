@@ -1,0 +1,60 @@
+#pragma once
+
+// The shop a benchmark runs on: one per set of sizes, made on first use, and made the program's own
+// only when another was in use, so a benchmark's set-up costs nothing after its first size.
+
+#include <QCoreApplication>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "ShopGenerator.h"
+#include "core/Database.h"
+#include "core/Forms.h"
+#include "core/Platform.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+
+namespace tirvex::bench {
+
+// Closes the last shop's windows and opens this one's file as the program's connection, signed in
+// as the administrator, with the quiet platform answering.
+inline void openShop(const QString& path, const QString& key) {
+    forms().unloadBusinessForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    session().DbConnection = Database::open(path, key);
+    session().CurrentStaffId = 1;
+    Platform::install(std::make_unique<QuietPlatform>());
+}
+
+// Shop is made from the sizes and has the file's path and key.
+template <class Shop, class... Sizes>
+Shop& useShopOf(Sizes... sizes) {
+    using Key = std::tuple<Sizes...>;
+    static std::map<Key, std::unique_ptr<Shop>> shops;
+    static std::optional<Key> current;
+    const Key wanted{sizes...};
+    auto& shop = shops[wanted];
+    if (!shop) shop = std::make_unique<Shop>(sizes...);
+    if (current != wanted) {
+        openShop(shop->path, shop->key);
+        current = wanted;
+    }
+    return *shop;
+}
+
+// For shops that keep their own connection while another is in use: parks the last shop's
+// connection (none the first time) and takes up this one's, with its program folder, signed in as
+// the administrator.
+template <class Shop>
+void takeUpShop(Shop* last, Shop& next) {
+    forms().unloadBusinessForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (last) last->idle = std::move(session().DbConnection);
+    setProgramFolder(next.dir.path());
+    session().DbConnection = std::move(next.idle);
+    session().CurrentStaffId = 1;
+}
+
+}  // namespace tirvex::bench
