@@ -95,7 +95,7 @@ ReturnDocument tenLines(int products, const ReturnVariant& v) {
         total += l.total;
         d.lines.push_back(std::move(l));
     }
-    d.header.vat = QStringLiteral("15");
+    d.header.vat = 15;
     d.header.total = total + Currency::fromDouble(15);
     d.header.buying = Currency::fromDouble(100);
     return d;

@@ -811,13 +811,9 @@ ReturnDocument ReturnFrm::documentFromForm() const {
     h.date = DTPurchase->date();
     h.credit = Paymenttxt->currentIndex() == 1;
     h.payedDate = DTPayed->date();
-    h.vat = totals_->text(T::Remtxt);
-    const auto amount = [](const QString& text) {
-        const std::optional<double> v = ParseCurrencyAmount(text);
-        return v ? Currency::fromDouble(*v) : Currency::outOfRange();
-    };
-    h.total = amount(totals_->text(T::Totallbl));
-    if (v_.buyingValues) h.buying = amount(totals_->text(T::TotalBuyinglbl));
+    h.vat = ParseAmount(totals_->text(T::Remtxt));
+    h.total = Currency::fromAmountText(totals_->text(T::Totallbl));
+    if (v_.buyingValues) h.buying = Currency::fromAmountText(totals_->text(T::TotalBuyinglbl));
     h.chequeDue = DTCheck->date();
     if (FG->hasLines()) {
         for (const QStringList& cells : FG->allLines()) {
@@ -825,10 +821,10 @@ ReturnDocument ReturnFrm::documentFromForm() const {
             l.productId = qint64(ParseAmount(cells.value(ReturnCol::Id)));
             l.product = cells.value(ReturnCol::Product);
             l.quantity = ParseAmount(cells.value(ReturnCol::Quantity));
-            l.price = amount(cells.value(ReturnCol::Price));
-            l.cost = amount(cells.value(ReturnCol::Cost));
-            l.total = amount(cells.value(ReturnCol::Total));
-            if (v_.buyingValues) l.buying = amount(cells.value(ReturnCol::Buying));
+            l.price = Currency::fromAmountText(cells.value(ReturnCol::Price));
+            l.cost = Currency::fromAmountText(cells.value(ReturnCol::Cost));
+            l.total = Currency::fromAmountText(cells.value(ReturnCol::Total));
+            if (v_.buyingValues) l.buying = Currency::fromAmountText(cells.value(ReturnCol::Buying));
             l.serials = serials_->serialsOfLine(WorkingSerials::groupNumberOf(cells, ReturnCol::Serial));
             d.lines.push_back(std::move(l));
         }

@@ -35,7 +35,7 @@ private:
 };
 
 bool amountsFit(const ReturnDocument& d) {
-    if (!d.header.total.isValid() || !d.header.buying.isValid() || !InCurrencyRange(ParseAmount(d.header.vat)))
+    if (!d.header.total.isValid() || !d.header.buying.isValid() || !InCurrencyRange(d.header.vat))
         return false;
     for (const ReturnLine& l : d.lines)
         if (!InCurrencyRange(l.quantity) || !l.price.isValid() || !l.cost.isValid() || !l.total.isValid() ||
@@ -102,7 +102,7 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
         std::vector<QVariant> columns = {h.partyId,      isoDate(h.date),     dateNo(h.date),     time, 0,
-                                         isoDate(h.payedDate), h.credit ? 1 : 0, h.vat,  QString(),
+                                         isoDate(h.payedDate), h.credit ? 1 : 0, LineMaths::plainText(h.vat), QString(),
                                          isoDate(h.chequeDue), dateNo(h.chequeDue), h.total.toDouble()};
         QString names = QStringLiteral("Company_id, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, Date_of_Payed, "
                                        "PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum");

@@ -35,7 +35,7 @@ struct ReturnHeader {
     QDate date;            // DTPurchase
     bool credit = false;   // Paymenttxt entry 1
     QDate payedDate;       // DTPayed
-    QString vat;           // Remtxt, stored as CheckNo unchanged
+    double vat = 0;        // Remtxt, stored as CheckNo in its plain form
     Currency total;        // Totallbl
     Currency buying;       // TotalBuyinglbl
     QDate chequeDue;       // DTCheck

@@ -35,7 +35,7 @@ ReturnDocument randomReturn(QRandomGenerator& random, const std::vector<qint64>&
     d.header.date = QDate(2026, 12, 15);
     d.header.credit = true;
     const int lineCount = 1 + int(random.bounded(10));
-    d.header.vat = QString::number(lineCount);
+    d.header.vat = lineCount;
     Currency total;
     for (int k = 0; k < lineCount; ++k) {
         ReturnLine l;
