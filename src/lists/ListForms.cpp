@@ -14,19 +14,9 @@ namespace tirvex {
 
 void registerListForms() {
     registerFormOpener<MainMenuFrm>(QStringLiteral("MainMenuFrm"));
-    // The finder opens freshly loaded over the sales form each time.
-    registerNamedCommand(kSalesSearchCommand, [](const QVariant&) {
-        forms().unload<SalesSearchFrm>();
-        forms().show<SalesSearchFrm>(ShowMode::Modal);
-        forms().unload<SalesSearchFrm>();
-    });
+    registerFinder<SalesSearchFrm>(kSalesSearchCommand);
     registerFormOpener<ViewCompinFrm>(QStringLiteral("ViewCompinFrm"));
-    // The purchase form's finder, freshly loaded at every opening.
-    registerNamedCommand(kPurchaseSearchCommand, [](const QVariant&) {
-        forms().unload<PurchaseSearchFrm>();
-        forms().show<PurchaseSearchFrm>(ShowMode::Modal);
-        forms().unload<PurchaseSearchFrm>();
-    });
+    registerFinder<PurchaseSearchFrm>(kPurchaseSearchCommand);
     registerReturnListForms();
 }
 

@@ -8,7 +8,10 @@
 
 #include "core/Database.h"
 #include "core/Guarded.h"
+#include "core/Forms.h"
 #include "core/Platform.h"
+#include "documents/DocumentListParts.h"
+#include "mainwindow/Commands.h"
 
 class QWidget;
 
@@ -26,7 +29,14 @@ inline const QString kPurchaseFormCommand = QStringLiteral("CompinFrm");
 // The purchase form's finder, opened by the form's search button.
 inline const QString kPurchaseSearchCommand = QStringLiteral("PurchaseSearchFrm");
 
-// The design of the list windows: Tahoma 8.25 on &H00E0E0E0.
-void PaintListWindow(QWidget* window);
+// A finder under the name its form's search button runs, freshly loaded at every opening.
+template <class Finder>
+void registerFinder(const QString& name) {
+    registerNamedCommand(name, [](const QVariant&) {
+        forms().unload<Finder>();
+        forms().show<Finder>(ShowMode::Modal);
+        forms().unload<Finder>();
+    });
+}
 
 }  // namespace tirvex

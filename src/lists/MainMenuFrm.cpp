@@ -35,19 +35,11 @@ constexpr int kClientHeight = 10950;
 constexpr int kRowTop[] = {240, 720, 1200};
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kClientWidth, right, top, width, 330);
-    return l;
+    return ListCaption(parent, name, text, kClientWidth, right, top, width);
 }
 
 QLabel* value(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    QLabel* l = caption(parent, name, text, right, top, width);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
+    return ListFigure(parent, name, text, kClientWidth, right, top, width);
 }
 
 }  // namespace
@@ -60,9 +52,8 @@ MainMenuFrm::MainMenuFrm() : model_(new DocumentListModel(InquiryHeaders(), this
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
     build();
 
-    QWidget* order[] = {Option1, InvNotxt, Option2, CustNametxt, Option3, CustNametxt1, Option4, Option5, Option6,
-                        Option7, DTFrom, DTTo, Option8, ownerButton1, ownerButton7, ownerButton2, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({Option1, InvNotxt, Option2, CustNametxt, Option3, CustNametxt1, Option4, Option5, Option6, Option7,
+                   DTFrom, DTTo, Option8, ownerButton1, ownerButton7, ownerButton2, FG});
     applyFormRules(this, {.closeUnloads = true});
     colourOnFocus(InvNotxt);
     colourOnFocus(CustNametxt);
@@ -114,15 +105,12 @@ void MainMenuFrm::build() {
     Option8 = option("Option8", QStringLiteral("فواتير حان موعد سدادها"), 7560, kRowTop[2], 3000);
 
     // Search, print and close, right to left, at the left edge.
-    ownerButton1 = captionButton(this, "ownerButton1", QString());
-    place(ownerButton1, kClientWidth, 13080, 480, 600, 600);
-    ShowButtonPicture(ownerButton1, ButtonPicture::Search, QStringLiteral("بحث"));
-    ownerButton7 = captionButton(this, "ownerButton7", QString());
-    place(ownerButton7, kClientWidth, 13740, 480, 600, 600);
-    ShowButtonPicture(ownerButton7, ButtonPicture::Print, QStringLiteral("Print"));
-    ownerButton2 = captionButton(this, "ownerButton2", QString());
-    place(ownerButton2, kClientWidth, 14400, 480, 600, 600);
-    ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
+    auto icon = [&](const char* name, ButtonPicture picture, const QString& tip, int right) {
+        return ListPictureButton(this, name, picture, tip, kClientWidth, right, 480, 600);
+    };
+    ownerButton1 = icon("ownerButton1", ButtonPicture::Search, QStringLiteral("بحث"), 13080);
+    ownerButton7 = icon("ownerButton7", ButtonPicture::Print, QStringLiteral("Print"), 13740);
+    ownerButton2 = icon("ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), 14400);
 
     FG = makeNamed<QTableView>(this, "FG");
     FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
@@ -144,16 +132,11 @@ void MainMenuFrm::build() {
     Label8 = value(this, "Label8", QStringLiteral("000"), 120, line3, kClientWidth - 240);
 
     // The list export: the toggle stays hidden on this window, so the frame never opens.
-    ownerButton3 = captionButton(this, "ownerButton3", QString());
-    place(ownerButton3, kClientWidth, 12420, 480, 600, 600);
-    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
-    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, kClientWidth, 10200, 1080, 2220, 900);
-    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
-    place(ownerButton4, 2220, 120, 240, 930, 540);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    ownerButton3 = icon("ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "), 12420);
+    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 10200, 1080);
+    ExportFrm = exportFrame.frame;
+    ownerButton4 = exportFrame.xml;
+    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.adminOnlyColumns = {InquiryCol::Profit};
     new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
@@ -183,8 +166,7 @@ void MainMenuFrm::FGOrder() {
     Tax_addlbl->setText(QStringLiteral("0"));
     const bool admin = IsAdmin(session().CurrentStaffId);
     for (QLabel* l : {Label11, Totallbl, Label14, safi_profitlbl}) l->setVisible(admin);
-    const QList<int> widths = InquiryWidths(admin);
-    for (int c = 0; c < widths.size(); ++c) SetListColumnWidth(FG, c, widths[c]);
+    SetListColumnWidths(FG, InquiryWidths(admin));
 }
 
 void MainMenuFrm::SearchModeReset() {

@@ -3,12 +3,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableView>
 
 #include "controls/FormBehaviour.h"
@@ -32,13 +29,10 @@ constexpr int kClientWidth = 8235;
 constexpr int kClientHeight = 6765;
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    QLabel* l = ListCaption(parent, name, text, kClientWidth, right, top, width);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 128));  // &H800000
     l->setPalette(p);
-    place(l, kClientWidth, right, top, width, 330);
     return l;
 }
 
@@ -55,8 +49,7 @@ PurchaseSearchFrm::PurchaseSearchFrm() : model_(new DocumentListModel(PurchaseFi
     model_->setUncolouredWhenEmpty({PurchaseFinderCol::Pay});
     build();
 
-    QWidget* order[] = {Option1, InvNotxt, Option2, Companytxt, DTFrom, DTTo, ownerButton1, ownerButton2, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({Option1, InvNotxt, Option2, Companytxt, DTFrom, DTTo, ownerButton1, ownerButton2, FG});
     colourOnFocus(InvNotxt);
     colourOnFocus(Companytxt);
 
@@ -88,28 +81,22 @@ void PurchaseSearchFrm::build() {
     DTTo = MakeListDatePicker(this, "DTTo");
     place(DTTo, kClientWidth, 4100, 720, 1620, 330);
 
-    ownerButton1 = captionButton(this, "ownerButton1", QString());
-    place(ownerButton1, kClientWidth, 6700, 720, 600, 600);
-    ShowButtonPicture(ownerButton1, ButtonPicture::Search, QStringLiteral("بحث"));
-    ownerButton2 = captionButton(this, "ownerButton2", QString());
-    place(ownerButton2, kClientWidth, 7400, 720, 600, 600);
-    ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
+    ownerButton1 = ListPictureButton(this, "ownerButton1", ButtonPicture::Search, QStringLiteral("بحث"), kClientWidth,
+                                     6700, 720, 600);
+    ownerButton2 = ListPictureButton(this, "ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), kClientWidth,
+                                     7400, 720, 600);
 
     FG = makeNamed<QTableView>(this, "FG");
     FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
     ShapeListGrid(FG, model_, PurchaseFinderWidths());
     place(FG, kClientWidth, 240, 1560, kClientWidth - 480, 4300);
 
-    ownerButton3 = captionButton(this, "ownerButton3", QString());
-    place(ownerButton3, kClientWidth, 7500, 6000, 600, 600);
-    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
-    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, kClientWidth, 5200, 4800, 2220, 900);
-    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
-    place(ownerButton4, 2220, 120, 240, 930, 540);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    ownerButton3 = ListPictureButton(this, "ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "),
+                                     kClientWidth, 7500, 6000, 600);
+    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 5200, 4800);
+    ExportFrm = exportFrame.frame;
+    ownerButton4 = exportFrame.xml;
+    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::SixColumns);
     new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
@@ -117,11 +104,7 @@ void PurchaseSearchFrm::build() {
 
 void PurchaseSearchFrm::Form_Load() {
     guarded([&] {
-        // Centred on the screen it opens on: the finder is no child of the main window.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
+        CentreOnScreen(this);
         const QDate today = Platform::instance().today();
         DTFrom->setDate(today);
         DTTo->setDate(today);
@@ -157,10 +140,7 @@ void PurchaseSearchFrm::ownerButton2_Click() { forms().unload(this); }
 void PurchaseSearchFrm::FG_Click(const QModelIndex& index) {
     const qint64 id = ClickedListId(FG, model_, index);
     if (id == 0) return;
-    QPointer<PurchaseSearchFrm> self(this);
-    bool opened = false;
-    guarded([&] { opened = runNamedCommand(kPurchaseFormCommand, id); });
-    if (opened && self) forms().unload(self);
+    OpenFromFinder(this, [id] { return runNamedCommand(kPurchaseFormCommand, id); });
 }
 
 }  // namespace tirvex

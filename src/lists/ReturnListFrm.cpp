@@ -4,12 +4,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableView>
 
 #include "controls/FormBehaviour.h"
@@ -72,9 +69,8 @@ ReturnListFrm::ReturnListFrm(ReturnParty party, Role role)
     lines_->setUncolouredWhenEmpty({ReturnLinesCol::Pay});
     build();
 
-    QWidget* order[] = {Option1, InvNotxt, Option2, Companytxt, DTFrom, DTTo, EstimateChk, ownerButton1, FG,
-                        ownerButton7, ownerButton2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({Option1, InvNotxt, Option2, Companytxt, DTFrom, DTTo, EstimateChk, ownerButton1, FG, ownerButton7,
+                   ownerButton2});
     if (role == Role::Inquiry) applyFormRules(this, {.closeUnloads = true});
     colourOnFocus(Companytxt);
 
@@ -89,11 +85,7 @@ void ReturnListFrm::build() {
     const bool finder = role_ == Role::Finder;
     const bool sales = party_ == ReturnParty::Customer;
     auto caption = [&](const char* name, const QString& text, int right, int top, int width) {
-        auto* l = makeNamed<QLabel>(this, name);
-        l->setText(text);
-        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        place(l, w, right, top, width, 330);
-        return l;
+        return ListCaption(this, name, text, w, right, top, width);
     };
     auto option = [&](const char* name, int right, int top) {
         auto* o = makeNamed<QRadioButton>(this, name);
@@ -101,10 +93,7 @@ void ReturnListFrm::build() {
         return o;
     };
     auto icon = [&](const char* name, ButtonPicture picture, const QString& tip, int right, int top) {
-        OwnerButton* b = captionButton(this, name, QString());
-        place(b, w, right, top, 600, 600);
-        ShowButtonPicture(b, picture, tip);
-        return b;
+        return ListPictureButton(this, name, picture, tip, w, right, top, 600);
     };
 
     Option1 = option("Option1", 120, 240);
@@ -139,18 +128,12 @@ void ReturnListFrm::build() {
     place(FG, w, 240, 1800, w - 480, finder ? 4100 : 4900);
 
     Label11 = caption("Label11", QStringLiteral("اجمالي المرتجع :"), 240, 6840, 1800);
-    Totallbl = caption("Totallbl", QStringLiteral("0.00"), 2100, 6840, 1800);
-    QFont bold = Totallbl->font();
-    bold.setBold(true);
-    Totallbl->setFont(bold);
+    Totallbl = ListFigure(this, "Totallbl", QStringLiteral("0.00"), w, 2100, 6840, 1800);
 
-    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, w, w - 3000, finder ? 4800 : 1080, 2220, 900);
-    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
-    place(ownerButton4, 2220, 120, 240, 930, 540);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    const ListExportFrame exportFrame = MakeListExportFrame(this, w, w - 3000, finder ? 4800 : 1080);
+    ExportFrm = exportFrame.frame;
+    ownerButton4 = exportFrame.xml;
+    ownerButton6 = exportFrame.html;
     if (sales && !finder) {
         for (OwnerButton* b : {ownerButton4, ownerButton6}) {
             b->setButtonType(7);
@@ -182,8 +165,7 @@ void ReturnListFrm::shape(DocumentListModel* model) {
 void ReturnListFrm::Form_Load() {
     guarded([&] {
         if (role_ == Role::Finder) {
-            // Centred on the screen: the finder is no child of the main window.
-            if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+            CentreOnScreen(this);
         } else {
             move(x(), 0);
             CenterChild(this);
@@ -267,30 +249,14 @@ void ReturnListFrm::FG_Click(const QModelIndex& index) {
     if (role_ != Role::Finder) return;
     const qint64 id = ClickedListId(FG, summary_, index);
     if (id == 0) return;
-    QPointer<ReturnListFrm> self(this);
-    bool opened = false;
-    guarded([&] {
+    OpenFromFinder(this, [&] {
         if (party_ == ReturnParty::Customer)
             OpenSalesReturnForEditing(id);
         else
             OpenPurchaseReturnForEditing(id);
-        opened = true;
-    });
-    if (opened && self) forms().unload(self);
-}
-
-namespace {
-
-template <class Finder>
-void registerFinder(const QString& name) {
-    registerNamedCommand(name, [](const QVariant&) {
-        forms().unload<Finder>();
-        forms().show<Finder>(ShowMode::Modal);
-        forms().unload<Finder>();
+        return true;
     });
 }
-
-}  // namespace
 
 void registerReturnListForms() {
     registerFormOpener<QRePurchaseFrm>(QStringLiteral("QRePurchaseFrm"));

@@ -3,12 +3,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableView>
 
 #include "controls/FormBehaviour.h"
@@ -33,11 +30,7 @@ constexpr int kClientWidth = 8265;
 constexpr int kClientHeight = 6780;
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kClientWidth, right, top, width, 330);
-    return l;
+    return ListCaption(parent, name, text, kClientWidth, right, top, width);
 }
 
 }  // namespace
@@ -52,8 +45,7 @@ SalesSearchFrm::SalesSearchFrm() : model_(new DocumentListModel(FinderHeaders(),
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
     build();
 
-    QWidget* order[] = {Option1, InvNotxt, Option2, CustNametxt, DTFrom, DTTo, ownerButton1, ownerButton2, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({Option1, InvNotxt, Option2, CustNametxt, DTFrom, DTTo, ownerButton1, ownerButton2, FG});
     colourOnFocus(InvNotxt);
     colourOnFocus(CustNametxt);
 
@@ -86,12 +78,10 @@ void SalesSearchFrm::build() {
     DTTo = MakeListDatePicker(this, "DTTo");
     place(DTTo, kClientWidth, 4100, 720, 1620, 330);
 
-    ownerButton1 = captionButton(this, "ownerButton1", QString());
-    place(ownerButton1, kClientWidth, 6600, 240, 700, 700);
-    ShowButtonPicture(ownerButton1, ButtonPicture::Search, QStringLiteral("بحث"));
-    ownerButton2 = captionButton(this, "ownerButton2", QString());
-    place(ownerButton2, kClientWidth, 7440, 240, 700, 700);
-    ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
+    ownerButton1 = ListPictureButton(this, "ownerButton1", ButtonPicture::Search, QStringLiteral("بحث"), kClientWidth,
+                                     6600, 240, 700);
+    ownerButton2 = ListPictureButton(this, "ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), kClientWidth,
+                                     7440, 240, 700);
 
     FG = makeNamed<QTableView>(this, "FG");
     FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
@@ -101,16 +91,12 @@ void SalesSearchFrm::build() {
     Label11 = caption(this, "Label11", QStringLiteral("اجمالي الربح :"), 5500, 6270, 1300);
     Totallbl = caption(this, "Totallbl", QStringLiteral("0.00"), 6850, 6270, 1300);
 
-    ownerButton3 = captionButton(this, "ownerButton3", QString());
-    place(ownerButton3, kClientWidth, 5880, 240, 600, 600);
-    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
-    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, kClientWidth, 3600, 1260, 2220, 900);
-    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
-    place(ownerButton4, 2220, 120, 240, 930, 540);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    ownerButton3 = ListPictureButton(this, "ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "),
+                                     kClientWidth, 5880, 240, 600);
+    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 3600, 1260);
+    ExportFrm = exportFrame.frame;
+    ownerButton4 = exportFrame.xml;
+    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.adminOnlyColumns = {FinderCol::Profit};
     new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
@@ -118,11 +104,7 @@ void SalesSearchFrm::build() {
 
 void SalesSearchFrm::Form_Load() {
     guarded([&] {
-        // Centred on the screen it opens on: the finder is no child of the main window.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
+        CentreOnScreen(this);
         Option2->setChecked(true);
         const QDate today = Platform::instance().today();
         DTFrom->setDate(today);
@@ -139,8 +121,7 @@ void SalesSearchFrm::FGOrder() {
     const bool admin = IsAdmin(session().CurrentStaffId);
     Label11->setVisible(admin);
     Totallbl->setVisible(admin);
-    const QList<int> widths = FinderWidths(admin);
-    for (int c = 0; c < widths.size(); ++c) SetListColumnWidth(FG, c, widths[c]);
+    SetListColumnWidths(FG, FinderWidths(admin));
 }
 
 void SalesSearchFrm::CustNametxt_Click(int index) {
@@ -173,10 +154,7 @@ void SalesSearchFrm::ownerButton2_Click() { forms().unload(this); }
 void SalesSearchFrm::FG_Click(const QModelIndex& index) {
     const qint64 id = ClickedListId(FG, model_, index);
     if (id == 0) return;
-    QPointer<SalesSearchFrm> self(this);
-    bool opened = false;
-    guarded([&] { opened = runNamedCommand(kSalesFormCommand, id); });
-    if (opened && self) forms().unload(self);
+    OpenFromFinder(this, [id] { return runNamedCommand(kSalesFormCommand, id); });
 }
 
 }  // namespace tirvex

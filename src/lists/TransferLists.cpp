@@ -4,12 +4,10 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -304,8 +302,7 @@ OutStoreSearchFrm::OutStoreSearchFrm() {
 
 void OutStoreSearchFrm::Form_Load() {
     guarded([&] {
-        // Centred on the screen it opens on: the finder is no child of the main window.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
         controls_->Form_Load();
     });
 }
@@ -319,12 +316,7 @@ void OutStoreSearchFrm::FG_Click(int row) {
 
 void registerTransferListForms() {
     registerFormOpener<QOutStoreFrm>(QStringLiteral("QOutStoreFrm"));
-    // The finder opens freshly loaded over the transfer form each time.
-    registerNamedCommand(kFinderCommand, [](const QVariant&) {
-        forms().unload<OutStoreSearchFrm>();
-        forms().show<OutStoreSearchFrm>(ShowMode::Modal);
-        forms().unload<OutStoreSearchFrm>();
-    });
+    registerFinder<OutStoreSearchFrm>(kFinderCommand);
 }
 
 }  // namespace tirvex

@@ -31,11 +31,7 @@ constexpr int kClientWidth = 12000;
 constexpr int kClientHeight = 7755;
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int right, int top, int width) {
-    auto* l = makeNamed<QLabel>(parent, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    place(l, kClientWidth, right, top, width, 330);
-    return l;
+    return ListCaption(parent, name, text, kClientWidth, right, top, width);
 }
 
 }  // namespace
@@ -49,9 +45,8 @@ ViewCompinFrm::ViewCompinFrm() : model_(new DocumentListModel(PurchaseInquiryHea
     model_->setUncolouredWhenEmpty({PurchaseInquiryCol::Pay});
     build();
 
-    QWidget* order[] = {Option1, Option8, Companytxt, DTFrom, DTTo, ownerButton1, FG, BySerialtxt, SaveBut,
-                        ownerButton7, ownerButton2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({Option1, Option8, Companytxt, DTFrom, DTTo, ownerButton1, FG, BySerialtxt, SaveBut, ownerButton7,
+                   ownerButton2});
     applyFormRules(this, {.closeUnloads = true});
     colourOnFocus(Companytxt);
     colourOnFocus(BySerialtxt);
@@ -82,18 +77,13 @@ void ViewCompinFrm::build() {
     DTTo = MakeListDatePicker(this, "DTTo");
     place(DTTo, kClientWidth, 6450, 720, 1620, 330);
 
-    ownerButton1 = captionButton(this, "ownerButton1", QString());
-    place(ownerButton1, kClientWidth, 8300, 360, 600, 600);
-    ShowButtonPicture(ownerButton1, ButtonPicture::Search, QStringLiteral("بحث"));
-    ownerButton3 = captionButton(this, "ownerButton3", QString());
-    place(ownerButton3, kClientWidth, 9000, 360, 600, 600);
-    ShowButtonPicture(ownerButton3, ButtonPicture::ExportPanel, QStringLiteral("Export as "));
-    ownerButton7 = captionButton(this, "ownerButton7", QString());
-    place(ownerButton7, kClientWidth, 9700, 360, 600, 600);
-    ShowButtonPicture(ownerButton7, ButtonPicture::Print, QStringLiteral("Print"));
-    ownerButton2 = captionButton(this, "ownerButton2", QString());
-    place(ownerButton2, kClientWidth, 11280, 360, 600, 600);
-    ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
+    auto icon = [&](const char* name, ButtonPicture picture, const QString& tip, int right) {
+        return ListPictureButton(this, name, picture, tip, kClientWidth, right, 360, 600);
+    };
+    ownerButton1 = icon("ownerButton1", ButtonPicture::Search, QStringLiteral("بحث"), 8300);
+    ownerButton3 = icon("ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "), 9000);
+    ownerButton7 = icon("ownerButton7", ButtonPicture::Print, QStringLiteral("Print"), 9700);
+    ownerButton2 = icon("ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), 11280);
 
     FG = makeNamed<QTableView>(this, "FG");
     FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
@@ -101,10 +91,7 @@ void ViewCompinFrm::build() {
     place(FG, kClientWidth, 120, 1260, kClientWidth - 240, 5400);
 
     Label11 = caption(this, "Label11", QStringLiteral("اجمالي المشتريات :"), 120, 6780, 1800);
-    Totallbl = caption(this, "Totallbl", QStringLiteral("0.00"), 1950, 6780, 1800);
-    QFont bold = Totallbl->font();
-    bold.setBold(true);
-    Totallbl->setFont(bold);
+    Totallbl = ListFigure(this, "Totallbl", QStringLiteral("0.00"), kClientWidth, 1950, 6780, 1800);
 
     Frame1 = makeNamed<QGroupBox>(this, "Frame1");
     Frame1->setTitle(QStringLiteral("Serial no. tracing"));
@@ -114,13 +101,10 @@ void ViewCompinFrm::build() {
     SaveBut = captionButton(Frame1, "SaveBut", QStringLiteral("Tracing"));
     place(SaveBut, 6480, 4440, 300, 1800, 480);
 
-    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, kClientWidth, 7800, 1080, 2220, 900);
-    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
-    place(ownerButton4, 2220, 120, 240, 930, 540);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 7800, 1080);
+    ExportFrm = exportFrame.frame;
+    ownerButton4 = exportFrame.xml;
+    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::Inquiry);
     new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);

@@ -3,14 +3,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPalette>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableView>
 
 #include "controls/FormBehaviour.h"
@@ -23,6 +20,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "documents/DocumentListParts.h"
 #include "parties/CustomerPicker.h"
 #include "quotations/QuFrm.h"
 #include "reports/ListExport.h"
@@ -102,13 +100,7 @@ QQuSearchFrm::QQuSearchFrm() : model_(new DocumentListModel(kHeaders, this)) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(224, 224, 224));
-    setPalette(p);
-    setAutoFillBackground(true);
+    PaintListWindow(this);
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
     build();
     colourOnFocus(InvNotxt);
@@ -159,7 +151,7 @@ void QQuSearchFrm::build() {
 
 void QQuSearchFrm::Form_Load() {
     guarded([&] {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
         Option2->setChecked(true);
         const QDate today = Platform::instance().today();
         DTFrom->setDate(today);
@@ -175,8 +167,7 @@ void QQuSearchFrm::Form_Load() {
 
 void QQuSearchFrm::FGOrder() {
     ResetListGrid(FG, model_);
-    const QList<int> w = widths(IsAdmin(session().CurrentStaffId));
-    for (int c = 0; c < w.size(); ++c) SetListColumnWidth(FG, c, w[c]);
+    SetListColumnWidths(FG, widths(IsAdmin(session().CurrentStaffId)));
 }
 
 void QQuSearchFrm::CustNametxt_Click(int index) {
@@ -211,15 +202,12 @@ void QQuSearchFrm::ownerButton5_Click() {
 void QQuSearchFrm::FG_Click(const QModelIndex& index) {
     const qint64 id = ClickedListId(FG, model_, index);
     if (id == 0) return;
-    QPointer<QQuSearchFrm> self(this);
-    bool opened = false;
-    guarded([&] {
+    OpenFromFinder(this, [id] {
         QuFrm* form = forms().loaded<QuFrm>();
         if (!form) form = &forms().form<QuFrm>();
         form->openQuotation(id);
-        opened = true;
+        return true;
     });
-    if (opened && self) forms().unload(self);
 }
 
 }  // namespace tirvex

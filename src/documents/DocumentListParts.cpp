@@ -1,0 +1,92 @@
+#include "documents/DocumentListParts.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QTableView>
+#include <QWidget>
+
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Forms.h"
+#include "core/Guarded.h"
+#include "documents/DocumentList.h"
+
+namespace tirvex {
+
+void PaintListWindow(QWidget* window) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    window->setFont(font);
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, QColor(224, 224, 224));
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
+}
+
+QLabel* ListCaption(QWidget* parent, const char* name, const QString& text, int parentWidth, int right, int top,
+                    int width) {
+    auto* l = makeNamed<QLabel>(parent, name);
+    l->setText(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    place(l, parentWidth, right, top, width, 330);
+    return l;
+}
+
+QLabel* ListFigure(QWidget* parent, const char* name, const QString& text, int parentWidth, int right, int top,
+                   int width) {
+    QLabel* l = ListCaption(parent, name, text, parentWidth, right, top, width);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+
+OwnerButton* ListPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& toolTip,
+                               int parentWidth, int right, int top, int size) {
+    OwnerButton* b = captionButton(parent, name, QString());
+    // Placed first: the picture is sized to the button as it stands.
+    place(b, parentWidth, right, top, size, size);
+    ShowButtonPicture(b, picture, toolTip);
+    return b;
+}
+
+ListExportFrame MakeListExportFrame(QWidget* window, int windowWidth, int right, int top) {
+    constexpr int kFrameWidth = 2220;
+    ListExportFrame f;
+    f.frame = makeNamed<QGroupBox>(window, "ExportFrm");
+    f.frame->setAutoFillBackground(true);
+    place(f.frame, windowWidth, right, top, kFrameWidth, 900);
+    f.xml = captionButton(f.frame, "ownerButton4", QStringLiteral("XML"));
+    place(f.xml, kFrameWidth, 120, 240, 930, 540);
+    f.html = captionButton(f.frame, "ownerButton6", QStringLiteral("HTML"));
+    place(f.html, kFrameWidth, 1170, 240, 930, 540);
+    return f;
+}
+
+void SetListColumnWidths(QTableView* grid, const QList<int>& widthsTwips) {
+    for (int c = 0; c < widthsTwips.size(); ++c) SetListColumnWidth(grid, c, widthsTwips[c]);
+}
+
+void ChainTabOrder(std::initializer_list<QWidget*> order) {
+    QWidget* const* w = order.begin();
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
+}
+
+void CentreOnScreen(QWidget* window) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void OpenFromFinder(QWidget* finder, const std::function<bool()>& open) {
+    QPointer<QWidget> self(finder);
+    bool opened = false;
+    guarded([&] { opened = open(); });
+    if (opened && self) forms().unload(self);
+}
+
+}  // namespace tirvex

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the list and finder windows share beside their grid: the look, the captions and pictured
+// buttons placed as a right-to-left form is drawn, the list export's frame, the centred finder and
+// the finder's click that opens a document and closes the finder.
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+#include "controls/OwnerButtonPicture.h"
+
+class QGroupBox;
+class QLabel;
+class QTableView;
+class QWidget;
+
+namespace tirvex {
+
+class OwnerButton;
+
+// The design of the list windows: Tahoma 8.25 on &H00E0E0E0.
+void PaintListWindow(QWidget* window);
+
+// A right-aligned caption, 330 twips high, placed from the parent's right edge.
+QLabel* ListCaption(QWidget* parent, const char* name, const QString& text, int parentWidth, int right, int top,
+                    int width);
+// A caption in bold, as the lists show their totals.
+QLabel* ListFigure(QWidget* parent, const char* name, const QString& text, int parentWidth, int right, int top,
+                   int width);
+
+// A square button without caption showing its picture, placed from the parent's right edge.
+OwnerButton* ListPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& toolTip,
+                               int parentWidth, int right, int top, int size);
+
+// The list export's frame with its XML and HTML buttons, placed from the window's right edge.
+struct ListExportFrame {
+    QGroupBox* frame;
+    OwnerButton* xml;
+    OwnerButton* html;
+};
+ListExportFrame MakeListExportFrame(QWidget* window, int windowWidth, int right, int top);
+
+// The column widths (twips) in order; a width of 0 hides its column.
+void SetListColumnWidths(QTableView* grid, const QList<int>& widthsTwips);
+
+// Tab moves through the controls in the order given.
+void ChainTabOrder(std::initializer_list<QWidget*> order);
+
+// Centres a window on the primary screen: a finder is no child of the main window.
+void CentreOnScreen(QWidget* window);
+
+// A finder's click: opens the document (guarded; false when nothing opened) and closes the finder
+// when it did and the finder still stands.
+void OpenFromFinder(QWidget* finder, const std::function<bool()>& open);
+
+}  // namespace tirvex
