@@ -1,5 +1,6 @@
 #include "documents/DocumentListParts.h"
 
+#include <QDateEdit>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -14,7 +15,9 @@
 #include "controls/OwnerButton.h"
 #include "core/Forms.h"
 #include "core/Guarded.h"
+#include "core/Platform.h"
 #include "documents/DocumentList.h"
+#include "reports/ListExport.h"
 
 namespace tirvex {
 
@@ -55,17 +58,30 @@ OwnerButton* ListPictureButton(QWidget* parent, const char* name, ButtonPicture 
     return b;
 }
 
-ListExportFrame MakeListExportFrame(QWidget* window, int windowWidth, int right, int top) {
+reports::ListExportPanel* ListExportControls::buildExportFrame(QWidget* window, int windowWidth, int right, int top,
+                                                               const reports::ListExportSource& source) {
     constexpr int kFrameWidth = 2220;
-    ListExportFrame f;
-    f.frame = makeNamed<QGroupBox>(window, "ExportFrm");
-    f.frame->setAutoFillBackground(true);
-    place(f.frame, windowWidth, right, top, kFrameWidth, 900);
-    f.xml = captionButton(f.frame, "ownerButton4", QStringLiteral("XML"));
-    place(f.xml, kFrameWidth, 120, 240, 930, 540);
-    f.html = captionButton(f.frame, "ownerButton6", QStringLiteral("HTML"));
-    place(f.html, kFrameWidth, 1170, 240, 930, 540);
-    return f;
+    ExportFrm = makeNamed<QGroupBox>(window, "ExportFrm");
+    ExportFrm->setAutoFillBackground(true);
+    place(ExportFrm, windowWidth, right, top, kFrameWidth, 900);
+    ownerButton4 = captionButton(ExportFrm, "ownerButton4", QStringLiteral("XML"));
+    place(ownerButton4, kFrameWidth, 120, 240, 930, 540);
+    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
+    place(ownerButton6, kFrameWidth, 1170, 240, 930, 540);
+    return new reports::ListExportPanel(window, reports::listExportWindow(window->objectName()), source);
+}
+
+QTableView* MakeListGrid(QWidget* parent, DocumentListModel* model, const QList<int>& widthsTwips) {
+    auto* grid = makeNamed<QTableView>(parent, "FG");
+    grid->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
+    ShapeListGrid(grid, model, widthsTwips);
+    return grid;
+}
+
+void SetListPeriodToToday(QDateEdit* from, QDateEdit* to) {
+    const QDate today = Platform::instance().today();
+    from->setDate(today);
+    to->setDate(today);
 }
 
 void SetListColumnWidths(QTableView* grid, const QList<int>& widthsTwips) {

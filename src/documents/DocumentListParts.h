@@ -2,7 +2,8 @@
 
 // What the list and finder windows share beside their grid: the look, the captions and pictured
 // buttons placed as a right-to-left form is drawn, the list export's frame, the centred finder and
-// the finder's click that opens a document and closes the finder.
+// the grid with its tip, the period of today, the finder's click that opens a document and closes
+// the finder.
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include "controls/OwnerButtonPicture.h"
 
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QTableView;
@@ -18,7 +20,13 @@ class QWidget;
 
 namespace tirvex {
 
+class DocumentListModel;
 class OwnerButton;
+
+namespace reports {
+class ListExportPanel;
+struct ListExportSource;
+}  // namespace reports
 
 // The design of the list windows: Tahoma 8.25 on &H00E0E0E0.
 void PaintListWindow(QWidget* window);
@@ -34,16 +42,27 @@ QLabel* ListFigure(QWidget* parent, const char* name, const QString& text, int p
 OwnerButton* ListPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& toolTip,
                                int parentWidth, int right, int top, int size);
 
-// The list export's frame with its XML and HTML buttons, placed from the window's right edge.
-struct ListExportFrame {
-    QGroupBox* frame;
-    OwnerButton* xml;
-    OwnerButton* html;
+// A list window's export controls: the toggle, the frame and its XML and HTML buttons.
+struct ListExportControls {
+    OwnerButton* ownerButton3 = nullptr;
+    QGroupBox* ExportFrm = nullptr;
+    OwnerButton* ownerButton4 = nullptr;
+    OwnerButton* ownerButton6 = nullptr;
+
+    // Builds the frame with its buttons, placed from the window's right edge, and the panel that
+    // works them; the window's grid FG and toggle ownerButton3 stand already.
+    reports::ListExportPanel* buildExportFrame(QWidget* window, int windowWidth, int right, int top,
+                                               const reports::ListExportSource& source);
 };
-ListExportFrame MakeListExportFrame(QWidget* window, int windowWidth, int right, int top);
+
+// The window's result grid FG, shaped for the model, with the tip that a click shows the record.
+QTableView* MakeListGrid(QWidget* parent, DocumentListModel* model, const QList<int>& widthsTwips);
 
 // The column widths (twips) in order; a width of 0 hides its column.
 void SetListColumnWidths(QTableView* grid, const QList<int>& widthsTwips);
+
+// Both ends of the period on the shop's today.
+void SetListPeriodToToday(QDateEdit* from, QDateEdit* to);
 
 // Tab moves through the controls in the order given.
 void ChainTabOrder(std::initializer_list<QWidget*> order);

@@ -112,9 +112,7 @@ void MainMenuFrm::build() {
     ownerButton7 = icon("ownerButton7", ButtonPicture::Print, QStringLiteral("Print"), 13740);
     ownerButton2 = icon("ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), 14400);
 
-    FG = makeNamed<QTableView>(this, "FG");
-    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
-    ShapeListGrid(FG, model_, InquiryWidths(false));
+    FG = MakeListGrid(this, model_, InquiryWidths(false));
     place(FG, kClientWidth, 120, 1740, kClientWidth - 240, 7380);
 
     // The totals under the grid.
@@ -133,20 +131,14 @@ void MainMenuFrm::build() {
 
     // The list export: the toggle stays hidden on this window, so the frame never opens.
     ownerButton3 = icon("ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "), 12420);
-    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 10200, 1080);
-    ExportFrm = exportFrame.frame;
-    ownerButton4 = exportFrame.xml;
-    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.adminOnlyColumns = {InquiryCol::Profit};
-    new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
+    buildExportFrame(this, kClientWidth, 10200, 1080, source);
 }
 
 void MainMenuFrm::Form_Load() {
     guarded([&] {
-        const QDate today = Platform::instance().today();
-        DTFrom->setDate(today);
-        DTTo->setDate(today);
+        SetListPeriodToToday(DTFrom, DTTo);
         ChosenCustomerId = 0;
         SalesListStore store(db());
         FillChoiceCombo(CustNametxt, store.activeCustomers());

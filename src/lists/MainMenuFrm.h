@@ -3,11 +3,11 @@
 #include <QWidget>
 
 #include "core/Forms.h"
+#include "documents/DocumentListParts.h"
 #include "lists/SalesListStore.h"
 
 class QComboBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -23,7 +23,7 @@ class OwnerButton;
 // The sales inquiry: invoices by number, customer, employee, pay kind or falling due, with the
 // sales, VAT and profit totals, the split by pay kind, the net after returns, the printed list,
 // and a row click that opens the invoice in the sales form. A child of the main window.
-class MainMenuFrm : public QWidget, public FormBase {
+class MainMenuFrm : public QWidget, public FormBase, public ListExportControls {
     Q_OBJECT
 public:
     MainMenuFrm();
@@ -61,10 +61,6 @@ public:
     QLabel *Label7, *SafySaleslbl;
     QLabel *Label14, *safi_profitlbl;
     QLabel* Label8;
-    // The list export's toggle, frame and buttons; this window's design keeps the toggle hidden.
-    OwnerButton* ownerButton3;
-    QGroupBox* ExportFrm;
-    OwnerButton *ownerButton4, *ownerButton6;
 
     DocumentListModel* model() const { return model_; }
 

@@ -86,28 +86,20 @@ void PurchaseSearchFrm::build() {
     ownerButton2 = ListPictureButton(this, "ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), kClientWidth,
                                      7400, 720, 600);
 
-    FG = makeNamed<QTableView>(this, "FG");
-    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
-    ShapeListGrid(FG, model_, PurchaseFinderWidths());
+    FG = MakeListGrid(this, model_, PurchaseFinderWidths());
     place(FG, kClientWidth, 240, 1560, kClientWidth - 480, 4300);
 
     ownerButton3 = ListPictureButton(this, "ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "),
                                      kClientWidth, 7500, 6000, 600);
-    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 5200, 4800);
-    ExportFrm = exportFrame.frame;
-    ownerButton4 = exportFrame.xml;
-    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::SixColumns);
-    new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
+    buildExportFrame(this, kClientWidth, 5200, 4800, source);
 }
 
 void PurchaseSearchFrm::Form_Load() {
     guarded([&] {
         CentreOnScreen(this);
-        const QDate today = Platform::instance().today();
-        DTFrom->setDate(today);
-        DTTo->setDate(today);
+        SetListPeriodToToday(DTFrom, DTTo);
         Option2->setChecked(true);
         FillChoiceCombo(Companytxt, PurchaseListStore(db()).suppliers());
         FGOrder();

@@ -2,11 +2,11 @@
 
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
+#include "documents/DocumentListParts.h"
 #include "lists/PurchaseListStore.h"
 
 class QComboBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -20,7 +20,7 @@ class OwnerButton;
 
 // The purchase form's finder: purchases by number, or by period and supplier; a click on one loads
 // it into the purchase form under this window for editing and closes the finder. Modal, borderless.
-class PurchaseSearchFrm : public PlainDialog, public FormBase {
+class PurchaseSearchFrm : public PlainDialog, public FormBase, public ListExportControls {
     Q_OBJECT
 public:
     PurchaseSearchFrm();
@@ -42,9 +42,6 @@ public:
     QDateEdit *DTFrom, *DTTo;
     OwnerButton *ownerButton1, *ownerButton2;
     QTableView* FG;
-    OwnerButton* ownerButton3;
-    QGroupBox* ExportFrm;
-    OwnerButton *ownerButton4, *ownerButton6;
 
     DocumentListModel* model() const { return model_; }
 

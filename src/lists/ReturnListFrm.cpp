@@ -130,10 +130,9 @@ void ReturnListFrm::build() {
     Label11 = caption("Label11", QStringLiteral("اجمالي المرتجع :"), 240, 6840, 1800);
     Totallbl = ListFigure(this, "Totallbl", QStringLiteral("0.00"), w, 2100, 6840, 1800);
 
-    const ListExportFrame exportFrame = MakeListExportFrame(this, w, w - 3000, finder ? 4800 : 1080);
-    ExportFrm = exportFrame.frame;
-    ownerButton4 = exportFrame.xml;
-    ownerButton6 = exportFrame.html;
+    reports::ListExportSource source;
+    source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::SixColumns);
+    export_ = buildExportFrame(this, w, w - 3000, finder ? 4800 : 1080, source);
     if (sales && !finder) {
         for (OwnerButton* b : {ownerButton4, ownerButton6}) {
             b->setButtonType(7);
@@ -141,9 +140,6 @@ void ReturnListFrm::build() {
             b->setBackOver(0xF0DDD0);
         }
     }
-    reports::ListExportSource source;
-    source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::SixColumns);
-    export_ = new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
 
     // The finder offers neither item lines nor a total nor a print.
     if (finder) {
@@ -172,9 +168,7 @@ void ReturnListFrm::Form_Load() {
             RemoveCloseMenu(this);
         }
         Option2->setChecked(true);
-        const QDate today = Platform::instance().today();
-        DTFrom->setDate(today);
-        DTTo->setDate(today);
+        SetListPeriodToToday(DTFrom, DTTo);
         FillChoiceCombo(Companytxt, ReturnListStore(db(), party_).parties());
         FGOrder();
     });

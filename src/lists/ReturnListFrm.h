@@ -3,12 +3,12 @@
 #include <QWidget>
 
 #include "core/Forms.h"
+#include "documents/DocumentListParts.h"
 #include "lists/ReturnListStore.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -20,16 +20,12 @@ namespace tirvex {
 class DocumentListModel;
 class OwnerButton;
 
-namespace reports {
-class ListExportPanel;
-}
-
 // The return lists: the returns of a period, of one supplier or customer or all, or one return by
 // its number. As an inquiry (a child of the main window) it shows them one row per return or one
 // row per item line, with their total, the printed list and the exports, and a row click does
 // nothing; as a finder (modal, borderless, over its return form) it shows one row per return and a
 // click reopens that return on the form for editing.
-class ReturnListFrm : public QWidget, public FormBase {
+class ReturnListFrm : public QWidget, public FormBase, public ListExportControls {
     Q_OBJECT
 public:
     enum class Role { Inquiry, Finder };
@@ -57,9 +53,6 @@ public:
     OwnerButton *ownerButton1, *ownerButton7, *ownerButton2;
     QTableView* FG;
     QLabel *Label11, *Totallbl;
-    OwnerButton* ownerButton3;
-    QGroupBox* ExportFrm;
-    OwnerButton *ownerButton4, *ownerButton6;
 
     DocumentListModel* model() const { return summary_; }
     DocumentListModel* linesModel() const { return lines_; }

@@ -83,32 +83,25 @@ void SalesSearchFrm::build() {
     ownerButton2 = ListPictureButton(this, "ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), kClientWidth,
                                      7440, 240, 700);
 
-    FG = makeNamed<QTableView>(this, "FG");
-    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
-    ShapeListGrid(FG, model_, FinderWidths(false));
+    FG = MakeListGrid(this, model_, FinderWidths(false));
     place(FG, kClientWidth, 120, 1200, kClientWidth - 240, 4920);
 
     Label11 = caption(this, "Label11", QStringLiteral("اجمالي الربح :"), 5500, 6270, 1300);
     Totallbl = caption(this, "Totallbl", QStringLiteral("0.00"), 6850, 6270, 1300);
 
+    // The list export: the toggle stays hidden on this window, so the frame never opens.
     ownerButton3 = ListPictureButton(this, "ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "),
                                      kClientWidth, 5880, 240, 600);
-    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 3600, 1260);
-    ExportFrm = exportFrame.frame;
-    ownerButton4 = exportFrame.xml;
-    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.adminOnlyColumns = {FinderCol::Profit};
-    new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
+    buildExportFrame(this, kClientWidth, 3600, 1260, source);
 }
 
 void SalesSearchFrm::Form_Load() {
     guarded([&] {
         CentreOnScreen(this);
         Option2->setChecked(true);
-        const QDate today = Platform::instance().today();
-        DTFrom->setDate(today);
-        DTTo->setDate(today);
+        SetListPeriodToToday(DTFrom, DTTo);
         ChosenCustomerId = 0;
         FillChoiceCombo(CustNametxt, SalesListStore(db()).activeCustomers());
         FGOrder();

@@ -2,11 +2,11 @@
 
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
+#include "documents/DocumentListParts.h"
 #include "lists/SalesListStore.h"
 
 class QComboBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -20,7 +20,7 @@ class OwnerButton;
 
 // The sales form's finder: invoices by number, or by period and customer; a click on one loads it
 // into the sales form under this window for editing and closes the finder. Modal, borderless.
-class SalesSearchFrm : public PlainDialog, public FormBase {
+class SalesSearchFrm : public PlainDialog, public FormBase, public ListExportControls {
     Q_OBJECT
 public:
     SalesSearchFrm();
@@ -47,10 +47,6 @@ public:
     OwnerButton *ownerButton1, *ownerButton2;
     QTableView* FG;
     QLabel *Label11, *Totallbl;
-    // The list export's toggle, frame and buttons; this window's design keeps the toggle hidden.
-    OwnerButton* ownerButton3;
-    QGroupBox* ExportFrm;
-    OwnerButton *ownerButton4, *ownerButton6;
 
     DocumentListModel* model() const { return model_; }
 

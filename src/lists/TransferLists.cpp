@@ -162,9 +162,7 @@ void TransferListControls::Form_Load() {
         Option2_Click();
     else
         Option2->setChecked(true);
-    const QDate today = Platform::instance().today();
-    DTFrom->setDate(today);
-    DTTo->setDate(today);
+    SetListPeriodToToday(DTFrom, DTTo);
     {
         const QSignalBlocker block(CustNametxt);
         CustNametxt->clear();

@@ -85,9 +85,7 @@ void ViewCompinFrm::build() {
     ownerButton7 = icon("ownerButton7", ButtonPicture::Print, QStringLiteral("Print"), 9700);
     ownerButton2 = icon("ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), 11280);
 
-    FG = makeNamed<QTableView>(this, "FG");
-    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
-    ShapeListGrid(FG, model_, PurchaseInquiryWidths());
+    FG = MakeListGrid(this, model_, PurchaseInquiryWidths());
     place(FG, kClientWidth, 120, 1260, kClientWidth - 240, 5400);
 
     Label11 = caption(this, "Label11", QStringLiteral("اجمالي المشتريات :"), 120, 6780, 1800);
@@ -101,13 +99,9 @@ void ViewCompinFrm::build() {
     SaveBut = captionButton(Frame1, "SaveBut", QStringLiteral("Tracing"));
     place(SaveBut, 6480, 4440, 300, 1800, 480);
 
-    const ListExportFrame exportFrame = MakeListExportFrame(this, kClientWidth, 7800, 1080);
-    ExportFrm = exportFrame.frame;
-    ownerButton4 = exportFrame.xml;
-    ownerButton6 = exportFrame.html;
     reports::ListExportSource source;
     source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::Inquiry);
-    new reports::ListExportPanel(this, reports::listExportWindow(objectName()), source);
+    buildExportFrame(this, kClientWidth, 7800, 1080, source);
 }
 
 void ViewCompinFrm::Form_Load() {
@@ -116,9 +110,7 @@ void ViewCompinFrm::Form_Load() {
         CenterChild(this);
         RemoveCloseMenu(this);
         Option1->setChecked(true);
-        const QDate today = Platform::instance().today();
-        DTFrom->setDate(today);
-        DTTo->setDate(today);
+        SetListPeriodToToday(DTFrom, DTTo);
         FillChoiceCombo(Companytxt, PurchaseListStore(db()).suppliers());
         FGOrder();
     });

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/Forms.h"
+#include "documents/DocumentListParts.h"
 #include "lists/PurchaseListStore.h"
 
 class QComboBox;
@@ -23,7 +24,7 @@ class OwnerButton;
 // due in the period, with their total; the purchase a serial number came in with; the printed
 // list and the exports; a row click opens the purchase on the purchase form. A child of the main
 // window.
-class ViewCompinFrm : public QWidget, public FormBase {
+class ViewCompinFrm : public QWidget, public FormBase, public ListExportControls {
     Q_OBJECT
 public:
     ViewCompinFrm();
@@ -46,9 +47,6 @@ public:
     OwnerButton *ownerButton1, *ownerButton7, *ownerButton2;
     QTableView* FG;
     QLabel *Label11, *Totallbl;
-    OwnerButton* ownerButton3;
-    QGroupBox* ExportFrm;
-    OwnerButton *ownerButton4, *ownerButton6;
     QGroupBox* Frame1;
     QLineEdit* BySerialtxt;
     OwnerButton* SaveBut;

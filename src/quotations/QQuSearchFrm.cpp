@@ -133,9 +133,7 @@ void QQuSearchFrm::build() {
     ownerButton2 = at(captionButton(this, "ownerButton2", QString()), mirrored(360, 735), 480, 735, 615);
     ShowButtonPicture(ownerButton2, ButtonPicture::Exit, QStringLiteral("خروج"));
 
-    FG = makeNamed<QTableView>(this, "FG");
-    FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
-    ShapeListGrid(FG, model_, widths(false));
+    FG = MakeListGrid(this, model_, widths(false));
     at(FG, mirrored(480, 7215), 2040, 7215, 4335);
 
     ownerButton3 = at(captionButton(this, "ownerButton3", QString()), mirrored(0, 375), 6480, 375, 375);
@@ -153,9 +151,7 @@ void QQuSearchFrm::Form_Load() {
     guarded([&] {
         CentreOnScreen(this);
         Option2->setChecked(true);
-        const QDate today = Platform::instance().today();
-        DTFrom->setDate(today);
-        DTTo->setDate(today);
+        SetListPeriodToToday(DTFrom, DTTo);
         ChosenCustomerId = 0;
         std::vector<std::pair<qint64, QString>> customers;
         Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));

@@ -2,11 +2,11 @@
 
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
+#include "documents/DocumentListParts.h"
 #include "documents/DocumentList.h"
 
 class QComboBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -35,7 +35,7 @@ ListedRows FindQuotations(const QuotationFilter& filter);
 
 // The quotation form's list: quotations by number, or by period and customer; a click on one
 // loads it into the quotation form for editing and closes the list. Modal, borderless.
-class QQuSearchFrm : public PlainDialog, public FormBase {
+class QQuSearchFrm : public PlainDialog, public FormBase, public ListExportControls {
     Q_OBJECT
 public:
     QQuSearchFrm();
@@ -61,9 +61,6 @@ public:
     QDateEdit *DTFrom, *DTTo;
     OwnerButton *ownerButton1, *ownerButton2;
     QTableView* FG;
-    OwnerButton* ownerButton3;
-    QGroupBox* ExportFrm;
-    OwnerButton *ownerButton4, *ownerButton6;
 
     DocumentListModel* model() const { return model_; }
 

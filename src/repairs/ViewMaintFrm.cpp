@@ -25,6 +25,7 @@
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
 #include "documents/DocumentList.h"
+#include "documents/DocumentListParts.h"
 #include "documents/PickingTabs.h"
 #include "parties/CustomerPicker.h"
 #include "reports/ListExport.h"
@@ -174,9 +175,7 @@ ViewMaintFrm::~ViewMaintFrm() = default;
 void ViewMaintFrm::Form_Load() {
     CenterChild(this);
     RemoveCloseMenu(this);
-    const QDate today = Platform::instance().today();
-    DTFrom->setDate(today);
-    DTTo->setDate(today);
+    SetListPeriodToToday(DTFrom, DTTo);
     session().SelectedPartyId = 0;
     customerId_ = 0;
     heldName_.clear();
