@@ -1,6 +1,7 @@
 #include "documents/DocumentListParts.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
@@ -78,6 +80,13 @@ QTableView* MakeListGrid(QWidget* parent, DocumentListModel* model, const QList<
     return grid;
 }
 
+std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db) {
+    std::vector<std::pair<qint64, QString>> entries;
+    Query q = db.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
+    while (q.next()) entries.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
+    return entries;
+}
+
 void SetListPeriodToToday(QDateEdit* from, QDateEdit* to) {
     const QDate today = Platform::instance().today();
     from->setDate(today);
@@ -91,6 +100,14 @@ void SetListColumnWidths(QTableView* grid, const QList<int>& widthsTwips) {
 void ChainTabOrder(std::initializer_list<QWidget*> order) {
     QWidget* const* w = order.begin();
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
+}
+
+void ShapeFinderWindow(QDialog* finder, int width, int height) {
+    finder->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    finder->setModal(true);
+    finder->setLayoutDirection(Qt::RightToLeft);
+    PaintListWindow(finder);
+    finder->setFixedSize(twips(width), twips(height));
 }
 
 void CentreOnScreen(QWidget* window) {

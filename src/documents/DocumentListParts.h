@@ -9,10 +9,13 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "controls/OwnerButtonPicture.h"
 
 class QDateEdit;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QTableView;
@@ -20,6 +23,7 @@ class QWidget;
 
 namespace tirvex {
 
+class Database;
 class DocumentListModel;
 class OwnerButton;
 
@@ -61,11 +65,18 @@ QTableView* MakeListGrid(QWidget* parent, DocumentListModel* model, const QList<
 // The column widths (twips) in order; a width of 0 hides its column.
 void SetListColumnWidths(QTableView* grid, const QList<int>& widthsTwips);
 
+// The customers a filter's choice list offers: the active ones, by name.
+std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db);
+
 // Both ends of the period on the shop's today.
 void SetListPeriodToToday(QDateEdit* from, QDateEdit* to);
 
 // Tab moves through the controls in the order given.
 void ChainTabOrder(std::initializer_list<QWidget*> order);
+
+// A finder's frame: modal, with no title bar and no close box (it closes by its own button or by
+// a chosen document), right to left in the lists' look, of a fixed size in twips.
+void ShapeFinderWindow(QDialog* finder, int width, int height);
 
 // Centres a window on the primary screen: a finder is no child of the main window.
 void CentreOnScreen(QWidget* window);

@@ -140,9 +140,8 @@ void MainMenuFrm::Form_Load() {
     guarded([&] {
         SetListPeriodToToday(DTFrom, DTTo);
         ChosenCustomerId = 0;
-        SalesListStore store(db());
-        FillChoiceCombo(CustNametxt, store.activeCustomers());
-        FillChoiceCombo(CustNametxt1, store.staffNames());
+        FillChoiceCombo(CustNametxt, ActiveCustomerChoices(db()));
+        FillChoiceCombo(CustNametxt1, SalesListStore(db()).staffNames());
         FGOrder();
         // Choosing the customer mode runs its reset; one already chosen is reset by hand.
         if (Option2->isChecked())

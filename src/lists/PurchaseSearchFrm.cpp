@@ -40,12 +40,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, int righ
 
 PurchaseSearchFrm::PurchaseSearchFrm() : model_(new DocumentListModel(PurchaseFinderHeaders(), this)) {
     setObjectName(QStringLiteral("PurchaseSearchFrm"));
-    // No title bar and no close box: the window closes by its own button or by a chosen purchase.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    PaintListWindow(this);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    ShapeFinderWindow(this, kClientWidth, kClientHeight);
     model_->setUncolouredWhenEmpty({PurchaseFinderCol::Pay});
     build();
 

@@ -179,13 +179,6 @@ ReturnsSums SalesListStore::returns(const SalesListFilter& filter) {
     return sums;
 }
 
-std::vector<std::pair<qint64, QString>> SalesListStore::activeCustomers() {
-    std::vector<std::pair<qint64, QString>> entries;
-    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
-    while (q.next()) entries.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
-    return entries;
-}
-
 std::vector<std::pair<qint64, QString>> SalesListStore::staffNames() {
     std::vector<std::pair<qint64, QString>> entries;
     Query q = db_.query(QStringLiteral("SELECT id, First_Name, Last_Name FROM Staff ORDER BY First_Name, id"));

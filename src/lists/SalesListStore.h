@@ -88,8 +88,6 @@ public:
     // The returns of the filter's period, and of its customer or employee. Throws DbError.
     ReturnsSums returns(const SalesListFilter& filter);
 
-    // The customer list of the filters: active customers by name.
-    std::vector<std::pair<qint64, QString>> activeCustomers();
     // The employee list: every staff member, active or not, by first name, as "First Last".
     std::vector<std::pair<qint64, QString>> staffNames();
 

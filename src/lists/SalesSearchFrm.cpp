@@ -37,12 +37,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, int righ
 
 SalesSearchFrm::SalesSearchFrm() : model_(new DocumentListModel(FinderHeaders(), this)) {
     setObjectName(QStringLiteral("SalesSearchFrm"));
-    // No title bar and no close box: the window closes by its own button or by a chosen invoice.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    PaintListWindow(this);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    ShapeFinderWindow(this, kClientWidth, kClientHeight);
     build();
 
     ChainTabOrder({Option1, InvNotxt, Option2, CustNametxt, DTFrom, DTTo, ownerButton1, ownerButton2, FG});
@@ -103,7 +98,7 @@ void SalesSearchFrm::Form_Load() {
         Option2->setChecked(true);
         SetListPeriodToToday(DTFrom, DTTo);
         ChosenCustomerId = 0;
-        FillChoiceCombo(CustNametxt, SalesListStore(db()).activeCustomers());
+        FillChoiceCombo(CustNametxt, ActiveCustomerChoices(db()));
         FGOrder();
     });
 }

@@ -287,12 +287,7 @@ void QOutStoreFrm::ownerButton7_Click() {
 
 OutStoreSearchFrm::OutStoreSearchFrm() {
     setObjectName(QStringLiteral("OutStoreSearchFrm"));
-    // No title bar and no close box: the window closes by its own button or by a chosen transfer.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    PaintListWindow(this);
-    setFixedSize(twips(8280), twips(6870));
+    ShapeFinderWindow(this, 8280, 6870);
     controls_ = new TransferListControls(this);
     connect(controls_->FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
     connect(controls_->ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });

@@ -97,11 +97,7 @@ ListedRows FindQuotations(const QuotationFilter& f) {
 
 QQuSearchFrm::QQuSearchFrm() : model_(new DocumentListModel(kHeaders, this)) {
     setObjectName(QStringLiteral("QQuSearchFrm"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    PaintListWindow(this);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    ShapeFinderWindow(this, kClientWidth, kClientHeight);
     build();
     colourOnFocus(InvNotxt);
     colourOnFocus(CustNametxt);
@@ -153,10 +149,7 @@ void QQuSearchFrm::Form_Load() {
         Option2->setChecked(true);
         SetListPeriodToToday(DTFrom, DTTo);
         ChosenCustomerId = 0;
-        std::vector<std::pair<qint64, QString>> customers;
-        Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
-        while (q.next()) customers.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
-        FillChoiceCombo(CustNametxt, customers);
+        FillChoiceCombo(CustNametxt, ActiveCustomerChoices(db()));
         FGOrder();
     });
 }
