@@ -90,6 +90,13 @@ std::optional<StoreFailure> RunStoreWork(const QLoggingCategory& category, const
     }
 }
 
+void ShowSaveMessage(bool stored, bool isNew, const QString& error, const QString& savedText, const QString& editedText) {
+    if (!stored)
+        Platform::instance().message(error, kDefaultTitle, MsgIcon::Critical);
+    else
+        Platform::instance().message(isNew ? savedText : editedText, kDefaultTitle, MsgIcon::Information);
+}
+
 RemoveStep RunRemove(Database& db, const QString& right, qint64 staffId, const QString& question,
                      const QString& deletedMessage, const QLoggingCategory& category, const char* what,
                      const std::function<void()>& work) {

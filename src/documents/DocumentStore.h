@@ -98,12 +98,22 @@ struct StoreFailure {
 std::optional<StoreFailure> RunStoreWork(const QLoggingCategory& category, const char* what,
                                          const std::function<void()>& work);
 
-// A save result emptied of what the failed save had filled, with the failure's outcome and message.
+// The message after a save: its failure, else "saved" for a new document or "edited".
+void ShowSaveMessage(bool stored, bool isNew, const QString& error, const QString& savedText, const QString& editedText);
+
+// Ends a save run: a failed save's result is emptied of what it had filled and takes the failure's
+// outcome and message; the outcome is shown. True when the document is stored.
 template <class Result>
-void FailSave(Result& result, const StoreFailure& failure) {
-    result = Result{};
-    if (failure.refused) result.outcome = decltype(result.outcome)::Refused;
-    result.error = failure.message;
+bool FinishSave(Result& result, const std::optional<StoreFailure>& failed, const QString& savedText,
+                const QString& editedText) {
+    using Outcome = decltype(result.outcome);
+    if (failed) {
+        result = Result{};
+        if (failed->refused) result.outcome = Outcome::Refused;
+        result.error = failed->message;
+    }
+    ShowSaveMessage(result.stored(), result.outcome == Outcome::Saved, result.error, savedText, editedText);
+    return result.stored();
 }
 
 enum class RemoveStep { Deleted, Cancelled, Refused, Failed };

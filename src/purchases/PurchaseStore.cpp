@@ -141,14 +141,8 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
         result.purchaseId = id;
         result.snapshot = DocumentSnapshot(id, std::move(stored), h.branchId);
     });
-    if (failed) FailSave(result, *failed);
-    if (!result.stored()) {
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
-
+    if (!FinishSave(result, failed, kPurchaseSavedText, kPurchaseEditedText)) return result;
     const bool isNew = result.outcome == PurchaseSaveOutcome::Saved;
-    platform.message(isNew ? kPurchaseSavedText : kPurchaseEditedText, kDefaultTitle, MsgIcon::Information);
     DocumentHandOver d;
     d.caller = isNew ? VoucherCaller::PurchaseNew : VoucherCaller::PurchaseEdit;
     d.partyName = h.supplierName;

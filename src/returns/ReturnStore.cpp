@@ -115,13 +115,8 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         result.id = id;
         result.snapshot = DocumentSnapshot(id, std::move(stored));
     });
-    if (failed) FailSave(result, *failed);
-    if (!result.stored()) {
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
+    if (!FinishSave(result, failed, kReturnSavedText, kReturnEditedText)) return result;
     const bool isNew = result.outcome == ReturnSaveOutcome::Saved;
-    platform.message(isNew ? kReturnSavedText : kReturnEditedText, kDefaultTitle, MsgIcon::Information);
     DocumentHandOver hand;
     hand.caller = isNew ? v_.voucherNew : v_.voucherEdit;
     hand.partyName = h.partyName;

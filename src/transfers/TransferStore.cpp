@@ -239,13 +239,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         result.outcome = t.isNew() ? TransferSaveOutcome::Saved : TransferSaveOutcome::Edited;
         result.id = id;
     });
-    if (failed) FailSave(result, *failed);
-    if (!result.stored()) {
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
-    platform.message(result.outcome == TransferSaveOutcome::Saved ? kTransferSavedText : kTransferEditedText, kDefaultTitle,
-                     MsgIcon::Information);
+    FinishSave(result, failed, kTransferSavedText, kTransferEditedText);
     return result;
 }
 
