@@ -10,9 +10,8 @@ namespace tirvex {
 namespace {
 
 // Each sum is one range of a covering index: (CustKind, CustID, ReceDateNo, Amount) for the bank's
-// own vouchers, (Bank, ReceDateNo, PayKind, CustKind, Amount) for the vouchers naming it.
-// The sums' placeholders: {id} the bank's id expression, {name} its name expression, {day} the day
-// bound; a deposit adds.
+// own vouchers, (Bank, ReceDateNo, PayKind, CustKind, Amount) for the vouchers naming it. {id} is
+// the bank's id expression, {name} its name expression, {day} the day bound; a deposit adds.
 constexpr PartyBalanceSum kBalanceSums[] = {
     {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 4 AND CustID = {id}{day})", "ReceDateNo", true},
     {"(SELECT sum(Amount) FROM Receipt WHERE Bank = {name} AND PayKind <> 1 AND CustKind <> 4{day})", "ReceDateNo", true},

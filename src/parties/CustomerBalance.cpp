@@ -17,6 +17,7 @@ constexpr PartyBalanceSum kBalanceSums[] = {
     {"(SELECT sum(TotalSum) FROM ReSComp_in WHERE Company_id = %1%2)", "DateNo_of_Purchase", true},
 };
 static_assert(std::size(kBalanceSums) + 2 == kBalanceColumns);
+
 }  // namespace
 
 QString PartyDayBound(const PartyBalanceSum& sum, const QString& before) {

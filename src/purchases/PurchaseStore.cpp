@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QLoggingCategory>
-#include <stdexcept>
 
 #include "core/Amount.h"
 #include "core/Database.h"

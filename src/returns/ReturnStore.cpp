@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/Amount.h"
 #include "core/Database.h"

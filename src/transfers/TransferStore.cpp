@@ -1,7 +1,6 @@
 #include "transfers/TransferStore.h"
 
 #include <QLoggingCategory>
-#include <stdexcept>
 
 #include "core/Amount.h"
 #include "core/Database.h"
