@@ -3,23 +3,20 @@
 #include <iterator>
 
 #include "core/Session.h"
+#include "parties/CustomerBalance.h"
 
 namespace tirvex {
 
 namespace {
 
-struct BalanceSum {
-    const char* sql;  // {id}: the bank's id expression, {name}: its name expression, {day}: the day bound
-    bool deposit;
-};
-
 // Each sum is one range of a covering index: (CustKind, CustID, ReceDateNo, Amount) for the bank's
-// own vouchers, (Bank, ReceDateNo, PayKind, CustKind, Amount) for the vouchers naming it.
-constexpr BalanceSum kBalanceSums[] = {
-    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 4 AND CustID = {id}{day})", true},
-    {"(SELECT sum(Amount) FROM Receipt WHERE Bank = {name} AND PayKind <> 1 AND CustKind <> 4{day})", true},
-    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 4 AND CustID = {id}{day})", false},
-    {"(SELECT sum(Amount) FROM Pays WHERE Bank = {name} AND PayKind <> 1 AND CustKind <> 4{day})", false},
+// own vouchers, (Bank, ReceDateNo, PayKind, CustKind, Amount) for the vouchers naming it. {id} is
+// the bank's id expression, {name} its name expression, {day} the day bound; a deposit adds.
+constexpr PartyBalanceSum kBalanceSums[] = {
+    {"(SELECT sum(Amount) FROM Pays WHERE CustKind = 4 AND CustID = {id}{day})", "ReceDateNo", true},
+    {"(SELECT sum(Amount) FROM Receipt WHERE Bank = {name} AND PayKind <> 1 AND CustKind <> 4{day})", "ReceDateNo", true},
+    {"(SELECT sum(Amount) FROM Receipt WHERE CustKind = 4 AND CustID = {id}{day})", "ReceDateNo", false},
+    {"(SELECT sum(Amount) FROM Pays WHERE Bank = {name} AND PayKind <> 1 AND CustKind <> 4{day})", "ReceDateNo", false},
 };
 static_assert(std::size(kBalanceSums) + 2 == kBankBalanceColumns);
 
@@ -31,12 +28,11 @@ QString nameExpression(const QString& name) {
 // `before`: an expression of the first day not counted, or empty for every date.
 QString balanceColumns(const QString& bank, const QString& id, const QString& name, const QString& before) {
     QString columns = QStringLiteral("%1.MD, %1.RSD").arg(bank);
-    const QString bound = before.isEmpty() ? QString() : QStringLiteral(" AND ReceDateNo < %1").arg(before);
-    for (const BalanceSum& s : kBalanceSums)
+    for (const PartyBalanceSum& s : kBalanceSums)
         columns += QStringLiteral(", ") + QString::fromLatin1(s.sql)
                                               .replace(QLatin1String("{id}"), id)
                                               .replace(QLatin1String("{name}"), nameExpression(name))
-                                              .replace(QLatin1String("{day}"), bound);
+                                              .replace(QLatin1String("{day}"), PartyDayBound(s, before));
     return columns;
 }
 
@@ -63,25 +59,7 @@ QString BankBalanceColumns(const QString& bank, const QString& id) {
     return balanceColumns(bank, id, bank + QStringLiteral(".Name"), QString());
 }
 
-Currency BankBalanceFrom(const Query& q, int first) {
-    Currency deposits, withdrawals;
-    // No row, or a side other than 1 and 2, gives no opening amount; an empty amount counts as 0.
-    if (!q.isNull(first)) {
-        const Currency opening = Currency::fromDouble(q.isNull(first + 1) ? 0.0 : q.toDouble(first + 1));
-        if (q.toInt(first) == 1) deposits = opening;
-        if (q.toInt(first) == 2) withdrawals = opening;
-    }
-    int column = first + 2;
-    for (const BalanceSum& s : kBalanceSums) {
-        // A sum over no rows adds nothing; each sum is rounded to the currency as it is added.
-        if (!q.isNull(column)) {
-            const Currency amount = Currency::fromDouble(q.toDouble(column));
-            if (s.deposit) deposits += amount; else withdrawals += amount;
-        }
-        ++column;
-    }
-    return deposits - withdrawals;
-}
+Currency BankBalanceFrom(const Query& q, int first) { return PartyBalanceFrom(q, first, kBalanceSums); }
 
 Currency BankBalance(qint64 bankId, const QString& bankName) {
     return balanceOf(bankId, givenName(bankName), QVariant());

@@ -2,13 +2,12 @@
 
 #include <QHash>
 #include <QLoggingCategory>
-#include <QMap>
-#include <stdexcept>
 
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
+#include "documents/DocumentStore.h"
 #include "documents/LineMaths.h"
 #include "documents/StockMover.h"
 #include "documents/WorkingSerials.h"
@@ -20,19 +19,10 @@ namespace tirvex {
 
 namespace {
 
-QVariant isoDate(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
-QVariant dateNo(const QDate& d) { return d.isValid() ? QVariant(d.year() * 10000 + d.month() * 100 + d.day()) : QVariant(); }
-QString text(const Query& q, int column) { return q.isNull(column) ? QString() : q.toText(column); }
-
-// A refusal of ours: nothing is written, the message is shown.
-class PurchaseRefusal : public std::runtime_error {
-public:
-    explicit PurchaseRefusal(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-private:
-    QString message_;
-};
+// The header's columns after InvNo, in the order the insert names them and the update sets them.
+const QString kHeaderColumns = QStringLiteral(
+    "Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, Date_of_Payed, PayKind, CheckNo, Bank, "
+    "CheckDue, CheckDueNo, TotalSum, Employee_ID");
 
 bool marked(const Query& q, int first) {
     // PicStatus, then Sell_id, ReBuyid, ReSellid, Out_id: anything a later document wrote.
@@ -67,39 +57,23 @@ bool repeatsASerial(const PurchaseInvoice& invoice) {
 
 PurchaseStore::PurchaseStore(Database& db) : db_(db) {}
 
-QString PurchaseStore::purchaseNumberFor(qint64 registerCount) {
-    return (QStringLiteral("0000000") + QString::number(registerCount + 1)).right(7);
-}
+QString PurchaseStore::purchaseNumberFor(qint64 registerCount) { return DocumentNumberFor(registerCount); }
 
-qint64 PurchaseStore::registerCount() {
-    // The register only grows (the period close empties it whole, which restarts the engine's row
-    // numbers at 1), so its last row number is its count, found without reading every row.
-    return db_.scalar(QStringLiteral("SELECT max(rowid) FROM PInvNo")).toLongLong();
-}
+qint64 PurchaseStore::registerCount() { return RegisterCount(db_, QStringLiteral("PInvNo")); }
 
 QString PurchaseStore::nextPurchaseNumber() { return purchaseNumberFor(registerCount()); }
 
-std::vector<ListEntry> PurchaseStore::suppliers() {
-    std::vector<ListEntry> list;
-    // The table's own order: as the rows were added.
-    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Company ORDER BY id"));
-    while (q.next()) list.push_back({q.toText(1), q.toInt(0)});
-    return list;
-}
+// The table's own order: as the rows were added.
+std::vector<ListEntry> PurchaseStore::suppliers() { return NamedRows(db_, QStringLiteral("Company"), QStringLiteral("id")); }
 
-std::vector<ListEntry> PurchaseStore::stores() {
-    std::vector<ListEntry> list;
-    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Branches ORDER BY Code"));
-    while (q.next()) list.push_back({q.toText(1), q.toInt(0)});
-    return list;
-}
+std::vector<ListEntry> PurchaseStore::stores() { return NamedRows(db_, QStringLiteral("Branches"), QStringLiteral("Code")); }
 
 QString PurchaseStore::deleteQuestion(const QString& number) {
-    return QStringLiteral("هل تريد حذف فاتورة المشتريات رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ؟");
+    return DeleteQuestion(QStringLiteral("هل تريد حذف فاتورة المشتريات رقم "), number);
 }
 
 QString PurchaseStore::deletedMessage(const QString& number) {
-    return QStringLiteral("تم حذف فاتورة المشتريات رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ");
+    return DeletedMessage(QStringLiteral("تم حذف فاتورة المشتريات رقم "), number);
 }
 
 PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const DocumentSnapshot& snapshot) {
@@ -112,18 +86,18 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
         result.snapshot = snapshot;
         return result;
     }
-    try {
+    const std::optional<StoreFailure> failed = RunStoreWork(lcPurchaseStore(), "purchase save failed:", [&] {
         if (!HasRight(invoice.staffId, invoice.isNew() ? QStringLiteral("Check1_1") : QStringLiteral("Check1_2")))
-            throw PurchaseRefusal(kRefusedText);
+            throw DocumentRefusal(kRefusedText);
         if (!invoice.isNew() && snapshot.documentId() != invoice.editId)
-            throw PurchaseRefusal(kReopenPurchaseText);
-        if (!amountsFit(invoice)) throw PurchaseRefusal(AmountOutOfRangeMessage());
-        if (repeatsASerial(invoice)) throw PurchaseRefusal(kDuplicateSerialText);
+            throw DocumentRefusal(kReopenPurchaseText);
+        if (!amountsFit(invoice)) throw DocumentRefusal(AmountOutOfRangeMessage());
+        if (repeatsASerial(invoice)) throw DocumentRefusal(kDuplicateSerialText);
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
-        const std::vector<QVariant> columns = {
-            h.supplierId, h.branchId, isoDate(h.date), dateNo(h.date), time, h.payed ? 1 : 0, isoDate(h.payedDate),
-            int(h.payKind), LineMaths::plainText(h.vat), h.bank, isoDate(h.chequeDue), h.creditDays,
+        std::vector<QVariant> columns = {
+            h.supplierId, h.branchId, StoredDate(h.date), StoredDayNo(h.date), time, h.payed ? 1 : 0, StoredDate(h.payedDate),
+            int(h.payKind), LineMaths::plainText(h.vat), h.bank, StoredDate(h.chequeDue), h.creditDays,
             h.total.toDouble(), invoice.staffId};
 
         Transaction tx(db_);
@@ -131,25 +105,13 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
         if (invoice.isNew()) {
             // Counted under the write lock, so two saves never share a number.
             result.number = nextPurchaseNumber();
-            Query head = db_.query(QStringLiteral(
-                "INSERT INTO Comp_in (InvNo, Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, "
-                "Date_of_Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Employee_ID) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            head.bind(1, result.number);
-            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 2, columns[i]);
-            head.exec();
-            id = db_.lastInsertId();
+            columns.insert(columns.begin(), result.number);
+            id = InsertRow(db_, QStringLiteral("Comp_in"), QStringLiteral("InvNo, ") + kHeaderColumns, columns);
             db_.exec(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?, ?)"), {id, result.number});
         } else {
-            Query head = db_.query(QStringLiteral(
-                "UPDATE Comp_in SET Company_id = ?, BranchID = ?, Date_of_Purchase = ?, DateNo_of_Purchase = ?, "
-                "PTime = ?, Payed = ?, Date_of_Payed = ?, PayKind = ?, CheckNo = ?, Bank = ?, CheckDue = ?, "
-                "CheckDueNo = ?, TotalSum = ?, Employee_ID = ? WHERE id = ?"));
-            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 1, columns[i]);
-            head.bind(int(columns.size()) + 1, id);
-            head.exec();
             // Rewriting a purchase another window deleted would give its stock back twice.
-            if (db_.changes() == 0) throw PurchaseRefusal(kPurchaseGoneText);
+            if (!UpdateRow(db_, QStringLiteral("Comp_in"), kHeaderColumns, columns, id))
+                throw DocumentRefusal(kPurchaseGoneText);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM Comp_in WHERE id = ?"), {id}).toString();
             writeCheque(id, h);
             db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
@@ -164,46 +126,22 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             for (const QString& s : l.units) {
                 if (s.isEmpty()) continue;
                 taken.bindAll({s, id});
-                if (taken.next()) throw PurchaseRefusal(kDuplicateSerialText);
+                if (taken.next()) throw DocumentRefusal(kDuplicateSerialText);
             }
         writeLines(id, invoice, !invoice.isNew());
         tx.commit();
 
         std::vector<SnapshotLine> stored;
         stored.reserve(invoice.lines.size());
-        for (const PurchaseLine& l : invoice.lines) {
-            SnapshotLine s;
-            s.productId = l.productId;
-            s.product = l.product;
-            s.amount = l.quantity;
-            s.price = l.price.toDouble();
-            s.sum = l.total.toDouble();
-            s.cost = l.cost.toDouble();
-            stored.push_back(std::move(s));
-        }
+        for (const PurchaseLine& l : invoice.lines)
+            stored.push_back(StoredLine(l.productId, l.product, l.quantity, l.price.toDouble(), l.total.toDouble(),
+                                        l.cost.toDouble()));
         result.outcome = invoice.isNew() ? PurchaseSaveOutcome::Saved : PurchaseSaveOutcome::Edited;
         result.purchaseId = id;
         result.snapshot = DocumentSnapshot(id, std::move(stored), h.branchId);
-    } catch (const PurchaseRefusal& e) {
-        result = PurchaseSaveResult{};
-        result.outcome = PurchaseSaveOutcome::Refused;
-        result.error = e.message();
-    } catch (const DbError& e) {
-        qCWarning(lcPurchaseStore) << "purchase save failed:" << e.message() << e.sql();
-        result = PurchaseSaveResult{};
-        result.error = e.message();
-    } catch (const std::exception& e) {
-        qCWarning(lcPurchaseStore) << "purchase save failed:" << e.what();
-        result = PurchaseSaveResult{};
-        result.error = QString::fromUtf8(e.what());
-    }
-    if (!result.stored()) {
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
-
+    });
+    if (!FinishSave(result, failed, kPurchaseSavedText, kPurchaseEditedText)) return result;
     const bool isNew = result.outcome == PurchaseSaveOutcome::Saved;
-    platform.message(isNew ? kPurchaseSavedText : kPurchaseEditedText, kDefaultTitle, MsgIcon::Information);
     DocumentHandOver d;
     d.caller = isNew ? VoucherCaller::PurchaseNew : VoucherCaller::PurchaseEdit;
     d.partyName = h.supplierName;
@@ -220,7 +158,7 @@ void PurchaseStore::writeCheque(qint64 id, const PurchaseHeader& h) {
     const QVariant own = db_.scalar(QStringLiteral("SELECT ChequeId FROM Comp_in WHERE id = ?"), {id});
     const bool settled = h.payed && h.payKind == PayKind::Credit;
     if (settled) {
-        const std::initializer_list<QVariant> values = {h.chequeNo, h.bank, isoDate(h.chequeDue), dateNo(h.chequeDue),
+        const std::initializer_list<QVariant> values = {h.chequeNo, h.bank, StoredDate(h.chequeDue), StoredDayNo(h.chequeDue),
                                                         h.total.toDouble(), kPurchaseVoucherDetail};
         if (!own.isNull()) {
             Query q = db_.query(QStringLiteral("UPDATE OutcomeCheck SET CheckNo = ?, Bank = ?, CheckDue = ?, "
@@ -265,7 +203,7 @@ void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice, bool e
             "COALESCE(ReSellid, 0), COALESCE(Out_id, 0) FROM Serial_Table WHERE Comp_in_id = ? ORDER BY id"));
         q.bind(1, id);
         while (q.next()) {
-            keptOf[{q.toInt(1), text(q, 2).toCaseFolded()}] << int(kept.size());
+            keptOf[{q.toInt(1), q.toText(2).toCaseFolded()}] << int(kept.size());
             kept.push_back({q.toInt(0), marked(q, 3), q.toInt(3) == 0 && q.toInt(7) == 0});
         }
     }
@@ -323,24 +261,21 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
             q.bind(1, id);
             if (q.next()) {
                 r.headerFound = true;
-                r.number = text(q, 0);
-                // User names are stored as typed: decoding them is the identity.
-                if (!q.isNull(1))
-                    r.userLine = QStringLiteral("تم اضافة الفاتورة بواسطة المستخدم : ") + text(q, 2) + u' ' + text(q, 3) +
-                                 QStringLiteral(" - ") + text(q, 4);
+                r.number = q.toText(0);
+                r.userLine = AddedByLine(QStringLiteral("تم اضافة الفاتورة بواسطة المستخدم : "), q, 1);
                 r.supplierFound = !q.isNull(5);
                 r.supplierId = q.toInt(5);
-                r.supplierName = text(q, 6);
+                r.supplierName = q.toText(6);
                 r.branchId = q.toInt(7);
                 r.storeFound = !q.isNull(8);
-                r.storeName = text(q, 9);
-                r.date = QDate::fromString(text(q, 10).left(10), Qt::ISODate);
+                r.storeName = q.toText(9);
+                r.date = StoredDateOf(q, 10);
                 r.payKind = int(std::clamp<qint64>(q.toInt(11), 0, 1));
                 r.creditDays = q.toDouble(12);
                 r.payed = q.toInt(13) == 1;
-                r.payedDate = QDate::fromString(text(q, 14).left(10), Qt::ISODate);
+                r.payedDate = StoredDateOf(q, 14);
                 r.total = q.toDouble(15);
-                r.vat = q.isNull(16) ? QStringLiteral("0") : text(q, 16);
+                r.vat = q.isNull(16) ? QStringLiteral("0") : q.toText(16);
             }
         }
         std::vector<SnapshotLine> snap;
@@ -352,20 +287,13 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
             while (q.next()) {
                 PurchaseOpenLine line;
                 line.productId = q.toInt(0);
-                line.product = text(q, 1);
+                line.product = q.toText(1);
                 line.quantity = q.isNull(2) ? QString() : LineMaths::plainText(q.toDouble(2));
                 line.amount = q.toDouble(2);
                 line.price = q.toDouble(3);
                 line.cost = q.toDouble(4);
                 line.total = q.toDouble(5);
-                SnapshotLine s;
-                s.productId = line.productId;
-                s.product = line.product;
-                s.amount = line.amount;
-                s.price = line.price;
-                s.sum = line.total;
-                s.cost = line.cost;
-                snap.push_back(std::move(s));
+                snap.push_back(StoredLine(line.productId, line.product, line.amount, line.price, line.total, line.cost));
                 r.lines.push_back(std::move(line));
             }
         }
@@ -376,31 +304,18 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
             Query q = db_.query(QStringLiteral(
                 "SELECT product_id, serial, cmp_index FROM Serial_Table WHERE Comp_in_id = ? ORDER BY id"));
             q.bind(1, id);
-            QMap<qint64, QStringList> pool;
+            QHash<qint64, QStringList> pool;
             const int n = int(r.lines.size());
             while (q.next()) {
                 const qint64 product = q.toInt(0);
-                const QString serial = text(q, 1);
+                const QString serial = q.toText(1);
                 const qint64 at = q.toInt(2);
                 if (at >= 1 && at <= n && r.lines[std::size_t(at - 1)].productId == product)
                     r.lines[std::size_t(at - 1)].serials << serial;
                 else
                     pool[product] << serial;
             }
-            QMap<qint64, int> lastLineOf;
-            for (int i = 0; i < n; ++i) lastLineOf[r.lines[std::size_t(i)].productId] = i;
-            for (int i = 0; i < n && !pool.isEmpty(); ++i) {
-                PurchaseOpenLine& line = r.lines[std::size_t(i)];
-                auto it = pool.find(line.productId);
-                if (it == pool.end()) continue;
-                const int room = WorkingSerials::unitsOf(line.amount, WorkingSerials::UnitRule::NearestEven) -
-                                 int(line.serials.size());
-                const qsizetype take = lastLineOf.value(line.productId) == i ? it->size()
-                                                                             : std::clamp<qsizetype>(room, 0, it->size());
-                line.serials << it->mid(0, take);
-                it->remove(0, take);
-                if (it->isEmpty()) pool.erase(it);
-            }
+            ShareOutSerials(r.lines, std::move(pool), WorkingSerials::UnitRule::NearestEven);
         }
         r.snapshot = DocumentSnapshot(id, std::move(snap), r.branchId);
         r.ok = true;
@@ -417,46 +332,25 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
 
 PurchaseDeleteOutcome PurchaseStore::remove(qint64 id, const QString& number, const DocumentSnapshot& snapshot,
                                             qint64 staffId) {
-    Platform& platform = Platform::instance();
-    QString error;
-    try {
-        if (!HasRight(staffId, QStringLiteral("Check1_3"))) {
-            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
-            return PurchaseDeleteOutcome::Refused;
-        }
-        if (!platform.ask(deleteQuestion(number))) return PurchaseDeleteOutcome::Cancelled;
-        if (snapshot.documentId() != id) throw PurchaseRefusal(kReopenPurchaseText);
-        Transaction tx(db_);
-        db_.exec(QStringLiteral("DELETE FROM Comp_in WHERE id = ?"), {id});
-        // Gone already (deleted from another window): taking its stock again would count it twice.
-        if (db_.changes() == 0) throw PurchaseRefusal(kPurchaseGoneText);
-        db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
-        // A unit a later document marked keeps its row, without the purchase.
-        db_.exec(QStringLiteral(
-                     "UPDATE Serial_Table SET Comp_in_id = NULL WHERE Comp_in_id = ? AND (COALESCE(PicStatus, 0) <> 0 "
-                     "OR COALESCE(Sell_id, 0) <> 0 OR COALESCE(ReBuyid, 0) <> 0 OR COALESCE(ReSellid, 0) <> 0 "
-                     "OR COALESCE(Out_id, 0) <> 0)"),
-                 {id});
-        db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE Comp_in_id = ?"), {id});
-        StockMover mover(db_);
-        for (const SnapshotLine& s : snapshot.lines())
-            mover.move(s.productId, snapshot.branchId(), -s.amount, StockMover::MissingRow::Leave);
-        tx.commit();
-    } catch (const PurchaseRefusal& e) {
-        platform.message(e.message(), kDefaultTitle, MsgIcon::Critical);
-        return PurchaseDeleteOutcome::Refused;
-    } catch (const DbError& e) {
-        qCWarning(lcPurchaseStore) << "deleting purchase failed:" << e.message() << e.sql();
-        error = e.message();
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (!error.isEmpty()) {
-        platform.message(error, kDefaultTitle, MsgIcon::Critical);
-        return PurchaseDeleteOutcome::Failed;
-    }
-    platform.message(deletedMessage(number), kDefaultTitle, MsgIcon::Information);
-    return PurchaseDeleteOutcome::Deleted;
+    return RemoveDocument<PurchaseDeleteOutcome>(
+        db_, QStringLiteral("Check1_3"), staffId, deleteQuestion(number), deletedMessage(number), lcPurchaseStore(),
+        "deleting purchase failed:", [&] {
+            if (snapshot.documentId() != id) throw DocumentRefusal(kReopenPurchaseText);
+            db_.exec(QStringLiteral("DELETE FROM Comp_in WHERE id = ?"), {id});
+            // Gone already (deleted from another window): taking its stock again would count it twice.
+            if (db_.changes() == 0) throw DocumentRefusal(kPurchaseGoneText);
+            db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
+            // A unit a later document marked keeps its row, without the purchase.
+            db_.exec(QStringLiteral(
+                         "UPDATE Serial_Table SET Comp_in_id = NULL WHERE Comp_in_id = ? AND (COALESCE(PicStatus, 0) <> 0 "
+                         "OR COALESCE(Sell_id, 0) <> 0 OR COALESCE(ReBuyid, 0) <> 0 OR COALESCE(ReSellid, 0) <> 0 "
+                         "OR COALESCE(Out_id, 0) <> 0)"),
+                     {id});
+            db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE Comp_in_id = ?"), {id});
+            StockMover mover(db_);
+            for (const SnapshotLine& s : snapshot.lines())
+                mover.move(s.productId, snapshot.branchId(), -s.amount, StockMover::MissingRow::Leave);
+        });
 }
 
 }  // namespace tirvex

@@ -5,15 +5,13 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
-#include "documents/DocumentList.h"
+#include "documents/DocumentStore.h"
 
 namespace tirvex {
 
 namespace {
 
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
-QVariant dayNumber(const QDate& d) { return d.isValid() ? QVariant(DayNumber(d)) : QVariant(); }
-QDate dateOf(const Query& q, int column) { return QDate::fromString(q.toText(column).left(10), Qt::ISODate); }
 
 // The header's columns after InvNo, in the order the insert names them and the update sets them.
 const QString kHeaderColumns = QStringLiteral(
@@ -22,21 +20,17 @@ const QString kHeaderColumns = QStringLiteral(
 
 std::vector<QVariant> headerValues(const QuotationHeader& h, qint64 staffId) {
     const QString time = Platform::instance().now().time().toString(QStringLiteral("HH:mm:ss"));
-    return {isoDate(h.date),      dayNumber(h.date),  time,      h.customerId,         h.payKind,
-            h.checkNo,            h.bank,             isoDate(h.checkDue), dayNumber(h.checkDue), h.amount,
+    return {isoDate(h.date),      StoredDayNo(h.date),  time,      h.customerId,         h.payKind,
+            h.checkNo,            h.bank,             isoDate(h.checkDue), StoredDayNo(h.checkDue), h.amount,
             h.rebatePercent ? 1 : 0, h.rebate,        h.tributePercent ? 1 : 0, h.tribute, h.net,
             h.buying,             staffId};
 }
 
 }  // namespace
 
-QString QuotationStore::numberAfter(qint64 count) {
-    return (QStringLiteral("0000000") + QString::number(count + 1)).right(7);
-}
+QString QuotationStore::numberAfter(qint64 count) { return DocumentNumberFor(count); }
 
-QString QuotationStore::nextNumber() {
-    return numberAfter(db_.scalar(QStringLiteral("SELECT max(rowid) FROM QInvNo")).toLongLong());
-}
+QString QuotationStore::nextNumber() { return numberAfter(RegisterCount(db_, QStringLiteral("QInvNo"))); }
 
 QString QuotationStore::missingText(qint64 id) {
     return QStringLiteral("عرض الأسعار غير موجود (%1)، ابدأ عرضاً جديداً").arg(id);
@@ -60,13 +54,9 @@ QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 
     Transaction t(db_);
     Saved saved;
     saved.number = nextNumber();
-    Query q = db_.query(QStringLiteral("INSERT INTO QSell_Computer (InvNo, %1) VALUES (?%2)")
-                            .arg(kHeaderColumns, QStringLiteral(", ?").repeated(17)));
     std::vector<QVariant> values{saved.number};
     for (QVariant& v : headerValues(quotation.header, staffId)) values.push_back(std::move(v));
-    q.bindAll(values);
-    q.exec();
-    saved.id = db_.lastInsertId();
+    saved.id = InsertRow(db_, QStringLiteral("QSell_Computer"), QStringLiteral("InvNo, ") + kHeaderColumns, values);
     db_.exec(QStringLiteral("INSERT INTO QInvNo (Inv_id, Inv_No) VALUES (?, ?)"), {saved.id, saved.number});
     writeLines(saved.id, quotation.lines);
     t.commit();
@@ -76,13 +66,7 @@ QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 
 void QuotationStore::update(qint64 id, const Quotation& quotation, qint64 staffId) {
     Transaction t(db_);
     if (!exists(id)) throw QuotationRefusal(missingText(id));
-    QString sets = kHeaderColumns;
-    sets.replace(QStringLiteral(", "), QStringLiteral(" = ?, "));
-    Query q = db_.query(QStringLiteral("UPDATE QSell_Computer SET %1 = ? WHERE id = ?").arg(sets));
-    std::vector<QVariant> values = headerValues(quotation.header, staffId);
-    values.push_back(id);
-    q.bindAll(values);
-    q.exec();
+    UpdateRow(db_, QStringLiteral("QSell_Computer"), kHeaderColumns, headerValues(quotation.header, staffId), id);
     db_.exec(QStringLiteral("DELETE FROM QComponents WHERE SellComputer_id = ?"), {id});
     writeLines(id, quotation.lines);
     t.commit();
@@ -106,12 +90,12 @@ OpenedQuotation QuotationStore::open(qint64 id) {
         if (q.next()) {
             QuotationHeader h;
             h.number = q.toText(0);
-            h.date = dateOf(q, 1);
+            h.date = StoredDateOf(q, 1);
             h.customerId = q.toInt(2);
             h.payKind = int(q.toInt(3));
             h.checkNo = q.toText(4);
             h.bank = q.toText(5);
-            h.checkDue = dateOf(q, 6);
+            h.checkDue = StoredDateOf(q, 6);
             h.amount = q.toDouble(7);
             h.rebatePercent = q.toInt(8) != 0;
             h.rebate = q.toDouble(9);

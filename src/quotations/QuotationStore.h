@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "documents/DocumentStore.h"
+
 namespace tirvex {
 
 class Database;
@@ -52,10 +54,10 @@ struct OpenedQuotation {
 };
 
 // Refusals of the store, in Arabic, for the form to show.
-class QuotationRefusal : public std::runtime_error {
+class QuotationRefusal : public DocumentRefusal {
 public:
-    explicit QuotationRefusal(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
+    using DocumentRefusal::DocumentRefusal;
+    QString text() const { return message(); }
 };
 
 // The quotation tables: the headers QSell_Computer, the lines QComponents and the number register

@@ -2,27 +2,37 @@
 
 namespace tirvex {
 
+namespace {
+
+// The texts and rights both kinds word the same way around their own name: `name` as the captions
+// call it ("مرتجع المبيعات"), `shortName` as the number line does ("مرتجع مبيعات").
+void nameKind(ReturnVariant& r, const QString& name, const QString& shortName, const QString& rights) {
+    r.designCaption = name;
+    r.newCaption = QStringLiteral("ادخال ") + shortName + QStringLiteral(" جديد");
+    r.numberCaption = shortName + QStringLiteral(" رقم :");
+    r.rightNew = rights + QStringLiteral("_1");
+    r.rightEdit = rights + QStringLiteral("_2");
+    r.rightDelete = rights + QStringLiteral("_3");
+    r.userLinePrefix = QStringLiteral("تم اضافة ") + name + QStringLiteral(" بواسطة المستخدم : ");
+    r.deleteQuestionPrefix = QStringLiteral("هل تريد حذف ") + name + QStringLiteral(" رقم ");
+    r.deletedPrefix = QStringLiteral("تم حذف ") + name + QStringLiteral(" رقم ");
+    r.goneText = name + QStringLiteral(" هذا لم يعد محفوظاً، ابدأ مرتجعاً جديداً");
+}
+
+}  // namespace
+
 const ReturnVariant& SalesReturnVariant() {
     static const ReturnVariant v = [] {
         ReturnVariant r;
+        nameKind(r, QStringLiteral("مرتجع المبيعات"), QStringLiteral("مرتجع مبيعات"), QStringLiteral("CheckMS"));
         r.sales = true;
         r.formName = QStringLiteral("ReSalesFrm");
         r.header = QStringLiteral("ReSComp_in");
         r.lines = QStringLiteral("ReSComp_in_data");
         r.numbers = QStringLiteral("RSInvNo");
         r.parties = QStringLiteral("Customers");
-        r.designCaption = QStringLiteral("مرتجع المبيعات");
-        r.newCaption = QStringLiteral("ادخال مرتجع مبيعات جديد");
         r.partyCaption = QStringLiteral("العميل");
-        r.numberCaption = QStringLiteral("مرتجع مبيعات رقم :");
         r.choosePartyText = QStringLiteral("من فضلك قم باختيار العميل");
-        r.rightNew = QStringLiteral("CheckMS_1");
-        r.rightEdit = QStringLiteral("CheckMS_2");
-        r.rightDelete = QStringLiteral("CheckMS_3");
-        r.userLinePrefix = QStringLiteral("تم اضافة مرتجع المبيعات بواسطة المستخدم : ");
-        r.deleteQuestionPrefix = QStringLiteral("هل تريد حذف مرتجع المبيعات رقم ");
-        r.deletedPrefix = QStringLiteral("تم حذف مرتجع المبيعات رقم ");
-        r.goneText = QStringLiteral("مرتجع المبيعات هذا لم يعد محفوظاً، ابدأ مرتجعاً جديداً");
         r.partyGoneText = QStringLiteral("عميل هذا المرتجع لم يعد مسجلاً");
         r.searchForm = QStringLiteral("ReSalesSearchFrm");
         r.voucherNew = VoucherCaller::SalesReturnNew;
@@ -42,25 +52,16 @@ const ReturnVariant& SalesReturnVariant() {
 const ReturnVariant& PurchaseReturnVariant() {
     static const ReturnVariant v = [] {
         ReturnVariant r;
+        nameKind(r, QStringLiteral("مرتجع المشتريات"), QStringLiteral("مرتجع مشتريات"), QStringLiteral("CheckMP"));
         r.sales = false;
         r.formName = QStringLiteral("RePurchaseFrm");
         r.header = QStringLiteral("ReComp_in");
         r.lines = QStringLiteral("ReComp_in_data");
         r.numbers = QStringLiteral("RPInvNo");
         r.parties = QStringLiteral("Company");
-        r.designCaption = QStringLiteral("مرتجع المشتريات");
-        r.newCaption = QStringLiteral("ادخال مرتجع مشتريات جديد");
         r.editCaptionPrefix = QStringLiteral("تعديل في مرتجع مشتريات رقم ");
         r.partyCaption = QStringLiteral("الشركة");
-        r.numberCaption = QStringLiteral("مرتجع مشتريات رقم :");
         r.choosePartyText = QStringLiteral("من فضلك قم باختيار الشركة");
-        r.rightNew = QStringLiteral("CheckMP_1");
-        r.rightEdit = QStringLiteral("CheckMP_2");
-        r.rightDelete = QStringLiteral("CheckMP_3");
-        r.userLinePrefix = QStringLiteral("تم اضافة مرتجع المشتريات بواسطة المستخدم : ");
-        r.deleteQuestionPrefix = QStringLiteral("هل تريد حذف مرتجع المشتريات رقم ");
-        r.deletedPrefix = QStringLiteral("تم حذف مرتجع المشتريات رقم ");
-        r.goneText = QStringLiteral("مرتجع المشتريات هذا لم يعد محفوظاً، ابدأ مرتجعاً جديداً");
         r.partyGoneText = QStringLiteral("مورد هذا المرتجع لم يعد مسجلاً");
         r.searchForm = QStringLiteral("RePurchaseSearchFrm");
         r.voucherNew = VoucherCaller::PurchaseReturnNew;

@@ -4,12 +4,12 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
+#include "documents/DocumentStore.h"
 #include "documents/LineMaths.h"
 #include "documents/StockMover.h"
 #include "documents/WorkingSerials.h"
@@ -19,20 +19,6 @@ Q_LOGGING_CATEGORY(lcReturnStore, "tirvex.returns.store")
 namespace tirvex {
 
 namespace {
-
-QVariant isoDate(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
-QVariant dateNo(const QDate& d) { return d.isValid() ? QVariant(d.year() * 10000 + d.month() * 100 + d.day()) : QVariant(); }
-QString text(const Query& q, int column) { return q.isNull(column) ? QString() : q.toText(column); }
-
-// A refusal of ours: nothing is written, the message is shown.
-class ReturnRefusal : public std::runtime_error {
-public:
-    explicit ReturnRefusal(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 bool amountsFit(const ReturnDocument& d) {
     if (!d.header.total.isValid() || !d.header.buying.isValid() || !InCurrencyRange(d.header.vat))
@@ -60,29 +46,15 @@ bool repeatsASerial(const ReturnDocument& d) {
 
 ReturnStore::ReturnStore(Database& db, const ReturnVariant& variant) : db_(db), v_(variant) {}
 
-QString ReturnStore::numberFor(qint64 registerCount) {
-    return (QStringLiteral("0000000") + QString::number(registerCount + 1)).right(7);
-}
+QString ReturnStore::numberFor(qint64 registerCount) { return DocumentNumberFor(registerCount); }
 
-QString ReturnStore::nextNumber() {
-    // The register only grows between two period closes, so its last row number is its count.
-    return numberFor(db_.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(v_.numbers)).toLongLong());
-}
+QString ReturnStore::nextNumber() { return numberFor(RegisterCount(db_, v_.numbers)); }
 
-std::vector<ListEntry> ReturnStore::parties() {
-    std::vector<ListEntry> list;
-    Query q = db_.query(QStringLiteral("SELECT id, Name FROM %1 ORDER BY id").arg(v_.parties));
-    while (q.next()) list.push_back({text(q, 1), q.toInt(0)});
-    return list;
-}
+std::vector<ListEntry> ReturnStore::parties() { return NamedRows(db_, v_.parties, QStringLiteral("id")); }
 
-QString ReturnStore::deleteQuestion(const QString& number) const {
-    return v_.deleteQuestionPrefix + QStringLiteral(" ' ") + number + QStringLiteral(" ' ؟");
-}
+QString ReturnStore::deleteQuestion(const QString& number) const { return DeleteQuestion(v_.deleteQuestionPrefix, number); }
 
-QString ReturnStore::deletedMessage(const QString& number) const {
-    return v_.deletedPrefix + QStringLiteral(" ' ") + number + QStringLiteral(" ' ");
-}
+QString ReturnStore::deletedMessage(const QString& number) const { return DeletedMessage(v_.deletedPrefix, number); }
 
 ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapshot& snapshot) {
     Platform& platform = Platform::instance();
@@ -94,16 +66,16 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         result.snapshot = snapshot;
         return result;
     }
-    try {
-        if (!HasRight(d.staffId, d.isNew() ? v_.rightNew : v_.rightEdit)) throw ReturnRefusal(kRefusedText);
-        if (!d.isNew() && snapshot.documentId() != d.editId) throw ReturnRefusal(v_.goneText);
-        if (!amountsFit(d)) throw ReturnRefusal(AmountOutOfRangeMessage());
-        if (repeatsASerial(d)) throw ReturnRefusal(kDuplicateSerialText);
+    const std::optional<StoreFailure> failed = RunStoreWork(lcReturnStore(), "return save failed:", [&] {
+        if (!HasRight(d.staffId, d.isNew() ? v_.rightNew : v_.rightEdit)) throw DocumentRefusal(kRefusedText);
+        if (!d.isNew() && snapshot.documentId() != d.editId) throw DocumentRefusal(v_.goneText);
+        if (!amountsFit(d)) throw DocumentRefusal(AmountOutOfRangeMessage());
+        if (repeatsASerial(d)) throw DocumentRefusal(kDuplicateSerialText);
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
-        std::vector<QVariant> columns = {h.partyId,      isoDate(h.date),     dateNo(h.date),     time, 0,
-                                         isoDate(h.payedDate), h.credit ? 1 : 0, LineMaths::plainText(h.vat), QString(),
-                                         isoDate(h.chequeDue), dateNo(h.chequeDue), h.total.toDouble()};
+        std::vector<QVariant> columns = {h.partyId,      StoredDate(h.date),     StoredDayNo(h.date),     time, 0,
+                                         StoredDate(h.payedDate), h.credit ? 1 : 0, LineMaths::plainText(h.vat), QString(),
+                                         StoredDate(h.chequeDue), StoredDayNo(h.chequeDue), h.total.toDouble()};
         QString names = QStringLiteral("Company_id, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, Date_of_Payed, "
                                        "PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum");
         if (v_.buyingValues) {
@@ -118,24 +90,12 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         StockMover mover(db_);
         if (d.isNew()) {
             result.number = nextNumber();
-            QString marks = QStringLiteral("?");
-            for (std::size_t i = 0; i < columns.size(); ++i) marks += QStringLiteral(", ?");
-            Query head = db_.query(QStringLiteral("INSERT INTO %1 (InvNo, %2) VALUES (%3)").arg(v_.header, names, marks));
-            head.bind(1, result.number);
-            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 2, columns[i]);
-            head.exec();
-            id = db_.lastInsertId();
+            columns.insert(columns.begin(), result.number);
+            id = InsertRow(db_, v_.header, QStringLiteral("InvNo, ") + names, columns);
             db_.exec(QStringLiteral("INSERT INTO %1 (Inv_id, Inv_No) VALUES (?, ?)").arg(v_.numbers), {id, result.number});
         } else {
-            QString sets = names;
-            sets.replace(QStringLiteral(", "), QStringLiteral(" = ?, "));
-            sets += QStringLiteral(" = ?");
-            Query head = db_.query(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(v_.header, sets));
-            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 1, columns[i]);
-            head.bind(int(columns.size()) + 1, id);
-            head.exec();
             // A return deleted from another window is not written again.
-            if (db_.changes() == 0) throw ReturnRefusal(v_.goneText);
+            if (!UpdateRow(db_, v_.header, names, columns, id)) throw DocumentRefusal(v_.goneText);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM %1 WHERE id = ?").arg(v_.header), {id}).toString();
             db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
             // The stock the stored lines moved, taken back once: the snapshot is the last save.
@@ -147,38 +107,15 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         tx.commit();
 
         std::vector<SnapshotLine> stored;
-        for (const ReturnLine& l : d.lines) {
-            SnapshotLine s;
-            s.productId = l.productId;
-            s.product = l.product;
-            s.amount = l.quantity;
-            s.price = l.price.toDouble();
-            s.sum = l.total.toDouble();
-            s.cost = l.cost.toDouble();
-            s.buyingSum = l.buying.toDouble();
-            stored.push_back(std::move(s));
-        }
+        for (const ReturnLine& l : d.lines)
+            stored.push_back(StoredLine(l.productId, l.product, l.quantity, l.price.toDouble(), l.total.toDouble(),
+                                        l.cost.toDouble(), l.buying.toDouble()));
         result.outcome = d.isNew() ? ReturnSaveOutcome::Saved : ReturnSaveOutcome::Edited;
         result.id = id;
         result.snapshot = DocumentSnapshot(id, std::move(stored));
-    } catch (const ReturnRefusal& e) {
-        result = ReturnSaveResult{};
-        result.outcome = ReturnSaveOutcome::Refused;
-        result.error = e.message();
-    } catch (const DbError& e) {
-        qCWarning(lcReturnStore) << "return save failed:" << e.message() << e.sql();
-        result = ReturnSaveResult{};
-        result.error = e.message();
-    } catch (const std::exception& e) {
-        result = ReturnSaveResult{};
-        result.error = QString::fromUtf8(e.what());
-    }
-    if (!result.stored()) {
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
+    });
+    if (!FinishSave(result, failed, kReturnSavedText, kReturnEditedText)) return result;
     const bool isNew = result.outcome == ReturnSaveOutcome::Saved;
-    platform.message(isNew ? kReturnSavedText : kReturnEditedText, kDefaultTitle, MsgIcon::Information);
     DocumentHandOver hand;
     hand.caller = isNew ? v_.voucherNew : v_.voucherEdit;
     hand.partyName = h.partyName;
@@ -211,29 +148,30 @@ void ReturnStore::writeLines(qint64 id, const ReturnDocument& d) {
 // this return still holds it.
 void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d, bool edit) {
     const QString link = v_.serialLink;
+    // The units held now, read once: what the edit keeps and what it may release.
     QSet<QPair<qint64, QString>> held;
+    std::vector<std::pair<qint64, QPair<qint64, QString>>> heldRows;
     if (edit) {
-        Query q = db_.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ? AND "
+        Query q = db_.query(QStringLiteral("SELECT id, product_id, serial FROM Serial_Table WHERE %1 = ? AND "
                                            "COALESCE(PicStatus, 0) = ?").arg(link));
         q.bindAll({id, v_.keptStatus});
-        while (q.next()) held.insert({q.toInt(0), text(q, 1).toCaseFolded()});
+        while (q.next()) {
+            const QPair<qint64, QString> key{q.toInt(1), q.toText(2).toCaseFolded()};
+            held.insert(key);
+            heldRows.emplace_back(q.toInt(0), key);
+        }
     }
     QSet<QPair<qint64, QString>> wanted;
     for (const ReturnLine& l : d.lines)
         for (const QString& s : l.serials) wanted.insert({l.productId, s.toCaseFolded()});
 
     if (edit) {
-        Query q = db_.query(QStringLiteral("SELECT id, product_id, serial FROM Serial_Table WHERE %1 = ? AND "
-                                           "COALESCE(PicStatus, 0) = ?").arg(link));
-        q.bindAll({id, v_.keptStatus});
-        std::vector<qint64> released;
-        while (q.next())
-            if (!wanted.contains({q.toInt(1), text(q, 2).toCaseFolded()})) released.push_back(q.toInt(0));
         Query release = db_.query(QStringLiteral("UPDATE Serial_Table SET PicStatus = ? WHERE id = ?"));
-        for (qint64 row : released) release.bindAll({v_.releasedStatus(), row}).exec();
+        for (const auto& [row, key] : heldRows)
+            if (!wanted.contains(key)) release.bindAll({v_.releasedStatus(), row}).exec();
     }
-    Query usable = db_.query(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND serial = ? "
-                                            "AND COALESCE(PicStatus, 0) = ?"));
+    Query usable = db_.query(QStringLiteral("SELECT 1 FROM Serial_Table WHERE product_id = ? AND serial = ? "
+                                            "AND COALESCE(PicStatus, 0) = ? LIMIT 1"));
     Query take = db_.query(QStringLiteral("UPDATE Serial_Table SET %1 = ?, PicStatus = ? WHERE product_id = ? AND "
                                           "serial = ? AND COALESCE(PicStatus, 0) = ?").arg(link));
     for (const ReturnLine& l : d.lines)
@@ -241,7 +179,7 @@ void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d, bool edit) {
             if (held.contains({l.productId, s.toCaseFolded()})) continue;
             // Only a unit sold (a sales return) or in stock (a purchase return) can come with the return.
             usable.bindAll({l.productId, s, v_.releasedStatus()});
-            if (!usable.next() || usable.toInt(0) == 0) throw ReturnRefusal(v_.serialFaultText);
+            if (!usable.next()) throw DocumentRefusal(v_.serialFaultText);
             take.bindAll({id, v_.keptStatus, l.productId, s, v_.releasedStatus()}).exec();
         }
 }
@@ -259,18 +197,16 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
             q.bind(1, id);
             if (q.next()) {
                 r.headerFound = true;
-                r.number = text(q, 0);
-                // User names are stored as typed: decoding them is the identity.
-                if (!q.isNull(1))
-                    r.userLine = v_.userLinePrefix + text(q, 2) + u' ' + text(q, 3) + QStringLiteral(" - ") + text(q, 4);
+                r.number = q.toText(0);
+                r.userLine = AddedByLine(v_.userLinePrefix, q, 1);
                 r.partyFound = !q.isNull(5);
                 r.partyId = q.toInt(5);
-                r.partyName = text(q, 6);
-                r.date = QDate::fromString(text(q, 7).left(10), Qt::ISODate);
+                r.partyName = q.toText(6);
+                r.date = StoredDateOf(q, 7);
                 r.payKind = q.toInt(8) == 1 ? 1 : 0;
-                r.payedDate = QDate::fromString(text(q, 9).left(10), Qt::ISODate);
+                r.payedDate = StoredDateOf(q, 9);
                 r.total = q.toDouble(10);
-                r.vat = q.isNull(11) ? QStringLiteral("0") : text(q, 11);
+                r.vat = q.isNull(11) ? QStringLiteral("0") : q.toText(11);
                 r.buying = q.toDouble(12);
             }
         }
@@ -284,43 +220,24 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
         while (q.next()) {
             ReturnOpenLine line;
             line.productId = q.toInt(0);
-            line.product = text(q, 1);
+            line.product = q.toText(1);
             line.quantity = q.isNull(2) ? QString() : LineMaths::plainText(q.toDouble(2));
             line.amount = q.toDouble(2);
             line.price = q.toDouble(3);
             line.cost = q.toDouble(4);
             line.total = q.toDouble(5);
             line.buying = q.toDouble(6);
-            SnapshotLine s;
-            s.productId = line.productId;
-            s.product = line.product;
-            s.amount = line.amount;
-            s.price = line.price;
-            s.sum = line.total;
-            s.cost = line.cost;
-            s.buyingSum = line.buying;
-            snap.push_back(std::move(s));
+            snap.push_back(StoredLine(line.productId, line.product, line.amount, line.price, line.total, line.cost,
+                                      line.buying));
             r.lines.push_back(std::move(line));
         }
-        // The units the return still holds, each line taking up to its units of its product in grid
-        // order and the product's last line the rest, so none shows twice or is lost.
+        // The units the return still holds, shared out among the lines of their product.
         Query units = db_.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ? AND "
                                                "COALESCE(PicStatus, 0) = ? ORDER BY id").arg(v_.serialLink));
         units.bindAll({id, v_.keptStatus});
         QHash<qint64, QStringList> pool;
-        while (units.next()) pool[units.toInt(0)] << text(units, 1);
-        QHash<qint64, int> lastLineOf;
-        for (int i = 0; i < int(r.lines.size()); ++i) lastLineOf[r.lines[std::size_t(i)].productId] = i;
-        for (int i = 0; i < int(r.lines.size()); ++i) {
-            ReturnOpenLine& line = r.lines[std::size_t(i)];
-            auto it = pool.find(line.productId);
-            if (it == pool.end()) continue;
-            const qsizetype take = lastLineOf.value(line.productId) == i
-                                       ? it->size()
-                                       : std::min<qsizetype>(WorkingSerials::unitsOf(line.amount, v_.unitRule), it->size());
-            line.serials = it->mid(0, take);
-            it->remove(0, take);
-        }
+        while (units.next()) pool[units.toInt(0)] << units.toText(1);
+        ShareOutSerials(r.lines, std::move(pool), v_.unitRule);
         r.snapshot = DocumentSnapshot(id, std::move(snap));
         r.ok = true;
     } catch (const DbError& e) {
@@ -334,41 +251,20 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
 
 ReturnDeleteOutcome ReturnStore::remove(qint64 id, const QString& number, const DocumentSnapshot& snapshot,
                                         qint64 staffId) {
-    Platform& platform = Platform::instance();
-    QString error;
-    try {
-        if (!HasRight(staffId, v_.rightDelete)) {
-            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
-            return ReturnDeleteOutcome::Refused;
-        }
-        if (!platform.ask(deleteQuestion(number))) return ReturnDeleteOutcome::Cancelled;
-        if (snapshot.documentId() != id) throw ReturnRefusal(v_.goneText);
-        Transaction tx(db_);
-        db_.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(v_.header), {id});
-        // Gone already: taking its stock back again would count it twice.
-        if (db_.changes() == 0) throw ReturnRefusal(v_.goneText);
-        db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
-        db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = ? WHERE %1 = ?").arg(v_.serialLink),
-                 {v_.releasedStatus(), id});
-        // Each stored line's own quantity from its own product, whatever the grid shows now.
-        StockMover mover(db_);
-        for (const SnapshotLine& s : snapshot.lines()) mover.move(s.productId, kSalesHall, -v_.stockSign * s.amount);
-        tx.commit();
-    } catch (const ReturnRefusal& e) {
-        platform.message(e.message(), kDefaultTitle, MsgIcon::Critical);
-        return ReturnDeleteOutcome::Refused;
-    } catch (const DbError& e) {
-        qCWarning(lcReturnStore) << "deleting return failed:" << e.message() << e.sql();
-        error = e.message();
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (!error.isEmpty()) {
-        platform.message(error, kDefaultTitle, MsgIcon::Critical);
-        return ReturnDeleteOutcome::Failed;
-    }
-    platform.message(deletedMessage(number), kDefaultTitle, MsgIcon::Information);
-    return ReturnDeleteOutcome::Deleted;
+    return RemoveDocument<ReturnDeleteOutcome>(
+        db_, v_.rightDelete, staffId, deleteQuestion(number), deletedMessage(number), lcReturnStore(),
+        "deleting return failed:", [&] {
+            if (snapshot.documentId() != id) throw DocumentRefusal(v_.goneText);
+            db_.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(v_.header), {id});
+            // Gone already: taking its stock back again would count it twice.
+            if (db_.changes() == 0) throw DocumentRefusal(v_.goneText);
+            db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
+            db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = ? WHERE %1 = ?").arg(v_.serialLink),
+                     {v_.releasedStatus(), id});
+            // Each stored line's own quantity from its own product, whatever the grid shows now.
+            StockMover mover(db_);
+            for (const SnapshotLine& s : snapshot.lines()) mover.move(s.productId, kSalesHall, -v_.stockSign * s.amount);
+        });
 }
 
 }  // namespace tirvex

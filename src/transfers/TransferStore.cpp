@@ -1,13 +1,13 @@
 #include "transfers/TransferStore.h"
 
 #include <QLoggingCategory>
-#include <stdexcept>
 
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Rights.h"
+#include "documents/DocumentStore.h"
 #include "documents/StockMover.h"
 
 Q_LOGGING_CATEGORY(lcTransferStore, "tirvex.transfers.store")
@@ -16,20 +16,11 @@ namespace tirvex {
 
 namespace {
 
-QVariant isoDate(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
-QVariant dateNo(const QDate& d) { return d.isValid() ? QVariant(d.year() * 10000 + d.month() * 100 + d.day()) : QVariant(); }
-QString text(const Query& q, int column) { return q.isNull(column) ? QString() : q.toText(column); }
-QDate dateOf(const Query& q, int column) { return QDate::fromString(text(q, column).left(10), Qt::ISODate); }
-
-// A refusal of ours: nothing is written, the message is shown.
-class TransferRefusal : public std::runtime_error {
-public:
-    explicit TransferRefusal(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-private:
-    QString message_;
-};
+// The header's columns after InvNo (and the insert's Company_id), in the order the insert names
+// them and the update sets them.
+const QString kHeaderColumns = QStringLiteral(
+    "OPT, BranchID, ToBranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, Date_of_Payed, PayKind, CheckNo, "
+    "Bank, CheckDue, CheckDueNo, TotalSum, Employee_ID");
 
 bool storeExists(Database& db, qint64 id) {
     return !db.scalar(QStringLiteral("SELECT 1 FROM Branches WHERE id = ?"), {id}).isNull();
@@ -44,28 +35,13 @@ std::optional<TransferRoute> storedRoute(Database& db, qint64 id) {
 
 }  // namespace
 
-QString TransferStore::numberFor(qint64 registerCount) {
-    return (QStringLiteral("0000000") + QString::number(registerCount + 1)).right(7);
-}
+QString TransferStore::numberFor(qint64 registerCount) { return DocumentNumberFor(registerCount); }
 
-QString TransferStore::nextNumber() {
-    // The register only grows, so its last row number is its count.
-    return numberFor(db_.scalar(QStringLiteral("SELECT max(rowid) FROM OutInvNo")).toLongLong());
-}
+QString TransferStore::nextNumber() { return numberFor(RegisterCount(db_, QStringLiteral("OutInvNo"))); }
 
-std::vector<ListEntry> TransferStore::stores() {
-    std::vector<ListEntry> list;
-    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Branches ORDER BY Code, id"));
-    while (q.next()) list.push_back({text(q, 1), q.toInt(0)});
-    return list;
-}
+std::vector<ListEntry> TransferStore::stores() { return NamedRows(db_, QStringLiteral("Branches"), QStringLiteral("Code, id")); }
 
-std::vector<ListEntry> TransferStore::customers() {
-    std::vector<ListEntry> list;
-    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Customers ORDER BY id"));
-    while (q.next()) list.push_back({text(q, 1), q.toInt(0)});
-    return list;
-}
+std::vector<ListEntry> TransferStore::customers() { return NamedRows(db_, QStringLiteral("Customers"), QStringLiteral("id")); }
 
 std::optional<qint64> TransferStore::storeOfCode(const QString& code) {
     const QVariant id = db_.scalar(QStringLiteral("SELECT id FROM Branches WHERE Code = ? ORDER BY id LIMIT 1"), {code});
@@ -91,7 +67,7 @@ std::vector<ListEntry> TransferStore::productsAt(qint64 source, qint64 groupId) 
     Query q = db_.query(sql);
     if (source != kSalesHall) q.bind(1, source);
     if (groupId) q.bind(2, groupId);
-    while (q.next()) list.push_back({text(q, 1), q.toInt(0)});
+    while (q.next()) list.push_back({q.toText(1), q.toInt(0)});
     return list;
 }
 
@@ -107,11 +83,11 @@ std::optional<TransferPick> TransferStore::pick(qint64 source, qint64 productId)
 }
 
 QString TransferStore::deleteQuestion(const QString& number) {
-    return QStringLiteral("هل تريد حذف تحويل مخزني رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ؟");
+    return DeleteQuestion(QStringLiteral("هل تريد حذف تحويل مخزني رقم "), number);
 }
 
 QString TransferStore::deletedMessage(const QString& number) {
-    return QStringLiteral("تم حذف تحويل مخزني رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ");
+    return DeletedMessage(QStringLiteral("تم حذف تحويل مخزني رقم "), number);
 }
 
 QString TransferStore::unknownProductText(int line) {
@@ -129,23 +105,20 @@ TransferOpenResult TransferStore::open(qint64 id) {
         q.bind(1, id);
         if (q.next()) {
             r.headerFound = true;
-            r.number = text(q, 0);
+            r.number = q.toText(0);
             r.opt = int(q.toInt(1));
             r.branchId = q.toInt(2);
             r.toBranchId = q.toInt(3);
             r.branchFound = !q.isNull(4);
             r.toBranchFound = !q.isNull(5);
-            // User names are stored as typed: decoding them is the identity.
-            if (!q.isNull(6))
-                r.userLine = QStringLiteral("تم اضافة التحويل الخارج بواسطة المستخدم : ") + text(q, 7) + u' ' + text(q, 8) +
-                             QStringLiteral(" - ") + text(q, 9);
-            r.date = dateOf(q, 10);
+            r.userLine = AddedByLine(QStringLiteral("تم اضافة التحويل الخارج بواسطة المستخدم : "), q, 6);
+            r.date = StoredDateOf(q, 10);
             r.payKind = int(std::clamp<qint64>(q.toInt(11), 0, 1));
             r.payed = q.toInt(12) == 1;
-            r.chequeNo = text(q, 13);
-            r.bank = text(q, 14);
-            r.chequeDue = dateOf(q, 15);
-            r.payedDate = dateOf(q, 16);
+            r.chequeNo = q.toText(13);
+            r.bank = q.toText(14);
+            r.chequeDue = StoredDateOf(q, 15);
+            r.payedDate = StoredDateOf(q, 16);
             r.total = q.toDouble(17);
         }
     }
@@ -157,7 +130,7 @@ TransferOpenResult TransferStore::open(qint64 id) {
         TransferOpenLine l;
         l.productId = q.toInt(0);
         l.productFound = !q.isNull(1);
-        l.product = text(q, 2);
+        l.product = q.toText(2);
         l.amount = q.value(3);
         l.price = q.value(4);
         l.cost = q.value(5);
@@ -207,62 +180,50 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         result.id = t.editId;
         return result;
     }
-    try {
+    const std::optional<StoreFailure> failed = RunStoreWork(lcTransferStore(), "transfer save failed:", [&] {
         const TransferRoute route = TransferRoute::of(h.opt, h.branchId, h.toBranchId);
-        if (!TransferRoute::isDirection(h.opt)) throw TransferRefusal(kChooseSourceStoreText);
+        if (!TransferRoute::isDirection(h.opt)) throw DocumentRefusal(kChooseSourceStoreText);
         if (h.opt != 2 && (route.source == kSalesHall || !storeExists(db_, route.source)))
-            throw TransferRefusal(kChooseSourceStoreText);
+            throw DocumentRefusal(kChooseSourceStoreText);
         if (h.opt != 1 && (route.destination == kSalesHall || !storeExists(db_, route.destination)))
-            throw TransferRefusal(kChooseDestinationStoreText);
+            throw DocumentRefusal(kChooseDestinationStoreText);
         if (!HasRight(t.staffId, t.isNew() ? QStringLiteral("Check5_1") : QStringLiteral("Check5_2")))
-            throw TransferRefusal(kRefusedText);
-        if (!h.total.isValid()) throw TransferRefusal(AmountOutOfRangeMessage());
+            throw DocumentRefusal(kRefusedText);
+        if (!h.total.isValid()) throw DocumentRefusal(AmountOutOfRangeMessage());
         {
             Query known = db_.query(QStringLiteral("SELECT 1 FROM Products WHERE id = ?"));
             int n = 0;
             for (const TransferLine& l : t.lines) {
                 ++n;
                 if (!l.price.isValid() || !l.cost.isValid() || !l.total.isValid() || !InCurrencyRange(l.quantity))
-                    throw TransferRefusal(AmountOutOfRangeMessage());
+                    throw DocumentRefusal(AmountOutOfRangeMessage());
                 known.bindAll({l.productId});
                 const bool found = l.productId > 0 && known.next();
-                if (!found) throw TransferRefusal(unknownProductText(n));
+                if (!found) throw DocumentRefusal(unknownProductText(n));
             }
         }
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
         const std::vector<QVariant> columns = {
-            h.opt, h.opt == 2 ? qint64(0) : h.branchId, h.opt == 1 ? qint64(0) : h.toBranchId, isoDate(h.date),
-            dateNo(h.date), time, h.payed ? 1 : 0, isoDate(h.payedDate), h.payKind, h.chequeNo, h.bank,
-            isoDate(h.chequeDue), dateNo(h.chequeDue), h.total.toDouble(), t.staffId};
+            h.opt, h.opt == 2 ? qint64(0) : h.branchId, h.opt == 1 ? qint64(0) : h.toBranchId, StoredDate(h.date),
+            StoredDayNo(h.date), time, h.payed ? 1 : 0, StoredDate(h.payedDate), h.payKind, h.chequeNo, h.bank,
+            StoredDate(h.chequeDue), StoredDayNo(h.chequeDue), h.total.toDouble(), t.staffId};
 
         Transaction tx(db_);
         qint64 id = t.editId;
         if (t.isNew()) {
             result.number = nextNumber();
-            Query head = db_.query(QStringLiteral(
-                "INSERT INTO OutComp_in (InvNo, Company_id, OPT, BranchID, ToBranchID, Date_of_Purchase, DateNo_of_Purchase, "
-                "PTime, Payed, Date_of_Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Employee_ID) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            head.bind(1, result.number);
-            head.bind(2, h.customerId);
-            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 3, columns[i]);
-            head.exec();
-            id = db_.lastInsertId();
+            std::vector<QVariant> values = {result.number, h.customerId};
+            values.insert(values.end(), columns.begin(), columns.end());
+            id = InsertRow(db_, QStringLiteral("OutComp_in"), QStringLiteral("InvNo, Company_id, ") + kHeaderColumns, values);
             db_.exec(QStringLiteral("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (?, ?, ?)"),
                      {id, result.number, route.source});
         } else {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             // Rewriting a transfer another window deleted would give its stock back twice.
-            if (!stored) throw TransferRefusal(kTransferGoneText);
+            if (!stored) throw DocumentRefusal(kTransferGoneText);
             undoStored(id, *stored);
-            Query head = db_.query(QStringLiteral(
-                "UPDATE OutComp_in SET OPT = ?, BranchID = ?, ToBranchID = ?, Date_of_Purchase = ?, DateNo_of_Purchase = ?, "
-                "PTime = ?, Payed = ?, Date_of_Payed = ?, PayKind = ?, CheckNo = ?, Bank = ?, CheckDue = ?, "
-                "CheckDueNo = ?, TotalSum = ?, Employee_ID = ? WHERE id = ?"));
-            for (std::size_t i = 0; i < columns.size(); ++i) head.bind(int(i) + 1, columns[i]);
-            head.bind(int(columns.size()) + 1, id);
-            head.exec();
+            UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM OutComp_in WHERE id = ?"), {id}).toString();
         }
         Query addLine = db_.query(QStringLiteral(
@@ -276,57 +237,20 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         tx.commit();
         result.outcome = t.isNew() ? TransferSaveOutcome::Saved : TransferSaveOutcome::Edited;
         result.id = id;
-    } catch (const TransferRefusal& e) {
-        result = TransferSaveResult{};
-        result.outcome = TransferSaveOutcome::Refused;
-        result.error = e.message();
-    } catch (const DbError& e) {
-        qCWarning(lcTransferStore) << "transfer save failed:" << e.message() << e.sql();
-        result = TransferSaveResult{};
-        result.error = e.message();
-    } catch (const std::exception& e) {
-        result = TransferSaveResult{};
-        result.error = QString::fromUtf8(e.what());
-    }
-    if (!result.stored()) {
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
-    platform.message(result.outcome == TransferSaveOutcome::Saved ? kTransferSavedText : kTransferEditedText, kDefaultTitle,
-                     MsgIcon::Information);
+    });
+    FinishSave(result, failed, kTransferSavedText, kTransferEditedText);
     return result;
 }
 
 TransferDeleteOutcome TransferStore::remove(qint64 id, const QString& number, qint64 staffId) {
-    Platform& platform = Platform::instance();
-    QString error;
-    try {
-        if (!HasRight(staffId, QStringLiteral("Check5_3"))) {
-            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
-            return TransferDeleteOutcome::Refused;
-        }
-        if (!platform.ask(deleteQuestion(number))) return TransferDeleteOutcome::Cancelled;
-        Transaction tx(db_);
-        const std::optional<TransferRoute> stored = storedRoute(db_, id);
-        if (!stored) throw TransferRefusal(kTransferGoneText);
-        undoStored(id, *stored);
-        db_.exec(QStringLiteral("DELETE FROM OutComp_in WHERE id = ?"), {id});
-        tx.commit();
-    } catch (const TransferRefusal& e) {
-        platform.message(e.message(), kDefaultTitle, MsgIcon::Critical);
-        return TransferDeleteOutcome::Refused;
-    } catch (const DbError& e) {
-        qCWarning(lcTransferStore) << "deleting transfer failed:" << e.message() << e.sql();
-        error = e.message();
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (!error.isEmpty()) {
-        platform.message(error, kDefaultTitle, MsgIcon::Critical);
-        return TransferDeleteOutcome::Failed;
-    }
-    platform.message(deletedMessage(number), kDefaultTitle, MsgIcon::Information);
-    return TransferDeleteOutcome::Deleted;
+    return RemoveDocument<TransferDeleteOutcome>(
+        db_, QStringLiteral("Check5_3"), staffId, deleteQuestion(number), deletedMessage(number), lcTransferStore(),
+        "deleting transfer failed:", [&] {
+            const std::optional<TransferRoute> stored = storedRoute(db_, id);
+            if (!stored) throw DocumentRefusal(kTransferGoneText);
+            undoStored(id, *stored);
+            db_.exec(QStringLiteral("DELETE FROM OutComp_in WHERE id = ?"), {id});
+        });
 }
 
 }  // namespace tirvex
