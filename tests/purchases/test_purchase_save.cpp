@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "Scalars.h"
 #include "PurchaseFixture.h"
 #include "catalogue/EntryList.h"
 #include "core/Amount.h"
@@ -26,15 +27,6 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 namespace {
-qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toLongLong();
-}
-double number(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toDouble();
-}
-QString textOf(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toString();
-}
 
 // What a payment voucher opened by a save showed.
 struct ShownVoucher {

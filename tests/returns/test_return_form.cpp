@@ -68,7 +68,7 @@ private slots:
         addCustomer(QStringLiteral("Amal"));
         addSupplier(QStringLiteral("Supplier Z"));
         addSupplier(QStringLiteral("Supplier A"));
-        addItem({QStringLiteral("Service"), group, QStringLiteral("900"), 0, 0, 10, true});
+        addItem({QStringLiteral("Service"), group, QStringLiteral("900"), 0, 0, 10, 0, true});
         SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), QStringLiteral("0"));
     }
     void cleanup() {

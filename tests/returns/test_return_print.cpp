@@ -7,6 +7,7 @@
 
 #include "../documents/SaleQrRead.h"
 #include "ReturnFixture.h"
+#include "TaxQr.h"
 #include "Tools.h"
 #include "core/UserSettings.h"
 #include "documents/SaleQr.h"
@@ -18,19 +19,6 @@
 using namespace tirvex;
 using namespace tirvex::test;
 using namespace tirvex::reports;
-
-namespace {
-QByteArray qrValue(const QString& text, int tag) {
-    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
-    qsizetype at = 0;
-    while (at + 2 <= record.size()) {
-        const int length = static_cast<unsigned char>(record[at + 1]);
-        if (record[at] == tag) return record.mid(at + 2, length);
-        at += 2 + length;
-    }
-    return "<missing>";
-}
-}  // namespace
 
 class TestReturnPrint : public QObject {
     Q_OBJECT
@@ -149,11 +137,11 @@ private slots:
         QCOMPARE(zb.size(), 1);
         QCOMPARE(zb[0].text, zx);
         QCOMPARE(QByteArray::fromBase64(zx.toLatin1()).size(), 59);
-        QCOMPARE(qrValue(zx, 1), QByteArray("ABC"));
-        QCOMPARE(qrValue(zx, 2), QByteArray("300000000000003"));
-        QCOMPARE(qrValue(zx, 3), QByteArray("2024-03-06T14:30:00Z"));
-        QCOMPARE(qrValue(zx, 4), QByteArray("230.00"));
-        QCOMPARE(qrValue(zx, 5), QByteArray("30.00"));
+        QCOMPARE(taxQrValue(zx, 1), QByteArray("ABC"));
+        QCOMPARE(taxQrValue(zx, 2), QByteArray("300000000000003"));
+        QCOMPARE(taxQrValue(zx, 3), QByteArray("2024-03-06T14:30:00Z"));
+        QCOMPARE(taxQrValue(zx, 4), QByteArray("230.00"));
+        QCOMPARE(taxQrValue(zx, 5), QByteArray("30.00"));
 
         // The barcode of the printed number.
         const QImage bars = layout.control(QStringLiteral("Image3")).picture;

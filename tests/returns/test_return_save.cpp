@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "Scalars.h"
 #include "ReturnFixture.h"
 #include "catalogue/EntryList.h"
 #include "core/Rights.h"
@@ -27,15 +28,6 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 namespace {
-qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toLongLong();
-}
-double number(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toDouble();
-}
-QString textOf(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toString();
-}
 struct ShownVoucher {
     int kind = -1;
     QString name;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFile>
 
+#include "Scalars.h"
 #include "SellComputerFrmFixture.h"
 #include "core/Amount.h"
 #include "core/Rights.h"
@@ -17,7 +18,6 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 namespace {
-qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) { return db().scalar(sql, values).toLongLong(); }
 double available(qint64 product) {
     return db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {product}).toDouble();
 }

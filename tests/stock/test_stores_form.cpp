@@ -28,16 +28,8 @@ public:
         b->setFocus();
         b->selectAll();
         if (text.isEmpty()) QTest::keyClick(b, Qt::Key_Backspace);
-        for (QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(b, char(c.unicode()));
-            } else {
-                QTest::sendKeyEvent(QTest::Press, b, Qt::Key_unknown, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, b, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
-        }
+        typeKeys(b, text);
     }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
     QTableView* grid() const { return w<QTableView>("FG"); }
     int rows() const { return grid()->isEnabled() ? grid()->model()->rowCount() : 0; }
     QString cell(int row, int column) const { return grid()->model()->index(row - 1, column).data().toString(); }
