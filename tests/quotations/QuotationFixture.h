@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "DocumentControls.h"
+#include "FreshShop.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -116,23 +117,14 @@ public:
 };
 
 // A fresh shop per test: a folder, the scripted platform, a cashier with every right.
-class QuoteShop {
+class QuoteShop : public FreshShop {
 public:
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     qint64 staff = 0;
 
     void start(bool admin = false) {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         tp->clock = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
-        session().resetValues();
-        staff = addStaff(QStringLiteral("cashier"), QString(), admin);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        staff = signInWithEveryRight(QStringLiteral("cashier"), admin);
     }
     void stop() {
         unloadAllForms();
