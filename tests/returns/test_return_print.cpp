@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <ctime>
 
+#include "FreshShop.h"
 #include "../documents/SaleQrRead.h"
 #include "ReturnFixture.h"
 #include "TaxQr.h"
@@ -20,11 +21,8 @@ using namespace tirvex;
 using namespace tirvex::test;
 using namespace tirvex::reports;
 
-class TestReturnPrint : public QObject {
+class TestReturnPrint : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     QTemporaryDir out;
     qint64 staff = 0, customer = 0, supplier = 0, product = 0;
 
@@ -79,15 +77,9 @@ private slots:
         tzset();
     }
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         tp->previewPdf = out.filePath(QStringLiteral("preview.pdf"));
-        session().resetValues();
-        staff = addStaff(QStringLiteral("clerk"), QString(), true);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        staff = signInWithEveryRight(QStringLiteral("clerk"));
         setVat(15);
         customer = addCustomer(QStringLiteral("Customer One"));
         supplier = addSupplier(QStringLiteral("Supplier One"));

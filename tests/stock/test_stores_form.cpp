@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "FreshShop.h"
 #include "FormControls.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
@@ -54,11 +55,8 @@ public:
     }
 };
 
-class TestStoresForm : public QObject {
+class TestStoresForm : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     StoresDriver ui;
     QTemporaryDir out;
 
@@ -68,10 +66,7 @@ class TestStoresForm : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         session().resetValues();
         const qint64 staff = addStaff(QStringLiteral("keeper"), QString(), true);
         session().CurrentStaffId = staff;
