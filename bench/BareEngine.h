@@ -27,6 +27,13 @@ inline QByteArray ourCacheSize() {
 }
 
 inline sqlite3_stmt* prepareBound(sqlite3* db, const QString& sql, const std::vector<QVariant>& values);
+
+// The statement prepared on that connection; the caller finalizes it.
+inline sqlite3_stmt* prepareOn(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return stmt;
+}
 inline size_t stepAll(sqlite3_stmt* stmt);
 
 // Read-only with our page cache by default; a writing benchmark opens it read-write, and an empty

@@ -4,6 +4,8 @@
 // only when another was in use, so a benchmark's set-up costs nothing after its first size.
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +57,59 @@ void takeUpShop(Shop* last, Shop& next) {
     setProgramFolder(next.dir.path());
     session().DbConnection = std::move(next.idle);
     session().CurrentStaffId = 1;
+}
+
+// A shop's folder with its file of these sizes, and the file's path and key.
+struct ShopFile {
+    QTemporaryDir dir;
+    QString path, key;
+    explicit ShopFile(const ShopSize& size) : path(makeShopFolder(dir.path(), size)), key(databaseKey().value()) {}
+};
+
+// The sizes of a shop of parties and products only, without documents or vouchers: for the
+// benchmarks that write their own books.
+inline ShopSize booksOnly(int customers, int products) {
+    ShopSize size;
+    size.products = products;
+    size.customers = customers;
+    size.salesInvoices = 0;
+    size.purchases = 0;
+    size.receipts = 0;
+    return size;
+}
+
+// A shop that keeps its own connection while another shop is the session's.
+struct KeptShop {
+    QTemporaryDir dir;
+    QString path, key;
+    std::unique_ptr<Database> idle;
+    // Makes the shop's file of these sizes and opens it.
+    Database& make(const ShopSize& size) {
+        path = makeShopFolder(dir.path(), size);
+        key = databaseKey().value();
+        idle = Database::open(path, key);
+        return *idle;
+    }
+};
+
+// The kept shop of that key: filled by `make` on first use, and taken up when another was in use,
+// after `beforeTakeUp`.
+template <class Shop, class Key>
+Shop& keptShopOf(const Key& key, const std::function<void(Shop&)>& make,
+                 const std::function<void()>& beforeTakeUp = {}) {
+    static std::map<Key, std::unique_ptr<Shop>> shops;
+    static std::optional<Key> current;
+    auto& slot = shops[key];
+    if (!slot) {
+        slot = std::make_unique<Shop>();
+        make(*slot);
+    }
+    if (current != key) {
+        if (beforeTakeUp) beforeTakeUp();
+        takeUpShop(current ? shops[*current].get() : nullptr, *slot);
+        current = key;
+    }
+    return *slot;
 }
 
 }  // namespace tirvex::bench

@@ -24,31 +24,14 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> idle;
-};
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-int currentShop = 0;
-
 void useShop(int rows) {
-    auto& slot = shops()[rows];
-    if (!slot) {
+    bench::keptShopOf<bench::KeptShop>(rows, [rows](bench::KeptShop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>());
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = rows;
         size.salesInvoices = rows;
-        const QString path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->idle = Database::open(path, databaseKey().value());
-    }
-    if (currentShop != rows) {
-        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
-        currentShop = rows;
-    }
+        shop.make(size);
+    });
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

@@ -35,18 +35,8 @@ namespace {
 
 constexpr int kBanks = 20;
 
-struct Shop {
-    QTemporaryDir dir;
-    QString path, key;
-    explicit Shop(int vouchers) {
-        bench::ShopSize size;
-        size.customers = 5000;
-        size.products = 200;
-        size.salesInvoices = 0;
-        size.purchases = 0;
-        size.receipts = 0;
-        path = bench::makeShopFolder(dir.path(), size);
-        key = databaseKey().value();
+struct Shop : bench::ShopFile {
+    explicit Shop(int vouchers) : ShopFile(bench::booksOnly(5000, 200)) {
         auto d = Database::open(path, key);
         bench::generateBankVouchers(*d, {kBanks, vouchers, 20000, 57});
         d->execScript(QStringLiteral("ANALYZE"));

@@ -19,6 +19,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -35,18 +36,8 @@ namespace {
 
 constexpr int kOpenCheques = 10000;
 
-struct Books {
-    QTemporaryDir dir;
-    QString path, key;
-    Books(int perBook, int yearLines) {
-        bench::ShopSize size;
-        size.products = 100;
-        size.customers = 5000;
-        size.salesInvoices = 0;
-        size.purchases = 0;
-        size.receipts = 0;
-        path = bench::makeShopFolder(dir.path(), size);
-        key = databaseKey().value();
+struct Books : bench::ShopFile {
+    Books(int perBook, int yearLines) : ShopFile(bench::booksOnly(5000, 100)) {
         auto d = Database::open(path, key);
         Transaction t(*d);
         std::mt19937 rng(56);

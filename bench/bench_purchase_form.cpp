@@ -11,6 +11,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
+#include "FormScans.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/Database.h"
@@ -29,34 +30,14 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> idle;  // the connection while another shop is the session's
-};
-
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-
-int currentShop = 0;
-
+// As the administrator: the stock values are shown.
 void useShop(int products) {
-    auto& slot = shops()[products];
-    if (!slot) {
+    bench::keptShopOf<bench::KeptShop>(products, [products](bench::KeptShop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = products;
-        const QString path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->idle = Database::open(path, databaseKey().value());
-        slot->idle->exec(QStringLiteral("UPDATE Setup SET Tax_add = 15"));
-    }
-    if (currentShop != products) {
-        // As the administrator: the stock values are shown.
-        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
-        currentShop = products;
-    }
+        shop.make(size).exec(QStringLiteral("UPDATE Setup SET Tax_add = 15"));
+    });
 }
 
 // The generator makes every 50th product a service item, which the purchase form never finds.
@@ -132,17 +113,9 @@ void BM_LastScannedCharacter(benchmark::State& state) {
     CompinFrm& f = openForm(products);
     QLineEdit* box = f.choice().BarCodetxt;
     std::mt19937 random(7);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString code = barcodeOf(random, products);
-        {
-            const QSignalBlocker block(box);
-            box->setText(code.chopped(1));
-        }
-        state.ResumeTiming();
-        box->insert(code.right(1));
-        benchmark::DoNotOptimize(f.totals().text(PurchaseTotals::Sumtxt));
-    }
+    const auto nextCode = [&] { return barcodeOf(random, products); };
+    const auto sum = [&]() -> decltype(auto) { return f.totals().text(PurchaseTotals::Sumtxt); };
+    bench::lastScannedCharacter(state, box, nextCode, sum);
     if (f.totals().text(PurchaseTotals::Amounttxt) != u"1") state.SkipWithError("the scan did not fill the line");
 }
 BENCHMARK(BM_LastScannedCharacter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
@@ -153,20 +126,7 @@ void BM_ScanToLine(benchmark::State& state) {
     CompinFrm& f = openForm(products);
     QLineEdit* box = f.choice().BarCodetxt;
     std::mt19937 random(11);
-    for (auto _ : state) {
-        state.PauseTiming();
-        while (f.grid().hasLines()) f.ClearBut_Click();
-        for (int i = 0; i < 5; ++i) {  // a purchase of a few lines already
-            box->setText(barcodeOf(random, products));
-            f.AddBut_Click();
-        }
-        const QString code = barcodeOf(random, products);
-        state.ResumeTiming();
-        for (QChar c : code) box->insert(QString(c));
-        f.AddBut_Click();
-        f.grid().viewport()->repaint();
-    }
-    state.counters["lines"] = f.grid().rows() - 1;
+    bench::scanToLine(state, f, box, [&] { return barcodeOf(random, products); });
 }
 BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
@@ -26,39 +27,23 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> idle;
+struct Shop : bench::KeptShop {
     qint64 store = 0;
 };
 
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-
-int currentShop = 0;
 int serialNo = 0;
 
 Shop& useShop(int products) {
-    auto& slot = shops()[products];
-    if (!slot) {
+    return bench::keptShopOf<Shop>(products, [products](Shop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = products;
         size.stores = 6;
         size.serialRows = 200000;
-        const QString path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->idle = Database::open(path, databaseKey().value());
-        slot->idle->exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
-        slot->store = slot->idle->scalar(QStringLiteral("SELECT id FROM Branches WHERE Code = 'S03'")).toLongLong();
-    }
-    if (currentShop != products) {
-        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
-        currentShop = products;
-    }
-    return *slot;
+        Database& d = shop.make(size);
+        d.exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+        shop.store = d.scalar(QStringLiteral("SELECT id FROM Branches WHERE Code = 'S03'")).toLongLong();
+    });
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -128,11 +113,7 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
     const int products = int(state.range(0));
     Shop& shop = useShop(products);
     sqlite3* h = db().handle();
-    auto prepare = [h](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
-        return s;
-    };
+    auto prepare = [h](const char* sql) { return bench::prepareOn(h, sql); };
     sqlite3_stmt* head = prepare(
         "INSERT INTO Comp_in (InvNo, Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, "
         "Date_of_Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Employee_ID) "

@@ -19,6 +19,7 @@
 
 #include "BareEngine.h"
 #include "BenchMain.h"
+#include "FormScans.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/Database.h"
@@ -39,51 +40,32 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    QString path, key;
-    std::unique_ptr<Database> idle;
+struct Shop : bench::KeptShop {
     qint64 thirtyLines = 0;
 };
 
 // Shops by (products, quotation lines).
-std::map<std::pair<int, int>, std::unique_ptr<Shop>>& shops() {
-    static std::map<std::pair<int, int>, std::unique_ptr<Shop>> all;
-    return all;
-}
-std::pair<int, int> current{0, 0};
-
 Shop& useShop(int products, int quotationLines) {
-    const std::pair<int, int> which{products, quotationLines};
-    auto& slot = shops()[which];
-    if (!slot) {
+    const auto make = [=](Shop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = products;
         size.quotations = quotationLines / 4;
         size.salesInvoices = quotationLines ? 2000 : size.salesInvoices;
-        slot->path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->key = databaseKey().value();
-        slot->idle = Database::open(slot->path, slot->key);
-        slot->idle->exec(QStringLiteral("UPDATE Setup SET Company = 'Bench' WHERE id = 1"));
+        Database& d = shop.make(size);
+        d.exec(QStringLiteral("UPDATE Setup SET Company = 'Bench' WHERE id = 1"));
         // One quotation of 30 lines to reopen and print.
-        Database& d = *slot->idle;
         d.exec(QStringLiteral("INSERT INTO QSell_Computer (InvNo, DateofSale, DateofSaleNo, CustomerId, PayKind, Amount, "
                               "Pure_Amount, Buying_Price, Employee_Name) VALUES ('9999998', '2026-11-30', 20261130, 3, 0, "
                               "3000, 3000, 2400, 1)"));
-        slot->thirtyLines = d.lastInsertId();
+        shop.thirtyLines = d.lastInsertId();
         for (int i = 0; i < 30; ++i)
             d.exec(QStringLiteral("INSERT INTO QComponents (SellComputer_id, Component_id, Amount, Price, ReAmount, "
                                   "TotalSum, Buying_Price) VALUES (?, ?, 1, 100, 0, 100, 80)"),
-                   {slot->thirtyLines, 1 + (i * 97) % products});
-    }
-    if (current != which) {
-        forms().unload(forms().loaded<QQuSearchFrm>());
-        bench::takeUpShop(current.first != 0 ? shops()[current].get() : nullptr, *slot);
-        current = which;
-    }
-    return *slot;
+                   {shop.thirtyLines, 1 + (i * 97) % products});
+    };
+    return bench::keptShopOf<Shop>(std::pair{products, quotationLines}, make,
+                                   [] { forms().unload(forms().loaded<QQuSearchFrm>()); });
 }
 
 QString barcodeOf(int i, int products) { return QStringLiteral("62%1").arg(i % products, 11, 10, QChar(u'0')); }
@@ -177,17 +159,8 @@ void BM_QuoteLastScannedCharacter(benchmark::State& state) {
     QuFrm& f = openForm(products);
     QLineEdit* box = f.BarCodetxt;
     std::mt19937 random(7);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString code = barcodeOf(int(random() % unsigned(products)), products);
-        {
-            const QSignalBlocker block(box);
-            box->setText(code.chopped(1));
-        }
-        state.ResumeTiming();
-        box->insert(code.right(1));
-        benchmark::DoNotOptimize(f.entryLine().sum());
-    }
+    const auto nextCode = [&] { return barcodeOf(int(random() % unsigned(products)), products); };
+    bench::lastScannedCharacter(state, box, nextCode, [&]() -> decltype(auto) { return f.entryLine().sum(); });
     if (f.entryLine().amount() != u"1") state.SkipWithError("the scan did not fill the line");
 }
 BENCHMARK(BM_QuoteLastScannedCharacter)->Apply(productSizes)->Unit(benchmark::kMicrosecond);
@@ -216,7 +189,7 @@ BENCHMARK(BM_QuoteAddLine)->Apply(productSizes)->Unit(benchmark::kMillisecond);
 
 void BM_QuoteReopen30(benchmark::State& state) {
     QuFrm& f = openForm(int(state.range(0)));
-    const qint64 id = shops()[current]->thirtyLines;
+    const qint64 id = useShop(int(state.range(0)), 0).thirtyLines;
     for (auto _ : state) {
         f.openQuotation(id);
         f.repaint();

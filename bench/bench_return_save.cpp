@@ -11,7 +11,9 @@
 #include <random>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
+#include "FormScans.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/Database.h"
@@ -31,35 +33,16 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> idle;
-};
-
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-int currentShop = 0;
 int serialNo = 0;
 
-Shop& useShop(int products) {
-    auto& slot = shops()[products];
-    if (!slot) {
+bench::KeptShop& useShop(int products) {
+    return bench::keptShopOf<bench::KeptShop>(products, [products](bench::KeptShop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = products;
         size.serialRows = 200000;
-        const QString path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->idle = Database::open(path, databaseKey().value());
-        slot->idle->exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
-    }
-    if (currentShop != products) {
-        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
-        currentShop = products;
-    }
-    return *slot;
+        shop.make(size).exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+    });
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -135,11 +118,7 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
     const int products = int(state.range(0));
     useShop(products);
     sqlite3* h = db().handle();
-    auto prepare = [h](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
-        return s;
-    };
+    auto prepare = [h](const char* sql) { return bench::prepareOn(h, sql); };
     sqlite3_stmt* head = prepare(
         "INSERT INTO ReSComp_in (InvNo, Company_id, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, Date_of_Payed, "
         "PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Buying_Price, Employee_ID) VALUES ('9999999', 3, "
@@ -223,20 +202,7 @@ void BM_ScanToLine(benchmark::State& state) {
     }
     QLineEdit* box = f.choice().BarCodetxt;
     std::mt19937 random(11);
-    for (auto _ : state) {
-        state.PauseTiming();
-        while (f.grid().hasLines()) f.ClearBut_Click();
-        for (int i = 0; i < 5; ++i) {
-            box->setText(barcodeOf(random, products));
-            f.AddBut_Click();
-        }
-        const QString code = barcodeOf(random, products);
-        state.ResumeTiming();
-        for (QChar c : code) box->insert(QString(c));
-        f.AddBut_Click();
-        f.grid().viewport()->repaint();
-    }
-    state.counters["lines"] = f.grid().rows() - 1;
+    bench::scanToLine(state, f, box, [&] { return barcodeOf(random, products); });
 }
 BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
@@ -244,7 +210,7 @@ BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_PrintoutToPdf(benchmark::State& state) {
     const int products = int(state.range(0));
     const ReturnVariant& v = variantOf(int(state.range(1)));
-    Shop& shop = useShop(products);
+    bench::KeptShop& shop = useShop(products);
     const qint64 id = ReturnStore(db(), v).save(tenLines(products, v)).id;
     const QString pdf = shop.dir.filePath(QStringLiteral("return.pdf"));
     for (auto _ : state) {

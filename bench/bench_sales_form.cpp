@@ -17,6 +17,7 @@
 
 #include "BareEngine.h"
 #include "BenchMain.h"
+#include "FormScans.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "catalogue/EntryList.h"
@@ -34,38 +35,18 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
+struct Shop : bench::KeptShop {
     int products = 0;
-    QString path, key;
-    std::unique_ptr<Database> idle;  // the connection while another shop is the session's
 };
 
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-
-int currentShop = 0;
-
 Shop& useShop(int products) {
-    auto& slot = shops()[products];
-    if (!slot) {
+    return bench::keptShopOf<Shop>(products, [products](Shop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = products;
-        slot->products = products;
-        slot->path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->key = databaseKey().value();
-        slot->idle = Database::open(slot->path, slot->key);
-        slot->idle->exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
-    }
-    if (currentShop != products) {
-        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
-        currentShop = products;
-    }
-    return *slot;
+        shop.products = products;
+        shop.make(size).exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
+    });
 }
 
 QString barcodeOf(int i, int products) { return QStringLiteral("62%1").arg(i % products, 11, 10, QChar(u'0')); }
@@ -166,17 +147,8 @@ void BM_LastScannedCharacter(benchmark::State& state) {
     SellComputerFrm& f = openForm(products);
     QLineEdit* box = f.picking().BarCodetxt;
     std::mt19937 random(7);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString code = barcodeOf(int(random() % unsigned(products)), products);
-        {
-            const QSignalBlocker block(box);
-            box->setText(code.chopped(1));
-        }
-        state.ResumeTiming();
-        box->insert(code.right(1));
-        benchmark::DoNotOptimize(f.entryLine().sum());
-    }
+    const auto nextCode = [&] { return barcodeOf(int(random() % unsigned(products)), products); };
+    bench::lastScannedCharacter(state, box, nextCode, [&]() -> decltype(auto) { return f.entryLine().sum(); });
     if (f.entryLine().amount() != u"1") state.SkipWithError("the scan did not fill the line");
 }
 BENCHMARK(BM_LastScannedCharacter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
@@ -187,20 +159,7 @@ void BM_ScanToLine(benchmark::State& state) {
     SellComputerFrm& f = openForm(products);
     QLineEdit* box = f.picking().BarCodetxt;
     std::mt19937 random(11);
-    for (auto _ : state) {
-        state.PauseTiming();
-        while (f.grid().hasLines()) f.ClearBut_Click();
-        for (int i = 0; i < 5; ++i) {  // an invoice of a few lines already
-            box->setText(barcodeOf(int(random() % unsigned(products)), products));
-            f.AddBut_Click();
-        }
-        const QString code = barcodeOf(int(random() % unsigned(products)), products);
-        state.ResumeTiming();
-        for (QChar c : code) box->insert(QString(c));
-        f.AddBut_Click();
-        f.grid().viewport()->repaint();
-    }
-    state.counters["lines"] = f.grid().rows() - 1;
+    bench::scanToLine(state, f, box, [&] { return barcodeOf(int(random() % unsigned(products)), products); });
 }
 BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

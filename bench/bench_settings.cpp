@@ -27,38 +27,19 @@ namespace {
 
 const char* const kSetupSql = "SELECT Company, Address, Tel, Om1, Om2, TaxNo, Tax_add FROM Setup WHERE id = 1";
 
-struct Shop {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> idle;  // the connection while another shop is the session's
-};
-
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-int currentShop = 0;
-
 void useShop(int rows) {
-    auto& slot = shops()[rows];
-    if (!slot) {
+    bench::keptShopOf<bench::KeptShop>(rows, [rows](bench::KeptShop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>());
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = rows;
         size.salesInvoices = rows;
-        const QString path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->idle = Database::open(path, databaseKey().value());
-        slot->idle->exec(QStringLiteral("UPDATE Setup SET Company = 'مؤسسة تيرفانا للحاسبات', Address = 'الرياض', "
-                                        "Tel = '0114567890', TaxNo = '300000000000003', Tax_add = 15 WHERE id = 1"));
+        shop.make(size).exec(QStringLiteral("UPDATE Setup SET Company = 'مؤسسة تيرفانا للحاسبات', Address = 'الرياض', "
+                                            "Tel = '0114567890', TaxNo = '300000000000003', Tax_add = 15 WHERE id = 1"));
         QImage logo(1200, 400, QImage::Format_RGB32);
         logo.fill(Qt::white);
         QPainter(&logo).fillRect(100, 100, 1000, 200, QColor(20, 40, 200));
-        logo.save(slot->dir.filePath(QStringLiteral("Logo.jpg")), "JPEG");
-    }
-    if (currentShop != rows) {
-        bench::takeUpShop(currentShop != 0 ? shops()[currentShop].get() : nullptr, *slot);
-        currentShop = rows;
-    }
+        logo.save(shop.dir.filePath(QStringLiteral("Logo.jpg")), "JPEG");
+    });
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

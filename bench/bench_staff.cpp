@@ -37,18 +37,8 @@ constexpr int kEmployees = 20;
 constexpr int kInvoices = 250000;
 const QDate kFirst(2025, 1, 1), kLast(2025, 12, 31);
 
-struct Books {
-    QTemporaryDir dir;
-    QString path, key;
-    explicit Books(int ledgerRows) {
-        bench::ShopSize size;
-        size.products = 100;
-        size.customers = 100;
-        size.salesInvoices = 0;
-        size.purchases = 0;
-        size.receipts = 0;
-        path = bench::makeShopFolder(dir.path(), size);
-        key = databaseKey().value();
+struct Books : bench::ShopFile {
+    explicit Books(int ledgerRows) : ShopFile(bench::booksOnly(100, 100)) {
         auto d = Database::open(path, key);
         Transaction t(*d);
         std::mt19937 rng(7);

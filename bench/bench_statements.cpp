@@ -85,21 +85,21 @@ void addBusyParties(Database& d, qint64 customer, qint64 supplier) {
     tx.commit();
 }
 
-struct Shop {
-    QTemporaryDir dir;
-    QString path, key;
+bench::ShopSize shopSize(int invoices) {
+    bench::ShopSize size;
+    size.products = 20000;
+    size.customers = 5000;
+    size.salesInvoices = invoices;
+    size.linesPerInvoice = 4;
+    size.purchases = invoices / 10;
+    size.receipts = invoices / 4;
+    size.salesReturns = invoices / 20;
+    return size;
+}
+
+struct Shop : bench::ShopFile {
     qint64 customer = 0, supplier = 0;
-    explicit Shop(int invoices) {
-        bench::ShopSize size;
-        size.products = 20000;
-        size.customers = 5000;
-        size.salesInvoices = invoices;
-        size.linesPerInvoice = 4;
-        size.purchases = invoices / 10;
-        size.receipts = invoices / 4;
-        size.salesReturns = invoices / 20;
-        path = bench::makeShopFolder(dir.path(), size);
-        key = databaseKey().value();
+    explicit Shop(int invoices) : ShopFile(shopSize(invoices)) {
         auto d = Database::open(path, key);
         d->exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Busy customer', 1, 1, 500)"));
         customer = d->lastInsertId();

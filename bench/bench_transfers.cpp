@@ -10,8 +10,10 @@
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -27,37 +29,25 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> idle;
+struct Shop : bench::KeptShop {
     std::vector<qint64> stores;
 };
 
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-int currentShop = 0;
-
 Shop& useShop(int products) {
-    auto& slot = shops()[products];
-    if (!slot) {
+    return bench::keptShopOf<Shop>(products, [products](Shop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        slot = std::make_unique<Shop>();
         bench::ShopSize size;
         size.products = products;
         size.stores = 10;
         size.salesInvoices = 2000;
         size.purchases = 500;
         size.receipts = 1000;
-        const QString path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->idle = Database::open(path, databaseKey().value());
-        Database& d = *slot->idle;
+        Database& d = shop.make(size);
         Query q = d.query(QStringLiteral("SELECT id FROM Branches WHERE Code LIKE 'S%' ORDER BY id"));
-        while (q.next()) slot->stores.push_back(q.toInt(0));
+        while (q.next()) shop.stores.push_back(q.toInt(0));
         Transaction tx(d);
         // Every store holds the first 50,000 products: 500,000 store rows, two in five with stock.
-        for (qint64 s : slot->stores)
+        for (qint64 s : shop.stores)
             d.exec(QStringLiteral("INSERT OR IGNORE INTO SProducts (Product, BranchID, Available) "
                                   "SELECT id, ?, CASE WHEN id % 5 < 2 THEN id % 7 + 1 ELSE 0 END FROM Products WHERE id <= 50000"),
                    {s});
@@ -73,8 +63,8 @@ Shop& useShop(int products) {
         for (int t = 0; t < 20000; ++t) {
             const QDate day = first.addDays(t * 1826 / 20000);
             const int opt = 1 + t % 3;
-            const qint64 from = opt == 2 ? 0 : slot->stores[std::size_t(t % 10)];
-            const qint64 to = opt == 1 ? 0 : slot->stores[std::size_t((t + 3) % 10)];
+            const qint64 from = opt == 2 ? 0 : shop.stores[std::size_t(t % 10)];
+            const qint64 to = opt == 1 ? 0 : shop.stores[std::size_t((t + 3) % 10)];
             const QString number = TransferStore::numberFor(t);
             head.bindAll({number, opt, from, to, day.toString(Qt::ISODate), day.year() * 10000 + day.month() * 100 + day.day()}).exec();
             const qint64 id = d.lastInsertId();
@@ -83,17 +73,7 @@ Shop& useShop(int products) {
         }
         tx.commit();
         d.exec(QStringLiteral("ANALYZE"));
-    }
-    if (currentShop != products) {
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
-        currentShop = products;
-    }
-    return *slot;
+    });
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -161,11 +141,7 @@ BENCHMARK(BM_TransferDeleteTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond
 void BM_TransferSaveBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     sqlite3* h = db().handle();
-    auto prepare = [h](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
-        return s;
-    };
+    auto prepare = [h](const char* sql) { return bench::prepareOn(h, sql); };
     sqlite3_stmt* head = prepare(
         "INSERT INTO OutComp_in (InvNo, Company_id, OPT, BranchID, ToBranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, "
         "Payed, Date_of_Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Employee_ID) "

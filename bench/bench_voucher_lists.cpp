@@ -37,18 +37,8 @@ using namespace tirvex;
 
 namespace {
 
-struct Books {
-    QTemporaryDir dir;
-    QString path, key;
-    explicit Books(int vouchers) {
-        bench::ShopSize size;
-        size.products = 100;
-        size.customers = 5000;
-        size.salesInvoices = 0;
-        size.purchases = 0;
-        size.receipts = 0;
-        path = bench::makeShopFolder(dir.path(), size);
-        key = databaseKey().value();
+struct Books : bench::ShopFile {
+    explicit Books(int vouchers) : ShopFile(bench::booksOnly(5000, 100)) {
         auto d = Database::open(path, key);
         Transaction t(*d);
         std::mt19937 rng(11);
@@ -141,11 +131,7 @@ void BM_BareWholeBook(benchmark::State& state) {
     const bool withNames = state.range(1) != 0;
     bench::BareConnection connection(books.path, books.key);
     sqlite3* bare = connection.db;
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(bare, sql, -1, &stmt, nullptr);
-        return stmt;
-    };
+    auto prepare = [&](const char* sql) { return bench::prepareOn(bare, sql); };
     sqlite3_stmt* stmt = prepare("SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM Receipt v WHERE 1 = 1 "
                                  "ORDER BY v.ReceDateNo, v.rowid");
     std::map<int, sqlite3_stmt*> names{{1, prepare("SELECT Name FROM Customers WHERE id = ?")},

@@ -10,10 +10,12 @@
 #include <QTableView>
 #include <QUrlQuery>
 
+#include "QueryPlan.h"
 #include "AnalysisFixture.h"
 #include "FinanceFixture.h"
 #include "documents/SaleQrRead.h"
 #include "sales/SaleStoreFixture.h"
+#include "TaxQr.h"
 #include "Tools.h"
 #include "analysis/AnalysisForms.h"
 #include "analysis/BudgetFrm.h"
@@ -40,27 +42,6 @@ using namespace tirvex::test;
 using namespace tirvex::reports;
 
 namespace {
-
-// Field `tag` of a Base64 tax QR text: its value bytes.
-QByteArray qrTag(const QString& text, int tag) {
-    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
-    qsizetype at = 0;
-    while (at + 2 <= record.size()) {
-        const int length = static_cast<unsigned char>(record[at + 1]);
-        if (record[at] == tag) return record.mid(at + 2, length);
-        at += 2 + length;
-    }
-    return QByteArray();
-}
-
-QStringList queryPlan(const QString& sql, std::initializer_list<QVariant> values) {
-    Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    int i = 1;
-    for (const QVariant& v : values) q.bind(i++, v);
-    QStringList steps;
-    while (q.next()) steps << q.toText(3);
-    return steps;
-}
 
 }  // namespace
 
@@ -502,7 +483,7 @@ private slots:
             QVERIFY(prepareReport(layout, *print));
             const QString qr = zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode);
             QVERIFY(!qr.isEmpty());
-            fromQr += Currency::fromAmountText(QString::fromLatin1(qrTag(qr, 5)));
+            fromQr += Currency::fromAmountText(QString::fromLatin1(taxQrValue(qr, 5, QByteArray())));
         }
         // The returns and purchases as their stores write their VAT: plain number text.
         addHeader("ReSComp_in", QDate(2025, 3, 3), 115, LineMaths::plainText(15));

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "QueryPlan.h"
 #include "AnalysisFixture.h"
 #include "Tools.h"
 #include "analysis/AnalysisForms.h"
@@ -575,10 +576,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, index);
         QFETCH(int, binds);
-        Query q = db().query("EXPLAIN QUERY PLAN " + sql);
-        for (int b = 1; b <= binds; ++b) q.bind(b, 1);
-        QStringList plan;
-        while (q.next()) plan << q.toText(3);
+        const QStringList plan = queryPlan(sql, std::vector<QVariant>(size_t(binds), 1));
         const QString text = plan.join('\n');
         QVERIFY2(text.contains(index) && !text.contains("SCAN"), qPrintable(text));
     }

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "QueryPlan.h"
 #include "AnalysisFixture.h"
 #include "Tools.h"
 #include "analysis/AnalysisForms.h"
@@ -326,9 +327,7 @@ private slots:
     void queryPlans() {
         QFETCH(QString, sql);
         QFETCH(QString, index);
-        Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        QStringList plan;
-        while (q.next()) plan << q.toText(3);
+        const QStringList plan = queryPlan(sql);
         QVERIFY2(plan.join('\n').contains(index), qPrintable(plan.join('\n')));
         for (const QString& step : plan) QVERIFY2(!step.startsWith("SCAN "), qPrintable(plan.join('\n')));
     }

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "Scalars.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "FormControls.h"
@@ -55,28 +56,12 @@ inline qint64 addItem(const Item& item) {
     return db().lastInsertId();
 }
 
-inline qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toLongLong();
-}
-
 // A staff member with a rights row whose columns are all 1 except the ones named.
 inline qint64 addStaffWithout(const QStringList& refused) {
     static int n = 0;
     const qint64 id = addStaff(QStringLiteral("user%1").arg(++n));
     setRights(id, grantAllBut(refused));
     return id;
-}
-
-// Types text key by key; characters outside Latin-1 (Arabic) go as key events carrying their text.
-inline void typeKeys(QWidget* target, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
 }
 
 // Works the product form by its controls' names.

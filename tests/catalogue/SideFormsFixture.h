@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "CatalogueFixture.h"
+#include "ModalCloser.h"
 
 namespace tirvex::test {
 
@@ -76,20 +77,5 @@ public:
         while (c->currentIndex() > target) QTest::keyClick(c, Qt::Key_Up);
     }
 };
-
-// Runs `answer` on the modal window of type T once it is up, while the click that opens it waits.
-template <class T>
-void whenShown(const std::function<void(T*)>& answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        T* f = forms().loaded<T>();
-        if (!f || !f->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(f);
-    });
-    timer->start();
-}
 
 }  // namespace tirvex::test

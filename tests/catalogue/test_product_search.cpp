@@ -1,6 +1,7 @@
 // The product list search: its conditions, its sorts and its totals, on a small catalogue.
 #include <QTest>
 
+#include "QueryPlan.h"
 #include "CatalogueFixture.h"
 #include "catalogue/ProductSearch.h"
 
@@ -241,10 +242,8 @@ private slots:
         QFETCH(SearchCriteria, criteria);
         QFETCH(QString, index);
         std::vector<QVariant> values;
-        Query plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + searchStatement(criteria, &values));
-        plan.bindAll(values);
-        QStringList steps;
-        while (plan.next()) steps << plan.toText(3);
+        const QString sql = searchStatement(criteria, &values);
+        const QStringList steps = queryPlan(sql, values);
         QVERIFY2(std::none_of(steps.begin(), steps.end(), [](const QString& s) { return s.startsWith(u"SCAN"); }),
                  qPrintable(steps.join(u'\n')));
         QVERIFY2(steps.join(u' ').contains(index), qPrintable(steps.join(u'\n')));

@@ -8,6 +8,7 @@
 
 #include "SaleQrRead.h"
 #include "TestFolder.h"
+#include "TaxQr.h"
 #include "Tools.h"
 #include "documents/SaleQr.h"
 
@@ -21,17 +22,6 @@ QByteArray hex(const char* spaced) { return QByteArray::fromHex(QByteArray(space
 TaxInvoiceQrFields qrFields(const QString& seller, const QString& vatNo, double total, double vat,
                           const QTime& time = QTime(14, 5, 9)) {
     return {seller, vatNo, QDate(2024, 11, 6), time, total, vat};
-}
-
-// The bytes of one field of a record: tag, length, value.
-QByteArray fieldOf(const QByteArray& record, int tag) {
-    qsizetype at = 0;
-    while (at + 2 <= record.size()) {
-        const int length = static_cast<unsigned char>(record[at + 1]);
-        if (record[at] == tag) return record.mid(at, 2 + length);
-        at += 2 + length;
-    }
-    return {};
 }
 
 }  // namespace
@@ -108,12 +98,12 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QByteArray, field);
         const QByteArray record = TaxInvoiceQrRecord(qrFields(seller, vatNo, total, vat, time));
-        QCOMPARE(fieldOf(record, tag).toHex(' '), field.toHex(' '));
+        QCOMPARE(tlvField(record, tag).toHex(' '), field.toHex(' '));
         // All five fields, always, and nothing else.
         qsizetype values = 0;
         for (int t = 1; t <= 5; ++t) {
-            QVERIFY2(!fieldOf(record, t).isEmpty(), qPrintable(QString::number(t)));
-            values += fieldOf(record, t).size() - 2;
+            QVERIFY2(!tlvField(record, t).isEmpty(), qPrintable(QString::number(t)));
+            values += tlvField(record, t).size() - 2;
         }
         QCOMPARE(record.size(), values + 10);
     }
@@ -148,7 +138,7 @@ private slots:
         tzset();
         const TaxInvoiceQrFields f{QStringLiteral("Gamma Trading"), QStringLiteral("399999999900003"), date, time, 1150, 150};
         QCOMPARE(TaxQrTimeStamp(date, time), stamp);
-        QCOMPARE(fieldOf(TaxInvoiceQrRecord(f), 3), hex("03 14") + stamp);
+        QCOMPARE(tlvField(TaxInvoiceQrRecord(f), 3), hex("03 14") + stamp);
         const QImage picture = MakeTaxInvoiceQr(f);
         const QImage file(QrPicturePath());
         const QString zxing = zxingRead(file, ZXing::BarcodeFormat::QRCode);
@@ -159,7 +149,7 @@ private slots:
             else qInfo() << "zbar also read" << r.symbology << r.text;
         }
         QCOMPARE(zbar, QStringList{zxing});
-        QCOMPARE(fieldOf(QByteArray::fromBase64(zxing.toLatin1()), 3), hex("03 14") + stamp);
+        QCOMPARE(tlvField(QByteArray::fromBase64(zxing.toLatin1()), 3), hex("03 14") + stamp);
     }
     void cleanup() { tzset(); }
 
@@ -177,13 +167,13 @@ private slots:
         QFETCH(QString, seller);
         QFETCH(int, length);
         const QByteArray record = TaxInvoiceQrRecord(qrFields(seller, QString(400, u'7'), 1150, 150));
-        const QByteArray name = fieldOf(record, 1);
+        const QByteArray name = tlvField(record, 1);
         QCOMPARE(static_cast<unsigned char>(name[1]), length);
         const QByteArray value = name.mid(2);
         QVERIFY(seller.toUtf8().startsWith(value));
         QVERIFY(QString::fromUtf8(value).toUtf8() == value);  // no character split
-        QCOMPARE(static_cast<unsigned char>(fieldOf(record, 2)[1]), 255);
-        QCOMPARE(fieldOf(record, 5), hex("05 06") + "150.00");
+        QCOMPARE(static_cast<unsigned char>(tlvField(record, 2)[1]), 255);
+        QCOMPARE(tlvField(record, 5), hex("05 06") + "150.00");
         const QString text = TaxInvoiceQrText(qrFields(seller, QString(400, u'7'), 1150, 150));
         QVERIFY(!text.contains(u'\n') && !text.contains(u'\r'));
     }

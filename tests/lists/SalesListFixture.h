@@ -74,18 +74,6 @@ inline void addReturn(const Return& r) {
                r.total, r.buying, r.seller});
 }
 
-// Types as a keyboard does, Arabic letters and digits too.
-inline void typeText(QWidget* target, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 // The grid's cells as shown, one list per row.
 inline QList<QStringList> gridRows(const QTableView* grid) {
     QList<QStringList> rows;

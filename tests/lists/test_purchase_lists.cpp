@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ModalCloser.h"
+#include "QueryPlan.h"
 #include "SalesListFixture.h"
 #include "Tools.h"
 #include "core/Rights.h"
@@ -63,20 +65,6 @@ void addUnit(const QVariant& purchase, const QString& serial, const QVariant& sa
 
 QStringList lines(const QString& path) {
     return QString::fromLatin1(readFile(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
-template <class T>
-void whenShown(const std::function<void(T*)>& answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        T* f = forms().loaded<T>();
-        if (!f || !f->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(f);
-    });
-    timer->start();
 }
 
 }  // namespace
@@ -553,11 +541,7 @@ private slots:
         f.from = QDate(2024, 1, 1);
         f.to = QDate(2024, 12, 31);
         const auto plan = [](const QString& sql, const std::vector<QVariant>& values) {
-            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-            q.bindAll(values);
-            QString text;
-            while (q.next()) text += q.toText(3) + u'\n';
-            return text;
+            return queryPlan(sql, values).join(u'\n');
         };
         const PurchaseListStore::Statement st = PurchaseListStore::searchStatement(f);
         const QString p = plan(st.sql, st.values);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "QueryPlan.h"
 #include "ModalCloser.h"
 #include "SalesListFixture.h"
 #include "Tools.h"
@@ -70,20 +71,6 @@ qint64 addRet(bool sales, const Ret& r) {
                                  "VALUES (?, ?, 1, 5, 0, 5)").arg(header(sales)),
                   {id, p});
     return id;
-}
-
-template <class T>
-void whenShown(const std::function<void(T*)>& answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        T* f = forms().loaded<T>();
-        if (!f || !f->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(f);
-    });
-    timer->start();
 }
 
 }  // namespace
@@ -418,10 +405,7 @@ private slots:
         f.from = QDate(2024, 1, 1);
         f.to = QDate(2024, 12, 31);
         const ReturnListStore::Statement st = ReturnListStore::searchStatement(ReturnParty(party), f, itemLines);
-        Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql);
-        q.bindAll(st.values);
-        QStringList plan;
-        while (q.next()) plan << q.toText(3);
+        const QStringList plan = queryPlan(st.sql, st.values);
         const QString all = plan.join(u'\n');
         QVERIFY2(all.contains(index), qPrintable(all));
         for (const QString& step : plan) QVERIFY2(!step.startsWith(QStringLiteral("SCAN ")), qPrintable(all));

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 
+#include "QueryPlan.h"
 #include "SalesListFixture.h"
 #include "Tools.h"
 #include "core/Rights.h"
@@ -550,13 +551,7 @@ private slots:
         if (employee.isValid()) f.employeeId = employee.toLongLong();
         f.from = QDate(2024, 1, 1);
         f.to = QDate(2024, 12, 31);
-        auto plan = [](const SalesListStore::Statement& st) {
-            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql);
-            q.bindAll(st.values);
-            QString text;
-            while (q.next()) text += q.toText(3) + u'\n';
-            return text;
-        };
+        auto plan = [](const SalesListStore::Statement& st) { return queryPlan(st.sql, st.values).join(u'\n'); };
         const QString sales = plan(SalesListStore::searchStatement(f));
         QVERIFY2(sales.contains(QRegularExpression(QStringLiteral("SEARCH (TABLE )?Sell_Computer AS s USING (COVERING )?INDEX %1 \\(").arg(index))),
                  qPrintable(sales));

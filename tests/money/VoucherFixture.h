@@ -87,8 +87,6 @@ public:
         QVERIFY2(i >= 0, qPrintable(entry));
         pick(name, i);
     }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
-    bool enabled(const char* name) const { return w<QWidget>(name)->isEnabled(); }
 };
 
 }  // namespace tirvex::test

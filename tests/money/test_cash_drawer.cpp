@@ -2,6 +2,7 @@
 // counts, on which side, before a day, and that the sums are read from an index alone.
 #include <QTest>
 
+#include "QueryPlan.h"
 #include "CashFixture.h"
 #include "TestFolder.h"
 #include "money/CashDrawer.h"
@@ -165,12 +166,10 @@ private slots:
     void sumsReadAnIndexAlone() {
         QFETCH(QString, day);
         for (const char* table : {"Receipt", "Pays"}) {
-            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT sum(Amount) FROM %1 AS v WHERE ")
-                                     .arg(QLatin1String(table)) +
-                                 CashDrawerVoucherCondition(QStringLiteral("v"), QStringLiteral("?1")) + day);
-            q.bind(1, kNoChoice);
-            QStringList plan;
-            while (q.next()) plan << q.toText(3);
+            const QStringList plan =
+                queryPlan(QStringLiteral("SELECT sum(Amount) FROM %1 AS v WHERE ").arg(QLatin1String(table)) +
+                              CashDrawerVoucherCondition(QStringLiteral("v"), QStringLiteral("?1")) + day,
+                          {kNoChoice});
             QVERIFY2(plan.join(u'\n').contains(QStringLiteral("USING COVERING INDEX ix_%1_Bank_ReceDateNo (Bank=?")
                                                    .arg(QLatin1String(table == QByteArray("Receipt") ? "Receipt" : "Pays"))),
                      qPrintable(plan.join(u'\n')));

@@ -99,53 +99,15 @@ struct BankLedger {
 };
 
 // Works the bank form by its controls' names.
-class BanksDriver : public FormControls<BanksFrm> {
+class BanksDriver : public PartyDriver<BanksFrm> {
 public:
+    BanksDriver() { listName = "StaffFG"; }
     void open() { showAsWindow(); }
-    void type(const char* name, const QString& text) {
-        QWidget* box = w<QWidget>(name);
-        box->setFocus();
-        if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->selectAll();
-        if (auto* l = qobject_cast<QLineEdit*>(box)) l->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            typeKeys(box, text);
-    }
-    void pick(const char* name, int entry) {
-        auto* c = w<QComboBox>(name);
-        c->setFocus();
-        while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
-        while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
-    }
-    void tick(const char* name, bool on) {
-        auto* box = w<QCheckBox>(name);
-        if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton);
-        QCOMPARE(box->isChecked(), on);
-    }
-    bool ticked(const char* name) const { return w<QCheckBox>(name)->isChecked(); }
-    void choose(const char* option) { QTest::mouseClick(w<QRadioButton>(option), Qt::LeftButton); }
-    bool chosen(const char* option) const { return w<QRadioButton>(option)->isChecked(); }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
-    bool enabled(const char* name) const { return w<QWidget>(name)->isEnabled(); }
 
-    QTableView* grid() const { return w<QTableView>("StaffFG"); }
-    int gridRows() const { return grid()->model()->rowCount(); }
-    QString cell(int gridRow, int column) const { return grid()->model()->index(gridRow - 1, column).data().toString(); }
-    QColor cellColour(int gridRow, int column) const {
-        return grid()->model()->index(gridRow - 1, column).data(Qt::BackgroundRole).value<QBrush>().color();
-    }
+    // A disabled grid holds no banks, whatever its blank row shows.
     QStringList column(int c) const {
-        QStringList texts;
-        if (!grid()->isEnabled()) return texts;
-        for (int r = 1; r <= gridRows(); ++r) texts << cell(r, c);
-        return texts;
-    }
-    void clickRow(int gridRow) {
-        QTableView* g = grid();
-        const QModelIndex index = g->model()->index(gridRow - 1, 0);
-        g->scrollTo(index);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
+        if (!grid()->isEnabled()) return {};
+        return PartyDriver::column(c);
     }
     // Clicks the listed row of that name.
     void clickBank(const QString& name) {

@@ -60,12 +60,16 @@ inline void addRepairCard(qint64 customer, double amount) {
     db().exec(QStringLiteral("INSERT INTO Maint (CustomerId, Amount) VALUES (?, ?)"), {customer, amount});
 }
 
-// Works the customer window by its controls' names.
-class CustomersDriver : public FormControls<CustomersFrm> {
+// Works a party form by its controls' names; its list stands in the grid `listName`.
+template <class Form>
+class PartyDriver : public FormControls<Form> {
 public:
-    void open() { showAsWindow(); }
+    using FormControls<Form>::form;
+    using FormControls<Form>::text;
+    const char* listName = "FG";
+
     void type(const char* name, const QString& text) {
-        QWidget* box = w<QWidget>(name);
+        QWidget* box = this->template w<QWidget>(name);
         box->setFocus();
         if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->selectAll();
         if (auto* l = qobject_cast<QLineEdit*>(box)) l->selectAll();
@@ -74,20 +78,33 @@ public:
         else
             typeKeys(box, text);
     }
-    void pick(const char* name, int entry) {
-        auto* c = w<QComboBox>(name);
-        c->setFocus();
-        while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
-        while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
-    }
     void tick(const char* name, bool on) {
-        auto* box = w<QCheckBox>(name);
+        auto* box = this->template w<QCheckBox>(name);
         if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(box->isChecked(), on);
     }
-    void choose(const char* option) { QTest::mouseClick(w<QRadioButton>(option), Qt::LeftButton); }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
-    bool enabled(const char* name) const { return w<QWidget>(name)->isEnabled(); }
+    bool ticked(const char* name) const { return this->template w<QCheckBox>(name)->isChecked(); }
+    void choose(const char* option) { QTest::mouseClick(this->template w<QRadioButton>(option), Qt::LeftButton); }
+    bool chosen(const char* option) const { return this->template w<QRadioButton>(option)->isChecked(); }
+
+    QTableView* grid(const char* name = nullptr) const { return this->template w<QTableView>(name ? name : listName); }
+    int gridRows() const { return grid()->model()->rowCount(); }
+    QString cell(int gridRow, int column) const { return gridText(grid(), gridRow, column); }
+    QColor cellColour(int gridRow, int column) const { return gridColour(grid(), gridRow, column); }
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int r = 1; r <= gridRows(); ++r) texts << cell(r, c);
+        return texts;
+    }
+    void clickRow(int gridRow) { clickGridCell(grid(), gridRow, 0); }
+    int rowOf(const QString& text, int c = 1) const { return int(column(c).indexOf(text)) + 1; }
+};
+
+// Works the customer window by its controls' names.
+class CustomersDriver : public PartyDriver<CustomersFrm> {
+public:
+    CustomersDriver() { listName = "StaffFG"; }
+    void open() { showAsWindow(); }
 
     // Search: the text, the field's entry and the active-only tick, then the picture button.
     void search(const QString& text = QString(), int field = 0, bool activeOnly = true) {
@@ -95,24 +112,6 @@ public:
         pick("SearchFieldtxt", field);
         tick("Activeonlycheck", activeOnly);
         press("ownerButton9");
-    }
-
-    QTableView* grid() const { return w<QTableView>("StaffFG"); }
-    int gridRows() const { return grid()->model()->rowCount(); }
-    QString cell(int gridRow, int column) const { return grid()->model()->index(gridRow - 1, column).data().toString(); }
-    QColor cellColour(int gridRow, int column) const {
-        return grid()->model()->index(gridRow - 1, column).data(Qt::BackgroundRole).value<QBrush>().color();
-    }
-    QStringList column(int c) const {
-        QStringList texts;
-        for (int r = 1; r <= gridRows(); ++r) texts << cell(r, c);
-        return texts;
-    }
-    void clickRow(int gridRow) {
-        QTableView* g = grid();
-        const QModelIndex index = g->model()->index(gridRow - 1, 0);
-        g->scrollTo(index);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
     }
     // Lists the customers whose name begins with `name` and clicks the first.
     void load(const QString& name) {

@@ -42,50 +42,8 @@ inline void addPurchaseReturn(qint64 supplier, double total) {
     db().exec(QStringLiteral("INSERT INTO ReComp_in (Company_id, TotalSum) VALUES (?, ?)"), {supplier, total});
 }
 
-// Works a form by its controls' names.
 template <class Form>
-class Driver : public FormControls<Form> {
-public:
-    using FormControls<Form>::form;
-    using FormControls<Form>::text;
-    void type(const char* name, const QString& text) {
-        auto* box = this->template w<QLineEdit>(name);
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            typeKeys(box, text);
-    }
-    void pick(const char* name, int entry) {
-        auto* c = this->template w<QComboBox>(name);
-        c->setFocus();
-        while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
-        while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
-    }
-    void choose(const char* option) { QTest::mouseClick(this->template w<QRadioButton>(option), Qt::LeftButton); }
-    void press(const char* name) { QTest::mouseClick(this->template w<OwnerButton>(name), Qt::LeftButton); }
-    bool enabled(const char* name) const { return this->template w<QWidget>(name)->isEnabled(); }
-
-    QTableView* grid(const char* name = "FG") const { return this->template w<QTableView>(name); }
-    int gridRows() const { return grid()->model()->rowCount(); }
-    QString cell(int gridRow, int column) const { return grid()->model()->index(gridRow - 1, column).data().toString(); }
-    QColor cellColour(int gridRow, int column) const {
-        return grid()->model()->index(gridRow - 1, column).data(Qt::BackgroundRole).template value<QBrush>().color();
-    }
-    QStringList column(int c) const {
-        QStringList texts;
-        for (int r = 1; r <= gridRows(); ++r) texts << cell(r, c);
-        return texts;
-    }
-    void clickRow(int gridRow) {
-        QTableView* g = grid();
-        const QModelIndex index = g->model()->index(gridRow - 1, 0);
-        g->scrollTo(index);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
-    }
-    int rowOf(const QString& text, int c = 1) const { return int(column(c).indexOf(text)) + 1; }
-};
+using Driver = PartyDriver<Form>;
 
 class SuppliersDriver : public Driver<InsuranceFrm> {
 public:

@@ -2,6 +2,7 @@
 // voucher tables as the voucher forms and the cheque clearing leave them.
 #include <QTest>
 
+#include "QueryPlan.h"
 #include "BanksFixture.h"
 #include "TestFolder.h"
 
@@ -115,11 +116,9 @@ private slots:
 
     // One balance is a look-up: every sum is read from a covering index, by id or by name.
     void everySumReadsAnIndex() {
-        Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT ") +
-                             BankBalanceColumns(QStringLiteral("b"), QStringLiteral("b.id")) +
-                             QStringLiteral(" FROM Banks AS b WHERE b.id = 1"));
-        QStringList plan;
-        while (q.next()) plan << q.toText(3);
+        const QStringList plan = queryPlan(QStringLiteral("SELECT ") +
+                                           BankBalanceColumns(QStringLiteral("b"), QStringLiteral("b.id")) +
+                                           QStringLiteral(" FROM Banks AS b WHERE b.id = 1"));
         for (const char* index : {"ix_Pays_CustKind_CustID", "ix_Receipt_CustKind_CustID", "ix_Receipt_Bank_ReceDateNo",
                                   "ix_Pays_Bank_ReceDateNo"})
             QVERIFY2(plan.filter(QStringLiteral("USING COVERING INDEX %1 ").arg(QLatin1String(index))).size() == 1,

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "QueryPlan.h"
 #include "TestFolder.h"
 #include "core/Database.h"
 #include "core/Session.h"
@@ -89,10 +90,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, column);
         const auto [sql, values] = CustomerStore::listQuery({QStringLiteral("ab"), CustomerSearchField(field), true});
-        Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        q.bindAll(values);
-        QString plan;
-        while (q.next()) plan += q.toText(3) + u'\n';
+        const QString plan = queryPlan(sql, values).join(u'\n');
         const QRegularExpression seek(QStringLiteral("SEARCH TABLE Customers AS c USING (COVERING )?INDEX ix_Customers_%1 "
                                                      "\\(%1>\\? AND %1<\\?\\)").arg(column));
         QVERIFY2(plan.contains(seek), qPrintable(plan));

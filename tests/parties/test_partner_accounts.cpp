@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "QueryPlan.h"
 #include "FormControls.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -141,12 +142,9 @@ private slots:
     }
 
     void theListReadsTheBalancesOnTheCoveringIndexes() {
-        const QString sql = QStringLiteral("EXPLAIN QUERY PLAN SELECT a.id, a.AccountName, ") +
+        const QString sql = QStringLiteral("SELECT a.id, a.AccountName, ") +
                             PartnerBalanceColumns(QStringLiteral("a.id")) + QStringLiteral(" FROM AccountsName AS a ORDER BY a.AccountName");
-        Query q = db().query(sql);
-        QStringList plan;
-        while (q.next()) plan << q.toText(3);
-        const QString text = plan.join(u'\n');
+        const QString text = queryPlan(sql).join(u'\n');
         QVERIFY2(text.contains(QLatin1String("COVERING INDEX ix_Receipt_CustKind_CustID")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("COVERING INDEX ix_Pays_CustKind_CustID")), qPrintable(text));
         QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("SCAN (TABLE )?(Receipt|Pays)"))), qPrintable(text));

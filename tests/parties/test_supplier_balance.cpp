@@ -1,5 +1,6 @@
 // The supplier balance against a decimal reference worked out by hand, on a small ledger written
 // straight into the purchase, return and voucher tables.
+#include "QueryPlan.h"
 #include "SuppliersFixture.h"
 #include "parties/SupplierBalance.h"
 
@@ -95,11 +96,9 @@ private slots:
 
     // One balance is a look-up: every sum is read from an index alone.
     void everySumReadsAnIndex() {
-        Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT ") +
-                             SupplierBalanceColumns(QStringLiteral("c"), QStringLiteral("c.id")) +
-                             QStringLiteral(" FROM Company AS c WHERE c.id = 1"));
-        QStringList plan;
-        while (q.next()) plan << q.toText(3);
+        const QStringList plan = queryPlan(QStringLiteral("SELECT ") +
+                                           SupplierBalanceColumns(QStringLiteral("c"), QStringLiteral("c.id")) +
+                                           QStringLiteral(" FROM Company AS c WHERE c.id = 1"));
         for (const char* table : {"Comp_in", "Pays", "Receipt", "ReComp_in"})
             QVERIFY2(plan.filter(QStringLiteral(" %1 USING COVERING INDEX").arg(QLatin1String(table))).size() == 1,
                      qPrintable(plan.join(u'\n')));

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "FreshShop.h"
+#include "Scalars.h"
 #include "PurchaseFixture.h"
 #include "catalogue/EntryList.h"
 #include "core/Amount.h"
@@ -26,15 +28,6 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 namespace {
-qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toLongLong();
-}
-double number(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toDouble();
-}
-QString textOf(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toString();
-}
 
 // What a payment voucher opened by a save showed.
 struct ShownVoucher {
@@ -45,11 +38,8 @@ struct ShownVoucher {
 };
 }  // namespace
 
-class TestPurchaseSave : public QObject {
+class TestPurchaseSave : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     PurchaseDriver ui;
     std::unique_ptr<ModalCloser<VoucherFrm>> vouchers;
     QList<ShownVoucher> shown;
@@ -85,14 +75,8 @@ class TestPurchaseSave : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        staff = addStaff(QStringLiteral("keeper"), QString(), true);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        openShop();
+        staff = signInWithEveryRight(QStringLiteral("keeper"));
         setVat(15);
         const qint64 group = addGroup(QStringLiteral("Parts"));
         productA = addItem({QStringLiteral("A"), group, QStringLiteral("1001"), 3, 100, 150});

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ModalCloser.h"
 #include "PurchaseFixture.h"
 #include "Tools.h"
 #include "catalogue/UpdateBPriceFrm.h"
@@ -78,20 +79,6 @@ QString writePurchaseFile(const QString& path, const QString& change = QString()
                {kMouse});
     if (!change.isEmpty()) file->execScript(change);
     return path;
-}
-
-template <class T>
-void whenShown(const std::function<void(T*)>& answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        T* f = forms().loaded<T>();
-        if (!f || !f->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(f);
-    });
-    timer->start();
 }
 
 const QColor kWhite(255, 255, 255);

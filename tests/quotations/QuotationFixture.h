@@ -14,7 +14,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "FormControls.h"
+#include "DocumentControls.h"
+#include "FreshShop.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -88,55 +89,20 @@ inline qint64 storeQuotation(const QString& number, qint64 customer, const std::
     return id;
 }
 
-// Types text key by key; characters beyond ASCII arrive as the key's text, as an Arabic keyboard sends them.
-inline void typeText(QWidget* target, const QString& text) {
+// Types over what the box holds, key by key; characters beyond ASCII arrive as the key's text, as
+// an Arabic keyboard sends them.
+inline void typeOver(QWidget* target, const QString& text) {
     target->setFocus();
     if (auto* box = qobject_cast<QLineEdit*>(target)) box->selectAll();
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
+    typeKeys(target, text);
 }
 
 // Works the quotation form by its controls' names.
-class QuoteDriver : public FormControls<QuFrm> {
+class QuoteDriver : public DocumentControls<QuFrm, QuoteCol::Product> {
 public:
     void open() { showAsWindow(); }
 
-    QStringList items(const char* name) const {
-        auto* c = w<QComboBox>(name);
-        c->setFocus();
-        QStringList all;
-        for (int i = 0; i < c->count(); ++i) all << c->itemText(i);
-        return all;
-    }
-    void type(const char* name, const QString& text) {
-        auto* b = w<QLineEdit>(name);
-        b->setFocus();
-        b->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(b, text);
-    }
-    void typeInList(const char* name, const QString& text) {
-        auto* c = w<QComboBox>(name);
-        c->setFocus();
-        c->lineEdit()->selectAll();
-        QTest::keyClicks(c->lineEdit(), text);
-    }
-    void scan(const QString& code) {
-        auto* b = w<QLineEdit>("BarCodetxt");
-        b->setFocus();
-        QTest::keyClicks(b, code);
-    }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
     void tick(const char* name) { QTest::mouseClick(w<QCheckBox>(name), Qt::LeftButton, {}, QPoint(5, 5)); }
-    void arrow(bool up) { QTest::mouseClick(w<QToolButton>(up ? "UpDown2Up" : "UpDown2Down"), Qt::LeftButton); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const char* at = "Amounttxt") {
         QWidget* target = w<QWidget>(at);
         target->setFocus();
@@ -148,39 +114,17 @@ public:
         if (!quantity.isEmpty()) type("Amounttxt", quantity);
         press("AddBut");
     }
-
-    QTableView* grid() const { return w<QTableView>("FG"); }
-    int lineCount() const { return grid()->isEnabled() ? grid()->model()->rowCount() : 0; }
-    QString cell(int row, int column) const { return grid()->model()->index(row - 1, column).data().toString(); }
-    QColor colour(int row) const {
-        return grid()->model()->index(row - 1, 0).data(Qt::BackgroundRole).value<QBrush>().color();
-    }
-    void clickRow(int row) {
-        QTableView* g = grid();
-        const QModelIndex index = g->model()->index(row - 1, QuoteCol::Product);
-        g->scrollTo(index);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
-    }
 };
 
 // A fresh shop per test: a folder, the scripted platform, a cashier with every right.
-class QuoteShop {
+class QuoteShop : public FreshShop {
 public:
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     qint64 staff = 0;
 
     void start(bool admin = false) {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         tp->clock = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
-        session().resetValues();
-        staff = addStaff(QStringLiteral("cashier"), QString(), admin);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        staff = signInWithEveryRight(QStringLiteral("cashier"), admin);
     }
     void stop() {
         unloadAllForms();

@@ -252,7 +252,7 @@ private slots:
     // range is kept where the amount is typed.
     void numberBoxesTakeNumbersOnly() {
         ui.typeInList("Producttxt", QStringLiteral("Mouse"));
-        typeText(ui.w<QLineEdit>("Amounttxt"), QStringLiteral("٣"));
+        typeOver(ui.w<QLineEdit>("Amounttxt"), QStringLiteral("٣"));
         QCOMPARE(ui.text("Sumtxt"), QStringLiteral("600.00"));
         auto* amount = ui.w<QLineEdit>("Amounttxt");
         QApplication::clipboard()->setText(QStringLiteral("-5"));

@@ -151,12 +151,6 @@ public:
         else
             QTest::keyClicks(c->lineEdit(), text);
     }
-    void pick(const char* name, int entry) {
-        auto* c = w<QComboBox>(name);
-        c->setFocus();
-        while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
-        while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
-    }
     // Chooses an entry in the list's popup with the mouse, as a user jumps to it.
     void choose(const char* name, int entry) {
         auto* c = w<QComboBox>(name);
@@ -167,16 +161,10 @@ public:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
         QTRY_VERIFY(!view->isVisible());
     }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
     void tickBox(const char* name) {
         auto* c = w<QCheckBox>(name);
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Space);
-    }
-    bool focused(const char* name) const {
-        QWidget* at = QApplication::focusWidget();
-        QWidget* control = w<QWidget>(name);
-        return at && (at == control || control->isAncestorOf(at));
     }
     QStringList items(const char* name) const {
         auto* c = w<QComboBox>(name);

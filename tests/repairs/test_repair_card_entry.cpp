@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "FreshShop.h"
 #include "RepairFixture.h"
 #include "parties/CustomersFixture.h"
 #include "parties/CustomerPicker.h"
@@ -17,11 +18,8 @@
 using namespace tirvex;
 using namespace tirvex::test;
 
-class TestRepairCardEntry : public QObject {
+class TestRepairCardEntry : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     std::unique_ptr<MaintDriver> ui;
     qint64 clerk = 0, omar = 0, laptop = 0;
 
@@ -30,14 +28,8 @@ class TestRepairCardEntry : public QObject {
 private slots:
     void initTestCase() { registerRepairForms(); }
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        clerk = addStaff(QStringLiteral("clerk"));
-        setRights(clerk, grantAllBut({}));
-        session().CurrentStaffId = clerk;
+        openShop();
+        clerk = signInWithEveryRight(QStringLiteral("clerk"), false);
         omar = addCustomer(QStringLiteral("Omar"), QStringLiteral("0501"), true, QStringLiteral("Riyadh"));
         laptop = addDevice(QStringLiteral("Laptop"));
         addModel(QStringLiteral("Dell"), laptop);

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QRadioButton>
 
+#include "FreshShop.h"
 #include "RepairFixture.h"
 #include "core/Rights.h"
 #include "parties/CustomerBalance.h"
@@ -19,11 +20,8 @@ QVariant cardValue(qint64 id, const QString& column) {
 }
 }  // namespace
 
-class TestRepairCardSave : public QObject {
+class TestRepairCardSave : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     std::unique_ptr<MaintDriver> ui;
     qint64 clerk = 0, customer = 0, laptop = 0, dell = 0;
 
@@ -31,15 +29,9 @@ class TestRepairCardSave : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         tp->clock = QDateTime(QDate(2024, 11, 6), QTime(9, 30, 15));
-        session().resetValues();
-        clerk = addStaff(QStringLiteral("clerk"));
-        setRights(clerk, grantAllBut({}));
-        session().CurrentStaffId = clerk;
+        clerk = signInWithEveryRight(QStringLiteral("clerk"), false);
         // Customer 5, with no other movement.
         while (sqlNumber(QStringLiteral("SELECT coalesce(max(id), 0) FROM Customers")) < 4)
             addCustomer(QStringLiteral("Filler %1").arg(sqlNumber(QStringLiteral("SELECT count(*) FROM Customers"))));

@@ -2,6 +2,7 @@
 // invoice is linked to it once; the card lists its invoices, their lines and reopens one.
 #include <QTableWidget>
 
+#include "FreshShop.h"
 #include "RepairFixture.h"
 #include "sales/SellComputerFrmFixture.h"
 #include "mainwindow/Commands.h"
@@ -27,11 +28,8 @@ QString links() {
 }
 }  // namespace
 
-class TestRepairSales : public QObject {
+class TestRepairSales : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     std::unique_ptr<MaintDriver> ui;
     qint64 clerk = 0, omar = 0, laptop = 0, dell = 0, cable = 0;
 
@@ -63,14 +61,8 @@ private slots:
         registerRepairForms();
     }
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        clerk = addStaff(QStringLiteral("clerk"), QString(), true);
-        setRights(clerk, grantAllBut({}));
-        session().CurrentStaffId = clerk;
+        openShop();
+        clerk = signInWithEveryRight(QStringLiteral("clerk"));
         setVatRate(15);
         omar = addCustomer(QStringLiteral("Omar"), QStringLiteral("0501"));
         laptop = addDevice(QStringLiteral("Laptop"));

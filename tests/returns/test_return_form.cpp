@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "FreshShop.h"
 #include "ReturnFixture.h"
 #include "catalogue/EntryList.h"
 #include "core/UserSettings.h"
@@ -25,11 +26,8 @@ namespace {
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 }
 
-class TestReturnForm : public QObject {
+class TestReturnForm : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     qint64 staff = 0, group = 0;
 
     // Runs `body` on a freshly opened form of the kind the row names.
@@ -52,14 +50,8 @@ class TestReturnForm : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        staff = addStaff(QStringLiteral("clerk"), QString(), true);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        openShop();
+        staff = signInWithEveryRight(QStringLiteral("clerk"));
         setVat(15);
         group = addGroup(QStringLiteral("Parts"));
         addGroup(QStringLiteral("Other"));
@@ -68,7 +60,7 @@ private slots:
         addCustomer(QStringLiteral("Amal"));
         addSupplier(QStringLiteral("Supplier Z"));
         addSupplier(QStringLiteral("Supplier A"));
-        addItem({QStringLiteral("Service"), group, QStringLiteral("900"), 0, 0, 10, true});
+        addItem({QStringLiteral("Service"), group, QStringLiteral("900"), 0, 0, 10, 0, true});
         SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), QStringLiteral("0"));
     }
     void cleanup() {

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <ctime>
 
+#include "FreshShop.h"
 #include "../documents/SaleQrRead.h"
 #include "ReturnFixture.h"
+#include "TaxQr.h"
 #include "Tools.h"
 #include "core/UserSettings.h"
 #include "documents/SaleQr.h"
@@ -19,24 +21,8 @@ using namespace tirvex;
 using namespace tirvex::test;
 using namespace tirvex::reports;
 
-namespace {
-QByteArray qrValue(const QString& text, int tag) {
-    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
-    qsizetype at = 0;
-    while (at + 2 <= record.size()) {
-        const int length = static_cast<unsigned char>(record[at + 1]);
-        if (record[at] == tag) return record.mid(at + 2, length);
-        at += 2 + length;
-    }
-    return "<missing>";
-}
-}  // namespace
-
-class TestReturnPrint : public QObject {
+class TestReturnPrint : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     QTemporaryDir out;
     qint64 staff = 0, customer = 0, supplier = 0, product = 0;
 
@@ -91,15 +77,9 @@ private slots:
         tzset();
     }
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         tp->previewPdf = out.filePath(QStringLiteral("preview.pdf"));
-        session().resetValues();
-        staff = addStaff(QStringLiteral("clerk"), QString(), true);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        staff = signInWithEveryRight(QStringLiteral("clerk"));
         setVat(15);
         customer = addCustomer(QStringLiteral("Customer One"));
         supplier = addSupplier(QStringLiteral("Supplier One"));
@@ -149,11 +129,11 @@ private slots:
         QCOMPARE(zb.size(), 1);
         QCOMPARE(zb[0].text, zx);
         QCOMPARE(QByteArray::fromBase64(zx.toLatin1()).size(), 59);
-        QCOMPARE(qrValue(zx, 1), QByteArray("ABC"));
-        QCOMPARE(qrValue(zx, 2), QByteArray("300000000000003"));
-        QCOMPARE(qrValue(zx, 3), QByteArray("2024-03-06T14:30:00Z"));
-        QCOMPARE(qrValue(zx, 4), QByteArray("230.00"));
-        QCOMPARE(qrValue(zx, 5), QByteArray("30.00"));
+        QCOMPARE(taxQrValue(zx, 1), QByteArray("ABC"));
+        QCOMPARE(taxQrValue(zx, 2), QByteArray("300000000000003"));
+        QCOMPARE(taxQrValue(zx, 3), QByteArray("2024-03-06T14:30:00Z"));
+        QCOMPARE(taxQrValue(zx, 4), QByteArray("230.00"));
+        QCOMPARE(taxQrValue(zx, 5), QByteArray("30.00"));
 
         // The barcode of the printed number.
         const QImage bars = layout.control(QStringLiteral("Image3")).picture;

@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "FreshShop.h"
+#include "Scalars.h"
 #include "ReturnFixture.h"
 #include "catalogue/EntryList.h"
 #include "core/Rights.h"
@@ -27,15 +29,6 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 namespace {
-qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toLongLong();
-}
-double number(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toDouble();
-}
-QString textOf(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toString();
-}
 struct ShownVoucher {
     int kind = -1;
     QString name;
@@ -44,11 +37,8 @@ struct ShownVoucher {
 };
 }  // namespace
 
-class TestReturnSave : public QObject {
+class TestReturnSave : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     std::unique_ptr<ModalCloser<VoucherFrm>> vouchers;
     QList<ShownVoucher> shown;
     bool saveVoucher = false;
@@ -103,14 +93,8 @@ class TestReturnSave : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        staff = addStaff(QStringLiteral("clerk"), QString(), true);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        openShop();
+        staff = signInWithEveryRight(QStringLiteral("clerk"));
         setVat(15);
         group = addGroup(QStringLiteral("Parts"));
         customer = addCustomer(QStringLiteral("Customer One"));

@@ -18,6 +18,7 @@
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
+#include "TaxQr.h"
 #include "Tools.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
@@ -40,18 +41,6 @@ using namespace tirvex::reports;
 namespace {
 
 enum Kind { Thermal, A4, A5 };
-
-// Field `tag` of a Base64 QR text: the value bytes.
-QByteArray qrValue(const QString& text, int tag) {
-    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
-    qsizetype at = 0;
-    while (at + 2 <= record.size()) {
-        const int length = static_cast<unsigned char>(record[at + 1]);
-        if (record[at] == tag) return record.mid(at + 2, length);
-        at += 2 + length;
-    }
-    return "<missing>";
-}
 
 // A printout filled as the print pattern fills it, without showing it.
 struct Filled {
@@ -280,10 +269,10 @@ private slots:
         // The QR code of the printed invoice: its own time stamp, net and stored VAT.
         const QString qr = zxingRead(f.layout.control(qrControl(kind)).picture, ZXing::BarcodeFormat::QRCode);
         QCOMPARE(qr, zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode));
-        QCOMPARE(qrValue(qr, 1), QByteArray("متجر"));
-        QCOMPARE(qrValue(qr, 3), QByteArray("2024-11-06T11:05:09Z"));
-        QCOMPARE(qrValue(qr, 4), QByteArray(inc ? "1100.00" : "1265.00"));
-        QCOMPARE(qrValue(qr, 5), qrVat.toLatin1());
+        QCOMPARE(taxQrValue(qr, 1), QByteArray("متجر"));
+        QCOMPARE(taxQrValue(qr, 3), QByteArray("2024-11-06T11:05:09Z"));
+        QCOMPARE(taxQrValue(qr, 4), QByteArray(inc ? "1100.00" : "1265.00"));
+        QCOMPARE(taxQrValue(qr, 5), qrVat.toLatin1());
         QCOMPARE(zxingRead(f.layout.control(barcodeControl(kind)).picture, ZXing::BarcodeFormat::Code39),
                  QStringLiteral("0000042"));
     }
@@ -376,8 +365,8 @@ private slots:
         for (const BarcodeRead& r : zbarRead(qr))
             if (r.symbology == QLatin1String("QR-Code")) zbar << r.text;
         QCOMPARE(zbar, QStringList{zxing});
-        QCOMPARE(cents(QString::fromLatin1(qrValue(zxing, 4))), cents(storedNet));
-        QCOMPARE(cents(QString::fromLatin1(qrValue(zxing, 5))), cents(storedVat));
+        QCOMPARE(cents(QString::fromLatin1(taxQrValue(zxing, 4))), cents(storedNet));
+        QCOMPARE(cents(QString::fromLatin1(taxQrValue(zxing, 5))), cents(storedVat));
     }
 
     // The rate the printouts show comes with the invoice: its own rate, none without VAT, and the
@@ -408,7 +397,7 @@ private slots:
         const Filled f = fill(A5, invoice.id);
         QCOMPARE(f.layout.caption(QStringLiteral("TPerlbl")), a5);
         QCOMPARE(f.layout.caption(QStringLiteral("Tributelbl")), reports::plainNumberText(vat));
-        QCOMPARE(qrValue(zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode), 5), TaxQrAmountText(vat));
+        QCOMPARE(taxQrValue(zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode), 5), TaxQrAmountText(vat));
     }
 
     // The buffer holds the printed invoice's lines once, however often it is printed.
@@ -653,11 +642,11 @@ private slots:
         const FixtureInvoice second = addFixtureInvoice(true, 0, QStringLiteral("0000043"));
         QCOMPARE(PrintThermalReceipt(first.id), PrintOutcome::Shown);
         const QString firstQr = zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode);
-        QCOMPARE(qrValue(firstQr, 4), QByteArray("1265.00"));
+        QCOMPARE(taxQrValue(firstQr, 4), QByteArray("1265.00"));
         const Filled f = fill(A4, second.id);
         const QString qr = zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode);
-        QCOMPARE(qrValue(qr, 4), QByteArray("1100.00"));
-        QCOMPARE(qrValue(qr, 5), QByteArray("143.48"));
+        QCOMPARE(taxQrValue(qr, 4), QByteArray("1100.00"));
+        QCOMPARE(taxQrValue(qr, 5), QByteArray("143.48"));
         QCOMPARE(zxingRead(f.layout.control(QStringLiteral("Image3")).picture, ZXing::BarcodeFormat::Code39),
                  QStringLiteral("0000043"));
     }

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include "FreshShop.h"
 #include "SellComputerFrmFixture.h"
 #include "core/Rights.h"
 #include "controls/ScanMiss.h"
@@ -24,11 +25,8 @@ qint64 storedCustomer(qint64 sellId) {
 }
 }  // namespace
 
-class TestSalesScreen : public QObject {
+class TestSalesScreen : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     SalesDriver ui;
     qint64 omar = 0;
 
@@ -60,14 +58,8 @@ class TestSalesScreen : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        const qint64 cashier = addStaff(QStringLiteral("cashier"), QString(), true);
-        setRights(cashier, grantAllBut({}));
-        session().CurrentStaffId = cashier;
+        openShop();
+        signInWithEveryRight(QStringLiteral("cashier"));
         setVatRate(15);
         db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
         omar = db().lastInsertId();

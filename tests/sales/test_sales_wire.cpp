@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QFile>
 
+#include "FreshShop.h"
+#include "Scalars.h"
 #include "SellComputerFrmFixture.h"
 #include "core/Amount.h"
 #include "core/Rights.h"
@@ -17,7 +19,6 @@ using namespace tirvex;
 using namespace tirvex::test;
 
 namespace {
-qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) { return db().scalar(sql, values).toLongLong(); }
 double available(qint64 product) {
     return db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {product}).toDouble();
 }
@@ -33,11 +34,8 @@ const QString kSaved = QStringLiteral("تم حفظ البيانات");
 const QString kEdited = QStringLiteral("تم تعديل البيانات");
 }  // namespace
 
-class TestSalesWire : public QObject {
+class TestSalesWire : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     SalesDriver ui;
     qint64 cashier = 0, customer = 0, laptop = 0, service = 0, cable = 0;
 
@@ -75,14 +73,8 @@ class TestSalesWire : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        cashier = addStaff(QStringLiteral("cashier"), QString(), true);
-        setRights(cashier, grantAllBut({}));
-        session().CurrentStaffId = cashier;
+        openShop();
+        cashier = signInWithEveryRight(QStringLiteral("cashier"));
         setVatRate(15);
         db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
         customer = db().lastInsertId();

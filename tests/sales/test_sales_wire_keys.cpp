@@ -1,5 +1,6 @@
 // The sales form's function keys, print panel, spreadsheet copy and log-off, pressed where a
 // cashier presses them.
+#include "FreshShop.h"
 #include "SellComputerFrmFixture.h"
 #include "Tools.h"
 #include "core/Rights.h"
@@ -15,11 +16,8 @@ const QString kCannotSave = QStringLiteral("من فضلك أكمل بيانات 
 const QString kCannotPrint = QStringLiteral("عفواً لا يمكن إجراء عملية الطباعة !");
 }  // namespace
 
-class TestSalesWireKeys : public QObject {
+class TestSalesWireKeys : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     SalesDriver ui;
     qint64 cashier = 0;
 
@@ -47,10 +45,7 @@ class TestSalesWireKeys : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         setVatRate(15);
         db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
         const qint64 group = addProductGroup(QStringLiteral("Laptops"));

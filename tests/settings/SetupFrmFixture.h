@@ -14,23 +14,9 @@
 
 namespace tirvex::test {
 
-// Types text key by key; characters outside ASCII (Arabic) go as key events carrying their text.
-inline void typeKeys(QWidget* target, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 class SetupDriver : public FormControls<SetupFrm> {
 public:
     void open() { showAsWindow(); }
-
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
     // Replaces what the box holds by `text`, typed key by key.
     void type(const char* name, const QString& text) {
         QLineEdit* box = w<QLineEdit>(name);

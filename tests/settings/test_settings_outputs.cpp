@@ -9,6 +9,7 @@
 #include "SetupFrmFixture.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
+#include "TaxQr.h"
 #include "Tools.h"
 #include "core/ArabicWords.h"
 #include "core/WebExchange.h"
@@ -29,18 +30,6 @@ enum Kind { Thermal, A4, A5 };
 
 const QString kCompany = QStringLiteral("شركة النور");
 const QString kTaxNo = QStringLiteral("300123456700003");
-
-// The value bytes of field `tag` of the tax QR text (Base64 of tag, length, value records).
-QByteArray qrField(const QString& text, int tag) {
-    const QByteArray record = QByteArray::fromBase64(text.toLatin1());
-    qsizetype at = 0;
-    while (at + 2 <= record.size()) {
-        const int length = static_cast<unsigned char>(record[at + 1]);
-        if (record[at] == tag) return record.mid(at + 2, length);
-        at += 2 + length;
-    }
-    return "<missing>";
-}
 
 // The first page of a PDF as a picture, as a printer would put it on paper.
 QImage pageImage(const QString& pdf) {
@@ -125,8 +114,8 @@ private slots:
         QVERIFY(!page.isNull());
         const QString zxing = zxingRead(page, ZXing::BarcodeFormat::QRCode);
         QVERIFY2(!zxing.isEmpty(), "ZXing finds no QR code on the page");
-        QCOMPARE(QString::fromUtf8(qrField(zxing, 1)), kCompany);
-        QCOMPARE(qrField(zxing, 2), kTaxNo.toLatin1());
+        QCOMPARE(QString::fromUtf8(taxQrValue(zxing, 1)), kCompany);
+        QCOMPARE(taxQrValue(zxing, 2), kTaxNo.toLatin1());
         QStringList zbar;
         for (const BarcodeRead& r : zbarRead(page))
             if (r.symbology == QLatin1String("QR-Code")) zbar << r.text;
@@ -142,7 +131,7 @@ private slots:
         const FixtureInvoice invoice = addFixtureInvoice(false);
         QCOMPARE(PrintThermalReceipt(invoice.id), reports::PrintOutcome::Shown);
         const QString qr = zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode);
-        QCOMPARE(qrField(qr, 2), kTaxNo.toLatin1());
+        QCOMPARE(taxQrValue(qr, 2), kTaxNo.toLatin1());
     }
 
     // The other readers of the company data take the same row.

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "Scalars.h"
 #include "FormControls.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
@@ -37,10 +38,6 @@ inline qint64 addMember(const Member& m) {
               {m.first, m.last, m.user.isEmpty() ? m.first.toLower() : m.user, m.phone, m.address, m.fix, m.percent,
                m.active});
     return db().lastInsertId();
-}
-
-inline qint64 count(const QString& sql, std::initializer_list<QVariant> values = {}) {
-    return db().scalar(sql, values).toLongLong();
 }
 
 // A ledger row as the incentives window writes it (done 0) or a salary save settles (done 1).

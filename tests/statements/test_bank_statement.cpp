@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "QueryPlan.h"
 #include "Tools.h"
 #include "parties/BanksFixture.h"
 #include "reports/ReportPrint.h"
@@ -230,9 +231,7 @@ private slots:
     // The statement of a year of a busy bank is read from the indexes of the bank and the day.
     void periodReadsTheIndexes() {
         for (const StatementSource& s : BankStatementKind().sources) {
-            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + SourceInsertSql(s, true));
-            QStringList plan;
-            while (q.next()) plan << q.toText(3);
+            const QStringList plan = queryPlan(SourceInsertSql(s, true));
             const QString index = s.party.contains(QLatin1String("CustKind = 4"))
                                       ? QStringLiteral("ix_%1_CustKind_CustID").arg(s.table)
                                       : QStringLiteral("ix_%1_Bank_ReceDateNo").arg(s.table);

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "QueryPlan.h"
 #include "StaffRows.h"
 #include "StatementFixture.h"
 #include "Tools.h"
@@ -589,11 +590,7 @@ private slots:
         for (const StatementSource& s : CombinedStatementKind().sources) {
             if (!s.keepsIds) continue;
             for (bool inPeriod : {false, true}) {
-                QStringList plan;
-                Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + SourceIdsSql(s, inPeriod));
-                q.bind(1, 1);
-                while (q.next()) plan << q.toText(3);
-                const QString p = plan.join(u'\n');
+                const QString p = queryPlan(SourceIdsSql(s, inPeriod), {1}).join(u'\n');
                 QVERIFY2(p.contains(QStringLiteral("USING COVERING INDEX")) && !p.contains(QStringLiteral("SCAN h")),
                          qPrintable(s.table + u'\n' + p));
             }

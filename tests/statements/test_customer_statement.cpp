@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "QueryPlan.h"
 #include "ModalCloser.h"
 #include "StatementFixture.h"
 #include "parties/CustomersFrm.h"
@@ -450,13 +451,7 @@ private slots:
 
     // Each source and each balance is one range of its index, never a scan of its table.
     void queryPlans() {
-        const auto plan = [](const QString& select) {
-            QStringList lines;
-            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + select);
-            q.bind(1, 1);
-            while (q.next()) lines << q.toText(3);
-            return lines.join(u'\n');
-        };
+        const auto plan = [](const QString& select) { return queryPlan(select, {1}).join(u'\n'); };
         for (bool inPeriod : {false, true}) {
             std::vector<StatementSource> sources = CustomerStatementKind().sources;
             for (const StatementSource& s : SupplierStatementKind().sources) sources.push_back(s);

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "QueryPlan.h"
 #include "FormControls.h"
 #include "ModalCloser.h"
 #include "StaffRows.h"
@@ -354,10 +355,7 @@ private slots:
 
     void thePeriodStatementReadsTheAccountsIndex() {
         for (const StatementSource& s : PartnerStatementKind().sources) {
-            Query q = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + SourceInsertSql(s, true, false, true));
-            QStringList plan;
-            while (q.next()) plan << q.toText(3);
-            const QString text = plan.join(u'\n');
+            const QString text = queryPlan(SourceInsertSql(s, true, false, true)).join(u'\n');
             QVERIFY2(text.contains(QStringLiteral("INDEX ix_%1_CustKind_CustID (CustKind=? AND CustID=? AND ReceDateNo>? AND ReceDateNo<?)")
                                        .arg(s.table)),
                      qPrintable(text));

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "FreshShop.h"
 #include "FormControls.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
@@ -28,16 +29,8 @@ public:
         b->setFocus();
         b->selectAll();
         if (text.isEmpty()) QTest::keyClick(b, Qt::Key_Backspace);
-        for (QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(b, char(c.unicode()));
-            } else {
-                QTest::sendKeyEvent(QTest::Press, b, Qt::Key_unknown, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, b, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
-        }
+        typeKeys(b, text);
     }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
     QTableView* grid() const { return w<QTableView>("FG"); }
     int rows() const { return grid()->isEnabled() ? grid()->model()->rowCount() : 0; }
     QString cell(int row, int column) const { return grid()->model()->index(row - 1, column).data().toString(); }
@@ -62,11 +55,8 @@ public:
     }
 };
 
-class TestStoresForm : public QObject {
+class TestStoresForm : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     StoresDriver ui;
     QTemporaryDir out;
 
@@ -76,10 +66,7 @@ class TestStoresForm : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
+        openShop();
         session().resetValues();
         const qint64 staff = addStaff(QStringLiteral("keeper"), QString(), true);
         session().CurrentStaffId = staff;

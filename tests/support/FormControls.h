@@ -1,15 +1,36 @@
 #pragma once
 
+#include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 
 #include "TestForms.h"
+#include "controls/OwnerButton.h"
 #include "core/Forms.h"
 
 namespace tirvex::test {
+
+// Types text key by key, Arabic letters and digits too (the drivers' name for typeText).
+inline void typeKeys(QWidget* target, const QString& text) { typeText(target, text); }
+
+// A grid's cells by the row as the user counts it, from 1.
+inline QString gridText(const QTableView* grid, int row, int column) {
+    return grid->model()->index(row - 1, column).data().toString();
+}
+inline QColor gridColour(const QTableView* grid, int row, int column) {
+    return grid->model()->index(row - 1, column).data(Qt::BackgroundRole).value<QBrush>().color();
+}
+// Brings the cell into sight and clicks it.
+inline void clickGridCell(QTableView* grid, int row, int column) {
+    const QModelIndex index = grid->model()->index(row - 1, column);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
 
 // What every form driver of the tests shares: the form shown as a user finds it, and its
 // controls by name.
@@ -45,6 +66,22 @@ public:
         if (auto* c = form->template findChild<QComboBox*>(QLatin1String(name))) return c->currentText();
         if (auto* p = form->template findChild<QPlainTextEdit*>(QLatin1String(name))) return p->toPlainText();
         return w<QLineEdit>(name)->text();
+    }
+
+    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
+    bool enabled(const char* name) const { return w<QWidget>(name)->isEnabled(); }
+    // Chooses an entry of a list with the arrow keys.
+    void pick(const char* name, int entry) {
+        auto* c = w<QComboBox>(name);
+        c->setFocus();
+        while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
+        while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
+    }
+    // The control, or a part of it (an editable list's box), holds the focus.
+    bool focused(const char* name) const {
+        QWidget* at = QApplication::focusWidget();
+        QWidget* control = w<QWidget>(name);
+        return at && (at == control || control->isAncestorOf(at));
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/Forms.h"
+
 namespace tirvex::test {
 
 // Closes every modal dialog of class T as soon as it shows, after `inspect` has read it, so a test
@@ -30,5 +32,20 @@ protected:
         return false;
     }
 };
+
+// Runs `answer` on the modal window of type T once it is up, while the click that opens it waits.
+template <class T>
+void whenShown(const std::function<void(T*)>& answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        T* f = forms().loaded<T>();
+        if (!f || !f->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        answer(f);
+    });
+    timer->start();
+}
 
 }  // namespace tirvex::test

@@ -12,7 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "FormControls.h"
+#include "DocumentControls.h"
+#include "ShopRows.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -26,21 +27,11 @@
 
 namespace tirvex::test {
 
-inline qint64 addGroup(const QString& name) {
-    db().exec(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES (?)"), {name});
-    return db().lastInsertId();
-}
-
 inline qint64 addProduct(const QString& name, const QVariant& hall, double selling = 0, const QVariant& barcode = {},
                          qint64 group = 0) {
     db().exec(QStringLiteral("INSERT INTO Products (Product, Group_id, BarCode, Available, Selling_Value, schk) "
                              "VALUES (?, ?, ?, ?, ?, 0)"),
               {name, group, barcode, hall, selling});
-    return db().lastInsertId();
-}
-
-inline qint64 addStore(const QString& code, const QString& name) {
-    db().exec(QStringLiteral("INSERT INTO Branches (Code, Name) VALUES (?, ?)"), {code, name});
     return db().lastInsertId();
 }
 
@@ -66,54 +57,20 @@ inline qint64 countOf(const QString& sql, std::initializer_list<QVariant> values
 }
 
 // Works the transfer form by its controls' names.
-class TransferDriver : public FormControls<OutStoreFrm> {
+class TransferDriver : public DocumentControls<OutStoreFrm, TransferCol::Product> {
 public:
+    TransferDriver() { typeInto = typeKeys; }
     void open() { showAsWindow(); }
 
-    QStringList items(const char* name) const {
-        auto* c = w<QComboBox>(name);
-        c->setFocus();  // a list is filled when the user first reaches it
-        QStringList all;
-        for (int i = 0; i < c->count(); ++i) all << c->itemText(i);
-        return all;
-    }
-    void type(const char* name, const QString& text) {
-        auto* b = w<QLineEdit>(name);
-        b->setFocus();
-        b->selectAll();
-        if (text.isEmpty()) {
-            QTest::keyClick(b, Qt::Key_Backspace);
-            return;
-        }
-        // Characters beyond ASCII (Arabic digits) arrive as the keyboard sends them.
-        for (QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(b, char(c.unicode()));
-            } else {
-                QTest::sendKeyEvent(QTest::Press, b, Qt::Key_unknown, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, b, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
-        }
-    }
-    void typeInList(const char* name, const QString& text) {
-        auto* c = w<QComboBox>(name);
-        c->setFocus();
-        c->lineEdit()->selectAll();
-        QTest::keyClicks(c->lineEdit(), text);
-    }
     void pick(const char* name, int entry) {
         if (entry < 0) qFatal("%s has no such entry", name);
-        auto* c = w<QComboBox>(name);
-        c->setFocus();
-        while (c->currentIndex() < entry) QTest::keyClick(c, Qt::Key_Down);
-        while (c->currentIndex() > entry) QTest::keyClick(c, Qt::Key_Up);
+        DocumentControls::pick(name, entry);
     }
     void pickStore(const char* list, qint64 store) { pick(list, w<QComboBox>(list)->findData(store)); }
     void direction(int opt) {
         const char* names[] = {"Option1", "Option2", "Option3"};
         QTest::mouseClick(w<QRadioButton>(names[opt - 1]), Qt::LeftButton);
     }
-    void press(const char* name) { QTest::mouseClick(w<OwnerButton>(name), Qt::LeftButton); }
 
     // The route on screen: direction, then the stores by their codes' lists.
     void route(int opt, qint64 from, qint64 to) {
@@ -126,19 +83,6 @@ public:
         typeInList("Producttxt", product);
         type("Amounttxt", quantity);
         press("AddBut");
-    }
-
-    QTableView* grid() const { return w<QTableView>("FG"); }
-    int lineCount() const { return grid()->isEnabled() ? grid()->model()->rowCount() : 0; }
-    QString cell(int row, int column) const { return grid()->model()->index(row - 1, column).data().toString(); }
-    QColor colour(int row) const {
-        return grid()->model()->index(row - 1, 0).data(Qt::BackgroundRole).value<QBrush>().color();
-    }
-    void clickRow(int row) {
-        QTableView* g = grid();
-        const QModelIndex index = g->model()->index(row - 1, TransferCol::Product);
-        g->scrollTo(index);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
     }
 };
 

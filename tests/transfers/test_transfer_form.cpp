@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QTableWidget>
 
+#include "FreshShop.h"
 #include "TransferFixture.h"
 #include "catalogue/EntryList.h"
 #include "documents/LineGrid.h"
@@ -25,11 +26,8 @@ QStringList groupsOf(const WorkingSerials& list) {
 }
 }  // namespace
 
-class TestTransferForm : public QObject {
+class TestTransferForm : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     TransferDriver ui;
     qint64 staff = 0, storeA = 0, storeB = 0, mouse = 0, laptop = 0, cable = 0;
 
@@ -54,14 +52,8 @@ class TestTransferForm : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        staff = addStaff(QStringLiteral("keeper"), QString(), true);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        openShop();
+        staff = signInWithEveryRight(QStringLiteral("keeper"));
         storeA = addStore(QStringLiteral("20"), QStringLiteral("Store A"));
         storeB = addStore(QStringLiteral("10"), QStringLiteral("Store B"));
         mouse = addProduct(QStringLiteral("Mouse"), 5, 1500, QStringLiteral("111"));

@@ -3,6 +3,7 @@
 // a failure halfway leaves everything as it was.
 #include <QTemporaryDir>
 
+#include "FreshShop.h"
 #include "Tools.h"
 #include "TransferFixture.h"
 #include "documents/WorkingSerials.h"
@@ -12,11 +13,8 @@
 using namespace tirvex;
 using namespace tirvex::test;
 
-class TestTransferSave : public QObject {
+class TestTransferSave : public QObject, FreshShop {
     Q_OBJECT
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScopedTestPlatform> platform;
-    TestPlatform* tp = nullptr;
     TransferDriver ui;
     qint64 staff = 0, storeA = 0, storeB = 0, product = 0;
 
@@ -47,14 +45,8 @@ class TestTransferSave : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        platform = std::make_unique<ScopedTestPlatform>();
-        tp = platform->get();
-        tp->defaultAnswer = MsgAnswer::Yes;
-        session().resetValues();
-        staff = addStaff(QStringLiteral("keeper"), QString(), true);
-        setRights(staff, grantAllBut({}));
-        session().CurrentStaffId = staff;
+        openShop();
+        staff = signInWithEveryRight(QStringLiteral("keeper"));
         storeA = addStore(QStringLiteral("A"), QStringLiteral("Store A"));
         storeB = addStore(QStringLiteral("B"), QStringLiteral("Store B"));
         product = addProduct(QStringLiteral("P"), 10, 1500);
