@@ -195,15 +195,12 @@ private:
     QWidget* buildButtons();
     void buildHiddenParts();
     void bindTotals();
-    // Writes the state object's texts into the widgets, without running their handlers again.
-    void showTotals();
     void setGridEnabled(bool on);
     // The line fields back to "0" in the given order of the state object's boxes.
     void zeroLineFields(std::initializer_list<int> boxes);
     // A product list cleared after a line change, the focus where the next line starts.
     void clearEntry();
     void writeLine(int row, const QStringList& cells, bool paint);
-    void fillStockValues();
     // The load step: a new purchase, then, when `edit`, the stored purchase `id`.
     void loadAs(qint64 id, bool edit);
     void loadSaved(qint64 id);
@@ -213,7 +210,6 @@ private:
     ProductChoice* choice_;
     PurchaseTotals* totals_;
     WorkingSerials* serials_;
-    bool showing_ = false;
     bool stockValuesPending_ = false;
     bool editingSaved_ = false;
     qint64 openedCompinId_ = 0;
