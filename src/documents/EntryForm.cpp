@@ -28,6 +28,17 @@
 
 namespace tirvex::docform {
 
+void entryFormLook(QWidget* form, const QString& name, const QString& title) {
+    form->setObjectName(name);
+    form->setWindowTitle(title);
+    form->setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    form->setFont(font);
+}
+
+void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+
 EntryFigures::EntryFigures(QWidget* form, EntryFormTotals& totals) : QObject(form), totals_(totals) {}
 
 void EntryFigures::bind(QLineEdit* box, int figure) {
@@ -37,7 +48,7 @@ void EntryFigures::bind(QLineEdit* box, int figure) {
             showing_ = true;
             box->setText(totals_.boxText(figure));
             showing_ = false;
-            Platform::instance().message(AmountOutOfRangeMessage(), kDefaultTitle, MsgIcon::Critical);
+            refuse(AmountOutOfRangeMessage());
             return;
         }
         guarded([&] { totals_.setBoxText(figure, text); });
@@ -153,7 +164,6 @@ void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling, bo
 
 bool lineEntryAccepted(bool productChosen, QWidget* productBox, QLineEdit* amountBox, const QString& amount,
                        const QString& price, bool inRange) {
-    const auto refuse = [](const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); };
     if (!productChosen) {
         refuse(kPickProductText);
         productBox->setFocus();

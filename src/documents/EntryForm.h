@@ -28,6 +28,12 @@ class WorkingSerials;
 
 namespace docform {
 
+// The look the entry forms share: right to left, Tahoma 8.25.
+void entryFormLook(QWidget* form, const QString& name, const QString& title);
+
+// A refusal: the message with the critical icon, under the program's title.
+void refuse(const QString& text);
+
 // Ties a form's boxes and labels to its figures. A bound box hands what is typed to the figures;
 // an amount the currency cannot hold is refused where it is typed, and the box keeps what it held.
 // On every `changed` the figures' texts are written back, in the order the widgets were added,

@@ -70,17 +70,11 @@ const QString kPurchaseSearchForm = QStringLiteral("PurchaseSearchFrm");
 
 using Box = PurchaseTotals::Box;
 
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 
 }  // namespace
 
 CompinFrm::CompinFrm() : serials_(new WorkingSerials(this)) {
-    setObjectName(QStringLiteral("CompinFrm"));
-    setWindowTitle(QStringLiteral("المشتريات"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    entryFormLook(this, QStringLiteral("CompinFrm"), QStringLiteral("المشتريات"));
     NextRowColour = kWhiteRow;
     build();
     applyFormRules(this, {.closeUnloads = true});

@@ -62,17 +62,11 @@ const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أص�
 
 using T = ReturnTotals;
 
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 
 }  // namespace
 
 ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant), serials_(new WorkingSerials(this)) {
-    setObjectName(v_.formName);
-    setWindowTitle(v_.designCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    entryFormLook(this, v_.formName, v_.designCaption);
     // Grey ground, navy labels.
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -60,6 +60,7 @@ using docform::kPickProductText;
 using docform::focusScanner;
 using docform::pictureButton;
 using docform::quantityArrows;
+using docform::refuse;
 using docform::sideButton;
 using docform::tick;
 
@@ -71,7 +72,6 @@ const QString kNotEnoughText = QStringLiteral("عفواً الكمية لا تك
 const QString kTransferFinder = QStringLiteral("OutStoreSearchFrm");
 constexpr int kMaxUnitsOnALine = 10000;
 
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 
 const std::vector<GridColumn>& transferGridColumns() {
     static const std::vector<GridColumn> columns = {
@@ -102,12 +102,7 @@ QString storedNumber(const QVariant& value) {
 }  // namespace
 
 OutStoreFrm::OutStoreFrm() : serials_(new WorkingSerials(this)) {
-    setObjectName(QStringLiteral("OutStoreFrm"));
-    setWindowTitle(kTransferCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    docform::entryFormLook(this, QStringLiteral("OutStoreFrm"), kTransferCaption);
     RowColour = kWhiteRow;
     build();
     applyFormRules(this, {.closeUnloads = true});
