@@ -149,6 +149,18 @@ std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSeri
     return kept;
 }
 
+QStringList renumberedLine(QStringList cells, int row, const MoneyColumns& c) {
+    const QStringList was = cells;
+    cells[c.no] = QString::number(row);
+    cells[c.price] = FormatAmount(ParseAmount(was.value(c.price)));
+    cells[c.cost] = FormatAmount(ParseAmount(was.value(c.cost)));
+    const double total = ParseAmount(was.value(c.total));
+    const double quantity = ParseAmount(was.value(c.quantity));
+    cells[c.total] = FormatAmount(total);
+    cells[c.unitCost] = quantity == 0 ? QString() : FormatAmount(total / quantity);
+    return cells;
+}
+
 void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling, bool& pending) {
     if (pending) return;
     pending = true;

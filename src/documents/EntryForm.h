@@ -85,6 +85,19 @@ void focusScanner(QLineEdit* scanner);
 // The grid's lines but `row`, in grid order; the units of the line taken out go with it.
 std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSerials& serials, int serialColumn);
 
+// The columns of a grid line's number and money.
+struct MoneyColumns {
+    int no;
+    int quantity;
+    int price;
+    int cost;
+    int total;
+    int unitCost;
+};
+// A kept line renumbered `row` after a removal: its amounts shown again as amounts, its unit cost
+// the total over the quantity (none without a quantity).
+QStringList renumberedLine(QStringList cells, int row, const MoneyColumns& c);
+
 // The hall's buying and selling stock values read every product: they follow once the form has
 // shown its document, once however often they are asked for before that.
 void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling, bool& pending);

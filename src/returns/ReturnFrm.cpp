@@ -62,6 +62,9 @@ const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أص�
 
 using T = ReturnTotals;
 
+const MoneyColumns kMoneyColumns{ReturnCol::No,   ReturnCol::Quantity, ReturnCol::Price,
+                                 ReturnCol::Cost, ReturnCol::Total,    ReturnCol::UnitCost};
+
 
 }  // namespace
 
@@ -542,13 +545,7 @@ void ReturnFrm::ClearBut_Click() {
         FG->lines()->setRows(m + 1);
         for (int r = 1; r <= m; ++r) {
             const QStringList& was = kept[std::size_t(r - 1)];
-            QStringList cells = was;
-            cells[ReturnCol::No] = QString::number(r);
-            cells[ReturnCol::Price] = FormatAmount(ParseAmount(was.value(ReturnCol::Price)));
-            cells[ReturnCol::Cost] = FormatAmount(ParseAmount(was.value(ReturnCol::Cost)));
-            cells[ReturnCol::Total] = FormatAmount(ParseAmount(was.value(ReturnCol::Total)));
-            const double amount = ParseAmount(was.value(ReturnCol::Quantity));
-            cells[ReturnCol::UnitCost] = amount == 0 ? QString() : FormatAmount(ParseAmount(was.value(ReturnCol::Total)) / amount);
+            QStringList cells = renumberedLine(was, r, kMoneyColumns);
             if (v_.buyingValues) cells[ReturnCol::Buying] = FormatAmount(ParseAmount(was.value(ReturnCol::Buying)));
             FG->lines()->setLine(r, cells);
             FG->lines()->setColour(r, RowBackColor);

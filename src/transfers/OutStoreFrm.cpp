@@ -839,15 +839,11 @@ void OutStoreFrm::ClearBut_Click() {
         FG->lines()->setRows(n + 1);
         for (int r = 1; r <= n; ++r) {
             const QStringList& was = kept[std::size_t(r - 1)];
-            QStringList cells = was;
-            cells[TransferCol::No] = QString::number(r);
-            cells[TransferCol::Price] = FormatAmount(ParseAmount(was.value(TransferCol::Price)));
-            cells[TransferCol::Cost] = FormatAmount(ParseAmount(was.value(TransferCol::Cost)));
-            const double total = ParseAmount(was.value(TransferCol::Total));
-            const double quantity = ParseAmount(was.value(TransferCol::Quantity));
-            cells[TransferCol::Total] = FormatAmount(total);
-            cells[TransferCol::UnitCost] = quantity == 0 ? QString() : FormatAmount(total / quantity);
-            writeCells(r, cells, RowColour);
+            writeCells(r,
+                       docform::renumberedLine(was, r,
+                                               {TransferCol::No, TransferCol::Quantity, TransferCol::Price,
+                                                TransferCol::Cost, TransferCol::Total, TransferCol::UnitCost}),
+                       RowColour);
             RowColour = nextRowColour(RowColour);
         }
         setGridEnabled(true);
