@@ -449,14 +449,30 @@ void CompinFrm::loadSaved(qint64 id) {
     }
     FGOrder();
     if (o.lines.empty()) return;
+    // The grid is still disabled: the expenses are not spread again and the stored figures stay.
+    const Currency subtotal = showLines(o.lines, [this](int row, const PurchaseOpenLine& l) {
+        for (const QString& serial : l.serials) serials_->addRow(row, l.productId, l.product, serial);
+    });
+    snapshot_ = o.snapshot;
+    totals_->setStoredFigures(subtotal.toString(), o.vat);
+    setGridEnabled(true);
+    PrintBut->show();
+    UpdatePriceBut->show();
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
+}
+
+Currency CompinFrm::showLines(const std::vector<PurchaseOpenLine>& shown,
+                             const std::function<void(int row, const PurchaseOpenLine&)>& addUnits) {
     LineGridModel& lines = *FG->lines();
-    const int n = int(o.lines.size());
+    const int n = int(shown.size());
     lines.setRows(n + 1);
     QString colour = kWhiteRow;
     Currency subtotal;
     double shares = 0;
     for (int r = 1; r <= n; ++r) {
-        const PurchaseOpenLine& l = o.lines[std::size_t(r - 1)];
+        const PurchaseOpenLine& l = shown[std::size_t(r - 1)];
         QStringList cells(PurchaseCol::Count, QString());
         cells[PurchaseCol::No] = QString::number(r);
         cells[PurchaseCol::Id] = QString::number(l.productId);
@@ -471,21 +487,13 @@ void CompinFrm::loadSaved(qint64 id) {
         lines.setLine(r, cells);
         lines.setColour(r, colour);
         colour = nextRowColour(colour);
-        for (const QString& serial : l.serials) serials_->addRow(r, l.productId, l.product, serial);
+        addUnits(r, l);
         subtotal += Currency::fromDouble(ParseAmount(cells[PurchaseCol::Total]));
         shares = ParseAmount(FormatAmount(shares + ParseAmount(cells[PurchaseCol::Cost])));
     }
     serials_->setCmpIndexCounter(n);
-    snapshot_ = o.snapshot;
-    // The grid is still disabled: the expenses are not spread again and the stored figures stay.
     totals_->setText(PurchaseTotals::Costtxt, FormatAmount(shares));
-    totals_->setStoredFigures(subtotal.toString(), o.vat);
-    setGridEnabled(true);
-    PrintBut->show();
-    UpdatePriceBut->show();
-    DeleteBut->setEnabled(true);
-    SaveBut->setEnabled(true);
-    ExprtDataBut->setEnabled(false);
+    return subtotal;
 }
 
 void CompinFrm::FGOrder() {
@@ -879,36 +887,16 @@ void CompinFrm::showImported(const PurchaseTransferImport& p) {
     FGOrder();
     if (p.lines.empty()) return;
 
-    LineGridModel& lines = *FG->lines();
-    const int n = int(p.lines.size());
-    lines.setRows(n + 1);
-    QString colour = kWhiteRow;
-    Currency subtotal;
-    double shares = 0;
-    for (int r = 1; r <= n; ++r) {
-        const PurchaseTransferImport::Line& l = p.lines[std::size_t(r - 1)];
-        QStringList cells(PurchaseCol::Count, QString());
-        cells[PurchaseCol::No] = QString::number(r);
-        cells[PurchaseCol::Id] = QString::number(l.productId);
-        cells[PurchaseCol::Product] = l.product;
-        cells[PurchaseCol::Quantity] = LineMaths::plainText(l.quantity);
-        cells[PurchaseCol::Price] = FormatAmount(l.price);
-        cells[PurchaseCol::Cost] = FormatAmount(l.cost);
-        cells[PurchaseCol::Total] = FormatAmount(l.total);
-        cells[PurchaseCol::UnitCost] = l.quantity == 0 ? QString() : FormatAmount((l.total + l.cost) / l.quantity);
-        cells[PurchaseCol::Serial] = QString::number(r);
-        lines.setLine(r, cells);
-        lines.setColour(r, colour);
-        colour = nextRowColour(colour);
-        for (const TransferSerialRow& s : p.serials[std::size_t(r - 1)])
-            serials_->addRow(r, l.productId, s.component, s.serial);
-        subtotal += Currency::fromDouble(ParseAmount(cells[PurchaseCol::Total]));
-        shares = ParseAmount(FormatAmount(shares + ParseAmount(cells[PurchaseCol::Cost])));
-    }
-    serials_->setCmpIndexCounter(n);
+    std::vector<PurchaseOpenLine> shown;
+    shown.reserve(p.lines.size());
+    for (const PurchaseTransferImport::Line& l : p.lines)
+        shown.push_back({l.productId, l.product, LineMaths::plainText(l.quantity), l.quantity, l.price, l.cost, l.total, {}});
+    const Currency subtotal = showLines(shown, [this, &p](int row, const PurchaseOpenLine& l) {
+        for (const TransferSerialRow& s : p.serials[std::size_t(row - 1)])
+            serials_->addRow(row, l.productId, s.component, s.serial);
+    });
     // The file carries no VAT: what its total holds beyond the lines is the VAT the save stores.
     const Currency total = Currency::fromDouble(ParseAmount(totals_->text(PurchaseTotals::Totallbl)));
-    totals_->setText(PurchaseTotals::Costtxt, FormatAmount(shares));
     totals_->setStoredFigures(subtotal.toString(), LineMaths::plainText((total - subtotal).toDouble()));
     setGridEnabled(true);
     UpdatePriceBut->show();

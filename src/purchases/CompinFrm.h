@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
@@ -204,6 +206,10 @@ private:
     // The load step: a new purchase, then, when `edit`, the stored purchase `id`.
     void loadAs(qint64 id, bool edit);
     void loadSaved(qint64 id);
+    // A stored or imported purchase's lines on the grid, each with its units, and the expenses as
+    // their shares summed; returns the goods subtotal.
+    Currency showLines(const std::vector<PurchaseOpenLine>& lines,
+                       const std::function<void(int row, const PurchaseOpenLine&)>& addUnits);
     void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
     void showImported(const PurchaseTransferImport& imported);
 
