@@ -131,6 +131,13 @@ void fillPayKinds(QComboBox* list) {
     list->setCurrentIndex(0);
 }
 
+void leaveEntryForm(int& editMode) {
+    Session& s = session();
+    editMode = 0;
+    s.CurrentCompinId = 0;
+    s.BarcodeReaderMode = false;
+}
+
 void focusScanner(QLineEdit* scanner) {
     if (!session().BarcodeReaderMode) return;
     scanner->clear();

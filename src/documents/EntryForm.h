@@ -79,6 +79,10 @@ void togglePaymentFrame(QCheckBox* payed, QDateEdit* payedDate, QGroupBox* frame
 // The pay kinds, cash first and chosen, without the list's change handling.
 void fillPayKinds(QComboBox* list);
 
+// A closing entry form hands nothing on: its edit mode (`editMode`, one of the session's), the
+// opened document and the barcode reader mode go back to their start.
+void leaveEntryForm(int& editMode);
+
 // In barcode reader mode the scanner box takes the next scan, empty.
 void focusScanner(QLineEdit* scanner);
 

@@ -604,10 +604,7 @@ qint64 CompinFrm::supplierId() const { return Companytxt->selectedEntry() > 0 ? 
 qint64 CompinFrm::storeId() const { return Option2->isChecked() ? Branchtxt->currentData().toLongLong() : 0; }
 
 void CompinFrm::Form_Unload() {
-    Session& s = session();
-    s.DocEditMode = 0;
-    s.CurrentCompinId = 0;
-    s.BarcodeReaderMode = false;
+    leaveEntryForm(session().DocEditMode);
 }
 
 // ---- picking ----

@@ -685,9 +685,7 @@ void ReturnFrm::NewBut_Click() {
 
 void ReturnFrm::Form_Unload() {
     Session& s = session();
-    (v_.sales ? s.ReSalesEditMode : s.DocEditMode) = 0;
-    s.CurrentCompinId = 0;
-    s.BarcodeReaderMode = false;
+    leaveEntryForm(v_.sales ? s.ReSalesEditMode : s.DocEditMode);
 }
 
 // ---- saving, deleting, printing ----

@@ -581,10 +581,7 @@ void OutStoreFrm::NewBut2_Click() {
 }
 
 void OutStoreFrm::Form_Unload() {
-    Session& s = session();
-    s.DocEditMode = 0;
-    s.CurrentCompinId = 0;
-    s.BarcodeReaderMode = false;
+    docform::leaveEntryForm(session().DocEditMode);
 }
 
 // ---- direction, stores, picking ----
