@@ -608,8 +608,8 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
             bool numeric = false;
             const int withTax =
                 GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo")).toInt(&numeric);
-            if (numeric && withTax >= 0 && withTax <= 255) ReturnPricesIncludeTax = (unsigned char)withTax;
-            totals_->setPricesIncludeTax(ReturnPricesIncludeTax == 1);
+            // A setting that is no such number keeps what the form had.
+            if (numeric && withTax >= 0 && withTax <= 255) totals_->setPricesIncludeTax(withTax == 1);
             totals_->ApplyVat();
         }
         if (edit) loadSaved(id);
@@ -757,7 +757,7 @@ void ReturnFrm::DeleteBut_Click() {
 
 void ReturnFrm::PrintBut_Click() {
     if (!editingSaved_) return;
-    PrintReturn(v_, openedId_, ReturnPricesIncludeTax == 1);
+    PrintReturn(v_, openedId_, totals_->pricesIncludeTax());
 }
 
 ReSalesFrm::ReSalesFrm() : ReturnFrm(SalesReturnVariant()) {}

@@ -71,13 +71,11 @@ public:
     bool editingSaved() const { return editingSaved_; }
     qint64 openedReturnId() const { return openedId_; }
     qint64 partyId() const;
-    bool returnPricesIncludeTax() const { return ReturnPricesIncludeTax != 0; }
 
     QString RowBackColor;
     bool LineEditMode = false;
     int EditRow = 0;
     int EditLineIndex = 0;
-    unsigned char ReturnPricesIncludeTax = 0;
 
     QLabel* Userlbl;
     QLabel* Label19;
