@@ -1,9 +1,10 @@
 #pragma once
 
-// The controls every document form builds alike: captions, entry boxes with the box rules, ticks,
+// The controls every document form builds alike: captions, entry boxes with the box rules, lists, ticks,
 // the date pickers that read left to right, the side buttons and the small picture buttons.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,12 @@ inline QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::C
     auto* b = makeNamed<QLineEdit>(parent, name);
     BoxRules::apply(b, rules);
     return b;
+}
+
+inline QComboBox* dropDown(QWidget* parent, const char* name) {
+    auto* c = makeNamed<QComboBox>(parent, name);
+    BoxRules::colour(c);
+    return c;
 }
 
 inline QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -37,6 +36,7 @@
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
 #include "documents/DocumentFormParts.h"
+#include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"
@@ -64,31 +64,17 @@ using namespace docform;
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QString kNewPurchaseCaption = QStringLiteral("ادخال فاتورة مشتريات جديدة");
-const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
-const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكمية");
 const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذه الفاتورة، احفظها وابدأ فاتورة جديدة");
 // The purchase finder belongs to the purchase lists, built later: opened by its name.
 const QString kPurchaseSearchForm = QStringLiteral("PurchaseSearchFrm");
 
 using Box = PurchaseTotals::Box;
 
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
-
-// A stored number as its box shows it: as stored, an empty value as 0.
-QString storedNumber(const QVariant& value) {
-    const QString text = plainText(value);
-    return text.isEmpty() ? kZero : text;
-}
 
 }  // namespace
 
 CompinFrm::CompinFrm() : serials_(new WorkingSerials(this)) {
-    setObjectName(QStringLiteral("CompinFrm"));
-    setWindowTitle(QStringLiteral("المشتريات"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    entryFormLook(this, QStringLiteral("CompinFrm"), QStringLiteral("المشتريات"));
     NextRowColour = kWhiteRow;
     build();
     applyFormRules(this, {.closeUnloads = true});
@@ -137,17 +123,14 @@ QWidget* CompinFrm::buildHeader() {
     Option2 = makeNamed<QRadioButton>(header, "Option2");
     Option2->setText(QStringLiteral("إلى مخزن"));
     Label26 = caption(header, "Label26", QStringLiteral("المخزن"));
-    Branchtxt = makeNamed<QComboBox>(header, "Branchtxt");
-    BoxRules::colour(Branchtxt);
+    Branchtxt = dropDown(header, "Branchtxt");
     BranchNotxt = box(header, "BranchNotxt");
     Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
-    BoxRules::colour(Paymenttxt);
+    Paymenttxt = dropDown(header, "Paymenttxt");
     PPlbl = caption(header, "PPlbl", QStringLiteral("فترة السداد /بالأيام"));
     PPtxt = box(header, "PPtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly);
     PPtxt->setMaximumWidth(twips(700));
-    PayedChk = makeNamed<QCheckBox>(header, "PayedChk");
-    PayedChk->setText(QStringLiteral("تم"));
+    PayedChk = tick(header, "PayedChk", QStringLiteral("تم"));
     Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
     DTPayed = datePicker(header, "DTPayed");
     Userlbl = caption(header, "Userlbl", QStringLiteral("المستخدم : admin"));
@@ -283,8 +266,7 @@ QWidget* CompinFrm::buildTotals() {
     Label23 = caption(area, "Label23", QStringLiteral("القيمة المضافة :"));
     Tributetxt = box(area, "Tributetxt", number);
     Tributetxt->setMaximumWidth(twips(900));
-    TributeChk = makeNamed<QCheckBox>(area, "TributeChk");
-    TributeChk->setText(QStringLiteral("%"));
+    TributeChk = tick(area, "TributeChk", QStringLiteral("%"));
     Remtxt = box(area, "Remtxt");
     Remtxt->setReadOnly(true);
     TotalCopylbl = caption(area, "TotalCopylbl", QStringLiteral("0.00"));
@@ -356,27 +338,16 @@ QWidget* CompinFrm::buildButtons() {
 }
 
 void CompinFrm::buildHiddenParts() {
-    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
-    ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
-    ownerButton2->hide();
-    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
-    auto* pay = new QGridLayout(PaymentFrm);
-    Label16 = caption(PaymentFrm, "Label16", QStringLiteral("الرقم"));
-    Numbertxt = box(PaymentFrm, "Numbertxt");
-    Label5 = caption(PaymentFrm, "Label5", QStringLiteral("البنك"));
-    Banktxt = box(PaymentFrm, "Banktxt");
-    Label15 = caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق"));
-    DTCheck = datePicker(PaymentFrm, "DTCheck");
-    ownerButton1 = captionButton(PaymentFrm, "ownerButton1", QStringLiteral("^"));
-    pay->addWidget(Label16, 0, 0);
-    pay->addWidget(Numbertxt, 0, 1);
-    pay->addWidget(Label5, 1, 0);
-    pay->addWidget(Banktxt, 1, 1);
-    pay->addWidget(Label15, 2, 0);
-    pay->addWidget(DTCheck, 2, 1);
-    pay->addWidget(ownerButton1, 3, 1, Qt::AlignLeft);
-    PaymentFrm->setGeometry(twips(600), twips(1500), twips(3600), twips(1800));
-    PaymentFrm->hide();
+    const PaymentParts pay = paymentParts(this);
+    ownerButton2 = pay.open;
+    PaymentFrm = pay.frame;
+    Label16 = pay.numberCaption;
+    Numbertxt = pay.number;
+    Label5 = pay.bankCaption;
+    Banktxt = pay.bank;
+    Label15 = pay.dueCaption;
+    DTCheck = pay.due;
+    ownerButton1 = pay.close;
     connect(ownerButton2, &OwnerButton::Click, this, &CompinFrm::ownerButton2_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &CompinFrm::ownerButton1_Click);
 }
@@ -384,54 +355,19 @@ void CompinFrm::buildHiddenParts() {
 // ---- the figures ----
 
 void CompinFrm::bindTotals() {
-    // A box the user types into hands its text to the state object; an amount the currency cannot
-    // hold is refused where it is typed, and the box keeps what it held.
-    const auto bind = [this](QLineEdit* b, Box which) {
-        connect(b, &QLineEdit::textChanged, this, [this, b, which](const QString& text) {
-            if (showing_) return;
-            if (!ParseCurrencyAmount(text)) {
-                showing_ = true;
-                b->setText(totals_->text(which));
-                showing_ = false;
-                refuse(AmountOutOfRangeMessage());
-                return;
-            }
-            guarded([&] { totals_->setText(which, text); });
-        });
-    };
-    bind(Amounttxt, PurchaseTotals::Amounttxt);
-    bind(Pricetxt, PurchaseTotals::Pricetxt);
-    bind(Costtxt, PurchaseTotals::Costtxt);
-    bind(Tributetxt, PurchaseTotals::Tributetxt);
-    connect(TributeChk, &QCheckBox::toggled, this, [this](bool on) {
-        if (!showing_) totals_->setTributePercent(on);
-    });
-    connect(totals_, &PurchaseTotals::changed, this, &CompinFrm::showTotals);
-    showTotals();
-}
-
-void CompinFrm::showTotals() {
-    showing_ = true;
-    const auto show = [this](QWidget* w, Box which) {
-        const QString& text = totals_->text(which);
-        if (auto* b = qobject_cast<QLineEdit*>(w)) {
-            if (b->text() != text) b->setText(text);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->text() != text) l->setText(text);
-        }
-    };
-    show(Amounttxt, PurchaseTotals::Amounttxt);
-    show(Pricetxt, PurchaseTotals::Pricetxt);
-    show(Sumtxt, PurchaseTotals::Sumtxt);
-    show(UnitCostlbl, PurchaseTotals::UnitCostlbl);
-    show(Availablelbl, PurchaseTotals::Availablelbl);
-    show(Costtxt, PurchaseTotals::Costtxt);
-    show(TotalCopylbl, PurchaseTotals::TotalCopylbl);
-    show(Tributetxt, PurchaseTotals::Tributetxt);
-    show(Remtxt, PurchaseTotals::Remtxt);
-    show(Totallbl, PurchaseTotals::Totallbl);
-    if (TributeChk->isChecked() != totals_->tributePercent()) TributeChk->setChecked(totals_->tributePercent());
-    showing_ = false;
+    auto* figures = new EntryFigures(this, *totals_);
+    figures->bind(Amounttxt, PurchaseTotals::Amounttxt);
+    figures->bind(Pricetxt, PurchaseTotals::Pricetxt);
+    figures->show(Sumtxt, PurchaseTotals::Sumtxt);
+    figures->show(UnitCostlbl, PurchaseTotals::UnitCostlbl);
+    figures->show(Availablelbl, PurchaseTotals::Availablelbl);
+    figures->bind(Costtxt, PurchaseTotals::Costtxt);
+    figures->show(TotalCopylbl, PurchaseTotals::TotalCopylbl);
+    figures->bind(Tributetxt, PurchaseTotals::Tributetxt);
+    figures->show(Remtxt, PurchaseTotals::Remtxt);
+    figures->show(Totallbl, PurchaseTotals::Totallbl);
+    figures->bindTick(TributeChk);
+    figures->start();
 }
 
 void CompinFrm::zeroLineFields(std::initializer_list<int> boxes) {
@@ -513,14 +449,30 @@ void CompinFrm::loadSaved(qint64 id) {
     }
     FGOrder();
     if (o.lines.empty()) return;
+    // The grid is still disabled: the expenses are not spread again and the stored figures stay.
+    const Currency subtotal = showLines(o.lines, [this](int row, const PurchaseOpenLine& l) {
+        for (const QString& serial : l.serials) serials_->addRow(row, l.productId, l.product, serial);
+    });
+    snapshot_ = o.snapshot;
+    totals_->setStoredFigures(subtotal.toString(), o.vat);
+    setGridEnabled(true);
+    PrintBut->show();
+    UpdatePriceBut->show();
+    DeleteBut->setEnabled(true);
+    SaveBut->setEnabled(true);
+    ExprtDataBut->setEnabled(false);
+}
+
+Currency CompinFrm::showLines(const std::vector<PurchaseOpenLine>& shown,
+                             const std::function<void(int row, const PurchaseOpenLine&)>& addUnits) {
     LineGridModel& lines = *FG->lines();
-    const int n = int(o.lines.size());
+    const int n = int(shown.size());
     lines.setRows(n + 1);
     QString colour = kWhiteRow;
     Currency subtotal;
     double shares = 0;
     for (int r = 1; r <= n; ++r) {
-        const PurchaseOpenLine& l = o.lines[std::size_t(r - 1)];
+        const PurchaseOpenLine& l = shown[std::size_t(r - 1)];
         QStringList cells(PurchaseCol::Count, QString());
         cells[PurchaseCol::No] = QString::number(r);
         cells[PurchaseCol::Id] = QString::number(l.productId);
@@ -535,21 +487,13 @@ void CompinFrm::loadSaved(qint64 id) {
         lines.setLine(r, cells);
         lines.setColour(r, colour);
         colour = nextRowColour(colour);
-        for (const QString& serial : l.serials) serials_->addRow(r, l.productId, l.product, serial);
+        addUnits(r, l);
         subtotal += Currency::fromDouble(ParseAmount(cells[PurchaseCol::Total]));
         shares = ParseAmount(FormatAmount(shares + ParseAmount(cells[PurchaseCol::Cost])));
     }
     serials_->setCmpIndexCounter(n);
-    snapshot_ = o.snapshot;
-    // The grid is still disabled: the expenses are not spread again and the stored figures stay.
     totals_->setText(PurchaseTotals::Costtxt, FormatAmount(shares));
-    totals_->setStoredFigures(subtotal.toString(), o.vat);
-    setGridEnabled(true);
-    PrintBut->show();
-    UpdatePriceBut->show();
-    DeleteBut->setEnabled(true);
-    SaveBut->setEnabled(true);
-    ExprtDataBut->setEnabled(false);
+    return subtotal;
 }
 
 void CompinFrm::FGOrder() {
@@ -583,13 +527,7 @@ void CompinFrm::PrepareForm() {
     ExprtDataBut->setEnabled(false);
     PaymentFrm->hide();
 
-    {
-        const QSignalBlocker block(Paymenttxt);
-        Paymenttxt->clear();
-        Paymenttxt->addItem(QStringLiteral("نقدي"));
-        Paymenttxt->addItem(QStringLiteral("آجل"));
-        Paymenttxt->setCurrentIndex(0);
-    }
+    fillPayKinds(Paymenttxt);
     Paymenttxt_Click();
 
     Numbertxt->clear();
@@ -618,31 +556,14 @@ void CompinFrm::PrepareForm() {
     Companytxt->selectEntry(0);
 
     choice_->fillLists();
-    fillStockValues();
-}
-
-// The values read every product of the hall: they follow once the form has shown its purchase,
-// so that opening a stored purchase does not wait for a whole catalogue.
-void CompinFrm::fillStockValues() {
-    if (stockValuesPending_) return;
-    stockValuesPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        stockValuesPending_ = false;
-        guarded([&] {
-            const HallStockValues values = ReadHallStockValues(db());
-            SBlbl->setText(values.buying.toString());
-            SSlbl->setText(values.selling.toString());
-        });
-    });
+    // Opening a stored purchase does not wait for a whole catalogue.
+    showHallStockValuesLater(this, SBlbl, SSlbl, stockValuesPending_);
 }
 
 void CompinFrm::NewBut_Click() {
     session().DocEditMode = 0;
     Form_Load();
-    if (session().BarcodeReaderMode) {
-        BarCodetxt->clear();
-        BarCodetxt->setFocus();
-    }
+    focusScanner(BarCodetxt);
 }
 
 void CompinFrm::NewBut2_Click() {
@@ -683,10 +604,7 @@ qint64 CompinFrm::supplierId() const { return Companytxt->selectedEntry() > 0 ? 
 qint64 CompinFrm::storeId() const { return Option2->isChecked() ? Branchtxt->currentData().toLongLong() : 0; }
 
 void CompinFrm::Form_Unload() {
-    Session& s = session();
-    s.DocEditMode = 0;
-    s.CurrentCompinId = 0;
-    s.BarcodeReaderMode = false;
+    leaveEntryForm(session().DocEditMode);
 }
 
 // ---- picking ----
@@ -715,16 +633,7 @@ void CompinFrm::ownerButton11_Click() {
     choice_->refillProducts();
 }
 
-void CompinFrm::ownerButton2_Click() {
-    if (PayedChk->isChecked()) {
-        DTPayed->setEnabled(false);
-        PaymentFrm->show();
-        PaymentFrm->raise();
-    } else {
-        DTPayed->setEnabled(true);
-        PaymentFrm->hide();
-    }
-}
+void CompinFrm::ownerButton2_Click() { togglePaymentFrame(PayedChk, DTPayed, PaymentFrm); }
 
 void CompinFrm::ownerButton1_Click() { PaymentFrm->hide(); }
 
@@ -740,26 +649,10 @@ void CompinFrm::writeLine(int row, const QStringList& cells, bool paint) {
 }
 
 void CompinFrm::AddBut_Click() {
-    if (!choice_->productChosen()) {
-        refuse(kPickProductText);
-        Producttxt->setFocus();
-        return;
-    }
     const QString amount = totals_->text(PurchaseTotals::Amounttxt);
     const QString price = totals_->text(PurchaseTotals::Pricetxt);
+    if (!lineEntryAccepted(choice_->productChosen(), Producttxt, Amounttxt, amount, price)) return;
     const double quantity = ParseAmount(amount);
-    // Zero, negative, empty or no number: never a line.
-    if (!(quantity > 0)) {
-        refuse(kGiveQuantityText);
-        Amounttxt->setFocus();
-        return;
-    }
-    const std::optional<double> unitPrice = ParseCurrencyAmount(price);
-    if (!ParseCurrencyAmount(amount) || !unitPrice || !InCurrencyRange(quantity * *unitPrice)) {
-        refuse(AmountOutOfRangeMessage());
-        Amounttxt->setFocus();
-        return;
-    }
     const qint64 productId = choice_->chosenProductId();
     const QString name = choice_->chosenProductName();
     LineGridModel& lines = *FG->lines();
@@ -813,10 +706,7 @@ void CompinFrm::clearEntry() {
     choice_->chooseProductPlaceholder();
     zeroLineFields({PurchaseTotals::Amounttxt, PurchaseTotals::UnitCostlbl, PurchaseTotals::Pricetxt});
     ProductIDtxt->setFocus();
-    if (session().BarcodeReaderMode) {
-        BarCodetxt->clear();
-        BarCodetxt->setFocus();
-    }
+    focusScanner(BarCodetxt);
 }
 
 void CompinFrm::FG_Click(int row) {
@@ -834,15 +724,7 @@ void CompinFrm::FG_Click(int row) {
 void CompinFrm::ClearBut_Click() {
     SelectedLineRow = FG->currentRow();
     if (FG->hasLines()) {
-        // The kept lines, in grid order; the removed line's units go with it.
-        std::vector<QStringList> kept;
-        for (int r = 1; r < FG->rows(); ++r) {
-            const QStringList cells = FG->lines()->line(r);
-            if (r == SelectedLineRow)
-                serials_->removeLine(WorkingSerials::groupNumberOf(cells, PurchaseCol::Serial));
-            else
-                kept.push_back(cells);
-        }
+        const std::vector<QStringList> kept = linesWithout(*FG, SelectedLineRow, *serials_, PurchaseCol::Serial);
         FGOrder();
         if (kept.empty()) {
             totals_->setText(PurchaseTotals::Totallbl, kZero);
@@ -870,10 +752,7 @@ void CompinFrm::ClearBut_Click() {
         totals_->recomputeLines();
         LineEditMode = false;
     }
-    if (session().BarcodeReaderMode) {
-        BarCodetxt->clear();
-        BarCodetxt->setFocus();
-    }
+    focusScanner(BarCodetxt);
 }
 
 void CompinFrm::AllBut_Click() {
@@ -904,18 +783,14 @@ PurchaseInvoice CompinFrm::invoiceFromForm() const {
     h.chequeDue = DTCheck->date();
     if (FG->hasLines()) {
         // A text the currency cannot hold stays out of range, for the save to refuse.
-        const auto amount = [](const QString& text) {
-            const std::optional<double> v = ParseCurrencyAmount(text);
-            return v ? Currency::fromDouble(*v) : Currency::outOfRange();
-        };
         for (const QStringList& cells : FG->allLines()) {
             PurchaseLine l;
             l.productId = qint64(ParseAmount(cells.value(PurchaseCol::Id)));
             l.product = cells.value(PurchaseCol::Product);
             l.quantity = ParseAmount(cells.value(PurchaseCol::Quantity));
-            l.price = amount(cells.value(PurchaseCol::Price));
-            l.cost = amount(cells.value(PurchaseCol::Cost));
-            l.total = amount(cells.value(PurchaseCol::Total));
+            l.price = Currency::fromAmountText(cells.value(PurchaseCol::Price));
+            l.cost = Currency::fromAmountText(cells.value(PurchaseCol::Cost));
+            l.total = Currency::fromAmountText(cells.value(PurchaseCol::Total));
             for (const WorkingSerialRow& row :
                  serials_->rowsOfLine(WorkingSerials::groupNumberOf(cells, PurchaseCol::Serial)))
                 l.units << row.serialText();
@@ -1009,36 +884,16 @@ void CompinFrm::showImported(const PurchaseTransferImport& p) {
     FGOrder();
     if (p.lines.empty()) return;
 
-    LineGridModel& lines = *FG->lines();
-    const int n = int(p.lines.size());
-    lines.setRows(n + 1);
-    QString colour = kWhiteRow;
-    Currency subtotal;
-    double shares = 0;
-    for (int r = 1; r <= n; ++r) {
-        const PurchaseTransferImport::Line& l = p.lines[std::size_t(r - 1)];
-        QStringList cells(PurchaseCol::Count, QString());
-        cells[PurchaseCol::No] = QString::number(r);
-        cells[PurchaseCol::Id] = QString::number(l.productId);
-        cells[PurchaseCol::Product] = l.product;
-        cells[PurchaseCol::Quantity] = LineMaths::plainText(l.quantity);
-        cells[PurchaseCol::Price] = FormatAmount(l.price);
-        cells[PurchaseCol::Cost] = FormatAmount(l.cost);
-        cells[PurchaseCol::Total] = FormatAmount(l.total);
-        cells[PurchaseCol::UnitCost] = l.quantity == 0 ? QString() : FormatAmount((l.total + l.cost) / l.quantity);
-        cells[PurchaseCol::Serial] = QString::number(r);
-        lines.setLine(r, cells);
-        lines.setColour(r, colour);
-        colour = nextRowColour(colour);
-        for (const TransferSerialRow& s : p.serials[std::size_t(r - 1)])
-            serials_->addRow(r, l.productId, s.component, s.serial);
-        subtotal += Currency::fromDouble(ParseAmount(cells[PurchaseCol::Total]));
-        shares = ParseAmount(FormatAmount(shares + ParseAmount(cells[PurchaseCol::Cost])));
-    }
-    serials_->setCmpIndexCounter(n);
+    std::vector<PurchaseOpenLine> shown;
+    shown.reserve(p.lines.size());
+    for (const PurchaseTransferImport::Line& l : p.lines)
+        shown.push_back({l.productId, l.product, LineMaths::plainText(l.quantity), l.quantity, l.price, l.cost, l.total, {}});
+    const Currency subtotal = showLines(shown, [this, &p](int row, const PurchaseOpenLine& l) {
+        for (const TransferSerialRow& s : p.serials[std::size_t(row - 1)])
+            serials_->addRow(row, l.productId, s.component, s.serial);
+    });
     // The file carries no VAT: what its total holds beyond the lines is the VAT the save stores.
     const Currency total = Currency::fromDouble(ParseAmount(totals_->text(PurchaseTotals::Totallbl)));
-    totals_->setText(PurchaseTotals::Costtxt, FormatAmount(shares));
     totals_->setStoredFigures(subtotal.toString(), LineMaths::plainText((total - subtotal).toDouble()));
     setGridEnabled(true);
     UpdatePriceBut->show();

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
@@ -195,25 +197,25 @@ private:
     QWidget* buildButtons();
     void buildHiddenParts();
     void bindTotals();
-    // Writes the state object's texts into the widgets, without running their handlers again.
-    void showTotals();
     void setGridEnabled(bool on);
     // The line fields back to "0" in the given order of the state object's boxes.
     void zeroLineFields(std::initializer_list<int> boxes);
     // A product list cleared after a line change, the focus where the next line starts.
     void clearEntry();
     void writeLine(int row, const QStringList& cells, bool paint);
-    void fillStockValues();
     // The load step: a new purchase, then, when `edit`, the stored purchase `id`.
     void loadAs(qint64 id, bool edit);
     void loadSaved(qint64 id);
+    // A stored or imported purchase's lines on the grid, each with its units, and the expenses as
+    // their shares summed; returns the goods subtotal.
+    Currency showLines(const std::vector<PurchaseOpenLine>& lines,
+                       const std::function<void(int row, const PurchaseOpenLine&)>& addUnits);
     void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
     void showImported(const PurchaseTransferImport& imported);
 
     ProductChoice* choice_;
     PurchaseTotals* totals_;
     WorkingSerials* serials_;
-    bool showing_ = false;
     bool stockValuesPending_ = false;
     bool editingSaved_ = false;
     qint64 openedCompinId_ = 0;

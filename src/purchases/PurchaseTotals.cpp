@@ -1,7 +1,5 @@
 #include "purchases/PurchaseTotals.h"
 
-#include <algorithm>
-
 #include "core/Amount.h"
 #include "core/Currency.h"
 #include "documents/LineGrid.h"
@@ -10,32 +8,15 @@
 
 namespace tirvex {
 
-// Collects the changes of nested handlers into one `changed` at the end of the outermost one.
-class PurchaseTotals::Batch {
-public:
-    explicit Batch(PurchaseTotals& t) : t_(t) { ++t_.depth_; }
-    ~Batch() {
-        if (--t_.depth_ == 0 && t_.dirty_) {
-            t_.dirty_ = false;
-            emit t_.changed();
-        }
-    }
-
-private:
-    PurchaseTotals& t_;
-};
-
-PurchaseTotals::PurchaseTotals(LineGridModel& lines, QObject* parent) : QObject(parent), lines_(lines) {
-    texts_.fill(QStringLiteral("0"));
-    texts_[TotalCopylbl] = QStringLiteral("0.00");  // as the form's design shows it
+PurchaseTotals::PurchaseTotals(LineGridModel& lines, QObject* parent)
+    : EntryFormTotals({BoxCount, Amounttxt, Pricetxt, TotalCopylbl, Remtxt}, parent), lines_(lines) {
+    keep(TotalCopylbl, QStringLiteral("0.00"));  // as the form's design shows it
 }
 
 void PurchaseTotals::setText(Box box, const QString& text) {
-    QString& kept = texts_[std::size_t(box)];
-    if (kept == text) return;
+    if (this->text(box) == text) return;
     Batch batch(*this);
-    kept = text;
-    dirty_ = true;
+    keep(box, text);
     switch (box) {
     case Amounttxt:
     case Pricetxt: preview(); break;
@@ -47,31 +28,6 @@ void PurchaseTotals::setText(Box box, const QString& text) {
     case Tributetxt: vatStep(); break;
     default: break;
     }
-}
-
-void PurchaseTotals::setTributePercent(bool on) {
-    if (on == tributePercent_) return;
-    Batch batch(*this);
-    tributePercent_ = on;
-    dirty_ = true;
-}
-
-void PurchaseTotals::setStoredFigures(const QString& subtotal, const QString& vat) {
-    Batch batch(*this);
-    texts_[TotalCopylbl] = subtotal;
-    texts_[Remtxt] = vat;
-    dirty_ = true;
-}
-
-void PurchaseTotals::validatePrice() { setText(Pricetxt, FormatAmount(ParseAmount(text(Pricetxt)))); }
-
-void PurchaseTotals::stepUp() { setText(Amounttxt, LineMaths::plainText(LineMaths::leadingNumber(text(Amounttxt)) + 1)); }
-
-void PurchaseTotals::stepDown() {
-    const double n = LineMaths::leadingNumber(text(Amounttxt));
-    if (n <= 0) return;
-    // 0.5 goes to 0, never below.
-    setText(Amounttxt, LineMaths::plainText(std::max(0.0, n - 1)));
 }
 
 // The whole expenses are added to the preview, not a share.
@@ -109,7 +65,7 @@ void PurchaseTotals::vatStep() {
     Batch batch(*this);
     const double s = ParseAmount(text(TotalCopylbl));
     const double t = ParseAmount(text(Tributetxt));
-    const double vat = tributePercent_ ? t * s / 100 : t;
+    const double vat = tributePercent() ? t * s / 100 : t;
     setText(Remtxt, LineMaths::plainText(vat));
     setText(Totallbl, FormatAmount(s + vat));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
-#include <array>
+
+#include "documents/EntryFormTotals.h"
 
 namespace tirvex {
 
@@ -21,7 +21,7 @@ class LineGridModel;
 //   subtotal, VAT box  -> the VAT step;
 //   the "%" tick       -> nothing until the VAT box or the subtotal changes next.
 // `changed` tells the form to write the texts back into its widgets, once per outermost call.
-class PurchaseTotals : public QObject {
+class PurchaseTotals : public EntryFormTotals {
     Q_OBJECT
 public:
     enum Box {
@@ -41,45 +41,25 @@ public:
     // `lines` is the grid's model; the recomputation writes its expense, total and unit cost cells.
     explicit PurchaseTotals(LineGridModel& lines, QObject* parent = nullptr);
 
-    const QString& text(Box box) const { return texts_[std::size_t(box)]; }
-    bool tributePercent() const { return tributePercent_; }
+    const QString& text(Box box) const { return boxText(box); }
 
     void setText(Box box, const QString& text);
-    // TributeChk: no handler.
-    void setTributePercent(bool on);
+    void setBoxText(int box, const QString& text) override { setText(Box(box), text); }
     // The grid's enabled state: whether it holds lines (the recomputation does nothing without).
     void setGridHasLines(bool on) { hasLines_ = on; }
     bool gridHasLines() const { return hasLines_; }
-
-    // Leaving the price box: the price as an amount text ("1500" becomes "1,500.00").
-    void validatePrice();
-    // The arrows of the quantity; down never goes below 0.
-    void stepUp();
-    void stepDown();
-
-    // An opened purchase's stored subtotal and VAT amount, written without the VAT step, so that a
-    // save that changes no line keeps them.
-    void setStoredFigures(const QString& subtotal, const QString& vat);
 
     // Every line's expense share, goods total and unit cost, the subtotal, then the VAT step.
     void recomputeLines();
     // VAT amount and grand total from the subtotal, the VAT box and the "%" tick.
     void vatStep();
 
-signals:
-    void changed();
-
 private:
-    class Batch;
     void preview();
     void sumChanged();
 
     LineGridModel& lines_;
-    std::array<QString, BoxCount> texts_;
-    bool tributePercent_ = false;
     bool hasLines_ = false;
-    int depth_ = 0;
-    bool dirty_ = false;
 };
 
 }  // namespace tirvex

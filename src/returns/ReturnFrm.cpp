@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -36,6 +35,7 @@
 #include "core/UserSettings.h"
 #include "core/WindowRoutines.h"
 #include "documents/DocumentFormParts.h"
+#include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
@@ -58,28 +58,18 @@ using namespace docform;
 
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
-const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
-const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكمية");
 const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذا المرتجع، احفظه وابدأ مرتجعاً جديداً");
 
 using T = ReturnTotals;
 
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+const MoneyColumns kMoneyColumns{ReturnCol::No,   ReturnCol::Quantity, ReturnCol::Price,
+                                 ReturnCol::Cost, ReturnCol::Total,    ReturnCol::UnitCost};
 
-QString storedNumber(const QVariant& value) {
-    const QString text = plainText(value);
-    return text.isEmpty() ? kZero : text;
-}
 
 }  // namespace
 
 ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant), serials_(new WorkingSerials(this)) {
-    setObjectName(v_.formName);
-    setWindowTitle(v_.designCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    entryFormLook(this, v_.formName, v_.designCaption);
     // Grey ground, navy labels.
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -163,10 +153,8 @@ QWidget* ReturnFrm::buildHeader() {
     Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
     DTPurchase = datePicker(header, "DTPurchase");
     Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
-    BoxRules::colour(Paymenttxt);
-    PayedChk = makeNamed<QCheckBox>(header, "PayedChk");
-    PayedChk->setText(QStringLiteral("تم الدفع"));
+    Paymenttxt = dropDown(header, "Paymenttxt");
+    PayedChk = tick(header, "PayedChk", QStringLiteral("تم الدفع"));
     Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
     DTPayed = datePicker(header, "DTPayed");
     ownerButton4 = nullptr;
@@ -287,8 +275,7 @@ QWidget* ReturnFrm::buildTotals() {
     Tributetxt = box(area, "Tributetxt", BoxRules::DigitsOnly);
     Tributetxt->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(239, 244, 248); }"));
     Tributetxt->setMaximumWidth(twips(900));
-    TributeChk = makeNamed<QCheckBox>(area, "TributeChk");
-    TributeChk->setText(QStringLiteral("%"));
+    TributeChk = tick(area, "TributeChk", QStringLiteral("%"));
     Remtxt = box(area, "Remtxt", 0);
     Remtxt->setReadOnly(true);
     Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
@@ -344,23 +331,13 @@ QWidget* ReturnFrm::buildButtons() {
 }
 
 void ReturnFrm::buildHiddenParts() {
-    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
-    ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
-    ownerButton2->hide();
-    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
-    auto* pay = new QGridLayout(PaymentFrm);
-    Numbertxt = box(PaymentFrm, "Numbertxt");
-    Banktxt = box(PaymentFrm, "Banktxt");
-    DTCheck = datePicker(PaymentFrm, "DTCheck");
-    ownerButton1 = captionButton(PaymentFrm, "ownerButton1", QStringLiteral("^"));
-    pay->addWidget(caption(PaymentFrm, "Label16", QStringLiteral("الرقم")), 0, 0);
-    pay->addWidget(Numbertxt, 0, 1);
-    pay->addWidget(caption(PaymentFrm, "Label5", QStringLiteral("البنك")), 1, 0);
-    pay->addWidget(Banktxt, 1, 1);
-    pay->addWidget(caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق")), 2, 0);
-    pay->addWidget(DTCheck, 2, 1);
-    pay->addWidget(ownerButton1, 3, 1);
-    PaymentFrm->hide();
+    const PaymentParts pay = paymentParts(this);
+    ownerButton2 = pay.open;
+    PaymentFrm = pay.frame;
+    Numbertxt = pay.number;
+    Banktxt = pay.bank;
+    DTCheck = pay.due;
+    ownerButton1 = pay.close;
     if (v_.buyingValues) {
         // The drawing surface of the number's barcode, never shown.
         picBarCode = caption(this, "picBarCode", QString());
@@ -371,56 +348,20 @@ void ReturnFrm::buildHiddenParts() {
 // ---- the figures ----
 
 void ReturnFrm::bindTotals() {
-    // A box hands what is typed to the state object; an amount the currency cannot hold is refused
-    // where it is typed, and the box keeps what it held.
-    const auto bind = [this](QLineEdit* b, T::Box which) {
-        connect(b, &QLineEdit::textChanged, this, [this, b, which](const QString& text) {
-            if (showing_) return;
-            if (!ParseCurrencyAmount(text)) {
-                showing_ = true;
-                b->setText(totals_->text(which));
-                showing_ = false;
-                refuse(AmountOutOfRangeMessage());
-                return;
-            }
-            guarded([&] { totals_->setText(which, text); });
-        });
-    };
-    bind(Amounttxt, T::Amounttxt);
-    bind(Pricetxt, T::Pricetxt);
-    bind(Costtxt, T::Costtxt);
-    bind(Tributetxt, T::Tributetxt);
-    connect(TributeChk, &QCheckBox::toggled, this, [this](bool on) {
-        if (!showing_) totals_->setTributePercent(on);
-    });
-    connect(totals_, &ReturnTotals::changed, this, &ReturnFrm::showTotals);
-    showTotals();
-}
-
-void ReturnFrm::showTotals() {
-    showing_ = true;
-    const auto show = [this](QWidget* w, T::Box which) {
-        if (!w) return;
-        const QString& text = totals_->text(which);
-        if (auto* b = qobject_cast<QLineEdit*>(w)) {
-            if (b->text() != text) b->setText(text);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->text() != text) l->setText(text);
-        }
-    };
-    show(Amounttxt, T::Amounttxt);
-    show(Pricetxt, T::Pricetxt);
-    show(Costtxt, T::Costtxt);
-    show(Sumtxt, T::Sumtxt);
-    show(UnitCostlbl, T::UnitCostlbl);
-    show(Availablelbl, T::Availablelbl);
-    show(TotalCopylbl, T::TotalCopylbl);
-    show(Tributetxt, T::Tributetxt);
-    show(Remtxt, T::Remtxt);
-    show(Totallbl, T::Totallbl);
-    show(TotalBuyinglbl, T::TotalBuyinglbl);
-    if (TributeChk->isChecked() != totals_->tributePercent()) TributeChk->setChecked(totals_->tributePercent());
-    showing_ = false;
+    auto* figures = new EntryFigures(this, *totals_);
+    figures->bind(Amounttxt, T::Amounttxt);
+    figures->bind(Pricetxt, T::Pricetxt);
+    figures->bind(Costtxt, T::Costtxt);
+    figures->show(Sumtxt, T::Sumtxt);
+    figures->show(UnitCostlbl, T::UnitCostlbl);
+    figures->show(Availablelbl, T::Availablelbl);
+    figures->show(TotalCopylbl, T::TotalCopylbl);
+    figures->bind(Tributetxt, T::Tributetxt);
+    figures->show(Remtxt, T::Remtxt);
+    figures->show(Totallbl, T::Totallbl);
+    figures->show(TotalBuyinglbl, T::TotalBuyinglbl);
+    figures->bindTick(TributeChk);
+    figures->start();
 }
 
 void ReturnFrm::zero(std::initializer_list<int> boxes) {
@@ -452,13 +393,7 @@ void ReturnFrm::PrepareForm() {
     DeleteBut->setEnabled(false);
     SaveBut->setEnabled(false);
     PaymentFrm->hide();
-    {
-        const QSignalBlocker block(Paymenttxt);
-        Paymenttxt->clear();
-        Paymenttxt->addItem(QStringLiteral("نقدي"));
-        Paymenttxt->addItem(QStringLiteral("آجل"));
-        Paymenttxt->setCurrentIndex(0);
-    }
+    fillPayKinds(Paymenttxt);
     Numbertxt->clear();
     Banktxt->clear();
     DTCheck->setDate(today);
@@ -474,19 +409,8 @@ void ReturnFrm::PrepareForm() {
     Companytxt->setEntries(std::move(parties));
     Companytxt->selectEntry(0);
     choice_->fillLists();
-    fillStockValues();
-}
-
-// The stock values read every product: they follow once the form shows, so the opening never
-// waits for a whole catalogue.
-void ReturnFrm::fillStockValues() {
-    QTimer::singleShot(0, this, [this] {
-        guarded([&] {
-            const HallStockValues values = ReadHallStockValues(db());
-            SBlbl->setText(values.buying.toString());
-            SSlbl->setText(values.selling.toString());
-        });
-    });
+    // The opening never waits for a whole catalogue.
+    showHallStockValuesLater(this, SBlbl, SSlbl, stockValuesPending_);
 }
 
 qint64 ReturnFrm::partyId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }
@@ -525,28 +449,12 @@ void ReturnFrm::Grouptxt_Chosen() {
 // ---- lines ----
 
 void ReturnFrm::AddBut_Click() {
-    if (!choice_->productChosen()) {
-        refuse(kPickProductText);
-        Producttxt->setFocus();
-        return;
-    }
     const QString amount = totals_->text(T::Amounttxt);
     const QString price = totals_->text(T::Pricetxt);
-    const double quantity = ParseAmount(amount);
-    // Zero, negative, empty or no number: never a line.
-    if (!(quantity > 0)) {
-        refuse(kGiveQuantityText);
-        Amounttxt->setFocus();
-        return;
-    }
-    const std::optional<double> unitPrice = ParseCurrencyAmount(price);
     const std::optional<Currency> buying = totals_->lineBuyingValue();
-    if (!ParseCurrencyAmount(amount) || !unitPrice || !InCurrencyRange(quantity * *unitPrice) ||
-        (v_.buyingValues && !buying)) {
-        refuse(AmountOutOfRangeMessage());
-        Amounttxt->setFocus();
+    if (!lineEntryAccepted(choice_->productChosen(), Producttxt, Amounttxt, amount, price, !v_.buyingValues || buying))
         return;
-    }
+    const double quantity = ParseAmount(amount);
     const qint64 productId = choice_->chosenProductId();
     const QString name = choice_->chosenProductName();
     const QString sum = totals_->text(T::Sumtxt);
@@ -600,19 +508,13 @@ void ReturnFrm::AddBut_Click() {
     refreshTotals();
     clearEntry();
     LineEditMode = false;
-    scannerFocus();
+    focusScanner(BarCodetxt);
 }
 
 void ReturnFrm::clearEntry() {
     choice_->chooseProductPlaceholder();
     zero({T::Amounttxt, T::Costtxt, T::UnitCostlbl, T::Pricetxt});
     ProductIDtxt->setFocus();
-}
-
-void ReturnFrm::scannerFocus() {
-    if (!session().BarcodeReaderMode) return;
-    BarCodetxt->clear();
-    BarCodetxt->setFocus();
 }
 
 void ReturnFrm::FG_Click(int row) {
@@ -631,14 +533,7 @@ void ReturnFrm::FG_Click(int row) {
 void ReturnFrm::ClearBut_Click() {
     EditRow = FG->currentRow();
     if (FG->hasLines()) {
-        std::vector<QStringList> kept;
-        for (int r = 1; r < FG->rows(); ++r) {
-            const QStringList cells = FG->lines()->line(r);
-            if (r == EditRow)
-                serials_->removeLine(WorkingSerials::groupNumberOf(cells, ReturnCol::Serial));
-            else
-                kept.push_back(cells);
-        }
+        const std::vector<QStringList> kept = linesWithout(*FG, EditRow, *serials_, ReturnCol::Serial);
         FGOrder();
         if (kept.empty()) {
             totals_->zeroTotals();
@@ -650,13 +545,7 @@ void ReturnFrm::ClearBut_Click() {
         FG->lines()->setRows(m + 1);
         for (int r = 1; r <= m; ++r) {
             const QStringList& was = kept[std::size_t(r - 1)];
-            QStringList cells = was;
-            cells[ReturnCol::No] = QString::number(r);
-            cells[ReturnCol::Price] = FormatAmount(ParseAmount(was.value(ReturnCol::Price)));
-            cells[ReturnCol::Cost] = FormatAmount(ParseAmount(was.value(ReturnCol::Cost)));
-            cells[ReturnCol::Total] = FormatAmount(ParseAmount(was.value(ReturnCol::Total)));
-            const double amount = ParseAmount(was.value(ReturnCol::Quantity));
-            cells[ReturnCol::UnitCost] = amount == 0 ? QString() : FormatAmount(ParseAmount(was.value(ReturnCol::Total)) / amount);
+            QStringList cells = renumberedLine(was, r, kMoneyColumns);
             if (v_.buyingValues) cells[ReturnCol::Buying] = FormatAmount(ParseAmount(was.value(ReturnCol::Buying)));
             FG->lines()->setLine(r, cells);
             FG->lines()->setColour(r, RowBackColor);
@@ -667,7 +556,7 @@ void ReturnFrm::ClearBut_Click() {
         refreshTotals();
         LineEditMode = false;
     }
-    scannerFocus();
+    focusScanner(BarCodetxt);
 }
 
 void ReturnFrm::AllBut_Click() {
@@ -719,8 +608,8 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
             bool numeric = false;
             const int withTax =
                 GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo")).toInt(&numeric);
-            if (numeric && withTax >= 0 && withTax <= 255) ReturnPricesIncludeTax = (unsigned char)withTax;
-            totals_->setPricesIncludeTax(ReturnPricesIncludeTax == 1);
+            // A setting that is no such number keeps what the form had.
+            if (numeric && withTax >= 0 && withTax <= 255) totals_->setPricesIncludeTax(withTax == 1);
             totals_->ApplyVat();
         }
         if (edit) loadSaved(id);
@@ -791,14 +680,12 @@ void ReturnFrm::NewBut_Click() {
     Session& s = session();
     (v_.sales ? s.ReSalesEditMode : s.DocEditMode) = 0;
     loadAs(0, false);
-    scannerFocus();
+    focusScanner(BarCodetxt);
 }
 
 void ReturnFrm::Form_Unload() {
     Session& s = session();
-    (v_.sales ? s.ReSalesEditMode : s.DocEditMode) = 0;
-    s.CurrentCompinId = 0;
-    s.BarcodeReaderMode = false;
+    leaveEntryForm(v_.sales ? s.ReSalesEditMode : s.DocEditMode);
 }
 
 // ---- saving, deleting, printing ----
@@ -870,7 +757,7 @@ void ReturnFrm::DeleteBut_Click() {
 
 void ReturnFrm::PrintBut_Click() {
     if (!editingSaved_) return;
-    PrintReturn(v_, openedId_, ReturnPricesIncludeTax == 1);
+    PrintReturn(v_, openedId_, totals_->pricesIncludeTax());
 }
 
 ReSalesFrm::ReSalesFrm() : ReturnFrm(SalesReturnVariant()) {}

@@ -71,13 +71,11 @@ public:
     bool editingSaved() const { return editingSaved_; }
     qint64 openedReturnId() const { return openedId_; }
     qint64 partyId() const;
-    bool returnPricesIncludeTax() const { return ReturnPricesIncludeTax != 0; }
 
     QString RowBackColor;
     bool LineEditMode = false;
     int EditRow = 0;
     int EditLineIndex = 0;
-    unsigned char ReturnPricesIncludeTax = 0;
 
     QLabel* Userlbl;
     QLabel* Label19;
@@ -157,23 +155,20 @@ private:
     QWidget* buildButtons();
     void buildHiddenParts();
     void bindTotals();
-    void showTotals();
     void zero(std::initializer_list<int> boxes);
     void setGridEnabled(bool on);
     void clearEntry();
-    void scannerFocus();
     void refreshTotals();
     void loadAs(qint64 id, bool edit);
     void loadSaved(qint64 id);
     void showNumber(const QString& number);
     void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
-    void fillStockValues();
 
     const ReturnVariant& v_;
     ProductChoice* choice_ = nullptr;
     ReturnTotals* totals_ = nullptr;
     WorkingSerials* serials_ = nullptr;
-    bool showing_ = false;
+    bool stockValuesPending_ = false;
     bool centred_ = false;
     bool editingSaved_ = false;
     qint64 openedId_ = 0;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
-#include <array>
 #include <optional>
 
 #include "core/Currency.h"
+#include "documents/EntryFormTotals.h"
 
 namespace tirvex {
 
@@ -22,7 +21,7 @@ class LineGridModel;
 //   plain total, VAT   -> ApplyVat;
 //   the "%" tick       -> nothing until the VAT box or the lines change next.
 // `changed` tells the form to write the texts back into its widgets, once per outermost call.
-class ReturnTotals : public QObject {
+class ReturnTotals : public EntryFormTotals {
     Q_OBJECT
 public:
     enum Box {
@@ -43,11 +42,10 @@ public:
     // `buyingValues`: the sales return keeps a buying value per line; the purchase return none.
     explicit ReturnTotals(bool buyingValues, QObject* parent = nullptr);
 
-    const QString& text(Box box) const { return texts_[std::size_t(box)]; }
+    const QString& text(Box box) const { return boxText(box); }
     void setText(Box box, const QString& text);
+    void setBoxText(int box, const QString& text) override { setText(Box(box), text); }
 
-    bool tributePercent() const { return tributePercent_; }
-    void setTributePercent(bool on);
     // Stock prices include VAT: the VAT is the part of the plain total it contains.
     bool pricesIncludeTax() const { return pricesIncludeTax_; }
     void setPricesIncludeTax(bool on) { pricesIncludeTax_ = on; }
@@ -59,38 +57,21 @@ public:
     std::optional<Currency> lineBuyingValue() const { return lineBuyingValue_; }
     Currency totalBuyingValue() const { return totalBuyingValue_; }
 
-    // Leaving the price box: the price as an amount text.
-    void validatePrice();
-    // The quantity arrows; down never goes below 0.
-    void stepUp();
-    void stepDown();
-
     // The plain total (and the buying total) summed from the grid's lines, then ApplyVat.
     void refreshTotals(const LineGridModel& lines, int totalColumn, int buyingColumn = -1);
     // The last line removed: the total labels "0" in order.
     void zeroTotals();
-    // An opened return's plain total and stored VAT, written without ApplyVat, so that a save that
-    // changes no line keeps the stored VAT.
-    void setStoredFigures(const QString& plainTotal, const QString& vat);
     void ApplyVat();
 
-signals:
-    void changed();
-
 private:
-    class Batch;
     void lineTotal();
     void lineBuying();
 
     bool buyingValues_;
-    std::array<QString, BoxCount> texts_;
-    bool tributePercent_ = false;
     bool pricesIncludeTax_ = false;
     Currency unitBuyingValue_;
     std::optional<Currency> lineBuyingValue_ = Currency();
     Currency totalBuyingValue_;
-    int depth_ = 0;
-    bool dirty_ = false;
 };
 
 }  // namespace tirvex

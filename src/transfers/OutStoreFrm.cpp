@@ -31,6 +31,7 @@
 #include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
 #include "documents/DocumentFormParts.h"
+#include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
 #include "documents/LineMaths.h"
@@ -52,39 +53,25 @@ namespace {
 using docform::box;
 using docform::caption;
 using docform::datePicker;
+using docform::dropDown;
+using docform::fillPayKinds;
+using docform::kGiveQuantityText;
+using docform::kPickProductText;
+using docform::focusScanner;
+using docform::pictureButton;
 using docform::quantityArrows;
+using docform::refuse;
+using docform::sideButton;
+using docform::tick;
 
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
-const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
-const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكمية");
 const QString kNotInStoreText = QStringLiteral("عفواً لا يوجد في هذا المخزن الصنف المحدد");
 const QString kNotEnoughText = QStringLiteral("عفواً الكمية لا تكفي في هذا المخزن لعملية التحويل");
 // The transfer finder belongs to the stock module, built later: opened by its name.
 const QString kTransferFinder = QStringLiteral("OutStoreSearchFrm");
 constexpr int kMaxUnitsOnALine = 10000;
 
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
-
-QComboBox* dropDown(QWidget* parent, const char* name) {
-    auto* c = makeNamed<QComboBox>(parent, name);
-    BoxRules::colour(c);
-    return c;
-}
-
-OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = captionButton(parent, name, text);
-    b->setMinimumSize(twips(1335), twips(435));
-    return b;
-}
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(34, 30);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
-}
 
 const std::vector<GridColumn>& transferGridColumns() {
     static const std::vector<GridColumn> columns = {
@@ -115,12 +102,7 @@ QString storedNumber(const QVariant& value) {
 }  // namespace
 
 OutStoreFrm::OutStoreFrm() : serials_(new WorkingSerials(this)) {
-    setObjectName(QStringLiteral("OutStoreFrm"));
-    setWindowTitle(kTransferCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    docform::entryFormLook(this, QStringLiteral("OutStoreFrm"), kTransferCaption);
     RowColour = kWhiteRow;
     build();
     applyFormRules(this, {.closeUnloads = true});
@@ -184,8 +166,7 @@ QWidget* OutStoreFrm::buildHeader() {
     Companytxt = dropDown(header, "Companytxt");
     Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
     Paymenttxt = dropDown(header, "Paymenttxt");
-    PayedChk = makeNamed<QCheckBox>(header, "PayedChk");
-    PayedChk->setText(QStringLiteral("تم الدفع"));
+    PayedChk = tick(header, "PayedChk", QStringLiteral("تم الدفع"));
     Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
     DTPayed = datePicker(header, "DTPayed");
 
@@ -371,29 +352,17 @@ void OutStoreFrm::buildHiddenParts() {
     NewBut2->setGeometry(0, 0, twips(1335), twips(435));
     NewBut2->hide();
     connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
-    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
-    ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
-    ownerButton2->hide();
+    const docform::PaymentParts pay = docform::paymentParts(this);
+    ownerButton2 = pay.open;
+    PaymentFrm = pay.frame;
+    Label16 = pay.numberCaption;
+    Numbertxt = pay.number;
+    Label5 = pay.bankCaption;
+    Banktxt = pay.bank;
+    Label15 = pay.dueCaption;
+    DTCheck = pay.due;
+    ownerButton1 = pay.close;
     connect(ownerButton2, &OwnerButton::Click, this, &OutStoreFrm::ownerButton2_Click);
-
-    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
-    auto* pay = new QGridLayout(PaymentFrm);
-    Label16 = caption(PaymentFrm, "Label16", QStringLiteral("الرقم"));
-    Numbertxt = box(PaymentFrm, "Numbertxt");
-    Label5 = caption(PaymentFrm, "Label5", QStringLiteral("البنك"));
-    Banktxt = box(PaymentFrm, "Banktxt");
-    Label15 = caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق"));
-    DTCheck = datePicker(PaymentFrm, "DTCheck");
-    ownerButton1 = captionButton(PaymentFrm, "ownerButton1", QStringLiteral("^"));
-    pay->addWidget(Label16, 0, 0);
-    pay->addWidget(Numbertxt, 0, 1);
-    pay->addWidget(Label5, 1, 0);
-    pay->addWidget(Banktxt, 1, 1);
-    pay->addWidget(Label15, 2, 0);
-    pay->addWidget(DTCheck, 2, 1);
-    pay->addWidget(ownerButton1, 3, 1, Qt::AlignLeft);
-    PaymentFrm->setGeometry(twips(600), twips(1500), twips(3600), twips(1800));
-    PaymentFrm->hide();
     connect(ownerButton1, &OwnerButton::Click, this, &OutStoreFrm::ownerButton1_Click);
 
     Frame7 = makeNamed<QGroupBox>(this, "Frame7");
@@ -558,10 +527,7 @@ void OutStoreFrm::PrepareForm() {
     SaveBut->setEnabled(false);
     ExprtDataBut->setEnabled(false);
     PaymentFrm->hide();
-    Paymenttxt->clear();
-    Paymenttxt->addItem(QStringLiteral("نقدي"));
-    Paymenttxt->addItem(QStringLiteral("آجل"));
-    Paymenttxt->setCurrentIndex(0);
+    fillPayKinds(Paymenttxt);
     Numbertxt->clear();
     Banktxt->clear();
     DTCheck->setDate(today);
@@ -600,10 +566,7 @@ void OutStoreFrm::PrepareForm() {
 void OutStoreFrm::NewBut_Click() {
     session().DocEditMode = 0;
     Form_Load();
-    if (session().BarcodeReaderMode) {
-        BarCodetxt->clear();
-        BarCodetxt->setFocus();
-    }
+    focusScanner(BarCodetxt);
 }
 
 void OutStoreFrm::NewBut2_Click() {
@@ -618,10 +581,7 @@ void OutStoreFrm::NewBut2_Click() {
 }
 
 void OutStoreFrm::Form_Unload() {
-    Session& s = session();
-    s.DocEditMode = 0;
-    s.CurrentCompinId = 0;
-    s.BarcodeReaderMode = false;
+    docform::leaveEntryForm(session().DocEditMode);
 }
 
 // ---- direction, stores, picking ----
@@ -744,16 +704,7 @@ void OutStoreFrm::UpDown2_DownClick() {
 
 void OutStoreFrm::PayedChk_Click() { DTPayed->setEnabled(!PayedChk->isChecked()); }
 
-void OutStoreFrm::ownerButton2_Click() {
-    if (PayedChk->isChecked()) {
-        DTPayed->setEnabled(false);
-        PaymentFrm->show();
-        PaymentFrm->raise();
-    } else {
-        DTPayed->setEnabled(true);
-        PaymentFrm->hide();
-    }
-}
+void OutStoreFrm::ownerButton2_Click() { docform::togglePaymentFrame(PayedChk, DTPayed, PaymentFrm); }
 
 void OutStoreFrm::ownerButton1_Click() { PaymentFrm->hide(); }
 
@@ -850,10 +801,7 @@ void OutStoreFrm::AddBut_Click() {
     recomputeTotal();
     resetPickers();
     ReplaceLineMode = false;
-    if (session().BarcodeReaderMode) {
-        BarCodetxt->clear();
-        BarCodetxt->setFocus();
-    }
+    focusScanner(BarCodetxt);
 }
 
 void OutStoreFrm::FG_Click(int row) {
@@ -875,14 +823,7 @@ void OutStoreFrm::FG_Click(int row) {
 void OutStoreFrm::ClearBut_Click() {
     SelectedRow = FG->currentRow();
     if (FG->hasLines()) {
-        std::vector<QStringList> kept;
-        for (int r = 1; r < FG->rows(); ++r) {
-            const QStringList cells = FG->lines()->line(r);
-            if (r == SelectedRow)
-                serials_->removeLine(WorkingSerials::groupNumberOf(cells, TransferCol::Serial));
-            else
-                kept.push_back(cells);
-        }
+        const std::vector<QStringList> kept = docform::linesWithout(*FG, SelectedRow, *serials_, TransferCol::Serial);
         FGOrder();
         if (kept.empty()) {
             Totallbl->setText(kZero);
@@ -895,15 +836,11 @@ void OutStoreFrm::ClearBut_Click() {
         FG->lines()->setRows(n + 1);
         for (int r = 1; r <= n; ++r) {
             const QStringList& was = kept[std::size_t(r - 1)];
-            QStringList cells = was;
-            cells[TransferCol::No] = QString::number(r);
-            cells[TransferCol::Price] = FormatAmount(ParseAmount(was.value(TransferCol::Price)));
-            cells[TransferCol::Cost] = FormatAmount(ParseAmount(was.value(TransferCol::Cost)));
-            const double total = ParseAmount(was.value(TransferCol::Total));
-            const double quantity = ParseAmount(was.value(TransferCol::Quantity));
-            cells[TransferCol::Total] = FormatAmount(total);
-            cells[TransferCol::UnitCost] = quantity == 0 ? QString() : FormatAmount(total / quantity);
-            writeCells(r, cells, RowColour);
+            writeCells(r,
+                       docform::renumberedLine(was, r,
+                                               {TransferCol::No, TransferCol::Quantity, TransferCol::Price,
+                                                TransferCol::Cost, TransferCol::Total, TransferCol::UnitCost}),
+                       RowColour);
             RowColour = nextRowColour(RowColour);
         }
         setGridEnabled(true);
@@ -911,10 +848,7 @@ void OutStoreFrm::ClearBut_Click() {
         recomputeTotal();
         ReplaceLineMode = false;
     }
-    if (session().BarcodeReaderMode) {
-        BarCodetxt->clear();
-        BarCodetxt->setFocus();
-    }
+    focusScanner(BarCodetxt);
 }
 
 void OutStoreFrm::AllBut_Click() {
@@ -942,11 +876,7 @@ TransferDocument OutStoreFrm::transferFromForm() const {
     h.chequeNo = Numbertxt->text();
     h.bank = Banktxt->text();
     h.chequeDue = DTCheck->date();
-    const auto amount = [](const QString& text) {
-        const std::optional<double> v = ParseCurrencyAmount(text);
-        return v ? Currency::fromDouble(*v) : Currency::outOfRange();
-    };
-    h.total = amount(Totallbl->text());
+    h.total = Currency::fromAmountText(Totallbl->text());
     if (FG->hasLines()) {
         for (const QStringList& cells : FG->allLines()) {
             TransferLine l;
@@ -954,9 +884,9 @@ TransferDocument OutStoreFrm::transferFromForm() const {
             l.productId = cells.value(TransferCol::Id).toLongLong(&ok);
             if (!ok) l.productId = 0;
             l.quantity = ParseAmount(cells.value(TransferCol::Quantity));
-            l.price = amount(cells.value(TransferCol::Price));
-            l.cost = amount(cells.value(TransferCol::Cost));
-            l.total = amount(cells.value(TransferCol::Total));
+            l.price = Currency::fromAmountText(cells.value(TransferCol::Price));
+            l.cost = Currency::fromAmountText(cells.value(TransferCol::Cost));
+            l.total = Currency::fromAmountText(cells.value(TransferCol::Total));
             l.serials = serials_->serialsOfLine(WorkingSerials::groupNumberOf(cells, TransferCol::Serial));
             t.lines.push_back(std::move(l));
         }

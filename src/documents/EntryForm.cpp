@@ -1,0 +1,212 @@
+#include "documents/EntryForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <optional>
+
+#include "catalogue/ProductSearch.h"
+#include "controls/FormParts.h"
+#include "controls/OwnerButton.h"
+#include "core/Amount.h"
+#include "core/Database.h"
+#include "core/Guarded.h"
+#include "core/Platform.h"
+#include "core/Session.h"
+#include "core/Twips.h"
+#include "documents/DocumentFormParts.h"
+#include "documents/EntryFormTotals.h"
+#include "documents/LineGrid.h"
+#include "documents/StockValues.h"
+#include "documents/WorkingSerials.h"
+
+namespace tirvex::docform {
+
+void entryFormLook(QWidget* form, const QString& name, const QString& title) {
+    form->setObjectName(name);
+    form->setWindowTitle(title);
+    form->setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    form->setFont(font);
+}
+
+void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+
+EntryFigures::EntryFigures(QWidget* form, EntryFormTotals& totals) : QObject(form), totals_(totals) {}
+
+void EntryFigures::bind(QLineEdit* box, int figure) {
+    connect(box, &QLineEdit::textChanged, this, [this, box, figure](const QString& text) {
+        if (showing_) return;
+        if (!ParseCurrencyAmount(text)) {
+            showing_ = true;
+            box->setText(totals_.boxText(figure));
+            showing_ = false;
+            refuse(AmountOutOfRangeMessage());
+            return;
+        }
+        guarded([&] { totals_.setBoxText(figure, text); });
+    });
+    show(box, figure);
+}
+
+void EntryFigures::show(QWidget* widget, int figure) {
+    if (widget) shown_.emplace_back(widget, figure);
+}
+
+void EntryFigures::bindTick(QCheckBox* tick) {
+    tick_ = tick;
+    connect(tick, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) totals_.setTributePercent(on);
+    });
+}
+
+void EntryFigures::start() {
+    connect(&totals_, &EntryFormTotals::changed, this, &EntryFigures::showAll);
+    showAll();
+}
+
+void EntryFigures::showAll() {
+    showing_ = true;
+    for (const auto& [w, figure] : shown_) {
+        const QString& text = totals_.boxText(figure);
+        if (auto* b = qobject_cast<QLineEdit*>(w)) {
+            if (b->text() != text) b->setText(text);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text() != text) l->setText(text);
+        }
+    }
+    if (tick_ && tick_->isChecked() != totals_.tributePercent()) tick_->setChecked(totals_.tributePercent());
+    showing_ = false;
+}
+
+PaymentParts paymentParts(QWidget* form) {
+    PaymentParts p;
+    p.open = captionButton(form, "ownerButton2", QStringLiteral("<"));
+    p.open->setToolTip(QStringLiteral("طريقة الدفع"));
+    p.open->hide();
+    p.frame = makeNamed<QGroupBox>(form, "PaymentFrm");
+    auto* pay = new QGridLayout(p.frame);
+    p.numberCaption = caption(p.frame, "Label16", QStringLiteral("الرقم"));
+    p.number = box(p.frame, "Numbertxt");
+    p.bankCaption = caption(p.frame, "Label5", QStringLiteral("البنك"));
+    p.bank = box(p.frame, "Banktxt");
+    p.dueCaption = caption(p.frame, "Label15", QStringLiteral("تاريخ الاستحقاق"));
+    p.due = datePicker(p.frame, "DTCheck");
+    p.close = captionButton(p.frame, "ownerButton1", QStringLiteral("^"));
+    pay->addWidget(p.numberCaption, 0, 0);
+    pay->addWidget(p.number, 0, 1);
+    pay->addWidget(p.bankCaption, 1, 0);
+    pay->addWidget(p.bank, 1, 1);
+    pay->addWidget(p.dueCaption, 2, 0);
+    pay->addWidget(p.due, 2, 1);
+    pay->addWidget(p.close, 3, 1, Qt::AlignLeft);
+    p.frame->setGeometry(twips(600), twips(1500), twips(3600), twips(1800));
+    p.frame->hide();
+    return p;
+}
+
+void togglePaymentFrame(QCheckBox* payed, QDateEdit* payedDate, QGroupBox* frame) {
+    if (payed->isChecked()) {
+        payedDate->setEnabled(false);
+        frame->show();
+        frame->raise();
+    } else {
+        payedDate->setEnabled(true);
+        frame->hide();
+    }
+}
+
+void fillPayKinds(QComboBox* list) {
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItem(QStringLiteral("نقدي"));
+    list->addItem(QStringLiteral("آجل"));
+    list->setCurrentIndex(0);
+}
+
+void leaveEntryForm(int& editMode) {
+    Session& s = session();
+    editMode = 0;
+    s.CurrentCompinId = 0;
+    s.BarcodeReaderMode = false;
+}
+
+void focusScanner(QLineEdit* scanner) {
+    if (!session().BarcodeReaderMode) return;
+    scanner->clear();
+    scanner->setFocus();
+}
+
+std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSerials& serials, int serialColumn) {
+    std::vector<QStringList> kept;
+    for (int r = 1; r < grid.rows(); ++r) {
+        const QStringList cells = grid.lines()->line(r);
+        if (r == row)
+            serials.removeLine(WorkingSerials::groupNumberOf(cells, serialColumn));
+        else
+            kept.push_back(cells);
+    }
+    return kept;
+}
+
+QStringList renumberedLine(QStringList cells, int row, const MoneyColumns& c) {
+    const QStringList was = cells;
+    cells[c.no] = QString::number(row);
+    cells[c.price] = FormatAmount(ParseAmount(was.value(c.price)));
+    cells[c.cost] = FormatAmount(ParseAmount(was.value(c.cost)));
+    const double total = ParseAmount(was.value(c.total));
+    const double quantity = ParseAmount(was.value(c.quantity));
+    cells[c.total] = FormatAmount(total);
+    cells[c.unitCost] = quantity == 0 ? QString() : FormatAmount(total / quantity);
+    return cells;
+}
+
+void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling, bool& pending) {
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, form, [buying, selling, &pending] {
+        pending = false;
+        guarded([&] {
+            const HallStockValues values = ReadHallStockValues(db());
+            buying->setText(values.buying.toString());
+            selling->setText(values.selling.toString());
+        });
+    });
+}
+
+bool lineEntryAccepted(bool productChosen, QWidget* productBox, QLineEdit* amountBox, const QString& amount,
+                       const QString& price, bool inRange) {
+    if (!productChosen) {
+        refuse(kPickProductText);
+        productBox->setFocus();
+        return false;
+    }
+    const double quantity = ParseAmount(amount);
+    // Zero, negative, empty or no number: never a line.
+    if (!(quantity > 0)) {
+        refuse(kGiveQuantityText);
+        amountBox->setFocus();
+        return false;
+    }
+    const std::optional<double> unitPrice = ParseCurrencyAmount(price);
+    if (!ParseCurrencyAmount(amount) || !unitPrice || !InCurrencyRange(quantity * *unitPrice) || !inRange) {
+        refuse(AmountOutOfRangeMessage());
+        amountBox->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString storedNumber(const QVariant& value) {
+    const QString text = plainText(value);
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+}  // namespace tirvex::docform
