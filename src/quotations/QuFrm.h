@@ -5,6 +5,7 @@
 
 #include "core/Forms.h"
 #include "documents/InvoiceTotals.h"
+#include "documents/SaleLikeForm.h"
 #include "quotations/QuotationStore.h"
 
 class QCheckBox;
@@ -169,6 +170,7 @@ private:
     InvoiceTotals totals_{InvoiceTotals::NetRule::Quotation};
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     SaleCustomerBox* customerBox_ = nullptr;
+    docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
     // The form's own hand-off and state.
     qint64 requestedId_ = 0;

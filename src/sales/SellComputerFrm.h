@@ -9,6 +9,7 @@
 #include "documents/DocumentSnapshot.h"
 #include "documents/InvoiceTotals.h"
 #include "documents/LineRules.h"
+#include "documents/SaleLikeForm.h"
 #include "sales/SaleInvoice.h"
 
 class QCheckBox;
@@ -227,6 +228,7 @@ private:
     SaleCustomerBox* customerBox_ = nullptr;
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     PickingTabs* tabs_;
+    docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
     bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
