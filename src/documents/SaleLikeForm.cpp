@@ -155,18 +155,15 @@ bool focusScanner(QLineEdit* scanner) {
 
 void relistLines(LineGrid& grid, const std::vector<QStringList>& kept, int numberColumn,
                  std::initializer_list<int> amountColumns, QString& colour) {
-    LineGridModel& lines = *grid.lines();
-    const int n = int(kept.size());
-    lines.setRows(n + 1);
-    for (int r = 1; r <= n; ++r) {
-        QStringList cells = kept[std::size_t(r - 1)];
+    std::vector<QStringList> rows = kept;
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        QStringList& cells = rows[std::size_t(r - 1)];
         cells[numberColumn] = QString::number(r);
         for (int c : amountColumns) cells[c] = FormatAmount(cells[c]);
-        lines.setLine(r, cells);
-        lines.setColour(r, colour);
-        colour = nextRowColour(colour);
-        if (r > 10) grid.setTopRow(r);
     }
+    writeLines(grid, rows, colour);
+    const int n = int(rows.size());
+    if (n > 10) grid.setTopRow(n);
     grid.setEnabled(true);
     grid.setCurrentRow(n);
 }

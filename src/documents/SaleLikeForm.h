@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "documents/LineGrid.h"
+
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -20,7 +22,6 @@ class QWidget;
 namespace tirvex {
 
 class EntryLine;
-class LineGrid;
 
 namespace docform {
 
@@ -69,6 +70,19 @@ void fillPayKinds(QComboBox* payment, bool electronic);
 
 // In scanner mode the scanner box is emptied and takes the focus; true when it did.
 bool focusScanner(QLineEdit* scanner);
+
+// Writes `rows` as the grid's lines from row 1, their colours alternating on from `colour`.
+template <class Rows>
+void writeLines(LineGrid& grid, const Rows& rows, QString& colour) {
+    LineGridModel& lines = *grid.lines();
+    const int n = int(rows.size());
+    lines.setRows(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        lines.setLine(r, rows[r - 1]);
+        lines.setColour(r, colour);
+        colour = nextRowColour(colour);
+    }
+}
 
 // Writes the lines a removal kept back into the grid, numbered again from 1 in `numberColumn`,
 // the `amountColumns` shown as amounts, the row colours alternating on from `colour`; the last

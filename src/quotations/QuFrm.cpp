@@ -446,18 +446,13 @@ void QuFrm::loadStored(qint64 id) {
         FGOrder();
         return;
     }
-    LineGridModel& lines = *FG->lines();
-    lines.setRows(int(o.lines.size()) + 1);
+    std::vector<QStringList> rows;
+    for (const QuotationLine& l : o.lines)
+        rows.push_back({QString::number(rows.size() + 1), QString::number(l.productId), l.product,
+                        LineMaths::plainText(l.quantity), FormatAmount(l.price), LineMaths::plainText(l.discount),
+                        FormatAmount(l.total), FormatAmount(l.buying), QString()});
     QString colour = kWhiteRow;
-    int r = 0;
-    for (const QuotationLine& l : o.lines) {
-        ++r;
-        lines.setLine(r, {QString::number(r), QString::number(l.productId), l.product, LineMaths::plainText(l.quantity),
-                          FormatAmount(l.price), LineMaths::plainText(l.discount), FormatAmount(l.total),
-                          FormatAmount(l.buying), QString()});
-        lines.setColour(r, colour);
-        colour = nextRowColour(colour);
-    }
+    writeLines(*FG, rows, colour);
     FG->setEnabled(true);
     PrintBut->show();
     DeleteBut->setEnabled(true);

@@ -72,6 +72,17 @@ const QString kSalesSearchForm = QStringLiteral("SalesSearchFrm");
 
 void refuse(const QString& text) { showError(text); }
 
+// An invoice's stored sums, shown as stored: the net last, so it stands as it was kept.
+void showStoredSums(InvoiceTotals& totals, const SaleHeader& h) {
+    totals.setGross(SaleAmountText(h.total));
+    totals.setRebatePercent(h.rebatePercent);
+    totals.setRebate(SalePlainText(h.rebate));
+    totals.setTributePercent(h.tributePercent);
+    totals.setTribute(SalePlainText(h.tribute));
+    totals.setNet(SaleAmountText(h.net));
+    totals.setBuyingTotal(SaleAmountText(h.buyingTotal));
+}
+
 }  // namespace
 
 SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)), serials_(new WorkingSerials(this)) {
@@ -487,28 +498,16 @@ bool SellComputerFrm::loadSaved() {
         totals_.setChecked(TotalsControl::PayedChk, h.payed);
         totals_.setPayKind(int(h.payKind));
         totals_.setText(TotalsControl::PPtxt, QString::number(h.creditDays));
-        totals_.setGross(SaleAmountText(h.total));
-        totals_.setRebatePercent(h.rebatePercent);
-        totals_.setRebate(SalePlainText(h.rebate));
-        totals_.setTributePercent(h.tributePercent);
-        totals_.setTribute(SalePlainText(h.tribute));
-        totals_.setNet(SaleAmountText(h.net));
-        totals_.setBuyingTotal(SaleAmountText(h.buyingTotal));
+        showStoredSums(totals_, h);
         showTotals();
     }
     FGOrder();
     if (o.lines.empty()) return false;
-    LineGridModel& lines = *FG->lines();
     const int n = int(o.lines.size());
-    lines.setRows(n + 1);
     QString colour = kWhiteRow;
-    for (int r = 1; r <= n; ++r) {
-        const SaleLine& line = o.lines[std::size_t(r - 1)];
-        lines.setLine(r, rows.at(r - 1));
-        lines.setColour(r, colour);
-        colour = nextRowColour(colour);
+    writeLines(*FG, rows, colour);
+    for (const SaleLine& line : o.lines)
         for (const QString& serial : line.serials) serials_->addRow(line.serialKey, line.productId, line.product, serial);
-    }
     serials_->setCmpIndexCounter(o.cmpIndexCounter);
     snapshot_ = o.snapshot;
     LoadedQty.assign(std::size_t(n + 2), 0.0);
@@ -786,14 +785,8 @@ void SellComputerFrm::LoadDraft() {
         tabs_->ownerButton7->hide();
         return;
     }
-    LineGridModel& lines = *FG->lines();
     const int n = int(draft.rows.size());
-    lines.setRows(n + 1);
-    for (int r = 1; r <= n; ++r) {
-        lines.setLine(r, draft.rows[size_t(r - 1)]);
-        lines.setColour(r, RowBackColor);
-        RowBackColor = nextRowColour(RowBackColor);
-    }
+    writeLines(*FG, draft.rows, RowBackColor);
     FG->setEnabled(true);
     FG->setCurrentRow(n);
     if (n > 10) FG->setTopRow(n);
@@ -1046,25 +1039,14 @@ void SellComputerFrm::ImprtDataBut_Click() {
     totals_.setText(TotalsControl::Numbertxt, in.chequeNumber);
     totals_.setText(TotalsControl::Banktxt, in.bank);
     if (h.dueDate.isValid()) totals_.setCheckDue(h.dueDate);
-    totals_.setGross(SaleAmountText(h.total));
-    totals_.setRebatePercent(h.rebatePercent);
-    totals_.setRebate(SalePlainText(h.rebate));
-    totals_.setTributePercent(h.tributePercent);
-    totals_.setTribute(SalePlainText(h.tribute));
-    totals_.setNet(SaleAmountText(h.net));
-    totals_.setBuyingTotal(SaleAmountText(h.buyingTotal));
+    showStoredSums(totals_, h);
     FGOrder();
     if (!rows.isEmpty()) {
-        LineGridModel& lines = *FG->lines();
-        lines.setRows(int(rows.size()) + 1);
-        for (int r = 1; r <= int(rows.size()); ++r) {
-            lines.setLine(r, rows.at(r - 1));
-            lines.setColour(r, RowBackColor);
-            RowBackColor = nextRowColour(RowBackColor);
-            if (std::size_t(r - 1) < in.serials.size())
-                for (const TransferSerialRow& row : in.serials[std::size_t(r - 1)])
-                    serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
-        }
+        writeLines(*FG, rows, RowBackColor);
+        // The units of the lines that came in, as many lines as the grid took.
+        for (std::size_t k = 0; k < in.serials.size() && k < std::size_t(rows.size()); ++k)
+            for (const TransferSerialRow& row : in.serials[k])
+                serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
         FG->setEnabled(true);
         totals_.setFrame1Enabled(true);
         SaveBut->setEnabled(true);
