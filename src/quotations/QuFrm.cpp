@@ -400,14 +400,12 @@ void QuFrm::openQuotation(qint64 id) {
 void QuFrm::load() {
     // Only the list's request reopens a stored quotation: what other forms left in the shared
     // edit mode and id never does.
-    editing_ = requestedId_ != 0;
     quotationId_ = requestedId_;
     requestedId_ = 0;
     ReceNotxt->setText(QuotationStore(db()).nextNumber());
     PrepareForm();
     FGOrder();
-    if (editing_) {
-        printId_ = quotationId_;
+    if (editing()) {
         loadStored(quotationId_);
         if (!FG->hasLines()) return;
     }
@@ -463,7 +461,6 @@ void QuFrm::loadStored(qint64 id) {
 }
 
 void QuFrm::PrepareForm() {
-    printId_ = 0;
     NextRowColor = kWhiteRow;
     const QDate today = Platform::instance().today();
     DTPurchase->setDate(today);
@@ -774,9 +771,7 @@ Quotation QuFrm::quotationFromForm() const {
 }
 
 void QuFrm::startEditing(qint64 id, const QString& number) {
-    editing_ = true;
     quotationId_ = id;
-    printId_ = id;
     ReceNotxt->setText(number);
     DeleteBut->setEnabled(true);
 }
@@ -790,7 +785,7 @@ void QuFrm::SaveBut_Click() {
     if (!FG->hasLines()) return;
     const qint64 staff = session().CurrentStaffId;
     QuotationStore store(db());
-    if (!editing_) {
+    if (!editing()) {
         if (!HasRight(staff, QStringLiteral("Check11_1"))) return refuse(kRefusedText);
         const QuotationStore::Saved saved = store.insert(quotationFromForm(), staff);
         startEditing(saved.id, saved.number);
@@ -805,7 +800,7 @@ void QuFrm::SaveBut_Click() {
 }
 
 void QuFrm::DeleteBut_Click() {
-    if (!editing_) return;
+    if (!editing()) return;
     if (!HasRight(session().CurrentStaffId, QStringLiteral("Check11_3"))) return refuse(kRefusedText);
     const QString number = ReceNotxt->text();
     if (Platform::instance().message(QStringLiteral("هل تريد حذف عرض أسعار رقم ") + QStringLiteral(" ' ") + number +
@@ -819,7 +814,7 @@ void QuFrm::DeleteBut_Click() {
 
 void QuFrm::PrintBut_Click() {
     TotalChk->hide();
-    PrintQuotation(printId_);
+    PrintQuotation(quotationId_);
 }
 
 // ---- function keys and log-off ----

@@ -503,15 +503,12 @@ bool SellComputerFrm::loadSaved() {
     }
     FGOrder();
     if (o.lines.empty()) return false;
-    const int n = int(o.lines.size());
     QString colour = kWhiteRow;
     writeLines(*FG, rows, colour);
     for (const SaleLine& line : o.lines)
         for (const QString& serial : line.serials) serials_->addRow(line.serialKey, line.productId, line.product, serial);
     serials_->setCmpIndexCounter(o.cmpIndexCounter);
-    snapshot_ = o.snapshot;
-    LoadedQty.assign(std::size_t(n + 2), 0.0);
-    for (int r = 1; r <= n; ++r) LoadedQty[std::size_t(r)] = snapshot_.loadedQty(r);
+    keepSnapshot(o.snapshot);
     FG->setEnabled(true);
     PrintBut->setEnabled(true);
     DeleteBut->setEnabled(true);
@@ -893,6 +890,13 @@ void SellComputerFrm::SaveBut_Click() {
     }
 }
 
+void SellComputerFrm::keepSnapshot(const DocumentSnapshot& snapshot) {
+    snapshot_ = snapshot;
+    const int n = snapshot_.size();
+    LoadedQty.assign(std::size_t(n + 2), 0.0);
+    for (int r = 1; r <= n; ++r) LoadedQty[std::size_t(r)] = snapshot_.loadedQty(r);
+}
+
 void SellComputerFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
     Session& s = session();
     editingSaved_ = true;
@@ -901,9 +905,7 @@ void SellComputerFrm::switchToEditing(qint64 id, const QString& number, const Do
     s.CurrentSellId = id;
     s.PrintSellId = id;
     if (!number.isEmpty()) ReceNotxt->setText(number);
-    snapshot_ = snapshot;
-    LoadedQty.clear();
-    for (int r = 1; r <= snapshot_.size(); ++r) LoadedQty.push_back(snapshot_.loadedQty(r));
+    keepSnapshot(snapshot);
     DeleteBut->setEnabled(true);
 }
 

@@ -100,6 +100,7 @@ public:
     bool LineEditMode = false;
     int EditRow = 0;
     int SelectedCmpIndex = 0;
+    // The loaded quantity of each grid row (row 1 first, at index 1), as the snapshot holds it.
     std::vector<double> LoadedQty;
 
     // Header.
@@ -240,6 +241,8 @@ private:
     bool loadSaved();
     // ReceNotxt with its barcode on picBarCode and in the picture file.
     void showNumber(const QString& number);
+    // The lines as loaded or saved, with their quantities by grid row.
+    void keepSnapshot(const DocumentSnapshot& snapshot);
     void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
 };
 
