@@ -955,27 +955,28 @@ void SellComputerFrm::PrintBut_Click() {
 
 void SellComputerFrm::ownerButton8_Click() {
     hidePrintPanel();
-    SalePrintOptions options;
-    options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
-                    : Option3->isChecked() ? SalePrintTitle::Invoice
-                                           : SalePrintTitle::Unchosen;
-    options.printBalance = TotalChk->isChecked();
+    const SalePrintOptions options = printOptions();
     ShowPrintSetup(session().PrintSellId, options);
     focusScanner(tabs_->BarCodetxt);
 }
 
 void SellComputerFrm::ownerButton9_Click() {
     hidePrintPanel();
-    SalePrintOptions options;
-    options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
-                    : Option3->isChecked() ? SalePrintTitle::Invoice
-                                           : SalePrintTitle::Unchosen;
-    options.printBalance = TotalChk->isChecked();
+    const SalePrintOptions options = printOptions();
     const qint64 id = session().PrintSellId;
     const reports::PrintOutcome outcome = PrintThermalReceipt(id, options);
     // After the preview (or with nothing to print) the next scan lands in the scanner box; an
     // invoice without lines or a failed read leaves the focus where it was.
     if (id == 0 || outcome == reports::PrintOutcome::Shown) focusScanner(tabs_->BarCodetxt);
+}
+
+SalePrintOptions SellComputerFrm::printOptions() const {
+    SalePrintOptions options;
+    options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
+                    : Option3->isChecked() ? SalePrintTitle::Invoice
+                                           : SalePrintTitle::Unchosen;
+    options.printBalance = TotalChk->isChecked();
+    return options;
 }
 
 void SellComputerFrm::hidePrintPanel() {

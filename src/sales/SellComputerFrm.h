@@ -11,6 +11,7 @@
 #include "documents/LineRules.h"
 #include "documents/SaleLikeForm.h"
 #include "sales/SaleInvoice.h"
+#include "sales/SalePrint.h"
 
 class QCheckBox;
 class QComboBox;
@@ -207,6 +208,8 @@ private:
     void bindTotals();
     // A print button closes the panel; its check box, which stands in it, goes with it.
     void hidePrintPanel();
+    // The print panel's choice of title and balance line.
+    SalePrintOptions printOptions() const;
     // Writes the totals' changed controls into their widgets, without running their handlers again.
     void showTotals();
     // Writes the entry line's texts into its boxes, without running their handlers again.
