@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,7 +35,7 @@
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"
-#include "mainwindow/MainFrm.h"
+#include "documents/SaleLikeForm.h"
 #include "parties/CustomerPicker.h"
 #include "quotations/QQuSearchFrm.h"
 #include "quotations/QuotationPrint.h"
@@ -54,22 +53,8 @@ const QString kZero = QStringLiteral("0");
 const QString kSavedText = QStringLiteral("تم حفظ البيانات");
 const QString kEditedText = QStringLiteral("تم تعديل البيانات");
 
-void refuse(const QString& text);
-
-// A refusal of the quotation's rules shows its own text; any other failure goes through the shared guard.
-template <class F>
-void guardedQuote(F&& handler) {
-    tirvex::guarded([&] {
-        try {
-            handler();
-        } catch (const QuotationRefusal& e) {
-            refuse(e.text());
-        }
-    });
-}
-
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
-void inform(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Information); }
+void refuse(const QString& text) { showError(text); }
+void inform(const QString& text) { showInfo(text); }
 
 const std::vector<GridColumn>& quotationColumns() {
     static const std::vector<GridColumn> columns = {
@@ -82,46 +67,10 @@ const std::vector<GridColumn>& quotationColumns() {
 
 constexpr int kNumberBox = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
 
-// Leaving the price box shows it as an amount; a message box or a menu taking the focus does not.
-class PriceValidation : public QObject {
-public:
-    PriceValidation(QLineEdit* box, EntryLine& line) : QObject(box), line_(line) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) line_.validatePrice();
-        }
-        return false;
-    }
-
-private:
-    EntryLine& line_;
-};
-
-// Hands a control's key presses to the form's key handler; a function key it acts on stops there.
-class KeyForwarder : public QObject {
-public:
-    explicit KeyForwarder(QuFrm* form) : QObject(form), form_(form) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        return form_->ShortCutKey(static_cast<QKeyEvent*>(event)->key());
-    }
-
-private:
-    QuFrm* form_;
-};
-
 }  // namespace
 
 QuFrm::QuFrm() : line_(new EntryLine(this)) {
-    setObjectName(QStringLiteral("QuFrm"));
-    setWindowTitle(QStringLiteral("عرض أسعار"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setUpSaleLikeWindow(this, QStringLiteral("QuFrm"), QStringLiteral("عرض أسعار"));
     line_->percentDiscount = true;
     NextRowColor = kWhiteRow;
     build();
@@ -159,7 +108,7 @@ void QuFrm::build() {
     totals_.toggleBuyingTotal(true);
     totalsBinding_->syncAll();
     bindKeys();
-    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guardedQuote([&] { FG_Click(row); }); });
+    connect(FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
     resize(twips(11610), twips(8865));
 }
 
@@ -187,7 +136,7 @@ QWidget* QuFrm::buildHeader() {
     LogOffBut = makeNamed<QPushButton>(header, "LogOffBut");
     LogOffBut->setText(QStringLiteral("Log off"));
     LogOffBut->hide();
-    connect(LogOffBut, &QPushButton::clicked, this, [this] { guardedQuote([&] { LogOffBut_Click(); }); });
+    connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
     for (QWidget* w : std::initializer_list<QWidget*>{Label14, ReceNotxt, Label13, DTPurchase, Label4_0, DTPayed})
         row->addWidget(w);
     row->addWidget(customerBox_, 1);
@@ -215,7 +164,7 @@ QWidget* QuFrm::buildProductRow() {
     Label12 = caption(strip, "Label12", QStringLiteral("الصنف"));
     ownerButton11 = pictureButton(strip, "ownerButton11", QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
                                   QStringLiteral("صنف جديد"));
-    connect(ownerButton11, &OwnerButton::Click, this, [this] { guardedQuote([&] { ownerButton11_Click(); }); });
+    connect(ownerButton11, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton11_Click(); }); });
 
     Label1_0 = caption(strip, "Label1_0", QStringLiteral("الكمية"));
     Amounttxt = box(strip, "Amounttxt", kNumberBox);
@@ -231,8 +180,8 @@ QWidget* QuFrm::buildProductRow() {
     Sumtxt->setReadOnly(true);
     AddBut = pictureButton(strip, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
     ClearBut = pictureButton(strip, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon, QStringLiteral("حذف"));
-    connect(AddBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { AddBut_Click(); }); });
-    connect(ClearBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { ClearBut_Click(); }); });
+    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
+    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
     Digitlbl = caption(strip, "Digitlbl", QStringLiteral("0.00"));
     QFont big = Digitlbl->font();
     big.setPointSize(20);
@@ -250,7 +199,7 @@ QWidget* QuFrm::buildProductRow() {
     ownerButton7 = captionButton(this, "ownerButton7", QStringLiteral("موقع الأصناف"));
     ownerButton7->setMinimumSize(twips(1335), 30);
     ownerButton7->hide();
-    connect(ownerButton7, &OwnerButton::Click, this, [this] { guardedQuote([&] { ownerButton7_Click(); }); });
+    connect(ownerButton7, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton7_Click(); }); });
 
     grid->addWidget(Label6, 0, 0);
     grid->addWidget(Grouptxt, 1, 0);
@@ -342,11 +291,11 @@ QWidget* QuFrm::buildButtons() {
     col->addStretch(1);
     PrintBut->hide();
     connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
-    connect(SaveBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { SaveBut_Click(); }); });
-    connect(NewBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { NewBut_Click(); }); });
-    connect(DeleteBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { DeleteBut_Click(); }); });
-    connect(PrintBut, &OwnerButton::Click, this, [this] { guardedQuote([&] { PrintBut_Click(); }); });
-    connect(ownerButton13, &OwnerButton::Click, this, [this] { guardedQuote([&] { ownerButton13_Click(); }); });
+    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
+    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
+    connect(ownerButton13, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton13_Click(); }); });
     return side;
 }
 
@@ -367,18 +316,7 @@ QWidget* QuFrm::buildKeyHints() {
 }
 
 void QuFrm::buildPanels() {
-    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
-    auto* pay = new QGridLayout(PaymentFrm);
-    Numbertxt = box(PaymentFrm, "Numbertxt");
-    Banktxt = box(PaymentFrm, "Banktxt");
-    DTCheck = datePicker(PaymentFrm, "DTCheck");
-    pay->addWidget(caption(PaymentFrm, "Label16", QStringLiteral("الرقم")), 0, 0);
-    pay->addWidget(Numbertxt, 0, 1);
-    pay->addWidget(caption(PaymentFrm, "Label5", QStringLiteral("البنك")), 1, 0);
-    pay->addWidget(Banktxt, 1, 1);
-    pay->addWidget(caption(PaymentFrm, "Label15", QStringLiteral("تاريخ الاستحقاق")), 2, 0);
-    pay->addWidget(DTCheck, 2, 1);
-    PaymentFrm->hide();
+    PaymentFrm = chequePanel(this, &Numbertxt, &Banktxt, &DTCheck);
 
     picLocate = makeNamed<QFrame>(this, "picLocate");
     picLocate->setFrameShape(QFrame::Box);
@@ -402,37 +340,18 @@ void QuFrm::buildPanels() {
 }
 
 void QuFrm::bindEntryLine() {
-    auto bind = [this](QLineEdit* b, void (EntryLine::*setter)(const QString&), const QString& (EntryLine::*held)() const) {
-        connect(b, &QLineEdit::textChanged, this, [this, b, setter, held](const QString& text) {
-            if (showingLine_) return;
-            // An amount the currency cannot hold is refused where it is typed.
-            if (!ParseCurrencyAmount(text)) {
-                showingLine_ = true;
-                b->setText((line_->*held)());
-                showingLine_ = false;
-                refuse(AmountOutOfRangeMessage());
-                return;
-            }
-            guardedQuote([&] { (line_->*setter)(text); });
-        });
-    };
-    bind(Amounttxt, &EntryLine::setAmount, &EntryLine::amount);
-    bind(Pricetxt, &EntryLine::setPrice, &EntryLine::price);
-    bind(Rtxt, &EntryLine::setDiscount, &EntryLine::discount);
+    // An amount the currency cannot hold is refused where it is typed.
+    bindEntryBoxes(this, *line_, {Amounttxt, Pricetxt, Rtxt}, showingLine_, true);
     connect(line_, &EntryLine::changed, this, &QuFrm::showEntryLine);
-    new PriceValidation(Pricetxt, *line_);
     showEntryLine();
 }
 
 void QuFrm::showEntryLine() {
     showingLine_ = true;
-    auto show = [](QLineEdit* b, const QString& text) {
-        if (b->text() != text) b->setText(text);
-    };
-    show(Amounttxt, line_->amount());
-    show(Pricetxt, line_->price());
-    show(Rtxt, line_->discount());
-    show(Sumtxt, line_->sum());
+    showText(Amounttxt, line_->amount());
+    showText(Pricetxt, line_->price());
+    showText(Rtxt, line_->discount());
+    showText(Sumtxt, line_->sum());
     Availablelbl->setText(line_->available());
     showingLine_ = false;
 }
@@ -440,11 +359,26 @@ void QuFrm::showEntryLine() {
 void QuFrm::showTotals() { totalsBinding_->sync(); }
 
 void QuFrm::bindKeys() {
-    auto* forwarder = new KeyForwarder(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             NewBut, Amounttxt, Pricetxt, Rtxt, Sumtxt, BarCodetxt, Grouptxt, Producttxt, ProductIDtxt, ownerButton3, AddBut,
-             ClearBut, FG, Paymenttxt, Paytxt, Remtxt, Rebatetxt, Servicetxt, Tributetxt, SaveBut, DeleteBut, PrintBut})
-        w->installEventFilter(forwarder);
+    keys_.amount = Amounttxt;
+    keys_.discount = Rtxt;
+    keys_.rebate = Rebatetxt;
+    keys_.cashCustomer = [this] { customerBox_->selectCustomerById(2); };
+    keys_.pickCustomer = [this] { customerBox_->ownerButton5_Click(); };
+    // The buying total is shown and hidden for every user.
+    keys_.buyingTotal = [this] {
+        totals_.toggleBuyingTotal(true);
+        showTotals();
+    };
+    keys_.canSave = [this] { return SaveBut->isEnabled(); };
+    keys_.save = [this] { SaveBut_Click(); };
+    keys_.canPrint = [this] { return !PrintBut->isHidden(); };
+    keys_.print = [this] { PrintBut_Click(); };
+    keys_.logOff = [this] { LogOffBut_Click(); };
+    forwardFunctionKeys(this,
+                        {NewBut, Amounttxt, Pricetxt, Rtxt, Sumtxt, BarCodetxt, Grouptxt, Producttxt, ProductIDtxt,
+                         ownerButton3, AddBut, ClearBut, FG, Paymenttxt, Paytxt, Remtxt, Rebatetxt, Servicetxt, Tributetxt,
+                         SaveBut, DeleteBut, PrintBut},
+                        [this](int key) { return ShortCutKey(key); });
     // The customer list and its picker button.
     customerBox_->setKeyForwarder([this](QKeyEvent* event) { return ShortCutKey(event->key()); });
 }
@@ -456,7 +390,7 @@ void QuFrm::UpDown2_DownClick() { line_->stepDown(); }
 
 // ---- opening, reset and unload ----
 
-void QuFrm::Form_Load() { guardedQuote([&] { load(); }); }
+void QuFrm::Form_Load() { guarded([&] { load(); }); }
 
 void QuFrm::openQuotation(qint64 id) {
     requestedId_ = id;
@@ -466,14 +400,12 @@ void QuFrm::openQuotation(qint64 id) {
 void QuFrm::load() {
     // Only the list's request reopens a stored quotation: what other forms left in the shared
     // edit mode and id never does.
-    editing_ = requestedId_ != 0;
     quotationId_ = requestedId_;
     requestedId_ = 0;
     ReceNotxt->setText(QuotationStore(db()).nextNumber());
     PrepareForm();
     FGOrder();
-    if (editing_) {
-        printId_ = quotationId_;
+    if (editing()) {
         loadStored(quotationId_);
         if (!FG->hasLines()) return;
     }
@@ -512,18 +444,13 @@ void QuFrm::loadStored(qint64 id) {
         FGOrder();
         return;
     }
-    LineGridModel& lines = *FG->lines();
-    lines.setRows(int(o.lines.size()) + 1);
+    std::vector<QStringList> rows;
+    for (const QuotationLine& l : o.lines)
+        rows.push_back({QString::number(rows.size() + 1), QString::number(l.productId), l.product,
+                        LineMaths::plainText(l.quantity), FormatAmount(l.price), LineMaths::plainText(l.discount),
+                        FormatAmount(l.total), FormatAmount(l.buying), QString()});
     QString colour = kWhiteRow;
-    int r = 0;
-    for (const QuotationLine& l : o.lines) {
-        ++r;
-        lines.setLine(r, {QString::number(r), QString::number(l.productId), l.product, LineMaths::plainText(l.quantity),
-                          FormatAmount(l.price), LineMaths::plainText(l.discount), FormatAmount(l.total),
-                          FormatAmount(l.buying), QString()});
-        lines.setColour(r, colour);
-        colour = nextRowColour(colour);
-    }
+    writeLines(*FG, rows, colour);
     FG->setEnabled(true);
     PrintBut->show();
     DeleteBut->setEnabled(true);
@@ -534,19 +461,13 @@ void QuFrm::loadStored(qint64 id) {
 }
 
 void QuFrm::PrepareForm() {
-    printId_ = 0;
     NextRowColor = kWhiteRow;
     const QDate today = Platform::instance().today();
     DTPurchase->setDate(today);
     DTPayed->setDate(today);
     PrintBut->hide();
     DeleteBut->setEnabled(false);
-    {
-        const QSignalBlocker block(Paymenttxt);
-        Paymenttxt->clear();
-        Paymenttxt->addItem(QStringLiteral("نقدي"), 0);
-        Paymenttxt->addItem(QStringLiteral("آجل"), 1);
-    }
+    fillPayKinds(Paymenttxt, false);
     // Pay kind, cheque panel, totals and their boxes.
     totals_.resetForNewInvoice();
     showTotals();
@@ -669,11 +590,7 @@ QStringList QuFrm::enteredLine() const {
     return cells;
 }
 
-void QuFrm::focusScanner() {
-    if (!session().BarcodeReaderMode) return;
-    BarCodetxt->clear();
-    BarCodetxt->setFocus();
-}
+void QuFrm::focusScanner() { docform::focusScanner(BarCodetxt); }
 
 void QuFrm::resetStrip() {
     choice_->chooseProductPlaceholder();
@@ -799,21 +716,7 @@ void QuFrm::ClearBut_Click() {
             LineEditMode = false;
             SaveBut->setEnabled(false);
         } else {
-            LineGridModel& lines = *FG->lines();
-            const int n = int(kept.size());
-            lines.setRows(n + 1);
-            for (int k = 1; k <= n; ++k) {
-                QStringList cells = kept[std::size_t(k - 1)];
-                cells[QuoteCol::No] = QString::number(k);
-                for (int c : {int(QuoteCol::Price), int(QuoteCol::Total), int(QuoteCol::Buying)})
-                    cells[c] = FormatAmount(cells[c]);
-                lines.setLine(k, cells);
-                lines.setColour(k, NextRowColor);
-                NextRowColor = nextRowColour(NextRowColor);
-                if (k > 10) FG->setTopRow(k);
-            }
-            FG->setEnabled(true);
-            FG->setCurrentRow(n);
+            relistLines(*FG, kept, QuoteCol::No, {QuoteCol::Price, QuoteCol::Total, QuoteCol::Buying}, NextRowColor);
             ownerButton7->show();
             writeSums();
             LineEditMode = false;
@@ -868,9 +771,7 @@ Quotation QuFrm::quotationFromForm() const {
 }
 
 void QuFrm::startEditing(qint64 id, const QString& number) {
-    editing_ = true;
     quotationId_ = id;
-    printId_ = id;
     ReceNotxt->setText(number);
     DeleteBut->setEnabled(true);
 }
@@ -884,7 +785,7 @@ void QuFrm::SaveBut_Click() {
     if (!FG->hasLines()) return;
     const qint64 staff = session().CurrentStaffId;
     QuotationStore store(db());
-    if (!editing_) {
+    if (!editing()) {
         if (!HasRight(staff, QStringLiteral("Check11_1"))) return refuse(kRefusedText);
         const QuotationStore::Saved saved = store.insert(quotationFromForm(), staff);
         startEditing(saved.id, saved.number);
@@ -899,7 +800,7 @@ void QuFrm::SaveBut_Click() {
 }
 
 void QuFrm::DeleteBut_Click() {
-    if (!editing_) return;
+    if (!editing()) return;
     if (!HasRight(session().CurrentStaffId, QStringLiteral("Check11_3"))) return refuse(kRefusedText);
     const QString number = ReceNotxt->text();
     if (Platform::instance().message(QStringLiteral("هل تريد حذف عرض أسعار رقم ") + QStringLiteral(" ' ") + number +
@@ -913,7 +814,7 @@ void QuFrm::DeleteBut_Click() {
 
 void QuFrm::PrintBut_Click() {
     TotalChk->hide();
-    PrintQuotation(printId_);
+    PrintQuotation(quotationId_);
 }
 
 // ---- function keys and log-off ----
@@ -922,48 +823,10 @@ void QuFrm::keyPressEvent(QKeyEvent* event) {
     if (!ShortCutKey(event->key())) QWidget::keyPressEvent(event);
 }
 
-bool QuFrm::ShortCutKey(int key) {
-    Platform& platform = Platform::instance();
-    switch (key) {
-    case Qt::Key_F1: platform.message(QStringLiteral("F1"), QStringLiteral("Key"), MsgIcon::Information); break;
-    case Qt::Key_F2: guardedQuote([&] { customerBox_->selectCustomerById(2); }); break;
-    case Qt::Key_F3: guardedQuote([&] { customerBox_->ownerButton5_Click(); }); break;
-    case Qt::Key_F4: Amounttxt->setFocus(); break;
-    case Qt::Key_F5: Rtxt->setFocus(); break;
-    case Qt::Key_F6: Rebatetxt->setFocus(); break;
-    case Qt::Key_F7:
-        totals_.toggleBuyingTotal(true);
-        showTotals();
-        break;
-    case Qt::Key_F8:
-        if (SaveBut->isEnabled())
-            guardedQuote([&] { SaveBut_Click(); });
-        else
-            refuse(QStringLiteral("من فضلك أكمل بيانات الفاتورة قبل عملية الحفظ !"));
-        break;
-    case Qt::Key_F9:
-        if (!PrintBut->isHidden())
-            guardedQuote([&] { PrintBut_Click(); });
-        else
-            refuse(QStringLiteral("عفواً لا يمكن إجراء عملية الطباعة !"));
-        break;
-    case Qt::Key_F12:
-        if (platform.message(QStringLiteral("Are you sure do you want Log Off?"), QStringLiteral("Log Off"),
-                             MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-            guardedQuote([&] { LogOffBut_Click(); });
-        break;
-    default: return false;
-    }
-    return true;
-}
+bool QuFrm::ShortCutKey(int key) { return saleLikeShortCut(key, keys_); }
 
 void QuFrm::LogOffBut_Click() {
-    // Every business window closes, this one first, as the main window's log-off does.
-    forms().unload(this);
-    if (MainFrm* main = forms().loaded<MainFrm>())
-        main->ownerButton10_Click();
-    else
-        forms().unloadBusinessForms();
+    logOffFrom(this);
 }
 
 }  // namespace tirvex

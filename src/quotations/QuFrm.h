@@ -5,6 +5,7 @@
 
 #include "core/Forms.h"
 #include "documents/InvoiceTotals.h"
+#include "documents/SaleLikeForm.h"
 #include "quotations/QuotationStore.h"
 
 class QCheckBox;
@@ -70,9 +71,10 @@ public:
     // The quotation as the save reads it from the boxes and the grid.
     Quotation quotationFromForm() const;
 
-    bool editing() const { return editing_; }
+    // The stored quotation on the form (0 for a new one): the one a save changes and the print shows.
+    bool editing() const { return quotationId_ != 0; }
     qint64 quotationId() const { return quotationId_; }
-    qint64 printId() const { return printId_; }
+    qint64 printId() const { return quotationId_; }
     qint64 customerId() const;
 
     EntryLine& entryLine() { return *line_; }
@@ -169,12 +171,11 @@ private:
     InvoiceTotals totals_{InvoiceTotals::NetRule::Quotation};
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     SaleCustomerBox* customerBox_ = nullptr;
+    docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
     // The form's own hand-off and state.
     qint64 requestedId_ = 0;
-    bool editing_ = false;
     qint64 quotationId_ = 0;
-    qint64 printId_ = 0;
 };
 
 }  // namespace tirvex

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,7 +15,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -45,6 +43,7 @@
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
+#include "documents/SaleLikeForm.h"
 #include "sales/SaleCustomerBox.h"
 #include "sales/SaleDraft.h"
 #include "sales/PrintSetupFrm.h"
@@ -71,37 +70,23 @@ const QString kZero = QStringLiteral("0");
 const QString kSalesReturnForm = QStringLiteral("ReSalesFrm");
 const QString kSalesSearchForm = QStringLiteral("SalesSearchFrm");
 
-void refuse(const QString& text) {
-    Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical, MsgButtons::Ok);
+void refuse(const QString& text) { showError(text); }
+
+// An invoice's stored sums, shown as stored: the net last, so it stands as it was kept.
+void showStoredSums(InvoiceTotals& totals, const SaleHeader& h) {
+    totals.setGross(SaleAmountText(h.total));
+    totals.setRebatePercent(h.rebatePercent);
+    totals.setRebate(SalePlainText(h.rebate));
+    totals.setTributePercent(h.tributePercent);
+    totals.setTribute(SalePlainText(h.tribute));
+    totals.setNet(SaleAmountText(h.net));
+    totals.setBuyingTotal(SaleAmountText(h.buyingTotal));
 }
-
-// Leaving the price box validates it; a message box or a menu taking the focus does not.
-class PriceValidation : public QObject {
-public:
-    PriceValidation(QLineEdit* box, EntryLine& line) : QObject(box), line_(line) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) line_.validatePrice();
-        }
-        return false;
-    }
-
-private:
-    EntryLine& line_;
-};
 
 }  // namespace
 
 SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)), serials_(new WorkingSerials(this)) {
-    setObjectName(QStringLiteral("SellComputerFrm"));
-    setWindowTitle(QStringLiteral("المبيعات"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setUpSaleLikeWindow(this, QStringLiteral("SellComputerFrm"), QStringLiteral("المبيعات"));
     RowBackColor = kWhiteRow;
     build();
     applyFormRules(this, {.closeUnloads = true});
@@ -370,19 +355,8 @@ QWidget* SellComputerFrm::buildSideButtons() {
 }
 
 void SellComputerFrm::buildHiddenPanels() {
-    PaymentFrm = makeNamed<QGroupBox>(this, "PaymentFrm");
-    auto* pay = new QGridLayout(PaymentFrm);
-    Numbertxt = box(PaymentFrm, "Numbertxt");
-    Banktxt = box(PaymentFrm, "Banktxt");
-    DTCheck = datePicker(PaymentFrm, "DTCheck");
-    pay->addWidget(new QLabel(QStringLiteral("الرقم"), PaymentFrm), 0, 0);
-    pay->addWidget(Numbertxt, 0, 1);
-    pay->addWidget(new QLabel(QStringLiteral("البنك"), PaymentFrm), 1, 0);
-    pay->addWidget(Banktxt, 1, 1);
-    pay->addWidget(new QLabel(QStringLiteral("تاريخ الاستحقاق"), PaymentFrm), 2, 0);
-    pay->addWidget(DTCheck, 2, 1);
+    PaymentFrm = chequePanel(this, &Numbertxt, &Banktxt, &DTCheck);
     PaymentFrm->setGeometry(twips(600), twips(1500), twips(3600), twips(1500));
-    PaymentFrm->hide();
     ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("<"));
     ownerButton2->setToolTip(QStringLiteral("طريقة الدفع"));
     ownerButton1 = captionButton(this, "ownerButton1", QStringLiteral("^"));
@@ -426,30 +400,18 @@ void SellComputerFrm::buildHiddenPanels() {
 }
 
 void SellComputerFrm::bindEntryLine() {
-    auto bind = [this](QLineEdit* b, void (EntryLine::*setter)(const QString&)) {
-        connect(b, &QLineEdit::textChanged, this, [this, setter](const QString& text) {
-            if (showingLine_) return;
-            guarded([&] { (line_->*setter)(text); });
-        });
-    };
-    bind(Amounttxt, &EntryLine::setAmount);
-    bind(Pricetxt, &EntryLine::setPrice);
-    bind(Rtxt, &EntryLine::setDiscount);
+    bindEntryBoxes(this, *line_, {Amounttxt, Pricetxt, Rtxt}, showingLine_, false);
     connect(line_, &EntryLine::changed, this, &SellComputerFrm::showEntryLine);
-    new PriceValidation(Pricetxt, *line_);
     showEntryLine();
 }
 
 void SellComputerFrm::showEntryLine() {
     showingLine_ = true;
-    auto show = [](QLineEdit* b, const QString& text) {
-        if (b->text() != text) b->setText(text);
-    };
-    show(Amounttxt, line_->amount());
-    show(Pricetxt, line_->price());
-    show(Rtxt, line_->discount());
-    show(Sumtxt, line_->sum());
-    show(AddTaxtxt, line_->addTax());
+    showText(Amounttxt, line_->amount());
+    showText(Pricetxt, line_->price());
+    showText(Rtxt, line_->discount());
+    showText(Sumtxt, line_->sum());
+    showText(AddTaxtxt, line_->addTax());
     tabs_->Availablelbl->setText(line_->available());
     tabs_->schk->setChecked(line_->service());
     showingLine_ = false;
@@ -510,8 +472,7 @@ void SellComputerFrm::openInvoice() {
     showTotals();
     if (editingSaved_ && !loadSaved()) return;
     s.BarcodeReaderMode = true;
-    tabs_->BarCodetxt->clear();
-    tabs_->BarCodetxt->setFocus();
+    focusScanner(tabs_->BarCodetxt);
 }
 
 void SellComputerFrm::showNumber(const QString& number) {
@@ -537,32 +498,17 @@ bool SellComputerFrm::loadSaved() {
         totals_.setChecked(TotalsControl::PayedChk, h.payed);
         totals_.setPayKind(int(h.payKind));
         totals_.setText(TotalsControl::PPtxt, QString::number(h.creditDays));
-        totals_.setGross(SaleAmountText(h.total));
-        totals_.setRebatePercent(h.rebatePercent);
-        totals_.setRebate(SalePlainText(h.rebate));
-        totals_.setTributePercent(h.tributePercent);
-        totals_.setTribute(SalePlainText(h.tribute));
-        totals_.setNet(SaleAmountText(h.net));
-        totals_.setBuyingTotal(SaleAmountText(h.buyingTotal));
+        showStoredSums(totals_, h);
         showTotals();
     }
     FGOrder();
     if (o.lines.empty()) return false;
-    LineGridModel& lines = *FG->lines();
-    const int n = int(o.lines.size());
-    lines.setRows(n + 1);
     QString colour = kWhiteRow;
-    for (int r = 1; r <= n; ++r) {
-        const SaleLine& line = o.lines[std::size_t(r - 1)];
-        lines.setLine(r, rows.at(r - 1));
-        lines.setColour(r, colour);
-        colour = nextRowColour(colour);
+    writeLines(*FG, rows, colour);
+    for (const SaleLine& line : o.lines)
         for (const QString& serial : line.serials) serials_->addRow(line.serialKey, line.productId, line.product, serial);
-    }
     serials_->setCmpIndexCounter(o.cmpIndexCounter);
-    snapshot_ = o.snapshot;
-    LoadedQty.assign(std::size_t(n + 2), 0.0);
-    for (int r = 1; r <= n; ++r) LoadedQty[std::size_t(r)] = snapshot_.loadedQty(r);
+    keepSnapshot(o.snapshot);
     FG->setEnabled(true);
     PrintBut->setEnabled(true);
     DeleteBut->setEnabled(true);
@@ -577,10 +523,7 @@ void SellComputerFrm::NewBut_Click() {
     session().DocEditMode = 0;
     SaleDraft(db()).empty();
     Form_Load();
-    if (session().BarcodeReaderMode) {
-        tabs_->BarCodetxt->clear();
-        tabs_->BarCodetxt->setFocus();
-    }
+    focusScanner(tabs_->BarCodetxt);
 }
 
 void SellComputerFrm::NewBut2_Click() {
@@ -626,13 +569,7 @@ void SellComputerFrm::PrepareForm() {
     PrintBut->setEnabled(false);
     DeleteBut->setEnabled(false);
 
-    {
-        const QSignalBlocker block(Paymenttxt);
-        Paymenttxt->clear();
-        Paymenttxt->addItem(QStringLiteral("نقدي"), 0);
-        Paymenttxt->addItem(QStringLiteral("آجل"), 1);
-        Paymenttxt->addItem(QStringLiteral("دفع إلكتروني"), 2);
-    }
+    fillPayKinds(Paymenttxt, true);
     line_->vatRate = 0;
     // Pay kind, payment panel, totals and their boxes, in the reset's order.
     totals_.resetForNewInvoice();
@@ -804,14 +741,8 @@ void SellComputerFrm::mergeInto(int row) {
     const int missing = WorkingSerials::wholeUnits(quantity) - serials_->countOfLine(cmp);
     if (missing > 0)
         serials_->addUnits(cmp, ParseAmount(lines.text(row, SalesCol::Id)), lines.text(row, SalesCol::Product), missing);
-    writeSums();
     tabs_->chooseGroupPlaceholder();
-    tabs_->chooseProductPlaceholder();
-    line_->setAmount(kZero);
-    line_->setPrice(kZero);
-    line_->setDiscount(kZero);
-    focusAfterLineChange(tabs_->ProductIDtxt);
-    SaveDraft();
+    endOfLineChange();
 }
 
 void SellComputerFrm::writeSums() {
@@ -851,14 +782,8 @@ void SellComputerFrm::LoadDraft() {
         tabs_->ownerButton7->hide();
         return;
     }
-    LineGridModel& lines = *FG->lines();
     const int n = int(draft.rows.size());
-    lines.setRows(n + 1);
-    for (int r = 1; r <= n; ++r) {
-        lines.setLine(r, draft.rows[size_t(r - 1)]);
-        lines.setColour(r, RowBackColor);
-        RowBackColor = nextRowColour(RowBackColor);
-    }
+    writeLines(*FG, draft.rows, RowBackColor);
     FG->setEnabled(true);
     FG->setCurrentRow(n);
     if (n > 10) FG->setTopRow(n);
@@ -873,12 +798,7 @@ void SellComputerFrm::LoadDraft() {
 }
 
 void SellComputerFrm::focusAfterLineChange(QWidget* outsideScannerMode) {
-    if (session().BarcodeReaderMode) {
-        tabs_->BarCodetxt->clear();
-        tabs_->BarCodetxt->setFocus();
-    } else if (outsideScannerMode) {
-        outsideScannerMode->setFocus();
-    }
+    if (!focusScanner(tabs_->BarCodetxt) && outsideScannerMode) outsideScannerMode->setFocus();
 }
 
 void SellComputerFrm::FG_Click(int row) {
@@ -902,7 +822,6 @@ void SellComputerFrm::ClearBut_Click() {
             else
                 kept.push_back(FG->lines()->line(r));
         }
-        LineGridModel& lines = *FG->lines();
         if (kept.empty()) {
             FGOrder();
             totals_.resetForNoLines(true);
@@ -913,21 +832,7 @@ void SellComputerFrm::ClearBut_Click() {
             tabs_->ownerButton7->hide();
         } else {
             FGOrder();
-            const int n = int(kept.size());
-            lines.setRows(n + 1);
-            for (int r = 1; r <= n; ++r) {
-                QStringList cells = kept[size_t(r - 1)];
-                cells[SalesCol::No] = QString::number(r);
-                for (int c : {int(SalesCol::Price), int(SalesCol::Total), int(SalesCol::Buying)})
-                    cells[c] = FormatAmount(cells[c]);
-                lines.setLine(r, cells);
-                lines.setColour(r, RowBackColor);
-                FG->setEnabled(true);
-                FG->setCurrentRow(r);
-                if (r > 10) FG->setTopRow(r);
-                RowBackColor = nextRowColour(RowBackColor);
-            }
-            FG->setEnabled(true);
+            relistLines(*FG, kept, SalesCol::No, {SalesCol::Price, SalesCol::Total, SalesCol::Buying}, RowBackColor);
             writeSums();
             LineEditMode = false;
         }
@@ -985,6 +890,13 @@ void SellComputerFrm::SaveBut_Click() {
     }
 }
 
+void SellComputerFrm::keepSnapshot(const DocumentSnapshot& snapshot) {
+    snapshot_ = snapshot;
+    const int n = snapshot_.size();
+    LoadedQty.assign(std::size_t(n + 2), 0.0);
+    for (int r = 1; r <= n; ++r) LoadedQty[std::size_t(r)] = snapshot_.loadedQty(r);
+}
+
 void SellComputerFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
     Session& s = session();
     editingSaved_ = true;
@@ -993,38 +905,37 @@ void SellComputerFrm::switchToEditing(qint64 id, const QString& number, const Do
     s.CurrentSellId = id;
     s.PrintSellId = id;
     if (!number.isEmpty()) ReceNotxt->setText(number);
-    snapshot_ = snapshot;
-    LoadedQty.clear();
-    for (int r = 1; r <= snapshot_.size(); ++r) LoadedQty.push_back(snapshot_.loadedQty(r));
+    keepSnapshot(snapshot);
     DeleteBut->setEnabled(true);
 }
 
 // ---- function keys, print panel and side buttons ----
 
-namespace {
-
-// Hands a control's key presses to the form's key handler; a function key it acts on stops there.
-class KeyForwarder : public QObject {
-public:
-    KeyForwarder(SellComputerFrm* form) : QObject(form), form_(form) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        return form_->ShortCutKey(static_cast<QKeyEvent*>(event)->key());
-    }
-
-private:
-    SellComputerFrm* form_;
-};
-
-}  // namespace
-
 void SellComputerFrm::bindKeys() {
-    auto* forwarder = new KeyForwarder(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             AddBut, AllBut, Amounttxt, tabs_->BarCodetxt, ownerButton3, ownerButton8, ownerButton9, ClearBut, DeleteBut,
-             FG, tabs_->Grouptxt, NewBut, Paymenttxt, Paytxt, Pricetxt, PrintBut, tabs_->ProductIDtxt, tabs_->Producttxt,
-             Rebatetxt, Remtxt, Rtxt, SaveBut, Servicetxt, Sumtxt, Text1, Tributetxt})
-        w->installEventFilter(forwarder);
+    keys_.amount = Amounttxt;
+    keys_.discount = Rtxt;
+    keys_.rebate = Rebatetxt;
+    keys_.cashCustomer = [this] {
+        session().SelectedPartyId = 2;
+        if (!db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {2}).isNull())
+            customerBox_->selectCustomerById(2);
+    };
+    keys_.pickCustomer = [this] { customerBox_->ownerButton5_Click(); };
+    keys_.buyingTotal = [this] {
+        totals_.toggleBuyingTotal(IsAdmin(session().CurrentStaffId));
+        showTotals();
+    };
+    keys_.canSave = [this] { return SaveBut->isEnabled(); };
+    keys_.save = [this] { SaveBut_Click(); };
+    keys_.canPrint = [this] { return PrintBut->isEnabled(); };
+    keys_.print = [this] { PrintBut_Click(); };
+    keys_.logOff = [this] { LogOffBut_Click(); };
+    forwardFunctionKeys(this,
+                        {AddBut, AllBut, Amounttxt, tabs_->BarCodetxt, ownerButton3, ownerButton8, ownerButton9, ClearBut,
+                         DeleteBut, FG, tabs_->Grouptxt, NewBut, Paymenttxt, Paytxt, Pricetxt, PrintBut,
+                         tabs_->ProductIDtxt, tabs_->Producttxt, Rebatetxt, Remtxt, Rtxt, SaveBut, Servicetxt, Sumtxt,
+                         Text1, Tributetxt},
+                        [this](int key) { return ShortCutKey(key); });
     // The customer list and its picker button.
     customerBox_->setKeyForwarder([this](QKeyEvent* event) { return ShortCutKey(event->key()); });
 }
@@ -1033,49 +944,7 @@ void SellComputerFrm::keyPressEvent(QKeyEvent* event) {
     if (!ShortCutKey(event->key())) QWidget::keyPressEvent(event);
 }
 
-bool SellComputerFrm::ShortCutKey(int key) {
-    Platform& platform = Platform::instance();
-    Session& s = session();
-    switch (key) {
-    case Qt::Key_F1: platform.message(QStringLiteral("F1"), QStringLiteral("Key"), MsgIcon::Information); break;
-    case Qt::Key_F2:
-        guarded([&] {
-            s.SelectedPartyId = 2;
-            if (!db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {2}).isNull())
-                customerBox_->selectCustomerById(2);
-        });
-        break;
-    case Qt::Key_F3: guarded([&] { customerBox_->ownerButton5_Click(); }); break;
-    case Qt::Key_F4: Amounttxt->setFocus(); break;
-    case Qt::Key_F5: Rtxt->setFocus(); break;
-    case Qt::Key_F6: Rebatetxt->setFocus(); break;
-    case Qt::Key_F7:
-        guarded([&] {
-            totals_.toggleBuyingTotal(IsAdmin(s.CurrentStaffId));
-            showTotals();
-        });
-        break;
-    case Qt::Key_F8:
-        if (SaveBut->isEnabled())
-            guarded([&] { SaveBut_Click(); });
-        else
-            refuse(QStringLiteral("من فضلك أكمل بيانات الفاتورة قبل عملية الحفظ !"));
-        break;
-    case Qt::Key_F9:
-        if (PrintBut->isEnabled())
-            PrintBut_Click();
-        else
-            refuse(QStringLiteral("عفواً لا يمكن إجراء عملية الطباعة !"));
-        break;
-    case Qt::Key_F12:
-        if (platform.message(QStringLiteral("Are you sure do you want Log Off?"), QStringLiteral("Log Off"),
-                             MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-            guarded([&] { LogOffBut_Click(); });
-        break;
-    default: return false;
-    }
-    return true;
-}
+bool SellComputerFrm::ShortCutKey(int key) { return saleLikeShortCut(key, keys_); }
 
 void SellComputerFrm::PrintBut_Click() {
     const bool show = ExportFrm->isHidden();
@@ -1086,33 +955,28 @@ void SellComputerFrm::PrintBut_Click() {
 
 void SellComputerFrm::ownerButton8_Click() {
     hidePrintPanel();
-    SalePrintOptions options;
-    options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
-                    : Option3->isChecked() ? SalePrintTitle::Invoice
-                                           : SalePrintTitle::Unchosen;
-    options.printBalance = TotalChk->isChecked();
+    const SalePrintOptions options = printOptions();
     ShowPrintSetup(session().PrintSellId, options);
-    if (session().BarcodeReaderMode) {
-        tabs_->BarCodetxt->clear();
-        tabs_->BarCodetxt->setFocus();
-    }
+    focusScanner(tabs_->BarCodetxt);
 }
 
 void SellComputerFrm::ownerButton9_Click() {
     hidePrintPanel();
+    const SalePrintOptions options = printOptions();
+    const qint64 id = session().PrintSellId;
+    const reports::PrintOutcome outcome = PrintThermalReceipt(id, options);
+    // After the preview (or with nothing to print) the next scan lands in the scanner box; an
+    // invoice without lines or a failed read leaves the focus where it was.
+    if (id == 0 || outcome == reports::PrintOutcome::Shown) focusScanner(tabs_->BarCodetxt);
+}
+
+SalePrintOptions SellComputerFrm::printOptions() const {
     SalePrintOptions options;
     options.title = Option4->isChecked() ? SalePrintTitle::DeliveryNote
                     : Option3->isChecked() ? SalePrintTitle::Invoice
                                            : SalePrintTitle::Unchosen;
     options.printBalance = TotalChk->isChecked();
-    const qint64 id = session().PrintSellId;
-    const reports::PrintOutcome outcome = PrintThermalReceipt(id, options);
-    // After the preview (or with nothing to print) the next scan lands in the scanner box; an
-    // invoice without lines or a failed read leaves the focus where it was.
-    if ((id == 0 || outcome == reports::PrintOutcome::Shown) && session().BarcodeReaderMode) {
-        tabs_->BarCodetxt->clear();
-        tabs_->BarCodetxt->setFocus();
-    }
+    return options;
 }
 
 void SellComputerFrm::hidePrintPanel() {
@@ -1149,12 +1013,7 @@ void SellComputerFrm::ownerButton11_Click() {
 }
 
 void SellComputerFrm::LogOffBut_Click() {
-    // The same log-off as the main window's: every business window closes, this one first.
-    forms().unload(this);
-    if (MainFrm* main = forms().loaded<MainFrm>())
-        main->ownerButton10_Click();
-    else
-        forms().unloadBusinessForms();
+    logOffFrom(this);
 }
 
 // ---- transfer file ----
@@ -1183,25 +1042,14 @@ void SellComputerFrm::ImprtDataBut_Click() {
     totals_.setText(TotalsControl::Numbertxt, in.chequeNumber);
     totals_.setText(TotalsControl::Banktxt, in.bank);
     if (h.dueDate.isValid()) totals_.setCheckDue(h.dueDate);
-    totals_.setGross(SaleAmountText(h.total));
-    totals_.setRebatePercent(h.rebatePercent);
-    totals_.setRebate(SalePlainText(h.rebate));
-    totals_.setTributePercent(h.tributePercent);
-    totals_.setTribute(SalePlainText(h.tribute));
-    totals_.setNet(SaleAmountText(h.net));
-    totals_.setBuyingTotal(SaleAmountText(h.buyingTotal));
+    showStoredSums(totals_, h);
     FGOrder();
     if (!rows.isEmpty()) {
-        LineGridModel& lines = *FG->lines();
-        lines.setRows(int(rows.size()) + 1);
-        for (int r = 1; r <= int(rows.size()); ++r) {
-            lines.setLine(r, rows.at(r - 1));
-            lines.setColour(r, RowBackColor);
-            RowBackColor = nextRowColour(RowBackColor);
-            if (std::size_t(r - 1) < in.serials.size())
-                for (const TransferSerialRow& row : in.serials[std::size_t(r - 1)])
-                    serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
-        }
+        writeLines(*FG, rows, RowBackColor);
+        // The units of the lines that came in, as many lines as the grid took.
+        for (std::size_t k = 0; k < in.serials.size() && k < std::size_t(rows.size()); ++k)
+            for (const TransferSerialRow& row : in.serials[k])
+                serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
         FG->setEnabled(true);
         totals_.setFrame1Enabled(true);
         SaveBut->setEnabled(true);

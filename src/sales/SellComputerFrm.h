@@ -9,7 +9,9 @@
 #include "documents/DocumentSnapshot.h"
 #include "documents/InvoiceTotals.h"
 #include "documents/LineRules.h"
+#include "documents/SaleLikeForm.h"
 #include "sales/SaleInvoice.h"
+#include "sales/SalePrint.h"
 
 class QCheckBox;
 class QComboBox;
@@ -99,6 +101,7 @@ public:
     bool LineEditMode = false;
     int EditRow = 0;
     int SelectedCmpIndex = 0;
+    // The loaded quantity of each grid row (row 1 first, at index 1), as the snapshot holds it.
     std::vector<double> LoadedQty;
 
     // Header.
@@ -205,6 +208,8 @@ private:
     void bindTotals();
     // A print button closes the panel; its check box, which stands in it, goes with it.
     void hidePrintPanel();
+    // The print panel's choice of title and balance line.
+    SalePrintOptions printOptions() const;
     // Writes the totals' changed controls into their widgets, without running their handlers again.
     void showTotals();
     // Writes the entry line's texts into its boxes, without running their handlers again.
@@ -227,6 +232,7 @@ private:
     SaleCustomerBox* customerBox_ = nullptr;
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     PickingTabs* tabs_;
+    docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
     bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
@@ -238,6 +244,8 @@ private:
     bool loadSaved();
     // ReceNotxt with its barcode on picBarCode and in the picture file.
     void showNumber(const QString& number);
+    // The lines as loaded or saved, with their quantities by grid row.
+    void keepSnapshot(const DocumentSnapshot& snapshot);
     void switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot);
 };
 
