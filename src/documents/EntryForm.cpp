@@ -37,7 +37,7 @@ void entryFormLook(QWidget* form, const QString& name, const QString& title) {
     form->setFont(font);
 }
 
-void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
+void refuse(const QString& text) { showError(text); }
 
 EntryFigures::EntryFigures(QWidget* form, EntryFormTotals& totals) : QObject(form), totals_(totals) {}
 
@@ -123,11 +123,12 @@ void togglePaymentFrame(QCheckBox* payed, QDateEdit* payedDate, QGroupBox* frame
     }
 }
 
-void fillPayKinds(QComboBox* list) {
+void fillPayKinds(QComboBox* list, bool electronic) {
     const QSignalBlocker block(list);
     list->clear();
-    list->addItem(QStringLiteral("نقدي"));
-    list->addItem(QStringLiteral("آجل"));
+    list->addItem(QStringLiteral("نقدي"), 0);
+    list->addItem(QStringLiteral("آجل"), 1);
+    if (electronic) list->addItem(QStringLiteral("دفع إلكتروني"), 2);
     list->setCurrentIndex(0);
 }
 
@@ -138,10 +139,11 @@ void leaveEntryForm(int& editMode) {
     s.BarcodeReaderMode = false;
 }
 
-void focusScanner(QLineEdit* scanner) {
-    if (!session().BarcodeReaderMode) return;
+bool focusScanner(QLineEdit* scanner) {
+    if (!session().BarcodeReaderMode) return false;
     scanner->clear();
     scanner->setFocus();
+    return true;
 }
 
 std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSerials& serials, int serialColumn) {

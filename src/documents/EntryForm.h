@@ -76,15 +76,16 @@ PaymentParts paymentParts(QWidget* form);
 // The "<" button: a paid document shows its cheque details and fixes its pay date.
 void togglePaymentFrame(QCheckBox* payed, QDateEdit* payedDate, QGroupBox* frame);
 
-// The pay kinds, cash first and chosen, without the list's change handling.
-void fillPayKinds(QComboBox* list);
+// The pay kinds, cash (chosen) and credit, and the electronic payment where the form takes it,
+// without the list's change handling; each entry's data is its pay kind.
+void fillPayKinds(QComboBox* list, bool electronic = false);
 
 // A closing entry form hands nothing on: its edit mode (`editMode`, one of the session's), the
 // opened document and the barcode reader mode go back to their start.
 void leaveEntryForm(int& editMode);
 
-// In barcode reader mode the scanner box takes the next scan, empty.
-void focusScanner(QLineEdit* scanner);
+// In barcode reader mode the scanner box takes the next scan, empty; true when it did.
+bool focusScanner(QLineEdit* scanner);
 
 // The grid's lines but `row`, in grid order; the units of the line taken out go with it.
 std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSerials& serials, int serialColumn);

@@ -138,21 +138,6 @@ QGroupBox* chequePanel(QWidget* form, QLineEdit** number, QLineEdit** bank, QDat
     return panel;
 }
 
-void fillPayKinds(QComboBox* payment, bool electronic) {
-    const QSignalBlocker block(payment);
-    payment->clear();
-    payment->addItem(QStringLiteral("نقدي"), 0);
-    payment->addItem(QStringLiteral("آجل"), 1);
-    if (electronic) payment->addItem(QStringLiteral("دفع إلكتروني"), 2);
-}
-
-bool focusScanner(QLineEdit* scanner) {
-    if (!session().BarcodeReaderMode) return false;
-    scanner->clear();
-    scanner->setFocus();
-    return true;
-}
-
 void relistLines(LineGrid& grid, const std::vector<QStringList>& kept, int numberColumn,
                  std::initializer_list<int> amountColumns, QString& colour) {
     std::vector<QStringList> rows = kept;

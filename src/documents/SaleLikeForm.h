@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
 
 class QComboBox;
@@ -65,11 +66,6 @@ bool saleLikeShortCut(int key, const SaleLikeKeys& keys);
 // The cheque's number, bank and due date, in a hidden panel of `form`.
 QGroupBox* chequePanel(QWidget* form, QLineEdit** number, QLineEdit** bank, QDateEdit** due);
 
-// The pay kinds, cash and credit, and the electronic payment where the form takes it.
-void fillPayKinds(QComboBox* payment, bool electronic);
-
-// In scanner mode the scanner box is emptied and takes the focus; true when it did.
-bool focusScanner(QLineEdit* scanner);
 
 // Writes `rows` as the grid's lines from row 1, their colours alternating on from `colour`.
 template <class Rows>

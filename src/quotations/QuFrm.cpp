@@ -53,7 +53,6 @@ const QString kZero = QStringLiteral("0");
 const QString kSavedText = QStringLiteral("تم حفظ البيانات");
 const QString kEditedText = QStringLiteral("تم تعديل البيانات");
 
-void refuse(const QString& text) { showError(text); }
 void inform(const QString& text) { showInfo(text); }
 
 const std::vector<GridColumn>& quotationColumns() {

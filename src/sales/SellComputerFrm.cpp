@@ -70,7 +70,6 @@ const QString kZero = QStringLiteral("0");
 const QString kSalesReturnForm = QStringLiteral("ReSalesFrm");
 const QString kSalesSearchForm = QStringLiteral("SalesSearchFrm");
 
-void refuse(const QString& text) { showError(text); }
 
 // An invoice's stored sums, shown as stored: the net last, so it stands as it was kept.
 void showStoredSums(InvoiceTotals& totals, const SaleHeader& h) {
