@@ -14,6 +14,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
@@ -38,17 +39,6 @@ const QStringList kHeadings{QStringLiteral("الموظف"), QStringLiteral("ال
                             QStringLiteral("البيان"), QStringLiteral("التاريخ")};
 const QList<int> kWidths{2000, 1300, 1900, 2000, 1500};
 const QString kDay = QStringLiteral("yyyy/MM/dd");
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        showError(e.message(), kTitle);
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()), kTitle);
-    }
-}
 
 QLabel* caption(QWidget* parent, int parentWidth, const char* name, const QString& text, int right, int top, int width) {
     auto* l = makeNamed<QLabel>(parent, name);
@@ -167,7 +157,7 @@ void MasrofFrm::Form_Load() {
         for (QDateEdit* d : {DTPurchase, DTFrom, DTTo}) d->setDate(today);
         FGOrder();
         DeleteBut->setEnabled(false);
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::lockAmounts(bool locked) {
@@ -219,7 +209,7 @@ void MasrofFrm::FillFG() {
         fillGrid(FG, cells);
         Totallbl->setText(QStringLiteral("إجمالي الحوافز  :  ") + plain(incentives) + QStringLiteral("  إجمالي الخصومات  :  ") +
                           plain(deductions));
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::Categorytxt_Change() {
@@ -288,7 +278,7 @@ void MasrofFrm::SaveBut_Click() {
         saveLedgerEntry(db(), editing ? loadedId_ : 0, e);
         showInfo(editing ? QStringLiteral("تم تعديل البيانات") : QStringLiteral("تم حفظ البيانات"), kTitle);
         Form_Load();
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::DeleteBut_Click() {
@@ -297,7 +287,7 @@ void MasrofFrm::DeleteBut_Click() {
         deleteLedgerRow(db(), loadedId_);
         loadedId_ = 0;
         Form_Load();
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::NewBut_Click() { Form_Load(); }
