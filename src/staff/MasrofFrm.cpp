@@ -54,13 +54,7 @@ QString plain(Currency c) { return reports::plainNumberText(c.toDouble() + 0.0);
 }  // namespace
 
 MasrofFrm::MasrofFrm() {
-    setObjectName(QStringLiteral("MasrofFrm"));
-    setWindowTitle(QStringLiteral("الحوافز و الخصومات"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    shapeStaffWindow(this, "MasrofFrm", QStringLiteral("الحوافز و الخصومات"), kClientWidth, kClientHeight);
     build();
     applyFormRules(this, {.enterMovesOn = true});
     connect(Categorytxt, &QComboBox::editTextChanged, this, [this] { Categorytxt_Change(); });
