@@ -249,7 +249,7 @@ QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, 
     return kHeadings[section];
 }
 
-void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::array<int, 5>& widths) {
+void ShapeReadOnlyGrid(QTableView* grid, QAbstractItemModel* model) {
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -259,6 +259,10 @@ void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::arra
     grid->verticalHeader()->setDefaultSectionSize(twips(285));
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::array<int, 5>& widths) {
+    ShapeReadOnlyGrid(grid, model);
     for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, twips(widths[size_t(c)]));
 }
 
