@@ -9,6 +9,7 @@
 #include "core/Amount.h"
 #include "core/Twips.h"
 #include "money/VoucherListGrid.h"
+#include "parties/PartyCardForm.h"
 
 namespace tirvex {
 
@@ -71,7 +72,7 @@ QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation,
 }
 
 void ShapeListGrid(QTableView* grid, QAbstractItemModel* model, const QList<int>& widthsTwips) {
-    ShapeReadOnlyGrid(grid, model);
+    ShapePartyGrid(grid, model);
     grid->setWordWrap(false);
     for (int c = 0; c < widthsTwips.size(); ++c) SetListColumnWidth(grid, c, widthsTwips[c]);
 }

@@ -105,10 +105,6 @@ private:
     bool filled_ = false;
 };
 
-// A read-only list grid on its model: one row chosen at a time, no row header, fixed row height,
-// headings that do not sort, left aligned.
-void ShapeReadOnlyGrid(QTableView* grid, QAbstractItemModel* model);
-
 // Shapes a list's grid: the model, the five column widths (twips), no editing, no row header.
 void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::array<int, 5>& widths);
 
