@@ -46,15 +46,10 @@ LastBuyFrm::LastBuyFrm()
 }
 
 void LastBuyFrm::build() {
-    FinanceCaption(this, kWidth, "Label12", QStringLiteral("الصنف"), 120, 240, 900);
-    Producttxt = MakeChoiceCombo(this, "Producttxt");
-    place(Producttxt, kWidth, 1080, 240, 3600, 330);
-    FinanceCaption(this, kWidth, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
-    DTFrom = MakeListDatePicker(this, "DTFrom");
-    place(DTFrom, kWidth, 1080, 720, 1620, 330);
-    FinanceCaption(this, kWidth, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
-    Sortbytxt = MakeSortBox(this, {QStringLiteral("الصنف"), QStringLiteral("السعر"), QStringLiteral("تاريخ الشراء")});
-    place(Sortbytxt, kWidth, 3880, 720, 2000, 330);
+    const ItemCriteria criteria = MakeItemCriteria(this, kWidth);
+    Producttxt = criteria.product;
+    DTFrom = criteria.from;
+    Sortbytxt = criteria.sort;
 
     buttons = MakeReportButtons(this, kWidth, 8400, 360);
 
@@ -69,9 +64,7 @@ void LastBuyFrm::build() {
 
 void LastBuyFrm::Form_Load() {
     guarded([&] {
-        FillChoiceCombo(Producttxt, ReportProducts(db()));
-        DTFrom->setDate(Platform::instance().today());
-        Sortbytxt->setCurrentIndex(0);
+        LoadItemCriteria({Producttxt, DTFrom, Sortbytxt});
         FGOrder();
     });
 }
@@ -84,15 +77,10 @@ void LastBuyFrm::FGOrder() {
 
 void LastBuyFrm::ownerButton1_Click() {
     guarded([&] {
-        // A typed text that names no product refuses as the placeholder does.
-        const int entry = ChoiceListIndex(Producttxt);
-        if (entry <= 0) {
-            showError(QStringLiteral("من فضلك اختر الصنف"));
-            Producttxt->setFocus();
-            return;
-        }
+        const std::optional<qint64> product = ChosenItem(Producttxt);
+        if (!product) return;
         const BusyCursor busy;
-        PurchaseLines found = ReadPurchaseLines(db(), ChoiceId(Producttxt, entry), DTFrom->date());
+        PurchaseLines found = ReadPurchaseLines(db(), *product, DTFrom->date());
         FGOrder();
         if (!found.anyInvoice) return;
         lines_ = std::move(found.lines);
@@ -118,10 +106,7 @@ void LastBuyFrm::ownerButton1_Click() {
 }
 
 void LastBuyFrm::Sortbytxt_Click() {
-    static constexpr int kColumns[] = {-1, Product, Price, PurchaseDate};
-    const int entry = Sortbytxt->currentIndex();
-    if (entry <= 0 || entry >= int(std::size(kColumns))) return;
-    model_->sortByColumn(kColumns[entry]);
+    SortReportBy(model_, Sortbytxt, {-1, Product, Price, PurchaseDate});
 }
 
 void LastBuyFrm::ownerButton7_Click() {

@@ -49,15 +49,10 @@ ProMoveFrm::ProMoveFrm()
 }
 
 void ProMoveFrm::build() {
-    FinanceCaption(this, kWidth, "Label12", QStringLiteral("الصنف"), 120, 240, 900);
-    Producttxt = MakeChoiceCombo(this, "Producttxt");
-    place(Producttxt, kWidth, 1080, 240, 3600, 330);
-    FinanceCaption(this, kWidth, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
-    DTFrom = MakeListDatePicker(this, "DTFrom");
-    place(DTFrom, kWidth, 1080, 720, 1620, 330);
-    FinanceCaption(this, kWidth, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
-    Sortbytxt = MakeSortBox(this, {QStringLiteral("الصنف"), QStringLiteral("السعر"), QStringLiteral("تاريخ الشراء")});
-    place(Sortbytxt, kWidth, 3880, 720, 2000, 330);
+    const ItemCriteria criteria = MakeItemCriteria(this, kWidth);
+    Producttxt = criteria.product;
+    DTFrom = criteria.from;
+    Sortbytxt = criteria.sort;
 
     buttons = MakeReportButtons(this, kWidth, 7800, 360);
     chart = captionButton(this, "ownerButton5", QString());
@@ -76,9 +71,7 @@ void ProMoveFrm::build() {
 
 void ProMoveFrm::Form_Load() {
     guarded([&] {
-        FillChoiceCombo(Producttxt, ReportProducts(db()));
-        DTFrom->setDate(Platform::instance().today());
-        Sortbytxt->setCurrentIndex(0);
+        LoadItemCriteria({Producttxt, DTFrom, Sortbytxt});
         FGOrder();
     });
 }
@@ -91,14 +84,9 @@ void ProMoveFrm::FGOrder() {
 void ProMoveFrm::ownerButton1_Click() {
     guarded([&] {
         const BusyCursor busy;
-        // A typed text that names no product refuses as the placeholder does.
-        const int entry = ChoiceListIndex(Producttxt);
-        if (entry <= 0) {
-            showError(QStringLiteral("من فضلك اختر الصنف"));
-            Producttxt->setFocus();
-            return;
-        }
-        BuildItemMovement(db(), ChoiceId(Producttxt, entry), DTFrom->date());
+        const std::optional<qint64> product = ChosenItem(Producttxt);
+        if (!product) return;
+        BuildItemMovement(db(), *product, DTFrom->date());
         std::vector<MovementRow> rows = ReadItemMovement(db());
         FGOrder();
         if (rows.empty()) return;
@@ -119,10 +107,7 @@ void ProMoveFrm::ownerButton1_Click() {
 }
 
 void ProMoveFrm::Sortbytxt_Click() {
-    static constexpr int kColumns[] = {-1, Move, Quantity, InvNo};
-    const int entry = Sortbytxt->currentIndex();
-    if (entry <= 0 || entry >= int(std::size(kColumns))) return;
-    model_->sortByColumn(kColumns[entry]);
+    SortReportBy(model_, Sortbytxt, {-1, Move, Quantity, InvNo});
 }
 
 void ProMoveFrm::ownerButton7_Click() {

@@ -1,9 +1,15 @@
 #include "analysis/ReportWindow.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 
+#include "analysis/FinanceParts.h"
+#include "analysis/ItemReportStore.h"
 #include "analysis/ReportGrid.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Session.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
@@ -62,6 +68,42 @@ void WireReportExport(QWidget* window, QList<int> tableColumns) {
     reports::ListExportSource source;
     source.sourceColumns = std::move(tableColumns);
     new reports::ListExportPanel(window, reports::listExportWindow(window->objectName()), source);
+}
+
+void SortReportBy(ReportGridModel* model, const QComboBox* sortBox, std::initializer_list<int> columns) {
+    const int entry = sortBox->currentIndex();
+    if (entry <= 0 || entry >= int(columns.size())) return;
+    model->sortByColumn(columns.begin()[entry]);
+}
+
+ItemCriteria MakeItemCriteria(QWidget* window, int clientWidth) {
+    ItemCriteria c;
+    FinanceCaption(window, clientWidth, "Label12", QStringLiteral("الصنف"), 120, 240, 900);
+    c.product = MakeChoiceCombo(window, "Producttxt");
+    place(c.product, clientWidth, 1080, 240, 3600, 330);
+    FinanceCaption(window, clientWidth, "Label18", QStringLiteral("من تاريخ"), 120, 720, 900);
+    c.from = MakeListDatePicker(window, "DTFrom");
+    place(c.from, clientWidth, 1080, 720, 1620, 330);
+    FinanceCaption(window, clientWidth, "Label14", QStringLiteral("الترتيب حسب"), 2820, 720, 1000);
+    c.sort = MakeSortBox(window, {QStringLiteral("الصنف"), QStringLiteral("السعر"), QStringLiteral("تاريخ الشراء")});
+    place(c.sort, clientWidth, 3880, 720, 2000, 330);
+    return c;
+}
+
+void LoadItemCriteria(const ItemCriteria& criteria) {
+    FillChoiceCombo(criteria.product, ReportProducts(db()));
+    criteria.from->setDate(Platform::instance().today());
+    criteria.sort->setCurrentIndex(0);
+}
+
+std::optional<qint64> ChosenItem(QComboBox* product) {
+    const int entry = ChoiceListIndex(product);
+    if (entry <= 0) {
+        showError(QStringLiteral("من فضلك اختر الصنف"));
+        product->setFocus();
+        return std::nullopt;
+    }
+    return ChoiceId(product, entry);
 }
 
 }  // namespace tirvex

@@ -4,8 +4,11 @@
 // the export toggle with its XML and HTML panel, close), the sort box and the result grid.
 
 #include <QStringList>
+#include <initializer_list>
+#include <optional>
 
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QTableView;
 class QWidget;
@@ -40,5 +43,23 @@ QComboBox* MakeSortBox(QWidget* parent, const QStringList& entries);
 // scratch table's columns to grid columns (-1 leaves one empty; none: column by column); the
 // number columns of a print table are converted by the print, not here.
 void WireReportExport(QWidget* window, QList<int> tableColumns = {});
+
+// Sorts the grid by the column of the sort box's entry: `columns` holds one for each entry, the
+// placeholder's (-1) first; the placeholder or an entry beyond them leaves the order.
+void SortReportBy(ReportGridModel* model, const QComboBox* sortBox, std::initializer_list<int> columns);
+
+// The item reports' criteria: the product (Producttxt), the first day (DTFrom) and the sort box by
+// product, price or purchase date (Sortbytxt), in their places at the window's top.
+struct ItemCriteria {
+    QComboBox* product = nullptr;
+    QDateEdit* from = nullptr;
+    QComboBox* sort = nullptr;
+};
+ItemCriteria MakeItemCriteria(QWidget* window, int clientWidth);
+// On load: the reports' products, today, no sort.
+void LoadItemCriteria(const ItemCriteria& criteria);
+// The product the list names; a typed text that names none refuses as the placeholder does, the
+// user told and the focus on the list (none).
+std::optional<qint64> ChosenItem(QComboBox* product);
 
 }  // namespace tirvex

@@ -8,6 +8,8 @@
 
 #include "core/Amount.h"
 #include "core/Twips.h"
+#include "money/VoucherListGrid.h"
+#include "parties/PartyCardForm.h"
 
 namespace tirvex {
 
@@ -70,16 +72,8 @@ QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation,
 }
 
 void ShapeListGrid(QTableView* grid, QAbstractItemModel* model, const QList<int>& widthsTwips) {
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ShapePartyGrid(grid, model);
     grid->setWordWrap(false);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(twips(285));
-    grid->horizontalHeader()->setSectionsClickable(false);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < widthsTwips.size(); ++c) SetListColumnWidth(grid, c, widthsTwips[c]);
 }
 
@@ -128,14 +122,7 @@ QString ListDate(const QString& stored) {
 }
 
 QDateEdit* MakeListDatePicker(QWidget* parent, const char* name) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    // A date reads left to right also on a right-to-left form; the direction goes first, as
-    // changing it puts the locale's format back.
-    picker->setLayoutDirection(Qt::LeftToRight);
-    picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return picker;
+    return MakePeriodPicker(parent, name);
 }
 
 QComboBox* MakeChoiceCombo(QWidget* parent, const char* name) {

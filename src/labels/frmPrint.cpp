@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 #include <memory>
 
 #include "core/Platform.h"
@@ -26,6 +27,24 @@ namespace {
 const QString kApp = QStringLiteral("VerorevIvovivi2");
 const QString kLabelMargins = QStringLiteral("Label margins");
 const QString kPageMargins = QStringLiteral("Page margins");
+
+// The eight margin boxes and the setting each is kept in.
+struct MarginSetting {
+    QLineEdit* box;
+    const QString& section;
+    const char* key;
+};
+
+std::array<MarginSetting, 8> marginSettings(const frmPrint& f) {
+    return {{{f.Text1, kLabelMargins, "Left"},
+             {f.Text2, kLabelMargins, "Right"},
+             {f.Text4, kLabelMargins, "Top"},
+             {f.Text5, kLabelMargins, "Bottom"},
+             {f.Text6, kPageMargins, "Left"},
+             {f.Text7, kPageMargins, "Right"},
+             {f.Text8, kPageMargins, "Top"},
+             {f.Text9, kPageMargins, "Bottom"}}};
+}
 
 QLineEdit* box(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
@@ -128,17 +147,8 @@ void frmPrint::showPrinterName() {
 }
 
 void frmPrint::readMargins() {
-    const auto read = [](QLineEdit* e, const QString& section, const char* key) {
-        e->setText(GetSetting(kApp, section, QString::fromLatin1(key), QStringLiteral("0")));
-    };
-    read(Text1, kLabelMargins, "Left");
-    read(Text2, kLabelMargins, "Right");
-    read(Text4, kLabelMargins, "Top");
-    read(Text5, kLabelMargins, "Bottom");
-    read(Text6, kPageMargins, "Left");
-    read(Text7, kPageMargins, "Right");
-    read(Text8, kPageMargins, "Top");
-    read(Text9, kPageMargins, "Bottom");
+    for (const MarginSetting& m : marginSettings(*this))
+        m.box->setText(GetSetting(kApp, m.section, QString::fromLatin1(m.key), QStringLiteral("0")));
 }
 
 void frmPrint::Form_Load() {
@@ -146,21 +156,11 @@ void frmPrint::Form_Load() {
     readMargins();
     const bool inches = forms().form<Form1>().Option4->isChecked();
     (inches ? Option4 : Option5)->setChecked(true);
-    unitFactor_ = Option4->isChecked() ? kTwipsPerInch : kTwipsPerCm;
+    Option4_Click();
 }
 
 void frmPrint::Form_Unload() {
-    const auto write = [](QLineEdit* e, const QString& section, const char* key) {
-        SaveSetting(kApp, section, QString::fromLatin1(key), e->text());
-    };
-    write(Text1, kLabelMargins, "Left");
-    write(Text2, kLabelMargins, "Right");
-    write(Text4, kLabelMargins, "Top");
-    write(Text5, kLabelMargins, "Bottom");
-    write(Text6, kPageMargins, "Left");
-    write(Text7, kPageMargins, "Right");
-    write(Text8, kPageMargins, "Top");
-    write(Text9, kPageMargins, "Bottom");
+    for (const MarginSetting& m : marginSettings(*this)) SaveSetting(kApp, m.section, QString::fromLatin1(m.key), m.box->text());
 }
 
 void frmPrint::Option4_Click() { unitFactor_ = Option4->isChecked() ? kTwipsPerInch : kTwipsPerCm; }

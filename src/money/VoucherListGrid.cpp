@@ -12,6 +12,7 @@
 #include "core/Amount.h"
 #include "core/Twips.h"
 #include "core/Database.h"
+#include "parties/PartyCardForm.h"
 
 namespace tirvex {
 
@@ -250,15 +251,7 @@ QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::array<int, 5>& widths) {
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(twips(285));
-    grid->horizontalHeader()->setSectionsClickable(false);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShapePartyGrid(grid, model);
     for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, twips(widths[size_t(c)]));
 }
 

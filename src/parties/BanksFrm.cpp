@@ -373,14 +373,7 @@ void BanksFrm::NameSearchtxt_Change() { search(); }
 
 void BanksFrm::SearchFieldtxt_Click() { search(); }
 
-void BanksFrm::Activeonlycheck_Click() {
-    guarded([&] {
-        Check1->setChecked(false);
-        const std::vector<ListedBank> found = BankStore(db()).list(filter());
-        clearBoxes();
-        showList(found);
-    });
-}
+void BanksFrm::Activeonlycheck_Click() { search(); }
 
 void BanksFrm::NotPayed() {
     StaffFGOrder();

@@ -38,6 +38,7 @@
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
 #include "mainwindow/MainFrm.h"
+#include "money/VoucherListGrid.h"
 #include "money/VoucherPrefill.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
@@ -92,14 +93,6 @@ QComboBox* list(QWidget* parent, const char* name) {
     auto* c = makeNamed<QComboBox>(parent, name);
     BoxRules::colour(c);
     return c;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = makeNamed<QDateEdit>(parent, name);
-    d->setCalendarPopup(true);
-    d->setLayoutDirection(Qt::LeftToRight);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return d;
 }
 
 OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
@@ -222,8 +215,8 @@ QWidget* MaintFrm::buildHeader() {
     CustTeltxt = box(w, "CustTeltxt");
     ownerButton25 = pictureButton(w, "ownerButton25", QStringLiteral("edit-find"), QStyle::SP_FileDialogDetailedView,
                                   QStringLiteral("بحث برقم الجوال"));
-    DTReceive = datePicker(w, "DTReceive");
-    DTDel = datePicker(w, "DTDel");
+    DTReceive = MakePeriodPicker(w, "DTReceive");
+    DTDel = MakePeriodPicker(w, "DTDel");
     g->addWidget(caption(w, QStringLiteral("بطاقة رقم :")), 0, 0);
     g->addWidget(ReceNotxt, 0, 1);
     g->addWidget(caption(w, QStringLiteral("الرقم الدفتري :")), 0, 2);
@@ -355,7 +348,7 @@ QWidget* MaintFrm::buildMoney() {
     Paymenttxt = list(PaymentFrm, "Paymenttxt");
     Numbertxt = box(PaymentFrm, "Numbertxt");
     Banktxt = box(PaymentFrm, "Banktxt");
-    DTCheck = datePicker(PaymentFrm, "DTCheck");
+    DTCheck = MakePeriodPicker(PaymentFrm, "DTCheck");
     p->addWidget(caption(PaymentFrm, QStringLiteral("طريقة الدفع")), 0, 0);
     p->addWidget(Paymenttxt, 0, 1);
     p->addWidget(caption(PaymentFrm, QStringLiteral("الرقم")), 1, 0);

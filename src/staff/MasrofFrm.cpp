@@ -14,6 +14,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
@@ -39,17 +40,6 @@ const QStringList kHeadings{QStringLiteral("الموظف"), QStringLiteral("ال
 const QList<int> kWidths{2000, 1300, 1900, 2000, 1500};
 const QString kDay = QStringLiteral("yyyy/MM/dd");
 
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        showError(e.message(), kTitle);
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()), kTitle);
-    }
-}
-
 QLabel* caption(QWidget* parent, int parentWidth, const char* name, const QString& text, int right, int top, int width) {
     auto* l = makeNamed<QLabel>(parent, name);
     l->setText(text);
@@ -64,13 +54,7 @@ QString plain(Currency c) { return reports::plainNumberText(c.toDouble() + 0.0);
 }  // namespace
 
 MasrofFrm::MasrofFrm() {
-    setObjectName(QStringLiteral("MasrofFrm"));
-    setWindowTitle(QStringLiteral("الحوافز و الخصومات"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    shapeStaffWindow(this, "MasrofFrm", QStringLiteral("الحوافز و الخصومات"), kClientWidth, kClientHeight);
     build();
     applyFormRules(this, {.enterMovesOn = true});
     connect(Categorytxt, &QComboBox::editTextChanged, this, [this] { Categorytxt_Change(); });
@@ -167,7 +151,7 @@ void MasrofFrm::Form_Load() {
         for (QDateEdit* d : {DTPurchase, DTFrom, DTTo}) d->setDate(today);
         FGOrder();
         DeleteBut->setEnabled(false);
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::lockAmounts(bool locked) {
@@ -219,7 +203,7 @@ void MasrofFrm::FillFG() {
         fillGrid(FG, cells);
         Totallbl->setText(QStringLiteral("إجمالي الحوافز  :  ") + plain(incentives) + QStringLiteral("  إجمالي الخصومات  :  ") +
                           plain(deductions));
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::Categorytxt_Change() {
@@ -288,7 +272,7 @@ void MasrofFrm::SaveBut_Click() {
         saveLedgerEntry(db(), editing ? loadedId_ : 0, e);
         showInfo(editing ? QStringLiteral("تم تعديل البيانات") : QStringLiteral("تم حفظ البيانات"), kTitle);
         Form_Load();
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::DeleteBut_Click() {
@@ -297,7 +281,7 @@ void MasrofFrm::DeleteBut_Click() {
         deleteLedgerRow(db(), loadedId_);
         loadedId_ = 0;
         Form_Load();
-    });
+    }, kTitle);
 }
 
 void MasrofFrm::NewBut_Click() { Form_Load(); }

@@ -63,13 +63,7 @@ Currency boxAmount(const QString& text) { return Currency::fromDouble(ParseAmoun
 }  // namespace
 
 PaymentsFrm::PaymentsFrm() {
-    setObjectName(QStringLiteral("PaymentsFrm"));
-    setWindowTitle(QStringLiteral("مرتبات العاملين"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    shapeStaffWindow(this, "PaymentsFrm", QStringLiteral("مرتبات العاملين"), kClientWidth, kClientHeight);
     build();
     applyFormRules(this, {.enterMovesOn = true});
 

@@ -75,13 +75,7 @@ QString plainSalary(double v) { return reports::plainNumberText(v); }
 }  // namespace
 
 StaffFrm::StaffFrm() {
-    setObjectName(QStringLiteral("StaffFrm"));
-    setWindowTitle(QStringLiteral("المستخدمين و الموظفين"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    shapeStaffWindow(this, "StaffFrm", QStringLiteral("المستخدمين و الموظفين"), kClientWidth, kClientHeight);
     build();
     applyFormRules(this, {.enterMovesOn = true});
 

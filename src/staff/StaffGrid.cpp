@@ -1,5 +1,6 @@
 #include "staff/StaffGrid.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -62,6 +63,17 @@ void keepAmountKeys(QLineEdit* box) {
         box->setText(kept);
         box->setCursorPosition(std::max(0, cursor));
     });
+}
+
+void shapeStaffWindow(QWidget* window, const char* name, const QString& title, int clientWidthTwips,
+                      int clientHeightTwips) {
+    window->setObjectName(QString::fromLatin1(name));
+    window->setWindowTitle(title);
+    window->setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    window->setFont(font);
+    window->setFixedSize(twips(clientWidthTwips), twips(clientHeightTwips));
 }
 
 }  // namespace tirvex

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QLineEdit;
+class QString;
 class QTableWidget;
 class QWidget;
 
@@ -27,5 +28,9 @@ QString gridCell(const QTableWidget* grid, int row, int column);
 // An amount box takes the digits and "." only: Arabic digits become ASCII, anything else typed or
 // pasted (a minus sign, letters, ",") is dropped. What the program writes stays as written.
 void keepAmountKeys(QLineEdit* box);
+
+// A staff window's set-up: its name and title, right to left in Tahoma 8.25, its fixed client size.
+void shapeStaffWindow(QWidget* window, const char* name, const QString& title, int clientWidthTwips,
+                      int clientHeightTwips);
 
 }  // namespace tirvex

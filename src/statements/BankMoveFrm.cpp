@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -12,8 +11,6 @@
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
-#include "core/Twips.h"
-#include "core/WindowRoutines.h"
 #include "mainwindow/MenuEntries.h"
 #include "money/VoucherFrm.h"
 #include "parties/BankBalance.h"
@@ -25,23 +22,12 @@ namespace tirvex {
 
 namespace {
 
-StatementSource voucher(const char* move, bool debit, const char* table, const char* party, const char* time) {
-    StatementSource s;
-    s.move = QString::fromUtf8(move);
-    s.debit = debit;
-    s.table = QString::fromLatin1(table);
-    s.party = QString::fromLatin1(party);
-    s.invNo = QStringLiteral("ReceNo");
-    s.date = QStringLiteral("ReceDate");
-    s.time = QString::fromLatin1(time);
-    s.amount = QStringLiteral("Amount");
-    s.dayNo = QStringLiteral("ReceDateNo");
-    s.order = QStringLiteral("h.rowid");
-    return s;
-}
-
 // Other parties' vouchers find the bank by the name stored for its id; the placeholder is no bank's.
-#define BY_NAME "h.Bank = (SELECT NULLIF(Name, '-- اختر --') FROM Banks WHERE id = ?1) AND h.PayKind <> 1 AND h.CustKind <> 4"
+const QString kByName = QStringLiteral(
+    "h.Bank = (SELECT NULLIF(Name, '-- اختر --') FROM Banks WHERE id = ?1) AND h.PayKind <> 1 AND h.CustKind <> 4");
+const QString kById = QStringLiteral("h.CustKind = 4 AND h.CustID = ?1");
+const QString kDeposit = QStringLiteral("إيداع");
+const QString kWithdrawal = QStringLiteral("سحب");
 
 QRect at(int left, int top, int width, int height) { return QRect(left, top, width, height); }
 
@@ -70,6 +56,8 @@ StatementWindowDesign bankDesign() {
     d.totalLabel = at(8000, 6900, 2100, 300);
     d.partyTitle = QStringLiteral("البنك");
     d.fixedSize = true;
+    // Taller than the supplier's window when it loads.
+    d.loadedHeight = 7875;
     return d;
 }
 
@@ -82,10 +70,10 @@ const StatementKind& BankStatementKind() {
         k.caption = QStringLiteral("كشف حساب البنوك");
         k.partyTable = QStringLiteral("Banks");
         k.sources = {
-            voucher("إيداع", true, "Pays", "h.CustKind = 4 AND h.CustID = ?1", "PTime"),
-            voucher("سحب", false, "Receipt", "h.CustKind = 4 AND h.CustID = ?1", "RTime"),
-            voucher("إيداع", true, "Receipt", BY_NAME, "RTime"),
-            voucher("سحب", false, "Pays", BY_NAME, "PTime"),
+            VoucherSource(kDeposit, true, VoucherBook::Payment, kById),
+            VoucherSource(kWithdrawal, false, VoucherBook::Receipt, kById),
+            VoucherSource(kDeposit, true, VoucherBook::Receipt, kByName),
+            VoucherSource(kWithdrawal, false, VoucherBook::Payment, kByName),
         };
         k.balance = [](qint64 id, qint64) { return BankBalance(id); };
         k.balanceBefore = [](qint64 id, qint64, int day) { return BankBalanceBefore(id, day); };
@@ -116,20 +104,11 @@ BankMoveFrm::BankMoveFrm() : StatementWindow(BankStatementKind(), bankDesign()) 
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void BankMoveFrm::Form_Load() {
-    StatementWindow::Form_Load();
-    // The bank's window is taller than the supplier's: 12000 by 7875 twips, still centred.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->resize(twips(12000), twips(7875));
-        CenterChild(this);
-    }
-}
-
 void BankMoveFrm::CreditDue(qint64 bankId) { TotalBalancelbl->setText(BankBalance(bankId).toString()); }
 
 bool BankMoveFrm::partyChosen() {
     if (partyId_ == 0) {
-        Platform::instance().message(QStringLiteral("من فضلك قم باختيار البنك"), kDefaultTitle, MsgIcon::Critical);
+        showError(QStringLiteral("من فضلك قم باختيار البنك"));
         CustNametxt->setFocus();
         return false;
     }

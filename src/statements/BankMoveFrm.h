@@ -16,7 +16,6 @@ class BankMoveFrm : public StatementWindow {
     Q_OBJECT
 public:
     BankMoveFrm();
-    void Form_Load() override;
 
     // The bank's all-time balance into TotalBalancelbl.
     void CreditDue(qint64 bankId);

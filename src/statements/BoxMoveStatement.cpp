@@ -10,19 +10,9 @@ namespace tirvex {
 
 namespace {
 
-StatementSource drawerVouchers(const char* move, bool debit, const char* table, const char* time) {
-    StatementSource s;
-    s.move = QString::fromUtf8(move);
-    s.debit = debit;
-    s.table = QString::fromLatin1(table);
-    s.party = CashDrawerVoucherCondition(QStringLiteral("h"), QStringLiteral("?1"));
+StatementSource drawerVouchers(const QString& move, bool debit, VoucherBook book) {
+    StatementSource s = VoucherSource(move, debit, book, CashDrawerVoucherCondition(QStringLiteral("h"), QStringLiteral("?1")));
     s.partyValue = kNoChoice;
-    s.invNo = QStringLiteral("ReceNo");
-    s.date = QStringLiteral("ReceDate");
-    s.time = QString::fromLatin1(time);
-    s.amount = QStringLiteral("Amount");
-    s.dayNo = QStringLiteral("ReceDateNo");
-    s.order = QStringLiteral("h.rowid");
     s.detail = QStringLiteral("Detail");
     return s;
 }
@@ -36,8 +26,8 @@ const StatementKind& CashDrawerStatementKind() {
         k.caption = QStringLiteral("كشف حساب الخزنة");
         k.partyTable = QStringLiteral("CashDrawer");
         // Payments first, then receipts: the order of one day's lines at the same time.
-        k.sources = {drawerVouchers("سند صرف", false, "Pays", "PTime"),
-                     drawerVouchers("سند قبض", true, "Receipt", "RTime")};
+        k.sources = {drawerVouchers(QStringLiteral("سند صرف"), false, VoucherBook::Payment),
+                     drawerVouchers(QStringLiteral("سند قبض"), true, VoucherBook::Receipt)};
         k.balance = [](qint64, qint64) { return CashDrawerBalance(db()); };
         k.balanceBefore = [](qint64, qint64, int day) { return CashDrawerBalanceBefore(db(), day); };
         k.headings = {QStringLiteral("الحركة"), QStringLiteral("مدين (سندات القبض)"),

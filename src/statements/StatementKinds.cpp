@@ -9,17 +9,40 @@ namespace {
 
 StatementSource document(const char* move, bool debit, const char* table, const char* party, const char* invNo,
                          const char* date, const char* time, const char* amount, const char* dayNo,
-                         const char* lines = "", const char* linesKey = "", const char* order = "h.id") {
+                         const char* lines = "", const char* linesKey = "") {
     return {QString::fromUtf8(move), debit, QString::fromLatin1(table), QString::fromLatin1(party),
             QString::fromLatin1(invNo), QString::fromLatin1(date), QString::fromLatin1(time),
-            QString::fromLatin1(amount), QString::fromLatin1(dayNo), QString::fromLatin1(order),
+            QString::fromLatin1(amount), QString::fromLatin1(dayNo), QStringLiteral("h.id"),
             QString::fromLatin1(lines), QString::fromLatin1(linesKey)};
 }
 
 constexpr bool kDebit = true;
 constexpr bool kCredit = false;
 
+// A party's payments ("سند صرف", credit) and receipts ("سند قبض", debit), the party of CustKind `custKind`.
+std::array<StatementSource, 2> partyVouchers(int custKind) {
+    const QString party = QStringLiteral("h.CustKind = %1 AND h.CustID = ?1").arg(custKind);
+    return {VoucherSource(QStringLiteral("سند صرف"), kCredit, VoucherBook::Payment, party),
+            VoucherSource(QStringLiteral("سند قبض"), kDebit, VoucherBook::Receipt, party)};
+}
+
 }  // namespace
+
+StatementSource VoucherSource(const QString& move, bool debit, VoucherBook book, const QString& party) {
+    const VoucherTables& t = voucherTables(book);
+    StatementSource s;
+    s.move = move;
+    s.debit = debit;
+    s.table = t.vouchers;
+    s.party = party;
+    s.invNo = QStringLiteral("ReceNo");
+    s.date = QStringLiteral("ReceDate");
+    s.time = t.timeColumn;
+    s.amount = QStringLiteral("Amount");
+    s.dayNo = QStringLiteral("ReceDateNo");
+    s.order = QStringLiteral("h.rowid");
+    return s;
+}
 
 const StatementKind& CustomerStatementKind() {
     static const StatementKind kind = [] {
@@ -35,11 +58,8 @@ const StatementKind& CustomerStatementKind() {
             // A sales return shows its record id, not its document number.
             document("مرتجع مبيعات", kDebit, "ReSComp_in", "h.Company_id = ?1", "id", "Date_of_Purchase", "PTime",
                      "TotalSum", "DateNo_of_Purchase", "ReSComp_in_data", "Comp_in_id"),
-            document("سند صرف", kCredit, "Pays", "h.CustKind = 1 AND h.CustID = ?1", "ReceNo", "ReceDate", "PTime",
-                     "Amount", "ReceDateNo", "", "", "h.rowid"),
-            document("سند قبض", kDebit, "Receipt", "h.CustKind = 1 AND h.CustID = ?1", "ReceNo", "ReceDate", "RTime",
-                     "Amount", "ReceDateNo", "", "", "h.rowid"),
         };
+        for (const StatementSource& s : partyVouchers(1)) k.sources.push_back(s);
         k.balance = [](qint64 id, qint64) { return CustomerBalance(id); };
         k.balanceBefore = [](qint64 id, qint64, int day) { return CustomerBalanceBefore(id, day); };
         k.partyList = QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id");
@@ -68,11 +88,8 @@ const StatementKind& SupplierStatementKind() {
                      "TotalSum", "DateNo_of_Purchase", "Comp_in_data", "Comp_in_id"),
             document("مرتجع مشتريات", kCredit, "ReComp_in", "h.Company_id = ?1", "InvNo", "Date_of_Purchase", "PTime",
                      "TotalSum", "DateNo_of_Purchase", "ReComp_in_data", "Comp_in_id"),
-            document("سند صرف", kCredit, "Pays", "h.CustKind = 2 AND h.CustID = ?1", "ReceNo", "ReceDate", "PTime",
-                     "Amount", "ReceDateNo", "", "", "h.rowid"),
-            document("سند قبض", kDebit, "Receipt", "h.CustKind = 2 AND h.CustID = ?1", "ReceNo", "ReceDate", "RTime",
-                     "Amount", "ReceDateNo", "", "", "h.rowid"),
         };
+        for (const StatementSource& s : partyVouchers(2)) k.sources.push_back(s);
         k.balance = [](qint64 id, qint64) { return MWBalance(id); };
         k.balanceBefore = [](qint64 id, qint64, int day) { return MWBalanceBefore(id, day); };
         // Every supplier, in the order they were added.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Currency.h"
+#include "money/VoucherStore.h"
 
 namespace tirvex {
 
@@ -66,6 +67,10 @@ struct StatementKind {
     // A row leaves the side it does not fill empty (NULL), not 0.
     bool emptySideNull = false;
 };
+
+// A voucher book's rows as a source: their number, date, time and amount, in the order written;
+// `party` is the condition on h.
+StatementSource VoucherSource(const QString& move, bool debit, VoucherBook book, const QString& party);
 
 const StatementKind& CustomerStatementKind();
 const StatementKind& SupplierStatementKind();

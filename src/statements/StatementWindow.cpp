@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <algorithm>
 
@@ -31,7 +32,6 @@ namespace tirvex {
 
 namespace {
 
-const QString kNoParty = QStringLiteral("-- اختر --");
 
 void put(QWidget* w, int parentWidth, const QRect& r) { place(w, parentWidth, r.x(), r.y(), r.width(), r.height()); }
 
@@ -159,7 +159,7 @@ void StatementWindow::showEvent(QShowEvent* event) {
 void StatementWindow::Form_Load() {
     RunGuarded([&] {
         if (design_.fixedSize) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(12000), twips(7440));
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(12000), twips(design_.loadedHeight));
             CenterChild(this);
             RemoveCloseMenu(this);
         }
@@ -172,12 +172,13 @@ void StatementWindow::Form_Load() {
         FGOrder();
         TotalBalancelbl->setText(QStringLiteral("0.00"));
         statement_ = std::make_shared<const Statement>();
-        choosing_ = true;
-        CustNametxt->clear();
-        CustNametxt->addItem(kNoParty, qint64(0));
-        Query q = db().query(kind_.partyList);
-        while (q.next()) CustNametxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
-        choosing_ = false;
+        {
+            const QScopedValueRollback quiet(choosing_, true);
+            CustNametxt->clear();
+            CustNametxt->addItem(kNoChoice, qint64(0));
+            Query q = db().query(kind_.partyList);
+            while (q.next()) CustNametxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
+        }
         choose(0);
     });
 }
@@ -188,9 +189,10 @@ void StatementWindow::FGOrder() {
 }
 
 void StatementWindow::choose(int index) {
-    choosing_ = true;
-    CustNametxt->setCurrentIndex(index);
-    choosing_ = false;
+    {
+        const QScopedValueRollback quiet(choosing_, true);
+        CustNametxt->setCurrentIndex(index);
+    }
     CustNametxt_Click(index);
 }
 
@@ -242,23 +244,17 @@ void StatementWindow::ownerButton5_Click() {
     RunGuarded([&] {
         session().SelectedPartyId = partyId_;
         // The name the picker writes must not choose a namesake over the picker's own choice.
-        choosing_ = true;
-        qint64 chosen = 0;
-        try {
-            chosen = pickParty();
-        } catch (...) {
-            choosing_ = false;
-            throw;
-        }
-        choosing_ = false;
+        const qint64 chosen = [&] {
+            const QScopedValueRollback quiet(choosing_, true);
+            return pickParty();
+        }();
         if (chosen != 0) {
             // The picker's own choice, also over a namesake listed later.
             partyId_ = chosen;
             const int index = CustNametxt->findData(chosen);
             if (index > 0) {
-                choosing_ = true;
+                const QScopedValueRollback quiet(choosing_, true);
                 CustNametxt->setCurrentIndex(index);
-                choosing_ = false;
             }
         }
         session().SelectedPartyId = partyId_;

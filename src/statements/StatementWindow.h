@@ -34,6 +34,7 @@ struct StatementWindowDesign {
     QRect frame2, grid, exportFrame, toggleButton, excelButton, totalLabel, totalCaption;
     QString partyTitle;  // caption of the party box and hover of its picker
     bool fixedSize;      // a fixed, centred window without a close box (else shown maximized)
+    int loadedHeight = 7440;  // the fixed window's frame height when it loads, 12000 twips wide
     bool picker = true;  // the party picker button is offered
     const char* detailName = "ownerButton9";  // name of the detailed printout's button
 };

@@ -17,6 +17,7 @@
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
@@ -27,25 +28,11 @@
 #include "reports/ReportPrint.h"
 #include "stock/BranchStock.h"
 
-Q_LOGGING_CATEGORY(lcBranchStockForm, "tirvex.stock.branchstock")
-
 namespace tirvex {
 
 namespace {
 
 const QString kPlaceholder = QStringLiteral("-- اختر --");
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcBranchStockForm) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 const std::vector<GridColumn>& stockColumns() {
     static const std::vector<GridColumn> columns = {

@@ -12,6 +12,7 @@
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/ExcelExport.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -22,23 +23,9 @@
 #include "reports/ListExport.h"
 #include "reports/ReportPrint.h"
 
-Q_LOGGING_CATEGORY(lcStockChecks, "tirvex.stock.checks")
-
 namespace tirvex {
 
 namespace {
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcStockChecks) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(c); }
 QString number(const Query& q, int c) { return q.isNull(c) ? QString() : LineMaths::plainText(q.toDouble(c)); }

@@ -15,6 +15,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
@@ -25,23 +26,9 @@
 #include "reports/ReportPrint.h"
 #include "stock/BranchStore.h"
 
-Q_LOGGING_CATEGORY(lcStoresForm, "tirvex.stock.storesform")
-
 namespace tirvex {
 
 namespace {
-
-template <class F>
-void guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        qCWarning(lcStoresForm) << e.message() << e.sql();
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 const std::vector<GridColumn>& storeColumns() {
     static const std::vector<GridColumn> columns = {
