@@ -7,37 +7,8 @@
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/Startup.h"
-#include "catalogue/ProductsFrm.h"
-#include "catalogue/SideOpeners.h"
-#include "mainwindow/MenuEntries.h"
 #include "mainwindow/Program.h"
-#include "mainwindow/TickerPage.h"
-#include "purchases/PurchaseForms.h"
-#include "quotations/QuotationForms.h"
-#include "returns/ReturnForms.h"
-#include "repairs/RepairForms.h"
-#include "transfers/TransferForms.h"
-#include "stock/StockForms.h"
-#include "sales/SalesForms.h"
-#include "lists/ListForms.h"
-#include "lists/TransferLists.h"
-#include "documents/SerialWindows.h"
-#include "money/VoucherForms.h"
-#include "money/BoxRasidFrm.h"
-#include "money/VoucherPrefill.h"
-#include "parties/CustomersFrm.h"
-#include "parties/InsuranceFrm.h"
-#include "parties/KeyFigures.h"
-#include "parties/whatsappFrm.h"
-#include "analysis/AnalysisForms.h"
-#include "settings/SettingsForms.h"
-#include "labels/LabelForms.h"
-#include "staff/StaffForms.h"
-#include "statements/StatementWindow.h"
-#include "statements/BoxMoveFrm.h"
-#include "statements/BankMoveFrm.h"
-#include "statements/AccountsysFrm.h"
-#include "mainwindow/MainFrm.h"
+#include "app/Wiring.h"
 
 namespace {
 
@@ -80,36 +51,6 @@ int install() {
     return result.ok ? 0 : 1;
 }
 
-// Modules built after the main window hand it their forms and figures here.
-void wireModules() {
-    tirvex::registerFormOpener<tirvex::ProductsFrm>(QStringLiteral("ProductsFrm"));
-    tirvex::registerCatalogueSideForms();
-    tirvex::registerFormOpener<tirvex::CustomersFrm>(QStringLiteral("CustomersFrm"));
-    tirvex::registerSupplierForms();
-    tirvex::SetKeyFiguresSource(&tirvex::ReadKeyFiguresNow);
-    tirvex::MainFrm::whatsappOpener() = [] { tirvex::forms().show<tirvex::whatsappFrm>(tirvex::ShowMode::Modal); };
-    tirvex::registerVoucherForms();
-    tirvex::registerCashForms();
-    tirvex::registerSalesForms();
-    tirvex::registerPurchaseForms();
-    tirvex::registerQuotationForms();
-    tirvex::registerReturnForms();
-    tirvex::registerRepairForms();
-    tirvex::registerListForms();
-    tirvex::registerStatementForms();
-    tirvex::registerPartnerForms();
-    tirvex::registerCashDrawerStatement();
-    tirvex::registerTransferForms();
-    tirvex::registerStockForms();
-    tirvex::registerTransferListForms();
-    tirvex::registerSerialWindows();
-    tirvex::registerAnalysisForms();
-    tirvex::registerSettingsForms();
-    tirvex::registerLabelForms();
-    tirvex::registerStaffForms();
-    tirvex::registerBankForms();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +65,6 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return install();
     }
-    wireModules();
+    tirvex::wireModules();
     return tirvex::runProgram(argc, argv);
 }

@@ -326,7 +326,7 @@ void ComputerSysFrm::Protxt_Click(int index) {
                 addIn(k);
             }
             if (!notShown.isEmpty())
-                showError(QStringLiteral("No free row is left for: %1. The bundle keeps them when it is saved again.")
+                showError(QStringLiteral("لا يوجد سطر فارغ لعرض: %1. تبقى هذه الأصناف في العرض عند حفظه مرة أخرى.")
                               .arg(notShown.join(QStringLiteral(", "))));
             return;
         }

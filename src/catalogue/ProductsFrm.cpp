@@ -327,30 +327,6 @@ void ProductsFrm::setTabOrders() {
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-namespace {
-
-// Gives the form's sub-window the form's outer size when it first shows; the work area sizes a
-// new sub-window by its own rule when the form is put into it.
-class OuterSize : public QObject {
-public:
-    OuterSize(QWidget* form, QSize size) : QObject(form), size_(size) { form->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(watched)->parentWidget()))
-                sub->resize(size_);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QSize size_;
-};
-
-}  // namespace
-
 void ProductsFrm::buildExchangeFrame() {
     exchange_ = new ExchangePanel(this, {.kind = ExchangeKind::Products,
                                          .saveButton = "ownerButton18",
@@ -374,7 +350,7 @@ void ProductsFrm::xmlbut_Click() {
     QList<qint64> ids;
     for (int row = 1; row <= gridModel_->rowCount(); ++row) {
         if (row >= int(rowIds_.size()) || rowIds_[size_t(row)] == 0) {
-            showError(QStringLiteral("Row %1 of the list has no product").arg(row), kExchangeErrorTitle);
+            showError(QStringLiteral("السطر %1 من القائمة بلا صنف").arg(row), kExchangeErrorTitle);
             return;
         }
         ids << rowIds_[size_t(row)];
@@ -575,16 +551,10 @@ void ProductsFrm::ownerButton17_Click() {
 
 void ProductsFrm::Form_Load() {
     guarded([&] {
-        const QSize outer(twips(kFormWidth), twips(kFormHeight));
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->resize(outer);
-        } else {
-            resize(twips(kClientWidth), twips(kClientHeight));
-        }
+        if (!parentWidget()) resize(twips(kClientWidth), twips(kClientHeight));
+        SetChildWindowSize(this, QSize(twips(kFormWidth), twips(kFormHeight)));
         CenterChild(this);
         RemoveCloseMenu(this);
-        // Installed last, so it runs before the centring on the first showing.
-        if (!qobject_cast<QMdiSubWindow*>(parentWidget())) new OuterSize(this, outer);
         PrepareForm();
         FGOrder();
         Frame7->hide();

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLayout>
+#include <algorithm>
 
 namespace tirvex {
 
@@ -40,6 +42,41 @@ void FormRegistry::forget(QWidget* widget) {
     }
 }
 
+namespace {
+
+const char* const kChildWindowSize = "tirvexChildWindowSize";
+// What a check of the opened window compares its size with.
+const char* const kDesignClientSize = "tirvexDesignClientSize";
+
+}  // namespace
+
+void SetChildWindowSize(QWidget* form, QSize outer) {
+    if (!form) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        sub->resize(outer);
+        return;
+    }
+    form->setProperty(kChildWindowSize, outer);
+}
+
+QSize ChildWindowSize(QWidget* form, const QMargins& frame) {
+    const QSize outer = form->property(kChildWindowSize).toSize();
+    if (outer.isValid()) return outer;
+    QSize client;
+    if (form->testAttribute(Qt::WA_Resized)) {
+        client = form->size();
+    } else if (!form->layout()) {
+        // Controls placed by hand: the form reaches as far as they do, with the margin of its left/top.
+        const QRect covered = form->childrenRect();
+        client = QSize(covered.right() + 1 + std::max(0, covered.left()), covered.bottom() + 1 + std::max(0, covered.top()));
+    } else {
+        return {};
+    }
+    if (form->layout()) client = client.expandedTo(form->minimumSizeHint());
+    client = client.expandedTo(form->minimumSize());
+    return client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
 void FormRegistry::show(QWidget* form, ShowMode mode) {
     if (!form) return;
     switch (mode) {
@@ -48,6 +85,16 @@ void FormRegistry::show(QWidget* form, ShowMode mode) {
         if (!sub && mdiArea_) {
             sub = mdiArea_->addSubWindow(form);
             sub->setAttribute(Qt::WA_DeleteOnClose);
+            // A form's load runs before it has a sub-window, and a form without a layout has no size
+            // hint: without this the sub-window would open as a bare title bar.
+            const QMargins frame = sub->contentsMargins();
+            if (const QSize outer = ChildWindowSize(form, frame); outer.isValid() && !sub->testAttribute(Qt::WA_Resized)) {
+                const QSize client = outer - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+                form->setProperty(kDesignClientSize, client);
+                // A design taller or wider than the work area is given what the area has, as far as
+                // the form lets itself be made smaller; a fixed form keeps its size.
+                sub->resize(outer.boundedTo(mdiArea_->viewport()->size()).expandedTo(sub->minimumSizeHint()));
+            }
         }
         if (sub) {
             form->show();

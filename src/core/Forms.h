@@ -87,4 +87,14 @@ private:
 
 inline FormRegistry& forms() { return FormRegistry::instance(); }
 
+// The outer size (frame and title bar included) that a form's design gives its child window. A form
+// calls it from its Form_Load, which runs before the registry puts the form into its sub-window:
+// the sub-window takes the size now when there is one, else when the registry makes it.
+void SetChildWindowSize(QWidget* form, QSize outer);
+
+// The outer size a new sub-window of `form` opens at: the one set by SetChildWindowSize, else the
+// form's own size when it was given one (or, laid out by hand, the area its controls cover) plus the
+// frame; an empty size when the form's layout decides.
+QSize ChildWindowSize(QWidget* form, const QMargins& frame);
+
 }  // namespace tirvex

@@ -188,10 +188,10 @@ bool readValueText(QXmlStreamReader& xml, QString& text, QString& error) {
         case QXmlStreamReader::Characters: text += xml.text(); break;
         case QXmlStreamReader::EndElement: return true;
         case QXmlStreamReader::StartElement:
-            error = QStringLiteral("Line %1: the element %2 stands inside a value").arg(xml.lineNumber()).arg(xml.name());
+            error = QStringLiteral("السطر %1: العنصر %2 داخل قيمة").arg(xml.lineNumber()).arg(xml.name());
             return false;
         case QXmlStreamReader::EntityReference:
-            error = QStringLiteral("Entities are not accepted");
+            error = QStringLiteral("الملف يحوي كيانات غير مقبولة");
             return false;
         default: break;  // comments and processing instructions carry no value
         }
@@ -204,7 +204,7 @@ bool readValueText(QXmlStreamReader& xml, QString& text, QString& error) {
 ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
     if (!isExchangeKind(kind)) return refused(unknownKind(kind));
     if (body.size() > kExchangeSizeLimit)
-        return refused(QStringLiteral("The file is larger than %1 MiB").arg(kExchangeSizeLimit / (1024 * 1024)));
+        return refused(QStringLiteral("حجم الملف أكبر من %1 ميجابايت").arg(kExchangeSizeLimit / (1024 * 1024)));
     const ExchangeKindInfo& info = exchangeKind(kind);
     const int columns = int(info.readElements.size());
     // Element name -> column; the service flag may arrive as "Schk", taken only without "schk".
@@ -235,21 +235,21 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
-            return refused(QStringLiteral("Document type declarations are not accepted"));
+            return refused(QStringLiteral("الملف يحوي تعريف نوع مستند غير مقبول"));
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
             const QStringView name = xml.name();
             if (depth == 1) {
                 if (name != info.root)
-                    return refused(QStringLiteral("The file's root is %1, not %2: it is no %3 file")
+                    return refused(QStringLiteral("جذر الملف %1 وليس %2: ليس ملف %3")
                                        .arg(name, info.root, info.suffix.mid(1)));
             } else if (depth == 2) {
                 if (name != info.record)
-                    return refused(QStringLiteral("Line %1: %2 is no record of %3")
+                    return refused(QStringLiteral("السطر %1: %2 ليس سجلاً من %3")
                                        .arg(xml.lineNumber())
                                        .arg(name, info.root));
                 if (result.rows.size() >= kExchangeRowLimit)
-                    return refused(QStringLiteral("The file holds more than %1 records").arg(kExchangeRowLimit));
+                    return refused(QStringLiteral("الملف يحوي أكثر من %1 سجل").arg(kExchangeRowLimit));
                 raw.fill(QString());
                 seen.fill(false);
             } else {
@@ -267,7 +267,7 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
             if (depth == 2) {
                 const int record = int(result.rows.size()) + 1;
                 if (!seen[nameColumn])
-                    return refused(QStringLiteral("Record %1 has no %2: the file is no %3 file")
+                    return refused(QStringLiteral("السجل %1 بلا %2: ليس ملف %3")
                                        .arg(record)
                                        .arg(info.nameElement, info.suffix.mid(1)));
                 if (flagColumn >= 0 && !seen[flagColumn] && seen[aliasSlot]) raw[flagColumn] = raw[aliasSlot];
@@ -352,7 +352,7 @@ ExchangeDownload downloadExchangeFile(ExchangeKind kind) {
     reply->deleteLater();
 
     if (tooLarge)
-        return refused(QStringLiteral("The answer is larger than %1 MiB").arg(kExchangeSizeLimit / (1024 * 1024)));
+        return refused(QStringLiteral("حجم الرد أكبر من %1 ميجابايت").arg(kExchangeSizeLimit / (1024 * 1024)));
     if (body == "false") {
         result.outcome = ExchangeDownload::Outcome::Empty;
         return result;

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "catalogue/BoxRules.h"
 #include "controls/FormParts.h"
@@ -52,7 +53,19 @@ inline QDateEdit* datePicker(QWidget* parent, const char* name) {
     // right. The direction goes first, as changing it puts the locale's format back.
     d->setLayoutDirection(Qt::LeftToRight);
     d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    // A layout short of room never cuts the date ("2026/12/1").
+    d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return d;
+}
+
+// Controls that show only for some choices (the credit days beside "آجل") keep their room while
+// hidden, so showing them moves nothing else.
+inline void keepPlaceWhenHidden(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 }
 
 inline OwnerButton* sideButton(QWidget* parent, const char* name, const QString& text) {

@@ -102,8 +102,13 @@ void ChainTabOrder(std::initializer_list<QWidget*> order) {
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
 }
 
-void ShapeFinderWindow(QDialog* finder, int width, int height) {
-    finder->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+Qt::WindowFlags FinderWindowFlags(Qt::WindowType kind) {
+    return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+void ShapeFinderWindow(QDialog* finder, const QString& title, int width, int height) {
+    finder->setWindowFlags(FinderWindowFlags(Qt::Dialog));
+    finder->setWindowTitle(title);
     finder->setModal(true);
     finder->setLayoutDirection(Qt::RightToLeft);
     PaintListWindow(finder);

@@ -74,9 +74,11 @@ void SetListPeriodToToday(QDateEdit* from, QDateEdit* to);
 // Tab moves through the controls in the order given.
 void ChainTabOrder(std::initializer_list<QWidget*> order);
 
-// A finder's frame: modal, with no title bar and no close box (it closes by its own button or by
-// a chosen document), right to left in the lists' look, of a fixed size in twips.
-void ShapeFinderWindow(QDialog* finder, int width, int height);
+// A finder's frame: modal, with a title bar that says what it finds but no close box (it closes by
+// its own button or by a chosen document), right to left in the lists' look, of a fixed size in twips.
+void ShapeFinderWindow(QDialog* finder, const QString& title, int width, int height);
+// The title bar of a finder: it can be seen and moved, not closed from the frame.
+Qt::WindowFlags FinderWindowFlags(Qt::WindowType kind);
 
 // Centres a window on the primary screen: a finder is no child of the main window.
 void CentreOnScreen(QWidget* window);

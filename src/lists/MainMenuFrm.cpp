@@ -11,6 +11,7 @@
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/GridStretch.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
@@ -49,8 +50,9 @@ MainMenuFrm::MainMenuFrm() : model_(new DocumentListModel(InquiryHeaders(), this
     setWindowTitle(QStringLiteral("استعلام عن المبيعات"));
     setLayoutDirection(Qt::RightToLeft);
     PaintListWindow(this);
-    setFixedSize(twips(kClientWidth), twips(kClientHeight));
     build();
+    // Drawn for a larger screen than many shops have: on a small one the grid gives up rows, never the totals.
+    StretchGridWithWindow(this, FG, QSize(twips(kClientWidth), twips(kClientHeight)));
 
     ChainTabOrder({Option1, InvNotxt, Option2, CustNametxt, Option3, CustNametxt1, Option4, Option5, Option6, Option7,
                    DTFrom, DTTo, Option8, ownerButton1, ownerButton7, ownerButton2, FG});

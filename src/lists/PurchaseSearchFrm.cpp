@@ -40,7 +40,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, int righ
 
 PurchaseSearchFrm::PurchaseSearchFrm() : model_(new DocumentListModel(PurchaseFinderHeaders(), this)) {
     setObjectName(QStringLiteral("PurchaseSearchFrm"));
-    ShapeFinderWindow(this, kClientWidth, kClientHeight);
+    ShapeFinderWindow(this, QStringLiteral("بحث عن فاتورة مشتريات"), kClientWidth, kClientHeight);
     model_->setUncolouredWhenEmpty({PurchaseFinderCol::Pay});
     build();
 

@@ -41,8 +41,8 @@ struct Look {
 Look lookOf(ReturnParty party, ReturnListFrm::Role role) {
     const bool sales = party == ReturnParty::Customer;
     if (role == ReturnListFrm::Role::Finder)
-        return sales ? Look{QStringLiteral("ReSalesSearchFrm"), QString(), 8265, 6825}
-                     : Look{QStringLiteral("RePurchaseSearchFrm"), QString(), kFinderWidth, 6900};
+        return sales ? Look{QStringLiteral("ReSalesSearchFrm"), QStringLiteral("بحث عن مرتجع مبيعات"), 8265, 6825}
+                     : Look{QStringLiteral("RePurchaseSearchFrm"), QStringLiteral("بحث عن مرتجع مشتريات"), kFinderWidth, 6900};
     return sales ? Look{QStringLiteral("QReSalesFrm"), QStringLiteral("استعلام عن مرتجع المبيعات"), kInquiryWidth, 7560}
                  : Look{QStringLiteral("QRePurchaseFrm"), QStringLiteral("استعلام عن مرتجع المشتريات"), kInquiryWidth, 7605};
 }
@@ -58,12 +58,9 @@ ReturnListFrm::ReturnListFrm(ReturnParty party, Role role)
     setObjectName(look.name);
     setLayoutDirection(Qt::RightToLeft);
     PaintListWindow(this);
-    if (role == Role::Finder) {
-        // No title bar and no close box: the window closes by its own button or by a chosen return.
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    } else {
-        setWindowTitle(look.caption);
-    }
+    // A finder has no close box: it closes by its own button or by a chosen return.
+    if (role == Role::Finder) setWindowFlags(FinderWindowFlags(Qt::Window));
+    setWindowTitle(look.caption);
     setFixedSize(twips(look.width), twips(look.height));
     summary_->setUncolouredWhenEmpty({ReturnSummaryCol::Pay});
     lines_->setUncolouredWhenEmpty({ReturnLinesCol::Pay});

@@ -37,7 +37,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, int righ
 
 SalesSearchFrm::SalesSearchFrm() : model_(new DocumentListModel(FinderHeaders(), this)) {
     setObjectName(QStringLiteral("SalesSearchFrm"));
-    ShapeFinderWindow(this, kClientWidth, kClientHeight);
+    ShapeFinderWindow(this, QStringLiteral("بحث عن فاتورة مبيعات"), kClientWidth, kClientHeight);
     build();
 
     ChainTabOrder({Option1, InvNotxt, Option2, CustNametxt, DTFrom, DTTo, ownerButton1, ownerButton2, FG});

@@ -287,7 +287,7 @@ void QOutStoreFrm::ownerButton7_Click() {
 
 OutStoreSearchFrm::OutStoreSearchFrm() {
     setObjectName(QStringLiteral("OutStoreSearchFrm"));
-    ShapeFinderWindow(this, 8280, 6870);
+    ShapeFinderWindow(this, QStringLiteral("بحث عن تحويل مخزني"), 8280, 6870);
     controls_ = new TransferListControls(this);
     connect(controls_->FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
     connect(controls_->ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });

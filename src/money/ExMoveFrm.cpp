@@ -118,7 +118,7 @@ void ExMoveFrm::build() {
 
 void ExMoveFrm::Form_Load() {
     RunGuarded([&] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(kFormWidth), twips(kFormHeight));
+        SetChildWindowSize(this, QSize(twips(kFormWidth), twips(kFormHeight)));
         CenterChild(this);
         RemoveCloseMenu(this);
         CustNametxt->clear();

@@ -123,7 +123,7 @@ void VoucherListFrm::build() {
 
 void VoucherListFrm::Form_Load() {
     RunGuarded([&] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(kFormWidth), twips(kFormHeight));
+        SetChildWindowSize(this, QSize(twips(kFormWidth), twips(kFormHeight)));
         CenterChild(this);
         RemoveCloseMenu(this);
         CustNametxt->clear();

@@ -239,7 +239,7 @@ std::vector<QLineEdit*> InsuranceFrm::boxes() const {
 
 void InsuranceFrm::Form_Load() {
     guarded([&] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(kFormWidth), twips(kFormHeight));
+        SetChildWindowSize(this, QSize(twips(kFormWidth), twips(kFormHeight)));
         CenterChild(this);
         RemoveCloseMenu(this);
         PrepareForm();

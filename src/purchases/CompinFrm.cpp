@@ -156,6 +156,8 @@ QWidget* CompinFrm::buildHeader() {
     grid->addWidget(Userlbl, 2, 2, 1, 3);
     grid->setColumnStretch(3, 1);
     for (QWidget* hidden : std::initializer_list<QWidget*>{BranchNotxt, Label4, DTPayed, Userlbl}) hidden->hide();
+    keepPlaceWhenHidden({PPlbl, PPtxt, PayedChk, Label4, DTPayed});
+    Companytxt->setMinimumWidth(twips(3000));
 
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) guarded([&] { Option1_Click(); });
@@ -315,6 +317,8 @@ QWidget* CompinFrm::buildButtons() {
         col->addWidget(b);
     col->addStretch(1);
     for (QWidget* hidden : std::initializer_list<QWidget*>{NewBut2, ExprtDataBut, ImprtDataBut}) hidden->hide();
+    // The buttons a save brings keep their room, so بحث and خروج never move under the hand.
+    keepPlaceWhenHidden({PrintBut, UpdatePriceBut});
 
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
     connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });

@@ -97,7 +97,7 @@ ListedRows FindQuotations(const QuotationFilter& f) {
 
 QQuSearchFrm::QQuSearchFrm() : model_(new DocumentListModel(kHeaders, this)) {
     setObjectName(QStringLiteral("QQuSearchFrm"));
-    ShapeFinderWindow(this, kClientWidth, kClientHeight);
+    ShapeFinderWindow(this, QStringLiteral("بحث عن عرض أسعار"), kClientWidth, kClientHeight);
     build();
     colourOnFocus(InvNotxt);
     colourOnFocus(CustNametxt);

@@ -221,6 +221,9 @@ QWidget* QuFrm::buildProductRow() {
     grid->addWidget(Availablelbl, 2, 1);
     grid->addWidget(Explbl, 2, 2);
     grid->addWidget(ExpDatelbl, 2, 3, 1, 2);
+    // The product's name is what the user reads to pick: it takes the room the row has to spare.
+    Producttxt->setMinimumWidth(twips(3000));
+    grid->setColumnStretch(2, 1);
     return strip;
 }
 
@@ -289,6 +292,7 @@ QWidget* QuFrm::buildButtons() {
     for (OwnerButton* b : {SaveBut, NewBut, DeleteBut, PrintBut, ownerButton13, ownerButton3}) col->addWidget(b);
     col->addStretch(1);
     PrintBut->hide();
+    keepPlaceWhenHidden({PrintBut});
     connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
     connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });

@@ -439,11 +439,18 @@ QWidget* MaintFrm::buildButtons() {
     ExportFrm = makeNamed<QFrame>(w, "ExportFrm");
     ExportFrm->setFrameShape(QFrame::StyledPanel);
     auto* e = new QHBoxLayout(ExportFrm);
+    // The two print buttons sit in the row at their full size; the frame adds only its line.
+    e->setContentsMargins(1, 1, 1, 1);
+    e->setSpacing(2);
     PrintBut = button(ExportFrm, "PrintBut", QStringLiteral("طباعة 1"));
     ownerButton1 = button(ExportFrm, "ownerButton1", QStringLiteral("طباعة 2"));
     e->addWidget(PrintBut);
     e->addWidget(ownerButton1);
     ExportFrm->hide();
+    // Opening the print choice moves neither مبيعات nor خروج.
+    QSizePolicy keep = ExportFrm->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    ExportFrm->setSizePolicy(keep);
     for (QWidget* b : std::initializer_list<QWidget*>{SaveBut, NewBut, ownerButton8, ExportFrm, ownerButton10, ownerButton4})
         h->addWidget(b);
     h->addStretch(1);

@@ -298,7 +298,7 @@ ExportOutcome exportListXml(const ListExportWindow& window, const ListExportSour
             // Another statement window may have rebuilt the table since this grid was filled.
             if (!showsStatement(grid, rows)) {
                 reportFailure(window.window,
-                              QStringLiteral("The statement has changed since it was shown: build it again"));
+                              QStringLiteral("تغير الكشف منذ عرضه: اعرض الكشف من جديد"));
                 return ExportOutcome::Failed;
             }
         } else {

@@ -299,8 +299,8 @@ void Report::paint(QPrinter* printer) {
     QPainter painter;
     if (!painter.begin(printer)) {
         const QString target = printer->outputFileName();
-        throw ReportError(target.isEmpty() ? QStringLiteral("The printer cannot be opened")
-                                           : QStringLiteral("Cannot write the file %1").arg(target));
+        throw ReportError(target.isEmpty() ? QStringLiteral("تعذر فتح الطابعة")
+                                           : QStringLiteral("تعذرت كتابة الملف %1").arg(target));
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -316,6 +316,8 @@ QWidget* ReturnFrm::buildButtons() {
     for (QWidget* b : std::initializer_list<QWidget*>{NewBut, SaveBut, DeleteBut, PrintBut, ownerButton5, ownerButton3})
         col->addWidget(b);
     col->addStretch(1);
+    // حذف and طباعة come after a save: the buttons under them stay where the hand expects them.
+    keepPlaceWhenHidden({DeleteBut, PrintBut});
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
     connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
     connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });

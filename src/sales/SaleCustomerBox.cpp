@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
 #include <QSignalBlocker>
 
 #include "catalogue/BoxRules.h"
@@ -77,6 +79,24 @@ SaleCustomerBox::SaleCustomerBox(QWidget* parent, Options options) : QWidget(par
                                                               ownerButton25, Label35, Label36})
             extra->hide();
     }
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o)) designed_.emplace_back(w, w->geometry());
+}
+
+QSize SaleCustomerBox::minimumSizeHint() const {
+    // The panels that open over the form do not count: they are hidden until asked for.
+    int left = twips(kBoxWidth);
+    for (const auto& [w, r] : designed_)
+        if (!w->isHidden() && w != Frame10 && w != Frame7) left = std::min(left, r.left());
+    return {twips(kBoxWidth) - std::max(0, left) + 2, twips(kBoxHeight)};
+}
+
+QSize SaleCustomerBox::sizeHint() const { return minimumSizeHint(); }
+
+void SaleCustomerBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int dx = width() - twips(kBoxWidth);
+    for (const auto& [w, r] : designed_) w->move(r.topLeft() + QPoint(dx, 0));
 }
 
 SaleCustomerBox::~SaleCustomerBox() = default;

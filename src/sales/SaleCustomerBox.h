@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -121,8 +123,13 @@ public:
 signals:
     void customerChanged(qint64 customerId);
 
+    // As wide as its shown controls reach from its right edge, so a layout never cuts them.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHeader();
@@ -136,6 +143,8 @@ private:
     void toggleKeypad();
 
     Options options_;
+    // Each direct control's place in the design width; resizing keeps them at the right edge.
+    std::vector<std::pair<QWidget*, QRect>> designed_;
     qint64 customerId_ = 0;
     int selectedEntry_ = -1;  // -1: the text matches no entry
     std::function<bool(QKeyEvent*)> keyForwarder_;

@@ -160,6 +160,7 @@ QWidget* SellComputerFrm::buildHeader() {
         row->addWidget(w);
     row->addWidget(customerArea, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{Label10, Paymenttxt, PPlbl, PPtxt, PayedChk}) row->addWidget(w);
+    keepPlaceWhenHidden({PPlbl, PPtxt, PayedChk});
     return header;
 }
 

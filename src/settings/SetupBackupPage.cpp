@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "controls/OwnerButton.h"
@@ -70,7 +71,9 @@ bool SetupFrm::fillBackupGrid(const QList<BackupFileEntry>& files) {
     if (files.isEmpty()) return false;
     const QLocale locale;
     const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
-    const QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    // The long time without its zone ("UTC"): the file's time is the shop's own.
+    const QString timeFormat =
+        locale.timeFormat(QLocale::LongFormat).remove(QRegularExpression(QStringLiteral("\\s*t+"))).trimmed();
     FG->setUpdatesEnabled(false);
     FG->setRowCount(int(files.size()));
     for (int i = 0; i < files.size(); ++i) {

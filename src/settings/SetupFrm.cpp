@@ -48,6 +48,12 @@ const QColor kFocusColour(255, 255, 255);
 const QString kSettingsRight = QStringLiteral("Check8");
 const QString kAppKey = QStringLiteral("ORVA");
 const QString kSection = QStringLiteral("software");
+const QString kSavedText = QStringLiteral("تم حفظ البيانات");
+// Why a save stops: the box that needs filling takes the focus.
+const QString kNoTaxNumberText = QStringLiteral("من فضلك أدخل الرقم الضريبي");
+const QString kNoVatRateText = QStringLiteral("من فضلك أدخل نسبة الضريبة المضافة");
+const QString kNoSalesGuaranteeText = QStringLiteral("من فضلك أدخل نص ضمان المبيعات");
+const QString kNoRepairGuaranteeText = QStringLiteral("من فضلك أدخل نص ضمان الصيانة");
 const QString kNoLogoText = QStringLiteral("Can't find the logo.jpg in application directory");
 
 const QString kLogoFilter = QStringLiteral(
@@ -404,10 +410,12 @@ void SetupFrm::ownerButton7_Click() {
         CompanySetup values;
         values.taxNo = AsciiDigits(TaxNotxt->text()).trimmed();
         if (values.taxNo.isEmpty()) {
+            showError(kNoTaxNumberText);
             TaxNotxt->setFocus();
             return;
         }
         if (Tax_add->text().isEmpty()) {
+            showError(kNoVatRateText);
             Tax_add->setFocus();
             return;
         }
@@ -429,6 +437,7 @@ void SetupFrm::ownerButton7_Click() {
         // Only once the row is stored.
         SaveSetting(kAppKey, kSection, QStringLiteral("WithTaxOrNo"), Option9->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         SaveSetting(kAppKey, kSection, QStringLiteral("ResTax"), ActiveRest->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        showInfo(kSavedText);
     });
 }
 
@@ -452,11 +461,13 @@ void SetupFrm::ownerButton6_Click() {
         if (!CheckRight(kSettingsRight, QString(), kRefusedSettingsText)) return;
         for (QPlainTextEdit* box : {Guranteetxt, MaintGuranteetxt}) {
             if (box->toPlainText().isEmpty()) {
+                showError(box == Guranteetxt ? kNoSalesGuaranteeText : kNoRepairGuaranteeText);
                 box->setFocus();
                 return;
             }
         }
         writeGuaranteeTexts(db(), Guranteetxt->toPlainText(), MaintGuranteetxt->toPlainText());
+        showInfo(kSavedText);
     });
 }
 

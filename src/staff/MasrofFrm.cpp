@@ -130,7 +130,7 @@ void MasrofFrm::build() {
 
 void MasrofFrm::Form_Load() {
     guarded([&] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(kWidth), twips(kHeight));
+        SetChildWindowSize(this, QSize(twips(kWidth), twips(kHeight)));
         CenterChild(this);
         RemoveCloseMenu(this);
         {

@@ -156,7 +156,7 @@ void PaymentsFrm::build() {
 
 void PaymentsFrm::Form_Load() {
     RunGuarded([&] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(kWidth), twips(kHeight));
+        SetChildWindowSize(this, QSize(twips(kWidth), twips(kHeight)));
         CenterChild(this);
         RemoveCloseMenu(this);
         Tributetxt->setReadOnly(true);

@@ -193,7 +193,7 @@ void StaffFrm::build() {
 
 void StaffFrm::Form_Load() {
     RunGuarded([&] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(kWidth), twips(kHeight));
+        SetChildWindowSize(this, QSize(twips(kWidth), twips(kHeight)));
         CenterChild(this);
         RemoveCloseMenu(this);
         PrepareForm();

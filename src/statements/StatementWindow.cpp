@@ -159,7 +159,7 @@ void StatementWindow::showEvent(QShowEvent* event) {
 void StatementWindow::Form_Load() {
     RunGuarded([&] {
         if (design_.fixedSize) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->resize(twips(12000), twips(design_.loadedHeight));
+            SetChildWindowSize(this, QSize(twips(12000), twips(design_.loadedHeight)));
             CenterChild(this);
             RemoveCloseMenu(this);
         }

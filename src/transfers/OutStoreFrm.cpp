@@ -51,6 +51,7 @@ namespace tirvex {
 namespace {
 
 using docform::box;
+using docform::keepPlaceWhenHidden;
 using docform::caption;
 using docform::datePicker;
 using docform::dropDown;
@@ -332,6 +333,7 @@ QWidget* OutStoreFrm::buildButtons() {
         col->addWidget(b);
     col->addStretch(1);
     for (QWidget* hidden : std::initializer_list<QWidget*>{PrintBut, ExprtDataBut, ImprtDataBut}) hidden->hide();
+    keepPlaceWhenHidden({PrintBut});
 
     connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
     connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });

@@ -142,21 +142,21 @@ private slots:
         const QByteArray group = buildExchangeFile(ExchangeKind::Groups, {{{"id", 1}, {"Groupt", "a"}}});
         QTest::newRow("60,000 elements nested in a value")
             << products << "<Store_Data><Component><Product>" + deep + "</Product></Component></Store_Data>"
-            << parseError << 0 << "inside a value";
+            << parseError << 0 << "داخل قيمة";
         QTest::newRow("an element inside a value")
             << products << QByteArray("<Store_Data><Component><Product>61<b>62</b></Product></Component></Store_Data>")
-            << parseError << 0 << "the element b stands inside a value";
+            << parseError << 0 << "العنصر b داخل قيمة";
         QTest::newRow("60,000 elements nested in the root")
-            << products << "<Store_Data>" + deep + "</Store_Data>" << parseError << 0 << "a is no record of Store_Data";
+            << products << "<Store_Data>" + deep + "</Store_Data>" << parseError << 0 << "a ليس سجلاً من Store_Data";
         QTest::newRow("unknown root") << products << QByteArray("<Other><Component/></Other>") << parseError << 0
-                                      << "root is Other, not Store_Data";
+                                      << "جذر الملف Other وليس Store_Data";
         QTest::newRow("customers file read as products")
             << products << buildExchangeFile(ExchangeKind::Customers, {{{"id", 1}, {"Name", "a"}}}) << parseError << 0
-            << "root is Customer_Data";
+            << "جذر الملف Customer_Data";
         QTest::newRow("groups file read as products")
-            << products << group << parseError << 0 << "Record 1 has no Product: the file is no salestore.xml file";
+            << products << group << parseError << 0 << "السجل 1 بلا Product: ليس ملف salestore.xml";
         QTest::newRow("products file read as groups")
-            << groups << product << parseError << 0 << "Record 1 has no Groupt";
+            << groups << product << parseError << 0 << "السجل 1 بلا Groupt";
         QTest::newRow("unknown kind") << 7 << product << parseError << 0 << "Unknown exchange kind 7";
         QTest::newRow("non-hex late in row 1")
             << products
@@ -172,17 +172,17 @@ private slots:
             << int(ExchangeKind::Customers)
             << QByteArray("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
                           "<Customer_Data><details><Name>&e;</Name></details></Customer_Data>")
-            << parseError << 0 << "Document type declarations are not accepted";
+            << parseError << 0 << "الملف يحوي تعريف نوع مستند غير مقبول";
         QTest::newRow("entity expansion")
             << groups
             << QByteArray("<!DOCTYPE Store_Data [<!ENTITY a \"6161616161\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                           "<Store_Data><Component><Groupt>&b;</Groupt></Component></Store_Data>")
-            << parseError << 0 << "Document type declarations are not accepted";
+            << parseError << 0 << "الملف يحوي تعريف نوع مستند غير مقبول";
         QTest::newRow("more records than the reader takes")
             << groups << "<Store_Data>" + QByteArray("<Component><Groupt>0</Groupt></Component>").repeated(kExchangeRowLimit + 1) + "</Store_Data>"
-            << parseError << 0 << "more than 100000 records";
+            << parseError << 0 << "أكثر من 100000 سجل";
         QTest::newRow("larger than the reader takes")
-            << groups << group + QByteArray(kExchangeSizeLimit, ' ') << parseError << 0 << "larger than 32 MiB";
+            << groups << group + QByteArray(kExchangeSizeLimit, ' ') << parseError << 0 << "أكبر من 32 ميجابايت";
     }
     void hostileFiles() {
         QFETCH(int, kind);
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(int(d.outcome), outcome);
         QCOMPARE(d.rows.size(), rows);
         if (outcome == int(ExchangeDownload::Outcome::ParseError)) {
-            QCOMPARE(d.reason, QStringLiteral("The answer is larger than 32 MiB"));
+            QCOMPARE(d.reason, QStringLiteral("حجم الرد أكبر من 32 ميجابايت"));
             QVERIFY2(server.bodySent < server.stream->size(), qPrintable(QString::number(server.bodySent)));
         } else {
             QCOMPARE(server.bodySent, server.stream->size());

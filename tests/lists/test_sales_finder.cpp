@@ -84,7 +84,10 @@ private slots:
     void theSearchButtonOpensItFreshEachTime() {
         QVERIFY(sales.w<QWidget>("ownerButton13")->isEnabled());
         whileFinderShown([&] {
-            QVERIFY(ui.form->windowFlags().testFlag(Qt::FramelessWindowHint));
+            QVERIFY(!ui.form->windowFlags().testFlag(Qt::FramelessWindowHint));
+            QVERIFY(ui.form->windowFlags().testFlag(Qt::WindowTitleHint));
+            QVERIFY(!ui.form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            QCOMPARE(ui.form->windowTitle(), QStringLiteral("بحث عن فاتورة مبيعات"));
             QVERIFY(ui.w<QRadioButton>("Option2")->isChecked());
             QCOMPARE(ui.w<QDateEdit>("DTFrom")->date(), kToday);
             QCOMPARE(ui.entries("CustNametxt"), (QStringList{kChooseEntry, "Omar", "Sara", "عميل نقدي"}));

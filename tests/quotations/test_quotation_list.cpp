@@ -107,7 +107,11 @@ private slots:
 
     void opensEmpty() {
         whileListShown([&] {
-            QVERIFY(ui.form->windowFlags().testFlag(Qt::FramelessWindowHint));
+            // A title bar that names it, no close box: it closes by its own button.
+            QVERIFY(!ui.form->windowFlags().testFlag(Qt::FramelessWindowHint));
+            QVERIFY(ui.form->windowFlags().testFlag(Qt::WindowTitleHint));
+            QVERIFY(!ui.form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            QCOMPARE(ui.form->windowTitle(), QStringLiteral("بحث عن عرض أسعار"));
             QVERIFY(ui.w<QRadioButton>("Option2")->isChecked());
             QCOMPARE(ui.w<QDateEdit>("DTFrom")->date(), QDate(2026, 12, 15));
             QCOMPARE(ui.w<QDateEdit>("DTTo")->date(), QDate(2026, 12, 15));

@@ -29,6 +29,7 @@ using tirvex::reports::logoPath;
 namespace {
 
 const QString kNoLogo = QStringLiteral("Can't find the logo.jpg in application directory");
+const QString kSaved = QStringLiteral("تم حفظ البيانات");
 const QStringList kCompanyBoxes = {"Nametxt", "Addresstxt", "Teletxt", "Om1", "Om2", "TaxNotxt", "Tax_add"};
 
 // Company, Address, Tel, Om1, Om2, TaxNo, Tax_add of a Setup row, as text; empty when the row is missing.
@@ -226,9 +227,11 @@ private slots:
         QTest::newRow("empty name is saved") << none << with(0, "") << true << "Nametxt" << "300123456700003" << 15.0 << none;
         QTest::newRow("last empty box keeps the focus")
             << none << QStringList{"", "", all[2], all[3], "", all[5], all[6]} << true << "Om2" << "300123456700003" << 15.0 << none;
-        QTest::newRow("empty tax number") << none << with(5, "") << false << "TaxNotxt" << none << 0.0 << none;
-        QTest::newRow("blank tax number") << none << with(5, "   ") << false << "TaxNotxt" << none << 0.0 << none;
-        QTest::newRow("empty rate") << none << with(6, "") << false << "Tax_add" << none << 0.0 << none;
+        const QString noTaxNo = QStringLiteral("من فضلك أدخل الرقم الضريبي");
+        QTest::newRow("empty tax number") << none << with(5, "") << false << "TaxNotxt" << none << 0.0 << noTaxNo;
+        QTest::newRow("blank tax number") << none << with(5, "   ") << false << "TaxNotxt" << none << 0.0 << noTaxNo;
+        QTest::newRow("empty rate") << none << with(6, "") << false << "Tax_add" << none << 0.0
+                                    << QStringLiteral("من فضلك أدخل نسبة الضريبة المضافة");
         QTest::newRow("rate over 100") << none << with(6, "150") << false << "Tax_add" << none << 0.0 << range;
         QTest::newRow("negative rate") << none << with(6, "-5") << false << "Tax_add" << none << 0.0 << range;
         QTest::newRow("rate beyond the currency") << none << with(6, "99999999999999999999") << false << "Tax_add" << none
@@ -259,12 +262,9 @@ private slots:
 
         if (!focus.isEmpty()) QCOMPARE(ui.focused(), focus);
         QCOMPARE(ui.pageName(), QStringLiteral("LogoFrame"));
-        if (message.isEmpty()) {
-            QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'|')));
-        } else {
-            QCOMPARE(tp->texts(), QStringList{message});
-            QCOMPARE(tp->last().icon, MsgIcon::Critical);
-        }
+        // A save says so; a refusal says why.
+        QCOMPARE(tp->texts(), QStringList{saved ? kSaved : message});
+        QCOMPARE(tp->last().icon, saved ? MsgIcon::Information : MsgIcon::Critical);
         if (!saved) {
             QCOMPARE(setupRow(), before);
             QVERIFY(!companySetting(QStringLiteral("WithTaxOrNo")).isValid());
@@ -283,7 +283,7 @@ private slots:
         ui.open();
         ui.type("TaxNotxt", QStringLiteral("300123456700003"));
         ui.press("ownerButton7");
-        QVERIFY(tp->messages.isEmpty());
+        QCOMPARE(tp->texts(), QStringList{kSaved});
         QCOMPARE(companySetting(QStringLiteral("WithTaxOrNo")).toString(), QStringLiteral("0"));
         QCOMPARE(companySetting(QStringLiteral("ResTax")).toString(), QStringLiteral("0"));
     }
@@ -444,12 +444,16 @@ private slots:
         ui.typeText("MaintGuranteetxt", repairs);
         const QVariant before = db().scalar(QStringLiteral("SELECT Gurantee || '|' || MaintGurantee FROM Gurantee"));
         ui.press("ownerButton6");
-        QVERIFY(tp->messages.isEmpty());
         if (!focus.isEmpty()) {
+            QCOMPARE(tp->texts(), QStringList{focus == QLatin1String("Guranteetxt") ? QStringLiteral("من فضلك أدخل نص ضمان المبيعات")
+                                                                               : QStringLiteral("من فضلك أدخل نص ضمان الصيانة")});
+            QCOMPARE(tp->last().icon, MsgIcon::Critical);
             QCOMPARE(ui.focused(), focus);
             QCOMPARE(db().scalar(QStringLiteral("SELECT Gurantee || '|' || MaintGurantee FROM Gurantee")), before);
             return;
         }
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+        QCOMPARE(tp->last().icon, MsgIcon::Information);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Gurantee")), qint64(1));
         QCOMPARE(db().scalar(QStringLiteral("SELECT Gurantee FROM Gurantee WHERE id = 1")).toString(),
                  sales + QStringLiteral("\nلا يشمل سوء الاستخدام"));

@@ -170,7 +170,9 @@ private slots:
                 ++step;
                 FormControls<OutStoreSearchFrm> f;
                 f.form = finder;
-                QVERIFY(finder->windowFlags() & Qt::FramelessWindowHint);
+                QVERIFY(!(finder->windowFlags() & Qt::FramelessWindowHint));
+                QVERIFY(finder->windowFlags() & Qt::WindowTitleHint);
+                QVERIFY(!(finder->windowFlags() & Qt::WindowCloseButtonHint));
                 QVERIFY(!finder->findChild<QWidget*>(QStringLiteral("ownerButton7")));
                 // The empty grid answers nothing.
                 finder->FG_Click(1);

@@ -1,0 +1,65 @@
+#include "app/Wiring.h"
+
+#include "catalogue/ProductsFrm.h"
+#include "catalogue/SideOpeners.h"
+#include "mainwindow/MenuEntries.h"
+#include "mainwindow/TickerPage.h"
+#include "purchases/PurchaseForms.h"
+#include "quotations/QuotationForms.h"
+#include "returns/ReturnForms.h"
+#include "repairs/RepairForms.h"
+#include "transfers/TransferForms.h"
+#include "stock/StockForms.h"
+#include "sales/SalesForms.h"
+#include "lists/ListForms.h"
+#include "lists/TransferLists.h"
+#include "documents/SerialWindows.h"
+#include "money/VoucherForms.h"
+#include "money/BoxRasidFrm.h"
+#include "money/VoucherPrefill.h"
+#include "parties/CustomersFrm.h"
+#include "parties/InsuranceFrm.h"
+#include "parties/KeyFigures.h"
+#include "parties/whatsappFrm.h"
+#include "analysis/AnalysisForms.h"
+#include "settings/SettingsForms.h"
+#include "labels/LabelForms.h"
+#include "staff/StaffForms.h"
+#include "statements/StatementWindow.h"
+#include "statements/BoxMoveFrm.h"
+#include "statements/BankMoveFrm.h"
+#include "statements/AccountsysFrm.h"
+#include "mainwindow/MainFrm.h"
+
+namespace tirvex {
+
+void wireModules() {
+    registerFormOpener<ProductsFrm>(QStringLiteral("ProductsFrm"));
+    registerCatalogueSideForms();
+    registerFormOpener<CustomersFrm>(QStringLiteral("CustomersFrm"));
+    registerSupplierForms();
+    SetKeyFiguresSource(&ReadKeyFiguresNow);
+    MainFrm::whatsappOpener() = [] { forms().show<whatsappFrm>(ShowMode::Modal); };
+    registerVoucherForms();
+    registerCashForms();
+    registerSalesForms();
+    registerPurchaseForms();
+    registerQuotationForms();
+    registerReturnForms();
+    registerRepairForms();
+    registerListForms();
+    registerStatementForms();
+    registerPartnerForms();
+    registerCashDrawerStatement();
+    registerTransferForms();
+    registerStockForms();
+    registerTransferListForms();
+    registerSerialWindows();
+    registerAnalysisForms();
+    registerSettingsForms();
+    registerLabelForms();
+    registerStaffForms();
+    registerBankForms();
+}
+
+}  // namespace tirvex

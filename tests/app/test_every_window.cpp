@@ -1,0 +1,265 @@
+// Opens every window the main window can open, on a 1366 x 768 screen as a small shop's desk has,
+// and checks what the user meets: the window opens at its design size (or maximised), lies on the
+// screen with a title bar, and shows each of its controls whole and uncovered.
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "FreshShop.h"
+#include "TestForms.h"
+#include "app/Wiring.h"
+#include "core/Session.h"
+#include "mainwindow/MainFrm.h"
+#include "mainwindow/MenuEntries.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+// The widgets a window is made of, as a person sees them: visible, and not the inner parts of a
+// compound control (a box's arrows, a list's scroll bars, a tab page's stack).
+bool isInnerPart(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p))
+            return true;
+        if (p->isWindow()) break;
+    }
+    return false;
+}
+
+QList<QWidget*> shownControls(QWidget* form) {
+    QList<QWidget*> out;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(form) || isInnerPart(w)) continue;
+        if (w->width() <= 0 || w->height() <= 0) continue;
+        out << w;
+    }
+    return out;
+}
+
+QString nameOf(const QWidget* w) {
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) return name + " \"" + l->text() + '"';
+    return name;
+}
+
+// A control reaches beyond its parent, so part of it is cut away.
+QStringList clipped(QWidget* form) {
+    QStringList faults;
+    for (QWidget* w : shownControls(form)) {
+        QWidget* parent = w->parentWidget();
+        if (!parent || qobject_cast<QTabWidget*>(parent)) continue;
+        if (!parent->rect().contains(w->geometry()))
+            faults << QStringLiteral("%1 at (%2,%3 %4x%5) outside %6 (%7x%8)")
+                          .arg(nameOf(w))
+                          .arg(w->x())
+                          .arg(w->y())
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(nameOf(parent))
+                          .arg(parent->width())
+                          .arg(parent->height());
+    }
+    return faults;
+}
+
+// Two controls of one parent lie over each other. A frame that holds nothing of its own and a
+// caption over a picture both cover what lies under them: both count.
+QStringList covered(QWidget* form) {
+    QStringList faults;
+    const QList<QWidget*> controls = shownControls(form);
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget* a = controls[i];
+            QWidget* b = controls[j];
+            if (a->parentWidget() != b->parentWidget()) continue;
+            const QRect both = a->geometry().intersected(b->geometry());
+            // A shared pixel row or column where two boxes meet is no cover.
+            if (both.width() <= 2 || both.height() <= 2) continue;
+            faults << QStringLiteral("%1 and %2 overlap by %3x%4").arg(nameOf(a), nameOf(b)).arg(both.width()).arg(both.height());
+        }
+    }
+    return faults;
+}
+
+bool hasTitleBar(const QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    if (flags.testFlag(Qt::FramelessWindowHint)) return false;
+    if (flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowTitleHint)) return false;
+    return true;
+}
+
+struct Opened {
+    QString entry;
+    QString form;
+    ShowMode mode;
+};
+
+}  // namespace
+
+class TestEveryWindow : public QObject {
+    Q_OBJECT
+    FreshShop shop;
+
+    // What the check of one window found, filled while it is up (a modal one waits for its close).
+    QStringList faults_;
+    bool seen_ = false;
+
+    QMdiArea* area() { return forms().mdiArea(); }
+
+    void inspect(QWidget* form, ShowMode mode) {
+        seen_ = true;
+        QWidget* window = form->window();
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (sub) {
+            window = sub;
+            const QRect workArea = area()->viewport()->rect();
+            if (!workArea.contains(sub->geometry()))
+                faults_ << QStringLiteral("its window (%1,%2 %3x%4) does not lie within the work area (%5x%6)")
+                               .arg(sub->x())
+                               .arg(sub->y())
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(workArea.width())
+                               .arg(workArea.height());
+            const QSize designed = form->property("tirvexDesignClientSize").toSize();
+            if (!sub->isMaximized() && designed.isValid()) {
+                const QSize wanted = designed.boundedTo(workArea.size() - (sub->size() - form->size()));
+                if (form->width() < wanted.width() || form->height() < wanted.height())
+                    faults_ << QStringLiteral("opens at %1x%2, under its design size %3x%4")
+                                   .arg(form->width())
+                                   .arg(form->height())
+                                   .arg(designed.width())
+                                   .arg(designed.height());
+            }
+        } else {
+            if (!screen.contains(window->frameGeometry()))
+                faults_ << QStringLiteral("its window (%1,%2 %3x%4) is not on the screen")
+                               .arg(window->x())
+                               .arg(window->y())
+                               .arg(window->width())
+                               .arg(window->height());
+        }
+        Q_UNUSED(mode);
+        if (window->width() < 200 || window->height() < 100)
+            faults_ << QStringLiteral("opens as a bare title bar (%1x%2)").arg(window->width()).arg(window->height());
+        if (!hasTitleBar(window)) faults_ << QStringLiteral("has no title bar");
+        if (form->layout() && (form->width() < form->minimumSizeHint().width() || form->height() < form->minimumSizeHint().height()))
+            faults_ << QStringLiteral("is squeezed under its layout's least size");
+        faults_ << clipped(form);
+        faults_ << covered(form);
+        if (const QByteArray shots = qgetenv("TIRVEX_WINDOW_SHOTS"); !shots.isEmpty())
+            forms().loaded<MainFrm>()->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(form->objectName() + ".png"));
+    }
+
+    QWidget* openedForm(const QString& name) {
+        for (QWidget* w : forms().openForms())
+            if (w->objectName() == name && w->isVisible()) return w;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPointSizeF(8.25);
+        QApplication::setFont(font);
+        wireModules();
+    }
+
+    void init() {
+        shop.openShop();
+        shop.signInWithEveryRight(QStringLiteral("owner"));
+        MainFrm& main = forms().form<MainFrm>();
+        main.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        faults_.clear();
+        seen_ = false;
+    }
+
+    void cleanup() {
+        unloadAllForms();
+        shop.platform.reset();
+        shop.folder.reset();
+    }
+
+    void opensWhole_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("mode");
+        QSet<QString> done;
+        for (const MenuEntry& e : menuEntries()) {
+            if (e.form.isEmpty() || !e.opener || done.contains(e.form)) continue;
+            done.insert(e.form);
+            QTest::newRow(qPrintable(e.form)) << e.name << e.form << int(e.mode);
+        }
+        for (const ShortcutCommand& c : shortcutCommands()) {
+            if (c.form.isEmpty() || !c.opener || done.contains(c.form)) continue;
+            done.insert(c.form);
+            QTest::newRow(qPrintable(c.form)) << QStringLiteral("shortcut:") + c.key << c.form << int(c.mode);
+        }
+    }
+
+    void opensWhole() {
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(int, mode);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+        // A modal window holds the opening call: it is read, then closed, from the event loop.
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* w = openedForm(form);
+            if (!w || seen_) return;
+            poll.stop();
+            inspect(w, ShowMode(mode));
+            if (ShowMode(mode) == ShowMode::Modal) {
+                if (auto* d = qobject_cast<QDialog*>(w)) QTimer::singleShot(0, d, &QDialog::reject);
+                else QTimer::singleShot(0, w, [w] { forms().unload(w); });
+            }
+        });
+        poll.start();
+        MainFrm& main = *forms().loaded<MainFrm>();
+        if (entry.startsWith(QLatin1String("shortcut:")))
+            OpenShortcut(entry.mid(9));
+        else
+            main.runEntry(entry);
+        QTRY_VERIFY2_WITH_TIMEOUT(seen_, qPrintable(form + " did not open"), 5000);
+        QVERIFY2(faults_.isEmpty(), qPrintable(form + ":\n  " + faults_.join(QStringLiteral("\n  "))));
+    }
+};
+
+int main(int argc, char** argv) {
+    // The offscreen screen of a 1366 x 768 desk.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(R"({"screens":[{"name":"desk","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestEveryWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_every_window.moc"
