@@ -9,6 +9,8 @@
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
+#include "core/Session.h"
+#include "core/UserSettings.h"
 
 namespace tirvex {
 
@@ -38,6 +40,14 @@ TotalsControlInfo InfoOf(TotalsControl control) {
     };
     static_assert(std::size(infos) == size_t(TotalsControl::Count));
     return infos[size_t(control)];
+}
+
+bool ReadPricesIncludeTax() {
+    bool numeric = false;
+    const int includeTax =
+        GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo")).toInt(&numeric);
+    if (numeric) session().PricesIncludeTax = includeTax == 1;
+    return session().PricesIncludeTax;
 }
 
 TotalsLine TotalsLineFromGrid(const QStringList& row, bool vatOnTop) {
@@ -212,7 +222,14 @@ void InvoiceTotals::quotationChain() {
     setNet(FormatAmount(gross));
     const double rebate = amount(C::Rebatetxt);
     setNet(FormatAmount(isOn(C::RebateChk) ? net() - rebate * net() / 100 : net() - rebate));
-    step(C::Tributetxt, C::TributeChk);
+    // The addition is the VAT: as a percentage it falls, as on a sale, on the discounted lines that
+    // do not already include it: all of them, or with prices including VAT those whose VAT comes on top.
+    if (isOn(C::TributeChk) && pricesIncludeTax_) {
+        const double base = cents(grossOnTop_.toDouble() * net() / gross);
+        setNet(FormatAmount(net() + amount(C::Tributetxt) * base / 100));
+    } else {
+        step(C::Tributetxt, C::TributeChk);
+    }
     step(C::Servicetxt, C::ServiceChk);
     setText(C::Remtxt, FormatAmount(amount(C::Paytxt) - net()));
     for (C box : {C::Rebatetxt, C::Tributetxt, C::Servicetxt})

@@ -77,6 +77,10 @@ inline constexpr int kGridLineTotal = 6;
 inline constexpr int kGridLineBuying = 7;
 inline constexpr int kGridLineVat = 10;
 
+// The shop's setting whether its prices include VAT; kept in the session (PricesIncludeTax), which
+// keeps its last value while the setting is unset.
+bool ReadPricesIncludeTax();
+
 // One grid line (the 11 cell texts) as the totals read it.
 TotalsLine TotalsLineFromGrid(const QStringList& row, bool vatOnTop);
 // Every grid line, each line's VAT mode read from its product (Products.ExpChk of column 1);
@@ -101,8 +105,9 @@ std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringLis
 // the discount; rounded to cents, written as a plain number.
 class InvoiceTotals {
 public:
-    // Sale: the rule above. Quotation: no VAT; the addition (Tributetxt) comes on the discounted
-    // net, each step read back as shown; the boxes at 0 read "0" after every change; Remtxt is the
+    // Sale: the rule above. Quotation: the addition (Tributetxt) comes on the discounted net, each
+    // step read back as shown, and as a percentage with prices including VAT only on the lines whose
+    // VAT is on top; the boxes at 0 read "0" after every change; Remtxt is the
     // rest (paid less net) and the pay kind only sets the paid amount.
     enum class NetRule { Sale, Quotation };
 

@@ -31,6 +31,7 @@
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryLine.h"
 #include "documents/InvoiceTotalsBinding.h"
+#include "core/CompanySetup.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
@@ -433,6 +434,12 @@ void QuFrm::loadStored(qint64 id) {
             totals_.setText(TotalsControl::Banktxt, h.bank);
             totals_.setCheckDue(h.checkDue);
         }
+        // Which lines carry their VAT on top, before the gross runs the totals.
+        QList<QStringList> taxed;
+        for (const QuotationLine& l : o.lines)
+            taxed.push_back({QString(), QString::number(l.productId), QString(), QString(), QString(), QString(),
+                             FormatAmount(l.total), FormatAmount(l.buying)});
+        totals_.setLineTaxes(TotalsLinesFromGrid(db(), taxed));
         totals_.setGross(FormatAmount(h.amount));
         totals_.setRebatePercent(h.rebatePercent);
         totals_.setRebate(LineMaths::plainText(h.rebate));
@@ -473,6 +480,7 @@ void QuFrm::PrepareForm() {
     fillPayKinds(Paymenttxt, false);
     // Pay kind, cheque panel, totals and their boxes.
     totals_.resetForNewInvoice();
+    applyVatRule();
     showTotals();
     line_->zeroBoxes();
     line_->setAvailable(kZero);
@@ -686,11 +694,17 @@ void QuFrm::mergeInto(int row) {
     focusScanner();
 }
 
+// A new quotation charges the VAT a sale of the same lines charges: the company's rate, and the
+// shop's setting whether prices include it; a product whose VAT comes on top carries it always.
+void QuFrm::applyVatRule() {
+    const double rate = readCompanySetup().vatRate;
+    if (rate != 0) totals_.applyCompanyVat(rate);
+    totals_.setPricesIncludeTax(ReadPricesIncludeTax());
+}
+
 void QuFrm::writeSums() {
-    std::vector<TotalsLine> sums;
-    for (const QStringList& cells : FG->allLines())
-        sums.push_back({cells.value(QuoteCol::Total), cells.value(QuoteCol::Buying), QString(), false});
-    totals_.setLines(sums);
+    // Each line's VAT rule is its product's, as on the sales form.
+    totals_.setLines(TotalsLinesFromGrid(db(), FG->allLines()));
     showTotals();
     // Changed lines can be saved again, also after a save turned the form to editing.
     if (FG->hasLines()) SaveBut->setEnabled(true);

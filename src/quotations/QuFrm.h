@@ -159,6 +159,7 @@ private:
     void writeLine(int row, const QString& colour);
     void mergeInto(int row);
     void writeSums();
+    void applyVatRule();
     void resetStrip();
     void focusScanner();
     // The customer the box names may be saved: an entry of its list, or the customer it was given

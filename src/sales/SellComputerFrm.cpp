@@ -464,10 +464,7 @@ void SellComputerFrm::openInvoice() {
     const int printBalance =
         GetSetting(QStringLiteral("VNX"), QStringLiteral("software"), QStringLiteral("CB")).toInt(&numeric);
     if (numeric) TotalChk->setChecked(printBalance != 0);
-    const int includeTax =
-        GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo")).toInt(&numeric);
-    if (numeric) s.PricesIncludeTax = includeTax == 1;
-    totals_.setPricesIncludeTax(s.PricesIncludeTax);
+    totals_.setPricesIncludeTax(ReadPricesIncludeTax());
     totals_.hideBuyingTotal();
     showTotals();
     if (editingSaved_ && !loadSaved()) return;

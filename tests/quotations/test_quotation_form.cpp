@@ -8,6 +8,7 @@
 #include "core/Amount.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
+#include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "mainwindow/MenuEntries.h"
 #include "quotations/QuotationForms.h"
@@ -466,6 +467,40 @@ private slots:
         QCOMPARE(ui.text("Digitlbl"), net);
         // A user without the administrator flag typed them: no right restricts it.
         QVERIFY(!IsAdmin(session().CurrentStaffId));
+    }
+
+    // A quotation charges the VAT a sale of the same line charges: 2,500 at 15 % on top is 2,875.00
+    // on both; a price that includes VAT stays as it is; prices without VAT take it at the end.
+    void vatAsOnTheSale_data() {
+        QTest::addColumn<bool>("onTop");
+        QTest::addColumn<QString>("pricesIncludeTax");  // the shop's setting; empty: never set
+        QTest::addColumn<QString>("rebate");            // percent off the whole quotation
+        QTest::addColumn<QString>("net");
+        QTest::newRow("VAT on top, prices include VAT") << true << "1" << "0" << "2,875.00";
+        QTest::newRow("VAT on top, prices without VAT") << true << "0" << "0" << "2,875.00";
+        QTest::newRow("VAT on top, setting never made") << true << "" << "0" << "2,875.00";
+        QTest::newRow("price includes VAT") << false << "1" << "0" << "2,500.00";
+        QTest::newRow("prices without VAT") << false << "0" << "0" << "2,875.00";
+        QTest::newRow("VAT after the discount") << true << "1" << "10" << "2,587.50";
+    }
+    void vatAsOnTheSale() {
+        QFETCH(bool, onTop);
+        QFETCH(QString, pricesIncludeTax);
+        QFETCH(QString, rebate);
+        QFETCH(QString, net);
+        ui.close();
+        db().exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+        if (!pricesIncludeTax.isEmpty()) SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), pricesIncludeTax);
+        const qint64 desk = addQuoteItem({QStringLiteral("Desk PC"), laptops, QStringLiteral("8001"), 2500, 2000, 5});
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = ? WHERE id = ?"), {onTop ? 1 : 0, desk});
+        ui.open();
+        QVERIFY(ui.w<QCheckBox>("TributeChk")->isChecked());
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("15"));
+        ui.addLine(QStringLiteral("Desk PC"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("2,500.00"));
+        ui.tick("RebateChk");
+        ui.type("Rebatetxt", rebate);
+        QCOMPARE(ui.text("TotalPricelbl"), net);
     }
 
     void zeroesAndTicks() {
