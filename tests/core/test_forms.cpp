@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "TestForms.h"
 #include "core/Forms.h"
@@ -29,6 +30,32 @@ public:
     bool isBusinessForm() const override { return false; }
 };
 
+// Forms drawn by hand, sized the three ways a form's load sizes itself.
+enum class Sizing { OwnSize, OuterSize, ControlsOnly, FixedSize, Layout };
+static Sizing gSizing = Sizing::OwnSize;
+
+class DrawnForm : public QWidget, public FormBase {
+public:
+    DrawnForm() {
+        // The far corner of the controls: 480 x 330.
+        auto* far = new QWidget(this);
+        far->setGeometry(400, 300, 80, 30);
+        if (gSizing == Sizing::FixedSize) setFixedSize(500, 350);
+        if (gSizing == Sizing::Layout) {
+            auto* box = new QWidget(this);
+            box->setMinimumSize(300, 200);
+            auto* layout = new QVBoxLayout(this);
+            layout->addWidget(box);
+            far->hide();
+        }
+    }
+    void Form_Load() override {
+        // Runs before the registry puts the form into its sub-window.
+        if (gSizing == Sizing::OwnSize) resize(600, 400);
+        if (gSizing == Sizing::OuterSize) SetChildWindowSize(this, QSize(640, 460));
+    }
+};
+
 class TestForms : public QObject {
     Q_OBJECT
     QMdiArea* area = nullptr;
@@ -44,6 +71,50 @@ private slots:
     void cleanup() {
         test::unloadAllForms();
         delete area;
+    }
+
+    // A child window opens at the size the form's design gives it, never as a bare title bar.
+    void childOpensAtItsDesignSize_data() {
+        QTest::addColumn<int>("sizing");
+        QTest::addColumn<QSize>("least");  // the least client size
+        QTest::addColumn<QSize>("outer");  // the sub-window's own size; empty: not looked at
+        QTest::newRow("resized in its load") << int(Sizing::OwnSize) << QSize(600, 400) << QSize();
+        QTest::newRow("outer size given in its load") << int(Sizing::OuterSize) << QSize() << QSize(640, 460);
+        QTest::newRow("only its controls placed") << int(Sizing::ControlsOnly) << QSize(480, 330) << QSize();
+        QTest::newRow("fixed size") << int(Sizing::FixedSize) << QSize(500, 350) << QSize();
+        QTest::newRow("laid out") << int(Sizing::Layout) << QSize(300, 200) << QSize();
+    }
+    void childOpensAtItsDesignSize() {
+        QFETCH(int, sizing);
+        QFETCH(QSize, least);
+        QFETCH(QSize, outer);
+        gSizing = Sizing(sizing);
+        forms().show<DrawnForm>(ShowMode::Child);
+        DrawnForm* form = forms().loaded<DrawnForm>();
+        QVERIFY(form);
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        QVERIFY(sub);
+        QTRY_VERIFY(sub->isVisible());
+        if (outer.isValid()) QCOMPARE(sub->size(), outer);
+        if (least.isValid()) {
+            QVERIFY2(form->width() >= least.width() && form->height() >= least.height(),
+                     qPrintable(QStringLiteral("%1x%2").arg(form->width()).arg(form->height())));
+        }
+        // The frame and title bar round the form, no more than a frame's worth.
+        QVERIFY(sub->width() - form->width() < 40);
+        QVERIFY(sub->height() - form->height() < 60);
+        QVERIFY(sub->height() > 100);
+    }
+
+    // A design taller than the work area that lets itself shrink opens within the area.
+    void aDesignTallerThanTheAreaFitsIt() {
+        gSizing = Sizing::OuterSize;
+        area->resize(800, 300);
+        forms().show<DrawnForm>(ShowMode::Child);
+        auto* sub = qobject_cast<QMdiSubWindow*>(forms().loaded<DrawnForm>()->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(sub->height() <= area->viewport()->height());
+        QCOMPARE(sub->width(), 640);
     }
 
     void oneInstanceLoadedOnce() {
