@@ -60,8 +60,12 @@ void SetChildWindowSize(QWidget* form, QSize outer) {
 }
 
 QSize ChildWindowSize(QWidget* form, const QMargins& frame) {
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    // A form fixed or bounded below is never given less than it needs.
+    const QSize least = form->minimumSize() + frameSize;
     const QSize outer = form->property(kChildWindowSize).toSize();
-    if (outer.isValid()) return outer;
+    // The design's outer size counts a frame of its own: the form's own bounds come first.
+    if (outer.isValid()) return outer.boundedTo(form->maximumSize() + frameSize).expandedTo(least);
     QSize client;
     if (form->testAttribute(Qt::WA_Resized)) {
         client = form->size();
@@ -88,12 +92,16 @@ void FormRegistry::show(QWidget* form, ShowMode mode) {
             // A form's load runs before it has a sub-window, and a form without a layout has no size
             // hint: without this the sub-window would open as a bare title bar.
             const QMargins frame = sub->contentsMargins();
-            if (const QSize outer = ChildWindowSize(form, frame); outer.isValid() && !sub->testAttribute(Qt::WA_Resized)) {
+            if (const QSize outer = ChildWindowSize(form, frame); outer.isValid()) {
                 const QSize client = outer - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
                 form->setProperty(kDesignClientSize, client);
                 // A design taller or wider than the work area is given what the area has, as far as
                 // the form lets itself be made smaller; a fixed form keeps its size.
-                sub->resize(outer.boundedTo(mdiArea_->viewport()->size()).expandedTo(sub->minimumSizeHint()));
+                const QSize area = mdiArea_->viewport()->size();
+                sub->resize(outer.boundedTo(area).expandedTo(sub->minimumSizeHint()).expandedTo(form->minimumSize() + (outer - client)));
+                // Placed while it was a bare title bar: kept within the area at its new size.
+                sub->move(std::clamp(sub->x(), 0, std::max(0, area.width() - sub->width())),
+                          std::clamp(sub->y(), 0, std::max(0, area.height() - sub->height())));
             }
         }
         if (sub) {

@@ -64,7 +64,10 @@ SerialTrakingfrm::SerialTrakingfrm() {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
-    setFixedSize(twips(9240), twips(9360));
+    // The design leaves room under the last frame: on a small screen the window gives up that room.
+    setFixedWidth(twips(9240));
+    setMinimumHeight(twips(8040));
+    resize(twips(9240), twips(9360));
 
     Frame1 = makeNamed<QGroupBox>(this, "Frame1");
     Frame1->setTitle(QStringLiteral("Serial no. tracing"));

@@ -704,7 +704,8 @@ void QuFrm::applyVatRule() {
 
 void QuFrm::writeSums() {
     // Each line's VAT rule is its product's, as on the sales form.
-    totals_.setLines(TotalsLinesFromGrid(db(), FG->allLines()));
+    const std::vector<QStringList> lines = FG->allLines();
+    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(lines.begin(), lines.end())));
     showTotals();
     // Changed lines can be saved again, also after a save turned the form to editing.
     if (FG->hasLines()) SaveBut->setEnabled(true);

@@ -120,12 +120,12 @@ public:
     QPushButton* cmdClear;
     QPushButton* Command4;
 
-signals:
-    void customerChanged(qint64 customerId);
-
     // As wide as its shown controls reach from its right edge, so a layout never cuts them.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    void customerChanged(qint64 customerId);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -38,8 +38,8 @@ namespace {
 bool isInnerPart(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
-            qobject_cast<const QAbstractSpinBox*>(p))
-            return true;
+            qobject_cast<const QAbstractSpinBox*>(p) || p->inherits("tirvex::AnimatedChart"))
+            return true;  // a chart's legend slides out of it by design
         if (p->isWindow()) break;
     }
     return false;
@@ -81,6 +81,17 @@ QStringList clipped(QWidget* form) {
     return faults;
 }
 
+// `back` is a frame or a picture that holds nothing where `front` lies over it.
+bool drawnBehind(QWidget* back, QWidget* front) {
+    const bool plain = back->inherits("QFrame") || back->inherits("QGroupBox") ||
+                       (back->inherits("tirvex::OwnerButton") && back->property("Caption").toString().isEmpty());
+    if (!plain) return false;
+    const QRect over = back->geometry().intersected(front->geometry()).translated(-back->pos());
+    for (QWidget* inner : back->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (inner->isVisible() && inner->geometry().intersects(over)) return false;
+    return true;
+}
+
 // Two controls of one parent lie over each other. A frame that holds nothing of its own and a
 // caption over a picture both cover what lies under them: both count.
 QStringList covered(QWidget* form) {
@@ -94,6 +105,9 @@ QStringList covered(QWidget* form) {
             const QRect both = a->geometry().intersected(b->geometry());
             // A shared pixel row or column where two boxes meet is no cover.
             if (both.width() <= 2 || both.height() <= 2) continue;
+            // A frame, a box or a bare picture drawn round or under a control is its border; it covers
+            // only when it lies over something the other holds, or holds something that lies under it.
+            if (drawnBehind(a, b) || drawnBehind(b, a)) continue;
             faults << QStringLiteral("%1 and %2 overlap by %3x%4").arg(nameOf(a), nameOf(b)).arg(both.width()).arg(both.height());
         }
     }
@@ -143,7 +157,12 @@ class TestEveryWindow : public QObject {
                                .arg(workArea.height());
             const QSize designed = form->property("tirvexDesignClientSize").toSize();
             if (!sub->isMaximized() && designed.isValid()) {
-                const QSize wanted = designed.boundedTo(workArea.size() - (sub->size() - form->size()));
+                // As much of the design as the area had when it opened: a window that hides the status
+                // bar (the sales form) was sized before the area grew.
+                QSize area = workArea.size() - (sub->size() - form->size());
+                if (QStatusBar* bar = forms().loaded<MainFrm>()->statusBar(); bar && !bar->isVisible())
+                    area.rheight() -= bar->sizeHint().height();
+                const QSize wanted = designed.boundedTo(area);
                 if (form->width() < wanted.width() || form->height() < wanted.height())
                     faults_ << QStringLiteral("opens at %1x%2, under its design size %3x%4")
                                    .arg(form->width())
