@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -264,6 +265,69 @@ private slots:
             main.runEntry(entry);
         QTRY_VERIFY2_WITH_TIMEOUT(seen_, qPrintable(form + " did not open"), 5000);
         QVERIFY2(faults_.isEmpty(), qPrintable(form + ":\n  " + faults_.join(QStringLiteral("\n  "))));
+    }
+
+    // What shows only for some choices takes room kept for it: nothing else moves or shrinks.
+    void appearingControlsMoveNothing_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("change");   // what the user does
+        QTest::addColumn<QStringList>("kept");  // controls that must not move or shrink
+        QTest::newRow("sale on credit") << "M11" << "SellComputerFrm" << "Paymenttxt=1"
+                                        << QStringList{"CustNametxt", "Label17", "DTPurchase", "Paymenttxt"};
+        QTest::newRow("purchase on credit") << "MB11" << "CompinFrm" << "Paymenttxt=1"
+                                            << QStringList{"Companytxt", "DTPurchase", "Paymenttxt", "Label7"};
+        QTest::newRow("purchase return saved") << "MB4" << "RePurchaseFrm" << "show PrintBut DeleteBut"
+                                               << QStringList{"ownerButton5", "ownerButton3", "NewBut", "SaveBut"};
+        QTest::newRow("purchase saved") << "MB11" << "CompinFrm" << "show PrintBut UpdatePriceBut"
+                                        << QStringList{"ownerButton5", "ownerButton3"};
+        QTest::newRow("repair card print choice") << "MT11" << "MaintFrm" << "show ExportFrm"
+                                                  << QStringList{"ownerButton10", "ownerButton4", "ownerButton8"};
+    }
+    void appearingControlsMoveNothing() {
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, change);
+        QFETCH(QStringList, kept);
+        forms().loaded<MainFrm>()->runEntry(entry);
+        QWidget* w = nullptr;
+        QTRY_VERIFY((w = openedForm(form)));
+        QApplication::processEvents();
+        auto placeOf = [&](const QString& name) {
+            auto* c = w->findChild<QWidget*>(name);
+            return c ? QRect(c->mapTo(w, QPoint(0, 0)), c->size()) : QRect();
+        };
+        QHash<QString, QRect> before;
+        for (const QString& name : kept) {
+            before.insert(name, placeOf(name));
+            QVERIFY2(before[name].isValid(), qPrintable(name));
+        }
+        if (change.startsWith(QLatin1String("Paymenttxt="))) {
+            w->findChild<QComboBox*>(QStringLiteral("Paymenttxt"))->setCurrentIndex(change.mid(11).toInt());
+            QVERIFY(w->findChild<QWidget*>(QStringLiteral("PPtxt"))->isVisible());
+        } else {
+            for (const QString& name : change.mid(5).split(u' ')) w->findChild<QWidget*>(name)->show();
+        }
+        QApplication::processEvents();
+        for (const QString& name : kept) QCOMPARE(placeOf(name), before[name]);
+        // The date reads whole: the picker is never narrower than its text needs.
+        if (auto* date = w->findChild<QWidget*>(QStringLiteral("DTPurchase")))
+            QVERIFY(date->width() >= date->sizeHint().width());
+        // The repair card's print buttons stand at their full size in their frame.
+        if (form == QLatin1String("MaintFrm"))
+            for (const char* b : {"PrintBut", "ownerButton1"}) {
+                auto* button = w->findChild<QWidget*>(QLatin1String(b));
+                QVERIFY(button->height() >= button->minimumHeight() && button->width() >= button->minimumWidth());
+                QVERIFY(button->parentWidget()->rect().contains(button->geometry()));
+            }
+    }
+
+    // The quotation's product list is wide enough to read a name.
+    void quotationProductListIsReadable() {
+        forms().loaded<MainFrm>()->runEntry(QStringLiteral("M18"));
+        QWidget* w = nullptr;
+        QTRY_VERIFY((w = openedForm(QStringLiteral("QuFrm"))));
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("Producttxt"))->width() >= 200);
     }
 };
 
