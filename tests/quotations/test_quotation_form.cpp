@@ -3,6 +3,7 @@
 // payment term and the customer's balance.
 #include "QuotationFixture.h"
 #include <QClipboard>
+#include <QSettings>
 #include <QHeaderView>
 
 #include "core/Amount.h"
@@ -489,6 +490,10 @@ private slots:
         QFETCH(QString, rebate);
         QFETCH(QString, net);
         ui.close();
+        // The setting outlives the test's shop: the later tests find it unset again.
+        struct SettingGone {
+            ~SettingGone() { QSettings(QStringLiteral("ORVA"), QStringLiteral("Tirvex")).remove(QStringLiteral("software/WithTaxOrNo")); }
+        } gone;
         db().exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
         if (!pricesIncludeTax.isEmpty()) SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), pricesIncludeTax);
         const qint64 desk = addQuoteItem({QStringLiteral("Desk PC"), laptops, QStringLiteral("8001"), 2500, 2000, 5});
