@@ -95,10 +95,13 @@ void FormRegistry::show(QWidget* form, ShowMode mode) {
             if (const QSize outer = ChildWindowSize(form, frame); outer.isValid()) {
                 const QSize client = outer - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
                 form->setProperty(kDesignClientSize, client);
-                // A design taller or wider than the work area is given what the area has, as far as
-                // the form lets itself be made smaller; a fixed form keeps its size.
+                // A design larger than the work area is given what the area has when the form says how
+                // far it may shrink (a layout or a least size); one drawn at a single size keeps it.
                 const QSize area = mdiArea_->viewport()->size();
-                sub->resize(outer.boundedTo(area).expandedTo(sub->minimumSizeHint()).expandedTo(form->minimumSize() + (outer - client)));
+                const bool shrinks = form->layout() || !form->minimumSize().isNull();
+                sub->resize((shrinks ? outer.boundedTo(area) : outer)
+                                .expandedTo(sub->minimumSizeHint())
+                                .expandedTo(form->minimumSize() + (outer - client)));
                 // Placed while it was a bare title bar: kept within the area at its new size.
                 sub->move(std::clamp(sub->x(), 0, std::max(0, area.width() - sub->width())),
                           std::clamp(sub->y(), 0, std::max(0, area.height() - sub->height())));

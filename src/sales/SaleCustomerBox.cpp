@@ -83,15 +83,22 @@ SaleCustomerBox::SaleCustomerBox(QWidget* parent, Options options) : QWidget(par
         if (auto* w = qobject_cast<QWidget*>(o)) designed_.emplace_back(w, w->geometry());
 }
 
-QSize SaleCustomerBox::minimumSizeHint() const {
-    // The panels that open over the form do not count: they are hidden until asked for.
+// How far from the right edge the shown controls reach; `essential`: only the customer's caption,
+// name, picker and balance, which a narrow form keeps while the phone look-up may be cut.
+int SaleCustomerBox::reach(bool essential) const {
+    const QList<QWidget*> kept = {Label17, CustNametxt, ownerButton5, Label31, Creditlbl};
     int left = twips(kBoxWidth);
-    for (const auto& [w, r] : designed_)
-        if (!w->isHidden() && w != Frame10 && w != Frame7) left = std::min(left, r.left());
-    return {twips(kBoxWidth) - std::max(0, left) + 2, twips(kBoxHeight)};
+    for (const auto& [w, r] : designed_) {
+        // The panels that open over the form do not count: they are hidden until asked for.
+        if (w->isHidden() || w == Frame10 || w == Frame7 || (essential && !kept.contains(w))) continue;
+        left = std::min(left, r.left());
+    }
+    return twips(kBoxWidth) - std::max(0, left) + 2;
 }
 
-QSize SaleCustomerBox::sizeHint() const { return minimumSizeHint(); }
+QSize SaleCustomerBox::minimumSizeHint() const { return {reach(true), twips(kBoxHeight)}; }
+
+QSize SaleCustomerBox::sizeHint() const { return {reach(false), twips(kBoxHeight)}; }
 
 void SaleCustomerBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

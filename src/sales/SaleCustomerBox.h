@@ -141,6 +141,7 @@ private:
     // Algorithm of the mobile look-up, shared by the search button and the keypad's "Go".
     void searchMobile();
     void toggleKeypad();
+    int reach(bool essential) const;
 
     Options options_;
     // Each direct control's place in the design width; resizing keeps them at the right edge.

@@ -33,6 +33,7 @@ public:
 // Forms drawn by hand, sized the three ways a form's load sizes itself.
 enum class Sizing { OwnSize, OuterSize, ControlsOnly, FixedSize, Layout };
 static Sizing gSizing = Sizing::OwnSize;
+static bool gShrinks = false;  // the form says how far it may shrink
 
 class DrawnForm : public QWidget, public FormBase {
 public:
@@ -41,6 +42,7 @@ public:
         auto* far = new QWidget(this);
         far->setGeometry(400, 300, 80, 30);
         if (gSizing == Sizing::FixedSize) setFixedSize(500, 350);
+        if (gShrinks) setMinimumSize(200, 150);
         if (gSizing == Sizing::Layout) {
             auto* box = new QWidget(this);
             box->setMinimumSize(300, 200);
@@ -106,14 +108,26 @@ private slots:
         QVERIFY(sub->height() > 100);
     }
 
-    // A design taller than the work area that lets itself shrink opens within the area.
-    void aDesignTallerThanTheAreaFitsIt() {
+    // A design taller than the work area opens within the area when the form may shrink; drawn at
+    // one size only, it keeps that size.
+    void aDesignTallerThanTheArea_data() {
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("has a least size") << true;
+        QTest::newRow("drawn at one size") << false;
+    }
+    void aDesignTallerThanTheArea() {
+        QFETCH(bool, shrinks);
         gSizing = Sizing::OuterSize;
+        gShrinks = shrinks;
         area->resize(800, 300);
         forms().show<DrawnForm>(ShowMode::Child);
+        gShrinks = false;
         auto* sub = qobject_cast<QMdiSubWindow*>(forms().loaded<DrawnForm>()->parentWidget());
         QVERIFY(sub);
-        QVERIFY(sub->height() <= area->viewport()->height());
+        if (shrinks)
+            QVERIFY(sub->height() <= area->viewport()->height());
+        else
+            QCOMPARE(sub->height(), 460);
         QCOMPARE(sub->width(), 640);
     }
 
