@@ -62,7 +62,8 @@ class TestSettingsOutputs : public QObject {
         const char* boxes[] = {"Nametxt", "Addresstxt", "Teletxt", "Om1", "Om2", "TaxNotxt", "Tax_add"};
         for (int i = 0; i < 7; ++i) ui.type(boxes[i], texts[i]);
         ui.press("ownerButton7");
-        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'|')));
+        QCOMPARE(tp->texts(), QStringList{QStringLiteral("تم حفظ البيانات")});
+        tp->clear();
         ui.close();
     }
 
