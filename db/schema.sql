@@ -639,9 +639,12 @@ CREATE TABLE Maint (
     InstallProgchk INTEGER,
     InstallProgtxt TEXT,
     WorkORNo INTEGER,
-    EmployeeId INTEGER
+    EmployeeId INTEGER,
+    ChequeId INTEGER -- IncomeCheck.id of the card's own cheque row; NULL without one
 );
 CREATE INDEX ix_Maint_CustomerId ON Maint (CustomerId, ReceiveDateno, Amount);
+-- A card's cheque row is found as some other card's, or as nobody's.
+CREATE INDEX ix_Maint_ChequeId ON Maint (ChequeId);
 CREATE INDEX ix_Maint_ReceiveDateno ON Maint (ReceiveDateno);
 CREATE INDEX ix_Maint_DelevaryDateno ON Maint (DelevaryDateno);
 CREATE INDEX ix_Maint_InvNo ON Maint (InvNo);

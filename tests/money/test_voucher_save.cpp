@@ -234,6 +234,51 @@ private slots:
         QCOMPARE(chequeRows().size(), 1);
     }
 
+    // An edited voucher keeps the bank it was stored with, also one the master no longer lists or
+    // lists twice, until the user picks another.
+    void anEditKeepsTheStoredBank_data() {
+        QTest::addColumn<int>("pay");
+        QTest::addColumn<QString>("master");  // what becomes of the bank's row: gone, twice, kept
+        QTest::addColumn<QString>("picked");  // the bank picked in the edit; empty: none
+        QTest::addColumn<QString>("stored");
+        const QString bank = QStringLiteral("Riyad Bank");
+        QTest::newRow("deposit, bank gone") << 3 << "gone" << QString() << bank;
+        QTest::newRow("cheque, bank gone") << 1 << "gone" << QString() << bank;
+        QTest::newRow("cleared cheque, bank gone") << 4 << "gone" << QString() << bank;
+        QTest::newRow("deposit, bank of a name listed twice") << 3 << "twice" << QString() << bank;
+        QTest::newRow("deposit, bank gone, another picked") << 3 << "gone" << QStringLiteral("Alpha") << QStringLiteral("Alpha");
+    }
+    void anEditKeepsTheStoredBank() {
+        QFETCH(int, pay);
+        QFETCH(QString, master);
+        QFETCH(QString, picked);
+        QFETCH(QString, stored);
+        addBank(QStringLiteral("Alpha"));
+        const VoucherBook book = VoucherBook::Receipt;
+        ui.open(book);
+        const QString no = ui.text("ReceNotxt");
+        fill(1, QStringLiteral("Nour"), pay == 4 ? 1 : pay, QStringLiteral("77"), QStringLiteral("Riyad Bank"));
+        ui.press("SaveBut");
+        QCOMPARE(voucher(book, no, "Bank").toString(), QStringLiteral("Riyad Bank"));
+        // A cleared cheque's voucher carries the pay kind that has no entry.
+        if (pay == 4) db().exec(QStringLiteral("UPDATE Receipt SET PayKind = 4 WHERE ReceNo = ?"), {no});
+        if (master == QLatin1String("gone")) db().exec(QStringLiteral("DELETE FROM Banks WHERE id = ?"), {riyad});
+        if (master == QLatin1String("twice")) addBank(QStringLiteral("Riyad Bank"));
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        QCOMPARE(ui.text("Banktxt"), QStringLiteral("Riyad Bank"));
+        if (!picked.isEmpty()) ui.pickText("Banktxt", picked);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(voucher(book, no, "Bank").toString(), stored);
+        QCOMPARE(voucher(book, no, "PayKind").toInt(), pay);
+        // A new voucher lists only the master's banks.
+        ui.open(book);
+        ui.form->NewBut_Click();
+        QCOMPARE(ui.w<QComboBox>("Banktxt")->findText(QStringLiteral("Riyad Bank")) >= 0, master != QLatin1String("gone"));
+    }
+
     void openChequeNumberIsNotTakenTwice() {
         db().exec(QStringLiteral("INSERT INTO IncomeCheck (CheckNo, Bank, Amount, Description) VALUES ('55', 'X', 5, 'بطاقة صيانة')"));
         ui.open(VoucherBook::Receipt);

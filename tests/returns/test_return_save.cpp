@@ -582,6 +582,57 @@ private slots:
 
     // The sales form's return button: a new return for the invoice's customer, picked by its id, so
     // of two customers of one name the invoice's own.
+    // The sales form's return button with a stored return on screen: that return is never handed
+    // to the invoice's customer; a new one starts, after a question when lines were changed.
+    void theReturnButtonNeverMovesAStoredReturn_data() {
+        QTest::addColumn<bool>("changeLines");
+        QTest::addColumn<int>("answer");  // to the question, when one is asked
+        QTest::addColumn<bool>("startsNew");
+        QTest::newRow("stored return unchanged") << false << int(MsgAnswer::Yes) << true;
+        QTest::newRow("lines changed, leave them") << true << int(MsgAnswer::Yes) << true;
+        QTest::newRow("lines changed, keep them") << true << int(MsgAnswer::No) << false;
+    }
+    void theReturnButtonNeverMovesAStoredReturn() {
+        QFETCH(bool, changeLines);
+        QFETCH(int, answer);
+        QFETCH(bool, startsNew);
+        const qint64 other = addCustomer(QStringLiteral("Customer Two"));
+        addItem({QStringLiteral("P"), group, QStringLiteral("100"), 5, 80, 100});
+        open(true);
+        chooseParty(true);
+        ui.addLine(QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("100"));
+        ui.press("SaveBut");
+        const qint64 stored = onlyReturn(true);
+        QCOMPARE(balanceOf(true), QStringLiteral("115.00"));
+        reopen(true, stored);
+        if (changeLines) ui.addLine(QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("100"));
+        registerSalesForms();
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        auto* sale = forms().loaded<SellComputerFrm>();
+        auto* names = sale->findChild<QComboBox*>(QStringLiteral("CustNametxt"));
+        names->setCurrentIndex(names->findData(other));
+        QCOMPARE(sale->customerId(), other);
+        tp->clear();
+        tp->answers.push_back(MsgAnswer(answer));
+        sale->findChild<OwnerButton*>(QStringLiteral("ownerButton12"))->Click();
+        QCOMPARE(tp->messages.size(), changeLines ? 1 : 0);
+        auto* form = forms().loaded<ReSalesFrm>();
+        QCOMPARE(form->editingSaved(), !startsNew);
+        QCOMPARE(form->partyId(), startsNew ? other : customer);
+        QCOMPARE(ui.text("ReceNotxt"), startsNew ? QStringLiteral("0000002") : QStringLiteral("0000001"));
+        if (startsNew) {
+            QVERIFY(!ui.w<OwnerButton>("SaveBut")->isEnabled());
+        } else {
+            // Kept: saving it keeps it the first customer's.
+            ui.press("SaveBut");
+        }
+        QCOMPARE(count(QStringLiteral("SELECT Company_id FROM ReSComp_in WHERE id = ?"), {stored}), customer);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 1);
+        QCOMPARE(balanceOf(true), startsNew ? QStringLiteral("115.00") : QStringLiteral("230.00"));
+        QCOMPARE(CustomerBalance(other).toString(), QStringLiteral("0.00"));
+        registerNamedCommand(QStringLiteral("SellComputerFrm"), {});
+    }
+
     void fromTheSalesForm() {
         const qint64 twin = addCustomer(QStringLiteral("Customer One"));
         const qint64 other = addCustomer(QStringLiteral("Customer Two"));
