@@ -829,8 +829,15 @@ void MaintFrm::writeCustomerName(const QString& name, qint64 id) {
 
 void MaintFrm::Nametxt_Change() {
     const QString text = Nametxt->currentText();
-    // The text of the entry chosen already keeps that entry, whatever namesakes follow it.
-    if (customerEntry_ > 0 && Nametxt->itemText(customerEntry_) == text) return;
+    // The entry selected, while the text is its own, is the one chosen, whatever namesakes follow it.
+    const int current = Nametxt->currentIndex();
+    if (current > 0 && Nametxt->itemText(current) == text) {
+        if (current != customerEntry_) {
+            customerEntry_ = current;
+            Nametxt_Click();
+        }
+        return;
+    }
     if (customerEntry_ < 0 && !heldName_.isEmpty() && text == heldName_) {
         customerId_ = heldId_;
         return;

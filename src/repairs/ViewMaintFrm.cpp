@@ -253,9 +253,12 @@ void ViewMaintFrm::writeCustomerName(const QString& name, qint64 id) {
 void ViewMaintFrm::CustNametxt_Change() {
     const QString text = CustNametxt->currentText();
     const int current = CustNametxt->currentIndex();
-    // The text of the entry chosen already keeps that entry, whatever namesakes follow it.
-    if (current > 0 && CustNametxt->itemText(current) == text && customerId_ == CustNametxt->itemData(current).toLongLong())
+    // The entry selected, while the text is its own, is the one chosen, whatever namesakes follow it.
+    if (current > 0 && CustNametxt->itemText(current) == text) {
+        customerId_ = CustNametxt->itemData(current).toLongLong();
+        session().SelectedPartyId = customerId_;
         return;
+    }
     if (!heldName_.isEmpty() && text == heldName_) {
         customerId_ = heldId_;
         return;

@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("mobile look-up of the second") << "lookup" << false;
         QTest::newRow("picker, the first") << "picker" << true;
         QTest::newRow("picker, the second") << "picker" << false;
+        QTest::newRow("entry of the list, the first") << "entry" << true;
+        QTest::newRow("entry of the list, the second") << "entry" << false;
     }
     void eachWayOfChoosingKeepsTheChosenCustomer() {
         QFETCH(QString, how);
@@ -89,6 +91,11 @@ private slots:
                 if (CustomersFrm* f = forms().loaded<CustomersFrm>()) f->ownerButton3_Click();
             });
             ui->press("ownerButton5");
+        }
+        if (how == QLatin1String("entry")) {
+            const int entry = ui->w<QComboBox>("Nametxt")->findData(chosen);
+            QVERIFY(entry > 0);
+            ui->choose("Nametxt", entry);
         }
         QCOMPARE(ui->form->customerId(), chosen);
         QCOMPARE(ui->text("CustTeltxt"), firstOne ? QStringLiteral("0501") : QStringLiteral("0502"));

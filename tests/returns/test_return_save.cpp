@@ -624,7 +624,10 @@ private slots:
             QVERIFY(!ui.w<OwnerButton>("SaveBut")->isEnabled());
         } else {
             // Kept: saving it keeps it the first customer's.
+            forms().unload<SellComputerFrm>();
+            tp->clear();
             ui.press("SaveBut");
+            QVERIFY2(tp->texts().contains(QStringLiteral("تم تعديل البيانات")), qPrintable(tp->texts().join(u'|')));
         }
         QCOMPARE(count(QStringLiteral("SELECT Company_id FROM ReSComp_in WHERE id = ?"), {stored}), customer);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 1);
