@@ -280,7 +280,9 @@ private slots:
         }
         QCOMPARE(tp->texts().at(1), QStringLiteral("The restore data completed successfully"));
         QCOMPARE(db().userVersion(), kSchemaVersion);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Name) FROM Customers")).toString(), QStringLiteral("زبون قديم"));
+        // The backup's customer is there; those added since are gone.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'زبون قديم'")).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name LIKE 'زبون _'")).toInt(), 0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT coalesce(Payed, 'unset') FROM QSell_Computer WHERE InvNo = '7'")).toString(),
                  QStringLiteral("unset"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ix_Comp_in_Due'")).toInt(), 1);

@@ -70,11 +70,11 @@ QString versionOneSql(const QString& name) {
 
 void writeVersionOneDatabase(const QString& path, const QString& key, const QString& staffFrom) {
     auto db = Database::create(path, key);
+    if (!staffFrom.isEmpty()) db->exec(QStringLiteral("ATTACH DATABASE ? AS fresh KEY ?"), {staffFrom, key});
     Transaction tx(*db);
     db->execScript(versionOneSql(QStringLiteral("schema.sql")));
     db->execScript(versionOneSql(QStringLiteral("seed.sql")));
     if (!staffFrom.isEmpty()) {
-        db->exec(QStringLiteral("ATTACH DATABASE ? AS fresh KEY ?"), {staffFrom, key});
         for (const QString table : {QStringLiteral("Staff"), QStringLiteral("Staff_Permission")}) {
             QStringList columns;
             Query q = db->query(QStringLiteral("PRAGMA main.table_info(%1)").arg(table));
