@@ -224,6 +224,75 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Pays")), 0);
     }
 
+    // Deleting a payment deletes the settlement written with it: what it settled is open again
+    // for the next payment, and the message says its voucher still stands.
+    void deletingAPaymentReopensWhatItSettled() {
+        open();
+        ui.w<QDateEdit>("DT2From")->setDate(QDate(2024, 2, 1));
+        chooseEmployee(omar);
+        QVERIFY(save());
+        // Another member's payment and settlement on the same day stay untouched.
+        const qint64 zaid = addMember({QStringLiteral("Zaid"), QStringLiteral("Amer"), QString(), 900});
+        addLedger(zaid, QDate(2024, 1, 2), 30, 0);
+        chooseEmployee(zaid);
+        QVERIFY(save());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1 AND PaymentId IS NULL")), 0);
+
+        chooseEmployee(omar);
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("0"));
+        ui.clickRow("FG2", 0);
+        tp->clear();
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("DeleteBut");
+        QCOMPARE(tp->texts().size(), 2);
+        QCOMPARE(tp->texts().first(), QStringLiteral("من فضلك أكد أمر الحذف ؟"));
+        QVERIFY2(tp->texts().last().contains(QStringLiteral("سند الصرف")), qPrintable(tp->texts().last()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments WHERE DoctorId = ?"), {omar}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1 AND MId = ?"), {omar}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1 AND MId = ?"), {zaid}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 0 AND MId = ?"), {omar}), 3);
+        chooseEmployee(omar);
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("150"));
+        QCOMPARE(ui.text("Rebatetxt"), QStringLiteral("200"));
+    }
+
+    // A second payment of a member for a period that shares a day with one he was paid for asks
+    // first; No saves nothing and keeps what was typed.
+    void aSecondPaymentForThePeriodAsks_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("same period, No") << QDate(2024, 2, 1) << kToday << true << false;
+        QTest::newRow("same period, Yes") << QDate(2024, 2, 1) << kToday << true << true;
+        QTest::newRow("last day shared") << QDate(2024, 1, 1) << QDate(2024, 2, 1) << true << false;
+        QTest::newRow("the month before") << QDate(2024, 1, 1) << QDate(2024, 1, 31) << false << false;
+    }
+    void aSecondPaymentForThePeriodAsks() {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, asked);
+        QFETCH(bool, yes);
+        open();
+        ui.w<QDateEdit>("DT2From")->setDate(QDate(2024, 2, 1));
+        chooseEmployee(omar);
+        QVERIFY(save());
+        ui.w<QDateEdit>("DT2From")->setDate(from);
+        ui.w<QDateEdit>("DT2To")->setDate(to);
+        chooseEmployee(omar);
+        ui.type("Amounttxt", QStringLiteral("700"));
+        tp->clear();
+        tp->answers = {yes ? MsgAnswer::Yes : MsgAnswer::No};
+        const bool voucherOpened = bool(save());
+        QCOMPARE(!tp->messages.isEmpty() && tp->messages.first().buttons == MsgButtons::YesNo, asked);
+        const bool saved = !asked || yes;
+        QCOMPARE(voucherOpened, saved);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments")), saved ? 2 : 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1")), saved ? 2 : 1);
+        if (!saved) QCOMPARE(ui.text("Amounttxt"), QStringLiteral("700"));
+    }
+
     void aFailureBetweenTheInsertsLeavesNeither() {
         db().execScript(QStringLiteral("CREATE TRIGGER fail_settlement BEFORE INSERT ON ElMasrofat WHEN NEW.done = 1 "
                                        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
