@@ -227,13 +227,13 @@ private slots:
     // Deleting a payment deletes the settlement written with it: what it settled is open again
     // for the next payment, and the message says its voucher still stands.
     void deletingAPaymentReopensWhatItSettled() {
+        // Another member's payment and settlement of the same period stay untouched.
+        const qint64 zaid = addMember({QStringLiteral("Zaid"), QStringLiteral("Amer"), QString(), 900});
+        addLedger(zaid, QDate(2024, 1, 2), 30, 0);
         open();
         ui.w<QDateEdit>("DT2From")->setDate(QDate(2024, 2, 1));
         chooseEmployee(omar);
         QVERIFY(save());
-        // Another member's payment and settlement on the same day stay untouched.
-        const qint64 zaid = addMember({QStringLiteral("Zaid"), QStringLiteral("Amer"), QString(), 900});
-        addLedger(zaid, QDate(2024, 1, 2), 30, 0);
         chooseEmployee(zaid);
         QVERIFY(save());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1")), 2);
