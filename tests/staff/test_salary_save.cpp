@@ -2,6 +2,7 @@
 // together, the payment voucher opened with the net, the window cleared so that a second press pays
 // nothing twice; and a burst of saves cut by kill -9 that leaves the ledger whole.
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -291,6 +292,33 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments")), saved ? 2 : 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1")), saved ? 2 : 1);
         if (!saved) QCOMPARE(ui.text("Amounttxt"), QStringLiteral("700"));
+    }
+
+    // An older file's settlements get the link to their payment from the upgrade step: the k-th
+    // settlement of a member, period end and amounts belongs to his k-th such payment.
+    void theUpgradeLinksOlderSettlements() {
+        QFile step(qEnvironmentVariable("TIRVEX_SOURCE_DIR") + QStringLiteral("/db/upgrades/0004.sql"));
+        QVERIFY2(step.open(QIODevice::ReadOnly), qPrintable(step.fileName()));
+        db().execScript(QStringLiteral(
+            "DROP TABLE ElMasrofat; CREATE TABLE ElMasrofat (id INTEGER PRIMARY KEY AUTOINCREMENT, MId INTEGER, "
+            "DT_Purchase TEXT, DT_Purchaseno INTEGER, Tribute REAL, Rebate REAL, Description TEXT, ETribute REAL DEFAULT 0, "
+            "ERebate REAL DEFAULT 0, done INTEGER DEFAULT 0); "
+            "CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId, DT_Purchaseno, Tribute, ETribute, Rebate, ERebate); "
+            "CREATE INDEX ix_ElMasrofat_DT_Purchaseno ON ElMasrofat (DT_Purchaseno); "
+            "INSERT INTO Payments (id, DoctorId, DateToNo, Tribute, Rebate) VALUES (1, 7, 20240131, 10, 20), "
+            "(2, 7, 20240131, 10, 20), (3, 8, 20240131, 0, 0), (5, 7, 20240229, 5, 0); "
+            "INSERT INTO ElMasrofat (id, MId, DT_Purchaseno, Tribute, ETribute, ERebate, Description, done) VALUES "
+            "(1, 7, 20240131, NULL, 10, 20, 'سداد', 1), (2, 7, 20240131, NULL, 10, 20, 'سداد', 1), "
+            "(3, 8, 20240131, NULL, 0, 0, 'سداد', 1), (4, 7, 20240131, 10, 0, 0, 'حافز', 0), "
+            "(5, 9, 20240131, NULL, 1, 1, 'سداد', 1), (6, 7, 20240229, NULL, 5, 0, 'سداد', 1);"));
+        db().execScript(QString::fromUtf8(step.readAll()));
+        QStringList links;
+        Query q = db().query(QStringLiteral("SELECT id, PaymentId FROM ElMasrofat ORDER BY id"));
+        while (q.next()) links << q.value(0).toString() + u':' + q.value(1).toString();
+        QCOMPARE(links, (QStringList{"1:1", "2:2", "3:3", "4:", "5:", "6:5"}));
+        deletePayment(db(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE id = 2")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat")), 5);
     }
 
     void aFailureBetweenTheInsertsLeavesNeither() {
