@@ -135,8 +135,9 @@ void writeDrawerOpening(Database& db, const Currency& before) {
     db.exec(QStringLiteral("UPDATE CashDrawer SET MD = ?, RSD = ? WHERE id = ?"), {p.md, p.rsd, kCashDrawerRow});
 }
 
-// A partner account has no opening pair: its balance crosses as one voucher of its own, with no
-// bank name, so that it counts in the account and in no drawer or bank.
+// A partner account has no opening pair: its balance crosses as one voucher of its own, paid
+// through a bank with no bank named, so that it counts in the account and in no drawer or bank;
+// the voucher form refuses to save it again without a bank, so an edit cannot turn it into cash.
 void carryPartners(Database& db, const std::map<std::optional<qint64>, Currency>& before) {
     const std::map<std::optional<qint64>, Currency> kept = partnerBalances(db);
     const QDateTime now = Platform::instance().now();
@@ -153,7 +154,7 @@ void carryPartners(Database& db, const std::map<std::optional<qint64>, Currency>
                     .arg(t.vouchers, t.timeColumn),
                 {NextVoucherNumber(db, book), now.date().toString(QStringLiteral("yyyy-MM-dd")),
                  now.date().toString(QStringLiteral("yyyyMMdd")).toLongLong(), now.time().toString(QStringLiteral("HH:mm:ss")),
-                 kPartnerCustKind, account ? QVariant(*account) : QVariant(), int(PayCash),
+                 kPartnerCustKind, account ? QVariant(*account) : QVariant(), int(PayBank),
                  (carried > Currency() ? carried : -carried).toDouble(), CarriedPartnerDetail()});
     }
 }
