@@ -68,7 +68,7 @@ QString refusalOf(const QString& path) {
 QList<BackupFileEntry> listBackupFolder(const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists() || !QFileInfo(folder).isReadable())
-        throw std::runtime_error(QStringLiteral("Path not found: %1").arg(folder).toStdString());
+        throw std::runtime_error(QStringLiteral("المجلد غير موجود أو لا يمكن قراءته: %1").arg(folder).toStdString());
     QList<BackupFileEntry> entries;
     // One look at each file; the name test is a plain suffix, as the pattern "*.htm" is.
     QDirIterator it(folder, QDir::Files | QDir::Hidden);
