@@ -770,10 +770,12 @@ CREATE TABLE ElMasrofat (
     Description TEXT,
     ETribute REAL DEFAULT 0,
     ERebate REAL DEFAULT 0,
-    done INTEGER DEFAULT 0 -- 1 = settlement row
+    done INTEGER DEFAULT 0, -- 1 = settlement row
+    PaymentId INTEGER -- Payments.id of the salary payment a settlement row belongs to
 );
 CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId, DT_Purchaseno, Tribute, ETribute, Rebate, ERebate);
 CREATE INDEX ix_ElMasrofat_DT_Purchaseno ON ElMasrofat (DT_Purchaseno);
+CREATE INDEX ix_ElMasrofat_PaymentId ON ElMasrofat (PaymentId);
 
 -- Co-owner account movements (read only).
 CREATE TABLE AccountsMove (

@@ -2,6 +2,8 @@
 // Receipt, Pays and the cheque tables, the rights, and a save that fails leaving nothing behind.
 #include "VoucherFixture.h"
 #include "core/Amount.h"
+#include "core/Currency.h"
+#include "money/VoucherStore.h"
 #include "core/Rights.h"
 
 using namespace tirvex;
@@ -277,6 +279,41 @@ private slots:
         ui.open(book);
         ui.form->NewBut_Click();
         QCOMPARE(ui.w<QComboBox>("Banktxt")->findText(QStringLiteral("Riyad Bank")) >= 0, master != QLatin1String("gone"));
+    }
+
+    // The store keeps a voucher's amount, and its cheque row's, to the ten-thousandth, as the
+    // drawer and the balances sum it, on a new voucher and on an edit alike.
+    void storedAmountsToTheTenThousandth_data() {
+        QTest::addColumn<VoucherBook>("book");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("receipt, six decimals") << VoucherBook::Receipt << 100.123456 << 100.1235;
+        QTest::newRow("payment, past a half") << VoucherBook::Payment << 2.000051 << 2.0001;
+        QTest::newRow("receipt, below a unit") << VoucherBook::Receipt << 0.00004 << 0.0;
+        QTest::newRow("payment, whole") << VoucherBook::Payment << 1500.0 << 1500.0;
+    }
+    void storedAmountsToTheTenThousandth() {
+        QFETCH(VoucherBook, book);
+        QFETCH(double, typed);
+        QFETCH(double, stored);
+        Voucher v;
+        v.number = NextVoucherNumber(db(), book);
+        v.date = QDate(2026, 3, 14);
+        v.custKind = 1;
+        v.custId = nour;
+        v.payKind = PayCheque;
+        v.chequeNo = QStringLiteral("91");
+        v.bank = QStringLiteral("Riyad Bank");
+        v.due = v.date;
+        v.amount = typed;
+        QCOMPARE(InsertVoucher(db(), book, v, QTime(9, 0)), VoucherSaveResult::Saved);
+        QCOMPARE(voucher(book, v.number, "Amount").toDouble(), stored);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM %1").arg(cheques(book))).toDouble(), stored);
+        v.amount = typed * 2;
+        QCOMPARE(UpdateVoucher(db(), book, v, QTime(9, 5)), VoucherSaveResult::Saved);
+        QCOMPARE(voucher(book, v.number, "Amount").toDouble(), Currency::fromDouble(typed * 2).toDouble());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM %1").arg(cheques(book))).toDouble(),
+                 Currency::fromDouble(typed * 2).toDouble());
     }
 
     void openChequeNumberIsNotTakenTwice() {
