@@ -4,6 +4,7 @@
 
 #include "core/Currency.h"
 #include "core/Database.h"
+#include "documents/SerialUnits.h"
 #include "money/CashDrawer.h"
 #include "parties/BankBalance.h"
 #include "parties/CustomerBalance.h"
@@ -73,11 +74,7 @@ void ClosePeriod(Database& db) {
     CarryBalances(db);
     for (const QString& table : periodCloseTables()) {
         if (table == QStringLiteral("Serial_Table")) {
-            // Units still in stock stay known, so that they can be sold next period; their links to
-            // the emptied documents go (a transfer's link stays, transfers are kept).
-            db.exec(QStringLiteral("DELETE FROM Serial_Table WHERE COALESCE(PicStatus, 0) <> 0"));
-            db.exec(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL, Sell_id = NULL, "
-                                   "ReBuyid = NULL, ReSellid = NULL"));
+            SerialUnits::closePeriod(db);
             continue;
         }
         db.exec(QStringLiteral("DELETE FROM ") + table);
