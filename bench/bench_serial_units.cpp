@@ -99,7 +99,7 @@ void BM_SaleTenSerials(benchmark::State& state) {
             state.SkipWithError(qPrintable(r.error));
             break;
         }
-        if (store.remove(r.invoiceId, r.number, r.snapshot, 1) != SaleDeleteOutcome::Deleted) {
+        if (store.remove(r.invoiceId, r.number, r.snapshot, 1).outcome != SaleDeleteOutcome::Deleted) {
             state.SkipWithError("the sale could not be deleted");
             break;
         }

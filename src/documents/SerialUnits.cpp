@@ -121,6 +121,7 @@ struct SerialUnits::Move {
     qint64 branchAfter = 0;
     qint64 productId = 0;
     QString serial;
+    bool standsAsLeft = true;  // saved before: the unit still stands as the document left it
 };
 
 QString SerialUnits::repeatedText(const QString& serial) {
@@ -149,8 +150,8 @@ QString SerialUnits::heldText(const QString& serial, const QString& holder) {
 }
 
 std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = ? ORDER BY id "
-                                       "LIMIT 1").arg(kUnitColumns));
+    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = ? "
+                                       "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1").arg(kUnitColumns));
     q.bindAll({productId, serial});
     if (!q.next()) return std::nullopt;
     return Unit::read(q);
@@ -172,7 +173,9 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
     }
     // Units the document moved before moves were recorded: only their link tells.
     Query q = db_.query(QStringLiteral(
-        "SELECT s.id, s.product_id, COALESCE(s.serial, ''), COALESCE(s.BranchID, 0) FROM Serial_Table AS s "
+        "SELECT s.id, s.product_id, COALESCE(s.serial, ''), COALESCE(s.BranchID, 0), COALESCE(s.PicStatus, 0), "
+        "COALESCE(s.Sell_id, 0) + COALESCE(s.ReBuyid, 0) + COALESCE(s.ReSellid, 0) + COALESCE(s.Out_id, 0) "
+        "FROM Serial_Table AS s "
         "WHERE s.%1 = ?1 AND NOT EXISTS (SELECT 1 FROM Serial_Moves AS m WHERE m.unit_id = s.id AND m.DocKind = ?2 "
         "AND m.DocId = ?1) ORDER BY s.id").arg(linkColumn(kind)));
     q.bindAll({documentId, storedKind(kind)});
@@ -182,6 +185,7 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
         m.productId = q.toInt(1);
         m.serial = q.toText(2);
         m.branchAfter = q.toInt(3);
+        m.standsAsLeft = q.toInt(4) == statusAfter(kind) && (kind != SerialDocument::Purchase || q.toInt(5) == 0);
         moves.push_back(std::move(m));
     }
     return moves;
@@ -221,7 +225,19 @@ QString SerialUnits::holderOf(const Unit& unit) {
     qint64 doc = 0;
     Query q = db_.query(QStringLiteral("SELECT DocKind, DocId FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
     q.bindAll({unit.id});
-    if (q.next()) {
+    // The latest move names the holder while the unit stands as that move left it; else its links tell.
+    const auto kindOf = [](int stored) {
+        switch (stored) {
+        case 1: return SerialDocument::Purchase;
+        case 2: return SerialDocument::Sale;
+        case 3: return SerialDocument::SalesReturn;
+        case 4: return SerialDocument::PurchaseReturn;
+        default: return SerialDocument::Transfer;
+        }
+    };
+    const bool latestHolds = q.next() && unit.status == statusAfter(kindOf(int(q.toInt(0)))) &&
+                             (q.toInt(0) == 1 || unit.link(kindOf(int(q.toInt(0)))) == q.toInt(1));
+    if (latestHolds) {
         kind = int(q.toInt(0));
         doc = q.toInt(1);
     } else if (unit.status != 0) {
@@ -408,10 +424,11 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     Query position = db_.query(QStringLiteral("UPDATE Serial_Table SET cmp_index = ?, serial = ? WHERE id = ?"));
     for (const Move& m : current) {
         auto it = wantedOf.find({m.productId, m.serial.toCaseFolded()});
-        // The same way: to the same place, from the same place (a unit of a document saved before moves
-        // were recorded tells only where it stands).
-        const bool sameWay = (!placesUnits(kind) || m.branchAfter == units.to) &&
-                             (m.id == 0 || !takesFromStock(kind) || m.branchBefore == units.from);
+        // The same way: to the same place, from the same place. A unit of a document saved before moves
+        // were recorded tells only where it stands, and only while nothing later moved it.
+        const bool sameWay = m.id == 0 ? !m.standsAsLeft || !placesUnits(kind) || m.branchAfter == units.to
+                                       : (!placesUnits(kind) || m.branchAfter == units.to) &&
+                                             (!takesFromStock(kind) || m.branchBefore == units.from);
         if (it == wantedOf.end() || it->isEmpty() || !sameWay) {
             undone.push_back(&m);
             continue;

@@ -46,22 +46,12 @@ QStringList SerialRegister::inStock(qint64 productId, std::optional<qint64> stor
 }
 
 void SerialRegister::fill(WorkingSerials& list, SerialDocument kind, qint64 documentId, const QList<WorkingLine>& lines) {
-    const QString column = documentColumn(kind);
-    if (column.isEmpty() || documentId == 0) return;
-    Query q = db_.query(QStringLiteral("SELECT serial FROM Serial_Table WHERE %1 = ?1 AND product_id = ?2 ORDER BY id")
-                            .arg(column));
-    // The serials of each product on the document, handed out line by line.
+    if (documentColumn(kind).isEmpty() || documentId == 0) return;
+    // Every unit the document moved, also one a later document holds now: saved again, it stays as it is.
     std::map<qint64, QStringList> pending;
+    for (const StoredUnit& u : SerialUnits(db_).unitsOf(kind, documentId)) pending[u.productId] << u.serial;
     std::map<qint64, int> lastLineOf;
-    for (int i = 0; i < lines.size(); ++i) {
-        const qint64 product = lines[i].productId;
-        lastLineOf[product] = i;
-        if (pending.count(product)) continue;
-        QStringList serials;
-        q.bindAll({documentId, product});
-        while (q.next()) serials << (q.isNull(0) ? QString() : q.toText(0));
-        pending[product] = serials;
-    }
+    for (int i = 0; i < lines.size(); ++i) lastLineOf[lines[i].productId] = i;
     for (int i = 0; i < lines.size(); ++i) {
         const WorkingLine& line = lines[i];
         QStringList& serials = pending[line.productId];

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <algorithm>
 
 #include "core/Amount.h"
 #include "core/Database.h"

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Amount.h"

@@ -408,47 +408,49 @@ private slots:
                                                                              QStringLiteral(" ' ")));
     }
 
-    // Documents saved before moves were recorded are undone from their links.
+    // Documents saved before moves were recorded are undone from their links: the steps run, then the
+    // moves are forgotten as an older program would have left the register, then the last step runs.
     void documentsSavedBeforeMovesWereKept_data() {
-        QTest::addColumn<QString>("document");
-        QTest::addColumn<QString>("expected");  // the unit's state after the delete: place, status, links
-        QTest::newRow("sale") << "s" << "0,0,0,0,0";
-        QTest::newRow("purchase return") << "b" << "0,0,0,0,0";
-        QTest::newRow("transfer") << "t" << "S2,0,0,0,0";
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("last");
+        // The unit after the last step: place, status, and whether each of Sell_id, ReBuyid, ReSellid,
+        // Out_id links it; "refused" when the last step must be refused.
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sale deleted") << QStringList{"buy H A", "sell A"} << "del s1" << "H,0,0,0,0,0";
+        QTest::newRow("sale edited away") << QStringList{"buy H A B", "sell A"} << "edit s1 B" << "H,0,0,0,0,0";
+        QTest::newRow("purchase deleted") << QStringList{"buy S2 A"} << "del p1" << "";
+        QTest::newRow("purchase of a sold unit") << QStringList{"buy H A", "sell A"} << "del p1" << "refused";
+        QTest::newRow("purchase return deleted") << QStringList{"buy H A", "pret A"} << "del b1" << "H,0,0,0,0,0";
+        QTest::newRow("sales return deleted") << QStringList{"buy H A", "sell A", "sret A"} << "del r1" << "H,1,1,0,0,0";
+        QTest::newRow("sale of a returned unit") << QStringList{"buy H A", "sell A", "sret A"} << "del s1" << "refused";
+        QTest::newRow("transfer deleted") << QStringList{"buy S2 A", "move S2 H A"} << "del t1" << "S2,0,0,0,0,0";
     }
     void documentsSavedBeforeMovesWereKept() {
-        QFETCH(QString, document);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, last);
         QFETCH(QString, expected);
         QString error;
-        const qint64 s2 = places[QStringLiteral("S2")];
-        QVERIFY(run(QStringLiteral("buy S2 A"), error));
-        if (document == QLatin1String("t")) {
-            QVERIFY2(run(QStringLiteral("move S2 H A"), error), qPrintable(error));
-        } else {
-            QVERIFY(run(QStringLiteral("move S2 H A"), error));
-            QVERIFY2(run(document == QLatin1String("s") ? QStringLiteral("sell A") : QStringLiteral("pret A"), error),
-                     qPrintable(error));
+        for (const QString& step : steps) QVERIFY2(run(step, error), qPrintable(step + QStringLiteral(": ") + error));
+        db().exec(QStringLiteral("DELETE FROM Serial_Moves"));
+        const QString before = state();
+        const bool stored = run(last, error);
+        if (expected == QLatin1String("refused")) {
+            QVERIFY(!stored);
+            QCOMPARE(state(), before);
+            QVERIFY2(lastMessage().contains(QStringLiteral(" ' A ' ")), qPrintable(lastMessage()));
+            return;
         }
-        // As an older program left it: links only, no moves.
-        const QString name = document + QStringLiteral("1");
-        const Saved s = saved[name];
-        const char* kinds = "ps rbt";
-        Q_UNUSED(kinds);
-        const int kind = document == QLatin1String("s") ? 2 : document == QLatin1String("b") ? 4 : 5;
-        db().exec(QStringLiteral("DELETE FROM Serial_Moves WHERE DocKind = ? AND DocId = ?"), {kind, s.id});
-        if (document != QLatin1String("t")) {
-            // The transfer before it is not the holder any more; keep only the later document.
-            db().exec(QStringLiteral("DELETE FROM Serial_Moves"));
-            db().exec(QStringLiteral("UPDATE Serial_Table SET Out_id = NULL"));
-        }
-        QVERIFY2(remove(name, error), qPrintable(error));
+        QVERIFY2(stored, qPrintable(error));
         const QString row = db().scalar(QStringLiteral(
-                                            "SELECT CASE COALESCE(BranchID, 0) WHEN ?1 THEN 'S2' ELSE COALESCE(BranchID, 0) END "
-                                            "|| ',' || COALESCE(PicStatus, 0) || ',' || COALESCE(Sell_id, 0) || ',' || "
-                                            "COALESCE(ReBuyid, 0) || ',' || COALESCE(Out_id, 0) FROM Serial_Table"),
-                                        {s2})
+                                            "SELECT CASE COALESCE(BranchID, 0) WHEN 0 THEN 'H' WHEN ?1 THEN 'S2' ELSE 'S3' END "
+                                            "|| ',' || COALESCE(PicStatus, 0) || ',' || (COALESCE(Sell_id, 0) <> 0) || ',' || "
+                                            "(COALESCE(ReBuyid, 0) <> 0) || ',' || (COALESCE(ReSellid, 0) <> 0) || ',' || "
+                                            "(COALESCE(Out_id, 0) <> 0) FROM Serial_Table WHERE serial = 'A'"),
+                                        {places[QStringLiteral("S2")]})
                                 .toString();
         QCOMPARE(row, expected);
+        const QString fault = broken();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The period close forgets the gone units with their moves; a transfer's moves stay and still undo.
