@@ -208,12 +208,13 @@ std::vector<StoredUnit> SerialUnits::unitsOf(SerialDocument kind, qint64 documen
     return out;
 }
 
-bool SerialUnits::held(SerialDocument kind, qint64 documentId, const Unit& unit, qint64 moveId) {
+bool SerialUnits::held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move) {
     const QVariant latest =
         db_.scalar(QStringLiteral("SELECT max(id) FROM Serial_Moves WHERE unit_id = ?"), {unit.id});
     if (unit.status != statusAfter(kind)) return false;
     if (kind != SerialDocument::Purchase && unit.link(kind) != documentId) return false;
-    if (moveId > 0) return !latest.isNull() && latest.toLongLong() == moveId;
+    if (move.id > 0)
+        return !latest.isNull() && latest.toLongLong() == move.id && (!placesUnits(kind) || unit.branch == move.branchAfter);
     if (!latest.isNull()) return false;
     // A purchase saved before holds its unit while no other document marked it.
     if (kind == SerialDocument::Purchase) return unit.sellId == 0 && unit.reBuyId == 0 && unit.reSellId == 0 && unit.outId == 0;
@@ -236,7 +237,8 @@ QString SerialUnits::holderOf(const Unit& unit) {
         }
     };
     const bool latestHolds = q.next() && unit.status == statusAfter(kindOf(int(q.toInt(0)))) &&
-                             (q.toInt(0) == 1 || unit.link(kindOf(int(q.toInt(0)))) == q.toInt(1));
+                             (q.toInt(0) == 1 ? unit.sellId == 0 && unit.reBuyId == 0 && unit.reSellId == 0 && unit.outId == 0
+                                              : unit.link(kindOf(int(q.toInt(0)))) == q.toInt(1));
     if (latestHolds) {
         kind = int(q.toInt(0));
         doc = q.toInt(1);
@@ -274,7 +276,7 @@ void SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move)
     q.bindAll({move.unitId});
     if (!q.next()) return;
     const Unit unit = Unit::read(q);
-    if (!held(kind, documentId, unit, move.id)) throw DocumentRefusal(heldText(unit.serial, holderOf(unit)));
+    if (!held(kind, documentId, unit, move)) throw DocumentRefusal(heldText(unit.serial, holderOf(unit)));
     const QString link = linkColumn(kind);
     if (move.id > 0) {
         if (move.added) {

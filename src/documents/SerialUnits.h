@@ -89,7 +89,7 @@ private:
     void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
               std::vector<std::pair<qint64, qint64>>& uncoveredUsed);
     std::optional<Unit> findUnit(qint64 productId, const QString& serial);
-    bool held(SerialDocument kind, qint64 documentId, const Unit& unit, qint64 moveId);
+    bool held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move);
     QString holderOf(const Unit& unit);
     double uncovered(qint64 productId, qint64 place);
 

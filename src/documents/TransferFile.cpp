@@ -225,20 +225,6 @@ TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, 
             for (int i = 3; i < q.columnCount(); ++i) line.values.push_back(q.value(i));
             doc.lines.push_back(std::move(line));
         }
-        // A line that names another document than the file's header is not dropped without a word.
-        Query stray = file->query(QStringLiteral("SELECT rowid, Product FROM %1 WHERE %2 IS NOT ? ORDER BY rowid LIMIT 1")
-                                      .arg(quoted(kind.lineTable), quoted(kind.lineDocumentColumn)));
-        stray.bindAll({headerId});
-        if (stray.next()) {
-            const qint64 rowid = stray.toInt(0);
-            const QString product = stray.isNull(1) ? QString() : stray.value(1).toString();
-            const int number = int(file->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?")
-                                                    .arg(quoted(kind.lineTable)),
-                                                {rowid})
-                                       .toLongLong());
-            throw TransferError{QStringLiteral("تم رفض الملف %1، %2 لا يتبع %3 الذي في الملف. اطلب من المرسل تصدير المستند من جديد")
-                                    .arg(info.fileName(), linePlace(number, product), kind.documentName)};
-        }
     }
     // The register keeps no line of a serial: a product's serials fill its lines' whole units in
     // line order, the rest go to its last line, so no serial is given to two lines.
@@ -489,6 +475,20 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
             for (size_t i = 0; i < kind.lines.size(); ++i)
                 line.values.insert(kind.lines[i].name, checkedValue(q, int(i) + 1, kind.lines[i], where));
             doc.lines.push_back(std::move(line));
+        }
+        // A line that names another document than the file's header is not dropped without a word.
+        Query stray = file->query(QStringLiteral("SELECT rowid, Product FROM %1 WHERE %2 IS NOT ? ORDER BY rowid LIMIT 1")
+                                      .arg(quoted(kind.lineTable), quoted(kind.lineDocumentColumn)));
+        stray.bindAll({headerId});
+        if (stray.next()) {
+            const qint64 rowid = stray.toInt(0);
+            const QString product = stray.isNull(1) ? QString() : stray.value(1).toString();
+            const int number = int(file->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?")
+                                                    .arg(quoted(kind.lineTable)),
+                                                {rowid})
+                                       .toLongLong());
+            throw TransferError{QStringLiteral("تم رفض الملف %1، %2 لا يتبع %3 الذي في الملف. اطلب من المرسل تصدير المستند من جديد")
+                                    .arg(info.fileName(), linePlace(number, product), kind.documentName)};
         }
         const QString serialPlace = QStringLiteral("الأرقام التسلسلية");
         Query s = file->query(QStringLiteral("SELECT cmp_index, component, serial FROM Serial_Temp ORDER BY id LIMIT ?"));
