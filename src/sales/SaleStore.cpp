@@ -233,10 +233,12 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         result = SaleSaveResult{};
         result.error = e.message();
     } catch (const DocumentRefusal& e) {
+        // A unit in the wrong state, or a line the store refuses: nothing is written.
         result = SaleSaveResult{};
+        result.outcome = SaleSaveOutcome::Refused;
         result.error = e.message();
     }
-    if (result.outcome == SaleSaveOutcome::Failed) {
+    if (result.outcome == SaleSaveOutcome::Failed || result.outcome == SaleSaveOutcome::Refused) {
         platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
         return result;
     }
