@@ -527,9 +527,9 @@ private slots:
         QCOMPARE(stockOf(shop.laptop), 10.0);
         QCOMPARE(stockOf(shop.mouse), 20.0);
         QCOMPARE(stockOf(shop.repair), 5.0);
-        const qint64 id = saved.invoiceId;
-        QCOMPARE(serialRows(shop.laptop), (QStringList{QStringLiteral("L-1:0:%1").arg(id), QStringLiteral("L-2:0:0"),
-                                                       QStringLiteral("L-3:0:%1").arg(id)}));
+        // Back in stock, with no link left to the deleted invoice.
+        QCOMPARE(serialRows(shop.laptop), (QStringList{QStringLiteral("L-1:0:0"), QStringLiteral("L-2:0:0"),
+                                                       QStringLiteral("L-3:0:0")}));
     }
 
     void deletingTwiceGivesBackOnce() {
