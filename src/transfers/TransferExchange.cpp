@@ -23,9 +23,12 @@ namespace {
 // A figure as the exchange writes it: digits with an optional sign, decimal point and thousands
 // commas (Arabic-Indic digits too), nothing after it; "12abc" is no figure.
 bool plainFigure(const QString& text) {
+    // Nothing given reads as 0, as the form reads an empty box.
+    if (text.trimmed().isEmpty()) return true;
+    static const QRegularExpression digit(QStringLiteral("[0-9\u0660-\u0669\u06F0-\u06F9]"));
     static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?[0-9\u0660-\u0669\u06F0-\u06F9,\u066C]*"
                                                           "([.\u066B][0-9\u0660-\u0669\u06F0-\u06F9]*)?\\s*$"));
-    return figure.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9\u0660-\u0669\u06F0-\u06F9]")));
+    return figure.match(text).hasMatch() && text.contains(digit);
 }
 
 std::optional<qint64> storeNamed(Database& db, const QString& name) {
