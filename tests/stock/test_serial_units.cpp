@@ -96,7 +96,8 @@ class TestSerialUnits : public QObject {
         return {};
     }
 
-    QString label(QChar kind) { return QString(kind) + QString::number(++counts[kind.unicode()]); }
+    // The name the next stored document of the kind takes; a refused one takes none.
+    QString label(QChar kind) { return QString(kind) + QString::number(counts[kind.unicode()] + 1); }
 
     // Runs one step; true when the store stored it.
     bool run(const QString& step, QString& error) {
@@ -171,6 +172,7 @@ class TestSerialUnits : public QObject {
             error = r.error;
             return false;
         }
+        if (!saved.contains(name)) ++counts['p'];
         saved[name] = {'p', r.purchaseId, r.number, r.snapshot, 0, to, 0};
         return true;
     }
@@ -199,6 +201,7 @@ class TestSerialUnits : public QObject {
             error = r.error;
             return false;
         }
+        if (!saved.contains(name)) ++counts['s'];
         saved[name] = {'s', r.invoiceId, r.number, r.snapshot, 0, 0, customer};
         return true;
     }
@@ -225,6 +228,7 @@ class TestSerialUnits : public QObject {
             error = r.error;
             return false;
         }
+        if (!saved.contains(name)) ++counts[name.at(0).unicode()];
         saved[name] = {name.at(0), r.id, r.number, r.snapshot, 0, 0, party};
         return true;
     }
@@ -252,6 +256,7 @@ class TestSerialUnits : public QObject {
             error = r.error;
             return false;
         }
+        if (!saved.contains(name)) ++counts['t'];
         saved[name] = {'t', r.id, r.number, {}, from, to, 0};
         return true;
     }
@@ -279,6 +284,11 @@ class TestSerialUnits : public QObject {
     }
 
 private slots:
+    void cleanup() {
+        shop.platform.reset();
+        shop.folder.reset();
+    }
+
     void init() {
         shop.openShop();
         staff = shop.signInWithEveryRight(QStringLiteral("admin"));
