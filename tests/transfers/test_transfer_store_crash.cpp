@@ -51,6 +51,7 @@ TransferDocument randomTransfer(QRandomGenerator& random, const std::vector<qint
         l.total = Currency::fromDouble(10 * l.quantity);
         if (l.quantity == int(l.quantity) && random.bounded(2) == 0)
             l.serials << QStringLiteral("P%1-S%2").arg(p).arg(random.bounded(kSerialsPerProduct));
+        h.total += l.total;
         t.lines.push_back(std::move(l));
     }
     return t;
