@@ -817,6 +817,22 @@ CREATE INDEX ix_Serial_Table_ReSellid ON Serial_Table (ReSellid);
 CREATE INDEX ix_Serial_Table_ReBuyid ON Serial_Table (ReBuyid);
 CREATE INDEX ix_Serial_Table_Out_id ON Serial_Table (Out_id);
 
+-- Every change a document made to a unit of Serial_Table, with the unit's state before it, so that
+-- an edit or a delete gives the unit back exactly.
+CREATE TABLE Serial_Moves (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    unit_id INTEGER, -- Serial_Table.id
+    DocKind INTEGER, -- 1 purchase, 2 sale, 3 sales return, 4 purchase return, 5 transfer
+    DocId INTEGER,
+    Added INTEGER DEFAULT 0, -- 1: the document added the unit's row
+    PicStatus_before INTEGER,
+    BranchID_before INTEGER,
+    Link_before INTEGER, -- the document kind's own column of the unit before (Sell_id, ReSellid, ...)
+    BranchID_after INTEGER
+);
+CREATE INDEX ix_Serial_Moves_DocKind_DocId ON Serial_Moves (DocKind, DocId);
+CREATE INDEX ix_Serial_Moves_unit_id ON Serial_Moves (unit_id, id);
+
 -- Sales invoice to repair card link.
 CREATE TABLE maint_sales (
     sellid INTEGER,

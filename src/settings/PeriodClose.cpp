@@ -5,6 +5,7 @@
 #include "core/Currency.h"
 #include "core/Database.h"
 #include "core/Platform.h"
+#include "documents/SerialUnits.h"
 #include "money/CashDrawer.h"
 #include "money/VoucherStore.h"
 #include "parties/BankBalance.h"
@@ -94,11 +95,7 @@ const QString kCardInShop = QStringLiteral("DelChk = 0");
 void deleteClosedPeriod(Database& db) {
     for (const QString& table : periodCloseTables()) {
         if (table == QStringLiteral("Serial_Table")) {
-            // Units still in stock stay known, so that they can be sold next period; their links to
-            // the emptied documents go (a transfer's link stays, transfers are kept).
-            db.exec(QStringLiteral("DELETE FROM Serial_Table WHERE COALESCE(PicStatus, 0) <> 0"));
-            db.exec(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL, Sell_id = NULL, "
-                                   "ReBuyid = NULL, ReSellid = NULL"));
+            SerialUnits::closePeriod(db);
             continue;
         }
         if (table == QStringLiteral("Maint")) {

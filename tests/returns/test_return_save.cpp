@@ -11,6 +11,7 @@
 #include "catalogue/EntryList.h"
 #include "core/Rights.h"
 #include "documents/SaleQr.h"
+#include "documents/SerialUnits.h"
 #include "documents/WorkingSerials.h"
 #include "mainwindow/Commands.h"
 #include "money/VoucherFrm.h"
@@ -293,6 +294,8 @@ private slots:
         const qint64 p = addItem({QStringLiteral("Laptop"), group, QStringLiteral("200"), 0, 500, 900});
         const qint64 plain = addItem({QStringLiteral("Mouse"), group, QStringLiteral("300"), 5, 5, 9});
         const qint64 sn1 = addSerial(p, QStringLiteral("SN1"), 1);
+        // Sold means sold on an invoice.
+        db().exec(QStringLiteral("UPDATE Serial_Table SET Sell_id = 5 WHERE id = ?"), {sn1});
         const qint64 sn9 = addSerial(p, QStringLiteral("SN9"), 0);
         for (int i = 0; i < 3; ++i) addSerial(plain, QString(), 1);
         const auto status = [](qint64 row) {
@@ -306,7 +309,7 @@ private slots:
         typeSerials(1, {QStringLiteral("SN9")});
         tp->messages.clear();
         ui.press("SaveBut");
-        QCOMPARE(shownTexts(), QStringList{kSerialNotSoldText});
+        QCOMPARE(shownTexts(), QStringList{SerialUnits::notSoldText(QStringLiteral("SN9"))});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 0);
         QCOMPARE(status(sn9), 0);
         typeSerials(1, {QStringLiteral("sn1")});
@@ -320,16 +323,20 @@ private slots:
         // Sold again on a later invoice.
         db().exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 1, Sell_id = 77 WHERE id = ?"), {sn1});
         reopen(true, id);
-        // No longer held by the return: the opened return shows it on no line.
-        QVERIFY(ui.form->workingSerials().serialsOfLine(1).isEmpty());
+        // The return still shows the unit it took back; saved again, the unit stays as the sale left it.
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), QStringList{QStringLiteral("SN1")});
         ui.clickRow(1);
         ui.type("Pricetxt", QStringLiteral("850"));
         ui.press("AddBut");
+        typeSerials(1, {QStringLiteral("SN1")});
         ui.press("SaveBut");
         QCOMPARE(tp->messages.last().text, QStringLiteral("تم تعديل البيانات"));
         QCOMPARE(status(sn1), 1);
+        // Deleting it would put a sold unit back among the sold of the first sale: refused.
         reopen(true, id);
         ui.press("DeleteBut");
+        QVERIFY2(tp->messages.last().text.contains(QStringLiteral(" ' SN1 ' ")), qPrintable(tp->messages.last().text));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 1);
         QCOMPARE(status(sn1), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 1"), {plain}), 3);
     }
@@ -345,7 +352,7 @@ private slots:
         typeSerials(1, {QStringLiteral("P3")});
         tp->messages.clear();
         ui.press("SaveBut");
-        QCOMPARE(shownTexts(), QStringList{kSerialNotInStockText});
+        QCOMPARE(shownTexts(), QStringList{SerialUnits::notInStockText(QStringLiteral("P3"))});
         QCOMPARE(count(QStringLiteral("SELECT PicStatus FROM Serial_Table WHERE id = ?"), {sold}), 1);
         typeSerials(1, {QStringLiteral("P2"), QString()});
         ui.press("SaveBut");
@@ -357,7 +364,8 @@ private slots:
         typeSerials(1, {QString()});
         ui.press("SaveBut");
         QCOMPARE(count(QStringLiteral("SELECT PicStatus FROM Serial_Table WHERE id = ?"), {p2}), 0);
-        QCOMPARE(count(QStringLiteral("SELECT ReBuyid FROM Serial_Table WHERE id = ?"), {p2}), id);
+        // Released, it keeps no link to the return.
+        QCOMPARE(count(QStringLiteral("SELECT COALESCE(ReBuyid, 0) FROM Serial_Table WHERE id = ?"), {p2}), 0);
         // An opened line lists only the units the return holds: rewritten, it asks for its units again.
         reopen(false, id);
         QCOMPARE(ui.form->workingSerials().countOfLine(1), 0);
