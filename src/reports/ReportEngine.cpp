@@ -97,13 +97,19 @@ struct Report::Impl {
             if (!c.visible || !c.isText() || !c.style.canGrow) continue;
             const QString t = text(c, row, 0);
             if (t.isEmpty()) continue;
-            const QFontMetricsF& fm = *prepare(c).metrics;
-            const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
-            // The design's height holds one line; each further line adds the font's line height.
-            const double extra = needed.height() - fm.height();
-            if (extra > 0.5) h = std::max(h, c.rect.y() + c.rect.height() + std::ceil(extra));
+            h = std::max(h, c.rect.y() + grownHeight(c, t));
         }
         return h;
+    }
+
+    // The design's height holds one line; each further line of the wrapped text adds the font's
+    // line height below it, so the first line stays where the design puts it.
+    double grownHeight(const Control& c, const QString& t) {
+        if (!c.style.canGrow || t.isEmpty()) return c.rect.height();
+        const QFontMetricsF& fm = *prepare(c).metrics;
+        const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
+        const double extra = needed.height() - fm.height();
+        return extra > 0.5 ? c.rect.height() + std::ceil(extra) : c.rect.height();
     }
 
     void paginate(const QSizeF& paperTwips) {
@@ -161,11 +167,11 @@ struct Report::Impl {
         }
     }
 
-    void drawText(QPainter& painter, const Control& c, const QString& t, double bandH) {
+    void drawText(QPainter& painter, const Control& c, const QString& t) {
         if (t.isEmpty() && !c.style.back.isValid()) return;
         PreparedText& p = prepare(c);
         QRectF r(c.rect);
-        if (c.style.canGrow) r.setHeight(std::max(r.height(), bandH - r.y()));
+        r.setHeight(grownHeight(c, t));
         if (c.style.back.isValid()) painter.fillRect(r, c.style.back);
         if (t.isEmpty()) return;
         QTextOption option(c.style.align | Qt::AlignAbsolute);
@@ -240,7 +246,7 @@ struct Report::Impl {
                 painter.setBrush(Qt::NoBrush);
                 break;
             }
-            default: drawText(painter, c, text(c, band.row, page), band.height); break;
+            default: drawText(painter, c, text(c, band.row, page)); break;
             }
         }
         painter.restore();

@@ -456,6 +456,49 @@ private slots:
         QVERIFY2(inOrder(pdfText(pdf), order, &missing), qPrintable(missing));
     }
 
+    // A growing value beside its caption in a band made tall by another control: its first line
+    // stays on the caption's line however many lines it wraps to, and the band's other rows keep theirs.
+    void growingLabelKeepsItsTop_data() {
+        QTest::addColumn<int>("words");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("two lines") << 12;
+        QTest::newRow("many lines") << 60;
+    }
+    void growingLabelKeepsItsTop() {
+        QFETCH(int, words);
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        Section& header = l.reportHeader();
+        header.height = 3000;
+        TextStyle grow = style();
+        grow.canGrow = true;
+        header.add(label("Captionlbl", QStringLiteral("البيان"), QRect(7500, 200, 1500, 300), style()));
+        QStringList text;
+        for (int i = 0; i < words; ++i) text << QStringLiteral("W%1").arg(100 + i);
+        header.add(label("Valuelbl", text.join(u' '), QRect(1000, 200, 6400, 300), grow));
+        header.add(label("Lowerlbl", QStringLiteral("Fixed"), QRect(1000, 2600, 2000, 300), style()));
+        const QString pdf = dir_.filePath(QStringLiteral("growing-%1.pdf").arg(words));
+        renderPdf(l, ReportRows{}, pdf);
+
+        QMap<QString, QRectF> at;
+        for (const test::PdfWord& w : test::pdfWords(pdf)) at[w.text] = w.box;
+        QVERIFY2(at.contains(QStringLiteral("البيان")), qPrintable(QStringList(at.keys()).join(u' ')));
+        const QRectF caption = at.value(QStringLiteral("البيان"));
+        const QRectF first = at.value(QStringLiteral("W100"));
+        QVERIFY2(qAbs(first.center().y() - caption.center().y()) < 2,
+                 qPrintable(QStringLiteral("caption at %1, value at %2").arg(caption.center().y()).arg(first.center().y())));
+        // Every word within the value's width, lines going down from the caption's.
+        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;
+        for (int i = 0; i < words; ++i) {
+            const QRectF w = at.value(QStringLiteral("W%1").arg(100 + i));
+            QVERIFY2(w.left() >= (left + 1000) / 20.0 - 1 && w.right() <= (left + 7400) / 20.0 + 1, qPrintable(QString::number(i)));
+            QVERIFY(w.top() >= caption.top() - 1);
+        }
+        const double lowerTop = at.value(QStringLiteral("Fixed")).top();
+        QVERIFY2(lowerTop > (720 + 2600) / 20.0 - 1 && lowerTop < (720 + 2900) / 20.0, qPrintable(QString::number(lowerTop)));
+    }
+
     void pictures() {
         test::ScopedTestPlatform platform;
         QImage logo(120, 60, QImage::Format_RGB32);
