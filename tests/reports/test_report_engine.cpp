@@ -499,6 +499,51 @@ private slots:
         QVERIFY2(lowerTop > (720 + 2600) / 20.0 - 1 && lowerTop < (720 + 2900) / 20.0, qPrintable(QString::number(lowerTop)));
     }
 
+    // Lines a growing text takes push down what stands wholly below it and stretch the frame
+    // around it; what stands beside it keeps its place, and the band grows by as much.
+    void growingTextPushesWhatStandsBelow() {
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        Section& header = l.reportHeader();
+        header.height = 1400;
+        TextStyle grow = style();
+        grow.canGrow = true;
+        header.add(box("Frame", QRect(0, 50, 9000, 700)));
+        QStringList many;
+        for (int i = 0; i < 40; ++i) many << QStringLiteral("W%1").arg(100 + i);
+        header.add(label("Words", many.join(u' '), QRect(1000, 100, 6000, 300), grow));
+        header.add(label("Beside", QStringLiteral("Beside"), QRect(7200, 100, 1700, 300), style()));
+        header.add(label("Below", QStringLiteral("Below"), QRect(7200, 400, 1700, 300), style()));
+        header.add(line("Rule", 0, 1000, 9000, 1000));
+        header.add(label("Last", QStringLiteral("Last"), QRect(100, 1050, 1500, 300), style()));
+
+        Report report(l, ReportRows{});
+        report.paginate();
+        const PlacedBand band = report.pages().front().bands.front();
+        const std::vector<QRectF> at = report.placedRects(band);
+        const QRectF frame = at[0], words = at[1], beside = at[2], below = at[3], rule = at[4], last = at[5];
+        QVERIFY2(words.height() > 600, qPrintable(QString::number(words.height())));
+        QCOMPARE(words.top(), 100.0);
+        QCOMPARE(beside.top(), 100.0);
+        const double grown = words.height() - 300;
+        QCOMPARE(below.top(), 400 + grown);
+        QCOMPARE(frame.top(), 50.0);
+        QCOMPARE(frame.bottom(), 750 + grown);
+        QCOMPARE(rule.top(), 1000 + grown);
+        QCOMPARE(last.top(), 1050 + grown);
+        QCOMPARE(band.height, 1400 + grown);
+
+        // And so it prints: the last word of the text above "Below", "Beside" on the first line.
+        const QString pdf = dir_.filePath(QStringLiteral("pushed.pdf"));
+        renderPdf(l, ReportRows{}, pdf);
+        QMap<QString, QRectF> seen;
+        for (const test::PdfWord& w : test::pdfWords(pdf)) seen[w.text] = w.box;
+        QVERIFY(seen.contains("W139") && seen.contains("Below") && seen.contains("Beside"));
+        QVERIFY2(seen["W139"].bottom() <= seen["Below"].top() + 1, qPrintable(QString::number(seen["Below"].top())));
+        QVERIFY(qAbs(seen["Beside"].center().y() - seen["W100"].center().y()) < 2);
+    }
+
     void pictures() {
         test::ScopedTestPlatform platform;
         QImage logo(120, 60, QImage::Format_RGB32);
