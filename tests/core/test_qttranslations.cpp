@@ -3,6 +3,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +54,16 @@ private slots:
         QFETCH(QString, source);
         const QString text = QCoreApplication::translate(context.toLatin1().constData(), source.toLatin1().constData());
         QVERIFY2(hasArabic(text), qPrintable(context + "/" + source + ": " + text));
+    }
+
+    // The preview window carries Qt's Arabic title and the name of the document it shows.
+    void previewTitleNamesTheDocument() {
+        QPrinter printer;
+        printer.setDocName(QStringLiteral("عرض سعر رقم: 0000007"));
+        QPrintPreviewDialog dialog(&printer);
+        const QString title = dialog.windowTitle();
+        QVERIFY2(title.contains(QStringLiteral("عرض سعر رقم: 0000007")), qPrintable(title));
+        QVERIFY2(hasArabic(title.left(title.indexOf(QStringLiteral("عرض")))), qPrintable(title));
     }
 
     void standardButtonsShowArabic() {
