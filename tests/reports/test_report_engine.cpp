@@ -473,7 +473,8 @@ private slots:
         header.height = 3000;
         TextStyle grow = style();
         grow.canGrow = true;
-        header.add(label("Captionlbl", QStringLiteral("البيان"), QRect(7500, 200, 1500, 300), style()));
+        // An ASCII caption: the reader gives Arabic letter by letter.
+        header.add(label("Captionlbl", QStringLiteral("Statement"), QRect(7500, 200, 1500, 300), style()));
         QStringList text;
         for (int i = 0; i < words; ++i) text << QStringLiteral("W%1").arg(100 + i);
         header.add(label("Valuelbl", text.join(u' '), QRect(1000, 200, 6400, 300), grow));
@@ -483,8 +484,8 @@ private slots:
 
         QMap<QString, QRectF> at;
         for (const test::PdfWord& w : test::pdfWords(pdf)) at[w.text] = w.box;
-        QVERIFY2(at.contains(QStringLiteral("البيان")), qPrintable(QStringList(at.keys()).join(u' ')));
-        const QRectF caption = at.value(QStringLiteral("البيان"));
+        QVERIFY2(at.contains(QStringLiteral("Statement")), qPrintable(QStringList(at.keys()).join(u' ')));
+        const QRectF caption = at.value(QStringLiteral("Statement"));
         const QRectF first = at.value(QStringLiteral("W100"));
         QVERIFY2(qAbs(first.center().y() - caption.center().y()) < 2,
                  qPrintable(QStringLiteral("caption at %1, value at %2").arg(caption.center().y()).arg(first.center().y())));
@@ -495,8 +496,14 @@ private slots:
             QVERIFY2(w.left() >= (left + 1000) / 20.0 - 1 && w.right() <= (left + 7400) / 20.0 + 1, qPrintable(QString::number(i)));
             QVERIFY(w.top() >= caption.top() - 1);
         }
+        // What stands below keeps its place under one line, and moves down by the lines added.
         const double lowerTop = at.value(QStringLiteral("Fixed")).top();
-        QVERIFY2(lowerTop > (720 + 2600) / 20.0 - 1 && lowerTop < (720 + 2900) / 20.0, qPrintable(QString::number(lowerTop)));
+        const double lastBottom = at.value(QStringLiteral("W%1").arg(100 + words - 1)).bottom();
+        if (words == 1)
+            QVERIFY2(lowerTop > (720 + 2600) / 20.0 - 1 && lowerTop < (720 + 2900) / 20.0, qPrintable(QString::number(lowerTop)));
+        const double added = lastBottom - first.bottom();
+        QVERIFY2(lowerTop >= lastBottom - 1 && lowerTop > (720 + 2600) / 20.0 - 1 + added - 2,
+                 qPrintable(QStringLiteral("%1 above %2").arg(lowerTop).arg(lastBottom)));
     }
 
     // Lines a growing text takes push down what stands wholly below it and stretch the frame
