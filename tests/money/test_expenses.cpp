@@ -263,7 +263,6 @@ private slots:
         const QString workbook = tp->openedUrls[0].toLocalFile();
         QVERIFY(workbook.endsWith(QLatin1String(".xlsx")));
         const QStringList strings = workbookStrings(workbook);
-        QFile::remove(workbook);
         const QByteArray sheet = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")}).out;
         QFile::remove(workbook);
         for (const QString& s : {QStringLiteral("رقم السند"), QStringLiteral("القيمة"), QStringLiteral("0000003"),
