@@ -166,13 +166,14 @@ struct Report::Impl {
 
     double bandHeight(const Section& s, int row) { return place(s, row).height; }
 
-    // The design's height holds one line; each further line of the wrapped text adds the font's
-    // line height below it, so the first line stays where the design puts it.
+    // The design's height holds at least one line; each further line of the wrapped text that it
+    // cannot hold adds the font's line height below it, so the first line stays where the design
+    // puts it.
     double grownHeight(const Control& c, const QString& t) {
         if (!c.style.canGrow || t.isEmpty()) return c.rect.height();
         const QFontMetricsF& fm = *prepare(c).metrics;
         const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
-        const double extra = needed.height() - fm.height();
+        const double extra = needed.height() - std::max<double>(fm.height(), c.rect.height());
         return extra > 0.5 ? c.rect.height() + std::ceil(extra) : c.rect.height();
     }
 

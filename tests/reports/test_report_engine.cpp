@@ -551,6 +551,40 @@ private slots:
         QVERIFY(qAbs(seen["Beside"].center().y() - seen["W100"].center().y()) < 2);
     }
 
+    // A growing text designed several lines tall grows only past the lines its box holds.
+    void tallGrowingTextGrowsOnlyWhenFull_data() {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("two lines in a box of four") << 16 << false;
+        QTest::newRow("more lines than the box holds") << 120 << true;
+    }
+    void tallGrowingTextGrowsOnlyWhenFull() {
+        QFETCH(int, words);
+        QFETCH(bool, grows);
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        Section& footer = l.reportFooter();
+        footer.height = 1600;
+        TextStyle grow = style();
+        grow.canGrow = true;
+        grow.align = Qt::AlignRight | Qt::AlignTop;
+        QStringList text;
+        for (int i = 0; i < words; ++i) text << QStringLiteral("W%1").arg(100 + i);
+        footer.add(label("Guarantee", text.join(u' '), QRect(0, 0, 6000, 1400), grow));
+        footer.add(label("Under", QStringLiteral("Under"), QRect(0, 1400, 2000, 200), style()));
+        Report report(l, ReportRows{});
+        report.paginate();
+        PlacedBand band;
+        for (const PlacedBand& b : report.pages().front().bands)
+            if (b.section == SectionKind::ReportFooter) band = b;
+        QCOMPARE(band.section, SectionKind::ReportFooter);
+        const std::vector<QRectF> at = report.placedRects(band);
+        QCOMPARE(at[0].height() > 1400, grows);
+        QCOMPARE(at[1].top() > 1400, grows);
+        QCOMPARE(band.height > 1600, grows);
+    }
+
     void pictures() {
         test::ScopedTestPlatform platform;
         QImage logo(120, 60, QImage::Format_RGB32);
