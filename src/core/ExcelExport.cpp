@@ -4,12 +4,15 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryFile>
+#include <QRegularExpression>
 #include <QUrl>
+#include <map>
 
 #include "core/Platform.h"
 
@@ -47,6 +50,45 @@ void writeText(lxw_worksheet* sheet, int row, int column, const QString& text) {
         qCWarning(lcExport) << "cell" << row << column << "not written:" << lxw_strerror(error);
 }
 
+// The number formats of one workbook, made once per format text.
+class CellFormats {
+public:
+    explicit CellFormats(lxw_workbook* workbook) : workbook_(workbook) {}
+    lxw_format* get(const QString& numberFormat) {
+        auto it = formats_.find(numberFormat);
+        if (it != formats_.end()) return it->second;
+        lxw_format* format = workbook_add_format(workbook_);
+        if (format) format_set_num_format(format, numberFormat.toUtf8().constData());
+        return formats_.emplace(numberFormat, format).first->second;
+    }
+
+private:
+    lxw_workbook* workbook_;
+    std::map<QString, lxw_format*> formats_;
+};
+
+void writeCell(lxw_worksheet* sheet, CellFormats& formats, int row, int column, const QString& shown) {
+    const SheetCell cell = sheetCellOf(shown);
+    lxw_error error = LXW_NO_ERROR;
+    switch (cell.kind) {
+    case SheetCell::Text: writeText(sheet, row, column, shown); return;
+    case SheetCell::Number:
+        error = worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), cell.number, formats.get(cell.format));
+        break;
+    case SheetCell::DateTime: {
+        const QDate& d = cell.date;
+        const QTime& t = cell.time;
+        // A time alone is a time of day: the spreadsheet's day zero.
+        lxw_datetime at{d.isValid() ? d.year() : 0, d.isValid() ? d.month() : 0, d.isValid() ? d.day() : 0,
+                        t.isValid() ? t.hour() : 0, t.isValid() ? t.minute() : 0, t.isValid() ? double(t.second()) : 0.0};
+        error = worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &at, formats.get(cell.format));
+        break;
+    }
+    }
+    if (error != LXW_NO_ERROR)
+        qCWarning(lcExport) << "cell" << row << column << "not written:" << lxw_strerror(error);
+}
+
 bool writeWorkbook(const QString& path, const QAbstractItemModel& grid, GridHeader header) {
     lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
     if (!workbook) return false;
@@ -55,6 +97,9 @@ bool writeWorkbook(const QString& path, const QAbstractItemModel& grid, GridHead
         workbook_close(workbook);
         return false;
     }
+    // The grids are Arabic: the sheet reads from the right as they do.
+    worksheet_right_to_left(sheet);
+    CellFormats formats(workbook);
 
     const int columns = grid.columnCount();
     int sheetRow = 0;
@@ -66,7 +111,7 @@ bool writeWorkbook(const QString& path, const QAbstractItemModel& grid, GridHead
     const int rows = grid.rowCount();
     for (int r = 0; r < rows; ++r, ++sheetRow) {
         for (int c = 0; c < columns; ++c)
-            writeText(sheet, sheetRow, c, grid.data(grid.index(r, c), Qt::DisplayRole).toString());
+            writeCell(sheet, formats, sheetRow, c, grid.data(grid.index(r, c), Qt::DisplayRole).toString());
     }
 
     const lxw_error error = workbook_close(workbook);
@@ -78,6 +123,61 @@ bool writeWorkbook(const QString& path, const QAbstractItemModel& grid, GridHead
 }
 
 }  // namespace
+
+SheetCell sheetCellOf(const QString& shown) {
+    SheetCell cell;
+    const QString t = shown.trimmed();
+    if (t.isEmpty()) return cell;
+    // Amounts as the grids format them: "1,150.00", "-25.50", "3"; a number with a leading zero
+    // ("0000001") or of more digits than a quantity or amount has (barcodes, telephones) is a code.
+    static const QRegularExpression amount(QStringLiteral(R"(^(-?)(\d{1,3}(?:,\d{3})+|\d+)(?:\.(\d+))?$)"));
+    const QRegularExpressionMatch m = amount.match(t);
+    if (m.hasMatch()) {
+        const QString whole = m.captured(2);
+        const bool grouped = whole.contains(u',');
+        const QString digits = QString(whole).remove(u',');
+        const bool code = digits.size() > 1 && digits.startsWith(u'0') && !grouped;
+        if (!code && digits.size() <= 12) {
+            bool ok = false;
+            const double value = QString(t).remove(u',').toDouble(&ok);
+            if (ok) {
+                cell.kind = SheetCell::Number;
+                cell.number = value;
+                const int decimals = int(m.captured(3).size());
+                cell.format = (grouped || digits.size() <= 3) ? QStringLiteral("#,##0") : QStringLiteral("0");
+                if (decimals > 0) cell.format += u'.' + QString(decimals, u'0');
+                return cell;
+            }
+        }
+        return cell;
+    }
+    struct Shape {
+        const char* qt;
+        const char* sheet;
+    };
+    static const Shape shapes[] = {
+        {"yyyy/MM/dd HH:mm:ss", "yyyy/mm/dd hh:mm:ss"}, {"yyyy-MM-dd HH:mm:ss", "yyyy-mm-dd hh:mm:ss"},
+        {"yyyy/MM/dd", "yyyy/mm/dd"},                   {"yyyy-MM-dd", "yyyy-mm-dd"},
+    };
+    for (const Shape& s : shapes) {
+        const QString qt = QString::fromLatin1(s.qt);
+        if (t.size() != qt.size()) continue;
+        const QDateTime at = QDateTime::fromString(t, qt);
+        if (!at.isValid()) continue;
+        cell.kind = SheetCell::DateTime;
+        cell.date = at.date();
+        cell.time = at.time();
+        cell.format = QString::fromLatin1(s.sheet);
+        return cell;
+    }
+    const QTime time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+    if (time.isValid() && t.size() == 8) {
+        cell.kind = SheetCell::DateTime;
+        cell.time = time;
+        cell.format = QStringLiteral("hh:mm:ss");
+    }
+    return cell;
+}
 
 QString ExportGridToExcel(const QAbstractItemModel& grid, const QString& /*title*/, GridHeader header) {
     QString path = reserveWorkbookPath();

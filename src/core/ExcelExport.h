@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QTime>
 #include <QString>
 
 class QAbstractItemModel;
@@ -13,9 +15,22 @@ enum class GridHeader {
     FirstRow,      // model row 0 holds the headings, as a grid with one fixed row
 };
 
+// What a grid's shown text becomes in a sheet: an amount or quantity a number, shown with the
+// grid's decimals and thousands separators; a date, a date and time or a time of day a date
+// value in the grid's shape; everything else text, never a formula.
+struct SheetCell {
+    enum Kind { Text, Number, DateTime } kind = Text;
+    double number = 0;
+    QDate date;        // a time alone: none
+    QTime time;        // a date alone: none
+    QString format;    // the spreadsheet's number format
+};
+SheetCell sheetCellOf(const QString& shown);
+
 // Copies every cell of the grid, heading row and every column (hidden ones too) included, into
-// A1… of the first sheet of a new .xlsx workbook in the temporary folder, every cell as text (a
-// text that starts with "=" stays text), and opens it with the desktop's associated program.
+// A1… of the first sheet of a new .xlsx workbook in the temporary folder, set right to left, each
+// cell as `sheetCellOf` says (a text that starts with "=" stays text), and opens it with the
+// desktop's associated program.
 // Grid row r, column c goes to sheet row r + 1, column c + 1. `title` is not used (callers pass
 // "Export of Data"). Returns the workbook's path, empty when it could not be written; a workbook
 // that cannot be written or opened is reported to the user.

@@ -4,6 +4,7 @@
 #include <QLockFile>
 
 #include "core/Pictures.h"
+#include "core/QtTranslations.h"
 #include "core/Startup.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
@@ -16,6 +17,7 @@ int runProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tirvex"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    loadQtArabicTranslations();
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);

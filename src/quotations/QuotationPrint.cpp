@@ -151,6 +151,8 @@ std::optional<ReportPrint> QuotationReport(qint64 id) {
         for (const char* none : {"Image2", "Image3", "Label27", "Balancelbl"})
             if (l.has(QLatin1String(none))) l.setVisible(QLatin1String(none), false);
         l.setCaption(QStringLiteral("Label10"), QStringLiteral("عرض سعر رقم:"));
+        // The preview is titled after the document it shows, not the sales invoice whose layout it borrows.
+        l.title = QStringLiteral("عرض سعر رقم: ") + h.number;
     };
     return print;
 }

@@ -91,19 +91,90 @@ struct Report::Impl {
         }
     }
 
-    double bandHeight(const Section& s, int row) {
-        double h = s.height;
-        for (const Control& c : s.controls) {
+    // How far each control of a section moves down and how much taller it gets on one band.
+    struct Placement {
+        double down = 0;
+        double taller = 0;
+    };
+    struct BandPlacement {
+        std::vector<Placement> controls;  // empty: nothing grew, everything as designed
+        double height = 0;
+    };
+
+    // A growing text takes the lines it needs below its designed top. Everything that stands
+    // wholly below it moves down by as much, and a box or upright rule around it stretches with
+    // it, so that no text runs into the next line or through a border.
+    BandPlacement place(const Section& s, int row) {
+        BandPlacement out;
+        out.height = s.height;
+        const size_t n = s.controls.size();
+        std::vector<double> grown(n, 0);
+        bool any = false;
+        for (size_t i = 0; i < n; ++i) {
+            const Control& c = s.controls[i];
             if (!c.visible || !c.isText() || !c.style.canGrow) continue;
             const QString t = text(c, row, 0);
-            if (t.isEmpty()) continue;
-            const QFontMetricsF& fm = *prepare(c).metrics;
-            const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
-            // The design's height holds one line; each further line adds the font's line height.
-            const double extra = needed.height() - fm.height();
-            if (extra > 0.5) h = std::max(h, c.rect.y() + c.rect.height() + std::ceil(extra));
+            grown[i] = grownHeight(c, t) - c.rect.height();
+            if (grown[i] > 0) any = true;
         }
-        return h;
+        if (!any) return out;
+
+        constexpr int kTouch = 60;  // twips: rows drawn edge to edge, or a hair over, still stack
+        std::vector<Placement> p(n);
+        for (size_t i = 0; i < n; ++i) p[i].taller = grown[i];
+        const auto stretches = [](const Control& c) {
+            return c.kind == ControlKind::Box || (c.kind == ControlKind::Line && c.rect.width() == 0);
+        };
+        for (size_t pass = 0; pass <= n; ++pass) {
+            bool changed = false;
+            for (size_t x = 0; x < n; ++x) {
+                const Control& cx = s.controls[x];
+                if (!cx.visible) continue;
+                const int top = cx.rect.y(), bottom = cx.rect.y() + cx.rect.height();
+                double down = 0, taller = grown[x];
+                for (size_t g = 0; g < n; ++g) {
+                    const Control& cg = s.controls[g];
+                    if (g == x || !cg.visible) continue;
+                    const int gTop = cg.rect.y(), gBottom = cg.rect.y() + cg.rect.height();
+                    const double reach = p[g].down + p[g].taller;
+                    if (gBottom <= top + kTouch && gTop < top) down = std::max(down, reach);
+                    // Inside a frame: what starts within it and mostly stands in it.
+                    else if (stretches(cx) && gTop >= top - kTouch && (gTop + gBottom) / 2 <= bottom)
+                        taller = std::max(taller, reach - p[x].down);
+                }
+                if (down != p[x].down || taller != p[x].taller) {
+                    p[x] = {down, std::max(0.0, taller)};
+                    changed = true;
+                }
+            }
+            if (!changed) break;
+        }
+
+        // The band keeps its designed space below its lowest control.
+        double lowest = 0, lowestPlaced = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Control& c = s.controls[i];
+            if (!c.visible) continue;
+            const double bottom = c.rect.y() + c.rect.height();
+            lowest = std::max(lowest, bottom);
+            lowestPlaced = std::max(lowestPlaced, bottom + p[i].down + p[i].taller);
+        }
+        out.height = std::max<double>(s.height, lowestPlaced + std::max(0.0, s.height - lowest));
+        out.controls = std::move(p);
+        return out;
+    }
+
+    double bandHeight(const Section& s, int row) { return place(s, row).height; }
+
+    // The design's height holds at least one line; each further line of the wrapped text that it
+    // cannot hold adds the font's line height below it, so the first line stays where the design
+    // puts it.
+    double grownHeight(const Control& c, const QString& t) {
+        if (!c.style.canGrow || t.isEmpty()) return c.rect.height();
+        const QFontMetricsF& fm = *prepare(c).metrics;
+        const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
+        const double extra = needed.height() - std::max<double>(fm.height(), c.rect.height());
+        return extra > 0.5 ? c.rect.height() + std::ceil(extra) : c.rect.height();
     }
 
     void paginate(const QSizeF& paperTwips) {
@@ -161,11 +232,9 @@ struct Report::Impl {
         }
     }
 
-    void drawText(QPainter& painter, const Control& c, const QString& t, double bandH) {
+    void drawText(QPainter& painter, const Control& c, const QRectF& r, const QString& t) {
         if (t.isEmpty() && !c.style.back.isValid()) return;
         PreparedText& p = prepare(c);
-        QRectF r(c.rect);
-        if (c.style.canGrow) r.setHeight(std::max(r.height(), bandH - r.y()));
         if (c.style.back.isValid()) painter.fillRect(r, c.style.back);
         if (t.isEmpty()) return;
         QTextOption option(c.style.align | Qt::AlignAbsolute);
@@ -185,13 +254,12 @@ struct Report::Impl {
         if (clip) painter.restore();
     }
 
-    static void drawImage(QPainter& painter, const Control& c) {
+    static void drawImage(QPainter& painter, const Control& c, const QRectF& r) {
         if (c.draw) {
-            c.draw(painter, QRectF(c.rect));
+            c.draw(painter, r);
             return;
         }
         if (c.picture.isNull()) return;
-        const QRectF r(c.rect);
         switch (c.fit) {
         case ImageFit::Stretch: painter.drawImage(r, c.picture); break;
         case ImageFit::Zoom: {
@@ -213,34 +281,52 @@ struct Report::Impl {
         }
     }
 
+    std::vector<QRectF> placedRects(const PlacedBand& band) {
+        const Section& s = layout.section(band.section);
+        const BandPlacement placed = place(s, band.row);
+        std::vector<QRectF> rects;
+        rects.reserve(s.controls.size());
+        for (size_t i = 0; i < s.controls.size(); ++i) {
+            QRectF r(s.controls[i].rect);
+            if (!placed.controls.empty()) {
+                r.translate(0, placed.controls[i].down);
+                r.setHeight(r.height() + placed.controls[i].taller);
+            }
+            rects.push_back(r);
+        }
+        return rects;
+    }
+
     void drawBand(QPainter& painter, const PlacedBand& band, int page) {
         const Section& s = layout.section(band.section);
+        const std::vector<QRectF> rects = placedRects(band);
         painter.save();
         painter.translate(0, band.top);
         if (s.back.isValid()) painter.fillRect(QRectF(0, 0, layout.width, band.height), s.back);
-        for (const Control& c : s.controls) {
+        for (size_t i = 0; i < s.controls.size(); ++i) {
+            const Control& c = s.controls[i];
             if (!c.visible) continue;
+            const QRectF& r = rects[i];
             switch (c.kind) {
-            case ControlKind::Image: drawImage(painter, c); break;
+            case ControlKind::Image: drawImage(painter, c, r); break;
             case ControlKind::Line: {
                 QPen pen(c.lineColor, std::max(1, c.lineWidth));
                 pen.setCapStyle(Qt::FlatCap);
                 painter.setPen(pen);
-                painter.drawLine(QPointF(c.rect.x(), c.rect.y()),
-                                 QPointF(c.rect.x() + c.rect.width(), c.rect.y() + c.rect.height()));
+                painter.drawLine(r.topLeft(), r.bottomRight());
                 break;
             }
             case ControlKind::Box: {
                 painter.setPen(c.lineColor.isValid() ? QPen(c.lineColor, std::max(1, c.lineWidth)) : QPen(Qt::NoPen));
                 painter.setBrush(c.fill.isValid() ? QBrush(c.fill) : QBrush(Qt::NoBrush));
                 if (c.cornerRadius > 0)
-                    painter.drawRoundedRect(QRectF(c.rect), c.cornerRadius, c.cornerRadius);
+                    painter.drawRoundedRect(r, c.cornerRadius, c.cornerRadius);
                 else
-                    painter.drawRect(QRectF(c.rect));
+                    painter.drawRect(r);
                 painter.setBrush(Qt::NoBrush);
                 break;
             }
-            default: drawText(painter, c, text(c, band.row, page), band.height); break;
+            default: drawText(painter, c, r, text(c, band.row, page)); break;
             }
         }
         painter.restore();
@@ -261,6 +347,7 @@ const ReportRows& Report::rows() const { return d->rows; }
 void Report::paginate(const QSizeF& paperTwips) { d->paginate(paperTwips); }
 void Report::paginate() { d->paginate(layoutPaperTwips(d->layout)); }
 const std::vector<ReportPage>& Report::pages() const { return d->pages; }
+std::vector<QRectF> Report::placedRects(const PlacedBand& band) { return d->placedRects(band); }
 int Report::pageCount() const { return int(d->pages.size()); }
 QSizeF Report::paperTwips() const { return d->paper; }
 double Report::scale() const { return d->scale; }

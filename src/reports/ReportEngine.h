@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSizeF>
 #include <memory>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     QSizeF paperTwips() const;
     // Horizontal and vertical factor a report wider than the printable width is shrunk by.
     double scale() const;
+
+    // Where each control of a laid-out band is drawn (in the order of its section's controls), in
+    // twips from the band's top-left corner: a growing text as tall as its lines, what stands below
+    // it moved down, a frame around it stretched.
+    std::vector<QRectF> placedRects(const PlacedBand& band);
 
     // Paints every page onto a printer, laid out on the printer's paper. Throws ReportError when
     // painting cannot start (a file that cannot be written, a printer that refuses).

@@ -116,11 +116,89 @@ private slots:
 
         const QList<Cell> cells = readSheet(path);
         QCOMPARE(refsOf(cells), (QStringList{"A1", "B1", "A2", "B2", "A3", "B3"}));
-        const QStringList texts{"الصنف", "الكمية", "Dell 5420", "3", "HP 450", "1,234.50"};
+        // Texts as shared strings, quantities and amounts as numbers.
+        const QStringList texts{"الصنف", "الكمية", "Dell 5420", "3", "HP 450", "1234.5"};
+        const QStringList types{"s", "s", "s", "", "s", ""};
         for (int i = 0; i < cells.size(); ++i) {
-            QCOMPARE(cells[i].type, QStringLiteral("s"));
+            QCOMPARE(cells[i].type, types[i]);
             QCOMPARE(cells[i].text, texts[i]);
         }
+    }
+
+    // What a shown text becomes in the sheet.
+    void cellKinds_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("format");
+        const int text = SheetCell::Text, number = SheetCell::Number, date = SheetCell::DateTime;
+        QTest::newRow("amount") << "1,150.00" << number << 1150.0 << "#,##0.00";
+        QTest::newRow("amount with a blank before") << " 1,234,567.89" << number << 1234567.89 << "#,##0.00";
+        QTest::newRow("negative amount") << "-1,234.50" << number << -1234.5 << "#,##0.00";
+        QTest::newRow("small amount") << "500.00" << number << 500.0 << "#,##0.00";
+        QTest::newRow("amount without separators") << "2500.5" << number << 2500.5 << "0.0";
+        QTest::newRow("quantity") << "3" << number << 3.0 << "#,##0";
+        QTest::newRow("zero") << "0" << number << 0.0 << "#,##0";
+        QTest::newRow("whole number") << "2500" << number << 2500.0 << "0";
+        QTest::newRow("document number") << "0000001" << text << 0.0 << "";
+        QTest::newRow("barcode") << "6281234567890" << text << 0.0 << "";
+        QTest::newRow("telephone") << "0551234567" << text << 0.0 << "";
+        QTest::newRow("badly grouped") << "1,15.00" << text << 0.0 << "";
+        QTest::newRow("formula") << "=1+1" << text << 0.0 << "";
+        QTest::newRow("sum") << "-2+3" << text << 0.0 << "";
+        QTest::newRow("serial") << "SN-1234" << text << 0.0 << "";
+        QTest::newRow("date") << "2026/12/16" << date << 0.0 << "yyyy/mm/dd";
+        QTest::newRow("iso date") << "2026-12-16" << date << 0.0 << "yyyy-mm-dd";
+        QTest::newRow("date and time") << "2026/12/16 01:47:41" << date << 0.0 << "yyyy/mm/dd hh:mm:ss";
+        QTest::newRow("time") << "10:30:00" << date << 0.0 << "hh:mm:ss";
+        QTest::newRow("no such day") << "2026/02/30" << text << 0.0 << "";
+        QTest::newRow("Arabic") << "نقدي" << text << 0.0 << "";
+        QTest::newRow("empty") << "" << text << 0.0 << "";
+    }
+    void cellKinds() {
+        QFETCH(QString, shown);
+        QFETCH(int, kind);
+        QFETCH(double, number);
+        QFETCH(QString, format);
+        const SheetCell cell = sheetCellOf(shown);
+        QCOMPARE(int(cell.kind), kind);
+        QCOMPARE(cell.format, format);
+        if (kind == SheetCell::Number) QCOMPARE(cell.number, number);
+    }
+
+    // A second reader (openpyxl) sees a right-to-left sheet whose amounts add up, whose dates are
+    // dates and whose formula-like texts are plain texts.
+    void anotherReaderAddsTheAmounts() {
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+            QSKIP("no /usr/bin/python3 (scripts/install-deps installs it with python3-openpyxl)");
+        const auto grid = gridOf({{"التاريخ", "البيان", "مدين", "دائن"},
+                                  {"2026/12/01", "رصيد سابق", "1,150.00", "0.00"},
+                                  {"2026/12/05", "=SUM(C2:C3)", "500.00", "165.50"},
+                                  {"2026/12/16", "فاتورة 0000012", "12,345,678.90", "-25.25"}});
+        const QString path = ExportGridToExcel(*grid, kTitle, GridHeader::FirstRow);
+        QVERIFY(!path.isEmpty());
+        const char* script = R"(
+import sys, datetime, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+print("rtl", ws.sheet_view.rightToLeft)
+for col in "CD":
+    vals = [ws[col + str(r)].value for r in range(2, 5)]
+    assert all(isinstance(v, (int, float)) for v in vals), vals
+    print("sum", col, "%.2f" % sum(vals), ws[col + "4"].number_format)
+for r in range(2, 5):
+    v = ws["A" + str(r)].value
+    assert isinstance(v, datetime.datetime), v
+    print("date", v.strftime("%Y-%m-%d"), ws["A" + str(r)].number_format)
+b = ws["B3"]
+print("text", b.data_type, b.value)
+)";
+        const test::ToolRun r = test::runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+        QVERIFY2(r.ok(), r.err.constData());
+        const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{"rtl True", "sum C 12347328.90 #,##0.00", "sum D 140.25 #,##0.00",
+                                     "date 2026-12-01 yyyy/mm/dd", "date 2026-12-05 yyyy/mm/dd",
+                                     "date 2026-12-16 yyyy/mm/dd", "text s =SUM(C2:C3)"}));
     }
 
     // Texts that a spreadsheet would otherwise take for formulas or numbers stay as typed.
@@ -132,7 +210,6 @@ private slots:
         QTest::newRow("minus") << "-2+3";
         QTest::newRow("at") << "@SUM(A1)";
         QTest::newRow("document number") << "0000001";
-        QTest::newRow("formatted amount") << "-1,234.50";
         QTest::newRow("markup") << "<b>&amp;</b>";
         QTest::newRow("blanks kept") << "  مسافة  ";
     }

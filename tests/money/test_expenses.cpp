@@ -263,11 +263,15 @@ private slots:
         const QString workbook = tp->openedUrls[0].toLocalFile();
         QVERIFY(workbook.endsWith(QLatin1String(".xlsx")));
         const QStringList strings = workbookStrings(workbook);
+        const QByteArray sheet = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")}).out;
         QFile::remove(workbook);
         for (const QString& s : {QStringLiteral("رقم السند"), QStringLiteral("القيمة"), QStringLiteral("0000003"),
-                                 QStringLiteral("0000004"), QStringLiteral("Power"), QStringLiteral("400.00"),
-                                 QStringLiteral("2026/03/01")})
+                                 QStringLiteral("0000004"), QStringLiteral("Power")})
             QVERIFY2(strings.contains(s), qPrintable(s + u'\n' + strings.join(u'|')));
+        // The amount a number and the date a date (day 46082 of the sheet's calendar), not texts.
+        QVERIFY2(!strings.contains(QStringLiteral("400.00")) && !strings.contains(QStringLiteral("2026/03/01")),
+                 qPrintable(strings.join(u'|')));
+        QVERIFY2(sheet.contains("<v>400</v>") && sheet.contains("<v>46082</v>"), sheet.constData());
         QVERIFY(!strings.contains(QStringLiteral("Rent")));
     }
 };

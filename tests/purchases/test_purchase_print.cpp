@@ -140,6 +140,22 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PBillRPT")), 3);
     }
 
+    // The print date and time are two words a reader keeps apart, each whole: on a right-to-left
+    // page the time must not run into the date, nor lose its last digit to its box.
+    void printDateAndTimeStandApart() {
+        const qint64 id = savePurchase(0);
+        QVERIFY(!printed(id).isEmpty());
+        QRectF date, time;
+        for (const PdfWord& w : pdfWords(tp->previewPdf)) {
+            if (w.text == u"2026/12/15") date = w.box;
+            if (w.text == u"10:30:00") time = w.box;
+        }
+        QVERIFY2(!date.isNull() && !time.isNull(), qPrintable(pdfText(tp->previewPdf)));
+        QVERIFY2(time.right() + 3 < date.left() || date.right() + 3 < time.left(),
+                 qPrintable(QStringLiteral("date %1..%2, time %3..%4").arg(date.left()).arg(date.right()).arg(time.left()).arg(time.right())));
+        QVERIFY2(qAbs(date.center().y() - time.center().y()) < 2, "the date and time stand on one line");
+    }
+
     // The lines are before VAT: the stored VAT stands on its own line between them and the total,
     // so the printout adds up.
     void theStoredVatStandsBetweenLinesAndTotal_data() {

@@ -113,6 +113,7 @@ private slots:
         QCOMPARE(rows, (QList<QStringList>{{"1", "Laptop X1", "1250.5", "Lenovo", "2,501.00", "2.0"},
                                            {"2", "Mouse M2", "20", "<null>", "20.00", "1.0"}}));
         QCOMPARE(f.layout.caption(QStringLiteral("Label10")), QStringLiteral("عرض سعر رقم:"));
+        QCOMPARE(f.layout.title, QStringLiteral("عرض سعر رقم: 0000042"));
         QCOMPARE(f.layout.caption(QStringLiteral("BillNolbl")), QStringLiteral("0000042"));
         QCOMPARE(f.layout.caption(QStringLiteral("CustNamelbl")), QStringLiteral("العميل : Nour"));
         QCOMPARE(f.layout.caption(QStringLiteral("CustAddresslbl")), QStringLiteral("العنوان :Street 1"));
@@ -159,6 +160,7 @@ private slots:
         ui.press("SaveBut");
         ui.press("PrintBut");
         QCOMPARE(tp->previews, 1);
+        QCOMPARE(tp->previewTitles, QStringList{QStringLiteral("عرض سعر رقم: 0000001")});
         QVERIFY(foldPdfText(pdfText(tp->previewPdf)).contains(QStringLiteral("0000001")));
         ui.close();
     }

@@ -456,6 +456,135 @@ private slots:
         QVERIFY2(inOrder(pdfText(pdf), order, &missing), qPrintable(missing));
     }
 
+    // A growing value beside its caption in a band made tall by another control: its first line
+    // stays on the caption's line however many lines it wraps to, and the band's other rows keep theirs.
+    void growingLabelKeepsItsTop_data() {
+        QTest::addColumn<int>("words");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("two lines") << 12;
+        QTest::newRow("many lines") << 60;
+    }
+    void growingLabelKeepsItsTop() {
+        QFETCH(int, words);
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        Section& header = l.reportHeader();
+        header.height = 3000;
+        TextStyle grow = style();
+        grow.canGrow = true;
+        // An ASCII caption: the reader gives Arabic letter by letter.
+        header.add(label("Captionlbl", QStringLiteral("Statement"), QRect(7500, 200, 1500, 300), style()));
+        QStringList text;
+        for (int i = 0; i < words; ++i) text << QStringLiteral("W%1").arg(100 + i);
+        header.add(label("Valuelbl", text.join(u' '), QRect(1000, 200, 6400, 300), grow));
+        header.add(label("Lowerlbl", QStringLiteral("Fixed"), QRect(1000, 2600, 2000, 300), style()));
+        const QString pdf = dir_.filePath(QStringLiteral("growing-%1.pdf").arg(words));
+        renderPdf(l, ReportRows{}, pdf);
+
+        QMap<QString, QRectF> at;
+        for (const test::PdfWord& w : test::pdfWords(pdf)) at[w.text] = w.box;
+        QVERIFY2(at.contains(QStringLiteral("Statement")), qPrintable(QStringList(at.keys()).join(u' ')));
+        const QRectF caption = at.value(QStringLiteral("Statement"));
+        const QRectF first = at.value(QStringLiteral("W100"));
+        QVERIFY2(qAbs(first.center().y() - caption.center().y()) < 2,
+                 qPrintable(QStringLiteral("caption at %1, value at %2").arg(caption.center().y()).arg(first.center().y())));
+        // Every word within the value's width, lines going down from the caption's.
+        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;
+        for (int i = 0; i < words; ++i) {
+            const QRectF w = at.value(QStringLiteral("W%1").arg(100 + i));
+            QVERIFY2(w.left() >= (left + 1000) / 20.0 - 1 && w.right() <= (left + 7400) / 20.0 + 1, qPrintable(QString::number(i)));
+            QVERIFY(w.top() >= caption.top() - 1);
+        }
+        // What stands below keeps its place under one line, and moves down by the lines added.
+        const double lowerTop = at.value(QStringLiteral("Fixed")).top();
+        const double lastBottom = at.value(QStringLiteral("W%1").arg(100 + words - 1)).bottom();
+        if (words == 1)
+            QVERIFY2(lowerTop > (720 + 2600) / 20.0 - 1 && lowerTop < (720 + 2900) / 20.0, qPrintable(QString::number(lowerTop)));
+        const double added = lastBottom - first.bottom();
+        QVERIFY2(lowerTop >= lastBottom - 1 && lowerTop > (720 + 2600) / 20.0 - 1 + added - 2,
+                 qPrintable(QStringLiteral("%1 above %2").arg(lowerTop).arg(lastBottom)));
+    }
+
+    // Lines a growing text takes push down what stands wholly below it and stretch the frame
+    // around it; what stands beside it keeps its place, and the band grows by as much.
+    void growingTextPushesWhatStandsBelow() {
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        Section& header = l.reportHeader();
+        header.height = 1400;
+        TextStyle grow = style();
+        grow.canGrow = true;
+        header.add(box("Frame", QRect(0, 50, 9000, 700)));
+        QStringList many;
+        for (int i = 0; i < 40; ++i) many << QStringLiteral("W%1").arg(100 + i);
+        header.add(label("Words", many.join(u' '), QRect(1000, 100, 6000, 300), grow));
+        header.add(label("Beside", QStringLiteral("Beside"), QRect(7200, 100, 1700, 300), style()));
+        header.add(label("Below", QStringLiteral("Below"), QRect(7200, 400, 1700, 300), style()));
+        header.add(line("Rule", 0, 1000, 9000, 1000));
+        header.add(label("Last", QStringLiteral("Last"), QRect(100, 1050, 1500, 300), style()));
+
+        Report report(l, ReportRows{});
+        report.paginate();
+        const PlacedBand band = report.pages().front().bands.front();
+        const std::vector<QRectF> at = report.placedRects(band);
+        const QRectF frame = at[0], words = at[1], beside = at[2], below = at[3], rule = at[4], last = at[5];
+        QVERIFY2(words.height() > 600, qPrintable(QString::number(words.height())));
+        QCOMPARE(words.top(), 100.0);
+        QCOMPARE(beside.top(), 100.0);
+        const double grown = words.height() - 300;
+        QCOMPARE(below.top(), 400 + grown);
+        QCOMPARE(frame.top(), 50.0);
+        QCOMPARE(frame.bottom(), 750 + grown);
+        QCOMPARE(rule.top(), 1000 + grown);
+        QCOMPARE(last.top(), 1050 + grown);
+        QCOMPARE(band.height, 1400 + grown);
+
+        // And so it prints: the last word of the text above "Below", "Beside" on the first line.
+        const QString pdf = dir_.filePath(QStringLiteral("pushed.pdf"));
+        renderPdf(l, ReportRows{}, pdf);
+        QMap<QString, QRectF> seen;
+        for (const test::PdfWord& w : test::pdfWords(pdf)) seen[w.text] = w.box;
+        QVERIFY(seen.contains("W139") && seen.contains("Below") && seen.contains("Beside"));
+        QVERIFY2(seen["W139"].bottom() <= seen["Below"].top() + 1, qPrintable(QString::number(seen["Below"].top())));
+        QVERIFY(qAbs(seen["Beside"].center().y() - seen["W100"].center().y()) < 2);
+    }
+
+    // A growing text designed several lines tall grows only past the lines its box holds.
+    void tallGrowingTextGrowsOnlyWhenFull_data() {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("two lines in a box of four") << 16 << false;
+        QTest::newRow("more lines than the box holds") << 120 << true;
+    }
+    void tallGrowingTextGrowsOnlyWhenFull() {
+        QFETCH(int, words);
+        QFETCH(bool, grows);
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        Section& footer = l.reportFooter();
+        footer.height = 1600;
+        TextStyle grow = style();
+        grow.canGrow = true;
+        grow.align = Qt::AlignRight | Qt::AlignTop;
+        QStringList text;
+        for (int i = 0; i < words; ++i) text << QStringLiteral("W%1").arg(100 + i);
+        footer.add(label("Guarantee", text.join(u' '), QRect(0, 0, 6000, 1400), grow));
+        footer.add(label("Under", QStringLiteral("Under"), QRect(0, 1400, 2000, 200), style()));
+        Report report(l, ReportRows{});
+        report.paginate();
+        PlacedBand band;
+        for (const PlacedBand& b : report.pages().front().bands)
+            if (b.section == SectionKind::ReportFooter) band = b;
+        QCOMPARE(band.section, SectionKind::ReportFooter);
+        const std::vector<QRectF> at = report.placedRects(band);
+        QCOMPARE(at[0].height() > 1400, grows);
+        QCOMPARE(at[1].top() > 1400, grows);
+        QCOMPARE(band.height > 1600, grows);
+    }
+
     void pictures() {
         test::ScopedTestPlatform platform;
         QImage logo(120, 60, QImage::Format_RGB32);

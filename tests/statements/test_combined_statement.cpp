@@ -521,9 +521,11 @@ private slots:
         QVERIFY(!tp->openedUrls.isEmpty());
         const QByteArray sheet = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), tp->openedUrls.last().toLocalFile(),
                                                                    QStringLiteral("xl/sharedStrings.xml")}).out;
-        QVERIFY2(sheet.contains("0000001") && sheet.contains(">40<"), sheet.constData());
+        QVERIFY2(sheet.contains("0000001"), sheet.constData());
         const QByteArray cells = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), tp->openedUrls.last().toLocalFile(),
                                                                    QStringLiteral("xl/worksheets/sheet1.xml")}).out;
+        // The document number stays text; the amount is a number.
+        QVERIFY2(!sheet.contains(">40<") && cells.contains("<v>40</v>"), cells.constData());
         QVERIFY2(cells.contains("r=\"F4\"") && !cells.contains("r=\"G1\"") && !cells.contains("r=\"A5\""),
                  cells.constData());
     }

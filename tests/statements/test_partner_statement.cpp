@@ -349,11 +349,14 @@ private slots:
         QCOMPARE(tp->openedUrls.size(), 1);
         const QString workbook = tp->openedUrls[0].toLocalFile();
         const QStringList strings = workbookStrings(workbook);
+        const QByteArray sheet = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")}).out;
         QFile::remove(workbook);
         for (const char* heading : {"التاريخ", "البيان", "مدين (قبض)", "دائن (صرف)", "رقم السند"})
             QVERIFY2(strings.contains(QString::fromUtf8(heading)), heading);
         QVERIFY(strings.contains(QStringLiteral("000")));
-        QVERIFY(strings.contains(QStringLiteral("300.00")));
+        // The amount is a number the sheet can add up, not the text "300.00".
+        QVERIFY(!strings.contains(QStringLiteral("300.00")));
+        QVERIFY2(sheet.contains("<v>300</v>"), sheet.constData());
     }
 
     void opensFromTheMenuBehindTheAccountsRight() {

@@ -45,6 +45,7 @@ bool TestPlatform::openUrl(const QUrl& url) {
 
 void TestPlatform::printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
     ++previews;
+    previewTitles.append(printer.docName());
     if (previewPdf.isEmpty()) return;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(previewPdf);
@@ -81,6 +82,7 @@ void TestPlatform::clear() {
     dialogs.clear();
     openedUrls.clear();
     previews = 0;
+    previewTitles.clear();
     beeps = 0;
     printerDialogs = 0;
     printJobs.clear();

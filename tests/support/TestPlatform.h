@@ -49,6 +49,7 @@ public:
     QList<FileDialogRequest> dialogs;
     QList<QUrl> openedUrls;
     int previews = 0;
+    QStringList previewTitles;          // the document name of each preview, as its window shows it
     int printerDialogs = 0;
     QStringList printJobs;              // the PDF of each job, in order
     int busyCalls = 0;

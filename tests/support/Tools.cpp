@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace tirvex::test {
 
@@ -37,6 +38,27 @@ QString pdfText(const QString& pdf, int page) {
     if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << pdf << QStringLiteral("-");
     return foldPdfText(runTool(QStringLiteral("pdftotext"), args).text());
+}
+
+QList<PdfWord> pdfWords(const QString& pdf) {
+    const ToolRun r = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QList<PdfWord> words;
+    if (!r.ok()) return words;
+    QXmlStreamReader xml(r.out);
+    int page = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == u"page") {
+            ++page;
+        } else if (xml.name() == u"word") {
+            const QXmlStreamAttributes a = xml.attributes();
+            const double x1 = a.value(QStringLiteral("xMin")).toDouble(), y1 = a.value(QStringLiteral("yMin")).toDouble();
+            const double x2 = a.value(QStringLiteral("xMax")).toDouble(), y2 = a.value(QStringLiteral("yMax")).toDouble();
+            words.append({page, foldPdfText(xml.readElementText()), QRectF(QPointF(x1, y1), QPointF(x2, y2))});
+        }
+    }
+    return words;
 }
 
 int pdfImages(const QString& pdf) {

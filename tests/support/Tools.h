@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,16 @@ ToolRun runTool(const QString& program, const QStringList& args, const QByteArra
 QString foldPdfText(QString text);
 // The PDF's text as it stands on the page, lines top to bottom (only page `page` when above 0), folded.
 QString pdfText(const QString& pdf, int page = 0);
+// One word of a PDF as pdftotext -bbox finds it: its page (from 1), its text (folded) and its box
+// in points from the page's top-left corner.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+// Every word of every page, in the order pdftotext reads them; none when pdftotext fails.
+QList<PdfWord> pdfWords(const QString& pdf);
+
 // How many pictures the PDF holds; -1 when pdfimages fails.
 int pdfImages(const QString& pdf);
 
