@@ -168,7 +168,6 @@ private:
     ProductChoice* choice_ = nullptr;
     ReturnTotals* totals_ = nullptr;
     WorkingSerials* serials_ = nullptr;
-    bool stockValuesPending_ = false;
     bool centred_ = false;
     bool editingSaved_ = false;
     qint64 openedId_ = 0;
