@@ -1,5 +1,5 @@
 // The period close on shops of 5,000, 50,000 and 200,000 sales invoices (5,000 customers, their
-// receipts, purchases, serial rows): the carries alone (rolled back), the whole close on a fresh
+// receipts, purchases, serial rows): every balance the close carries, the whole close on a fresh
 // copy of the shop each time, and beside it the bare engine deleting the same tables in one
 // transaction on its own connection.
 #include <benchmark/benchmark.h>
@@ -53,12 +53,12 @@ QString freshCopy(const Shop& shop) {
     return copy;
 }
 
-void BM_Carries(benchmark::State& state) {
+void BM_ReadBalances(benchmark::State& state) {
     Shop& shop = shopOf(int(state.range(0)));
     session().DbConnection = Database::open(shop.path, shop.key);
     for (auto _ : state) {
-        Transaction rolledBack(db());
-        CarryBalances(db());
+        PeriodBalances balances = ReadPeriodBalances(db());
+        benchmark::DoNotOptimize(balances);
     }
     session().DbConnection.reset();
 }
@@ -99,7 +99,7 @@ void BM_BareEngineDeletes(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Carries)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBalances)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Close)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareEngineDeletes)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -639,9 +639,12 @@ CREATE TABLE Maint (
     InstallProgchk INTEGER,
     InstallProgtxt TEXT,
     WorkORNo INTEGER,
-    EmployeeId INTEGER
+    EmployeeId INTEGER,
+    ChequeId INTEGER -- IncomeCheck.id of the card's own cheque row; NULL without one
 );
 CREATE INDEX ix_Maint_CustomerId ON Maint (CustomerId, ReceiveDateno, Amount);
+-- A card's cheque row is found as some other card's, or as nobody's.
+CREATE INDEX ix_Maint_ChequeId ON Maint (ChequeId);
 CREATE INDEX ix_Maint_ReceiveDateno ON Maint (ReceiveDateno);
 CREATE INDEX ix_Maint_DelevaryDateno ON Maint (DelevaryDateno);
 CREATE INDEX ix_Maint_InvNo ON Maint (InvNo);
@@ -767,10 +770,12 @@ CREATE TABLE ElMasrofat (
     Description TEXT,
     ETribute REAL DEFAULT 0,
     ERebate REAL DEFAULT 0,
-    done INTEGER DEFAULT 0 -- 1 = settlement row
+    done INTEGER DEFAULT 0, -- 1 = settlement row
+    PaymentId INTEGER -- Payments.id of the salary payment a settlement row belongs to
 );
 CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId, DT_Purchaseno, Tribute, ETribute, Rebate, ERebate);
 CREATE INDEX ix_ElMasrofat_DT_Purchaseno ON ElMasrofat (DT_Purchaseno);
+CREATE INDEX ix_ElMasrofat_PaymentId ON ElMasrofat (PaymentId);
 
 -- Co-owner account movements (read only).
 CREATE TABLE AccountsMove (
@@ -811,6 +816,22 @@ CREATE INDEX ix_Serial_Table_Sell_id ON Serial_Table (Sell_id);
 CREATE INDEX ix_Serial_Table_ReSellid ON Serial_Table (ReSellid);
 CREATE INDEX ix_Serial_Table_ReBuyid ON Serial_Table (ReBuyid);
 CREATE INDEX ix_Serial_Table_Out_id ON Serial_Table (Out_id);
+
+-- Every change a document made to a unit of Serial_Table, with the unit's state before it, so that
+-- an edit or a delete gives the unit back exactly.
+CREATE TABLE Serial_Moves (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    unit_id INTEGER, -- Serial_Table.id
+    DocKind INTEGER, -- 1 purchase, 2 sale, 3 sales return, 4 purchase return, 5 transfer
+    DocId INTEGER,
+    Added INTEGER DEFAULT 0, -- 1: the document added the unit's row
+    PicStatus_before INTEGER,
+    BranchID_before INTEGER,
+    Link_before INTEGER, -- the document kind's own column of the unit before (Sell_id, ReSellid, ...)
+    BranchID_after INTEGER
+);
+CREATE INDEX ix_Serial_Moves_DocKind_DocId ON Serial_Moves (DocKind, DocId);
+CREATE INDEX ix_Serial_Moves_unit_id ON Serial_Moves (unit_id, id);
 
 -- Sales invoice to repair card link.
 CREATE TABLE maint_sales (

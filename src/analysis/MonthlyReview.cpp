@@ -153,7 +153,9 @@ void MonthlyReview::ownerButton1_Click() {
                     continue;
                 }
                 const Currency sales = *it->second.sales;
-                const Currency profit = it->second.buying ? sales - *it->second.buying : Currency();
+                // The sales inquiry's rule: the net less its VAT less the buying value.
+                const Currency vat = it->second.vat.value_or(Currency());
+                const Currency profit = it->second.buying ? sales - vat - *it->second.buying : Currency();
                 rows_.push_back({name, sales, profit});
                 bars.emplace_back(name, profit.isValid() ? profit.toDouble() : 0);
             }

@@ -20,8 +20,8 @@ class ReportGridModel;
 // "يناير" … "ديسيمبر", as the month lists, the grid and the chart spell them (month 1 first).
 const QStringList& ReviewMonthNames();
 
-// One year's months: each month's sales and the profit over the buying totals saved with its
-// invoices, the total profit and a bar chart of the monthly profit; printed and exported.
+// One year's months: each month's sales and its profit (the net less the VAT less the buying
+// totals saved with its invoices), the total profit and a bar chart of the monthly profit; printed and exported.
 class MonthlyReview : public QWidget, public FormBase {
     Q_OBJECT
 public:

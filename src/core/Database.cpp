@@ -368,14 +368,14 @@ bool syncPath(const QString& path, int flags) {
 void Database::exportCopy(const QString& targetPath, const QString& targetKey, const std::function<bool()>& keepGoing) {
     const QFileInfo target(targetPath);
     if (target.exists() && !target.isFile())
-        throw DbError(QStringLiteral("The file %1 cannot be replaced").arg(targetPath));
+        throw DbError(QStringLiteral("تعذر وضع النسخة مكان الملف %1، تأكد من صلاحية الكتابة في المجلد").arg(targetPath));
     // The copy is written beside its final name and renamed only when whole, so a copy cut short
     // (killed, disk full, cancelled) never stands under that name.
     const QString partial = targetPath + QStringLiteral(".partial");
     QFile::remove(partial);
     // The connection never creates files; an empty file is a new database to the engine. A copy
     // holds every row of the shop: its owner alone reads it.
-    if (!makePrivateFile(partial)) throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
+    if (!makePrivateFile(partial)) throw DbError(QStringLiteral("تعذر كتابة الملف %1، تأكد من وجود المجلد ومن صلاحية الكتابة والمساحة الخالية").arg(targetPath));
     exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {partial, targetKey});
     if (keepGoing) sqlite3_progress_handler(db_, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
     try {
@@ -400,12 +400,12 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
     const QString folder = target.absolutePath();
     if (!syncPath(partial, O_RDONLY)) {
         QFile::remove(partial);
-        throw DbError(QStringLiteral("The file %1 cannot be written").arg(targetPath));
+        throw DbError(QStringLiteral("تعذر كتابة الملف %1، تأكد من وجود المجلد ومن صلاحية الكتابة والمساحة الخالية").arg(targetPath));
     }
     // rename() replaces an older copy of the same name in one step.
     if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetPath).constData()) != 0) {
         QFile::remove(partial);
-        throw DbError(QStringLiteral("The file %1 cannot be replaced").arg(targetPath));
+        throw DbError(QStringLiteral("تعذر وضع النسخة مكان الملف %1، تأكد من صلاحية الكتابة في المجلد").arg(targetPath));
     }
     syncPath(folder, O_RDONLY | O_DIRECTORY);
 }

@@ -2,10 +2,11 @@
 
 #include <QString>
 
-namespace tirvex {
+// kSchemaVersion, the schema version this program reads and the installer writes: the highest
+// step of db/upgrades.
+#include "core/SchemaVersion.h"
 
-// The schema version this program reads and the installer writes.
-inline constexpr int kSchemaVersion = 1;
+namespace tirvex {
 
 struct InstallRequest {
     QString programFolder;

@@ -61,7 +61,8 @@ public:
     virtual void setBusy(bool busy) = 0;
     // The desktop's warning sound, for what the person did not see happen (a scan that found nothing).
     virtual void beep() = 0;
-    // Ends the program (after the caller closed the connection).
+    // Ends the program at once, without the windows' closing code (after the caller asked or told
+    // the person, and closed the connection where it must).
     virtual void exitProgram(int code) = 0;
 
     QDate today() { return now().date(); }

@@ -79,7 +79,8 @@ bool QtPlatform::choosePrinter(QPrinter& printer) {
 }
 
 void QtPlatform::exitProgram(int code) {
-    QApplication::closeAllWindows();
+    // Every caller has asked or told the person already: no window's closing code runs, so no
+    // further question (the main window's exit question) can stand where its No would do nothing.
     QCoreApplication::exit(code);
 }
 

@@ -18,6 +18,8 @@
 #include "core/Installer.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
+#include "core/ProgressWindow.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Session.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "tirvex.startup")
@@ -32,6 +34,7 @@ struct CopyWorker {
     std::thread thread;
     std::atomic<bool> running{false};
     std::atomic<bool> cancelled{false};
+    std::atomic<bool> written{false};  // the last copy stands whole under its name
     std::function<void()> probe;
     QString failure;  // shown on the GUI thread, once
 
@@ -102,6 +105,7 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
             if (probe) probe();
             return !worker.cancelled.load();
         });
+        worker.written = true;
         removeOlderCopies(target, kept);
     } catch (const DbError& e) {
         if (!worker.cancelled) failure = failureText(e);
@@ -115,6 +119,31 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, &deliverCopyFailure, Qt::QueuedConnection);
     }
+}
+
+// An older database is upgraded only once its start-up copy stands whole, so a failed step leaves
+// the copy and the database as they were. Both run beside the window that shows how far they are.
+bool upgradeAfterCopy(Database& connection) {
+    StartupCompactCopy();
+    const QString text = QStringLiteral("جارٍ تحديث قاعدة البيانات من الإصدار %1 إلى الإصدار %2، لا تغلق البرنامج")
+                             .arg(connection.userVersion())
+                             .arg(kSchemaVersion);
+    bool copied = false;
+    runWithProgressWindow(text, [&](const ProgressReport& report) {
+        copyWorker().join();
+        copied = copyWorker().written;
+        if (!copied) return;
+        report(10);
+        upgradeSchema(connection, schemaSteps(), [&](int done, int total) { report(10 + 90 * done / total); });
+    });
+    deliverCopyFailure();
+    if (!copied) {
+        Platform::instance().message(
+            QStringLiteral("لم تُحدَّث قاعدة البيانات لأن نسخة بدء التشغيل لم تُكتب، أفرغ مساحة على القرص ثم افتح البرنامج مرة أخرى"),
+            kDefaultTitle, MsgIcon::Critical);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -177,15 +206,17 @@ void StartupCompactCopy() {
         probe = worker.probe;
     }
     worker.cancelled = false;
+    worker.written = false;
     worker.running = true;
     worker.thread = std::thread(writeCopy, databasePath(), target, *key, startupCopiesKept(), probe);
 }
 
 bool startupCopyRunning() { return copyWorker().running; }
 
-void waitForStartupCopy() {
+bool waitForStartupCopy() {
     copyWorker().join();
     deliverCopyFailure();
+    return copyWorker().written;
 }
 
 void cancelStartupCopy() {
@@ -228,10 +259,12 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         if (!key) throw DbError(error);
         auto connection = Database::open(databasePath(), *key);
         const int version = connection->userVersion();
-        if (version != kSchemaVersion)
-            throw DbError(QStringLiteral("The database has schema version %1; this program reads version %2")
-                              .arg(version)
-                              .arg(kSchemaVersion));
+        if (version != kSchemaVersion) {
+            if (version < 1 || version > kSchemaVersion) throw DbError(schemaRefusalText(version));
+            if (!upgradeAfterCopy(*connection)) return false;
+            session().DbConnection = std::move(connection);
+            return true;
+        }
         session().DbConnection = std::move(connection);
     } catch (const DbError& e) {
         Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);

@@ -32,8 +32,9 @@ int startupCopiesKept();
 void StartupCompactCopy();
 // Whether the start-up copy is still being written.
 bool startupCopyRunning();
-// Waits for the start-up copy to end and shows its failure, if any, now.
-void waitForStartupCopy();
+// Waits for the start-up copy to end and shows its failure, if any, now. True when the copy stands
+// whole under its name.
+bool waitForStartupCopy();
 // Stops the start-up copy (nothing stands under its name) and waits for the worker; used on exit
 // and before the database file is closed or replaced.
 void cancelStartupCopy();
@@ -41,7 +42,8 @@ void cancelStartupCopy();
 void setStartupCopyProbe(std::function<void()> probe);
 
 // The start-up steps before the windows: core dumps off, single instance, installation check,
-// connection, then the start-up copy beside the user. Returns false when the start must end
+// connection, then the start-up copy beside the user. An older database is upgraded once its
+// start-up copy is written; a newer one is refused. Returns false when the start must end
 // (the message has been shown).
 bool startUp(std::unique_ptr<QLockFile>& instanceLock);
 

@@ -22,6 +22,7 @@
 #include "core/Twips.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryFormTotals.h"
+#include "documents/LineRules.h"
 #include "documents/LineGrid.h"
 #include "documents/StockValues.h"
 #include "documents/WorkingSerials.h"
@@ -188,6 +189,12 @@ bool lineEntryAccepted(bool productChosen, QWidget* productBox, QLineEdit* amoun
     // Zero, negative, empty or no number: never a line.
     if (!(quantity > 0)) {
         refuse(kGiveQuantityText);
+        amountBox->setFocus();
+        return false;
+    }
+    // More units than a line may carry: refused here, as the store would refuse the save.
+    if (quantity > LineRules::kMaxQuantity) {
+        refuse(LineRules::Describe(LineRules::Fault::QuantityOverLimit));
         amountBox->setFocus();
         return false;
     }

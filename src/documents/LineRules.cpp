@@ -28,6 +28,23 @@ Fault Check(const Line& line) {
     return Fault::None;
 }
 
+Fault CheckStored(double quantity, double price, double cost, double discount, int serials) {
+    Line line;
+    line.quantity = quantity;
+    line.price = price;
+    line.cost = cost;
+    line.discount = discount;
+    line.carriesSerials = serials > 0;
+    const Fault fault = Check(line);
+    if (fault != Fault::None) return fault;
+    if (serials > quantity) return Fault::MoreSerialsThanUnits;
+    return Fault::None;
+}
+
+QString DescribeLine(int lineNo, Fault fault) {
+    return QStringLiteral("السطر %1: ").arg(lineNo) + Describe(fault);
+}
+
 QString Describe(Fault fault) {
     switch (fault) {
     case Fault::None: return QString();
@@ -40,6 +57,7 @@ QString Describe(Fault fault) {
     case Fault::NegativeDiscount: return QStringLiteral("الخصم لا يمكن أن يكون سالباً");
     case Fault::NegativeCost: return QStringLiteral("التكلفة لا يمكن أن تكون سالبة");
     case Fault::TotalMismatch: return QStringLiteral("إجمالي السطر لا يطابق كميته وسعره");
+    case Fault::MoreSerialsThanUnits: return QStringLiteral("عدد الأرقام التسلسلية أكبر من كمية السطر");
     }
     return QString();
 }

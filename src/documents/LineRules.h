@@ -27,6 +27,7 @@ enum class Fault {
     NegativeDiscount,
     NegativeCost,
     TotalMismatch,         // the total is not quantity x price - discount x quantity (+ what the kind adds)
+    MoreSerialsThanUnits,  // more serials than the line has units
 };
 
 // One line's figures. The discount is per unit, as the entry line takes it: the line loses
@@ -51,6 +52,12 @@ double Net(double quantity, double price, double discount);
 Fault Check(const Line& line);
 // What the fault means, in Arabic, for a person to correct it.
 QString Describe(Fault fault);
+
+// The rules a store applies to each line it is given, whoever calls it: the figures, the quantity
+// and its limit, whole units when `serials` come with the line, and no more serials than units.
+Fault CheckStored(double quantity, double price, double cost, double discount, int serials);
+// The fault of the line at `lineNo` (from 1), as the store's refusal shows it.
+QString DescribeLine(int lineNo, Fault fault);
 
 }  // namespace LineRules
 

@@ -12,6 +12,7 @@
 
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
+#include "core/Currency.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -475,6 +476,20 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
                 line.values.insert(kind.lines[i].name, checkedValue(q, int(i) + 1, kind.lines[i], where));
             doc.lines.push_back(std::move(line));
         }
+        // A line that names another document than the file's header is not dropped without a word.
+        Query stray = file->query(QStringLiteral("SELECT rowid, Product FROM %1 WHERE %2 IS NOT ? ORDER BY rowid LIMIT 1")
+                                      .arg(quoted(kind.lineTable), quoted(kind.lineDocumentColumn)));
+        stray.bindAll({headerId});
+        if (stray.next()) {
+            const qint64 rowid = stray.toInt(0);
+            const QString product = stray.isNull(1) ? QString() : stray.value(1).toString();
+            const int number = int(file->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?")
+                                                    .arg(quoted(kind.lineTable)),
+                                                {rowid})
+                                       .toLongLong());
+            throw TransferError{QStringLiteral("تم رفض الملف %1، %2 لا يتبع %3 الذي في الملف. اطلب من المرسل تصدير المستند من جديد")
+                                    .arg(info.fileName(), linePlace(number, product), kind.documentName)};
+        }
         const QString serialPlace = QStringLiteral("الأرقام التسلسلية");
         Query s = file->query(QStringLiteral("SELECT cmp_index, component, serial FROM Serial_Temp ORDER BY id LIMIT ?"));
         s.bind(1, kMaxSerials + 1);
@@ -538,6 +553,16 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         if (fault != LineRules::Fault::None)
             throw TransferError{QStringLiteral("تم رفض الملف %1، %2: %3. صحح السطر في الملف ثم أعد الاستيراد")
                                     .arg(fileName, linePlace(int(i) + 1, l.product), LineRules::Describe(fault))};
+    }
+    // A purchase's and a transfer's total is the lines' sum with a VAT of 0 or more on top: a total
+    // below it would store a negative VAT.
+    if (kind.headerTable == QLatin1String("Comp_in") || kind.headerTable == QLatin1String("OutComp_in")) {
+        Currency sum;
+        for (const ImportedLine& l : document.lines) sum += Currency::fromDouble(numberOf(l.values, QStringLiteral("TotalSum")));
+        const Currency total = Currency::fromDouble(numberOf(document.header, QStringLiteral("TotalSum")));
+        if (total + Currency::fromDouble(0.01) < sum)
+            throw TransferError{QStringLiteral("تم رفض الملف %1: إجمالي %2 (%3) أقل من مجموع سطوره (%4). صحح الإجمالي في الملف ثم أعد الاستيراد")
+                                    .arg(fileName, kind.documentName, total.toString(), sum.toString())};
     }
 }
 

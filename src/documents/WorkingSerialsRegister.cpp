@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/Database.h"
+#include "documents/SerialUnits.h"
 
 namespace tirvex {
 
@@ -45,22 +46,12 @@ QStringList SerialRegister::inStock(qint64 productId, std::optional<qint64> stor
 }
 
 void SerialRegister::fill(WorkingSerials& list, SerialDocument kind, qint64 documentId, const QList<WorkingLine>& lines) {
-    const QString column = documentColumn(kind);
-    if (column.isEmpty() || documentId == 0) return;
-    Query q = db_.query(QStringLiteral("SELECT serial FROM Serial_Table WHERE %1 = ?1 AND product_id = ?2 ORDER BY id")
-                            .arg(column));
-    // The serials of each product on the document, handed out line by line.
+    if (documentColumn(kind).isEmpty() || documentId == 0) return;
+    // Every unit the document moved, also one a later document holds now: saved again, it stays as it is.
     std::map<qint64, QStringList> pending;
+    for (const StoredUnit& u : SerialUnits(db_).unitsOf(kind, documentId)) pending[u.productId] << u.serial;
     std::map<qint64, int> lastLineOf;
-    for (int i = 0; i < lines.size(); ++i) {
-        const qint64 product = lines[i].productId;
-        lastLineOf[product] = i;
-        if (pending.count(product)) continue;
-        QStringList serials;
-        q.bindAll({documentId, product});
-        while (q.next()) serials << (q.isNull(0) ? QString() : q.toText(0));
-        pending[product] = serials;
-    }
+    for (int i = 0; i < lines.size(); ++i) lastLineOf[lines[i].productId] = i;
     for (int i = 0; i < lines.size(); ++i) {
         const WorkingLine& line = lines[i];
         QStringList& serials = pending[line.productId];
@@ -78,37 +69,21 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
         for (int k = 0; k < i; ++k)
             if (units[k].serial.compare(unit.serial, Qt::CaseInsensitive) == 0) return SerialRefusal{i, kDuplicateSerialText};
 
+        if (kind == SerialDocument::Transfer) continue;  // the transfer's own window checks its source
+        // The register's own rule, from the sales hall, where sales and returns to the supplier take units.
+        SerialUnits register_(db_);
+        const NamedUnit named{unit.productId, unit.serial, 0};
+        const qint64 own = kind == SerialDocument::Quotation ? 0 : documentId;
+        std::optional<QString> refused = register_.refusalFor(kind, own, DocumentUnits{}, named);
+        // The window offers a sale only units in stock (or the invoice's own): the store alone adds a
+        // serial received before serials were kept.
+        if (!refused && kind == SerialDocument::Sale && !(own && register_.moved(kind, own, named)))
+            refused = register_.refusalFor(SerialDocument::Quotation, 0, DocumentUnits{}, named);
+        if (!refused) continue;
         switch (kind) {
-        case SerialDocument::Transfer:
-            break;  // the transfer's save adds a serial that is not in stock at its source
-        case SerialDocument::Purchase: {
-            const QVariant found = db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ?1 "
-                                                             "AND (?2 = 0 OR COALESCE(Comp_in_id, 0) <> ?2) LIMIT 1"),
-                                              {unit.serial, documentId});
-            if (!found.isNull()) return SerialRefusal{i, kDuplicateSerialText};
-            break;
-        }
-        case SerialDocument::Sale:
-        case SerialDocument::Quotation:
-        case SerialDocument::PurchaseReturn: {
-            // A quotation keeps no serials of its own, so only stock counts for it.
-            const qint64 own = kind == SerialDocument::Quotation ? 0 : documentId;
-            const QString ownColumn = kind == SerialDocument::PurchaseReturn ? QStringLiteral("ReBuyid") : QStringLiteral("Sell_id");
-            const QVariant found = db_.scalar(
-                QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ?1 AND product_id = ?2 "
-                               "AND (PicStatus = 0 OR (?3 <> 0 AND %1 = ?3)) LIMIT 1").arg(ownColumn),
-                {unit.serial, unit.productId, own});
-            if (found.isNull()) return SerialRefusal{i, kSerialNotInStockText};
-            break;
-        }
-        case SerialDocument::SalesReturn: {
-            const QVariant found = db_.scalar(
-                QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ?1 AND product_id = ?2 "
-                               "AND ((PicStatus = 1 AND COALESCE(Sell_id, 0) <> 0) OR (?3 <> 0 AND ReSellid = ?3)) LIMIT 1"),
-                {unit.serial, unit.productId, documentId});
-            if (found.isNull()) return SerialRefusal{i, kSerialNotSoldText};
-            break;
-        }
+        case SerialDocument::Purchase: return SerialRefusal{i, kDuplicateSerialText};
+        case SerialDocument::SalesReturn: return SerialRefusal{i, kSerialNotSoldText};
+        default: return SerialRefusal{i, kSerialNotInStockText};
         }
     }
     return std::nullopt;

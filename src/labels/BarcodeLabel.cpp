@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/Barcode.h"
+#include "labels/WmfPicture.h"
 #include "reports/Layout.h"
 
 namespace tirvex {
@@ -66,6 +67,7 @@ QString BarcodeLabel::fontFamily() const {
 }
 
 QString BarcodeLabel::faultMessage(Fault fault) const {
+    if (fault == Fault::NotWritten) return QStringLiteral("تعذر حفظ الصورة، اختر مجلداً آخر");
     if (fault == Fault::CannotEncode)
         return QStringLiteral("لا يمكن ترميز النص \"%1\" بهذا الباركود، صحح النص ثم أعد الطباعة").arg(text);
     return QStringLiteral("الباركود \"%1\" لا يتسع في الملصق، كبّر الملصق أو قصّر النص").arg(text);
@@ -158,15 +160,13 @@ QImage BarcodeLabel::picture(const QSize& pixels, int dpi) const {
 BarcodeLabel::Fault BarcodeLabel::writeVector(const QString& path, const QSize& pixels, int dpi) const {
     const Fault fault = check(pixels, dpi);
     if (fault != Fault::None) return fault;
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(pixels);
-    svg.setViewBox(QRect(QPoint(0, 0), pixels));
-    svg.setResolution(dpi);
-    svg.setTitle(text);
-    QPainter painter(&svg);
-    painter.fillRect(QRect(QPoint(0, 0), pixels), Qt::white);
-    return draw(painter, QRect(QPoint(0, 0), pixels), dpi);
+    Fault drawn = Fault::None;
+    const bool written = WriteWmfPicture(path, pixels, dpi, [&](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), pixels), Qt::white);
+        drawn = draw(painter, QRect(QPoint(0, 0), pixels), dpi);
+    });
+    if (drawn != Fault::None) return drawn;
+    return written ? Fault::None : Fault::NotWritten;
 }
 
 BarcodeLabel::Fault BarcodeLabel::copyToClipboard(const QSize& pixels, int dpi) const {

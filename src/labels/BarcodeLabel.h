@@ -28,7 +28,7 @@ public:
     QString fontName = QStringLiteral("Arial");
     double fontSize = 10;    // points as the screen shows them (96 dots to the inch)
 
-    enum class Fault { None, CannotEncode, DoesNotFit };
+    enum class Fault { None, CannotEncode, DoesNotFit, NotWritten };
 
     // Draws the label into `rect`, device pixels of the painter's device at `dpi` dots per inch
     // (the painter untransformed). Draws nothing and returns the fault when the label is refused.
@@ -38,7 +38,7 @@ public:
 
     // The label on white, `pixels` large; a null picture when it is refused.
     QImage picture(const QSize& pixels, int dpi) const;
-    // A vector picture of the label (SVG), `pixels` large at `dpi`.
+    // A vector picture of the label, a Windows metafile, `pixels` large at `dpi`.
     Fault writeVector(const QString& path, const QSize& pixels, int dpi) const;
     // Puts the picture on the clipboard, with its vector form beside it.
     Fault copyToClipboard(const QSize& pixels, int dpi) const;

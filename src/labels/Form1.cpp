@@ -617,9 +617,10 @@ void Form1::mnuSave_Click() {
     for (QString t = NextLabelText(sourceBoxes()); !t.isEmpty(); t = NextLabelText(sourceBoxes())) {
         BarcodeX1.text = t;
         if (vector) {
-            if (BarcodeX1.writeVector(base + u'_' + SafeFileText(t) + QStringLiteral(".wmf"), pixels, kPictureDpi) !=
-                BarcodeLabel::Fault::None) {
-                showError(BarcodeX1.faultMessage(BarcodeX1.check(pixels, kPictureDpi)));
+            const auto fault = BarcodeX1.writeVector(base + u'_' + SafeFileText(t) + QStringLiteral(".wmf"), pixels,
+                                                     kPictureDpi);
+            if (fault != BarcodeLabel::Fault::None) {
+                showError(BarcodeX1.faultMessage(fault));
                 return;
             }
         } else if (!savePicture(base + u'_' + SafeFileText(t) + QStringLiteral(".bmp"), true)) {

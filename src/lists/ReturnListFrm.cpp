@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kInquiryWidth = 11850;
 constexpr int kFinderWidth = 8295;
+const QString kItemLinesNotPrinted =
+    QStringLiteral("قائمة الأصناف لا تطبع، أزل علامة \"عرض الأصناف\" ثم ابحث واطبع قائمة المرتجعات");
 
 struct Look {
     QString name;
@@ -220,11 +222,16 @@ void ReturnListFrm::ownerButton1_Click() {
 
 void ReturnListFrm::ownerButton7_Click() {
     if (role_ != Role::Inquiry || !FG->isEnabled()) return;
+    const bool summary = FG->model() == summary_;
+    if (!summary || EstimateChk->isChecked()) {
+        // The printed list has one line a return: the lines of the items have no place in it.
+        Platform::instance().message(kItemLinesNotPrinted, kDefaultTitle, MsgIcon::Information);
+        return;
+    }
     const bool sales = party_ == ReturnParty::Customer;
     PurQPrint print;
-    const bool summary = FG->model() == summary_;
     print.rows = summary ? summary_->rows() : lines_->rows();
-    print.summaryLayout = summary && !EstimateChk->isChecked();
+    print.summaryLayout = true;
     print.sumColumn = ReturnSummaryCol::Total;
     print.titleText = sales ? QStringLiteral("استعلام عن مرتجع المبيعات من الفترة ")
                             : QStringLiteral("استعلام عن مرتجع المشتريات من الفترة ");

@@ -228,6 +228,7 @@ void ChecksFrm::DueBut_Click() {
         // A cheque cleared elsewhere since the list was read changes nothing; the refill shows it gone.
         if (outcome == ClearOutcome::Cleared)
             showInfo(QStringLiteral("تم استحقاق الشيك رقم  ' ") + number + QStringLiteral(" ' "));
+        if (outcome == ClearOutcome::NoBank) showError(ChequeWithoutBankMessage(number));
         ownerButton1_Click();
         DueBut->hide();
     });

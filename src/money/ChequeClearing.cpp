@@ -33,6 +33,11 @@ int ClearedPayKind(VoucherBook book) { return book == VoucherBook::Payment ? Pay
 
 QString ClearedChequeDetail(const QString& checkNo) { return QStringLiteral("استحقاق شيك رقم ") + checkNo; }
 
+QString ChequeWithoutBankMessage(const QString& checkNo) {
+    return QStringLiteral("لا يمكن استحقاق الشيك رقم ' %1 ' لأن سند القبض الخاص به بلا بنك، اختر البنك في السند ثم أعد المحاولة")
+        .arg(checkNo);
+}
+
 ClearOutcome ClearCheque(Database& db, VoucherBook book, qint64 chequeId, QString* number) {
     const VoucherTables& t = voucherTables(book);
     Transaction tx(db);
@@ -41,18 +46,32 @@ ClearOutcome ClearCheque(Database& db, VoucherBook book, qint64 chequeId, QStrin
     if (!row.next()) return ClearOutcome::NotOpen;
     const QString checkNo = textOf(row, 0);
     if (number) *number = checkNo;
-    db.exec(QStringLiteral("UPDATE %1 SET Cleared = 1 WHERE id = ?").arg(t.cheques), {chequeId});
-    const int payKind = ClearedPayKind(book);
-    const QString detail = ClearedChequeDetail(checkNo);
-    db.exec(QStringLiteral("UPDATE %1 SET PayKind = ?, Detail = ? WHERE ChequeId = ?").arg(t.vouchers),
-            {payKind, detail, chequeId});
-    if (db.changes() == 0 && !checkNo.isEmpty()) {
-        // A document's cheque row: the open cheque vouchers of its number that are no other row's.
-        db.exec(QStringLiteral("UPDATE %1 SET PayKind = ?, Detail = ? WHERE CheckNo = ? AND PayKind = ? AND "
-                               "NOT EXISTS (SELECT 1 FROM %2 AS c WHERE c.id = %1.ChequeId)")
-                    .arg(t.vouchers, t.cheques),
-                {payKind, detail, checkNo, int(PayCheque)});
+    // Its own vouchers; for a document's cheque row, the open cheque vouchers of its number that
+    // are no other row's.
+    const QString own = QStringLiteral("ChequeId = ?");
+    const QString byNumber = QStringLiteral("CheckNo = ? AND PayKind = %2 AND NOT EXISTS (SELECT 1 FROM %1 AS c WHERE "
+                                            "c.id = %3.ChequeId)")
+                                 .arg(t.cheques)
+                                 .arg(int(PayCheque))
+                                 .arg(t.vouchers);
+    const bool linked = !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(t.vouchers, own), {chequeId}).isNull();
+    if (!linked && checkNo.isEmpty()) {
+        db.exec(QStringLiteral("UPDATE %1 SET Cleared = 1 WHERE id = ?").arg(t.cheques), {chequeId});
+        tx.commit();
+        return ClearOutcome::Cleared;
     }
+    const QString which = linked ? own : byNumber;
+    const QVariant key = linked ? QVariant(chequeId) : QVariant(checkNo);
+    // A received cheque becomes cash at the bank it names; with none it would fall into the drawer.
+    if (book == VoucherBook::Receipt &&
+        !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (coalesce(Bank, '') = '' OR Bank = ?) LIMIT 1")
+                       .arg(t.vouchers, which),
+                   {key, kNoChoice})
+             .isNull())
+        return ClearOutcome::NoBank;
+    db.exec(QStringLiteral("UPDATE %1 SET Cleared = 1 WHERE id = ?").arg(t.cheques), {chequeId});
+    db.exec(QStringLiteral("UPDATE %1 SET PayKind = ?, Detail = ? WHERE %2").arg(t.vouchers, which),
+            {ClearedPayKind(book), ClearedChequeDetail(checkNo), key});
     tx.commit();
     return ClearOutcome::Cleared;
 }

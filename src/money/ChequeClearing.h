@@ -34,12 +34,17 @@ QString ClearedChequeDetail(const QString& checkNo);
 enum class ClearOutcome {
     Cleared,  // the cheque and its vouchers were settled
     NotOpen,  // no open cheque of that id: nothing changed
+    NoBank,   // a received cheque whose voucher names no bank would land in the drawer: nothing changed
 };
+
+// The refusal of a received cheque without a bank, naming it.
+QString ChequeWithoutBankMessage(const QString& checkNo);
 
 // Marks the cheque cleared and settles its own vouchers, in one transaction: those linked to it
 // by ChequeId; for a row that no voucher links to (one a document wrote), the book's open cheque
 // vouchers (pay kind 1) of its number that have no cheque row of their own; for an empty number
-// none. `number` receives the cheque's number.
+// none. A received cheque whose vouchers name no bank is refused. `number` receives the cheque's
+// number.
 ClearOutcome ClearCheque(Database& db, VoucherBook book, qint64 chequeId, QString* number = nullptr);
 
 }  // namespace tirvex

@@ -243,6 +243,16 @@ void VoucherFrm::loadStep() {
     Banktxt->setCurrentIndex(0);
 }
 
+void VoucherFrm::showStoredBank(const QString& bank) {
+    int entry = Banktxt->findText(bank, Qt::MatchExactly);
+    // A bank since taken off the master stays the voucher's bank until another is chosen.
+    if (entry < 0 && !bank.isEmpty() && bank != kNoChoice) {
+        Banktxt->addItem(bank, qint64(0));
+        entry = Banktxt->count() - 1;
+    }
+    Banktxt->setCurrentIndex(std::max(0, entry));
+}
+
 void VoucherFrm::Custkindtxt_Click() {
     const int k = Custkindtxt->currentIndex();
     const bool freeName = book_ == VoucherBook::Receipt && k == 3;
@@ -367,7 +377,7 @@ bool VoucherFrm::LoadStored(const QString& number) {
         keptPayKind_ = v.payKind;
     }
     Numbertxt->setText(v.chequeNo);
-    Banktxt->setCurrentText(v.bank);
+    showStoredBank(v.bank);
     DTCheck->setDate(v.due.isValid() ? v.due : v.date);
     Amounttxt->setText(FormatAmount(v.amount));
     Detailtxt->setPlainText(v.detail);

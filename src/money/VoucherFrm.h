@@ -74,6 +74,8 @@ public:
     OwnerButton* ownerButton2;
 
 private:
+    // The stored bank chosen in Banktxt; one the master no longer has is listed for this voucher.
+    void showStoredBank(const QString& bank);
     void build();
     void loadStep();
     void fillNames(int kind);

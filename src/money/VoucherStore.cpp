@@ -1,5 +1,6 @@
 #include "money/VoucherStore.h"
 
+#include "core/Currency.h"
 #include "core/Database.h"
 
 namespace tirvex {
@@ -9,6 +10,13 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDayNumber = QStringLiteral("yyyyMMdd");
 
+// A voucher's amount as the cash drawer and the balances sum it: to the ten-thousandth, so a
+// statement that rounds row by row and a balance that rounds the sum agree.
+double storedAmount(double amount) {
+    const Currency c = Currency::fromDouble(amount);
+    return c.isValid() ? c.toDouble() : amount;
+}
+
 QString numberText(qint64 n) { return QString::number(n).rightJustified(7, u'0').right(7); }
 
 qint64 insertCheque(Database& db, const VoucherTables& t, const Voucher& v) {
@@ -16,7 +24,7 @@ qint64 insertCheque(Database& db, const VoucherTables& t, const Voucher& v) {
     db.exec(QStringLiteral("INSERT INTO %1 (CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description) "
                            "VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(t.cheques),
-            {v.chequeNo, v.bank, v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount,
+            {v.chequeNo, v.bank, v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), storedAmount(v.amount),
              t.chequeOrigin});
     return db.lastInsertId();
 }
@@ -86,7 +94,8 @@ VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, cons
                 .arg(t.vouchers, t.timeColumn),
             {v.number, v.date.toString(kDateFormat), v.date.toString(kDayNumber).toLongLong(),
              time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
-             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount, v.detail, v.staffId,
+             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), storedAmount(v.amount), v.detail,
+             v.staffId,
              chequeId});
     tx.commit();
     return VoucherSaveResult::Saved;
@@ -109,7 +118,8 @@ VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v
                 .arg(t.vouchers, t.timeColumn),
             {v.date.toString(kDateFormat), v.date.toString(kDayNumber).toLongLong(),
              time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
-             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), v.amount, v.detail, v.staffId,
+             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), storedAmount(v.amount), v.detail,
+             v.staffId,
              chequeId, v.number});
     tx.commit();
     return VoucherSaveResult::Saved;

@@ -20,7 +20,8 @@ MonthSums SalesMonthSums(Database& db, const QDate& from, const QDate& to, const
     // exact whatever the number of invoices.
     QString sql = QStringLiteral(
         "SELECT DateofSaleNo / 100, SUM(CAST(ROUND(Pure_Amount * 10000) AS INTEGER)), "
-        "SUM(CAST(ROUND(Buying_Price * 10000) AS INTEGER)) FROM Sell_Computer WHERE ");
+        "SUM(CAST(ROUND(Buying_Price * 10000) AS INTEGER)), SUM(CAST(ROUND(Rem_Amount * 10000) AS INTEGER)) "
+        "FROM Sell_Computer WHERE ");
     if (customerName) sql += QStringLiteral("CustomerId IN (SELECT id FROM Customers WHERE Name = ?) AND ");
     sql += QStringLiteral("DateofSaleNo BETWEEN ? AND ? GROUP BY DateofSaleNo / 100");
     Query q = db.query(sql);
@@ -33,6 +34,7 @@ MonthSums SalesMonthSums(Database& db, const QDate& from, const QDate& to, const
         MonthSum& m = sums[q.value(0).toInt()];
         if (!q.value(1).isNull()) m.sales = Currency::fromUnits(q.value(1).toLongLong());
         if (!q.value(2).isNull()) m.buying = Currency::fromUnits(q.value(2).toLongLong());
+        if (!q.value(3).isNull()) m.vat = Currency::fromUnits(q.value(3).toLongLong());
     }
     return sums;
 }

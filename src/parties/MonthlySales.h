@@ -21,10 +21,11 @@ struct MonthlySalesTable {
     std::vector<std::array<double, 12>> sales;  // column k: year k's months, January first
 };
 
-// The sales invoices of one month: their net amounts and the buying totals saved with them, each
-// summed in fixed point. Empty (invalid) when no invoice of the month holds a value.
+// The sales invoices of one month: their net amounts, the VAT and the buying totals saved with
+// them, each summed in fixed point. Empty when no invoice of the month holds a value.
 struct MonthSum {
     std::optional<Currency> sales;
+    std::optional<Currency> vat;
     std::optional<Currency> buying;
 };
 // Keyed by year * 100 + month; a month without an invoice is not in the map.

@@ -30,6 +30,7 @@ struct StoredPurchase {
     qint64 branchId = 0;
     QDate date;
     double total = 0;
+    double vat = 0;  // the VAT charged, as stored with the purchase
     qint64 employeeId = 0;
 };
 
@@ -41,7 +42,7 @@ std::optional<ReportPrint> PurchaseReport(qint64 compinId) {
     StoredPurchase p;
     {
         Query q = db().query(QStringLiteral(
-            "SELECT InvNo, Company_id, BranchID, Date_of_Purchase, TotalSum, Employee_ID FROM Comp_in WHERE id = ?"));
+            "SELECT InvNo, Company_id, BranchID, Date_of_Purchase, TotalSum, Employee_ID, CheckNo FROM Comp_in WHERE id = ?"));
         q.bind(1, compinId);
         if (!q.next()) return std::nullopt;
         p.number = text(q, 0);
@@ -50,6 +51,7 @@ std::optional<ReportPrint> PurchaseReport(qint64 compinId) {
         p.date = QDate::fromString(text(q, 3).left(10), Qt::ISODate);
         p.total = q.toDouble(4);
         p.employeeId = q.toInt(5);
+        p.vat = ParseAmount(text(q, 6));
     }
     ReportPrint print;
     print.scratchTable = QStringLiteral("PBillRPT");
@@ -93,6 +95,8 @@ std::optional<ReportPrint> PurchaseReport(qint64 compinId) {
             const QVariant store = db().scalar(QStringLiteral("SELECT Name FROM Branches WHERE id = ?"), {p.branchId});
             layout.setCaption(QStringLiteral("Tolbl"), store.isNull() ? QString() : QStringLiteral("إلى ") + store.toString());
         }
+        // The lines are before VAT: the stored VAT stands between them and the total.
+        layout.setCaption(QStringLiteral("Vatlbl"), FormatAmount(p.vat));
         layout.setCaption(QStringLiteral("Totallbl"), FormatAmount(p.total));
         layout.setCaption(QStringLiteral("Horoflbl"), AmountInWords(p.total));
         // User names are stored as typed: decoding them is the identity.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <algorithm>
 
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -9,6 +10,8 @@
 #include "core/Rights.h"
 #include "documents/DocumentStore.h"
 #include "documents/LineMaths.h"
+#include "documents/LineRules.h"
+#include "documents/SerialUnits.h"
 #include "documents/StockMover.h"
 #include "documents/WorkingSerials.h"
 #include "documents/WorkingSerialsRegister.h"
@@ -24,14 +27,6 @@ const QString kHeaderColumns = QStringLiteral(
     "Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, Date_of_Payed, PayKind, CheckNo, Bank, "
     "CheckDue, CheckDueNo, TotalSum, Employee_ID");
 
-bool marked(const Query& q, int first) {
-    // PicStatus, then Sell_id, ReBuyid, ReSellid, Out_id: anything a later document wrote.
-    if (q.toInt(first) != 0) return true;
-    for (int c = first + 1; c <= first + 4; ++c)
-        if (q.toInt(c) != 0) return true;
-    return false;
-}
-
 bool amountsFit(const PurchaseInvoice& invoice) {
     const PurchaseHeader& h = invoice.header;
     if (!h.total.isValid() || !InCurrencyRange(h.vat) || !InCurrencyRange(h.creditDays)) return false;
@@ -40,17 +35,32 @@ bool amountsFit(const PurchaseInvoice& invoice) {
     return true;
 }
 
-// The serials the purchase itself gives to two units.
-bool repeatsASerial(const PurchaseInvoice& invoice) {
-    QSet<QString> seen;
-    for (const PurchaseLine& l : invoice.lines)
-        for (const QString& s : l.units) {
-            if (s.isEmpty()) continue;
-            const QString key = s.toCaseFolded();
-            if (seen.contains(key)) return true;
-            seen.insert(key);
-        }
-    return false;
+// The first line the store refuses, as its message; empty when every line obeys the line rules.
+QString lineFault(const PurchaseInvoice& invoice) {
+    for (std::size_t n = 0; n < invoice.lines.size(); ++n) {
+        const PurchaseLine& l = invoice.lines[n];
+        const bool typed = std::any_of(l.units.begin(), l.units.end(), [](const QString& u) { return !u.isEmpty(); });
+        // Every unit row is written: with a serial typed on the line, they may not outnumber its units.
+        const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
+                                                              typed ? int(l.units.size()) : 0);
+        if (fault != LineRules::Fault::None) return LineRules::DescribeLine(int(n) + 1, fault);
+    }
+    return {};
+}
+
+// The stock a stored purchase put at its destination, read inside the caller's transaction and taken
+// back from there.
+bool takeBackStored(Database& db, qint64 id) {
+    const QVariant branch = db.scalar(QStringLiteral("SELECT COALESCE(BranchID, 0) FROM Comp_in WHERE id = ?"), {id});
+    if (branch.isNull()) return false;
+    Query q = db.query(QStringLiteral("SELECT Component_id, Amount FROM Comp_in_data WHERE Comp_in_id = ? ORDER BY rowid"));
+    q.bind(1, id);
+    std::vector<std::pair<qint64, double>> lines;
+    while (q.next()) lines.emplace_back(q.toInt(0), q.toDouble(1));
+    StockMover mover(db);
+    for (const auto& [product, amount] : lines)
+        mover.move(product, branch.toLongLong(), -amount, StockMover::MissingRow::Leave);
+    return true;
 }
 
 }  // namespace
@@ -92,7 +102,8 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
         if (!invoice.isNew() && snapshot.documentId() != invoice.editId)
             throw DocumentRefusal(kReopenPurchaseText);
         if (!amountsFit(invoice)) throw DocumentRefusal(AmountOutOfRangeMessage());
-        if (repeatsASerial(invoice)) throw DocumentRefusal(kDuplicateSerialText);
+        if (const QString fault = lineFault(invoice); !fault.isEmpty()) throw DocumentRefusal(fault);
+        if (h.vat < 0) throw DocumentRefusal(kNegativeVatText);
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
         std::vector<QVariant> columns = {
@@ -110,25 +121,13 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             db_.exec(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?, ?)"), {id, result.number});
         } else {
             // Rewriting a purchase another window deleted would give its stock back twice.
-            if (!UpdateRow(db_, QStringLiteral("Comp_in"), kHeaderColumns, columns, id))
-                throw DocumentRefusal(kPurchaseGoneText);
+            if (!takeBackStored(db_, id)) throw DocumentRefusal(kPurchaseGoneText);
+            UpdateRow(db_, QStringLiteral("Comp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM Comp_in WHERE id = ?"), {id}).toString();
             writeCheque(id, h);
             db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
-            StockMover mover(db_);
-            for (const SnapshotLine& s : snapshot.lines())
-                mover.move(s.productId, snapshot.branchId(), -s.amount, StockMover::MissingRow::Leave);
         }
-        // A serial that another document registered: the serial window never saw an imported one.
-        Query taken = db_.query(QStringLiteral(
-            "SELECT 1 FROM Serial_Table WHERE serial = ? AND COALESCE(Comp_in_id, 0) <> ? LIMIT 1"));
-        for (const PurchaseLine& l : invoice.lines)
-            for (const QString& s : l.units) {
-                if (s.isEmpty()) continue;
-                taken.bindAll({s, id});
-                if (taken.next()) throw DocumentRefusal(kDuplicateSerialText);
-            }
-        writeLines(id, invoice, !invoice.isNew());
+        writeLines(id, invoice);
         tx.commit();
 
         std::vector<SnapshotLine> stored;
@@ -179,72 +178,24 @@ void PurchaseStore::writeCheque(qint64 id, const PurchaseHeader& h) {
     }
 }
 
-void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice, bool edit) {
+void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice) {
     const qint64 branch = invoice.header.branchId;
-    Query addLine = db_.query(QStringLiteral(
-        "INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) VALUES (?, ?, ?, ?, ?, ?)"));
-    Query addUnit = db_.query(QStringLiteral(
-        "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
-        "VALUES (?, ?, ?, ?, ?, 0)"));
-    StockMover mover(db_);
-
-    // An edit keeps the rows of the units that stay, with what later documents marked on them.
-    struct Kept {
-        qint64 rowId;
-        bool marked;
-        bool movesWithThePurchase;  // in stock, and no transfer moved it
-        bool used = false;
-    };
-    std::vector<Kept> kept;
-    QHash<QPair<qint64, QString>, QList<int>> keptOf;  // product and folded serial -> rows, oldest first
-    if (edit) {
-        Query q = db_.query(QStringLiteral(
-            "SELECT id, product_id, serial, COALESCE(PicStatus, 0), COALESCE(Sell_id, 0), COALESCE(ReBuyid, 0), "
-            "COALESCE(ReSellid, 0), COALESCE(Out_id, 0) FROM Serial_Table WHERE Comp_in_id = ? ORDER BY id"));
-        q.bind(1, id);
-        while (q.next()) {
-            keptOf[{q.toInt(1), q.toText(2).toCaseFolded()}] << int(kept.size());
-            kept.push_back({q.toInt(0), marked(q, 3), q.toInt(3) == 0 && q.toInt(7) == 0});
-        }
-    }
-    Query keep = db_.query(QStringLiteral("UPDATE Serial_Table SET cmp_index = ?, serial = ? WHERE id = ?"));
-    Query follow = db_.query(QStringLiteral("UPDATE Serial_Table SET cmp_index = ?, serial = ?, BranchID = ? WHERE id = ?"));
-
+    // The units first: a unit a later document moved stays as it is, one the edit removed goes.
+    DocumentUnits units;
+    units.to = branch;
     int position = 0;
     for (const PurchaseLine& l : invoice.lines) {
         ++position;
+        for (const QString& serial : l.units) units.units.push_back({l.productId, serial, position});
+    }
+    SerialUnits(db_).write(SerialDocument::Purchase, id, units);
+
+    Query addLine = db_.query(QStringLiteral(
+        "INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) VALUES (?, ?, ?, ?, ?, ?)"));
+    StockMover mover(db_);
+    for (const PurchaseLine& l : invoice.lines) {
         addLine.bindAll({id, l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()}).exec();
         mover.move(l.productId, branch, l.quantity);
-        for (const QString& serial : l.units) {
-            const QString value = serial.isNull() ? QStringLiteral("") : serial;
-            int match = -1;
-            if (edit) {
-                auto it = keptOf.find({l.productId, value.toCaseFolded()});
-                if (it != keptOf.end())
-                    for (int k : *it)
-                        if (!kept[std::size_t(k)].used) {
-                            match = k;
-                            break;
-                        }
-            }
-            if (match < 0) {
-                addUnit.bindAll({id, position, l.productId, value, branch}).exec();
-                continue;
-            }
-            Kept& row = kept[std::size_t(match)];
-            row.used = true;
-            if (row.movesWithThePurchase)
-                follow.bindAll({position, value, branch, row.rowId}).exec();
-            else
-                keep.bindAll({position, value, row.rowId}).exec();
-        }
-    }
-    // A unit the edit removed: its row goes, unless a later document marked it.
-    Query release = db_.query(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL WHERE id = ?"));
-    Query drop = db_.query(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"));
-    for (const Kept& row : kept) {
-        if (row.used) continue;
-        (row.marked ? release : drop).bindAll({row.rowId}).exec();
     }
 }
 
@@ -301,15 +252,12 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
         // position that now holds another product) are shared out among that product's lines,
         // each taking up to its units and the last the rest, so no serial shows on two lines.
         {
-            Query q = db_.query(QStringLiteral(
-                "SELECT product_id, serial, cmp_index FROM Serial_Table WHERE Comp_in_id = ? ORDER BY id"));
-            q.bind(1, id);
             QHash<qint64, QStringList> pool;
             const int n = int(r.lines.size());
-            while (q.next()) {
-                const qint64 product = q.toInt(0);
-                const QString serial = q.toText(1);
-                const qint64 at = q.toInt(2);
+            for (const StoredUnit& u : SerialUnits(db_).unitsOf(SerialDocument::Purchase, id)) {
+                const qint64 product = u.productId;
+                const QString serial = u.serial;
+                const qint64 at = u.cmpIndex;
                 if (at >= 1 && at <= n && r.lines[std::size_t(at - 1)].productId == product)
                     r.lines[std::size_t(at - 1)].serials << serial;
                 else
@@ -336,20 +284,12 @@ PurchaseDeleteOutcome PurchaseStore::remove(qint64 id, const QString& number, co
         db_, QStringLiteral("Check1_3"), staffId, deleteQuestion(number), deletedMessage(number), lcPurchaseStore(),
         "deleting purchase failed:", [&] {
             if (snapshot.documentId() != id) throw DocumentRefusal(kReopenPurchaseText);
-            db_.exec(QStringLiteral("DELETE FROM Comp_in WHERE id = ?"), {id});
             // Gone already (deleted from another window): taking its stock again would count it twice.
-            if (db_.changes() == 0) throw DocumentRefusal(kPurchaseGoneText);
+            if (!takeBackStored(db_, id)) throw DocumentRefusal(kPurchaseGoneText);
+            // Refused while a later document holds one of its units.
+            SerialUnits(db_).release(SerialDocument::Purchase, id);
+            db_.exec(QStringLiteral("DELETE FROM Comp_in WHERE id = ?"), {id});
             db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
-            // A unit a later document marked keeps its row, without the purchase.
-            db_.exec(QStringLiteral(
-                         "UPDATE Serial_Table SET Comp_in_id = NULL WHERE Comp_in_id = ? AND (COALESCE(PicStatus, 0) <> 0 "
-                         "OR COALESCE(Sell_id, 0) <> 0 OR COALESCE(ReBuyid, 0) <> 0 OR COALESCE(ReSellid, 0) <> 0 "
-                         "OR COALESCE(Out_id, 0) <> 0)"),
-                     {id});
-            db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE Comp_in_id = ?"), {id});
-            StockMover mover(db_);
-            for (const SnapshotLine& s : snapshot.lines())
-                mover.move(s.productId, snapshot.branchId(), -s.amount, StockMover::MissingRow::Leave);
         });
 }
 

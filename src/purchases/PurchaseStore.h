@@ -20,6 +20,8 @@ inline const QString kPurchaseVoucherDetail = QStringLiteral("مشتريات");
 inline const QString kPurchaseGoneText = QStringLiteral("فاتورة المشتريات هذه لم تعد محفوظة، ابدأ فاتورة جديدة");
 // The form holds no lines of the purchase it edits as they were stored: it must open it again.
 inline const QString kReopenPurchaseText = QStringLiteral("افتح الفاتورة من جديد قبل حفظها أو حذفها");
+// A header total below the lines' sum would store a negative VAT and move the supplier's balance.
+inline const QString kNegativeVatText = QStringLiteral("إجمالي الفاتورة أقل من مجموع سطورها، راجع الإجمالي والضريبة");
 // An opened purchase whose supplier was deleted shows only its number and user line.
 inline const QString kPurchaseSupplierGoneText = QStringLiteral("مورد هذه الفاتورة لم يعد مسجلاً");
 
@@ -64,7 +66,7 @@ public:
     static QString deletedMessage(const QString& number);
 
 private:
-    void writeLines(qint64 id, const PurchaseInvoice& invoice, bool edit);
+    void writeLines(qint64 id, const PurchaseInvoice& invoice);
     void writeCheque(qint64 id, const PurchaseHeader& h);
 
     Database& db_;

@@ -591,14 +591,11 @@ void MaintFrm::loadCard(qint64 id) {
                 writeCustomerName(customer->name, customer->id);
             }
         });
-        guarded([&] {
-            const int entry = Devtxt->findText(store.deviceTypeName(c.Device), Qt::MatchExactly);
-            if (entry > 0 && c.Device != 0) selectDeviceEntry(entry);
-        });
-        guarded([&] {
-            const int entry = Modeltxt->findText(store.modelName(c.DevModel), Qt::MatchExactly);
-            if (entry > 0 && c.DevModel != 0) Modeltxt->setCurrentIndex(entry);
-        });
+        // By id: two types or models of one name are the card's own one.
+        if (c.Device != 0)
+            if (const int entry = Devtxt->findData(c.Device); entry > 0) selectDeviceEntry(entry);
+        if (c.DevModel != 0)
+            if (const int entry = Modeltxt->findData(c.DevModel); entry > 0) Modeltxt->setCurrentIndex(entry);
         if (int(c.devStatus) >= 0 && int(c.devStatus) < Statustxt->count()) Statustxt->setCurrentIndex(int(c.devStatus));
         if (int(c.cardStatus) >= 0 && int(c.cardStatus) < CardStatustxt->count())
             CardStatustxt->setCurrentIndex(int(c.cardStatus));
@@ -694,6 +691,14 @@ void MaintFrm::FillFG() {
     TSlbl->setText(total.toString());
 }
 
+void MaintFrm::saleSaved(qint64 invoiceId, qint64 repairCardId) {
+    const qint64 card = session().CurrentMaintId;
+    if (card == 0) return;
+    // The card's own sale, or an edit of an invoice it lists: its grid and total follow at once.
+    const bool listed = std::find(RowIds.begin(), RowIds.end(), invoiceId) != RowIds.end();
+    if (repairCardId == card || listed) guarded([&] { FillFG(); });
+}
+
 void MaintFrm::FG_Click(int gridRow) {
     if (gridRow <= 0) return;
     const QTableWidgetItem* cell = FG->item(gridRow - 1, 0);
@@ -733,6 +738,7 @@ void MaintFrm::ownerButton10_Click() {
     SellComputerFrm& sales = forms().form<SellComputerFrm>();
     // The link names this card, whatever card the process-wide value names when the sale is saved.
     sales.sellForRepairCard(openedId_);
+    connect(&sales, &SellComputerFrm::saleSaved, this, &MaintFrm::saleSaved, Qt::UniqueConnection);
     if (customerId_ != 0)
         sales.customer().selectCustomerById(customerId_);
     else
@@ -802,17 +808,40 @@ void MaintFrm::selectCustomerEntry(int entry) {
 }
 
 void MaintFrm::writeCustomerName(const QString& name, qint64 id) {
+    // The entry of that id: of two customers of one name, the one chosen.
+    const int entry = id != 0 ? Nametxt->findData(id) : -1;
+    if (entry > 0) {
+        heldName_.clear();
+        heldId_ = 0;
+        selectCustomerEntry(entry);
+        return;
+    }
     heldName_ = name;
     heldId_ = id;
     {
         const QSignalBlocker block(Nametxt);
+        Nametxt->setCurrentIndex(-1);
         Nametxt->setEditText(name);
     }
-    Nametxt_Change();
+    customerEntry_ = -1;
+    customerId_ = id;
 }
 
 void MaintFrm::Nametxt_Change() {
     const QString text = Nametxt->currentText();
+    // The entry selected, while the text is its own, is the one chosen, whatever namesakes follow it.
+    const int current = Nametxt->currentIndex();
+    if (current > 0 && Nametxt->itemText(current) == text) {
+        if (current != customerEntry_) {
+            customerEntry_ = current;
+            Nametxt_Click();
+        }
+        return;
+    }
+    if (customerEntry_ < 0 && !heldName_.isEmpty() && text == heldName_) {
+        customerId_ = heldId_;
+        return;
+    }
     int match = -1;
     for (int i = 1; i < Nametxt->count(); ++i)
         if (Nametxt->itemText(i) == text) match = i;
@@ -864,18 +893,19 @@ void MaintFrm::clearAccessories() {
     for (QCheckBox* c : {CHAchk, Batchk, CABLEchk, MASAchk}) c->setChecked(false);
 }
 
+void MaintFrm::fillModels(qint64 deviceType) {
+    const QSignalBlocker block(Modeltxt);
+    Modeltxt->clear();
+    Modeltxt->addItem(kChoosePlaceholder, 0);
+    if (deviceType != 0)
+        for (const NamedRow& e : RepairStore(db()).models(deviceType)) Modeltxt->addItem(e.name, e.id);
+    Modeltxt->setCurrentIndex(0);
+}
+
 void MaintFrm::Devtxt_Click() {
     const int entry = Devtxt->currentIndex();
     if (entry < 0) return;
-    {
-        const QSignalBlocker block(Modeltxt);
-        Modeltxt->clear();
-        Modeltxt->addItem(kChoosePlaceholder, 0);
-        if (entry > 0)
-            for (const NamedRow& e : RepairStore(db()).models(Devtxt->itemData(entry).toLongLong()))
-                Modeltxt->addItem(e.name, e.id);
-        Modeltxt->setCurrentIndex(0);
-    }
+    fillModels(entry > 0 ? Devtxt->itemData(entry).toLongLong() : 0);
     Statustxt->setCurrentIndex(Statustxt->count() > 0 ? 0 : -1);
     clearAccessories();
     if (entry > 0) ownerButton6->setVisible(entry <= 2);
@@ -1050,7 +1080,12 @@ void MaintFrm::ownerButton5_Click() {
         Nametxt->setEditText(QString());
     }
     Nametxt_Change();
-    const qint64 picked = OpenCustomerPicker(PickerTag::RepairCard);
+    qint64 picked = 0;
+    {
+        // The picker writes the chosen name; the id it hands back chooses the entry, not the name.
+        const QSignalBlocker block(Nametxt);
+        picked = OpenCustomerPicker(PickerTag::RepairCard);
+    }
     const QString remembered = Nametxt->currentText();
     fillCustomers();
     if (!remembered.isEmpty()) writeCustomerName(remembered, picked);
@@ -1123,7 +1158,13 @@ void MaintFrm::ownerButton7_Click() {
 
 void MaintFrm::ownerButton9_Click() {
     forms().show<ModelsFrm>(ShowMode::Modal);
-    selectDeviceEntry(0);
+    // The type chosen stays; its model list takes the new models, the model chosen stays too.
+    const int type = Devtxt->currentIndex();
+    if (type <= 0) return selectDeviceEntry(0);
+    const qint64 model = Modeltxt->currentIndex() > 0 ? Modeltxt->currentData().toLongLong() : 0;
+    fillModels(Devtxt->itemData(type).toLongLong());
+    const QSignalBlocker block(Modeltxt);
+    Modeltxt->setCurrentIndex(std::max(0, model != 0 ? Modeltxt->findData(model) : 0));
 }
 
 void MaintFrm::ownerButton6_Click() { Frame2->setVisible(Frame2->isHidden()); }

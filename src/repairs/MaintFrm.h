@@ -44,6 +44,8 @@ public:
     // The sales invoices of parts sold for the card, each once, with their total.
     void FillFG();
     void FG_Click(int gridRow);
+    // A sales invoice was saved: the card that sold it, or lists it, shows it at once.
+    void saleSaved(qint64 invoiceId, qint64 repairCardId);
     void ownerButton10_Click();  // sell parts for the card
     void ownerButton11_Click();  // close the lines
     void ownerButton12_Click();  // open the chosen invoice on the sales form
@@ -170,6 +172,8 @@ private:
     // Writes a name into the box; a name the list leaves out keeps `id` as the card's customer.
     void writeCustomerName(const QString& name, qint64 id);
     void selectDeviceEntry(int entry);
+    // The placeholder, then the models of the type (none for 0); the placeholder selected.
+    void fillModels(qint64 deviceType);
     void clearAccessories();
     void loadCard(qint64 id);
     void showRemaining();

@@ -145,6 +145,7 @@ qint64 RepairStore::insert(const RepairCard& card) {
 
 CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo) {
     Transaction t(db_);
+    const QVariant linked = db_.scalar(QStringLiteral("SELECT ChequeId FROM Maint WHERE id = ?"), {id});
     QStringList sets;
     for (const QString& c : columns()) sets << c + QStringLiteral(" = ?");
     Query q = db_.query(QStringLiteral("UPDATE Maint SET ") + sets.join(QStringLiteral(", ")) +
@@ -153,32 +154,40 @@ CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCh
     values.emplace_back(id);
     q.bindAll(values).exec();
     if (db_.changes() == 0) return CardUpdate::Missing;
-    if (replaceCheque) {
-        // Only the card's own open cheque row: another document's cheque of the same number stays,
-        // and a cheque already cleared is neither taken away nor opened again.
-        bool write = true;
-        if (!oldChequeNo.isEmpty()) {
-            const QVariant open = db_.scalar(
-                QStringLiteral("SELECT id FROM IncomeCheck WHERE CheckNo = ? AND Description = ? AND Cleared = 0 "
-                               "ORDER BY id LIMIT 1"),
-                {oldChequeNo, kRepairChequeDescription});
-            if (!open.isNull()) {
-                db_.exec(QStringLiteral("DELETE FROM IncomeCheck WHERE id = ?"), {open});
-            } else {
-                write = db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM IncomeCheck WHERE CheckNo = ? AND "
-                                                  "Description = ? AND Cleared <> 0)"),
-                                   {oldChequeNo, kRepairChequeDescription})
-                            .toLongLong() == 0;
-            }
-        }
-        if (write)
-            db_.exec(QStringLiteral("INSERT INTO IncomeCheck (CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {card.CheckNo, card.Bank, isoDate(card.CheckDue), dayNumber(card.CheckDue), amount(card.Amount),
-                      kRepairChequeDescription});
-    }
+    if (replaceCheque) replaceCardCheque(id, card, linked, oldChequeNo);
     t.commit();
     return CardUpdate::Updated;
+}
+
+void RepairStore::replaceCardCheque(qint64 cardId, const RepairCard& card, const QVariant& linked,
+                                    const QString& oldChequeNo) {
+    // The card's own row: the one it keeps the id of, or, for a card stored before cards kept it,
+    // the first repair cheque of the number it was loaded with.
+    QVariant own = linked;
+    if (own.isNull() && !oldChequeNo.isEmpty())
+        own = db_.scalar(QStringLiteral("SELECT id FROM IncomeCheck WHERE CheckNo = ? AND Description = ? AND "
+                                        "NOT EXISTS (SELECT 1 FROM Maint WHERE ChequeId = IncomeCheck.id) "
+                                        "ORDER BY Cleared, id LIMIT 1"),
+                         {oldChequeNo, kRepairChequeDescription});
+    if (!own.isNull()) {
+        const QVariant cleared = db_.scalar(QStringLiteral("SELECT Cleared FROM IncomeCheck WHERE id = ?"), {own});
+        // A cheque already cleared is the bank's record: neither taken away nor opened again.
+        if (!cleared.isNull() && cleared.toLongLong() != 0) {
+            db_.exec(QStringLiteral("UPDATE Maint SET ChequeId = ? WHERE id = ?"), {own, cardId});
+            return;
+        }
+        db_.exec(QStringLiteral("DELETE FROM IncomeCheck WHERE id = ?"), {own});
+    }
+    // A cheque without a number is no cheque the shop can present.
+    QVariant written;
+    if (!card.CheckNo.trimmed().isEmpty()) {
+        db_.exec(QStringLiteral("INSERT INTO IncomeCheck (CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+                 {card.CheckNo, card.Bank, isoDate(card.CheckDue), dayNumber(card.CheckDue), amount(card.Amount),
+                  kRepairChequeDescription});
+        written = db_.lastInsertId();
+    }
+    db_.exec(QStringLiteral("UPDATE Maint SET ChequeId = ? WHERE id = ?"), {written, cardId});
 }
 
 namespace {
@@ -258,16 +267,6 @@ std::vector<NamedRow> RepairStore::models(qint64 deviceType) {
     Query q = db_.query(QStringLiteral("SELECT id, Name FROM Models WHERE Devid = ?"));
     q.bind(1, deviceType);
     return entries(std::move(q));
-}
-
-QString RepairStore::deviceTypeName(qint64 id) {
-    const QVariant v = db_.scalar(QStringLiteral("SELECT Name FROM Devices WHERE id = ?"), {id});
-    return v.isNull() ? QString() : v.toString();
-}
-
-QString RepairStore::modelName(qint64 id) {
-    const QVariant v = db_.scalar(QStringLiteral("SELECT Name FROM Models WHERE id = ?"), {id});
-    return v.isNull() ? QString() : v.toString();
 }
 
 }  // namespace tirvex

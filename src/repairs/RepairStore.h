@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -51,8 +52,9 @@ public:
     std::optional<RepairCard> read(qint64 id);
     // The new card's id.
     qint64 insert(const RepairCard& card);
-    // Rewrites every column but the number. With `replaceCheque`, the cheque row the card carried
-    // when it was loaded (`oldChequeNo`) gives way to the card's cheque now.
+    // Rewrites every column but the number. With `replaceCheque`, the card's own open cheque row
+    // gives way to the card's cheque now (none for an empty number); `oldChequeNo`, the number the
+    // card was loaded with, finds that row for a card that keeps no cheque id yet.
     CardUpdate update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo);
 
     // The invoices linked to the card, each once, in the order the links were stored.
@@ -68,10 +70,10 @@ public:
     std::optional<RepairCustomer> customerByMobile(const QString& mobile);
     std::vector<NamedRow> deviceTypes();
     std::vector<NamedRow> models(qint64 deviceType);
-    QString deviceTypeName(qint64 id);
-    QString modelName(qint64 id);
 
 private:
+    void replaceCardCheque(qint64 cardId, const RepairCard& card, const QVariant& linked, const QString& oldChequeNo);
+
     Database& db_;
 };
 

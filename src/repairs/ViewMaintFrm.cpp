@@ -164,7 +164,13 @@ ViewMaintFrm::ViewMaintFrm() {
     connect(SearchOP1, &QRadioButton::clicked, InvNotxt, &QLineEdit::clear);
     connect(SearchOP2, &QRadioButton::clicked, InvNotxt, &QLineEdit::clear);
     connect(CustNametxt, &QComboBox::editTextChanged, this, [this] { guarded([&] { CustNametxt_Change(); }); });
-    connect(CustNametxt, &QComboBox::activated, this, [this] { guarded([&] { CustNametxt_Change(); }); });
+    // An entry picked from the list is that entry, namesakes or not.
+    connect(CustNametxt, &QComboBox::activated, this, [this](int entry) {
+        guarded([&] {
+            if (entry <= 0) return selectPlaceholder();
+            writeCustomerName(CustNametxt->itemText(entry), CustNametxt->itemData(entry).toLongLong());
+        });
+    });
     connect(CustNametxt1, &QLineEdit::textChanged, this, [this] { guarded([&] { CustNametxt1_Change(); }); });
     connect(FG, &QTableView::clicked, this, [this](const QModelIndex& index) { guarded([&] { FG_Click(index); }); });
     applyFormRules(this, {.closeUnloads = true});
@@ -231,17 +237,32 @@ void ViewMaintFrm::selectPlaceholder() {
 }
 
 void ViewMaintFrm::writeCustomerName(const QString& name, qint64 id) {
-    heldName_ = name;
-    heldId_ = id;
+    // The entry of that id: of two customers of one name, the one chosen.
+    const int entry = id != 0 ? CustNametxt->findData(id) : -1;
+    heldName_ = entry > 0 ? QString() : name;
+    heldId_ = entry > 0 ? 0 : id;
     {
         const QSignalBlocker block(CustNametxt);
+        CustNametxt->setCurrentIndex(entry);
         CustNametxt->setEditText(name);
     }
-    CustNametxt_Change();
+    customerId_ = id;
+    session().SelectedPartyId = id;
 }
 
 void ViewMaintFrm::CustNametxt_Change() {
     const QString text = CustNametxt->currentText();
+    const int current = CustNametxt->currentIndex();
+    // The entry selected, while the text is its own, is the one chosen, whatever namesakes follow it.
+    if (current > 0 && CustNametxt->itemText(current) == text) {
+        customerId_ = CustNametxt->itemData(current).toLongLong();
+        session().SelectedPartyId = customerId_;
+        return;
+    }
+    if (!heldName_.isEmpty() && text == heldName_) {
+        customerId_ = heldId_;
+        return;
+    }
     int match = -1;
     for (int i = 1; i < CustNametxt->count(); ++i)
         if (CustNametxt->itemText(i) == text) match = i;
@@ -255,9 +276,8 @@ void ViewMaintFrm::CustNametxt_Change() {
         session().SelectedPartyId = customerId_;
         return;
     }
-    // A text naming no customer (the placeholder among them) searches every customer, unless it
-    // is the customer the picker or the look-up chose outside the list.
-    customerId_ = !heldName_.isEmpty() && text == heldName_ ? heldId_ : 0;
+    // A text naming no customer (the placeholder among them) searches every customer.
+    customerId_ = 0;
 }
 
 void ViewMaintFrm::CustNametxt1_Change() {
@@ -268,7 +288,12 @@ void ViewMaintFrm::CustNametxt1_Change() {
 }
 
 void ViewMaintFrm::ownerButton5_Click() {
-    const qint64 picked = OpenCustomerPicker(PickerTag::RepairInquiry);
+    qint64 picked = 0;
+    {
+        // The picker writes the chosen name; the id it hands back chooses the entry, not the name.
+        const QSignalBlocker block(CustNametxt);
+        picked = OpenCustomerPicker(PickerTag::RepairInquiry);
+    }
     if (picked != 0) writeCustomerName(CustNametxt->currentText(), picked);
 }
 

@@ -40,7 +40,7 @@ void registerReturnForms() {
     // The sales form's return button: a return for the invoice's customer, chosen by id.
     registerNamedCommand(QStringLiteral("ReSalesFrm"), [](const QVariant& customerId) {
         ReSalesFrm& form = forms().form<ReSalesFrm>();
-        if (customerId.isValid()) form.selectParty(customerId.toLongLong());
+        if (customerId.isValid()) form.startForParty(customerId.toLongLong());
         forms().show(&form, ShowMode::Window);
     });
     registerNamedCommand(QStringLiteral("RePurchaseFrm"), [](const QVariant& id) {

@@ -58,6 +58,8 @@ using namespace docform;
 
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
+const QString kUnsavedLinesQuestion =
+    QStringLiteral("أصناف المرتجع المعروض لم تحفظ بعد، هل تريد تركها وبدء مرتجع جديد لهذا العميل؟");
 const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذا المرتجع، احفظه وابدأ مرتجعاً جديداً");
 
 using T = ReturnTotals;
@@ -420,6 +422,20 @@ void ReturnFrm::selectParty(qint64 id) {
     if (entry > 0) Companytxt->selectEntry(entry);
 }
 
+bool ReturnFrm::startForParty(qint64 partyId) {
+    if (editingSaved_) {
+        // The stored return on screen is never handed to another party: a new return starts,
+        // after a question when lines changed on screen would be lost.
+        if (linesChanged_ &&
+            Platform::instance().message(kUnsavedLinesQuestion, kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo) !=
+                MsgAnswer::Yes)
+            return false;
+        NewBut_Click();
+    }
+    selectParty(partyId);
+    return true;
+}
+
 // ---- picking ----
 
 void ReturnFrm::Producttxt_Click(int entry) {
@@ -504,6 +520,7 @@ void ReturnFrm::AddBut_Click() {
             SaveBut->setEnabled(true);
         }
     }
+    linesChanged_ = true;
     FG->setCurrentRow(row);
     refreshTotals();
     clearEntry();
@@ -534,6 +551,7 @@ void ReturnFrm::ClearBut_Click() {
     EditRow = FG->currentRow();
     if (FG->hasLines()) {
         const std::vector<QStringList> kept = linesWithout(*FG, EditRow, *serials_, ReturnCol::Serial);
+        linesChanged_ = true;
         FGOrder();
         if (kept.empty()) {
             totals_->zeroTotals();
@@ -591,6 +609,7 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
         }
         editingSaved_ = false;
         openedId_ = 0;
+        linesChanged_ = false;
         snapshot_.clear();
         DTPurchase->setEnabled(IsAdmin(s.CurrentStaffId));
         showNumber(ReturnStore(db(), v_).nextNumber());
@@ -742,6 +761,7 @@ void ReturnFrm::SaveBut_Click() {
 void ReturnFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
     editingSaved_ = true;
     openedId_ = id;
+    linesChanged_ = false;
     session().CurrentCompinId = id;
     if (!number.isEmpty() && number != ReceNotxt->text()) showNumber(number);
     snapshot_ = snapshot;

@@ -45,6 +45,9 @@ public:
     void openReturn(qint64 id);
     // The party chosen by its id (the sales form's return button hands its customer).
     void selectParty(qint64 partyId);
+    // The sales form's return button: a return of that party. A stored return on screen gives
+    // way to a new one (asked first when its lines changed); false when the user keeps it.
+    bool startForParty(qint64 partyId);
 
     void NewBut_Click();
     void Producttxt_Click(int entry);
@@ -170,6 +173,7 @@ private:
     WorkingSerials* serials_ = nullptr;
     bool centred_ = false;
     bool editingSaved_ = false;
+    bool linesChanged_ = false;  // lines added, changed or removed since the load or the save
     qint64 openedId_ = 0;
     DocumentSnapshot snapshot_;
 };

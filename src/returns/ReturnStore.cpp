@@ -11,6 +11,8 @@
 #include "core/Rights.h"
 #include "documents/DocumentStore.h"
 #include "documents/LineMaths.h"
+#include "documents/LineRules.h"
+#include "documents/SerialUnits.h"
 #include "documents/StockMover.h"
 #include "documents/WorkingSerials.h"
 
@@ -30,16 +32,14 @@ bool amountsFit(const ReturnDocument& d) {
     return true;
 }
 
-// A serial given to two units of the return.
-bool repeatsASerial(const ReturnDocument& d) {
-    QSet<QPair<qint64, QString>> seen;
-    for (const ReturnLine& l : d.lines)
-        for (const QString& s : l.serials) {
-            const QPair<qint64, QString> key{l.productId, s.toCaseFolded()};
-            if (seen.contains(key)) return true;
-            seen.insert(key);
-        }
-    return false;
+QString lineFault(const ReturnDocument& d) {
+    for (std::size_t n = 0; n < d.lines.size(); ++n) {
+        const ReturnLine& l = d.lines[n];
+        const int typed = int(std::count_if(l.serials.begin(), l.serials.end(), [](const QString& s) { return !s.isEmpty(); }));
+        const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0, typed);
+        if (fault != LineRules::Fault::None) return LineRules::DescribeLine(int(n) + 1, fault);
+    }
+    return {};
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         if (!HasRight(d.staffId, d.isNew() ? v_.rightNew : v_.rightEdit)) throw DocumentRefusal(kRefusedText);
         if (!d.isNew() && snapshot.documentId() != d.editId) throw DocumentRefusal(v_.goneText);
         if (!amountsFit(d)) throw DocumentRefusal(AmountOutOfRangeMessage());
-        if (repeatsASerial(d)) throw DocumentRefusal(kDuplicateSerialText);
+        if (const QString fault = lineFault(d); !fault.isEmpty()) throw DocumentRefusal(fault);
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
         std::vector<QVariant> columns = {h.partyId,      StoredDate(h.date),     StoredDayNo(h.date),     time, 0,
@@ -97,11 +97,9 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
             // A return deleted from another window is not written again.
             if (!UpdateRow(db_, v_.header, names, columns, id)) throw DocumentRefusal(v_.goneText);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM %1 WHERE id = ?").arg(v_.header), {id}).toString();
-            db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
-            // The stock the stored lines moved, taken back once: the snapshot is the last save.
-            for (const SnapshotLine& s : snapshot.lines()) mover.move(s.productId, kSalesHall, -v_.stockSign * s.amount);
+            takeBackStored(id);
         }
-        moveSerials(id, d, !d.isNew());
+        moveSerials(id, d);
         writeLines(id, d);
         for (const ReturnLine& l : d.lines) mover.move(l.productId, kSalesHall, v_.stockSign * l.quantity);
         tx.commit();
@@ -142,46 +140,31 @@ void ReturnStore::writeLines(qint64 id, const ReturnDocument& d) {
     }
 }
 
-// The units the return takes or sends back. The return holds the units linked to it that are still
-// in the state it gave them; an edit changes only what it adds or removes: a unit sold again (or
-// bought back) since is no longer held and never moves, and a removed one is released only while
-// this return still holds it.
-void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d, bool edit) {
-    const QString link = v_.serialLink;
-    // The units held now, read once: what the edit keeps and what it may release.
-    QSet<QPair<qint64, QString>> held;
-    std::vector<std::pair<qint64, QPair<qint64, QString>>> heldRows;
-    if (edit) {
-        Query q = db_.query(QStringLiteral("SELECT id, product_id, serial FROM Serial_Table WHERE %1 = ? AND "
-                                           "COALESCE(PicStatus, 0) = ?").arg(link));
-        q.bindAll({id, v_.keptStatus});
-        while (q.next()) {
-            const QPair<qint64, QString> key{q.toInt(1), q.toText(2).toCaseFolded()};
-            held.insert(key);
-            heldRows.emplace_back(q.toInt(0), key);
-        }
-    }
-    QSet<QPair<qint64, QString>> wanted;
-    for (const ReturnLine& l : d.lines)
-        for (const QString& s : l.serials) wanted.insert({l.productId, s.toCaseFolded()});
+SerialDocument ReturnStore::serialKind() const {
+    return v_.keptStatus == 0 ? SerialDocument::SalesReturn : SerialDocument::PurchaseReturn;
+}
 
-    if (edit) {
-        Query release = db_.query(QStringLiteral("UPDATE Serial_Table SET PicStatus = ? WHERE id = ?"));
-        for (const auto& [row, key] : heldRows)
-            if (!wanted.contains(key)) release.bindAll({v_.releasedStatus(), row}).exec();
-    }
-    Query usable = db_.query(QStringLiteral("SELECT 1 FROM Serial_Table WHERE product_id = ? AND serial = ? "
-                                            "AND COALESCE(PicStatus, 0) = ? LIMIT 1"));
-    Query take = db_.query(QStringLiteral("UPDATE Serial_Table SET %1 = ?, PicStatus = ? WHERE product_id = ? AND "
-                                          "serial = ? AND COALESCE(PicStatus, 0) = ?").arg(link));
+// The stock the stored lines moved, read inside the caller's transaction and taken back once; the
+// lines go with it.
+void ReturnStore::takeBackStored(qint64 id) {
+    Query q = db_.query(QStringLiteral("SELECT Component_id, Amount FROM %1 WHERE Comp_in_id = ? ORDER BY rowid").arg(v_.lines));
+    q.bind(1, id);
+    std::vector<std::pair<qint64, double>> lines;
+    while (q.next()) lines.emplace_back(q.toInt(0), q.toDouble(1));
+    StockMover mover(db_);
+    for (const auto& [product, amount] : lines) mover.move(product, kSalesHall, -v_.stockSign * amount);
+    db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
+}
+
+// The units the return takes back from a customer (sold ones, from the customer's own sales) or sends
+// back to the supplier (in the hall's stock).
+void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d) {
+    DocumentUnits units;
+    if (serialKind() == SerialDocument::SalesReturn) units.customerId = d.header.partyId;
     for (const ReturnLine& l : d.lines)
-        for (const QString& s : l.serials) {
-            if (held.contains({l.productId, s.toCaseFolded()})) continue;
-            // Only a unit sold (a sales return) or in stock (a purchase return) can come with the return.
-            usable.bindAll({l.productId, s, v_.releasedStatus()});
-            if (!usable.next()) throw DocumentRefusal(v_.serialFaultText);
-            take.bindAll({id, v_.keptStatus, l.productId, s, v_.releasedStatus()}).exec();
-        }
+        for (const QString& s : l.serials)
+            if (!s.isEmpty()) units.units.push_back({l.productId, s, 0});
+    SerialUnits(db_).write(serialKind(), id, units);
 }
 
 ReturnOpenResult ReturnStore::open(qint64 id) {
@@ -232,11 +215,8 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
             r.lines.push_back(std::move(line));
         }
         // The units the return still holds, shared out among the lines of their product.
-        Query units = db_.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ? AND "
-                                               "COALESCE(PicStatus, 0) = ? ORDER BY id").arg(v_.serialLink));
-        units.bindAll({id, v_.keptStatus});
         QHash<qint64, QStringList> pool;
-        while (units.next()) pool[units.toInt(0)] << units.toText(1);
+        for (const StoredUnit& u : SerialUnits(db_).unitsOf(serialKind(), id)) pool[u.productId] << u.serial;
         ShareOutSerials(r.lines, std::move(pool), v_.unitRule);
         r.snapshot = DocumentSnapshot(id, std::move(snap));
         r.ok = true;
@@ -258,12 +238,9 @@ ReturnDeleteOutcome ReturnStore::remove(qint64 id, const QString& number, const 
             db_.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(v_.header), {id});
             // Gone already: taking its stock back again would count it twice.
             if (db_.changes() == 0) throw DocumentRefusal(v_.goneText);
-            db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
-            db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = ? WHERE %1 = ?").arg(v_.serialLink),
-                     {v_.releasedStatus(), id});
+            SerialUnits(db_).release(serialKind(), id);
             // Each stored line's own quantity from its own product, whatever the grid shows now.
-            StockMover mover(db_);
-            for (const SnapshotLine& s : snapshot.lines()) mover.move(s.productId, kSalesHall, -v_.stockSign * s.amount);
+            takeBackStored(id);
         });
 }
 

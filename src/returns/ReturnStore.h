@@ -10,6 +10,7 @@
 #include "core/Currency.h"
 #include "documents/DocumentSnapshot.h"
 #include "money/VoucherPrefill.h"
+#include "documents/WorkingSerialsRegister.h"
 #include "returns/ReturnKind.h"
 
 namespace tirvex {
@@ -111,7 +112,9 @@ public:
 
 private:
     void writeLines(qint64 id, const ReturnDocument& document);
-    void moveSerials(qint64 id, const ReturnDocument& document, bool edit);
+    void moveSerials(qint64 id, const ReturnDocument& document);
+    void takeBackStored(qint64 id);
+    SerialDocument serialKind() const;
 
     Database& db_;
     const ReturnVariant& v_;

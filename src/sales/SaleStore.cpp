@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Amount.h"
@@ -10,6 +11,9 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "documents/DocumentStore.h"
+#include "documents/LineRules.h"
+#include "documents/SerialUnits.h"
 #include "documents/StockMover.h"
 
 Q_LOGGING_CATEGORY(lcSaleStore, "tirvex.documents.salestore")
@@ -52,6 +56,31 @@ private:
 
 QString missingInvoiceText(qint64 id) {
     return QStringLiteral("فاتورة المبيعات غير موجودة (%1)").arg(id);
+}
+
+int typedSerials(const QStringList& serials) {
+    return int(std::count_if(serials.begin(), serials.end(), [](const QString& s) { return !s.isEmpty(); }));
+}
+
+// The units the invoice sells, all from the sales hall.
+DocumentUnits unitsSold(const SaleInvoice& invoice) {
+    DocumentUnits units;
+    for (const SaleLine& l : invoice.lines)
+        for (const QString& serial : l.serials)
+            // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
+            if (!serial.isEmpty()) units.units.push_back({l.productId, serial, 0});
+    return units;
+}
+
+// The stored lines' stock goes back to the hall, read inside the caller's transaction.
+void giveBackStored(Database& db, qint64 id) {
+    Query q = db.query(QStringLiteral(
+        "SELECT Component_id, Amount FROM Components WHERE SellComputer_id = ? AND COALESCE(ServicePro, 0) = 0 ORDER BY rowid"));
+    q.bind(1, id);
+    std::vector<std::pair<qint64, double>> lines;
+    while (q.next()) lines.emplace_back(q.toInt(0), q.toDouble(1));
+    StockMover giveBack(db);
+    for (const auto& [product, amount] : lines) giveBack.move(product, kSalesHall, amount);
 }
 
 }  // namespace
@@ -111,6 +140,12 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             throw SaleError(QStringLiteral("The loaded lines of invoice %1 are missing").arg(invoice.editId));
 
         if (!inRange(invoice)) throw SaleError(AmountOutOfRangeMessage());
+        for (std::size_t n = 0; n < invoice.lines.size(); ++n) {
+            const SaleLine& l = invoice.lines[n];
+            const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), 0, l.discount.toDouble(),
+                                                                  typedSerials(l.serials));
+            if (fault != LineRules::Fault::None) throw SaleError(LineRules::DescribeLine(int(n) + 1, fault));
+        }
 
         const QDateTime now = platform.now();
         const QString saleDate = isoDate(h.saleDate);
@@ -150,12 +185,10 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             // Lines written under a header that another window deleted would stand for no invoice.
             if (db_.changes() == 0) throw SaleError(missingInvoiceText(id));
             number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {id}).toString();
+            giveBackStored(db_, id);
             db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
-            db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, Sell_id = 0 WHERE Sell_id = ?"), {id});
-            StockMover giveBack(db_);
-            for (const SnapshotLine& s : snapshot.lines())
-                if (s.servicePro == 0) giveBack.move(s.productId, kSalesHall, s.amount);
         }
+        SerialUnits(db_).write(SerialDocument::Sale, id, unitsSold(invoice));
 
         // N6 / E6: the lines, L1 to L4.
         Query addLine = db_.query(QStringLiteral(
@@ -163,10 +196,6 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         StockMover stock(db_);
         Query lastSold = db_.query(QStringLiteral("UPDATE Products SET LastSold = ?, LastSoldNo = ? WHERE id = ?"));
-        Query markSold = db_.query(QStringLiteral(
-            "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0"));
-        Query addSold = db_.query(QStringLiteral(
-            "INSERT INTO Serial_Table (product_id, serial, PicStatus, Sell_id) VALUES (?, ?, 1, ?)"));
         std::vector<SnapshotLine> lines;
         lines.reserve(invoice.lines.size());
         for (const SaleLine& l : invoice.lines) {
@@ -176,13 +205,6 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
                 .exec();
             if (service == 0) stock.move(l.productId, kSalesHall, -l.quantity);
             lastSold.bindAll({saleDate, saleDateNo, l.productId}).exec();
-            for (const QString& serial : l.serials) {
-                // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
-                if (serial.isEmpty()) continue;
-                markSold.bindAll({id, l.productId, serial}).exec();
-                // A serial sold without having been received is still recorded as gone.
-                if (db_.changes() == 0) addSold.bindAll({l.productId, serial, id}).exec();
-            }
             lines.push_back({l.productId, l.product, l.quantity, stored(l.price), stored(l.discount), stored(l.total),
                              stored(l.buying), service});
         }
@@ -210,8 +232,13 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         qCWarning(lcSaleStore) << "sales save refused:" << e.message();
         result = SaleSaveResult{};
         result.error = e.message();
+    } catch (const DocumentRefusal& e) {
+        // A unit in the wrong state, or a line the store refuses: nothing is written.
+        result = SaleSaveResult{};
+        result.outcome = SaleSaveOutcome::Refused;
+        result.error = e.message();
     }
-    if (result.outcome == SaleSaveOutcome::Failed) {
+    if (result.outcome == SaleSaveOutcome::Failed || result.outcome == SaleSaveOutcome::Refused) {
         platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
         return result;
     }
@@ -296,12 +323,7 @@ SaleOpenResult SaleStore::open(qint64 id) {
         // takes as many as its whole units, the last such line what is left, so no serial is
         // given to two lines.
         QMap<qint64, QStringList> sold;
-        {
-            Query q = db_.query(QStringLiteral(
-                "SELECT product_id, serial FROM Serial_Table WHERE Sell_id = ? ORDER BY id"));
-            q.bind(1, id);
-            while (q.next()) sold[q.toInt(0)] << q.toText(1);
-        }
+        for (const StoredUnit& u : SerialUnits(db_).unitsOf(SerialDocument::Sale, id)) sold[u.productId] << u.serial;
         QMap<qint64, int> lastLineOf;
         for (int i = 0; i < int(snap.size()); ++i) lastLineOf[snap[std::size_t(i)].productId] = i;
         for (int i = 0; i < int(snap.size()); ++i) {
@@ -346,20 +368,20 @@ SaleDeleteResult SaleStore::remove(qint64 id, const QString& number, const Docum
         if (snapshot.documentId() != id)
             throw SaleError(QStringLiteral("The loaded lines of invoice %1 are missing").arg(id));
         Transaction tx(db_);
+        SerialUnits(db_).release(SerialDocument::Sale, id);
+        giveBackStored(db_, id);
         db_.exec(QStringLiteral("DELETE FROM Sell_Computer WHERE id = ?"), {id});
         const int headers = db_.changes();
         db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
         // Gone already (deleted from another window): giving its stock back again would count it twice.
         if (headers == 0 && db_.changes() == 0) throw SaleError(missingInvoiceText(id));
-        db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0 WHERE Sell_id = ?"), {id});
-        StockMover giveBack(db_);
-        for (const SnapshotLine& s : snapshot.lines())
-            if (s.servicePro == 0) giveBack.move(s.productId, kSalesHall, s.amount);
         tx.commit();
     } catch (const DbError& e) {
         qCWarning(lcSaleStore) << "deleting invoice failed:" << e.message() << e.sql();
         result.error = e.message();
     } catch (const SaleError& e) {
+        result.error = e.message();
+    } catch (const DocumentRefusal& e) {
         result.error = e.message();
     }
     if (!result.error.isEmpty()) {

@@ -878,8 +878,10 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
 }
 
 void SellComputerFrm::SaveBut_Click() {
+    const qint64 repairCard = repairCardId_;
     const SaleSaveResult result = SaleStore(db()).save(invoiceFromForm(), snapshot_);
     if (result.repairLinked) repairCardId_ = 0;
+    if (result.nowEditing()) emit saleSaved(result.invoiceId, result.repairLinked ? repairCard : 0);
     if (result.receipt) OpenVoucherFor(*result.receipt);
     if (result.nowEditing()) switchToEditing(result.invoiceId, result.number, result.snapshot);
     if (result.closingStepsRan()) {

@@ -192,6 +192,11 @@ public:
     // The key hints F1, F2, F3, F4, F5, F6, F7, F8, F9 and F12, in one row.
     QLabel* Label4[10];
 
+signals:
+    // A save stored the invoice; `repairCardId` names the repair card it was just linked to (else 0).
+    // A window of a higher module (the repair card) follows it without this form knowing it.
+    void saleSaved(qint64 invoiceId, qint64 repairCardId);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -12,6 +12,7 @@
 #include "core/Database.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 
@@ -40,7 +41,8 @@ bool syncFile(const QString& path, int flags) {
     return ok;
 }
 
-// The reason a file is no backup of this program; empty when it is one.
+// The reason a file is no backup of this program; empty when it is one, which then stands at this
+// program's schema version.
 QString refusalOf(const QString& path) {
     std::unique_ptr<Database> copy;
     try {
@@ -49,10 +51,12 @@ QString refusalOf(const QString& path) {
         if (integrity != QLatin1String("ok")) return QStringLiteral("الملف المختار تالف، اختر نسخة احتياطية أخرى");
         if (copy->query(QStringLiteral("PRAGMA foreign_key_check")).next())
             return QStringLiteral("الملف المختار تالف، اختر نسخة احتياطية أخرى");
-        if (copy->userVersion() != kSchemaVersion)
-            return QStringLiteral("الملف المختار من إصدار آخر للبرنامج، اختر نسخة احتياطية من هذا الإصدار");
         if (!copy->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'Setup'")).isValid())
             return QStringLiteral("الملف المختار ليس نسخة احتياطية لهذا البرنامج، اختر نسخة أخرى");
+        // A backup of an older version is brought up to this one before it takes the database's place.
+        if (copy->userVersion() != kSchemaVersion) upgradeSchema(*copy);
+    } catch (const SchemaUpgradeError& e) {
+        return QStringLiteral("الملف المختار من إصدار آخر للبرنامج: %1").arg(e.message());
     } catch (const DbError&) {
         return QStringLiteral("الملف المختار ليس نسخة احتياطية لهذا البرنامج، اختر نسخة أخرى");
     }
@@ -64,7 +68,7 @@ QString refusalOf(const QString& path) {
 QList<BackupFileEntry> listBackupFolder(const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists() || !QFileInfo(folder).isReadable())
-        throw std::runtime_error(QStringLiteral("Path not found: %1").arg(folder).toStdString());
+        throw std::runtime_error(QStringLiteral("المجلد غير موجود أو لا يمكن قراءته: %1").arg(folder).toStdString());
     QList<BackupFileEntry> entries;
     // One look at each file; the name test is a plain suffix, as the pattern "*.htm" is.
     QDirIterator it(folder, QDir::Files | QDir::Hidden);

@@ -27,6 +27,10 @@ const QString kPathKey = QStringLiteral("FilePath");
 
 const QString kRestartText = QStringLiteral("Please re-execute this program - من فضلك أعد تشغيل البرنامج");
 const QString kRestartTitle = QStringLiteral("Tirvana - Registered");
+const QString kClosePeriodQuestion = QStringLiteral(
+    "سيتم بدء مدة مالية جديدة: ترحيل أرصدة العملاء والموردين والبنوك والشركاء والخزينة أرصدة افتتاحية، "
+    "وحذف فواتير المدة ومرتجعاتها ومشترياتها وسنداتها وكروت الصيانة المسلمة. تبقى الشيكات غير المستحقة بسنداتها "
+    "وكروت الصيانة التي لم تسلم. لا يمكن التراجع عن ذلك. هل تريد ترحيل البيانات ؟");
 const QString kNotABackupText = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
 const QString kNoFolderText = QStringLiteral("اختر مجلد النسخ الاحتياطية أولاً بالزر \"...\"");
 const QString kFolderWarning = QStringLiteral(
@@ -161,6 +165,8 @@ SetupFrm::BackupOutcome SetupFrm::runBackup() {
 }
 
 void SetupFrm::ownerButton9_Click() {
+    // The close cannot be undone: it has a question of its own before the backup's.
+    if (!Platform::instance().ask(kClosePeriodQuestion, QStringLiteral("ترحيل البيانات"))) return;
     // A backup the user asked for and did not get would leave the closed period nowhere.
     if (runBackup() == BackupOutcome::Failed) return;
     bool closed = false;

@@ -36,6 +36,12 @@ constexpr int kHeight = 9075;
 constexpr int kClientWidth = 14700;
 constexpr int kClientHeight = 8640;
 
+const QString kPaymentDeletedText = QStringLiteral(
+    "تم حذف الراتب وسداد الحوافز والخصومات المسجل معه. سند الصرف الذي كتب مع الراتب باق في السندات، "
+    "احذفه من شاشة سندات الصرف إن لزم");
+const QString kPaidAgainQuestion =
+    QStringLiteral("صرف لهذا الموظف راتب عن فترة تتداخل مع هذه الفترة من قبل، هل تريد صرف راتب آخر ؟");
+
 const QStringList kFG1Headings{QStringLiteral("الموظف"), QStringLiteral("المبيعات"), QStringLiteral("العمولة%"),
                                QStringLiteral("القيمة")};
 const QList<int> kFG1Widths{2600, 1700, 0, 0};
@@ -273,8 +279,10 @@ void PaymentsFrm::FG2_Click(int gridRow) {
 void PaymentsFrm::DeleteBut_Click() {
     RunGuarded([&] {
         if (!Platform::instance().ask(QStringLiteral("من فضلك أكد أمر الحذف ؟"))) return;
-        if (SelectedRow > 0 && SelectedRow < int(RowIds.size())) deletePayment(db(), RowIds[size_t(SelectedRow)]);
+        const bool chosen = SelectedRow > 0 && SelectedRow < int(RowIds.size());
+        if (chosen) deletePayment(db(), RowIds[size_t(SelectedRow)]);
         LoadFG();
+        if (chosen) showInfo(kPaymentDeletedText);
     });
 }
 
@@ -306,6 +314,7 @@ void PaymentsFrm::SaveBut_Click() {
         p.from = DT2From->date();
         p.to = DT2To->date();
         p.net = boxAmount(TotalPricelbl->text());
+        if (paidWithin(db(), p.staffId, p.from, p.to) && !Platform::instance().ask(kPaidAgainQuestion)) return;
         savePayment(db(), p);
         if (p.net != Currency()) {
             DocumentHandOver paid;

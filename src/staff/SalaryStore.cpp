@@ -113,8 +113,17 @@ std::vector<PaymentRow> paymentsWithin(Database& db, qint64 staffId, const QDate
 
 void deletePayment(Database& db, qint64 paymentId) {
     Transaction t(db);
+    // What the payment settled is open again, so that a new payment can pay or deduct it.
+    db.exec(QStringLiteral("DELETE FROM ElMasrofat WHERE PaymentId = ?"), {paymentId});
     db.exec(QStringLiteral("DELETE FROM Payments WHERE id = ?"), {paymentId});
     t.commit();
+}
+
+bool paidWithin(Database& db, qint64 staffId, const QDate& from, const QDate& to) {
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Payments WHERE DoctorId = ? AND DateFromNo <= ? AND DateToNo >= ? "
+                                     "LIMIT 1"),
+                      {staffId, dayNumber(to), dayNumber(from)})
+                .isNull();
 }
 
 qint64 savePayment(Database& db, const SalaryPayment& p) {
@@ -124,10 +133,10 @@ qint64 savePayment(Database& db, const SalaryPayment& p) {
             {p.staffId, p.from.toString(Qt::ISODate), dayNumber(p.from), p.to.toString(Qt::ISODate), dayNumber(p.to),
              p.amount.toDouble(), p.tribute.toDouble(), p.rebate.toDouble(), p.net.toDouble()});
     const qint64 id = db.lastInsertId();
-    db.exec(QStringLiteral("INSERT INTO ElMasrofat (MId, DT_Purchase, DT_Purchaseno, ETribute, ERebate, Description, done) "
-                           "VALUES (?,?,?,?,?,?,1)"),
+    db.exec(QStringLiteral("INSERT INTO ElMasrofat (MId, DT_Purchase, DT_Purchaseno, ETribute, ERebate, Description, done, "
+                           "PaymentId) VALUES (?,?,?,?,?,?,1,?)"),
             {p.staffId, p.to.toString(Qt::ISODate), dayNumber(p.to), p.tribute.toDouble(), p.rebate.toDouble(),
-             QStringLiteral("سداد")});
+             QStringLiteral("سداد"), id});
     t.commit();
     return id;
 }

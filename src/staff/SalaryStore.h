@@ -52,7 +52,12 @@ struct PaymentRow {
 // The payments whose whole period lies within [from, to], of one employee (0: all), by id.
 std::vector<PaymentRow> paymentsWithin(Database& db, qint64 staffId, const QDate& from, const QDate& to);
 
+// The payment and the settlement row written with it, in one transaction. Its payment voucher is
+// a voucher of its own and stays.
 void deletePayment(Database& db, qint64 paymentId);
+
+// Whether the employee already has a payment whose period shares a day with [from, to].
+bool paidWithin(Database& db, qint64 staffId, const QDate& from, const QDate& to);
 
 // A salary payment as the window holds it, read once from its boxes.
 struct SalaryPayment {
@@ -60,8 +65,8 @@ struct SalaryPayment {
     QDate from, to;
     Currency amount, tribute, rebate, net;
 };
-// The payment and its settlement row ("سداد", dated the period's end) in one transaction; returns
-// the payment's id. Throws DbError; nothing is written then.
+// The payment and its settlement row ("سداد", dated the period's end, linked to the payment) in one
+// transaction; returns the payment's id. Throws DbError; nothing is written then.
 qint64 savePayment(Database& db, const SalaryPayment& payment);
 
 }  // namespace tirvex

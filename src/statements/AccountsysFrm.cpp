@@ -146,11 +146,11 @@ qint64 AccountsysFrm::chosenAccount() const {
     return Accounttxt->currentIndex() <= 0 ? 0 : Accounttxt->currentData().toLongLong();
 }
 
-void AccountsysFrm::showRows(const std::vector<QStringList>& rows) {
+void AccountsysFrm::showRows(const std::vector<QStringList>& rows, std::optional<Currency> balance) {
     FGOrder();
     if (rows.empty()) return;
     fillPartnerGrid(FG, rows);
-    Rasidlbl->setText(PartnerGridBalance(rows).toString());
+    Rasidlbl->setText(balance.value_or(PartnerGridBalance(rows)).toString());
 }
 
 void AccountsysFrm::FillFG() {
@@ -168,7 +168,7 @@ void AccountsysFrm::FillFG2() {
         const Statement st = BuildPartnerStatement(db(), chosenAccount(), period);
         // The balance before the period, as its row carries it.
         if (period) Label3->setText(RoundedToCents(st.previous).toString());
-        showRows(PartnerStatementRows(st));
+        showRows(PartnerStatementRows(st), PartnerStatementBalance(st));
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
+#include "core/Currency.h"
 #include "core/Forms.h"
 
 class QCheckBox;
@@ -45,7 +47,8 @@ public:
     QLabel* Rasidlbl;
 
 private:
-    void showRows(const std::vector<QStringList>& rows);
+    // The rows and the balance under them; without one, the balance of the cells as shown.
+    void showRows(const std::vector<QStringList>& rows, std::optional<Currency> balance = std::nullopt);
     qint64 chosenAccount() const;
     bool loading_ = false;
 };

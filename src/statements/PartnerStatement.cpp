@@ -99,6 +99,15 @@ std::vector<QStringList> PartnerMovementRows(Database& db, qint64 accountId, con
     return rows;
 }
 
+Currency PartnerStatementBalance(const Statement& st) {
+    Currency balance = st.period ? st.previous : Currency();
+    for (int i : st.shown) {
+        const StatementRow& r = st.rows[size_t(i)];
+        if (r.move != kPreviousMove) balance += r.change();
+    }
+    return balance;
+}
+
 Currency PartnerGridBalance(const std::vector<QStringList>& rows) {
     Currency debit, credit;
     for (const QStringList& row : rows) {

@@ -30,6 +30,10 @@ std::vector<QStringList> PartnerStatementRows(const Statement& statement);
 // is no longer in Staff).
 std::vector<QStringList> PartnerMovementRows(Database& db, qint64 accountId, const QDate& from, const QDate& to);
 
+// The statement's balance from the exact amounts of its rows, as every other statement sums them:
+// the balance before the period (in a period), plus its receipts, less its payments.
+Currency PartnerStatementBalance(const Statement& statement);
+
 // The balance of the grid's rows: the total of column 2 less that of column 3, as the cells show
 // them (an empty cell counts 0), in currency.
 Currency PartnerGridBalance(const std::vector<QStringList>& rows);

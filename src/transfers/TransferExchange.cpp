@@ -1,7 +1,10 @@
 #include "transfers/TransferExchange.h"
 
+#include <QRegularExpression>
+
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "documents/LineRules.h"
 #include "documents/WorkingSerials.h"
 
 namespace tirvex {
@@ -16,6 +19,17 @@ QDate readExchangeDate(const QString& text) {
 }
 
 namespace {
+
+// A figure as the exchange writes it: digits with an optional sign, decimal point and thousands
+// commas (Arabic-Indic digits too), nothing after it; "12abc" is no figure.
+bool plainFigure(const QString& text) {
+    // Nothing given reads as 0, as the form reads an empty box.
+    if (text.trimmed().isEmpty()) return true;
+    static const QRegularExpression digit(QStringLiteral("[0-9\u0660-\u0669\u06F0-\u06F9]"));
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?[0-9\u0660-\u0669\u06F0-\u06F9,\u066C]*"
+                                                          "([.\u066B][0-9\u0660-\u0669\u06F0-\u06F9]*)?\\s*$"));
+    return figure.match(text).hasMatch() && text.contains(digit);
+}
 
 std::optional<qint64> storeNamed(Database& db, const QString& name) {
     const QVariant id = db.scalar(QStringLiteral("SELECT id FROM Branches WHERE Name = ? ORDER BY Code, id LIMIT 1"), {name});
@@ -65,9 +79,19 @@ TransferDownloadCheck checkTransferDownload(Database& db, const QList<QStringLis
                               .arg(r.value(ExchangeCol::Product))
                               .arg(record));
         for (int col : {int(ExchangeCol::Amount), int(ExchangeCol::Price), int(ExchangeCol::Cost), int(ExchangeCol::Total)})
-            if (!ParseCurrencyAmount(r.value(col))) return refuse(AmountOutOfRangeMessage() + QStringLiteral(" (السطر %1)").arg(record));
+            if (!plainFigure(r.value(col)) || !ParseCurrencyAmount(r.value(col)))
+                return refuse(AmountOutOfRangeMessage() + QStringLiteral(" (السطر %1)").arg(record));
         if (!(ParseAmount(r.value(ExchangeCol::Amount)) > 0))
             return refuse(QStringLiteral("الكمية في السطر %1 يجب أن تكون أكبر من صفر").arg(record));
+        // The rules the transfer file's import applies to each of its lines.
+        LineRules::Line line;
+        line.quantity = ParseAmount(r.value(ExchangeCol::Amount));
+        line.price = ParseAmount(r.value(ExchangeCol::Price));
+        line.cost = ParseAmount(r.value(ExchangeCol::Cost));
+        line.carriesSerials = !r.value(ExchangeCol::Serial).trimmed().isEmpty();
+        const LineRules::Fault fault = LineRules::Check(line);
+        if (fault != LineRules::Fault::None)
+            return refuse(QStringLiteral("السطر %1: ").arg(record) + LineRules::Describe(fault));
     }
     return c;
 }

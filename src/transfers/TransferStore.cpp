@@ -8,6 +8,8 @@
 #include "core/Session.h"
 #include "core/Rights.h"
 #include "documents/DocumentStore.h"
+#include "documents/LineRules.h"
+#include "documents/SerialUnits.h"
 #include "documents/StockMover.h"
 
 Q_LOGGING_CATEGORY(lcTransferStore, "tirvex.transfers.store")
@@ -142,9 +144,6 @@ TransferOpenResult TransferStore::open(qint64 id) {
 }
 
 void TransferStore::undoStored(qint64 id, const TransferRoute& stored) {
-    // Units still marked by the transfer and in stock stand at its destination: back to the source.
-    db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ?, Out_id = NULL WHERE Out_id = ? AND COALESCE(PicStatus, 0) = 0"),
-             {stored.source, id});
     TransferMoves moves(db_);
     Query lines = db_.query(QStringLiteral("SELECT Component_id, Amount FROM OutComp_in_data WHERE Comp_in_id = ? ORDER BY rowid"));
     lines.bind(1, id);
@@ -152,23 +151,6 @@ void TransferStore::undoStored(qint64 id, const TransferRoute& stored) {
     while (lines.next()) stored_lines.emplace_back(lines.toInt(0), lines.toDouble(1));
     for (const auto& [product, amount] : stored_lines) moves.giveBack(stored, product, amount);
     db_.exec(QStringLiteral("DELETE FROM OutComp_in_data WHERE Comp_in_id = ?"), {id});
-}
-
-void TransferStore::markSerials(qint64 id, const TransferRoute& route, const TransferLine& line, bool isNew) {
-    Query find = db_.query(QStringLiteral(
-        "SELECT id FROM Serial_Table WHERE PicStatus = 0 AND product_id = ? AND serial = ? "
-        "ORDER BY (BranchID = ?) DESC, id LIMIT 1"));
-    Query mark = db_.query(QStringLiteral("UPDATE Serial_Table SET Out_id = ?, BranchID = ? WHERE id = ?"));
-    Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (Out_id, product_id, serial, BranchID) VALUES (?, ?, ?, ?)"));
-    for (const QString& serial : line.serials) {
-        find.bindAll({line.productId, serial, route.source});
-        if (find.next()) {
-            const qint64 row = find.toInt(0);
-            mark.bindAll({id, route.destination, row}).exec();
-        } else {
-            if (isNew) add.bindAll({id, line.productId, serial, route.destination}).exec();
-        }
-    }
 }
 
 TransferSaveResult TransferStore::save(const TransferDocument& t) {
@@ -192,15 +174,22 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         if (!h.total.isValid()) throw DocumentRefusal(AmountOutOfRangeMessage());
         {
             Query known = db_.query(QStringLiteral("SELECT 1 FROM Products WHERE id = ?"));
+            Currency linesSum;
             int n = 0;
             for (const TransferLine& l : t.lines) {
                 ++n;
                 if (!l.price.isValid() || !l.cost.isValid() || !l.total.isValid() || !InCurrencyRange(l.quantity))
                     throw DocumentRefusal(AmountOutOfRangeMessage());
+                const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
+                                                                      int(l.serials.size()));
+                if (fault != LineRules::Fault::None) throw DocumentRefusal(LineRules::DescribeLine(n, fault));
+                linesSum += l.total;
                 known.bindAll({l.productId});
                 const bool found = l.productId > 0 && known.next();
                 if (!found) throw DocumentRefusal(unknownProductText(n));
             }
+            // The total is the lines' sum with a VAT of 0 or more on top, never less.
+            if (h.total + Currency::fromDouble(0.01) < linesSum) throw DocumentRefusal(kTransferTotalText);
         }
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
@@ -211,6 +200,12 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
 
         Transaction tx(db_);
         qint64 id = t.editId;
+        DocumentUnits units;
+        units.from = route.source;
+        units.to = route.destination;
+        for (const TransferLine& l : t.lines)
+            for (const QString& serial : l.serials)
+                if (!serial.isEmpty()) units.units.push_back({l.productId, serial, 0});
         if (t.isNew()) {
             result.number = nextNumber();
             std::vector<QVariant> values = {result.number, h.customerId};
@@ -218,11 +213,14 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             id = InsertRow(db_, QStringLiteral("OutComp_in"), QStringLiteral("InvNo, Company_id, ") + kHeaderColumns, values);
             db_.exec(QStringLiteral("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (?, ?, ?)"),
                      {id, result.number, route.source});
+            SerialUnits(db_).write(SerialDocument::Transfer, id, units);
         } else {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             // Rewriting a transfer another window deleted would give its stock back twice.
             if (!stored) throw DocumentRefusal(kTransferGoneText);
             undoStored(id, *stored);
+            // Before the header changes: a transfer saved before moves were kept is undone from its route.
+            SerialUnits(db_).write(SerialDocument::Transfer, id, units);
             UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM OutComp_in WHERE id = ?"), {id}).toString();
         }
@@ -232,7 +230,6 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         for (const TransferLine& l : t.lines) {
             addLine.bindAll({id, l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()}).exec();
             moves.apply(route, l.productId, l.quantity);
-            markSerials(id, route, l, t.isNew());
         }
         tx.commit();
         result.outcome = t.isNew() ? TransferSaveOutcome::Saved : TransferSaveOutcome::Edited;
@@ -249,6 +246,7 @@ TransferDeleteOutcome TransferStore::remove(qint64 id, const QString& number, qi
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             if (!stored) throw DocumentRefusal(kTransferGoneText);
             undoStored(id, *stored);
+            SerialUnits(db_).release(SerialDocument::Transfer, id);
             db_.exec(QStringLiteral("DELETE FROM OutComp_in WHERE id = ?"), {id});
         });
 }

@@ -23,6 +23,7 @@ inline const QString kChooseDestinationStoreText = QStringLiteral("من فضلك
 inline const QString kTransferSavedText = QStringLiteral("تم حفظ البيانات");
 inline const QString kTransferEditedText = QStringLiteral("تم تعديل البيانات");
 // A transfer deleted from another window is neither rewritten nor deleted again.
+inline const QString kTransferTotalText = QStringLiteral("إجمالي التحويل أقل من مجموع سطوره، راجع الإجمالي");
 inline const QString kTransferGoneText = QStringLiteral("هذا التحويل لم يعد محفوظاً، ابدأ تحويلاً جديداً");
 
 // One line as the save stores it, read once from the grid and the working serial list.
@@ -131,7 +132,6 @@ private:
     // An edit or delete first: every unit the transfer still marks in stock goes back to its stored
     // source, the stored lines give their stock back, and the lines go.
     void undoStored(qint64 id, const TransferRoute& stored);
-    void markSerials(qint64 id, const TransferRoute& route, const TransferLine& line, bool isNew);
 
     Database& db_;
 };

@@ -17,6 +17,7 @@
 #include "analysis/LastSoldFRm.h"
 #include "analysis/ReportGrid.h"
 #include "analysis/MonthlyReview.h"
+#include "core/Amount.h"
 #include "analysis/SoldComponentsFrm.h"
 #include "lists/SalesListFixture.h"
 
@@ -269,6 +270,39 @@ private slots:
         QCOMPARE(tp->messages.size(), shown);
         QVERIFY(!ui.grid()->isEnabled());
         QCOMPARE(ui.text("Totallbl"), "0.00");
+    }
+
+    // The review's profit is the sales inquiry's: the net less its VAT less the buying value, in
+    // the grid, the total, the chart and the print alike.
+    void monthlyReviewProfitLeavesOutTheVat_data() {
+        QTest::addColumn<QVariant>("vat");
+        QTest::addColumn<QVariant>("buying");
+        QTest::addColumn<QString>("profit");
+        QTest::newRow("VAT on the invoice") << QVariant(150.0) << QVariant(800.0) << "200.00";
+        QTest::newRow("no VAT stored") << QVariant() << QVariant(800.0) << "350.00";
+        QTest::newRow("no buying value") << QVariant(150.0) << QVariant() << "0.00";
+    }
+    void monthlyReviewProfitLeavesOutTheVat() {
+        QFETCH(QVariant, vat);
+        QFETCH(QVariant, buying);
+        QFETCH(QString, profit);
+        boss = addMember(QStringLiteral("Zaid"), QStringLiteral("Amin"), true);
+        session().CurrentStaffId = boss;
+        addSale({"0000001", QDate(2025, 2, 10), {}, 0, 1150.0, vat, buying, boss});
+        ListDriver<MonthlyReview> ui;
+        ui.showAsWindow();
+        ui.pick("Yeartxt", 10);
+        ui.pick("FromMonth", 2);
+        ui.pick("ToMonth", 2);
+        ui.press("ownerButton1");
+        QCOMPARE(gridRows(ui.grid()), (QList<QStringList>{{"فبراير", "1,150.00", profit}}));
+        QCOMPARE(ui.text("Totallbl"), profit);
+        auto* series = qobject_cast<QBarSeries*>(ui.w<QChartView>("MSChart1")->chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets().value(0)->at(0), ParseAmount(profit));
+        ui.press("ownerButton7");
+        const QString printed = pdfText(tp->previewPdf);
+        QVERIFY2(printed.count(profit) >= 2, qPrintable(printed));
     }
 
     void shelfItems() {

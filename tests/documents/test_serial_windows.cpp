@@ -328,7 +328,10 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString dup = kDuplicateSerialText, out = kSerialNotInStockText, unsold = kSerialNotSoldText;
         using L = QStringList;
-        QTest::newRow("sale: units in stock") << SerialDocument::Sale << qint64(0) << L{"IN-1", "IN-2", "M-IN"} << -1 << "";
+        QTest::newRow("sale: units in the hall") << SerialDocument::Sale << qint64(0) << L{"IN-1", "", "M-IN"} << -1 << "";
+        // A sale takes its units from the sales hall: one standing in a store is not there to sell.
+        QTest::newRow("sale: unit in a store") << SerialDocument::Sale << qint64(0) << L{"IN-1", "IN-2", "M-IN"} << 1 << out;
+        QTest::newRow("purchase return: unit in a store") << SerialDocument::PurchaseReturn << qint64(0) << L{"IN-2", "", ""} << 0 << out;
         QTest::newRow("sale: empty units are not tested") << SerialDocument::Sale << qint64(0) << L{"", "", ""} << -1 << "";
         QTest::newRow("sale: sold unit") << SerialDocument::Sale << qint64(0) << L{"IN-1", "SOLD-5", ""} << 1 << out;
         QTest::newRow("sale: unknown serial") << SerialDocument::Sale << qint64(0) << L{"NEW-1", "", ""} << 0 << out;

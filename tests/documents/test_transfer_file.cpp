@@ -194,6 +194,8 @@ private slots:
     void lineVat();
     void importsObeyTheFormsRules_data();
     void importsObeyTheFormsRules();
+    void importsRefuseTotalsBelowTheLines_data();
+    void importsRefuseTotalsBelowTheLines();
 };
 
 void TestTransferFile::saleTravelsToAnotherShop_data() {
@@ -721,6 +723,57 @@ void TestTransferFile::importsObeyTheFormsRules_data() {
     transfer("transfer cost -3", "Cost = -3, TotalSum = 57", rule(Fault::NegativeCost));
     QTest::newRow("transfer with two headers")
         << "transfer" << QStringLiteral("INSERT INTO OutComp_in (InvNo) VALUES ('0000004')") << QStringLiteral("يحمل 2 مستندات");
+    // A line of another document than the file's is no line to drop without a word.
+    const QString stray = QStringLiteral("لا يتبع");
+    sale("sale line of another invoice", "SellComputer_id = SellComputer_id + 100", stray);
+    purchase("purchase line of another purchase", "Comp_in_id = Comp_in_id + 100", stray);
+    transfer("transfer line of another transfer", "Comp_in_id = Comp_in_id + 100", stray);
+}
+
+// A purchase's or a transfer's total below its lines' sum would store a negative VAT: the file is
+// refused. The lines' sum, or more (a VAT on top), imports.
+void TestTransferFile::importsRefuseTotalsBelowTheLines_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("purchase total -1,000") << "purchase" << "UPDATE Comp_in SET TotalSum = -1000" << true;
+    QTest::newRow("purchase total a cent below") << "purchase"
+                                                 << "UPDATE Comp_in SET TotalSum = (SELECT total(TotalSum) FROM Comp_in_data) - 0.02"
+                                                 << true;
+    QTest::newRow("purchase total the lines' sum") << "purchase"
+                                                   << "UPDATE Comp_in SET TotalSum = (SELECT total(TotalSum) FROM Comp_in_data)"
+                                                   << false;
+    QTest::newRow("purchase total with VAT") << "purchase"
+                                             << "UPDATE Comp_in SET TotalSum = (SELECT total(TotalSum) FROM Comp_in_data) * 1.15"
+                                             << false;
+    QTest::newRow("transfer total 0") << "transfer" << "UPDATE OutComp_in SET TotalSum = 0" << true;
+    QTest::newRow("transfer total the lines' sum") << "transfer"
+                                                   << "UPDATE OutComp_in SET TotalSum = (SELECT total(TotalSum) FROM OutComp_in_data)"
+                                                   << false;
+}
+
+void TestTransferFile::importsRefuseTotalsBelowTheLines() {
+    QFETCH(QString, kind);
+    QFETCH(QString, change);
+    QFETCH(bool, refused);
+    ScopedTestPlatform platform;
+    TestFolder shop;
+    session().CurrentStaffId = adminId();
+    const qint64 group = addGroup(QStringLiteral("G"));
+    addProduct(kLaptop, group, 0, 0, 2000, 2500);
+    addProduct(kMouse, group, 0, 1, 20, 40);
+    QTemporaryDir out;
+    const QString file = writeTransferFile(out.filePath(QStringLiteral("file.htm")), kind, change);
+    const QList<qint64> before = documentCounts();
+    ImportedDocument doc;
+    const TransferOutcome outcome = ReadTransferFile(kindNamed(kind), file, &doc);
+    if (!refused) {
+        QVERIFY2(outcome == TransferOutcome::Done, qPrintable(platform->texts().join(u'\n')));
+        return;
+    }
+    QCOMPARE(outcome, TransferOutcome::Failed);
+    QVERIFY2(platform->last().text.contains(QStringLiteral("أقل من مجموع سطوره")), qPrintable(platform->last().text));
+    QCOMPARE(documentCounts(), before);
 }
 
 void TestTransferFile::importsObeyTheFormsRules() {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "LabelReading.h"
+#include "WmfReading.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
@@ -300,7 +301,8 @@ private slots:
                                  << QStringList{"001", "002", "003"};
         QTest::newRow("a PNG first") << "x.png" << QStringList{"x.png", "x_002.bmp", "x_003.bmp"}
                                      << QStringList{"001", "002", "003"};
-        QTest::newRow("vector pictures") << "w.wmf" << QStringList{"w.wmf", "w_002.wmf", "w_003.wmf"} << QStringList{};
+        QTest::newRow("metafiles") << "w.wmf" << QStringList{"w.wmf", "w_002.wmf", "w_003.wmf"}
+                                   << QStringList{"001", "002", "003"};
     }
     void savedPictures() {
         QFETCH(QString, name);
@@ -317,7 +319,18 @@ private slots:
         expected.sort();
         QCOMPARE(written, expected);
         for (int i = 0; i < texts.size(); ++i) {
-            const QImage picture(folder.filePath(files.at(i)));
+            QImage picture;
+            if (name.endsWith(u"wmf")) {
+                // libuemf reads the records back; painted from them, the bars scan.
+                const WmfRead wmf = readWmf(folder.filePath(files.at(i)), 300);
+                QVERIFY2(wmf.ok, qPrintable(files.at(i) + u' ' + wmf.fault));
+                QCOMPARE(wmf.unitsPerInch, 1440);
+                QCOMPARE(wmf.extent, QSize(2880, 1440));  // the label's 2880 × 1440 twips
+                QVERIFY(wmf.polygonSets > 10);
+                picture = wmf.picture;
+            } else {
+                picture = QImage(folder.filePath(files.at(i)));
+            }
             QVERIFY2(!picture.isNull(), qPrintable(files.at(i)));
             QCOMPARE(zxingCode39(picture), QStringList{texts.at(i)});
             QCOMPARE(zbarCode39(picture), QStringList{texts.at(i)});
@@ -326,11 +339,6 @@ private slots:
             QCOMPARE(QImageReader(folder.filePath(name)).format(), QByteArray("png"));
             QCOMPARE(QImage(folder.filePath(name)).size(), QSize(192, 96));  // 2880.36 × 1440.18 twips
             QCOMPARE(QImageReader(folder.filePath(files.at(1))).format(), QByteArray("bmp"));
-        }
-        if (name.endsWith(u"wmf")) {
-            const QByteArray svg = readFile(folder.filePath(name));
-            QVERIFY(svg.contains("<svg"));
-            QVERIFY(runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), folder.filePath(name)}).ok());
         }
     }
 

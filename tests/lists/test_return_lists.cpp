@@ -324,11 +324,16 @@ private slots:
         ui.period(QDate(2025, 3, 1), QDate(2025, 3, 31));
         itemLines(true);
         search();
+        tp->clear();
         ui.press("ownerButton7");
-        // Item lines never print, nor an item-lines grid left after unticking.
+        // Item lines never print, nor an item-lines grid left after unticking: the list says why.
+        const QString why = QStringLiteral("قائمة الأصناف لا تطبع، أزل علامة \"عرض الأصناف\" ثم ابحث واطبع قائمة المرتجعات");
+        QCOMPARE(tp->texts(), QStringList{why});
         itemLines(false);
         ui.press("ownerButton7");
+        QCOMPARE(tp->texts(), (QStringList{why, why}));
         QCOMPARE(tp->previews, 0);
+        tp->clear();
         search();
         ui.press("ownerButton7");
         QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'|')));
@@ -341,6 +346,11 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("اجمالي المرتجع")) && all.contains(QStringLiteral("700.00")), qPrintable(all.right(600)));
         const QString second = pdfText(tp->previewPdf, 2);
         QVERIFY2(second.contains(QStringLiteral("مرتجع رقم")), qPrintable(second));
+        // The list of returns with the item-lines box ticked since: the box counts, and says so.
+        itemLines(true);
+        ui.press("ownerButton7");
+        QCOMPARE(tp->texts(), QStringList{why});
+        QCOMPARE(tp->previews, 1);
     }
 
     void itemLinesExport() {

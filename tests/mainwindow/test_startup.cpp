@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "OlderSchema.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
@@ -18,6 +19,7 @@
 #include "core/Forms.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "mainwindow/LogFrm.h"
@@ -55,6 +57,14 @@ struct CopyLatch {
         setStartupCopyProbe({});
     }
 };
+
+// The folder's database as the first schema version made it, with the same administrator.
+void replaceWithVersionOne(const TestFolder& folder) {
+    const QString installed = databasePath() + ".installed";
+    QVERIFY(QFile::rename(databasePath(), installed));
+    writeVersionOneDatabase(databasePath(), folder.key(), installed);
+    QFile::remove(installed);
+}
 
 QStringList copies(const TestFolder& folder) {
     return QDir(folder.file("help")).entryList({"Backup*.htm"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -415,15 +425,84 @@ private slots:
         Platform::install(std::move(previous));
     }
 
+    void otherSchemaVersionIsRefused_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("newer") << kSchemaVersion + 1;
+        QTest::newRow("none") << 0;
+    }
     void otherSchemaVersionIsRefused() {
+        QFETCH(int, version);
         TestFolder folder(true);
         ScopedTestPlatform platform;
-        session().DbConnection->setUserVersion(kSchemaVersion + 1);
+        session().DbConnection->setUserVersion(version);
         session().DbConnection.reset();
         std::unique_ptr<QLockFile> lock;
         QVERIFY(!startUp(lock));
-        QVERIFY(platform->last().text.contains("schema version"));
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->last().text, schemaRefusalText(version));
+        QVERIFY(platform->last().text.contains(QString::number(version)));
+        QVERIFY(platform->last().text.contains(QString::number(kSchemaVersion)));
         QVERIFY(!session().DbConnection);
+        QCOMPARE(Database::open(databasePath(), folder.key())->userVersion(), version);
+        QCOMPARE(copies(folder), QStringList());
+    }
+
+    // An older shop's database is upgraded at start, after its start-up copy stands whole; the
+    // copy keeps the version it was made at.
+    void olderDatabaseIsUpgradedAfterTheCopy() {
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = moment;
+        replaceWithVersionOne(folder);
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->messages.value(0).text));
+        QVERIFY(!startupCopyRunning());
+        QCOMPARE(db().userVersion(), kSchemaVersion);
+        QCOMPARE(db().scalar("SELECT UserName FROM Staff WHERE id = 1").toString(), kAdminUser);
+        QCOMPARE(copies(folder), QStringList{startupCopyName(moment)});
+        QCOMPARE(Database::open(folder.file("help/" + startupCopyName(moment)), folder.key())->userVersion(), 1);
+    }
+
+    // A step that fails stops the start with a message naming it; the database and its copy stay
+    // at the old version.
+    void failedUpgradeStopsTheStart() {
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = moment;
+        replaceWithVersionOne(folder);
+        {
+            // A column the first step adds, there already: the step cannot run.
+            auto d = Database::open(databasePath(), folder.key());
+            d->execScript("ALTER TABLE Comp_in ADD COLUMN ChequeId INTEGER");
+        }
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QVERIFY(!session().DbConnection);
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->last().icon, MsgIcon::Critical);
+        QVERIFY2(platform->last().text.contains(QStringLiteral("خطوة التحديث 2")), qPrintable(platform->last().text));
+        QCOMPARE(Database::open(databasePath(), folder.key())->userVersion(), 1);
+        QCOMPARE(Database::open(databasePath(), folder.key())->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ix_Comp_in_Due'").toInt(), 0);
+        QCOMPARE(copies(folder), QStringList{startupCopyName(moment)});
+        QCOMPARE(Database::open(folder.file("help/" + startupCopyName(moment)), folder.key())->userVersion(), 1);
+    }
+
+    // Without a whole start-up copy nothing is upgraded.
+    void noUpgradeWithoutTheCopy() {
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = moment;
+        replaceWithVersionOne(folder);
+        // A folder under the copy's name: the copy cannot stand there.
+        QVERIFY(QDir().mkpath(folder.file("help/" + startupCopyName(moment))));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QVERIFY(!session().DbConnection);
+        QCOMPARE(platform->messages.size(), 2);
+        QCOMPARE(platform->messages[0].title, QStringLiteral("CompactDatabase Error"));
+        QVERIFY(platform->last().text.contains(QStringLiteral("لم تُحدَّث قاعدة البيانات")));
+        QCOMPARE(Database::open(databasePath(), folder.key())->userVersion(), 1);
     }
 
     void wrongKeyStopsTheStart() {

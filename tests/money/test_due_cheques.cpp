@@ -20,6 +20,7 @@
 #include "money/CashDrawer.h"
 #include "parties/BankBalance.h"
 #include "money/ChecksFrm.h"
+#include "money/ChequeClearing.h"
 #include "reports/ListExport.h"
 
 using namespace tirvex;
@@ -269,6 +270,46 @@ private slots:
         const QString state = everything();
         QCOMPARE(ClearCheque(db(), paid ? VoucherBook::Payment : VoucherBook::Receipt, id), ClearOutcome::NotOpen);
         QCOMPARE(everything(), state);
+    }
+
+    // A received cheque whose voucher names no bank would turn into drawer cash: the clearing
+    // refuses it, names it and changes nothing; a paid one leaves the drawer alone and clears.
+    void chequeWithoutABank_data() {
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("received, the placeholder") << false << true << kNoChoice << true;
+        QTest::newRow("received, no bank at all") << false << true << QString("") << true;
+        QTest::newRow("document's received cheque, the placeholder") << false << false << kNoChoice << true;
+        QTest::newRow("paid, the placeholder") << true << true << kNoChoice << false;
+    }
+    void chequeWithoutABank() {
+        QFETCH(bool, paid);
+        QFETCH(bool, linked);
+        QFETCH(QString, bank);
+        QFETCH(bool, refused);
+        const char* cheques = paid ? "OutcomeCheck" : "IncomeCheck";
+        const char* vouchers = paid ? "Pays" : "Receipt";
+        const qint64 id = addCheque(cheques, "4711", bank, {2024, 4, 4}, 320);
+        writeVoucher(chequeVoucher(vouchers, "4711", 320, linked ? QVariant(id) : QVariant(), PayCheque, bank));
+        const Currency drawer = CashDrawerBalance(db());
+        const QString state = everything();
+        ui.showAsWindow();
+        kind(!paid);
+        list();
+        clear(0);
+        QCOMPARE(CashDrawerBalance(db()), drawer);
+        if (!refused) {
+            QCOMPARE(cleared(cheques, id), 1);
+            QCOMPARE(tp->last().icon, MsgIcon::Information);
+            return;
+        }
+        QCOMPARE(tp->texts(), QStringList{ChequeWithoutBankMessage(QStringLiteral("4711"))});
+        QVERIFY(tp->last().text.contains(QStringLiteral("4711")));
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QCOMPARE(everything(), state);
+        QCOMPARE(column(3), QStringList{"320"});
     }
 
     // Cleared meanwhile from another window: the press changes nothing and the refill drops it.

@@ -2,6 +2,8 @@
 // Receipt, Pays and the cheque tables, the rights, and a save that fails leaving nothing behind.
 #include "VoucherFixture.h"
 #include "core/Amount.h"
+#include "core/Currency.h"
+#include "money/VoucherStore.h"
 #include "core/Rights.h"
 
 using namespace tirvex;
@@ -232,6 +234,86 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{kChanged});
         QCOMPARE(chequeRows().size(), 1);
+    }
+
+    // An edited voucher keeps the bank it was stored with, also one the master no longer lists or
+    // lists twice, until the user picks another.
+    void anEditKeepsTheStoredBank_data() {
+        QTest::addColumn<int>("pay");
+        QTest::addColumn<QString>("master");  // what becomes of the bank's row: gone, twice, kept
+        QTest::addColumn<QString>("picked");  // the bank picked in the edit; empty: none
+        QTest::addColumn<QString>("stored");
+        const QString bank = QStringLiteral("Riyad Bank");
+        QTest::newRow("deposit, bank gone") << 3 << "gone" << QString() << bank;
+        QTest::newRow("cheque, bank gone") << 1 << "gone" << QString() << bank;
+        QTest::newRow("cleared cheque, bank gone") << 4 << "gone" << QString() << bank;
+        QTest::newRow("deposit, bank of a name listed twice") << 3 << "twice" << QString() << bank;
+        QTest::newRow("deposit, bank gone, another picked") << 3 << "gone" << QStringLiteral("Alpha") << QStringLiteral("Alpha");
+    }
+    void anEditKeepsTheStoredBank() {
+        QFETCH(int, pay);
+        QFETCH(QString, master);
+        QFETCH(QString, picked);
+        QFETCH(QString, stored);
+        addBank(QStringLiteral("Alpha"));
+        const VoucherBook book = VoucherBook::Receipt;
+        ui.open(book);
+        const QString no = ui.text("ReceNotxt");
+        fill(1, QStringLiteral("Nour"), pay == 4 ? 1 : pay, QStringLiteral("77"), QStringLiteral("Riyad Bank"));
+        ui.press("SaveBut");
+        QCOMPARE(voucher(book, no, "Bank").toString(), QStringLiteral("Riyad Bank"));
+        // A cleared cheque's voucher carries the pay kind that has no entry.
+        if (pay == 4) db().exec(QStringLiteral("UPDATE Receipt SET PayKind = 4 WHERE ReceNo = ?"), {no});
+        if (master == QLatin1String("gone")) db().exec(QStringLiteral("DELETE FROM Banks WHERE id = ?"), {riyad});
+        if (master == QLatin1String("twice")) addBank(QStringLiteral("Riyad Bank"));
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        QCOMPARE(ui.text("Banktxt"), QStringLiteral("Riyad Bank"));
+        if (!picked.isEmpty()) ui.pickText("Banktxt", picked);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(voucher(book, no, "Bank").toString(), stored);
+        QCOMPARE(voucher(book, no, "PayKind").toInt(), pay);
+        // A new voucher lists only the master's banks.
+        ui.open(book);
+        ui.form->NewBut_Click();
+        QCOMPARE(ui.w<QComboBox>("Banktxt")->findText(QStringLiteral("Riyad Bank")) >= 0, master != QLatin1String("gone"));
+    }
+
+    // The store keeps a voucher's amount, and its cheque row's, to the ten-thousandth, as the
+    // drawer and the balances sum it, on a new voucher and on an edit alike.
+    void storedAmountsToTheTenThousandth_data() {
+        QTest::addColumn<VoucherBook>("book");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("receipt, six decimals") << VoucherBook::Receipt << 100.123456 << 100.1235;
+        QTest::newRow("payment, past a half") << VoucherBook::Payment << 2.000051 << 2.0001;
+        QTest::newRow("receipt, below a unit") << VoucherBook::Receipt << 0.00004 << 0.0;
+        QTest::newRow("payment, whole") << VoucherBook::Payment << 1500.0 << 1500.0;
+    }
+    void storedAmountsToTheTenThousandth() {
+        QFETCH(VoucherBook, book);
+        QFETCH(double, typed);
+        QFETCH(double, stored);
+        Voucher v;
+        v.number = NextVoucherNumber(db(), book);
+        v.date = QDate(2026, 3, 14);
+        v.custKind = 1;
+        v.custId = nour;
+        v.payKind = PayCheque;
+        v.chequeNo = QStringLiteral("91");
+        v.bank = QStringLiteral("Riyad Bank");
+        v.due = v.date;
+        v.amount = typed;
+        QCOMPARE(InsertVoucher(db(), book, v, QTime(9, 0)), VoucherSaveResult::Saved);
+        QCOMPARE(voucher(book, v.number, "Amount").toDouble(), stored);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM %1").arg(cheques(book))).toDouble(), stored);
+        v.amount = typed * 2;
+        QCOMPARE(UpdateVoucher(db(), book, v, QTime(9, 5)), VoucherSaveResult::Saved);
+        QCOMPARE(voucher(book, v.number, "Amount").toDouble(), Currency::fromDouble(typed * 2).toDouble());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM %1").arg(cheques(book))).toDouble(),
+                 Currency::fromDouble(typed * 2).toDouble());
     }
 
     void openChequeNumberIsNotTakenTwice() {

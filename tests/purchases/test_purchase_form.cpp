@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "PurchaseFixture.h"
+#include "documents/LineRules.h"
 #include "catalogue/EntryList.h"
 #include "catalogue/Pro2Frm.h"
 #include "documents/ProductChoice.h"
@@ -599,11 +600,19 @@ private slots:
         QCOMPARE(ui.form->totals().text(PurchaseTotals::Pricetxt), QStringLiteral("99999999999999"));
         // Each fits, their product does not.
         ui.type("Pricetxt", QStringLiteral("900000000000"));
-        ui.type("Amounttxt", QStringLiteral("1000000"));
+        ui.type("Amounttxt", QStringLiteral("10000"));
         tp->messages.clear();
         ui.press("AddBut");
         QCOMPARE(tp->texts(), QStringList{AmountOutOfRangeMessage()});
         QCOMPARE(ui.lineCount(), 0);
+        // More units than a line carries: refused where typed, never cut to the limit.
+        ui.type("Pricetxt", QStringLiteral("5"));
+        ui.type("Amounttxt", QStringLiteral("20000"));
+        tp->messages.clear();
+        ui.press("AddBut");
+        QCOMPARE(tp->texts(), QStringList{LineRules::Describe(LineRules::Fault::QuantityOverLimit)});
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(ui.form->workingSerials().isEmpty());
     }
 };
 

@@ -140,6 +140,34 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PBillRPT")), 3);
     }
 
+    // The lines are before VAT: the stored VAT stands on its own line between them and the total,
+    // so the printout adds up.
+    void theStoredVatStandsBetweenLinesAndTotal_data() {
+        QTest::addColumn<QString>("storedVat");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("vatShown");
+        QTest::addColumn<QString>("totalShown");
+        QTest::newRow("15 % of 1,000.00") << "150" << 1150.0 << "150.00" << "1,150.00";
+        QTest::newRow("VAT as stored, not recomputed") << "149.99" << 1149.99 << "149.99" << "1,149.99";
+        QTest::newRow("no VAT") << "0" << 1000.0 << "0.00" << "1,000.00";
+    }
+    void theStoredVatStandsBetweenLinesAndTotal() {
+        QFETCH(QString, storedVat);
+        QFETCH(double, total);
+        QFETCH(QString, vatShown);
+        QFETCH(QString, totalShown);
+        const qint64 id = savePurchase(0);
+        db().exec(QStringLiteral("UPDATE Comp_in SET CheckNo = ?, TotalSum = ? WHERE id = ?"), {storedVat, total, id});
+        const QStringList lines = printed(id).split(u'\n');
+        int screenAt = -1, vatAt = -1, totalAt = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QStringLiteral("Screen"))) screenAt = i;
+            if (lines[i].contains(QStringLiteral("ضريبة القيمة المضافة")) && lines[i].contains(vatShown)) vatAt = i;
+            if (lines[i].contains(QStringLiteral("الاجمالي")) && lines[i].contains(totalShown)) totalAt = i;
+        }
+        QVERIFY2(screenAt >= 0 && vatAt > screenAt && totalAt > vatAt, qPrintable(lines.join(u'\n')));
+    }
+
     // A line without quantity prints an empty unit cost; a product gone from the catalogue an empty name.
     void oddLines() {
         const qint64 id = savePurchase(0);

@@ -10,6 +10,7 @@
 #include "FreshShop.h"
 #include "Scalars.h"
 #include "PurchaseFixture.h"
+#include "documents/SerialUnits.h"
 #include "catalogue/EntryList.h"
 #include "core/Amount.h"
 #include "core/Rights.h"
@@ -326,31 +327,30 @@ private slots:
                  1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 5);
 
-        // The purchase moved into the store: its in-stock units go with it, the moved and the sold stay.
+        // The purchase moved into the store is refused: the sale holds SN1 and the transfer SN2, and
+        // their stock stays where they took it. Nothing moves.
         toStore();
         ui.clickRow(1);
         ui.press("AddBut");
         again.setSerial(again.rowsOfLine(1).first().id, QStringLiteral("ONE"));
         ui.press("SaveBut");
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND BranchID = ?"),
-                       {productB, store}),
-                 3);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN1' AND BranchID = 0")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN2' AND BranchID = 77")), 1);
+        QVERIFY2(tp->last().text.contains(QStringLiteral("مسجل الآن على")), qPrintable(tp->last().text));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE BranchID = ?"), {store}), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 5);
 
-        // The delete removes the purchase's own units; the sold and the moved keep their rows.
+        // The delete is refused too, naming the unit the transfer holds now.
         ui.press("DeleteBut");
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 2);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN2' AND Comp_in_id IS NULL "
-                                      "AND Out_id = 4")),
-                 1);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'SN1' AND Comp_in_id IS NULL "
-                                      "AND Sell_id = ? AND PicStatus = 1"), {invoice}),
-                 1);
+        QVERIFY2(tp->last().text.startsWith(SerialUnits::heldText(QStringLiteral("SN2"), QString()).left(25)),
+                 qPrintable(tp->last().text));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 5);
         const std::vector<SalePrintLine> printed = ReadSaleLines(invoice, true);
         QCOMPARE(printed.size(), std::size_t(1));
         QCOMPARE(printed.front().serials, QStringLiteral("SN1"));
+
+        // Once the sale and the transfer gave their units back, the delete removes every unit.
+        db().exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, Sell_id = NULL, Out_id = NULL, BranchID = 0"));
+        ui.press("DeleteBut");
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table")), 0);
     }
 
     // A unit that another document registered refuses the save: an imported serial never passed
@@ -365,7 +365,7 @@ private slots:
         units.setSerial(units.rowsOfLine(1).first().id, QStringLiteral("X-7"));
         tp->messages.clear();
         ui.press("SaveBut");
-        QCOMPARE(tp->texts(), QStringList{QStringLiteral("هناك رقم مكرر")});
+        QCOMPARE(tp->texts(), QStringList{SerialUnits::registeredText(QStringLiteral("X-7"))});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comp_in")), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PInvNo")), 0);
         QCOMPARE(hall(productA), 3.0);

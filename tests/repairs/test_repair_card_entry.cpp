@@ -221,6 +221,12 @@ private slots:
         ui->pick("Devtxt", 1);
         QTimer::singleShot(0, [] { forms().loaded<ModelsFrm>()->ownerButton1->Click(); });
         ui->press("ownerButton9");
+        // The models window leaves the type chosen, its models listed afresh.
+        QCOMPARE(ui->w<QComboBox>("Devtxt")->currentIndex(), 1);
+        QCOMPARE(ui->items("Modeltxt"), (QStringList{kChoosePlaceholder, QStringLiteral("Dell"), QStringLiteral("HP")}));
+        ui->pick("Devtxt", 0);
+        QTimer::singleShot(0, [] { forms().loaded<ModelsFrm>()->ownerButton1->Click(); });
+        ui->press("ownerButton9");
         QCOMPARE(ui->w<QComboBox>("Devtxt")->currentIndex(), 0);
         QCOMPARE(ui->items("Modeltxt"), QStringList{kChoosePlaceholder});
     }

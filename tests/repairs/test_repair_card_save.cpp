@@ -246,7 +246,51 @@ private slots:
         ui->press("SaveBut");
         QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(CheckNo || ':' || Amount || ':' || Cleared, ';') FROM "
                                             "(SELECT * FROM IncomeCheck ORDER BY id)")).toString(),
-                 QStringLiteral("B:300.0:1;:20.0:0;:40.0:0"));
+                 QStringLiteral("B:300.0:1;:20.0:0"));
+    }
+
+    // Each save of a card paid by cheque leaves the card one open cheque row of its own, of its
+    // number now: none without a number; another card's row of the same number stays.
+    void eachSaveReplacesTheCardsOwnCheque_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("numbers");  // in the number box at each save
+        QTest::addColumn<QString>("rows");         // the card's rows afterwards, number:amount
+        QTest::newRow("no number, three saves") << "" << QStringList{"", "", ""} << "";
+        QTest::newRow("one number, three saves") << "A" << QStringList{"A", "A", "A"} << "A:40.0";
+        QTest::newRow("number changed") << "A" << QStringList{"A", "B"} << "B:40.0";
+        QTest::newRow("number emptied") << "A" << QStringList{"A", ""} << "";
+        QTest::newRow("number given later") << "" << QStringList{"", "C", "C"} << "C:40.0";
+    }
+    void eachSaveReplacesTheCardsOwnCheque() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, rows);
+        // Another card paid by a cheque of the same number keeps its own row.
+        const qint64 other = addCard({.number = QStringLiteral("0000009"), .customer = customer, .device = laptop,
+                                      .model = dell, .amount = 75, .payed = 1, .payKind = 1, .checkNo = QStringLiteral("A")});
+        db().exec(QStringLiteral("INSERT INTO IncomeCheck (CheckNo, Amount, Description) VALUES ('A', 75, 'بطاقة صيانة')"));
+        const qint64 othersRow = db().lastInsertId();
+        db().exec(QStringLiteral("UPDATE Maint SET ChequeId = ? WHERE id = ?"), {othersRow, other});
+        const qint64 id = addCard({.customer = customer, .device = laptop, .model = dell, .amount = 40, .payed = 1,
+                                   .payKind = 1, .checkNo = stored, .bank = QStringLiteral("Bank 1")});
+        ui->openNew();
+        for (const QString& number : numbers) {
+            ui->openCard(id);
+            ui->w<QLineEdit>("Numbertxt")->setText(number);
+            tp->clear();
+            ui->press("SaveBut");
+            QVERIFY2(tp->texts().contains(kEdited), qPrintable(tp->texts().join(u'|')));
+        }
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(CheckNo || ':' || Amount, ';') FROM "
+                                            "(SELECT * FROM IncomeCheck WHERE id <> ? ORDER BY id)"),
+                             {othersRow}).toString(),
+                 rows);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM IncomeCheck WHERE id = ?"), {othersRow}).toDouble(), 75.0);
+        const QVariant own = cardValue(id, QStringLiteral("ChequeId"));
+        QCOMPARE(own.isNull(), rows.isEmpty());
+        if (!rows.isEmpty())
+            QCOMPARE(db().scalar(QStringLiteral("SELECT CheckNo FROM IncomeCheck WHERE id = ?"), {own}).toString(),
+                     rows.section(u':', 0, 0));
     }
 
     void editOfAGoneCardIsRefused() {

@@ -1,6 +1,8 @@
 // The repair card list: its five searches on a six-card shop, the customer it keeps, reopening a
 // card, and the XML, HTML and printed list; files judged by xmllint, iconv and pdftotext.
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -206,6 +208,50 @@ private slots:
         QCOMPARE(found(), QStringList{QStringLiteral("Four")});
         ui.close();
         QCOMPARE(session().SelectedPartyId, qint64(0));
+    }
+
+    // Two customers of one name: the one chosen is the one searched, whichever way it was chosen.
+    void theChosenNamesakeIsTheOneSearched_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mobile look-up") << "lookup";
+        QTest::newRow("picker") << "picker";
+        QTest::newRow("entry of the list") << "entry";
+    }
+    void theChosenNamesakeIsTheOneSearched() {
+        QFETCH(QString, how);
+        db().exec(QStringLiteral("UPDATE Customers SET City = 'Jeddah' WHERE id = ?"), {omar});
+        const qint64 namesake = addCustomer(QStringLiteral("Omar"), QStringLiteral("0502"));
+        addCard({.number = QStringLiteral("0000007"), .customer = namesake, .device = laptop, .model = dell,
+                 .des = QStringLiteral("Seven"), .receiveDate = QStringLiteral("2024-11-02")});
+        ui.form->Form_Load();
+        choose("SearchOP2");
+        period(QDate(2024, 11, 1), QDate(2024, 11, 9));
+        if (how == QLatin1String("lookup")) typeIn(ui.w<QLineEdit>("CustNametxt1"), QStringLiteral("0501"));
+        if (how == QLatin1String("picker")) {
+            QTimer::singleShot(0, [&] {
+                CustomersDriver picker;
+                picker.form = forms().loaded<CustomersFrm>();
+                picker.search(QStringLiteral("Jeddah"), 2, false);
+                QCOMPARE(picker.gridRows(), 1);
+                picker.clickRow(1);
+                picker.press("ownerButton2");
+                if (CustomersFrm* f = forms().loaded<CustomersFrm>()) f->ownerButton3_Click();
+            });
+            QTest::mouseClick(ui.w<OwnerButton>("ownerButton5"), Qt::LeftButton);
+        }
+        if (how == QLatin1String("entry")) {
+            auto* box = ui.w<QComboBox>("CustNametxt");
+            const int entry = box->findData(omar);
+            QVERIFY(entry > 0);
+            box->showPopup();
+            QAbstractItemView* view = box->view();
+            QTRY_VERIFY(view->isVisible());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(entry, 0)).center());
+            QTRY_VERIFY(!view->isVisible());
+        }
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Omar"));
+        QCOMPARE(ui.form->customerId(), omar);
+        QCOMPARE(found(), (QStringList{QStringLiteral("A & B"), QStringLiteral("Two")}));
     }
 
     void aRowClickOpensThatCard() {

@@ -168,6 +168,14 @@ private slots:
         QVERIFY(sale > 0);
         const QString number = db().scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {sale}).toString();
         QCOMPARE(links(), linked ? QStringLiteral("%1:%2:%3").arg(sale).arg(number).arg(card) : QString());
+        if (ui->form) {
+            // The open card shows the invoice and its total as soon as the sale is saved.
+            const double net = db().scalar(QStringLiteral("SELECT Pure_Amount FROM Sell_Computer WHERE id = ?"), {sale}).toDouble();
+            QVERIFY(net > 0);
+            const QStringList shown = linked ? QStringList{number, QString::number(net, 'g', 15)} : QStringList{QString(), QString()};
+            QCOMPARE(row(1), shown);
+            QCOMPARE(ui->text("TSlbl"), linked ? Currency::fromDouble(net).toString() : QStringLiteral("0.00"));
+        }
         // A second invoice on the same form is no longer the card's.
         sales->NewBut_Click();
         sellCable();

@@ -11,6 +11,7 @@
 #include "catalogue/EntryList.h"
 #include "core/Rights.h"
 #include "documents/SaleQr.h"
+#include "documents/SerialUnits.h"
 #include "documents/WorkingSerials.h"
 #include "mainwindow/Commands.h"
 #include "money/VoucherFrm.h"
@@ -293,6 +294,8 @@ private slots:
         const qint64 p = addItem({QStringLiteral("Laptop"), group, QStringLiteral("200"), 0, 500, 900});
         const qint64 plain = addItem({QStringLiteral("Mouse"), group, QStringLiteral("300"), 5, 5, 9});
         const qint64 sn1 = addSerial(p, QStringLiteral("SN1"), 1);
+        // Sold means sold on an invoice.
+        db().exec(QStringLiteral("UPDATE Serial_Table SET Sell_id = 5 WHERE id = ?"), {sn1});
         const qint64 sn9 = addSerial(p, QStringLiteral("SN9"), 0);
         for (int i = 0; i < 3; ++i) addSerial(plain, QString(), 1);
         const auto status = [](qint64 row) {
@@ -306,7 +309,7 @@ private slots:
         typeSerials(1, {QStringLiteral("SN9")});
         tp->messages.clear();
         ui.press("SaveBut");
-        QCOMPARE(shownTexts(), QStringList{kSerialNotSoldText});
+        QCOMPARE(shownTexts(), QStringList{SerialUnits::notSoldText(QStringLiteral("SN9"))});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 0);
         QCOMPARE(status(sn9), 0);
         typeSerials(1, {QStringLiteral("sn1")});
@@ -320,16 +323,20 @@ private slots:
         // Sold again on a later invoice.
         db().exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 1, Sell_id = 77 WHERE id = ?"), {sn1});
         reopen(true, id);
-        // No longer held by the return: the opened return shows it on no line.
-        QVERIFY(ui.form->workingSerials().serialsOfLine(1).isEmpty());
+        // The return still shows the unit it took back; saved again, the unit stays as the sale left it.
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), QStringList{QStringLiteral("SN1")});
         ui.clickRow(1);
         ui.type("Pricetxt", QStringLiteral("850"));
         ui.press("AddBut");
+        typeSerials(1, {QStringLiteral("SN1")});
         ui.press("SaveBut");
         QCOMPARE(tp->messages.last().text, QStringLiteral("تم تعديل البيانات"));
         QCOMPARE(status(sn1), 1);
+        // Deleting it would put a sold unit back among the sold of the first sale: refused.
         reopen(true, id);
         ui.press("DeleteBut");
+        QVERIFY2(tp->messages.last().text.contains(QStringLiteral(" ' SN1 ' ")), qPrintable(tp->messages.last().text));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 1);
         QCOMPARE(status(sn1), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 1"), {plain}), 3);
     }
@@ -345,7 +352,7 @@ private slots:
         typeSerials(1, {QStringLiteral("P3")});
         tp->messages.clear();
         ui.press("SaveBut");
-        QCOMPARE(shownTexts(), QStringList{kSerialNotInStockText});
+        QCOMPARE(shownTexts(), QStringList{SerialUnits::notInStockText(QStringLiteral("P3"))});
         QCOMPARE(count(QStringLiteral("SELECT PicStatus FROM Serial_Table WHERE id = ?"), {sold}), 1);
         typeSerials(1, {QStringLiteral("P2"), QString()});
         ui.press("SaveBut");
@@ -357,7 +364,8 @@ private slots:
         typeSerials(1, {QString()});
         ui.press("SaveBut");
         QCOMPARE(count(QStringLiteral("SELECT PicStatus FROM Serial_Table WHERE id = ?"), {p2}), 0);
-        QCOMPARE(count(QStringLiteral("SELECT ReBuyid FROM Serial_Table WHERE id = ?"), {p2}), id);
+        // Released, it keeps no link to the return.
+        QCOMPARE(count(QStringLiteral("SELECT COALESCE(ReBuyid, 0) FROM Serial_Table WHERE id = ?"), {p2}), 0);
         // An opened line lists only the units the return holds: rewritten, it asks for its units again.
         reopen(false, id);
         QCOMPARE(ui.form->workingSerials().countOfLine(1), 0);
@@ -582,6 +590,60 @@ private slots:
 
     // The sales form's return button: a new return for the invoice's customer, picked by its id, so
     // of two customers of one name the invoice's own.
+    // The sales form's return button with a stored return on screen: that return is never handed
+    // to the invoice's customer; a new one starts, after a question when lines were changed.
+    void theReturnButtonNeverMovesAStoredReturn_data() {
+        QTest::addColumn<bool>("changeLines");
+        QTest::addColumn<int>("answer");  // to the question, when one is asked
+        QTest::addColumn<bool>("startsNew");
+        QTest::newRow("stored return unchanged") << false << int(MsgAnswer::Yes) << true;
+        QTest::newRow("lines changed, leave them") << true << int(MsgAnswer::Yes) << true;
+        QTest::newRow("lines changed, keep them") << true << int(MsgAnswer::No) << false;
+    }
+    void theReturnButtonNeverMovesAStoredReturn() {
+        QFETCH(bool, changeLines);
+        QFETCH(int, answer);
+        QFETCH(bool, startsNew);
+        const qint64 other = addCustomer(QStringLiteral("Customer Two"));
+        addItem({QStringLiteral("P"), group, QStringLiteral("100"), 5, 80, 100});
+        open(true);
+        chooseParty(true);
+        ui.addLine(QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("100"));
+        ui.press("SaveBut");
+        const qint64 stored = onlyReturn(true);
+        QCOMPARE(balanceOf(true), QStringLiteral("115.00"));
+        reopen(true, stored);
+        if (changeLines) ui.addLine(QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("100"));
+        registerSalesForms();
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        auto* sale = forms().loaded<SellComputerFrm>();
+        auto* names = sale->findChild<QComboBox*>(QStringLiteral("CustNametxt"));
+        names->setCurrentIndex(names->findData(other));
+        QCOMPARE(sale->customerId(), other);
+        tp->clear();
+        tp->answers.push_back(MsgAnswer(answer));
+        sale->findChild<OwnerButton*>(QStringLiteral("ownerButton12"))->Click();
+        QCOMPARE(tp->messages.size(), changeLines ? 1 : 0);
+        auto* form = forms().loaded<ReSalesFrm>();
+        QCOMPARE(form->editingSaved(), !startsNew);
+        QCOMPARE(form->partyId(), startsNew ? other : customer);
+        QCOMPARE(ui.text("ReceNotxt"), startsNew ? QStringLiteral("0000002") : QStringLiteral("0000001"));
+        if (startsNew) {
+            QVERIFY(!ui.w<OwnerButton>("SaveBut")->isEnabled());
+        } else {
+            // Kept: saving it keeps it the first customer's.
+            forms().unload<SellComputerFrm>();
+            tp->clear();
+            ui.press("SaveBut");
+            QVERIFY2(tp->texts().contains(QStringLiteral("تم تعديل البيانات")), qPrintable(tp->texts().join(u'|')));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT Company_id FROM ReSComp_in WHERE id = ?"), {stored}), customer);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 1);
+        QCOMPARE(balanceOf(true), startsNew ? QStringLiteral("115.00") : QStringLiteral("230.00"));
+        QCOMPARE(CustomerBalance(other).toString(), QStringLiteral("0.00"));
+        registerNamedCommand(QStringLiteral("SellComputerFrm"), {});
+    }
+
     void fromTheSalesForm() {
         const qint64 twin = addCustomer(QStringLiteral("Customer One"));
         const qint64 other = addCustomer(QStringLiteral("Customer Two"));

@@ -355,6 +355,8 @@ private slots:
         SaleInvoice inv = threeLineInvoice(shop);
         QCOMPARE(store().nextInvoiceNumber(), QStringLiteral("0000001"));
         const SaleSaveResult a = saveNew(inv);
+        // The same laptops cannot be sold twice: the second invoice names none.
+        for (SaleLine& l : inv.lines) l.serials.clear();
         const SaleSaveResult b = saveNew(inv);
         QCOMPARE(a.number, QStringLiteral("0000001"));
         QCOMPARE(b.number, QStringLiteral("0000002"));
@@ -416,14 +418,15 @@ private slots:
         SaleInvoice inv = threeLineInvoice(shop);
         inv.header.payKind = SalePayKind::Credit;
         inv.header.creditDays = 30;
-        inv.lines[2].quantity = SaleNumberFromText(QStringLiteral("1,000,000"));
+        // The most a line may carry.
+        inv.lines[2].quantity = SaleNumberFromText(QStringLiteral("10,000"));
         inv.lines[2].discount = SaleAmountFromText(QStringLiteral("2.5"));
         const SaleOpenResult o = store().open(saveNew(inv).invoiceId);
         QCOMPARE(o.header.payKind, SalePayKind::Credit);
         QCOMPARE(o.header.creditDays, qint64(30));
-        QCOMPARE(SaleLineCells(o.lines[2], 3)[SaleColQty], QStringLiteral("1000000"));
+        QCOMPARE(SaleLineCells(o.lines[2], 3)[SaleColQty], QStringLiteral("10000"));
         QCOMPARE(SaleLineCells(o.lines[2], 3)[SaleColDiscount], QStringLiteral("2.5"));
-        QCOMPARE(stockOf(shop.mouse), 20.0 - 1000000);  // stock may go below zero
+        QCOMPARE(stockOf(shop.mouse), 20.0 - 10000);  // stock may go below zero
     }
 
     void openingStopsOnAnEngineError() {
@@ -527,9 +530,9 @@ private slots:
         QCOMPARE(stockOf(shop.laptop), 10.0);
         QCOMPARE(stockOf(shop.mouse), 20.0);
         QCOMPARE(stockOf(shop.repair), 5.0);
-        const qint64 id = saved.invoiceId;
-        QCOMPARE(serialRows(shop.laptop), (QStringList{QStringLiteral("L-1:0:%1").arg(id), QStringLiteral("L-2:0:0"),
-                                                       QStringLiteral("L-3:0:%1").arg(id)}));
+        // Back in stock, with no link left to the deleted invoice.
+        QCOMPARE(serialRows(shop.laptop), (QStringList{QStringLiteral("L-1:0:0"), QStringLiteral("L-2:0:0"),
+                                                       QStringLiteral("L-3:0:0")}));
     }
 
     void deletingTwiceGivesBackOnce() {

@@ -98,7 +98,13 @@ int runBurst(const QString& folder, quint32 seed) {
         std::vector<QStringList> rows;
         for (const SaleLine& l : inv.lines) rows.push_back(SaleLineCells(l, int(rows.size()) + 1));
         draft.save(rows, !edit);
-        last = store.save(inv, edit ? last.snapshot : DocumentSnapshot());
+        SaleSaveResult saved = store.save(inv, edit ? last.snapshot : DocumentSnapshot());
+        // A serial sold already, or named twice: refused, nothing written.
+        if (saved.outcome == SaleSaveOutcome::Refused) {
+            (*platform).clear();
+            continue;
+        }
+        last = std::move(saved);
         if (!last.nowEditing()) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(last.error));
             return 2;

@@ -17,6 +17,7 @@
 #include "SetupFrmFixture.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
+#include "OlderSchema.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/Startup.h"
@@ -244,11 +245,56 @@ private slots:
         QCOMPARE(reopened->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
+    // A backup of an older version is brought up to this one before it takes the database's
+    // place, with its rows; one whose upgrade fails is refused, naming the step.
+    void olderBackupIsUpgraded_data() {
+        QTest::addColumn<bool>("stepFails");
+        QTest::newRow("upgraded") << false;
+        QTest::newRow("its step fails") << true;
+    }
+    void olderBackupIsUpgraded() {
+        QFETCH(bool, stepFails);
+        const QString old = backupFolder() + QStringLiteral("DATA230101000000.htm");
+        writeVersionOneDatabase(old, folder->key(), databasePath());
+        {
+            auto d = Database::open(old, folder->key());
+            d->exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('زبون قديم')"));
+            d->exec(QStringLiteral("INSERT INTO QSell_Computer (InvNo) VALUES ('7')"));
+            if (stepFails) d->execScript(QStringLiteral("CREATE TABLE QSell_Computer_new (id INTEGER)"));
+        }
+        addCustomers(2);
+        db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QByteArray before = digest(databasePath());
+        openPage(backupFolder());
+        choose(QFileInfo(old).fileName());
+        tp->clear();
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("ownerButton3");
+        if (stepFails) {
+            QCOMPARE(tp->messages.size(), 2);
+            QCOMPARE(tp->last().icon, MsgIcon::Critical);
+            QVERIFY2(tp->last().text.contains(QStringLiteral("خطوة التحديث 2")), qPrintable(tp->last().text));
+            QCOMPARE(digest(databasePath()), before);
+            QCOMPARE(Database::open(old, folder->key())->userVersion(), 1);
+            return;
+        }
+        QCOMPARE(tp->texts().at(1), QStringLiteral("The restore data completed successfully"));
+        QCOMPARE(db().userVersion(), kSchemaVersion);
+        // The backup's customer is there; those added since are gone.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'زبون قديم'")).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name LIKE 'زبون _'")).toInt(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT coalesce(Payed, 'unset') FROM QSell_Computer WHERE InvNo = '7'")).toString(),
+                 QStringLiteral("unset"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ix_Comp_in_Due'")).toInt(), 1);
+        // The chosen file itself is not changed: it stays a backup of its own version.
+        QCOMPARE(Database::open(old, folder->key())->userVersion(), 1);
+    }
+
     // A file that is no whole backup of this program is refused: the live file is byte for byte
     // as it was and its connection answers.
     void hostileFilesRefused_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* k : {"empty", "truncated", "plain", "foreign key", "old version", "noise"}) QTest::newRow(k) << QString(k);
+        for (const char* k : {"empty", "truncated", "plain", "foreign key", "newer version", "noise"}) QTest::newRow(k) << QString(k);
     }
     void hostileFilesRefused() {
         QFETCH(QString, kind);
@@ -271,10 +317,10 @@ private slots:
             auto d = Database::open(bad, folder->key());
             d->execScript(QStringLiteral("PRAGMA foreign_keys = OFF; CREATE TABLE Extra (c INTEGER REFERENCES Customers(id)); "
                                          "INSERT INTO Extra VALUES (999)"));
-        } else if (kind == QLatin1String("old version")) {
+        } else if (kind == QLatin1String("newer version")) {
             QVERIFY(QFile::copy(good, bad));
             auto d = Database::open(bad, folder->key());
-            d->setUserVersion(kSchemaVersion - 1);
+            d->setUserVersion(kSchemaVersion + 1);
         } else {
             writeFile(bad, QByteArray(8192, '\x5a'));
         }

@@ -18,9 +18,13 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "money/CashDrawer.h"
+#include "money/ChequeClearing.h"
+#include "money/VoucherStore.h"
 #include "parties/BankBalance.h"
 #include "parties/CustomerBalance.h"
+#include "parties/PartnerBalance.h"
 #include "parties/SupplierBalance.h"
+#include "repairs/RepairListStore.h"
 #include "sales/SaleStore.h"
 #include "settings/PeriodClose.h"
 
@@ -69,6 +73,42 @@ void voucher(bool receipt, int custKind, qint64 custId, int payKind, const QStri
 }
 void drawer(int md, double rsd) {
     db().exec(QStringLiteral("INSERT INTO CashDrawer (id, MD, RSD) VALUES (1, ?, ?)"), {md, rsd});
+}
+
+// A cheque voucher through the voucher store, so that it is linked to its own open cheque row.
+void chequeVoucher(VoucherBook book, int custKind, qint64 custId, const QString& number, double amount) {
+    Voucher v;
+    v.number = NextVoucherNumber(db(), book);
+    v.date = QDate(2025, 3, 3);
+    v.custKind = custKind;
+    v.custId = custId;
+    v.payKind = PayCheque;
+    v.chequeNo = number;
+    v.bank = QStringLiteral("B");
+    v.due = QDate(2025, 6, 1);
+    v.amount = amount;
+    QCOMPARE(InsertVoucher(db(), book, v, QTime(10, 0)), VoucherSaveResult::Saved);
+}
+qint64 openCheque(VoucherBook book, const QString& number) {
+    return db().scalar(QStringLiteral("SELECT id FROM %1 WHERE CheckNo = ? AND Cleared = 0").arg(voucherTables(book).cheques),
+                       {number})
+        .toLongLong();
+}
+void card(qint64 customerId, const QString& number, double amount, int delivered) {
+    db().exec(QStringLiteral("INSERT INTO Maint (InvNo, CustomerId, ReceiveDate, ReceiveDateno, Amount, DelChk, Payed) "
+                             "VALUES (?, ?, '2025-03-01', 20250301, ?, ?, 0)"),
+              {number, customerId, amount, delivered});
+}
+// The cards still in the shop that the card list finds for the customer.
+QList<QStringList> cardsInShop(qint64 customerId) {
+    CardSearchFilter f;
+    f.kind = CardSearch::CustomerPeriod;
+    f.period = PeriodOf(QDate(2025, 1, 1), QDate(2025, 12, 31));
+    f.customerId = customerId;
+    f.notDelivered = true;
+    QList<QStringList> cells;
+    for (const ListedRow& r : SearchCards(db(), f)) cells.append(r.cells);
+    return cells;
 }
 
 struct Pair {
@@ -139,6 +179,7 @@ private slots:
         QTest::newRow("supplier: purchase 1,000, payment 400") << 4 << "Company" << 1 << 600.0;
         QTest::newRow("drawer: 1,000 + cash 500 - 200 to the bank, a cleared cheque at the bank") << 5 << "CashDrawer" << 1 << 1300.0;
         QTest::newRow("bank: 2,000 + 200 paid in + the cleared cheque 300 + a deposit 250") << 5 << "Banks" << 1 << 2750.0;
+        QTest::newRow("drawer never given an opening: cash 1,000 in, 2,931 out") << 6 << "CashDrawer" << 2 << 1931.0;
     }
     void carries() {
         QFETCH(int, shop);
@@ -176,6 +217,11 @@ private slots:
             if (table == QLatin1String("Banks")) id = b;
             break;
         }
+        case 6: {
+            voucher(true, 3, 1, 0, kPlaceholder, 1000);
+            voucher(false, 3, 1, 0, kPlaceholder, 2931);
+            break;
+        }
         }
         const Currency before = shownBalance(table, id);
         ClosePeriod(db());
@@ -206,7 +252,15 @@ private slots:
                                  "VALUES (1, 1, 1, 'SOLD', 1, 1)"));
         ClosePeriod(db());
         for (const QString& table : periodCloseTables())
-            if (table != QLatin1String("Serial_Table")) QVERIFY2(rows(table) == 0, qPrintable(table));
+            if (table != QLatin1String("Serial_Table") && table != QLatin1String("Pays"))
+                QVERIFY2(rows(table) == 0, qPrintable(table));
+        // The partner's balance crosses as its one carried voucher.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Amount) FROM Pays WHERE CustKind = 5 AND CustID = 1 AND "
+                                            "Detail = ?"),
+                             {CarriedPartnerDetail()})
+                     .toDouble(),
+                 10.0);
+        QCOMPARE(rows(QStringLiteral("Pays")), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(serial) FROM Serial_Table")).toString(), QStringLiteral("KEEP"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COALESCE(Comp_in_id, 0) + COALESCE(cmp_index, 0) FROM Serial_Table")).toInt(), 0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Out_id FROM Serial_Table")).toInt(), 1);
@@ -218,6 +272,69 @@ private slots:
         ClosePeriod(db());
         QCOMPARE(pairOf(QStringLiteral("Customers"), c).rsd, first.rsd);
         QCOMPARE(pairOf(QStringLiteral("Customers"), c).md, first.md);
+    }
+
+    // What stays open crosses the close and goes on counting once: a partner's balance is carried
+    // by a voucher of its own, the cheques still open keep their vouchers and clear afterwards as
+    // they would have before, cards still in the shop stay in the card list, and a shop that never
+    // typed the drawer's opening gets its row.
+    void whatStaysOpenKeepsCounting() {
+        const qint64 b = bank(QStringLiteral("B"), 1, 0);
+        const qint64 c = customer(QStringLiteral("Hana"), 0, 0);
+        const qint64 s = supplier(QStringLiteral("Gulf"));
+        const qint64 a = insert(QStringLiteral("INSERT INTO AccountsName (AccountName) VALUES ('Partner A')"));
+        const qint64 other = insert(QStringLiteral("INSERT INTO AccountsName (AccountName) VALUES ('Partner B')"));
+        sale(c, 1300);
+        voucher(true, 1, c, 0, kPlaceholder, 1000);
+        chequeVoucher(VoucherBook::Receipt, 1, c, QStringLiteral("R1"), 300);
+        purchase(s, 500);
+        voucher(false, 2, s, 0, kPlaceholder, 100);
+        chequeVoucher(VoucherBook::Payment, 2, s, QStringLiteral("P1"), 200);
+        voucher(true, 5, a, 0, kPlaceholder, 1000);
+        voucher(false, 5, a, 0, kPlaceholder, 250.255);
+        chequeVoucher(VoucherBook::Receipt, 5, a, QStringLiteral("R2"), 50);
+        voucher(false, 5, other, 0, kPlaceholder, 75);
+        card(c, QStringLiteral("0000001"), 400, 0);
+        card(c, QStringLiteral("0000002"), 100, 1);
+
+        const auto balances = [&] {
+            return QStringList{CustomerBalance(c).toPlainText(),      MWBalance(s).toPlainText(),
+                               BankBalance(b).toPlainText(),          CashDrawerBalance(db()).toPlainText(),
+                               PartnerBalance(a).toPlainText(),       PartnerBalance(other).toPlainText(),
+                               PartnerBalance(std::nullopt).toPlainText()};
+        };
+        const QStringList before = balances();
+        QCOMPARE(before.at(3), QStringLiteral("1574.7450"));
+        const QList<QStringList> cards = cardsInShop(c);
+        QCOMPARE(cards.size(), 1);
+
+        ClosePeriod(db());
+        QCOMPARE(balances(), before);
+        QCOMPARE(cardsInShop(c), cards);
+        QCOMPARE(rows(QStringLiteral("Maint")), 1);
+        QCOMPARE(rows(QStringLiteral("Sell_Computer")), 0);
+        QCOMPARE(pairOf(QStringLiteral("CashDrawer"), 1).md, 1);
+        QCOMPARE(pairOf(QStringLiteral("CashDrawer"), 1).rsd, 1574.745);
+        // The partner's carried voucher names no bank and no drawer; the cheque's voucher stays.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM Receipt WHERE CustKind = 5 AND CustID = ? AND Detail = ?"),
+                             {a, CarriedPartnerDetail()})
+                     .toDouble(),
+                 749.745);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Receipt WHERE CheckNo IN ('R1', 'R2')")).toInt(), 2);
+
+        // Clearing the cheques after the close moves them as it would have before it.
+        for (const auto& [book, number] : {std::pair{VoucherBook::Receipt, QStringLiteral("R1")},
+                                           std::pair{VoucherBook::Payment, QStringLiteral("P1")},
+                                           std::pair{VoucherBook::Receipt, QStringLiteral("R2")}})
+            QCOMPARE(ClearCheque(db(), book, openCheque(book, number)), ClearOutcome::Cleared);
+        QStringList cleared = before;
+        cleared[2] = (Currency::fromDouble(300 - 200 + 50)).toPlainText();
+        QCOMPARE(balances(), cleared);
+
+        // A second close carries the same balances again.
+        ClosePeriod(db());
+        QCOMPARE(balances(), cleared);
+        QCOMPARE(cardsInShop(c), cards);
     }
 
     // A failure at the last deletion rolls back every carry and every deletion.
@@ -250,9 +367,24 @@ private slots:
             ui.press("ownerButton1");
         };
 
+        // No to the close's own question: no backup question, nothing closed, nothing ends.
+        openPage(backups.path() + u'/');
+        tp->clear();
+        tp->answers = {MsgAnswer::No};
+        ui.press("ownerButton9");
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->last().buttons, MsgButtons::YesNo);
+        QVERIFY2(tp->last().text.contains(QStringLiteral("حذف")) && tp->last().text.contains(QStringLiteral("ترحيل")),
+                 qPrintable(tp->last().text));
+        QCOMPARE(rows(QStringLiteral("Sell_Computer")), 1);
+        QVERIFY(QDir(backups.path()).isEmpty());
+        QVERIFY(tp->exits.isEmpty());
+        ui.close();
+
         // Yes to the backup with no folder chosen: the backup fails, nothing is closed.
+        tp->clear();
         openPage(QString());
-        tp->answers = {MsgAnswer::Yes};
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
         ui.press("ownerButton9");
         QCOMPARE(rows(QStringLiteral("Sell_Computer")), 1);
         QVERIFY(tp->exits.isEmpty());
@@ -263,7 +395,7 @@ private slots:
         db().exec(QStringLiteral("CREATE TEMP TRIGGER stop_sales BEFORE DELETE ON Sell_Computer BEGIN "
                                  "SELECT RAISE(ABORT, 'disk refused'); END"));
         openPage(backups.path() + u'/');
-        tp->answers = {MsgAnswer::No};
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::No};
         ui.press("ownerButton9");
         QCOMPARE(tp->last().title, QStringLiteral("Tirvana - Tirvex"));
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
@@ -275,9 +407,9 @@ private slots:
 
         // Yes: the backup is made, the period closed, the restart message ends the program.
         tp->clear();
-        tp->answers = {MsgAnswer::Yes};
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
         ui.press("ownerButton9");
-        QCOMPARE(tp->texts().first(), QStringLiteral("This operation will take a few minutes"));
+        QCOMPARE(tp->texts().at(1), QStringLiteral("This operation will take a few minutes"));
         QVERIFY(tp->texts().contains(QStringLiteral("Backup data completed successfully")));
         QCOMPARE(tp->texts().last(), kRestart);
         QCOMPARE(tp->last().title, QStringLiteral("Tirvana - Registered"));

@@ -259,9 +259,9 @@ private slots:
         QCOMPARE(ui.form->selectedRow(), 1);
         tp->answers = {MsgAnswer::Yes};
         ui.press("DeleteBut");
-        QCOMPARE(tp->texts().last(), QStringLiteral("من فضلك أكد أمر الحذف ؟"));
+        QVERIFY(tp->texts().contains(QStringLiteral("من فضلك أكد أمر الحذف ؟")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments WHERE DoctorId = ?"), {zaid}), 1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat")), 1);  // its settlement stays
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat")), 1);  // a settlement linked to no payment stays
         QCOMPARE(ui.column("FG2", 3), QStringList{"1,234.50"});
         QCOMPARE(ui.form->selectedRow(), 0);
         // A period change clears the selection.

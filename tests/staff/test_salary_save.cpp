@@ -2,6 +2,7 @@
 // together, the payment voucher opened with the net, the window cleared so that a second press pays
 // nothing twice; and a burst of saves cut by kill -9 that leaves the ledger whole.
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -222,6 +223,102 @@ private slots:
         // The payment stands although the voucher was closed unsaved.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Pays")), 0);
+    }
+
+    // Deleting a payment deletes the settlement written with it: what it settled is open again
+    // for the next payment, and the message says its voucher still stands.
+    void deletingAPaymentReopensWhatItSettled() {
+        // Another member's payment and settlement of the same period stay untouched.
+        const qint64 zaid = addMember({QStringLiteral("Zaid"), QStringLiteral("Amer"), QString(), 900});
+        addLedger(zaid, QDate(2024, 1, 2), 30, 0);
+        open();
+        ui.w<QDateEdit>("DT2From")->setDate(QDate(2024, 2, 1));
+        chooseEmployee(omar);
+        QVERIFY(save());
+        chooseEmployee(zaid);
+        QVERIFY(save());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1 AND PaymentId IS NULL")), 0);
+
+        chooseEmployee(omar);
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("0"));
+        ui.clickRow("FG2", 0);
+        tp->clear();
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("DeleteBut");
+        QCOMPARE(tp->texts().size(), 2);
+        QCOMPARE(tp->texts().first(), QStringLiteral("من فضلك أكد أمر الحذف ؟"));
+        QVERIFY2(tp->texts().last().contains(QStringLiteral("سند الصرف")), qPrintable(tp->texts().last()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments WHERE DoctorId = ?"), {omar}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1 AND MId = ?"), {omar}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1 AND MId = ?"), {zaid}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 0 AND MId = ?"), {omar}), 3);
+        chooseEmployee(omar);
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("150"));
+        QCOMPARE(ui.text("Rebatetxt"), QStringLiteral("200"));
+    }
+
+    // A second payment of a member for a period that shares a day with one he was paid for asks
+    // first; No saves nothing and keeps what was typed.
+    void aSecondPaymentForThePeriodAsks_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("same period, No") << QDate(2024, 2, 1) << kToday << true << false;
+        QTest::newRow("same period, Yes") << QDate(2024, 2, 1) << kToday << true << true;
+        QTest::newRow("last day shared") << QDate(2024, 1, 1) << QDate(2024, 2, 1) << true << false;
+        QTest::newRow("the month before") << QDate(2024, 1, 1) << QDate(2024, 1, 31) << false << false;
+    }
+    void aSecondPaymentForThePeriodAsks() {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, asked);
+        QFETCH(bool, yes);
+        open();
+        ui.w<QDateEdit>("DT2From")->setDate(QDate(2024, 2, 1));
+        chooseEmployee(omar);
+        QVERIFY(save());
+        ui.w<QDateEdit>("DT2From")->setDate(from);
+        ui.w<QDateEdit>("DT2To")->setDate(to);
+        chooseEmployee(omar);
+        ui.type("Amounttxt", QStringLiteral("700"));
+        tp->clear();
+        tp->answers = {yes ? MsgAnswer::Yes : MsgAnswer::No};
+        const bool voucherOpened = bool(save());
+        QCOMPARE(!tp->messages.isEmpty() && tp->messages.first().buttons == MsgButtons::YesNo, asked);
+        const bool saved = !asked || yes;
+        QCOMPARE(voucherOpened, saved);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments")), saved ? 2 : 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1")), saved ? 2 : 1);
+        if (!saved) QCOMPARE(ui.text("Amounttxt"), QStringLiteral("700"));
+    }
+
+    // An older file's settlements get the link to their payment from the upgrade step: the k-th
+    // settlement of a member, period end and amounts belongs to his k-th such payment.
+    void theUpgradeLinksOlderSettlements() {
+        QFile step(qEnvironmentVariable("TIRVEX_SOURCE_DIR") + QStringLiteral("/db/upgrades/0004.sql"));
+        QVERIFY2(step.open(QIODevice::ReadOnly), qPrintable(step.fileName()));
+        db().execScript(QStringLiteral(
+            "DROP TABLE ElMasrofat; CREATE TABLE ElMasrofat (id INTEGER PRIMARY KEY AUTOINCREMENT, MId INTEGER, "
+            "DT_Purchase TEXT, DT_Purchaseno INTEGER, Tribute REAL, Rebate REAL, Description TEXT, ETribute REAL DEFAULT 0, "
+            "ERebate REAL DEFAULT 0, done INTEGER DEFAULT 0); "
+            "CREATE INDEX ix_ElMasrofat_MId ON ElMasrofat (MId, DT_Purchaseno, Tribute, ETribute, Rebate, ERebate); "
+            "CREATE INDEX ix_ElMasrofat_DT_Purchaseno ON ElMasrofat (DT_Purchaseno); "
+            "INSERT INTO Payments (id, DoctorId, DateToNo, Tribute, Rebate) VALUES (1, 7, 20240131, 10, 20), "
+            "(2, 7, 20240131, 10, 20), (3, 8, 20240131, 0, 0), (5, 7, 20240229, 5, 0); "
+            "INSERT INTO ElMasrofat (id, MId, DT_Purchaseno, Tribute, ETribute, ERebate, Description, done) VALUES "
+            "(1, 7, 20240131, NULL, 10, 20, 'سداد', 1), (2, 7, 20240131, NULL, 10, 20, 'سداد', 1), "
+            "(3, 8, 20240131, NULL, 0, 0, 'سداد', 1), (4, 7, 20240131, 10, 0, 0, 'حافز', 0), "
+            "(5, 9, 20240131, NULL, 1, 1, 'سداد', 1), (6, 7, 20240229, NULL, 5, 0, 'سداد', 1);"));
+        db().execScript(QString::fromUtf8(step.readAll()));
+        QStringList links;
+        Query q = db().query(QStringLiteral("SELECT id, PaymentId FROM ElMasrofat ORDER BY id"));
+        while (q.next()) links << q.value(0).toString() + u':' + q.value(1).toString();
+        QCOMPARE(links, (QStringList{"1:1", "2:2", "3:3", "4:", "5:", "6:5"}));
+        deletePayment(db(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE id = 2")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat")), 5);
     }
 
     void aFailureBetweenTheInsertsLeavesNeither() {

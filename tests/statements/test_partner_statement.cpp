@@ -28,6 +28,7 @@
 #include "core/Session.h"
 #include "mainwindow/MainFrm.h"
 #include "parties/AccountsFrm.h"
+#include "parties/PartnerBalance.h"
 #include "statements/AccountsysFrm.h"
 #include "statements/PartnerStatement.h"
 
@@ -221,6 +222,28 @@ private slots:
         QCOMPARE(grid()->rowCount(), 1);
         QVERIFY(!grid()->isEnabled());
         QVERIFY(ui.form->Rasidlbl->text().isEmpty());
+    }
+
+    // Vouchers that carry parts of a cent: the balance is the exact sum, as the partners' list and
+    // every other statement show it, not the sum of the cells rounded to the cent.
+    void theBalanceSumsTheExactAmounts_data() {
+        QTest::addColumn<bool>("inPeriod");
+        QTest::newRow("whole history") << false;
+        QTest::newRow("period with a previous balance") << true;
+    }
+    void theBalanceSumsTheExactAmounts() {
+        QFETCH(bool, inPeriod);
+        const qint64 a = addAccount(QStringLiteral("Cents"));
+        addVoucher("Receipt", a, QStringLiteral("0000001"), kFrom.addDays(-1), QStringLiteral("08:00:00"), 0.334);
+        addVoucher("Receipt", a, QStringLiteral("0000002"), kFrom, QStringLiteral("08:00:00"), 0.334);
+        addVoucher("Receipt", a, QStringLiteral("0000003"), kFrom, QStringLiteral("09:00:00"), 0.334);
+        ui.showAsWindow();
+        choose(a);
+        period(inPeriod, kFrom, kTo);
+        press(ui.form->ownerButton27);
+        QCOMPARE(column(2), (QStringList{"0.33", "0.33", "0.33"}));
+        QCOMPARE(ui.form->Rasidlbl->text(), PartnerBalance(a).toString());
+        QCOMPARE(ui.form->Rasidlbl->text(), QStringLiteral("1.00"));
     }
 
     void theWholeHistoryOfAllAccountsHoldsTheVouchersWithoutOne() {

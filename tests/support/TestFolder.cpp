@@ -4,8 +4,10 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "OlderSchema.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Session.h"
 
 namespace tirvex::test {
@@ -18,6 +20,17 @@ QString templateFolder() {
     if (!made) {
         const InstallResult r = installDatabase({dir.path(), kAdminUser, kAdminPassword});
         if (!r.ok) throw std::runtime_error(r.message.toStdString());
+        // The shop of an older program brought up to date, in place of a fresh install.
+        if (qEnvironmentVariable("TIRVEX_TEST_SHOP") == QLatin1String("upgraded")) {
+            const QString installed = databasePath() + QStringLiteral(".installed");
+            QFile::rename(databasePath(), installed);
+            const QString key = databaseKey().value_or(QString());
+            writeVersionOneDatabase(databasePath(), key, installed);
+            QFile::remove(installed);
+            auto db = Database::open(databasePath(), key);
+            upgradeSchema(*db);
+            db->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
         made = true;
     }
     return dir.path();

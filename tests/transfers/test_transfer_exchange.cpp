@@ -176,6 +176,19 @@ private slots:
         Elements unknownStore = line("Mouse", "2");
         unknownStore[0].second = QStringLiteral("Store Z");
         QTest::newRow("unknown store") << fileOf({component(unknownStore)}) << 200 << 0 << "Store Z";
+        // The line rules of the transfer file's import: no negative figure, no line over the limit, no
+        // figure with letters after it.
+        const auto with = [](const QString& name, const QString& value) {
+            Elements e = line("Mouse", "2");
+            for (auto& [n, v] : e)
+                if (n == name) v = value;
+            return e;
+        };
+        QTest::newRow("price -5") << fileOf({component(with("price", "-5"))}) << 200 << 0 << "السعر لا يمكن أن يكون سالباً";
+        QTest::newRow("cost -1") << fileOf({component(with("cost", "-1"))}) << 200 << 0 << "التكلفة لا يمكن أن تكون سالبة";
+        QTest::newRow("amount 1e14") << fileOf({component(with("amount", "100000000000000"))}) << 200 << 0
+                                     << "الحد المسموح به للسطر";
+        QTest::newRow("amount 12abc") << fileOf({component(with("amount", "12abc"))}) << 200 << 0 << "السطر 1";
         QTest::newRow("40 MB") << QByteArray("<OutStore_Data>") + QByteArray(40 * 1024 * 1024, ' ') << 200 << 0 << "هناك خطأ فني";
     }
     void downloadAnswers() {

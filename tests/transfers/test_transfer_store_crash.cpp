@@ -45,9 +45,13 @@ TransferDocument randomTransfer(QRandomGenerator& random, const std::vector<qint
         const int p = int(random.bounded(kProducts));
         l.productId = products[std::size_t(p)];
         l.quantity = 0.5 * (1 + int(random.bounded(8)));
+        // A line with a serial carries whole units.
+        if (random.bounded(2) == 0) l.quantity = 1 + int(random.bounded(4));
         l.price = Currency::fromDouble(10);
         l.total = Currency::fromDouble(10 * l.quantity);
-        if (random.bounded(2) == 0) l.serials << QStringLiteral("P%1-S%2").arg(p).arg(random.bounded(kSerialsPerProduct));
+        if (l.quantity == int(l.quantity) && random.bounded(2) == 0)
+            l.serials << QStringLiteral("P%1-S%2").arg(p).arg(random.bounded(kSerialsPerProduct));
+        h.total += l.total;
         t.lines.push_back(std::move(l));
     }
     return t;
@@ -71,12 +75,20 @@ int runBurst(const QString& folder, quint32 seed) {
         const int action = int(random.bounded(6));
         const qint64 some = db().scalar(QStringLiteral("SELECT id FROM OutComp_in ORDER BY random() LIMIT 1")).toLongLong();
         if (action == 0 && some) {
-            if (store.remove(some, QStringLiteral("x"), 1) != TransferDeleteOutcome::Deleted) return 2;
+            const TransferDeleteOutcome removed = store.remove(some, QStringLiteral("x"), 1);
+            // A delete that would take back a unit a later transfer holds is refused and writes nothing.
+            if (removed == TransferDeleteOutcome::Refused) continue;
+            if (removed != TransferDeleteOutcome::Deleted) return 2;
             std::printf("deleted %lld\n", static_cast<long long>(some));
         } else {
             TransferDocument t = randomTransfer(random, products, stores);
             if (action <= 2 && some) t.editId = some;
             const TransferSaveResult r = store.save(t);
+            // A unit not at the source, or held by a later transfer: refused, nothing written.
+            if (r.outcome == TransferSaveOutcome::Refused) {
+                (*platform).clear();
+                continue;
+            }
             if (!r.stored()) {
                 std::fprintf(stderr, "save failed: %s\n", qPrintable(r.error));
                 return 2;

@@ -1,0 +1,181 @@
+#include "core/SchemaUpgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sqlcipher/sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcSchema, "tirvex.schema")
+
+namespace tirvex {
+
+namespace {
+
+// Steps that need more than SQL, by version: run after the step's file, in its transaction.
+const std::map<int, std::function<void(Database&)>>& stepCode() {
+    static const std::map<int, std::function<void(Database&)>> code;
+    return code;
+}
+
+std::vector<SchemaStep> readSteps() {
+    static const QRegularExpression stepName(QStringLiteral("^([0-9]{4})\\.sql$"));
+    const QDir folder(QStringLiteral(":/db/upgrades"));
+    std::vector<SchemaStep> steps;
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        const auto match = stepName.match(name);
+        if (!match.hasMatch()) continue;
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        SchemaStep step;
+        step.version = match.captured(1).toInt();
+        step.sql = QString::fromUtf8(file.readAll());
+        if (auto code = stepCode().find(step.version); code != stepCode().end()) step.code = code->second;
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+// Foreign keys are off while the steps rebuild tables (the engine cannot switch them inside a
+// transaction); each step checks them before it commits.
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(Database& db) : db_(db) {
+        on_ = db_.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() == 1;
+        if (on_) db_.execScript(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    }
+    ~ForeignKeysOff() {
+        if (!on_) return;
+        try {
+            db_.execScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+        } catch (const DbError& e) {
+            qCWarning(lcSchema) << "foreign keys cannot be switched back on:" << e.message();
+        }
+    }
+
+private:
+    Database& db_;
+    bool on_ = false;
+};
+
+QString stepFailureText(int step, const QString& cause) {
+    return QStringLiteral("تعذر تحديث قاعدة البيانات في خطوة التحديث %1 (من الإصدار %2 إلى الإصدار %1): %3\n"
+                          "بقيت قاعدة البيانات على الإصدار %2 كما كانت، أبلغ الدعم الفني بهذه الرسالة")
+        .arg(step)
+        .arg(step - 1)
+        .arg(cause);
+}
+
+// The statement's first word, past spaces and comments.
+QByteArray firstWord(const char* sql) {
+    const char* p = sql;
+    for (;;) {
+        while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
+        if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = strstr(p + 2, "*/");
+            p = end ? end + 2 : p + strlen(p);
+        } else {
+            break;
+        }
+    }
+    const char* end = p;
+    while (*end && (isalnum(static_cast<unsigned char>(*end)) || *end == '_')) ++end;
+    return QByteArray(p, end - p).toUpper();
+}
+
+// Runs the step's statements one by one inside the runner's transaction. Statements that would end
+// or nest that transaction, or set the version, are refused before they run: the runner owns them.
+void runStatements(Database& db, const QString& script) {
+    static const QList<QByteArray> forbidden{"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE",
+                                             "VACUUM", "ATTACH", "DETACH"};
+    const QByteArray text = script.toUtf8();
+    const char* next = text.constData();
+    while (*next) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db.handle(), next, -1, &stmt, &tail);
+        if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db.handle())), QString(), rc);
+        next = tail;
+        if (!stmt) continue;  // only spaces or comments
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+        const char* sql = sqlite3_sql(stmt);
+        const QByteArray word = firstWord(sql);
+        if (forbidden.contains(word) ||
+            (word == "PRAGMA" && QByteArray(sql).toLower().contains("user_version")))
+            throw DbError(QStringLiteral("the step holds a statement the runner owns: %1").arg(QString::fromUtf8(sql).trimmed()));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(db.handle())), QString(), rc);
+    }
+}
+
+void runStep(Database& db, const SchemaStep& step) {
+    Transaction tx(db);
+    runStatements(db, step.sql);
+    if (step.code) step.code(db);
+    if (db.query(QStringLiteral("PRAGMA foreign_key_check")).next())
+        throw DbError(QStringLiteral("the step leaves rows whose linked row is missing"));
+    db.setUserVersion(step.version);
+    tx.commit();
+}
+
+}  // namespace
+
+SchemaUpgradeError::SchemaUpgradeError(const QString& message, int step) : DbError(message), step_(step) {}
+
+const std::vector<SchemaStep>& schemaSteps() {
+    static const std::vector<SchemaStep> steps = readSteps();
+    return steps;
+}
+
+QString schemaRefusalText(int version, int known) {
+    if (version > known)
+        return QStringLiteral("قاعدة البيانات من الإصدار %1 وهذا البرنامج يعرف حتى الإصدار %2، "
+                              "ثبّت الإصدار الأحدث من البرنامج لفتحها")
+            .arg(version)
+            .arg(known);
+    return QStringLiteral("قاعدة البيانات من الإصدار %1 ولا يعرفه هذا البرنامج (الإصدار %2)، "
+                          "استرجع نسخة احتياطية سليمة")
+        .arg(version)
+        .arg(known);
+}
+
+int upgradeSchema(Database& db, const std::vector<SchemaStep>& steps, const SchemaProgress& progress) {
+    const int latest = steps.empty() ? 1 : steps.back().version;
+    int version = db.userVersion();
+    if (version < 1 || version > latest) throw SchemaUpgradeError(schemaRefusalText(version, latest), 0);
+    if (version == latest) return 0;
+
+    std::vector<const SchemaStep*> due;
+    for (const SchemaStep& step : steps)
+        if (step.version > version) due.push_back(&step);
+    ForeignKeysOff foreignKeys(db);
+    int done = 0;
+    for (const SchemaStep* step : due) {
+        if (step->version != version + 1)
+            throw SchemaUpgradeError(stepFailureText(version + 1, QStringLiteral("خطوة التحديث غير موجودة في البرنامج")),
+                                     version + 1);
+        try {
+            runStep(db, *step);
+        } catch (const DbError& e) {
+            qCWarning(lcSchema) << "upgrade step" << step->version << "failed:" << e.message();
+            throw SchemaUpgradeError(stepFailureText(step->version, e.message()), step->version);
+        } catch (const std::exception& e) {
+            qCWarning(lcSchema) << "upgrade step" << step->version << "failed:" << e.what();
+            throw SchemaUpgradeError(stepFailureText(step->version, QString::fromUtf8(e.what())), step->version);
+        }
+        version = step->version;
+        qCInfo(lcSchema) << "the database is at schema version" << version;
+        ++done;
+        if (progress) progress(done, int(due.size()));
+    }
+    return done;
+}
+
+}  // namespace tirvex

@@ -1,0 +1,483 @@
+// The serial register and the stock agree whatever documents meet each other's units: after every
+// step of each scenario (purchases, sales, both returns and transfers saved, edited and deleted in
+// turn), for every serial product and place the units in stock equal the stock, every serial has one
+// row, and a refused step leaves the register and the stock as they were.
+#include <QtTest>
+
+#include <QMap>
+
+#include "FreshShop.h"
+#include "ShopRows.h"
+#include "core/Database.h"
+#include "core/Session.h"
+#include "documents/SerialUnits.h"
+#include "documents/StockMover.h"
+#include "purchases/PurchaseStore.h"
+#include "returns/ReturnStore.h"
+#include "sales/SaleStore.h"
+#include "settings/PeriodClose.h"
+#include "transfers/TransferStore.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+// A document a scenario saved: its kind letter and what an edit or delete needs.
+struct Saved {
+    QChar kind;  // p purchase, s sale, r sales return, b purchase return, t transfer
+    qint64 id = 0;
+    QString number;
+    DocumentSnapshot snapshot;
+    qint64 from = 0, to = 0;
+    qint64 customer = 0;
+};
+
+}  // namespace
+
+class TestSerialUnits : public QObject {
+    Q_OBJECT
+
+    FreshShop shop;
+    qint64 staff = 0;
+    qint64 laptop = 0, old = 0;
+    qint64 supplier = 0;
+    qint64 customers[3] = {0, 0, 0};
+    QMap<QString, qint64> places;
+    QMap<QString, Saved> saved;
+    QMap<QString, QString> marks;
+    int counts[128] = {};
+
+    // The register and the stock, as text, to tell that a refused step changed nothing.
+    QString state() {
+        QString out;
+        Query q = db().query(QStringLiteral(
+            "SELECT product_id, serial, COALESCE(BranchID, 0), COALESCE(PicStatus, 0), COALESCE(Comp_in_id, 0), "
+            "COALESCE(Sell_id, 0), COALESCE(ReSellid, 0), COALESCE(ReBuyid, 0), COALESCE(Out_id, 0) FROM Serial_Table "
+            "ORDER BY serial, id"));
+        while (q.next()) {
+            for (int c = 0; c < 9; ++c) out += q.toText(c) + QLatin1Char(',');
+            out += QLatin1Char('\n');
+        }
+        Query s = db().query(QStringLiteral("SELECT id, COALESCE(Available, 0) FROM Products ORDER BY id"));
+        while (s.next()) out += QStringLiteral("P%1=%2 ").arg(s.toInt(0)).arg(s.toDouble(1));
+        Query b = db().query(QStringLiteral("SELECT Product, BranchID, Available FROM SProducts WHERE COALESCE(Available, 0) <> 0 ORDER BY Product, BranchID"));
+        while (b.next()) out += QStringLiteral("S%1/%2=%3 ").arg(b.toInt(0)).arg(b.toInt(1)).arg(b.toDouble(2));
+        return out;
+    }
+
+    // Why the register and the stock disagree; empty when they agree.
+    QString broken() {
+        Query twice = db().query(QStringLiteral(
+            "SELECT serial FROM Serial_Table WHERE serial <> '' GROUP BY serial HAVING count(*) > 1 LIMIT 1"));
+        if (twice.next()) return QStringLiteral("serial %1 has two rows").arg(twice.toText(0));
+        Query odd = db().query(QStringLiteral("SELECT serial FROM Serial_Table WHERE COALESCE(PicStatus, 0) NOT IN (0, 1)"));
+        if (odd.next()) return QStringLiteral("serial %1 is neither in stock nor gone").arg(odd.toText(0));
+        Query products = db().query(QStringLiteral("SELECT DISTINCT product_id FROM Serial_Table"));
+        std::vector<qint64> serialProducts;
+        while (products.next()) serialProducts.push_back(products.toInt(0));
+        for (qint64 p : serialProducts)
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                const qint64 place = it.value();
+                const double stock =
+                    place == 0 ? db().scalar(QStringLiteral("SELECT COALESCE(Available, 0) FROM Products WHERE id = ?"), {p}).toDouble()
+                               : db().scalar(QStringLiteral("SELECT COALESCE(sum(Available), 0) FROM SProducts WHERE "
+                                                            "Product = ? AND BranchID = ?"),
+                                             {p, place})
+                                     .toDouble();
+                const double units = db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? "
+                                                                "AND COALESCE(PicStatus, 0) = 0 AND COALESCE(BranchID, 0) = ?"),
+                                                 {p, place})
+                                         .toDouble();
+                // Stock received before serials were kept may stand beside the units, never under them.
+                if (p == old ? units > stock : stock != units)
+                    return QStringLiteral("product %1 at %2: stock %3, units in stock %4").arg(p).arg(it.key()).arg(stock).arg(units);
+            }
+        return {};
+    }
+
+    // The name the next stored document of the kind takes; a refused one takes none.
+    QString label(QChar kind) { return QString(kind) + QString::number(counts[kind.unicode()] + 1); }
+
+    // Runs one step; true when the store stored it.
+    bool run(const QString& step, QString& error) {
+        QStringList words = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString verb = words.takeFirst();
+        double quantity = -1;
+        qint64 customer = customers[1];
+        qint64 product = laptop;
+        qint64 movedTo = -1;  // an edit that sends the document's units elsewhere
+        QStringList rest;
+        for (const QString& w : words) {
+            if (w.startsWith(QLatin1String("q="))) quantity = w.mid(2).toDouble();
+            else if (w.startsWith(QLatin1String("c="))) customer = customers[w.mid(2).toInt()];
+            else if (w == QLatin1String("@old")) product = old;
+            else if (w.startsWith(QLatin1String("to="))) movedTo = places.value(w.mid(3), -1);
+            else rest << w;
+        }
+        auto placeOf = [&](const QString& name) { return places.value(name, -1); };
+        auto units = [&](const QStringList& s) { return quantity >= 0 ? quantity : double(s.size()); };
+        if (verb == QLatin1String("buy")) {
+            const qint64 to = placeOf(rest.takeFirst());
+            return savePurchase(label('p'), {}, product, to, rest, units(rest), error);
+        }
+        if (verb == QLatin1String("sell")) return saveSale(label('s'), {}, product, customer, rest, units(rest), error);
+        if (verb == QLatin1String("sret"))
+            return saveReturn(label('r'), {}, SalesReturnVariant(), product, customer, rest, units(rest), error);
+        if (verb == QLatin1String("pret"))
+            return saveReturn(label('b'), {}, PurchaseReturnVariant(), product, supplier, rest, units(rest), error);
+        if (verb == QLatin1String("move")) {
+            const qint64 from = placeOf(rest.takeFirst());
+            const qint64 to = placeOf(rest.takeFirst());
+            return saveTransfer(label('t'), {}, product, from, to, rest, units(rest), error);
+        }
+        if (verb == QLatin1String("edit")) {
+            const QString name = rest.takeFirst();
+            const Saved s = saved.value(name);
+            switch (s.kind.unicode()) {
+            case 'p': return savePurchase(name, s, product, movedTo >= 0 ? movedTo : s.to, rest, units(rest), error);
+            case 's': return saveSale(name, s, product, s.customer, rest, units(rest), error);
+            case 'r': return saveReturn(name, s, SalesReturnVariant(), product, s.customer, rest, units(rest), error);
+            case 'b': return saveReturn(name, s, PurchaseReturnVariant(), product, supplier, rest, units(rest), error);
+            case 't': return saveTransfer(name, s, product, s.from, movedTo >= 0 ? movedTo : s.to, rest, units(rest), error);
+            }
+        }
+        if (verb == QLatin1String("del")) return remove(rest.first(), error);
+        error = QStringLiteral("unknown step ") + step;
+        return false;
+    }
+
+    QString lastMessage() const { return shop.tp->messages.isEmpty() ? QString() : shop.tp->messages.last().text; }
+
+    bool savePurchase(const QString& name, const Saved& s, qint64 product, qint64 to, const QStringList& serials,
+                      double quantity, QString& error) {
+        PurchaseInvoice p;
+        p.staffId = staff;
+        p.editId = s.id;
+        p.header.supplierId = supplier;
+        p.header.supplierName = QStringLiteral("مورد");
+        p.header.branchId = to;
+        p.header.date = QDate(2026, 12, 1);
+        p.header.payKind = PayKind::Credit;
+        PurchaseLine l;
+        l.productId = product;
+        l.quantity = quantity;
+        l.price = Currency::fromDouble(100);
+        l.total = Currency::fromDouble(100 * quantity);
+        l.units = serials;
+        p.lines.push_back(l);
+        p.header.total = l.total;
+        const PurchaseSaveResult r = PurchaseStore(db()).save(p, s.snapshot);
+        if (!r.stored()) {
+            error = r.error;
+            return false;
+        }
+        if (!saved.contains(name)) ++counts['p'];
+        saved[name] = {'p', r.purchaseId, r.number, r.snapshot, 0, to, 0};
+        return true;
+    }
+
+    bool saveSale(const QString& name, const Saved& s, qint64 product, qint64 customer, const QStringList& serials,
+                  double quantity, QString& error) {
+        SaleInvoice inv;
+        inv.staffId = staff;
+        inv.editId = s.id;
+        inv.header.customerId = customer;
+        inv.header.customerName = QStringLiteral("عميل");
+        inv.header.saleDate = QDate(2026, 12, 2);
+        inv.header.dueDate = inv.header.saleDate;
+        inv.header.payKind = SalePayKind::Credit;
+        SaleLine l;
+        l.productId = product;
+        l.quantity = quantity;
+        l.price = Currency::fromDouble(150);
+        l.total = Currency::fromDouble(150 * quantity);
+        l.serials = serials;
+        inv.lines.push_back(l);
+        inv.header.total = l.total;
+        inv.header.net = l.total;
+        const SaleSaveResult r = SaleStore(db()).save(inv, s.snapshot);
+        if (r.outcome != SaleSaveOutcome::Saved && r.outcome != SaleSaveOutcome::Edited) {
+            error = r.error;
+            return false;
+        }
+        if (!saved.contains(name)) ++counts['s'];
+        saved[name] = {'s', r.invoiceId, r.number, r.snapshot, 0, 0, customer};
+        return true;
+    }
+
+    bool saveReturn(const QString& name, const Saved& s, const ReturnVariant& v, qint64 product, qint64 party,
+                    const QStringList& serials, double quantity, QString& error) {
+        ReturnDocument d;
+        d.staffId = staff;
+        d.editId = s.id;
+        d.header.partyId = party;
+        d.header.partyName = QStringLiteral("طرف");
+        d.header.date = QDate(2026, 12, 3);
+        d.header.credit = true;
+        ReturnLine l;
+        l.productId = product;
+        l.quantity = quantity;
+        l.price = Currency::fromDouble(100);
+        l.total = Currency::fromDouble(100 * quantity);
+        l.serials = serials;
+        d.lines.push_back(l);
+        d.header.total = l.total;
+        const ReturnSaveResult r = ReturnStore(db(), v).save(d, s.snapshot);
+        if (r.outcome != ReturnSaveOutcome::Saved && r.outcome != ReturnSaveOutcome::Edited) {
+            error = r.error;
+            return false;
+        }
+        if (!saved.contains(name)) ++counts[name.at(0).unicode()];
+        saved[name] = {name.at(0), r.id, r.number, r.snapshot, 0, 0, party};
+        return true;
+    }
+
+    bool saveTransfer(const QString& name, const Saved& s, qint64 product, qint64 from, qint64 to,
+                      const QStringList& serials, double quantity, QString& error) {
+        TransferDocument t;
+        t.staffId = staff;
+        t.editId = s.id;
+        TransferHeader& h = t.header;
+        h.opt = from == 0 ? 2 : to == 0 ? 1 : 3;
+        h.branchId = from;
+        h.toBranchId = to;
+        h.date = QDate(2026, 12, 4);
+        TransferLine l;
+        l.productId = product;
+        l.quantity = quantity;
+        l.price = Currency::fromDouble(100);
+        l.total = Currency::fromDouble(100 * quantity);
+        l.serials = serials;
+        t.lines.push_back(l);
+        h.total = l.total;
+        const TransferSaveResult r = TransferStore(db()).save(t);
+        if (!r.stored()) {
+            error = r.error;
+            return false;
+        }
+        if (!saved.contains(name)) ++counts['t'];
+        saved[name] = {'t', r.id, r.number, {}, from, to, 0};
+        return true;
+    }
+
+    bool remove(const QString& name, QString& error) {
+        const Saved s = saved.value(name);
+        bool done = false;
+        switch (s.kind.unicode()) {
+        case 'p': done = PurchaseStore(db()).remove(s.id, s.number, s.snapshot, staff) == PurchaseDeleteOutcome::Deleted; break;
+        case 's':
+            done = SaleStore(db()).remove(s.id, s.number, s.snapshot, staff).outcome == SaleDeleteOutcome::Deleted;
+            break;
+        case 'r':
+            done = ReturnStore(db(), SalesReturnVariant()).remove(s.id, s.number, s.snapshot, staff) ==
+                   ReturnDeleteOutcome::Deleted;
+            break;
+        case 'b':
+            done = ReturnStore(db(), PurchaseReturnVariant()).remove(s.id, s.number, s.snapshot, staff) ==
+                   ReturnDeleteOutcome::Deleted;
+            break;
+        case 't': done = TransferStore(db()).remove(s.id, s.number, staff) == TransferDeleteOutcome::Deleted; break;
+        }
+        if (!done) error = lastMessage();
+        return done;
+    }
+
+private slots:
+    void cleanup() {
+        shop.platform.reset();
+        shop.folder.reset();
+    }
+
+    void init() {
+        shop.openShop();
+        staff = shop.signInWithEveryRight(QStringLiteral("admin"));
+        laptop = addItem({QStringLiteral("حاسب محمول")});
+        old = addItem({QStringLiteral("هاتف قديم"), 0, {}, 2});
+        supplier = addSupplier(QStringLiteral("مورد"));
+        for (int c = 1; c <= 2; ++c) {
+            db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES (?)"), {QStringLiteral("عميل %1").arg(c)});
+            customers[c] = db().lastInsertId();
+        }
+        places.clear();
+        places[QStringLiteral("H")] = kSalesHall;
+        places[QStringLiteral("S2")] = addStore(QStringLiteral("02"), QStringLiteral("مخزن 2"));
+        places[QStringLiteral("S3")] = addStore(QStringLiteral("03"), QStringLiteral("مخزن 3"));
+        saved.clear();
+        marks.clear();
+        std::fill(std::begin(counts), std::end(counts), 0);
+    }
+
+    // Each step is "verb args"; "!" before it: the store must refuse it, and the message must name the
+    // serial after "~" when one is given. "mark m" keeps the register's state, "same m" compares with it.
+    void scenarios_data() {
+        QTest::addColumn<QStringList>("steps");
+        auto row = [](const char* name, QStringList steps) { QTest::newRow(name) << steps; };
+        // A transfer naming a sold unit, or repeating a serial.
+        row("transfer of a sold unit", {"buy H A B", "sell A", "!move H S2 A ~A", "!move H S2 B B ~B", "move H S2 B",
+                                        "del t1", "del s1", "move H S2 A"});
+        row("sale of a transferred unit", {"buy H A", "move H S2 A", "!sell A ~A", "del t1", "sell A"});
+        // A transfer from one place naming a unit that stands in another.
+        row("transfer from the hall of a store's unit", {"buy S2 A", "buy H B", "!move H S3 A ~A", "move S2 S3 A",
+                                                         "!move S2 H A ~A", "move S3 H A", "sell A"});
+        row("transfer from a store of the hall's unit", {"buy H A", "buy S2 B", "!move S2 S3 A ~A", "move H S2 A",
+                                                         "move S2 S3 A B", "!move S2 H A ~A"});
+        // A unit moved by two transfers: the later must go first.
+        row("two transfers undone latest first", {"buy H A", "mark m0", "move H S2 A", "mark m1", "move S2 S3 A",
+                                                  "del t2", "same m1", "del t1", "same m0"});
+        row("two transfers undone earliest first", {"buy H A", "move H S2 A", "move S2 S3 A", "!del t1 ~A",
+                                                    "!edit t1 q=1 ~A", "del t2", "del t1", "sell A"});
+        // Stock bought before serials were kept: a serial the register does not know, while it lasts.
+        row("transfer of a unit never registered", {"mark m0", "move H S2 X @old", "move H S2 Y @old",
+                                                    "!move H S2 Z @old ~Z", "del t2", "del t1", "same m0"});
+        row("sale of a unit never registered", {"sell X @old", "!move H S2 X @old ~X", "del s1", "move H S2 X @old",
+                                                "!sell X @old ~X"});
+        row("transfer of a unit registered under another product", {"buy H A", "!move H S2 A @old ~A"});
+        // A purchase return takes only a hall unit.
+        row("purchase return of a store's unit", {"buy S2 A", "buy H B", "!pret A ~A", "pret B", "del b1", "move S2 H A",
+                                                  "pret A"});
+        row("transfer of a unit sent back", {"buy H A", "pret A", "!move H S2 A ~A", "!sell A ~A", "del b1",
+                                             "move H S2 A"});
+        // A sales return takes only a unit a sale holds.
+        row("sales return of a unit sent back", {"buy H A", "pret A", "!sret A ~A", "del b1", "sell A", "sret A",
+                                                 "!sret A ~A"});
+        row("sent back after a sales return", {"buy H A", "sell A", "sret A", "pret A", "!sret A ~A", "!del r1 ~A",
+                                               "del b1", "del r1", "sret A"});
+        row("sales return of a unit never sold", {"buy H A", "!sret A ~A"});
+        row("sales return from another customer", {"buy H A", "sell A c=1", "!sret A c=2 ~A", "sret A c=1"});
+        // A return edited to release a unit, which is then moved again.
+        row("purchase return edited, unit sold, return deleted",
+            {"buy H A B", "pret A B", "edit b1 B", "sell A", "del b1", "!sell A ~A", "sell B"});
+        row("purchase return edited, unit sold, return saved again",
+            {"buy H A B", "pret A B", "edit b1 B", "sell A", "edit b1 B", "!edit b1 A B ~A"});
+        row("sales return edited, unit returned again, return deleted",
+            {"buy H A B", "sell A B", "sret A B", "edit r1 B", "sret A", "!del s1", "del r1", "del r2", "del s1"});
+        row("sales return edited, unit sold again", {"buy H A B", "sell A B", "sret A B", "sell A", "!edit r1 B ~A",
+                                                     "del s2", "edit r1 B", "!del s1 ~B"});
+        // Edits and deletes of the documents that hold a unit now.
+        row("purchase deleted after a sale", {"buy H A B", "sell A", "!del p1 ~A", "!edit p1 B ~A", "edit p1 A B C",
+                                              "del s1", "del p1"});
+        row("purchase moved to a store after a transfer", {"mark m0", "buy H A", "move H S2 A", "!edit p1 to=S3 A ~A",
+                                                           "del t1", "edit p1 to=S3 A", "!move H S2 A ~A", "del p1",
+                                                           "same m0"});
+        row("sale edited to another unit", {"buy H A B", "sell A", "edit s1 B", "sell A", "!edit s1 A ~A", "del s2",
+                                            "edit s1 A"});
+        // The stores check their own input.
+        row("more serials than units", {"!buy H q=2 A B C", "!sell q=1 A B", "buy H A B", "!move H S2 q=1 A B",
+                                        "!pret q=1 A B", "sell A B", "!sret q=1 A B"});
+        row("serial repeated in one document", {"!buy H A A ~A", "buy H A B", "!sell A A ~A", "!pret B B ~B"});
+        row("line over the limit", {"!buy H q=20000", "!sell q=20000 @old", "!move H S2 q=20000 @old",
+                                    "!pret q=20000 @old", "!sret q=20000 @old"});
+        row("part of a unit with serials", {"!buy H q=1.5 A", "buy H A B", "!sell q=1.5 A"});
+    }
+
+    void scenarios() {
+        QFETCH(QStringList, steps);
+        for (const QString& raw : steps) {
+            QString step = raw;
+            if (step.startsWith(QLatin1String("mark "))) {
+                marks[step.mid(5)] = state();
+                continue;
+            }
+            if (step.startsWith(QLatin1String("same "))) {
+                QCOMPARE(state(), marks.value(step.mid(5)));
+                continue;
+            }
+            const bool refused = step.startsWith(QLatin1Char('!'));
+            if (refused) step.remove(0, 1);
+            QString named;
+            if (const qsizetype tilde = step.indexOf(QLatin1Char('~')); tilde >= 0) {
+                named = step.mid(tilde + 1).trimmed();
+                step = step.left(tilde).trimmed();
+            }
+            const QString before = state();
+            const qsizetype shown = shop.tp->messages.size();
+            QString error;
+            const bool stored = run(step, error);
+            QVERIFY2(stored != refused, qPrintable(raw + QStringLiteral(": ") + (stored ? QStringLiteral("stored") : error)));
+            if (refused) {
+                QCOMPARE(state(), before);
+                QVERIFY2(shop.tp->messages.size() > shown, qPrintable(raw + QStringLiteral(": no message shown")));
+                if (!named.isEmpty())
+                    QVERIFY2(lastMessage().contains(QStringLiteral(" ' ") + named + QStringLiteral(" ' ")),
+                             qPrintable(raw + QStringLiteral(": ") + lastMessage()));
+            }
+            const QString fault = broken();
+            QVERIFY2(fault.isEmpty(), qPrintable(raw + QStringLiteral(": ") + fault));
+        }
+    }
+
+    // The refusal of an undo names the document that holds the unit now.
+    void refusalNamesTheHolder() {
+        QString error;
+        QVERIFY(run(QStringLiteral("buy H A"), error));
+        QVERIFY(run(QStringLiteral("sell A"), error));
+        QVERIFY(!run(QStringLiteral("del p1"), error));
+        QCOMPARE(lastMessage(), SerialUnits::heldText(QStringLiteral("A"), QStringLiteral("فاتورة المبيعات رقم ' ") +
+                                                                             saved[QStringLiteral("s1")].number +
+                                                                             QStringLiteral(" ' ")));
+    }
+
+    // Documents saved before moves were recorded are undone from their links: the steps run, then the
+    // moves are forgotten as an older program would have left the register, then the last step runs.
+    void documentsSavedBeforeMovesWereKept_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("last");
+        // The unit after the last step: place, status, and whether each of Sell_id, ReBuyid, ReSellid,
+        // Out_id links it; "refused" when the last step must be refused.
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sale deleted") << QStringList{"buy H A", "sell A"} << "del s1" << "H,0,0,0,0,0";
+        QTest::newRow("sale edited away") << QStringList{"buy H A B", "sell A"} << "edit s1 B" << "H,0,0,0,0,0";
+        QTest::newRow("purchase deleted") << QStringList{"buy S2 A"} << "del p1" << "";
+        QTest::newRow("purchase of a sold unit") << QStringList{"buy H A", "sell A"} << "del p1" << "refused";
+        QTest::newRow("purchase return deleted") << QStringList{"buy H A", "pret A"} << "del b1" << "H,0,0,0,0,0";
+        QTest::newRow("sales return deleted") << QStringList{"buy H A", "sell A", "sret A"} << "del r1" << "H,1,1,0,0,0";
+        QTest::newRow("sale of a returned unit") << QStringList{"buy H A", "sell A", "sret A"} << "del s1" << "refused";
+        QTest::newRow("transfer deleted") << QStringList{"buy S2 A", "move S2 H A"} << "del t1" << "S2,0,0,0,0,0";
+    }
+    void documentsSavedBeforeMovesWereKept() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, last);
+        QFETCH(QString, expected);
+        QString error;
+        for (const QString& step : steps) QVERIFY2(run(step, error), qPrintable(step + QStringLiteral(": ") + error));
+        db().exec(QStringLiteral("DELETE FROM Serial_Moves"));
+        const QString before = state();
+        const bool stored = run(last, error);
+        if (expected == QLatin1String("refused")) {
+            QVERIFY(!stored);
+            QCOMPARE(state(), before);
+            QVERIFY2(lastMessage().contains(QStringLiteral(" ' A ' ")), qPrintable(lastMessage()));
+            return;
+        }
+        QVERIFY2(stored, qPrintable(error));
+        const QString row = db().scalar(QStringLiteral(
+                                            "SELECT CASE COALESCE(BranchID, 0) WHEN 0 THEN 'H' WHEN ?1 THEN 'S2' ELSE 'S3' END "
+                                            "|| ',' || COALESCE(PicStatus, 0) || ',' || (COALESCE(Sell_id, 0) <> 0) || ',' || "
+                                            "(COALESCE(ReBuyid, 0) <> 0) || ',' || (COALESCE(ReSellid, 0) <> 0) || ',' || "
+                                            "(COALESCE(Out_id, 0) <> 0) FROM Serial_Table WHERE serial = 'A'"),
+                                        {places[QStringLiteral("S2")]})
+                                .toString();
+        QCOMPARE(row, expected);
+        const QString fault = broken();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The period close forgets the gone units with their moves; a transfer's moves stay and still undo.
+    void periodCloseKeepsTransferMoves() {
+        QString error;
+        QVERIFY(run(QStringLiteral("buy H A B"), error));
+        QVERIFY(run(QStringLiteral("sell A"), error));
+        QVERIFY(run(QStringLiteral("move H S2 B"), error));
+        Transaction tx(db());
+        SerialUnits::closePeriod(db());
+        tx.commit();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table")).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE DocKind <> 5")).toInt(), 0);
+        QVERIFY2(remove(QStringLiteral("t1"), error), qPrintable(error));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COALESCE(BranchID, 0) FROM Serial_Table WHERE serial = 'B'")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestSerialUnits)
+#include "test_serial_units.moc"
