@@ -144,8 +144,8 @@ inline size_t stepAll(sqlite3_stmt* stmt) {
     return rows;
 }
 
-// Statements prepared once and stepped in turn, each to its end without reading a column, every
-// round; finalized with the batch, before its connection closes.
+// Statements prepared once and stepped in turn, each to its end with every column of its rows taken
+// (as a list reads them), every round; finalized with the batch, before its connection closes.
 struct BareBatch {
     sqlite3* db;
     std::vector<sqlite3_stmt*> statements;
@@ -162,11 +162,7 @@ struct BareBatch {
     }
     void run(bool inTransaction) {
         if (inTransaction) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* s : statements) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
+        for (sqlite3_stmt* s : statements) stepAll(s);
         if (inTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
 };

@@ -124,8 +124,9 @@ void BM_BankStatementYear(benchmark::State& state) {
     forms().unload<BankMoveFrm>();
 }
 
-// The bare engine writing the same year into CustMove: the previous balance's sums, then one
-// INSERT … SELECT per source.
+// The bare engine writing the same year into CustMove as the build does: the bank's balance and
+// the previous balance's sums, then one INSERT … SELECT per source, committed, and every row read
+// back with its columns.
 void BM_BareBankStatementYear(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, {});
@@ -133,6 +134,10 @@ void BM_BareBankStatementYear(benchmark::State& state) {
     const QByteArray insert = "INSERT INTO CustMove (Move, M, D, InvNo, MoveDate, MoveTime) ";
     const QByteArray year = " AND ReceDateNo BETWEEN 20250101 AND 20251231";
     const QByteArray sql =
+        "SELECT (SELECT sum(Amount) FROM Pays WHERE CustKind = 4 AND CustID = 1),"
+        " (SELECT sum(Amount) FROM Receipt WHERE Bank = 'بنك 1' AND PayKind <> 1 AND CustKind <> 4),"
+        " (SELECT sum(Amount) FROM Receipt WHERE CustKind = 4 AND CustID = 1),"
+        " (SELECT sum(Amount) FROM Pays WHERE Bank = 'بنك 1' AND PayKind <> 1 AND CustKind <> 4);"
         "BEGIN; DELETE FROM CustMove;"
         "SELECT (SELECT sum(Amount) FROM Pays WHERE CustKind = 4 AND CustID = 1 AND ReceDateNo < 20250101),"
         " (SELECT sum(Amount) FROM Receipt WHERE Bank = 'بنك 1' AND PayKind <> 1 AND CustKind <> 4 AND ReceDateNo < 20250101),"
@@ -153,10 +158,7 @@ void BM_BareBankStatementYear(benchmark::State& state) {
             sqlite3_free(error);
             break;
         }
-        int rows = 0;
-        while (sqlite3_step(read) == SQLITE_ROW) ++rows;
-        sqlite3_reset(read);
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(bench::stepAll(read));
     }
     sqlite3_finalize(read);
 }

@@ -17,6 +17,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
@@ -237,13 +238,7 @@ void BM_BareDetailedYear(benchmark::State& state) {
             sqlite3_reset(st);
         }
         sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
-        rows = 0;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            for (int c : {1, 4, 5, 6, 7}) benchmark::DoNotOptimize(sqlite3_column_text(read, c));
-            benchmark::DoNotOptimize(sqlite3_column_double(read, 2));
-            ++rows;
-        }
-        sqlite3_reset(read);
+        rows = bench::stepAll(read);
     }
     for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
     sqlite3_finalize(read);

@@ -157,11 +157,13 @@ void BM_CombinedBareEngine(benchmark::State& state) {
             sqlite3_bind_text(st, 5, "-", -1, SQLITE_STATIC);
         }
     }
+    sqlite3_stmt* readBack = bench::prepareOn(bare, "SELECT * FROM CustMove ORDER BY id");
     for (auto _ : state) {
         batch.run(what != 2);
-        // The read back in date order, as the window reads it.
-        if (what != 2) sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
+        // The read back in date order, every column taken, as the window reads it.
+        if (what != 2) bench::stepAll(readBack);
     }
+    sqlite3_finalize(readBack);
     static const char* labels[] = {"whole history", "one year", "party list"};
     state.SetLabel(labels[what]);
 }

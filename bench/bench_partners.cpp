@@ -120,10 +120,12 @@ void BM_PartnerBareEngine(benchmark::State& state) {
             sqlite3_bind_text(st, 4, "m", -1, SQLITE_STATIC);
         }
     }
+    sqlite3_stmt* readBack = bench::prepareOn(bare, "SELECT * FROM CustMove ORDER BY id");
     for (auto _ : state) {
         batch.run(what != 0);
-        if (what != 0) sqlite3_exec(bare, "SELECT * FROM CustMove ORDER BY id", nullptr, nullptr, nullptr);
+        if (what != 0) bench::stepAll(readBack);
     }
+    sqlite3_finalize(readBack);
     static const char* labels[] = {"accounts list", "statement six years", "statement one year"};
     state.SetLabel(labels[what]);
 }

@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <map>
 #include <random>
@@ -23,6 +26,7 @@
 #include "documents/ProductChoice.h"
 #include "documents/StockValues.h"
 #include "documents/WorkingSerials.h"
+#include "catalogue/EntryList.h"
 #include "purchases/CompinFrm.h"
 #include "purchases/PurchaseTotals.h"
 
@@ -62,22 +66,107 @@ void sizes(benchmark::internal::Benchmark* b) {
     for (int products : {5000, 50000, 200000}) b->Arg(products);
 }
 
-// Load, reset (lists, stock values) and first paint of the form.
-void BM_FormOpen(benchmark::State& state) {
+// The stock values read beside the form, handed over: nothing left to read or to show.
+void settleStockValues() {
+    for (;;) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (QThreadPool::globalInstance()->activeThreadCount() == 0) return;
+    }
+}
+
+void reopen() {
+    settleStockValues();
+    forms().unloadBusinessForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each round the form opened afresh, timed from its showing to the end of `done`.
+template <class Done>
+void timeOpenings(benchmark::State& state, Done done) {
     useShop(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        forms().unloadBusinessForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        reopen();
         state.ResumeTiming();
         forms().show<CompinFrm>(ShowMode::Window);
-        // The stock values follow the showing: they are part of the opening.
+        done(*forms().loaded<CompinFrm>());
+    }
+    reopen();
+}
+
+// Load, reset (lists) and first paint of the form, up to where it takes input: the stock values
+// are read beside it.
+void BM_FormOpen(benchmark::State& state) {
+    timeOpenings(state, [](CompinFrm& f) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        forms().loaded<CompinFrm>()->repaint();
-    }
+        f.repaint();
+    });
 }
 BENCHMARK(BM_FormOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// From the opening to the stock values shown: the read beside the form on a connection of its own
+// (the key's derivation, the whole catalogue) and the hand-over, while the interface is free.
+void BM_FormOpenToStockValues(benchmark::State& state) {
+    timeOpenings(state, [](CompinFrm& f) {
+        f.SBlbl->clear();
+        while (f.SBlbl->text().isEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
+}
+BENCHMARK(BM_FormOpenToStockValues)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first line after the opening: the barcode list used for the first time, the scan, the add.
+void BM_FirstLineAfterOpening(benchmark::State& state) {
+    const int products = int(state.range(0));
+    useShop(products);
+    std::mt19937 random(5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopen();
+        forms().show<CompinFrm>(ShowMode::Window);
+        CompinFrm& f = *forms().loaded<CompinFrm>();
+        QCoreApplication::processEvents();
+        settleStockValues();
+        const QString code = barcodeOf(random, products);
+        state.ResumeTiming();
+        // The focus the add gives the barcode list, as a user's first use of it.
+        QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(f.choice().ProductIDtxt, &focus);
+        for (QChar c : code) f.choice().BarCodetxt->insert(QString(c));
+        f.AddBut_Click();
+        f.grid().viewport()->repaint();
+    }
+    reopen();
+}
+BENCHMARK(BM_FirstLineAfterOpening)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The barcode list as it was filled before: every barcode of the catalogue read into it (1), beside
+// the first page it reads now (0).
+void BM_BarcodeListFill(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const bool whole = state.range(1) == 1;
+    EntryList list;
+    list.setSource({[](const std::optional<ListEntry>&, int) { return std::vector<ListEntry>(); }, {}});
+    for (auto _ : state) {
+        if (whole) {
+            Query q = db().query(QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL AND schk = 0 "
+                                                "ORDER BY BarCode"));
+            std::vector<ListEntry> entries{{QStringLiteral("-- اختر --"), 0}};
+            while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
+            list.setEntries(std::move(entries));
+        } else {
+            CompinFrm& f = openForm(int(state.range(0)));
+            state.PauseTiming();
+            f.choice().refillProducts();
+            state.ResumeTiming();
+            f.choice().ensureBarcodeList();
+        }
+    }
+    state.SetLabel(whole ? "every barcode" : "first page");
+}
+BENCHMARK(BM_BarcodeListFill)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The hall's stock values as the form reads them.
 void BM_StockValues(benchmark::State& state) {

@@ -115,7 +115,8 @@ void BM_Search(benchmark::State& state) {
         forms().show<ViewCompinFrm>(ShowMode::Window);
         ViewCompinFrm& form = *forms().loaded<ViewCompinFrm>();
         (c == DueMonth ? form.Option8 : form.Option1)->setChecked(true);
-        if (f.supplierId) form.Companytxt->setCurrentIndex(form.Companytxt->findData(*f.supplierId));
+        // Also back to "all suppliers": a case run after another searches what it names.
+        form.Companytxt->setCurrentIndex(f.supplierId ? form.Companytxt->findData(*f.supplierId) : 0);
         form.DTFrom->setDate(f.from);
         form.DTTo->setDate(f.to);
         for (auto _ : state) form.ownerButton1_Click();

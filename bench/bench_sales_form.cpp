@@ -29,6 +29,7 @@
 #include "documents/EntryLine.h"
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
+#include "sales/SaleDraft.h"
 #include "sales/SellComputerFrm.h"
 
 using namespace tirvex;
@@ -162,6 +163,37 @@ void BM_ScanToLine(benchmark::State& state) {
     bench::scanToLine(state, f, box, [&] { return barcodeOf(int(random() % unsigned(products)), products); });
 }
 BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The unsaved-invoice draft of six lines rewritten, as each added line does: as it is written now,
+// without the wait for the disk (0), and the same statements in a transaction that waits for it (1).
+void BM_DraftWrite(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const bool durable = state.range(1) == 1;
+    std::vector<QStringList> rows;
+    for (int i = 1; i <= 6; ++i)
+        rows.push_back({QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
+                        QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
+                        QString::number(i), QStringLiteral("0"), QStringLiteral("15")});
+    for (auto _ : state) {
+        if (!durable) {
+            if (!SaleDraft(db()).save(rows)) state.SkipWithError("the draft was not written");
+            continue;
+        }
+        Transaction tx(db());
+        db().exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+        Query add = db().query(QStringLiteral(
+            "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, "
+            "Serial_Count, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QStringList& row : rows) {
+            for (int c = 1; c <= 10; ++c) add.bind(c, row.at(c));
+            add.exec();
+        }
+        tx.commit();
+    }
+    SaleDraft(db()).empty();
+    state.SetLabel(durable ? "waits for the disk" : "crash-safe only");
+}
+BENCHMARK(BM_DraftWrite)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // The same product scanned again: merged into its line (the lists go back to every product).
 void BM_ScanMerge(benchmark::State& state) {

@@ -100,10 +100,8 @@ void setUp(MainMenuFrm& form, const SalesListFilter& f) {
     default: form.Option2->setChecked(true); break;
     }
     form.InvNotxt->setText(f.invoiceNumber);
-    if (f.customerId) {
-        const int entry = form.CustNametxt->findData(*f.customerId);
-        form.CustNametxt->setCurrentIndex(entry);
-    }
+    // Every box is set, also back to "all customers": a case run after another searches what it names.
+    form.CustNametxt->setCurrentIndex(f.customerId ? form.CustNametxt->findData(*f.customerId) : 0);
     form.DTFrom->setDate(f.from);
     form.DTTo->setDate(f.to);
 }

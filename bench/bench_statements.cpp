@@ -161,8 +161,9 @@ void BM_Balances(benchmark::State& state) {
     state.SetLabel(labels[which]);
 }
 
-// The bare engine on its own connection: the customer's whole statement into CustMove, one
-// INSERT … SELECT per source with the lines and product names joined (1), or the document rows only (0).
+// The bare engine on its own connection, doing what the build does: the customer's balance, his
+// whole statement into CustMove, one INSERT … SELECT per source with the lines and product names
+// joined (1), or the document rows only (0), committed, then every row read back in order.
 void BM_BareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     const bool withLines = state.range(1) == 1;
@@ -198,14 +199,30 @@ void BM_BareEngine(benchmark::State& state) {
                  "NULL Product, NULL Amount, NULL Price, NULL TotalSum "
                  "FROM Receipt h WHERE h.CustKind = 1 AND h.CustID = " + id + ") ORDER BY k, seq;"
         "COMMIT;";
+    const QByteArray balance =
+        "SELECT c.MD, c.RSD, (SELECT sum(Pure_Amount) FROM Sell_Computer WHERE CustomerId = k.id), "
+        "(SELECT sum(Amount) FROM Maint WHERE CustomerId = k.id), "
+        "(SELECT sum(Amount) FROM Pays WHERE CustKind = 1 AND CustID = k.id), "
+        "(SELECT sum(Amount) FROM Receipt WHERE CustKind = 1 AND CustID = k.id), "
+        "(SELECT sum(TotalSum) FROM ReSComp_in WHERE Company_id = k.id) "
+        "FROM (SELECT " + id + " AS id) AS k LEFT JOIN Customers AS c ON c.id = k.id";
+    sqlite3_stmt* balanceStmt = bench::prepareOn(bare, balance.constData());
+    sqlite3_stmt* readBack = bench::prepareOn(bare, "SELECT id, Move, M, D, InvNo, MoveDate, MoveTime, Detail, Product, "
+                                                    "Amount, Price, TotalSum FROM CustMove ORDER BY id");
     char* error = nullptr;
+    size_t rows = 0;
     for (auto _ : state) {
+        bench::stepAll(balanceStmt);
         if (sqlite3_exec(bare, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             state.SkipWithError(error);
             sqlite3_free(error);
             break;
         }
+        rows = bench::stepAll(readBack);
     }
+    sqlite3_finalize(balanceStmt);
+    sqlite3_finalize(readBack);
+    state.counters["read back"] = double(rows);
     sqlite3_stmt* count = nullptr;
     sqlite3_prepare_v2(bare, "SELECT count(*) FROM CustMove", -1, &count, nullptr);
     sqlite3_step(count);

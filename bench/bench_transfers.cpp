@@ -137,7 +137,8 @@ void BM_TransferDeleteTenLines(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferDeleteTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The statements of a new 10-line store-to-store transfer on the bare engine, in one transaction.
+// The statements of a new 10-line store-to-store transfer on the bare engine, in one transaction
+// committed as the store's is (to the disk); the transfers it made are taken back afterwards.
 void BM_TransferSaveBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     sqlite3* h = db().handle();
@@ -152,6 +153,7 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
     sqlite3_stmt* take = prepare("UPDATE SProducts SET Available = COALESCE(Available, 0) - 1 WHERE Product = ?1 AND BranchID = ?2");
     sqlite3_stmt* give = prepare("UPDATE SProducts SET Available = COALESCE(Available, 0) + 1 WHERE Product = ?1 AND BranchID = ?2");
     int round = 0;
+    std::vector<sqlite3_int64> made;
     for (auto _ : state) {
         ++round;
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -177,8 +179,32 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
                 sqlite3_reset(s);
             }
         }
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("not committed");
+        made.push_back(id);
     }
+    // The stock moved back and the transfers removed, so every run starts from the same books.
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int r = 1; r <= round; ++r)
+        for (int k = 0; k < 10; ++k) {
+            const int product = 1 + (k * 4001 + r) % 5000;
+            for (auto [s, store] : {std::pair{give, shop.stores[0]}, std::pair{take, shop.stores[1]}}) {
+                sqlite3_bind_int64(s, 1, product);
+                sqlite3_bind_int64(s, 2, store);
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+        }
+    for (const char* sql : {"DELETE FROM OutComp_in_data WHERE Comp_in_id = ?1", "DELETE FROM OutInvNo WHERE Inv_id = ?1",
+                            "DELETE FROM OutComp_in WHERE id = ?1"}) {
+        sqlite3_stmt* remove = prepare(sql);
+        for (sqlite3_int64 id : made) {
+            sqlite3_bind_int64(remove, 1, id);
+            sqlite3_step(remove);
+            sqlite3_reset(remove);
+        }
+        sqlite3_finalize(remove);
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     for (sqlite3_stmt* s : {head, reg, line, take, give}) sqlite3_finalize(s);
 }
 BENCHMARK(BM_TransferSaveBareEngine)->Apply(sizes)->Unit(benchmark::kMillisecond);

@@ -3,13 +3,40 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace tirvex {
+
+namespace {
+// A page fills a popup a few times over; reading it from an index costs a fraction of a millisecond.
+constexpr int kSourcePage = 200;
+}  // namespace
 
 void EntryModel::setEntries(std::vector<ListEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
+    sourced_ = 0;
+    sourceDone_ = !source_.page;
     endResetModel();
+}
+
+void EntryModel::setSource(EntrySource source) { source_ = std::move(source); }
+
+bool EntryModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !sourceDone_; }
+
+void EntryModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    std::optional<ListEntry> after;
+    if (sourced_ > 0) after = entries_.back();
+    std::vector<ListEntry> page = source_.page(after, kSourcePage);
+    if (int(page.size()) < kSourcePage) sourceDone_ = true;
+    if (page.empty()) return;
+    const int first = int(entries_.size());
+    beginInsertRows(QModelIndex(), first, first + int(page.size()) - 1);
+    for (ListEntry& e : page) entries_.push_back(std::move(e));
+    sourced_ += int(page.size());
+    endInsertRows();
+    emit entriesAdded(first);
 }
 
 int EntryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
@@ -37,25 +64,44 @@ EntryList::EntryList(QWidget* parent) : QComboBox(parent), model_(new EntryModel
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     connect(lineEdit(), &QLineEdit::textEdited, this, &EntryList::matchText);
     connect(this, qOverload<int>(&QComboBox::activated), this, &EntryList::selectEntry);
+    connect(model_, &EntryModel::entriesAdded, this, &EntryList::indexEntries);
+    // Stepping with the keys onto the last entry read reads on, as scrolling the popup does.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index == model_->rowCount() - 1) model_->fetchMore(QModelIndex());
+    });
 }
 
 void EntryList::setEntries(std::vector<ListEntry> entries) {
     lastIndexOfText_.clear();
     lastIndexOfText_.reserve(qsizetype(entries.size()));
-    for (int i = 1; i < int(entries.size()); ++i) lastIndexOfText_.insert(entries[size_t(i)].text, i);
-    // Filled from the end, so the first entry of an id is the one kept.
     firstIndexOfId_.clear();
     firstIndexOfId_.reserve(qsizetype(entries.size()));
-    for (int i = int(entries.size()) - 1; i >= 0; --i) firstIndexOfId_.insert(entries[size_t(i)].id, i);
     {
         const QSignalBlocker block(this);
         model_->setEntries(std::move(entries));
     }
+    indexEntries(0);
     selected_ = -1;
+    unread_.reset();
+}
+
+void EntryList::indexEntries(int first) {
+    const int count = model_->rowCount();
+    for (int i = std::max(first, 1); i < count; ++i) lastIndexOfText_.insert(model_->entry(i).text, i);
+    // The first entry of an id is the one kept.
+    for (int i = first; i < count; ++i)
+        if (!firstIndexOfId_.contains(model_->entry(i).id)) firstIndexOfId_.insert(model_->entry(i).id, i);
+}
+
+void EntryList::setSource(EntrySource source) { model_->setSource(std::move(source)); }
+
+void EntryList::readFirstPage() {
+    if (model_->sourced() == 0) model_->fetchMore(QModelIndex());
 }
 
 void EntryList::selectEntry(int index) {
     if (index < 0 || index >= model_->rowCount()) return;
+    unread_.reset();
     selected_ = index;
     {
         const QSignalBlocker block(this);
@@ -76,17 +122,27 @@ void EntryList::setEntryText(const QString& text) {
 
 void EntryList::matchText(const QString& text) {
     const int index = lastIndexOfText_.value(text, -1);
-    if (index < 1) {
-        selected_ = -1;
+    if (index >= 1) {
+        selectEntry(index);
         return;
     }
-    selectEntry(index);
+    selected_ = -1;
+    unread_.reset();
+    if (!model_->source().find) return;
+    std::optional<ListEntry> found = model_->source().find(text);
+    if (!found) return;
+    unread_ = std::move(found);
+    selected_ = kUnreadEntry;
+    emit entrySelected(kUnreadEntry);
 }
 
 int EntryList::indexOfId(qint64 id) const {
     return firstIndexOfId_.value(id, -1);
 }
 
-qint64 EntryList::selectedId() const { return selected_ >= 0 ? model_->entry(selected_).id : 0; }
+qint64 EntryList::selectedId() const {
+    if (selected_ == kUnreadEntry) return unread_->id;
+    return selected_ >= 0 ? model_->entry(selected_).id : 0;
+}
 
 }  // namespace tirvex

@@ -3,11 +3,23 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QHash>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "catalogue/ProductStore.h"
 
 namespace tirvex {
+
+// Where the entries of a list as long as a catalogue come from: read a page at a time as the
+// list is shown, and a typed text looked up on its own, so the list never holds them all.
+struct EntrySource {
+    // Up to `count` entries after `after` in the list's order (the first ones when `after` is unset).
+    std::function<std::vector<ListEntry>(const std::optional<ListEntry>& after, int count)> page;
+    // The entry whose text is exactly `text`.
+    std::function<std::optional<ListEntry>(const QString& text)> find;
+};
 
 // The entries of a choice list: text and id, cheap for tens of thousands of rows.
 class EntryModel : public QAbstractListModel {
@@ -15,12 +27,25 @@ class EntryModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
     void setEntries(std::vector<ListEntry> entries);
+    // Entries read from `source` follow the given ones, a page at a time.
+    void setSource(EntrySource source);
+    const EntrySource& source() const { return source_; }
+    int sourced() const { return sourced_; }
     const ListEntry& entry(int row) const { return entries_[size_t(row)]; }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    // Entries [first, end) were read from the source.
+    void entriesAdded(int first);
 
 private:
     std::vector<ListEntry> entries_;
+    EntrySource source_;
+    int sourced_ = 0;  // how many entries came from the source
+    bool sourceDone_ = true;
 };
 
 // An editable list whose typed text selects the entry it equals exactly (case, blanks and marks
@@ -32,12 +57,18 @@ public:
     explicit EntryList(QWidget* parent = nullptr);
 
     void setEntries(std::vector<ListEntry> entries);
+    // The list's entries after the given ones come from `source` (see EntrySource); a typed text
+    // that no read entry equals is looked up there. Takes effect at the next setEntries.
+    void setSource(EntrySource source);
+    // Reads the source's first page, if none has been read yet.
+    void readFirstPage();
     // Selects an entry as code does; raises entrySelected.
     void selectEntry(int index);
     // Writes the text as code does; it selects the entry it equals.
     void setEntryText(const QString& text);
 
-    // -1 when no entry is selected.
+    // -1 when no entry is selected; kUnreadEntry for an entry of the source not read into the list.
+    static constexpr int kUnreadEntry = std::numeric_limits<int>::max();
     int selectedEntry() const { return selected_; }
     bool hasSelection() const { return selected_ >= 0; }
     qint64 selectedId() const;
@@ -50,11 +81,13 @@ signals:
 
 private:
     void matchText(const QString& text);
+    void indexEntries(int first);
 
     EntryModel* model_;
     QHash<QString, int> lastIndexOfText_;
     QHash<qint64, int> firstIndexOfId_;
     int selected_ = -1;
+    std::optional<ListEntry> unread_;  // the selected entry when it is kUnreadEntry
 };
 
 }  // namespace tirvex

@@ -171,16 +171,10 @@ QStringList renumberedLine(QStringList cells, int row, const MoneyColumns& c) {
     return cells;
 }
 
-void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling, bool& pending) {
-    if (pending) return;
-    pending = true;
-    QTimer::singleShot(0, form, [buying, selling, &pending] {
-        pending = false;
-        guarded([&] {
-            const HallStockValues values = ReadHallStockValues(db());
-            buying->setText(values.buying.toString());
-            selling->setText(values.selling.toString());
-        });
+void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling) {
+    ReadHallStockValuesBeside(form, [buying, selling](const HallStockValues& values) {
+        buying->setText(values.buying.toString());
+        selling->setText(values.selling.toString());
     });
 }
 

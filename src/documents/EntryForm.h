@@ -103,9 +103,9 @@ struct MoneyColumns {
 // the total over the quantity (none without a quantity).
 QStringList renumberedLine(QStringList cells, int row, const MoneyColumns& c);
 
-// The hall's buying and selling stock values read every product: they follow once the form has
-// shown its document, once however often they are asked for before that.
-void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling, bool& pending);
+// The hall's buying and selling stock values read every product: they are read beside the form,
+// which takes input meanwhile, and shown when ready.
+void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling);
 
 inline const QString kPickProductText = QStringLiteral("من فضلك قم باختيار المنتج");
 inline const QString kGiveQuantityText = QStringLiteral("من فضلك حدد الكمية");

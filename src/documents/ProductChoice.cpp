@@ -65,6 +65,12 @@ ProductChoice::ProductChoice(QWidget* lists, QWidget* scanner, Options options, 
         });
     });
     connect(ProductIDtxt, &EntryList::entrySelected, this, [this](int e) { ProductIDtxt_Click(e); });
+    // The catalogue's barcodes are read from their index a page at a time as the list is shown, and a
+    // typed one is looked up alone: no list holds them all.
+    ProductIDtxt->setSource({[this](const std::optional<ListEntry>& after, int count) {
+                                 return quietly([&] { return barcodePage(after, count); });
+                             },
+                             [this](const QString& text) { return quietly([&] { return listedBarcode(text); }); }});
 
     BarCodetxt = makeNamed<QLineEdit>(scanner, "BarCodetxt");
     // The scanner types into it unseen: white text on white.
@@ -94,7 +100,6 @@ void ProductChoice::fillLists() {
 
     {
         ProductIDtxt->setEntries({{kPlaceholder, 0}});
-        pendingBarcodes_ = true;
         const QSignalBlocker block(ProductIDtxt);
         ProductIDtxt->selectEntry(0);
     }
@@ -103,7 +108,6 @@ void ProductChoice::fillLists() {
 void ProductChoice::refillProducts() {
     {
         ProductIDtxt->setEntries({{kPlaceholder, 0}});
-        pendingBarcodes_ = true;
         const QSignalBlocker block(ProductIDtxt);
         ProductIDtxt->selectEntry(0);
     }
@@ -143,21 +147,38 @@ void ProductChoice::ensureProductList() {
         Producttxt->lineEdit()->setText(text);
 }
 
-void ProductChoice::ensureBarcodeList() {
-    if (!pendingBarcodes_) return;
-    pendingBarcodes_ = false;
-    const QString text = ProductIDtxt->currentText();
-    const bool onPlaceholder = ProductIDtxt->selectedEntry() == 0;
+void ProductChoice::ensureBarcodeList() { ProductIDtxt->readFirstPage(); }
+
+std::vector<ListEntry> ProductChoice::barcodePage(const std::optional<ListEntry>& after, int count) {
+    // The index's range from the last entry read on; that entry's namesakes up to its id are behind.
+    const QString services = options_.services ? QString() : QStringLiteral(" AND schk = 0");
+    Query q = after ? db().query(QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode >= ?1 AND NOT (BarCode = ?1 "
+                                                "AND id <= ?2)%1 ORDER BY BarCode, id LIMIT ?3")
+                                     .arg(services))
+                    : db().query(QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL%1 "
+                                                "ORDER BY BarCode, id LIMIT ?3")
+                                     .arg(services));
+    if (after) {
+        q.bind(1, after->text);
+        q.bind(2, after->id);
+    }
+    q.bind(3, count);
+    std::vector<ListEntry> entries;
+    entries.reserve(size_t(count));
+    while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
+    return entries;
+}
+
+std::optional<ListEntry> ProductChoice::listedBarcode(const QString& text) {
     Query q = db().query(options_.services
-                             ? QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL ORDER BY BarCode")
-                             : QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode IS NOT NULL AND schk = 0 "
-                                              "ORDER BY BarCode"));
-    ProductIDtxt->setEntries(entriesOf(q));
-    const QSignalBlocker block(ProductIDtxt);
-    if (onPlaceholder)
-        ProductIDtxt->selectEntry(0);
-    else
-        ProductIDtxt->lineEdit()->setText(text);
+                             ? QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode = ? ORDER BY id")
+                             : QStringLiteral("SELECT id, BarCode FROM Products WHERE BarCode = ? AND schk = 0 ORDER BY id"));
+    q.bind(1, text);
+    // The index ignores letter case; the list's entries do not. Among equal ones the last counts.
+    std::optional<ListEntry> found;
+    while (q.next())
+        if (q.toText(1) == text) found = ListEntry{text, q.toInt(0)};
+    return found;
 }
 
 bool ProductChoice::eventFilter(QObject* watched, QEvent* event) {

@@ -62,7 +62,8 @@ public:
     void chooseGroupPlaceholder();
     // A group choice reads the group's products when the product list is first used (focus, a
     // click, a key), so a scan does not wait for a whole group or the whole catalogue; a name
-    // written from code meanwhile is looked up alone. The same holds for the barcode list.
+    // written from code meanwhile is looked up alone. The barcode list reads its first page of
+    // barcodes when first used (the keys step through it) and more as it is scrolled.
     void ensureProductList();
     void ensureBarcodeList();
     // Selects the group of that name, as writing the name into the group list does.
@@ -79,10 +80,12 @@ private:
     std::vector<ListEntry> listedProducts(qint64 groupId);
     // The offered product of that barcode.
     std::optional<BarcodeHit> findByBarcode(const QString& barcode);
+    // The barcode list's entries from its source: a page after an entry, and the entry of a text.
+    std::vector<ListEntry> barcodePage(const std::optional<ListEntry>& after, int count);
+    std::optional<ListEntry> listedBarcode(const QString& text);
 
     Options options_;
     std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
-    bool pendingBarcodes_ = false;
 };
 
 }  // namespace tirvex

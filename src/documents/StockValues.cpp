@@ -1,6 +1,20 @@
 #include "documents/StockValues.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <mutex>
+#include <optional>
+#include <vector>
+
 #include "core/Database.h"
+#include "core/Guarded.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+
+Q_LOGGING_CATEGORY(lcStockValues, "tirvex.documents.stockvalues")
 
 namespace tirvex {
 
@@ -16,6 +30,98 @@ HallStockValues ReadHallStockValues(Database& db) {
         values.selling += Currency::fromDouble(available * selling - discount * (selling * available) / 100);
     }
     return values;
+}
+
+namespace {
+
+using Show = std::function<void(const HallStockValues&)>;
+
+struct Request {
+    QString path, key;
+    QPointer<QObject> receiver;
+    Show show;
+};
+
+// Hands the values over on the interface's thread; without them, reads them there.
+void deliver(Request request, std::optional<HallStockValues> values) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [request = std::move(request), values] {
+            if (!request.receiver) return;
+            // Read here only on the file the request was for.
+            if (!values && (!session().DbConnection || session().DbConnection->path() != request.path)) return;
+            guarded([&] { request.show(values ? *values : ReadHallStockValues(db())); });
+        },
+        Qt::QueuedConnection);
+}
+
+// One worker at a time; each round opens its own connection, reads once for every request waiting
+// on the same file, and closes it, so nothing holds the file between rounds.
+class BesideReader {
+public:
+    static BesideReader& instance() {
+        static BesideReader reader;
+        return reader;
+    }
+
+    void request(Request r) {
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(r));
+        if (running_) return;
+        running_ = true;
+        QThreadPool::globalInstance()->start([this] { run(); });
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::vector<Request> round;
+            {
+                const std::lock_guard lock(mutex_);
+                if (waiting_.empty()) {
+                    running_ = false;
+                    return;
+                }
+                round.swap(waiting_);
+            }
+            while (!round.empty()) {
+                const QString path = round.front().path, key = round.front().key;
+                const std::optional<HallStockValues> values = read(path, key);
+                std::vector<Request> later;
+                for (Request& r : round) {
+                    if (r.path == path && r.key == key) deliver(std::move(r), values);
+                    else later.push_back(std::move(r));
+                }
+                round.swap(later);
+            }
+        }
+    }
+
+    static std::optional<HallStockValues> read(const QString& path, const QString& key) {
+        try {
+            const std::unique_ptr<Database> own = Database::open(path, key);
+            return ReadHallStockValues(*own);
+        } catch (const DbError& e) {
+            qCWarning(lcStockValues) << "reading the stock values beside failed:" << e.message();
+            return std::nullopt;
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Request> waiting_;
+    bool running_ = false;
+};
+
+}  // namespace
+
+void ReadHallStockValuesBeside(QObject* receiver, std::function<void(const HallStockValues&)> show) {
+    Request r{db().path(), databaseKey().value_or(QString()), receiver, std::move(show)};
+    if (r.path.isEmpty() || r.key.isEmpty()) {
+        // No file of its own to open (a plain or unnamed database): read here, after the events waiting.
+        QTimer::singleShot(0, receiver, [r = std::move(r)] { guarded([&] { r.show(ReadHallStockValues(db())); }); });
+        return;
+    }
+    BesideReader::instance().request(std::move(r));
 }
 
 }  // namespace tirvex

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "core/Currency.h"
+
+class QObject;
 
 namespace tirvex {
 
@@ -14,5 +18,11 @@ struct HallStockValues {
     Currency selling;  // SSlbl
 };
 HallStockValues ReadHallStockValues(Database& db);
+
+// The same values read beside the interface, on a connection of their own to the program's file, and
+// handed to `show` on the interface's thread unless `receiver` is gone by then: a large catalogue is
+// summed while the form takes input. Requests made while a read runs share the next read. Without a
+// connection of their own they are read on the program's connection once the events waiting are done.
+void ReadHallStockValuesBeside(QObject* receiver, std::function<void(const HallStockValues&)> show);
 
 }  // namespace tirvex

@@ -561,7 +561,7 @@ void CompinFrm::PrepareForm() {
 
     choice_->fillLists();
     // Opening a stored purchase does not wait for a whole catalogue.
-    showHallStockValuesLater(this, SBlbl, SSlbl, stockValuesPending_);
+    showHallStockValuesLater(this, SBlbl, SSlbl);
 }
 
 void CompinFrm::NewBut_Click() {

@@ -216,7 +216,6 @@ private:
     ProductChoice* choice_;
     PurchaseTotals* totals_;
     WorkingSerials* serials_;
-    bool stockValuesPending_ = false;
     bool editingSaved_ = false;
     qint64 openedCompinId_ = 0;
     DocumentSnapshot snapshot_;  // what an edit or delete gives back

@@ -414,7 +414,7 @@ void ReturnFrm::PrepareForm() {
     Companytxt->selectEntry(0);
     choice_->fillLists();
     // The opening never waits for a whole catalogue.
-    showHallStockValuesLater(this, SBlbl, SSlbl, stockValuesPending_);
+    showHallStockValuesLater(this, SBlbl, SSlbl);
 }
 
 qint64 ReturnFrm::partyId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }

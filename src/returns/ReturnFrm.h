@@ -171,7 +171,6 @@ private:
     ProductChoice* choice_ = nullptr;
     ReturnTotals* totals_ = nullptr;
     WorkingSerials* serials_ = nullptr;
-    bool stockValuesPending_ = false;
     bool centred_ = false;
     bool editingSaved_ = false;
     bool linesChanged_ = false;  // lines added, changed or removed since the load or the save

@@ -241,6 +241,50 @@ private slots:
         QCOMPARE(ui.text("ProductIDtxt"), QStringLiteral("5001"));
     }
 
+    // A catalogue longer than what the barcode list reads at once: used, it reads a first page; as
+    // it is scrolled it reads on, in the barcodes' order, namesakes each once, no service item; a
+    // typed barcode it has not read yet still picks its product, an unknown one clears the line.
+    void barcodesOfALongCatalogue_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("read with the first page") << QStringLiteral("1000") << QStringLiteral("Bulk 0");
+        QTest::newRow("beyond what the list read") << QStringLiteral("1899") << QStringLiteral("Bulk 899");
+        QTest::newRow("a service item's") << QStringLiteral("8001") << kNone;
+        QTest::newRow("unknown") << QStringLiteral("1900") << kNone;
+    }
+    void barcodesOfALongCatalogue() {
+        QFETCH(QString, typed);
+        QFETCH(QString, product);
+        QStringList expected{kNone};
+        {
+            Transaction tx(db());
+            for (int i = 0; i < 900; ++i) {
+                const QString code = QString::number(1000 + i);
+                addItem({QStringLiteral("Bulk %1").arg(i), laptops, code, 1, 5, 9});
+                expected << code;
+                // Namesakes where a page may end.
+                if (i % 100 == 98) {
+                    addItem({QStringLiteral("Twin %1").arg(i), laptops, code, 1, 5, 9});
+                    expected << code;
+                }
+            }
+            tx.commit();
+        }
+        expected << QStringLiteral("5001") << QStringLiteral("7001") << QStringLiteral("9001");
+        openAs(admin);
+        auto* list = ui.w<EntryList>("ProductIDtxt");
+        list->setFocus();
+        QVERIFY(list->count() > 1);
+        QVERIFY(list->count() < expected.size());
+        ui.typeInList("ProductIDtxt", typed);
+        QCOMPARE(ui.text("Producttxt"), product);
+
+        while (list->model()->canFetchMore(QModelIndex())) list->model()->fetchMore(QModelIndex());
+        QStringList read;
+        for (int i = 0; i < list->count(); ++i) read << list->itemText(i);
+        QCOMPARE(read, expected);
+    }
+
     void nameSelectsOnlyWhenExact_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("chosen");

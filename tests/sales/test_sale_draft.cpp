@@ -124,6 +124,43 @@ private slots:
         QVERIFY(!db().inTransaction());
     }
 
+    // The draft's writes skip the wait for the disk; every other write of the connection keeps it,
+    // whether the draft's write went through or failed, and a draft emptied inside a caller's
+    // transaction neither fails nor changes it.
+    void theDraftLeavesTheSavesDurable_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("rewrite") << 0;
+        QTest::newRow("emptied") << 1;
+        QTest::newRow("failed rewrite") << 2;
+        QTest::newRow("inside a transaction") << 3;
+    }
+    void theDraftLeavesTheSavesDurable() {
+        QFETCH(int, how);
+        constexpr qint64 full = 2;
+        QCOMPARE(db().scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), full);
+        std::vector<QStringList> rows = threeRows();
+        switch (how) {
+        case 0: QVERIFY(draft().save(rows)); break;
+        case 1: QVERIFY(draft().empty()); break;
+        case 2:
+            db().execScript(QStringLiteral("CREATE TRIGGER refuse_draft BEFORE INSERT ON Comin_Detail_Temp1 WHEN "
+                                           "NEW.Product = 'bad' BEGIN SELECT RAISE(ABORT, 'draft refused'); END"));
+            rows[1][2] = QStringLiteral("bad");
+            QVERIFY(!draft().save(rows));
+            break;
+        default: {
+            QVERIFY(draft().save(rows));
+            Transaction tx(db());
+            QVERIFY(draft().empty());
+            tx.commit();
+            QVERIFY(draft().isEmpty());
+            break;
+        }
+        }
+        QCOMPARE(db().scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), full);
+        QVERIFY(!db().inTransaction());
+    }
+
     void savingTheInvoiceEmptiesTheDraft_data() {
         QTest::addColumn<bool>("withLines");
         QTest::newRow("invoice with lines") << true;

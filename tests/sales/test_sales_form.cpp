@@ -175,6 +175,32 @@ private slots:
         QCOMPARE(ui.text("Sumtxt"), QStringLiteral("0"));
     }
 
+    // A catalogue longer than what the barcode list reads at once: a typed barcode it has not read
+    // still picks its product, on its exact text only, and an unknown one picks nothing.
+    void barcodesOfALongCatalogue_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("beyond what the list read") << QStringLiteral("B1899") << QStringLiteral("Bulk 899");
+        QTest::newRow("other letter case") << QStringLiteral("b1899") << kNone;
+        QTest::newRow("unknown") << QStringLiteral("B1900") << kNone;
+    }
+    void barcodesOfALongCatalogue() {
+        QFETCH(QString, typed);
+        QFETCH(QString, product);
+        {
+            Transaction tx(db());
+            for (int i = 0; i < 900; ++i)
+                addSaleItem({QStringLiteral("Bulk %1").arg(i), cables, QStringLiteral("B%1").arg(1000 + i), 10, 5, 1});
+            tx.commit();
+        }
+        ui.close();
+        ui.open();
+        ui.typeInList("ProductIDtxt", typed);
+        QVERIFY(ui.w<QComboBox>("ProductIDtxt")->count() < 900);
+        QCOMPARE(ui.text("Producttxt"), product);
+        QCOMPARE(ui.text("Pricetxt"), product == kNone ? QStringLiteral("0") : QStringLiteral("10.00"));
+    }
+
     void groupChoiceListsItsProducts() {
         ui.pick("Grouptxt", 2);
         QCOMPARE(ui.items("Producttxt"), (QStringList{kNone, "Laptop", "Laptop Pro"}));
