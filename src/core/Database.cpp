@@ -415,6 +415,22 @@ void Database::commit() { exec(QStringLiteral("COMMIT")); }
 void Database::rollback() { exec(QStringLiteral("ROLLBACK")); }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+// ---------------------------------------------------------------- ScopedPragma
+
+ScopedPragma::ScopedPragma(Database& db, bool active, const QString& during, const QString& after)
+    : db_(db), active_(active), after_(after) {
+    if (active_) db_.execScript(during);
+}
+
+ScopedPragma::~ScopedPragma() {
+    if (!active_) return;
+    try {
+        db_.execScript(after_);
+    } catch (const DbError& e) {
+        qCWarning(lcDatabase) << "pragma not restored:" << after_ << e.message();
+    }
+}
+
 // ---------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }

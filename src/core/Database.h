@@ -143,4 +143,19 @@ private:
     bool done_ = false;
 };
 
+// Sets a connection pragma for a scope and sets it back after it (when `active`); a failed restore is
+// logged, never thrown from the destructor.
+class ScopedPragma {
+public:
+    ScopedPragma(Database& db, bool active, const QString& during, const QString& after);
+    ~ScopedPragma();
+    ScopedPragma(const ScopedPragma&) = delete;
+    ScopedPragma& operator=(const ScopedPragma&) = delete;
+
+private:
+    Database& db_;
+    bool active_;
+    QString after_;
+};
+
 }  // namespace tirvex

@@ -40,28 +40,6 @@ std::vector<SchemaStep> readSteps() {
     return steps;
 }
 
-// Foreign keys are off while the steps rebuild tables (the engine cannot switch them inside a
-// transaction); each step checks them before it commits.
-class ForeignKeysOff {
-public:
-    explicit ForeignKeysOff(Database& db) : db_(db) {
-        on_ = db_.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() == 1;
-        if (on_) db_.execScript(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    }
-    ~ForeignKeysOff() {
-        if (!on_) return;
-        try {
-            db_.execScript(QStringLiteral("PRAGMA foreign_keys = ON"));
-        } catch (const DbError& e) {
-            qCWarning(lcSchema) << "foreign keys cannot be switched back on:" << e.message();
-        }
-    }
-
-private:
-    Database& db_;
-    bool on_ = false;
-};
-
 QString stepFailureText(int step, const QString& cause) {
     return QStringLiteral("تعذر تحديث قاعدة البيانات في خطوة التحديث %1 (من الإصدار %2 إلى الإصدار %1): %3\n"
                           "بقيت قاعدة البيانات على الإصدار %2 كما كانت، أبلغ الدعم الفني بهذه الرسالة")
@@ -155,7 +133,11 @@ int upgradeSchema(Database& db, const std::vector<SchemaStep>& steps, const Sche
     std::vector<const SchemaStep*> due;
     for (const SchemaStep& step : steps)
         if (step.version > version) due.push_back(&step);
-    ForeignKeysOff foreignKeys(db);
+    // Foreign keys are off while the steps rebuild tables (the engine cannot switch them inside a
+    // transaction); each step checks them before it commits.
+    const bool foreignKeysOn = db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() == 1;
+    const ScopedPragma foreignKeys(db, foreignKeysOn, QStringLiteral("PRAGMA foreign_keys = OFF"),
+                                   QStringLiteral("PRAGMA foreign_keys = ON"));
     int done = 0;
     for (const SchemaStep* step : due) {
         if (step->version != version + 1)

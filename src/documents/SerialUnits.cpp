@@ -67,6 +67,11 @@ KindName kindName(int stored) {
 
 QString quotedSerial(const QString& serial) { return QStringLiteral(" ' ") + serial + QStringLiteral(" ' "); }
 
+// Every refusal names the serial first, then says what is wrong with it.
+QString serialRefusal(const QString& serial, const QString& what) {
+    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + what;
+}
+
 const QString kUnitColumns = QStringLiteral(
     "id, product_id, COALESCE(serial, ''), COALESCE(cmp_index, 0), Comp_in_id, COALESCE(BranchID, 0), "
     "COALESCE(PicStatus, 0), COALESCE(Sell_id, 0), COALESCE(ReBuyid, 0), COALESCE(ReSellid, 0), COALESCE(Out_id, 0)");
@@ -125,28 +130,25 @@ struct SerialUnits::Move {
 };
 
 QString SerialUnits::repeatedText(const QString& serial) {
-    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + QStringLiteral("مكرر في هذا المستند");
+    return serialRefusal(serial, QStringLiteral("مكرر في هذا المستند"));
 }
 QString SerialUnits::registeredText(const QString& serial) {
-    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + QStringLiteral("مسجل من قبل");
+    return serialRefusal(serial, QStringLiteral("مسجل من قبل"));
 }
 QString SerialUnits::notInStockText(const QString& serial) {
-    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) +
-           QStringLiteral("غير موجود بالمخزن المختار لهذا الصنف");
+    return serialRefusal(serial, QStringLiteral("غير موجود بالمخزن المختار لهذا الصنف"));
 }
 QString SerialUnits::notSoldText(const QString& serial) {
-    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + QStringLiteral("غير مباع لهذا الصنف");
+    return serialRefusal(serial, QStringLiteral("غير مباع لهذا الصنف"));
 }
 QString SerialUnits::notSoldToCustomerText(const QString& serial) {
-    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + QStringLiteral("لم يُبع لهذا العميل");
+    return serialRefusal(serial, QStringLiteral("لم يُبع لهذا العميل"));
 }
 QString SerialUnits::uncoveredText(const QString& serial) {
-    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) +
-           QStringLiteral("غير مسجل، ولا يوجد بالمخزن رصيد من الصنف بلا أرقام تسلسلية");
+    return serialRefusal(serial, QStringLiteral("غير مسجل، ولا يوجد بالمخزن رصيد من الصنف بلا أرقام تسلسلية"));
 }
 QString SerialUnits::heldText(const QString& serial, const QString& holder) {
-    return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + QStringLiteral("مسجل الآن على ") + holder +
-           QStringLiteral("، عدّل ذلك المستند أو احذفه أولاً");
+    return serialRefusal(serial, QStringLiteral("مسجل الآن على ") + holder + QStringLiteral("، عدّل ذلك المستند أو احذفه أولاً"));
 }
 
 std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {

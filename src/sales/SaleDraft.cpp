@@ -27,27 +27,11 @@ void showFailure(const DbError& e, const char* what) {
 // the disk, which is most of a scan's cost. The connection's own durability is back on the moment
 // the write ends, so the invoice's save stays on the disk when reported, and it also carries the
 // draft's writes there.
-class CrashSafeOnly {
-public:
-    // Within a caller's transaction the engine keeps its durability; so does the draft then.
-    explicit CrashSafeOnly(Database& db) : db_(db), relaxed_(!db.inTransaction()) {
-        if (relaxed_) db_.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    }
-    ~CrashSafeOnly() {
-        if (!relaxed_) return;
-        try {
-            db_.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        } catch (const DbError& e) {
-            qCWarning(lcSaleDraft) << "durability not restored:" << e.message();
-        }
-    }
-    CrashSafeOnly(const CrashSafeOnly&) = delete;
-    CrashSafeOnly& operator=(const CrashSafeOnly&) = delete;
-
-private:
-    Database& db_;
-    bool relaxed_;
-};
+// Within a caller's transaction the engine keeps its durability; so does the draft then.
+ScopedPragma crashSafeOnly(Database& db) {
+    const bool relaxed = !db.inTransaction();
+    return ScopedPragma(db, relaxed, QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA synchronous=FULL"));
+}
 
 }  // namespace
 
@@ -56,7 +40,7 @@ SaleDraft::SaleDraft(Database& db) : db_(db) {}
 bool SaleDraft::save(const std::vector<QStringList>& rows, bool newInvoice) {
     if (!newInvoice) return true;
     try {
-        const CrashSafeOnly relaxed(db_);
+        const ScopedPragma relaxed = crashSafeOnly(db_);
         Transaction tx(db_);
         db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
         Query add = db_.query(QStringLiteral(
@@ -107,7 +91,7 @@ SaleDraftRows SaleDraft::load() {
 
 bool SaleDraft::empty() {
     try {
-        const CrashSafeOnly relaxed(db_);
+        const ScopedPragma relaxed = crashSafeOnly(db_);
         db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
         return true;
     } catch (const DbError& e) {
