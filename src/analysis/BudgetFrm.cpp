@@ -76,8 +76,7 @@ BudgetFrm::BudgetFrm() {
         red->setPalette(p);
     }
 
-    QWidget* order[] = {Option2, Option1, DateFrom, DateTo, ownerButton1, ownerButton2, ownerButton4};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Option2, Option1, DateFrom, DateTo, ownerButton1, ownerButton2, ownerButton4});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
     connect(ownerButton1, &OwnerButton::Click, this, &BudgetFrm::BudgetBuilt);
     connect(ownerButton2, &OwnerButton::Click, this, &BudgetFrm::ownerButton2_Click);

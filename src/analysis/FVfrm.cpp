@@ -74,8 +74,7 @@ FVfrm::FVfrm() {
     ownerButton10 = captionButton(this, "ownerButton10", QStringLiteral("خروج"));
     place(ownerButton10, kWidth, 1520, 4600, 1300, 600);
 
-    QWidget* order[] = {inv_amount_txt, interest_rate_txt, number_of_year_txt, ownerButton27, ownerButton10};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({inv_amount_txt, interest_rate_txt, number_of_year_txt, ownerButton27, ownerButton10});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
     connect(ownerButton27, &OwnerButton::Click, this, &FVfrm::ownerButton27_Click);
     connect(ownerButton10, &OwnerButton::Click, this, &FVfrm::ownerButton10_Click);

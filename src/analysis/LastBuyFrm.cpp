@@ -35,8 +35,7 @@ LastBuyFrm::LastBuyFrm()
     setObjectName(QStringLiteral("LastBuyFrm"));
     ShapeReportWindow(this, QStringLiteral("حركة الأصناف في المشتريات"), kWidth, kHeight);
     build();
-    QWidget* order[] = {Producttxt, DTFrom, Sortbytxt, buttons.search, buttons.print, buttons.close, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Producttxt, DTFrom, Sortbytxt, buttons.search, buttons.print, buttons.close, FG});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(buttons.search, &OwnerButton::Click, this, &LastBuyFrm::ownerButton1_Click);

@@ -36,8 +36,7 @@ LastSoldFRm::LastSoldFRm()
     setObjectName(QStringLiteral("LastSoldFRm"));
     ShapeReportWindow(this, QStringLiteral("الأصناف الأكثر رواجاً و الأصناف الراكدة"), kWidth, kHeight);
     build();
-    QWidget* order[] = {Option1, Option2, DTFrom, Sortbytxt, buttons.search, buttons.print, buttons.close, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Option1, Option2, DTFrom, Sortbytxt, buttons.search, buttons.print, buttons.close, FG});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     for (QRadioButton* option : {Option1, Option2})

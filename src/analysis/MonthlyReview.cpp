@@ -56,8 +56,7 @@ MonthlyReview::MonthlyReview()
     setObjectName(QStringLiteral("MonthlyReview"));
     ShapeReportWindow(this, QStringLiteral("إحصائية شهرية لحجم المبيعات"), kWidth, kHeight);
     build();
-    QWidget* order[] = {Yeartxt, FromMonth, ToMonth, buttons.search, buttons.print, buttons.close, Check1};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Yeartxt, FromMonth, ToMonth, buttons.search, buttons.print, buttons.close, Check1});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(buttons.search, &OwnerButton::Click, this, &MonthlyReview::ownerButton1_Click);

@@ -37,8 +37,7 @@ ProMoveFrm::ProMoveFrm()
     setObjectName(QStringLiteral("ProMoveFrm"));
     ShapeReportWindow(this, QStringLiteral("دورة الأصناف"), kWidth, kHeight);
     build();
-    QWidget* order[] = {Producttxt, DTFrom, Sortbytxt, buttons.search, buttons.print, chart, buttons.close, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Producttxt, DTFrom, Sortbytxt, buttons.search, buttons.print, chart, buttons.close, FG});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(buttons.search, &OwnerButton::Click, this, &ProMoveFrm::ownerButton1_Click);

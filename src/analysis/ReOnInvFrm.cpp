@@ -107,8 +107,7 @@ ReOnInvFrm::ReOnInvFrm() {
     tipstxt->document()->setDefaultTextOption(lines);
     GradientPanel4->raise();
 
-    QWidget* order[] = {DateFrom, DateTo, ownerButton27, ownerButton26, ownerButton10, ownerButton5, ownerButton8};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({DateFrom, DateTo, ownerButton27, ownerButton26, ownerButton10, ownerButton5, ownerButton8});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
     connect(ownerButton27, &OwnerButton::Click, this, &ReOnInvFrm::BudgetBuilt);
     connect(ownerButton26, &OwnerButton::Click, this, &ReOnInvFrm::ownerButton2_Click);

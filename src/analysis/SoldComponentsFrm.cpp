@@ -43,9 +43,7 @@ SoldComponentsFrm::SoldComponentsFrm()
     setObjectName(QStringLiteral("SoldComponentsFrm"));
     ShapeReportWindow(this, QStringLiteral("قائمة بالمنتجات المباعة"), kWidth, kHeight);
     build();
-    QWidget* order[] = {DTFrom, DTTo, CustNametxt1, Grouptxt, Sortbytxt, BillChk, buttons.search, buttons.print,
-                        buttons.close, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({DTFrom, DTTo, CustNametxt1, Grouptxt, Sortbytxt, BillChk, buttons.search, buttons.print, buttons.close, FG});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
     colourOnFocus(CustNametxt1);
 

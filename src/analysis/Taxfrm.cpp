@@ -63,8 +63,7 @@ Taxfrm::Taxfrm() {
     ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("خروج"));
     place(ownerButton2, kWidth, 2920, 3800, 1300, 600);
 
-    QWidget* order[] = {DTFrom, DTTo, ownerButton1, ownerButton3, ownerButton2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({DTFrom, DTTo, ownerButton1, ownerButton3, ownerButton2});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
     connect(ownerButton1, &OwnerButton::Click, this, &Taxfrm::ownerButton1_Click);
     connect(ownerButton3, &OwnerButton::Click, this, &Taxfrm::ownerButton3_Click);

@@ -146,9 +146,7 @@ Pro2Frm::Pro2Frm() : model_(new QuickItemGridModel(this)) {
     buildEntryArea();
     buildSearchPanel();
 
-    QWidget* order[] = {Producttxt, Availabletxt, Grouptxt, BuyingValuetxt, SalingValuetxt, Manuftxt, OrderLimittxt,
-                        BarCodetxt, ownerButton6, NewBut,   SaveBut,       DelButton,      DeleteBut};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Producttxt, Availabletxt, Grouptxt, BuyingValuetxt, SalingValuetxt, Manuftxt, OrderLimittxt, BarCodetxt, ownerButton6, NewBut, SaveBut, DelButton, DeleteBut});
     applyFormRules(this, {.enterMovesOn = true});
 
     connect(SaveBut, &OwnerButton::Click, this, &Pro2Frm::SaveBut_Click);

@@ -40,6 +40,7 @@
 #include "core/WindowRoutines.h"
 #include "reports/ListExport.h"
 #include "controls/FormParts.h"
+#include "controls/FormBehaviour.h"
 
 Q_LOGGING_CATEGORY(lcCatalogue, "tirvex.catalogue")
 
@@ -321,10 +322,7 @@ void ProductsFrm::buildBottomArea() {
 }
 
 void ProductsFrm::setTabOrders() {
-    QWidget* order[] = {Producttxt, schk,        Availabletxt, Grouptxt,     ownerButton7, ExpDate,
-                        BuyingValuetxt, SalingValuetxt, Manuftxt, OrderLimittxt, BarCodetxt, ownerButton6,
-                        ownerButton2, Exacttxt, addvaluetax, NewBut, SaveBut, DelButton, DeleteBut};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Producttxt, schk, Availabletxt, Grouptxt, ownerButton7, ExpDate, BuyingValuetxt, SalingValuetxt, Manuftxt, OrderLimittxt, BarCodetxt, ownerButton6, ownerButton2, Exacttxt, addvaluetax, NewBut, SaveBut, DelButton, DeleteBut});
 }
 
 void ProductsFrm::buildExchangeFrame() {

@@ -109,4 +109,8 @@ void colourOnFocus(QWidget* box, QColor focus, QColor rest, QColor start) {
 
 void selectOnEntry(QPlainTextEdit* box) { new SelectOnEntry(box); }
 
+void setTabChain(std::span<QWidget* const> order) {
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 }  // namespace tirvex

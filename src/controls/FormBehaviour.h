@@ -4,6 +4,8 @@
 // as Tab, the close box unloading the form, and the colours of a box that holds the focus.
 
 #include <QColor>
+#include <initializer_list>
+#include <span>
 
 class QPlainTextEdit;
 class QWidget;
@@ -36,6 +38,10 @@ void colourOnFocus(QWidget* box, QColor focus, QColor rest, QColor start);
 inline void colourOnFocus(QWidget* box, QColor focus = kBoxFocusColour, QColor rest = kBoxRestColour) {
     colourOnFocus(box, focus, rest, rest);
 }
+
+// Tab goes through `order` one after the other.
+void setTabChain(std::span<QWidget* const> order);
+inline void setTabChain(std::initializer_list<QWidget*> order) { setTabChain(std::span(order.begin(), order.size())); }
 
 // A several-line box selects its whole text when it is entered, as the one-line boxes do; the
 // window coming back to the front is no entry.

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/FormBehaviour.h"
 #include "core/Platform.h"
 #include "core/UserSettings.h"
 #include "labels/Form1.h"
@@ -130,9 +131,8 @@ frmPrint::frmPrint() {
     buttons->addStretch();
     grid->addLayout(buttons, 2, 3);
 
-    QWidget* order[] = {Text6, Text7, Text8, Text9, Text1, Text2, Text4, Text5, OKButton, CancelButton, Command1, Text3,
-                        Option4, Option5};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    setTabChain({Text6, Text7, Text8, Text9, Text1, Text2, Text4, Text5, OKButton, CancelButton, Command1, Text3, Option4,
+                  Option5});
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });

@@ -56,8 +56,7 @@ ExMoveFrm::ExMoveFrm() : model_(new VoucherListModel(this)) {
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
     build();
 
-    QWidget* order[] = {ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG, ownerButton7, ownerButton8, ownerButton2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG, ownerButton7, ownerButton8, ownerButton2});
     applyFormRules(this, {.enterMovesOn = true});
 
     connect(ownerButton5, &OwnerButton::Click, this, &ExMoveFrm::ownerButton5_Click);

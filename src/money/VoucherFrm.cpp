@@ -99,9 +99,7 @@ VoucherFrm::VoucherFrm(VoucherBook book) : book_(book) {
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
     build();
 
-    QWidget* order[] = {ReceDate, Custkindtxt, ownerButton5, Amounttxt, Paymenttxt, Numbertxt,    Banktxt,     DTCheck,
-                        Detailtxt, NewBut,     SaveBut,      PrintBut,  ownerButton1, ownerButton2, CustNametxt};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({ReceDate, Custkindtxt, ownerButton5, Amounttxt, Paymenttxt, Numbertxt, Banktxt, DTCheck, Detailtxt, NewBut, SaveBut, PrintBut, ownerButton1, ownerButton2, CustNametxt});
     // The detail box keeps Enter for a new line.
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 

@@ -50,9 +50,7 @@ VoucherListFrm::VoucherListFrm(VoucherBook book) : book_(book), model_(new Vouch
     build();
 
     // "الكل" comes first in the tab order; the period, then the buttons and the grid.
-    QWidget* order[] = {Option5, Option1, Option2, Option3, Option4, ChkFrom, DTFrom, DTTo,
-                        ownerButton1, ownerButton7, ownerButton2, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Option5, Option1, Option2, Option3, Option4, ChkFrom, DTFrom, DTTo, ownerButton1, ownerButton7, ownerButton2, FG});
     applyFormRules(this, {.enterMovesOn = true});
 
     for (QRadioButton* option : {Option5, Option1, Option2, Option3, Option4})

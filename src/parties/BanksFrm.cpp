@@ -79,13 +79,7 @@ BanksFrm::BanksFrm() {
     buildBoxes();
     buildList();
 
-    QWidget* order[] = {Nametxt,      ContactPersontxt, Addresstxt,     Citytxt,       PostCodetxt,  Countrytxt,
-                        Phonetxt,     Faxtxt,           Mobiletxt,      Commenttxt,    Emailtxt,     VATtxt,
-                        Option1,      Option2,          Rasidtxt,       ActiveCheck,   NewBut,       SaveBut,
-                        DeleteBut,    ownerButton3,     ownerButton2,   NameSearchtxt, SearchFieldtxt,
-                        Activeonlycheck, ownerButton1,  StaffFG,        ownerButton4,  Check1,       ownerButton5,
-                        ownerButton6};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Nametxt, ContactPersontxt, Addresstxt, Citytxt, PostCodetxt, Countrytxt, Phonetxt, Faxtxt, Mobiletxt, Commenttxt, Emailtxt, VATtxt, Option1, Option2, Rasidtxt, ActiveCheck, NewBut, SaveBut, DeleteBut, ownerButton3, ownerButton2, NameSearchtxt, SearchFieldtxt, Activeonlycheck, ownerButton1, StaffFG, ownerButton4, Check1, ownerButton5, ownerButton6});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(StaffFG, &QTableView::clicked, this, &BanksFrm::StaffFG_Click);

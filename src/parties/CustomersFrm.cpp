@@ -72,12 +72,7 @@ CustomersFrm::CustomersFrm() {
     buildCommands();
     buildOutputs();
 
-    QWidget* order[] = {Nametxt,  ContactPersontxt, Addresstxt, Citytxt,     PostCodetxt,   Countrytxt,
-                        Phonetxt, Faxtxt,           Mobiletxt,  Emailtxt,    VATtxt,        ActiveCheck,
-                        Commenttxt, Option1,        Option2,    Rasidtxt,    NameSearchtxt, SearchFieldtxt,
-                        Activeonlycheck, ownerButton9, Check1,  StaffFG,     NewBut,        SaveBut,
-                        DeleteBut, ownerButton2,    ownerButton3, ownerButton10};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Nametxt, ContactPersontxt, Addresstxt, Citytxt, PostCodetxt, Countrytxt, Phonetxt, Faxtxt, Mobiletxt, Emailtxt, VATtxt, ActiveCheck, Commenttxt, Option1, Option2, Rasidtxt, NameSearchtxt, SearchFieldtxt, Activeonlycheck, ownerButton9, Check1, StaffFG, NewBut, SaveBut, DeleteBut, ownerButton2, ownerButton3, ownerButton10});
     // The notes box keeps Enter for a new line.
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 

@@ -85,7 +85,7 @@ InsuranceFrm::InsuranceFrm() {
     for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Rasidtxt, SaveBut, DeleteBut, NewBut, ownerButton10,
                                                       ownerButton2, SearchFieldtxt, SearchValuetxt, FG})
         order.push_back(w);
-    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain(order);
     applyFormRules(this, {.enterMovesOn = true});
 
     connect(FG, &QTableView::clicked, this, &InsuranceFrm::FG_Click);

@@ -186,9 +186,7 @@ void StaffFrm::build() {
     place(ownerButton6, 2040, 1080, 60, 900, 360);
     ExportFrm->raise();
 
-    QWidget* order[] = {FirstNametxt, LastNametxt, UserNametxt, Passwordtxt, Addresstxt, Citytxt, Phonetxt,
-                        Mobiletxt, Emailtxt, Option1, Option2, Salarytxt, Commenttxt, ActiveCheck, AdminCheck};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({FirstNametxt, LastNametxt, UserNametxt, Passwordtxt, Addresstxt, Citytxt, Phonetxt, Mobiletxt, Emailtxt, Option1, Option2, Salarytxt, Commenttxt, ActiveCheck, AdminCheck});
 }
 
 void StaffFrm::Form_Load() {

@@ -97,8 +97,7 @@ AccountsysFrm::AccountsysFrm() {
     Label3 = caption(this, "Label3", QStringLiteral("0.00"), 3900, 7440, 1200);
     Label3->hide();
 
-    QWidget* order[] = {Accounttxt, DTFrom, ChkFrom, DTTo, Sorttxt, FG};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({Accounttxt, DTFrom, ChkFrom, DTTo, Sorttxt, FG});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(ownerButton18, &OwnerButton::Click, this, &AccountsysFrm::ownerButton18_Click);

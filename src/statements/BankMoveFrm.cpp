@@ -17,6 +17,7 @@
 #include "parties/BanksFrm.h"
 #include "parties/CustomerPicker.h"
 #include "statements/StatementPrint.h"
+#include "controls/FormBehaviour.h"
 
 namespace tirvex {
 
@@ -100,8 +101,7 @@ BankMoveFrm::BankMoveFrm() : StatementWindow(BankStatementKind(), bankDesign()) 
     ownerButton7->setCaption(QString());
     disconnect(ownerButton7, nullptr, this, nullptr);
     connect(ownerButton7, &OwnerButton::Click, this, &BankMoveFrm::PrintBut_Click);
-    QWidget* order[] = {CustNametxt, ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG, ownerButton7, ownerButton2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({CustNametxt, ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG, ownerButton7, ownerButton2});
 }
 
 void BankMoveFrm::CreditDue(qint64 bankId) { TotalBalancelbl->setText(BankBalance(bankId).toString()); }

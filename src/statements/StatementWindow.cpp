@@ -71,9 +71,7 @@ StatementWindow::StatementWindow(const StatementKind& kind, const StatementWindo
     else resize(twips(design.clientWidth), twips(design.clientHeight));
     build();
 
-    QWidget* order[] = {CustNametxt, ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG,
-                        ownerButton7, ownerButton9, ownerButton8, ownerButton2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabChain({CustNametxt, ownerButton5, ChkFrom, DTFrom, DTTo, ownerButton1, FG, ownerButton7, ownerButton9, ownerButton8, ownerButton2});
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(CustNametxt, qOverload<int>(&QComboBox::activated), this, &StatementWindow::CustNametxt_Click);
