@@ -30,6 +30,7 @@
 #include "money/CashDrawer.h"
 #include "money/ChecksFrm.h"
 #include "money/ChequeClearing.h"
+#include "money/VoucherStore.h"
 #include "statements/BoxMoveFrm.h"
 
 using namespace tirvex;
@@ -222,9 +223,42 @@ void BM_BareDueList(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDueList)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// The cheques and cheque vouchers the clearings change, kept as they stood and put back after the
+// run, so the lists and the drawer show the same rows whatever order the benchmarks run in.
+class ChequesKept {
+public:
+    ChequesKept() {
+        inBothBooks(QStringLiteral("DROP TABLE IF EXISTS temp.kept_%1; DROP TABLE IF EXISTS temp.kept_%2; "
+                                   "CREATE TEMP TABLE kept_%1 AS SELECT rowid AS r, PayKind, Detail FROM %1 "
+                                   "WHERE PayKind = %3 OR ChequeId IS NOT NULL; "
+                                   "CREATE TEMP TABLE kept_%2 AS SELECT id FROM %2 WHERE Cleared = 0"));
+    }
+    ~ChequesKept() {
+        inBothBooks(QStringLiteral("UPDATE %1 SET PayKind = (SELECT PayKind FROM kept_%1 WHERE r = %1.rowid), "
+                                   "Detail = (SELECT Detail FROM kept_%1 WHERE r = %1.rowid) "
+                                   "WHERE rowid IN (SELECT r FROM kept_%1); "
+                                   "UPDATE %2 SET Cleared = 0 WHERE id IN (SELECT id FROM kept_%2); "
+                                   "DROP TABLE temp.kept_%1; DROP TABLE temp.kept_%2"));
+    }
+    ChequesKept(const ChequesKept&) = delete;
+    ChequesKept& operator=(const ChequesKept&) = delete;
+
+private:
+    // The script over each book, %1 its vouchers, %2 its cheques, %3 the open cheque's pay kind.
+    static void inBothBooks(const QString& script) {
+        Transaction tx(db());
+        for (VoucherBook book : {VoucherBook::Payment, VoucherBook::Receipt}) {
+            const VoucherTables& t = voucherTables(book);
+            db().execScript(script.arg(t.vouchers, t.cheques, QString::number(int(PayCheque))));
+        }
+        tx.commit();
+    }
+};
+
 // One clearing with its vouchers, each on another open cheque (the list is read outside the timing).
 void BM_Clearing(benchmark::State& state) {
     useBooks(int(state.range(0)));
+    const ChequesKept kept;
     std::vector<OpenCheque> open = OpenCheques(db(), VoucherBook::Payment);
     std::vector<OpenCheque> received = OpenCheques(db(), VoucherBook::Receipt);
     size_t next = 0;

@@ -1,5 +1,7 @@
 #include "core/Database.h"
 
+#include "core/ConnectionsBeside.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -198,13 +200,13 @@ std::function<void(const QString&)>& closeBesideHook() {
 
 }  // namespace
 
-void Database::setCloseBeside(std::function<void(const QString& path)> closeBeside) {
+void setCloseBeside(std::function<void(const QString& path)> closeBeside) {
     const std::lock_guard lock(closeBesideMutex);
     closeBesideHook() = std::move(closeBeside);
 }
 
 Database::~Database() {
-    if (!keptBeside_ && !path_.isEmpty()) {
+    if (!path_.isEmpty()) {
         std::function<void(const QString&)> hook;
         {
             const std::lock_guard lock(closeBesideMutex);

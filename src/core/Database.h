@@ -117,13 +117,6 @@ public:
     void rollback();
     bool inTransaction() const;
 
-    // A connection kept open beside the program's own on the same file (a reader on another thread).
-    // Whenever any other connection closes, `closeBeside` is called with its path first, so the
-    // kept ones can close before it: the program's connection stays the file's last, which folds
-    // the log into the file as it closes (a restore relies on that).
-    void markKeptBeside() { keptBeside_ = true; }
-    static void setCloseBeside(std::function<void(const QString& path)> closeBeside);
-
 private:
     Database(sqlite3* db, const QString& path);
     static std::unique_ptr<Database> openWith(const QString& path, const QString& key, int flags);
@@ -132,7 +125,6 @@ private:
 
     sqlite3* db_;
     QString path_;
-    bool keptBeside_ = false;
     // Prepared statements kept for reuse, keyed by their text; one idle copy each.
     std::unordered_map<QString, sqlite3_stmt*> idle_;
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/ConnectionsBeside.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/ProgramFolder.h"
@@ -78,9 +79,9 @@ public:
 
 private:
     BesideReader() {
-        Database::setCloseBeside([this](const QString& path) { close(path); });
+        setCloseBeside([this](const QString& path) { close(path); });
     }
-    ~BesideReader() { Database::setCloseBeside({}); }
+    ~BesideReader() { setCloseBeside({}); }
 
     void run() {
         for (;;) {
@@ -120,7 +121,6 @@ private:
             if (own_ && (ownPath_ != path || ownKey_ != key || !file || ownFile_ != *file)) own_.reset();
             if (!own_) {
                 own_ = Database::open(path, key);
-                own_->markKeptBeside();
                 ownPath_ = path;
                 ownKey_ = key;
                 ownFile_ = file.value_or(std::pair<dev_t, ino_t>{});
@@ -133,7 +133,8 @@ private:
         }
     }
 
-    // Waits for a read running on that file to end.
+    // Waits for a read running on that file to end. The kept connection's own closing, or a failed
+    // opening, finds `own_` already empty.
     void close(const QString& path) {
         const std::lock_guard lock(connectionMutex_);
         if (own_ && ownPath_ == path) own_.reset();
