@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Pictures.h"
 
@@ -51,6 +52,21 @@ void ShowButtonPicture(OwnerButton* button, ButtonPicture picture, const QString
         image = image.mirrored(true, false);
     button->setToolTip(toolTip);
     button->setPictureNormal(image);
+}
+
+void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
+                            const QString& toolTip, int side) {
+    if (side <= 0) side = std::max(16, std::min(button->width(), button->height()) - 8);
+    button->setToolTip(toolTip);
+    button->setPictureNormal(ThemePicture(themeName, fallback).pixmap(QSize(side, side), 1.0).toImage());
+}
+
+OwnerButton* ThemePictureButton(QWidget* parent, const char* name, const QString& themeName,
+                                QStyle::StandardPixmap fallback, const QString& toolTip, QSize size) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(size);
+    showThemeButtonPicture(b, themeName, fallback, toolTip);
+    return b;
 }
 
 }  // namespace tirvex

@@ -80,13 +80,6 @@ QTableView* MakeListGrid(QWidget* parent, DocumentListModel* model, const QList<
     return grid;
 }
 
-std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db) {
-    std::vector<std::pair<qint64, QString>> entries;
-    Query q = db.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
-    while (q.next()) entries.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
-    return entries;
-}
-
 void SetListPeriodToToday(QDateEdit* from, QDateEdit* to) {
     const QDate today = Platform::instance().today();
     from->setDate(today);

@@ -182,8 +182,7 @@ VoucherBook ChecksFrm::book() const { return Option2->isChecked() ? VoucherBook:
 
 void ChecksFrm::Form_Load() {
     guarded([&] {
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         Option1->setChecked(true);
         DueBut->hide();
         FGOrder();
