@@ -54,6 +54,15 @@ void ShowButtonPicture(OwnerButton* button, ButtonPicture picture, const QString
     button->setPictureNormal(image);
 }
 
+OwnerButton* PlacedPictureButton(QWidget* parent, const char* name, const QString& caption, ButtonPicture picture,
+                                 const QString& toolTip, int parentWidth, int right, int top, int width, int height) {
+    OwnerButton* b = captionButton(parent, name, caption);
+    // Placed first: the picture is sized to the button as it stands.
+    place(b, parentWidth, right, top, width, height);
+    ShowButtonPicture(b, picture, toolTip);
+    return b;
+}
+
 void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
                             const QString& toolTip, int side) {
     if (side <= 0) side = std::max(16, std::min(button->width(), button->height()) - 8);

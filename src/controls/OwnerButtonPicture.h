@@ -24,6 +24,11 @@ QString ButtonPictureName(ButtonPicture picture);
 // right-to-left form "next" points left.
 void ShowButtonPicture(OwnerButton* button, ButtonPicture picture, const QString& toolTip);
 
+// A named button placed in twips from the parent's right edge, then given its picture sized to fit
+// it and its tooltip; a caption, when given, stands beside the picture.
+OwnerButton* PlacedPictureButton(QWidget* parent, const char* name, const QString& caption, ButtonPicture picture,
+                                 const QString& toolTip, int parentWidth, int right, int top, int width, int height);
+
 // A picture-only button's face: the theme's icon and its tooltip. The picture is drawn `side`
 // pixels square, or, with no side given, to fit the button as it is sized now.
 void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,

@@ -53,11 +53,7 @@ QLabel* ListFigure(QWidget* parent, const char* name, const QString& text, int p
 
 OwnerButton* ListPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& toolTip,
                                int parentWidth, int right, int top, int size) {
-    OwnerButton* b = captionButton(parent, name, QString());
-    // Placed first: the picture is sized to the button as it stands.
-    place(b, parentWidth, right, top, size, size);
-    ShowButtonPicture(b, picture, toolTip);
-    return b;
+    return PlacedPictureButton(parent, name, QString(), picture, toolTip, parentWidth, right, top, size, size);
 }
 
 reports::ListExportPanel* ListExportControls::buildExportFrame(QWidget* window, int windowWidth, int right, int top,
