@@ -5,6 +5,7 @@
 
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
+#include "documents/EntryFormParts.h"
 #include "returns/ReturnKind.h"
 #include "returns/ReturnStore.h"
 
@@ -29,7 +30,14 @@ class WorkingSerials;
 // The return form: goods a customer brings back, or goods sent back to a supplier. One design for
 // both; ReSalesFrm and RePurchaseFrm are its two variants. It composes the kit's product choice,
 // grid and working serial list, keeps its figures in a state object and stores through ReturnStore.
-class ReturnFrm : public QWidget, public FormBase {
+class ReturnFrm : public QWidget,
+                  public FormBase,
+                  public docform::DocumentHeaderParts,
+                  public docform::PaymentFrameParts,
+                  public docform::ProductPickParts,
+                  public docform::HallStockParts,
+                  public docform::EntryLineParts,
+                  public docform::DocumentButtons {
     Q_OBJECT
 public:
     explicit ReturnFrm(const ReturnVariant& variant);
@@ -80,52 +88,11 @@ public:
     int EditRow = 0;
     int EditLineIndex = 0;
 
-    QLabel* Userlbl;
-    QLabel* Label19;
-    QLabel* ReceNotxt;
-    QLabel* Label7;
     EntryList* Companytxt;
-    QLabel* Label13;
-    QDateEdit* DTPurchase;
-    QLabel* Label10;
-    QComboBox* Paymenttxt;
-    QCheckBox* PayedChk;
-    QLabel* Label4;
-    QDateEdit* DTPayed;
-    OwnerButton* ownerButton2;
-    QGroupBox* PaymentFrm;
-    QLineEdit* Numbertxt;
-    QLineEdit* Banktxt;
-    QDateEdit* DTCheck;
-    OwnerButton* ownerButton1;
-    OwnerButton* ownerButton4;
-    QLabel* Label6;
-    QComboBox* Grouptxt;
-    QLabel* Label12;
-    EntryList* ProductIDtxt;
-    EntryList* Producttxt;
-    QLineEdit* BarCodetxt;
-    QLabel* Label8;
-    QLabel* Availablelbl;
-    QLabel* Label9;
-    QLabel* SBlbl;
-    QLabel* Label14;
-    QLabel* SSlbl;
-    QLabel* Label1;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton* UpDown2Up;
-    QToolButton* UpDown2Down;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
     QLabel* Label17;
     QLineEdit* Costtxt;
     QLabel* Label18;
     QLabel* UnitCostlbl;
-    OwnerButton* AddBut;
-    OwnerButton* ClearBut;
     QFrame* Frame2;
     LineGrid* FG;
     OwnerButton* AllBut;
@@ -138,12 +105,7 @@ public:
     QLabel* TotalCopylbl;
     QLabel* TotalBuyinglbl = nullptr;  // sales return only
     QLabel* picBarCode = nullptr;      // sales return only
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* PrintBut;
     OwnerButton* ownerButton5;
-    OwnerButton* ownerButton3;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

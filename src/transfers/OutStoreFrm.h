@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/Forms.h"
+#include "documents/EntryFormParts.h"
 #include "transfers/TransferStore.h"
 
 class QCheckBox;
@@ -37,7 +38,14 @@ inline const QString kTooManyTransferLinesText = QStringLiteral("لا يمكن �
 // The store transfer form: goods moved between the sales hall and the branch stores, a business
 // child of the main window. It composes the kit's product choice, grid and working serial list; the
 // transfer store decides what is written.
-class OutStoreFrm : public QWidget, public FormBase {
+class OutStoreFrm : public QWidget,
+                    public FormBase,
+                    public docform::DocumentHeaderParts,
+                    public docform::PaymentFrameParts,
+                    public docform::ProductPickParts,
+                    public docform::EntryLineParts,
+                    public docform::HallStockParts,
+                    public docform::DocumentButtons {
     Q_OBJECT
 public:
     OutStoreFrm();
@@ -105,10 +113,6 @@ public:
     int SelectedLineIndex = 0;
 
     // Header.
-    QLabel* Label19;
-    QLabel* ReceNotxt;
-    QLabel* Label13;
-    QDateEdit* DTPurchase;
     QRadioButton* Option1;
     QRadioButton* Option2;
     QRadioButton* Option3;
@@ -118,67 +122,22 @@ public:
     QLabel* Label21;
     QLineEdit* FBNotxt;
     QComboBox* FBtxt;
-    QLabel* Userlbl;
-    QLabel* Label7;
     QComboBox* Companytxt;
-    QLabel* Label10;
-    QComboBox* Paymenttxt;
-    QCheckBox* PayedChk;
-    QLabel* Label4;
-    QDateEdit* DTPayed;
-    QGroupBox* PaymentFrm;
-    QLabel* Label16;
-    QLineEdit* Numbertxt;
-    QLabel* Label5;
-    QLineEdit* Banktxt;
-    QLabel* Label15;
-    QDateEdit* DTCheck;
-    OwnerButton* ownerButton1;
     // Line entry.
-    QLabel* Label6;
-    QComboBox* Grouptxt;
-    QLabel* Label12;
-    EntryList* Producttxt;
-    EntryList* ProductIDtxt;
-    QLineEdit* BarCodetxt;
-    OwnerButton* ownerButton4;
-    QLabel* Label1;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton* UpDown2Up;
-    QToolButton* UpDown2Down;
-    QLabel* Label8;
-    QLabel* Availablelbl;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
     QLabel* Label17;
     QLineEdit* Costtxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
     QLabel* Label18;
     QLabel* UnitCostlbl;
-    QLabel* Label9;
-    QLabel* SBlbl;
-    QLabel* Label14;
-    QLabel* SSlbl;
     // Lines.
-    OwnerButton* AddBut;
-    OwnerButton* ClearBut;
     LineGrid* FG;
     QLabel* Label11;
     QLabel* Totallbl;
     OwnerButton* AllBut;
     // Document.
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* PrintBut;
     OwnerButton* ownerButton5;
-    OwnerButton* ownerButton3;
     QPushButton* ExprtDataBut;
     QPushButton* ImprtDataBut;
     OwnerButton* NewBut2;
-    OwnerButton* ownerButton2;
     // Exchange.
     OwnerButton* xmlbut;
     OwnerButton* ownerButton34;
