@@ -7,6 +7,7 @@
 #include "core/Currency.h"
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
+#include "documents/EntryFormParts.h"
 #include "documents/InvoiceTotals.h"
 #include "documents/LineRules.h"
 #include "documents/SaleLikeForm.h"
@@ -37,7 +38,10 @@ class WorkingSerials;
 // The point-of-sale screen: one sales invoice at a time, a business child of the main window.
 // The entry line, the picking and the grid are pieces the form composes; the form wires them to
 // its boxes and keeps the invoice's own state.
-class SellComputerFrm : public QWidget, public FormBase {
+class SellComputerFrm : public QWidget,
+                        public FormBase,
+                        public docform::EntryLineParts,
+                        public docform::DocumentButtons {
     Q_OBJECT
 public:
     SellComputerFrm();
@@ -116,21 +120,10 @@ public:
     QLineEdit* PPtxt;
     QCheckBox* PayedChk;
     // Line entry.
-    QLabel* Label1_0;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton* UpDown2Up;
-    QToolButton* UpDown2Down;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
     QLabel* Label23;
     QLineEdit* Rtxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
     QLabel* Label52;
     QLineEdit* AddTaxtxt;
-    OwnerButton* AddBut;
-    OwnerButton* ClearBut;
     OwnerButton* AllBut;
     // Grid.
     QFrame* Frame2;
@@ -176,14 +169,9 @@ public:
     OwnerButton* ownerButton9;
     QCheckBox* TotalChk;
     // Side buttons.
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* PrintBut;
     OwnerButton* ownerButton13;
     OwnerButton* ownerButton12;
     OwnerButton* ownerButton10;
-    OwnerButton* ownerButton3;
     QPushButton* LogOffBut;
     QPushButton* ExprtDataBut;
     QPushButton* ImprtDataBut;
