@@ -186,6 +186,29 @@ void PaymentFrameParts::buildPaymentFrame(QWidget* form) {
     PaymentFrm->hide();
 }
 
+QGridLayout* SaleLikeTotalsParts::buildTotalsFrame(QWidget* area, const QString& rebateCaption,
+                                                  const QString& tributeCaption, int grossColumns) {
+    Frame1 = makeNamed<QGroupBox>(area, "Frame1");
+    auto* grid = new QGridLayout(Frame1);
+    Label18 = caption(Frame1, "Label18", QStringLiteral("الإجمالي :"));
+    Totallbl = caption(Frame1, "Totallbl", QStringLiteral("0"));
+    Label19 = caption(Frame1, "Label19", rebateCaption);
+    Rebatetxt = box(Frame1, "Rebatetxt", numberBoxRules());
+    RebateChk = tick(Frame1, "RebateChk", QStringLiteral("%"));
+    Label21 = caption(Frame1, "Label21", tributeCaption);
+    Tributetxt = box(Frame1, "Tributetxt", numberBoxRules());
+    TributeChk = tick(Frame1, "TributeChk", QStringLiteral("%"));
+    Label20 = caption(Frame1, "Label20", QStringLiteral("الخدمة :"));
+    Servicetxt = box(Frame1, "Servicetxt", numberBoxRules());
+    ServiceChk = tick(Frame1, "ServiceChk", QStringLiteral("%"));
+    grid->addWidget(Label18, 0, 0);
+    grid->addWidget(Totallbl, 0, 1, 1, grossColumns);
+    int c = 1 + grossColumns;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label19, Rebatetxt, RebateChk, Label21, Tributetxt, TributeChk})
+        grid->addWidget(w, 0, c++);
+    return grid;
+}
+
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin) {
     auto* frame = makeNamed<QFrame>(form, "Frame2");
     auto* lines = new QVBoxLayout(frame);

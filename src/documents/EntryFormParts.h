@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -26,8 +27,25 @@ class EntryList;
 class LineGrid;
 class OwnerButton;
 class ProductChoice;
+class WorkingSerials;
 
 namespace docform {
+
+// What an entry form keeps of its document beside its controls: the grid, the units of its lines
+// waiting for their serials, and whether the form edits a stored document.
+struct EntryFormState {
+    LineGrid* FG = nullptr;
+
+    LineGrid& grid() { return *FG; }
+    // The units of the lines waiting for their serials; it also hands out the lines' serial groups.
+    WorkingSerials& workingSerials() { return *serials_; }
+    // This form's own state: another window's hand-off values never change it.
+    bool editingSaved() const { return editingSaved_; }
+
+protected:
+    WorkingSerials* serials_ = nullptr;
+    bool editingSaved_ = false;
+};
 
 // The boxes the entry forms type numbers into.
 int numberBoxRules();
@@ -153,6 +171,37 @@ struct PaymentFrameParts {
     OwnerButton* ownerButton1 = nullptr;
 
     void buildPaymentFrame(QWidget* form);
+};
+
+// The totals of the sales screen and the quotation: the gross, the rebate, the tribute and the
+// service with their "%" ticks in the frame "Frame1", the paid and the rest, the net and the
+// buying total.
+struct SaleLikeTotalsParts {
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* Totallbl = nullptr;
+    QLabel* Label19 = nullptr;
+    QLineEdit* Rebatetxt = nullptr;
+    QCheckBox* RebateChk = nullptr;
+    QLabel* Label21 = nullptr;
+    QLineEdit* Tributetxt = nullptr;
+    QCheckBox* TributeChk = nullptr;
+    QLabel* Label20 = nullptr;
+    QLineEdit* Servicetxt = nullptr;
+    QCheckBox* ServiceChk = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* Paytxt = nullptr;
+    QLabel* Label22 = nullptr;
+    QLineEdit* Remtxt = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* TotalPricelbl = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* TotalBuyinglbl = nullptr;
+
+    // The frame with the gross (over `grossColumns` columns), the rebate and the tribute laid out
+    // in its first row, and the service built for the form to place; returns the frame's grid.
+    QGridLayout* buildTotalsFrame(QWidget* area, const QString& rebateCaption, const QString& tributeCaption,
+                                  int grossColumns);
 };
 
 // The grid in its frame "Frame2", which the form adds where the lines stand.

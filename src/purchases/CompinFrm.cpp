@@ -73,7 +73,8 @@ using Box = PurchaseTotals::Box;
 
 }  // namespace
 
-CompinFrm::CompinFrm() : serials_(new WorkingSerials(this)) {
+CompinFrm::CompinFrm() {
+    serials_ = new WorkingSerials(this);
     entryFormLook(this, QStringLiteral("CompinFrm"), QStringLiteral("المشتريات"));
     NextRowColour = kWhiteRow;
     build();

@@ -10,32 +10,20 @@
 #include "documents/EntryFormParts.h"
 #include "purchases/PurchaseInvoice.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace tirvex {
 
-class EntryList;
-class LineGrid;
-class OwnerButton;
-class ProductChoice;
 class PurchaseTotals;
 struct PurchaseTransferImport;
-class WorkingSerials;
 
 // The purchase form: goods bought from a supplier into the sales hall or a branch store, a business
 // child of the main window. It composes the kit's product choice, grid and working serial list and
 // keeps the purchase's figures in its own state object.
 class CompinFrm : public QWidget,
                   public FormBase,
+                  public docform::EntryFormState,
                   public docform::DocumentHeaderParts,
                   public docform::PaymentFrameParts,
                   public docform::ProductPickParts,
@@ -92,13 +80,8 @@ public:
     const DocumentSnapshot& snapshot() const { return snapshot_; }
 
     ProductChoice& choice() { return *choice_; }
-    LineGrid& grid() { return *FG; }
     PurchaseTotals& totals() { return *totals_; }
-    // The units of the lines waiting for their serials; it also hands out the lines' serial groups.
-    WorkingSerials& workingSerials() { return *serials_; }
 
-    // This form's own state: another window's hand-off values never change it.
-    bool editingSaved() const { return editingSaved_; }
     qint64 openedCompinId() const { return openedCompinId_; }
     // The chosen supplier (0: none, or a text that matches no supplier) and store (0: the sales hall).
     qint64 supplierId() const;
@@ -127,7 +110,6 @@ public:
     OwnerButton* AllBut;
     // Grid and totals.
     QFrame* Frame2;
-    LineGrid* FG;
     QLabel* Label17;
     QLineEdit* Costtxt;
     QLabel* Label23;
@@ -174,8 +156,6 @@ private:
 
     ProductChoice* choice_;
     PurchaseTotals* totals_;
-    WorkingSerials* serials_;
-    bool editingSaved_ = false;
     qint64 openedCompinId_ = 0;
     DocumentSnapshot snapshot_;  // what an edit or delete gives back
 };

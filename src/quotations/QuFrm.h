@@ -9,25 +9,13 @@
 #include "documents/SaleLikeForm.h"
 #include "quotations/QuotationStore.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace tirvex {
 
 class EntryLine;
-class EntryList;
 class InvoiceTotalsBinding;
-class LineGrid;
-class OwnerButton;
-class ProductChoice;
 class SaleCustomerBox;
 
 // Column numbers of the quotation grid.
@@ -43,7 +31,8 @@ class QuFrm : public QWidget,
               public FormBase,
               public docform::ProductPickParts,
               public docform::EntryLineParts,
-              public docform::DocumentButtons {
+              public docform::DocumentButtons,
+              public docform::SaleLikeTotalsParts {
     Q_OBJECT
 public:
     QuFrm();
@@ -117,11 +106,7 @@ public:
     QLineEdit* txtLocate;
     OwnerButton* ownerButton6;
     // Totals.
-    QGroupBox* Frame1;
-    QLabel *Label18, *Totallbl, *Label19, *Label21, *Label20;
-    QLineEdit *Rebatetxt, *Tributetxt, *Servicetxt, *Paytxt, *Remtxt;
-    QCheckBox *RebateChk, *TributeChk, *ServiceChk, *PayedChk, *TotalChk;
-    QLabel *Label7, *Label22, *Label11, *TotalPricelbl, *Label9, *TotalBuyinglbl;
+    QCheckBox *PayedChk, *TotalChk;
     // Buttons.
     OwnerButton* ownerButton13;
 

@@ -70,7 +70,8 @@ const MoneyColumns kMoneyColumns{ReturnCol::No,   ReturnCol::Quantity, ReturnCol
 
 }  // namespace
 
-ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant), serials_(new WorkingSerials(this)) {
+ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant) {
+    serials_ = new WorkingSerials(this);
     entryFormLook(this, v_.formName, v_.designCaption);
     // Grey ground, navy labels.
     setAutoFillBackground(true);

@@ -9,29 +9,16 @@
 #include "returns/ReturnKind.h"
 #include "returns/ReturnStore.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-
 namespace tirvex {
 
-class EntryList;
-class LineGrid;
-class OwnerButton;
-class ProductChoice;
 class ReturnTotals;
-class WorkingSerials;
 
 // The return form: goods a customer brings back, or goods sent back to a supplier. One design for
 // both; ReSalesFrm and RePurchaseFrm are its two variants. It composes the kit's product choice,
 // grid and working serial list, keeps its figures in a state object and stores through ReturnStore.
 class ReturnFrm : public QWidget,
                   public FormBase,
+                  public docform::EntryFormState,
                   public docform::DocumentHeaderParts,
                   public docform::PaymentFrameParts,
                   public docform::ProductPickParts,
@@ -74,12 +61,8 @@ public:
     ReturnDocument documentFromForm() const;
     const DocumentSnapshot& snapshot() const { return snapshot_; }
     ReturnTotals& totals() { return *totals_; }
-    LineGrid& grid() { return *FG; }
-    WorkingSerials& workingSerials() { return *serials_; }
     ProductChoice& choice() { return *choice_; }
 
-    // This form's own state: another window's hand-off values never change it.
-    bool editingSaved() const { return editingSaved_; }
     qint64 openedReturnId() const { return openedId_; }
     qint64 partyId() const;
 
@@ -94,7 +77,6 @@ public:
     QLabel* Label18;
     QLabel* UnitCostlbl;
     QFrame* Frame2;
-    LineGrid* FG;
     OwnerButton* AllBut;
     QLabel* Label23;
     QLineEdit* Tributetxt;
@@ -132,9 +114,7 @@ private:
     const ReturnVariant& v_;
     ProductChoice* choice_ = nullptr;
     ReturnTotals* totals_ = nullptr;
-    WorkingSerials* serials_ = nullptr;
     bool centred_ = false;
-    bool editingSaved_ = false;
     bool linesChanged_ = false;  // lines added, changed or removed since the load or the save
     qint64 openedId_ = 0;
     DocumentSnapshot snapshot_;

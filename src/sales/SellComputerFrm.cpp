@@ -85,7 +85,8 @@ void showStoredSums(InvoiceTotals& totals, const SaleHeader& h) {
 
 }  // namespace
 
-SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)), serials_(new WorkingSerials(this)) {
+SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
+    serials_ = new WorkingSerials(this);
     entryFormLook(this, QStringLiteral("SellComputerFrm"), QStringLiteral("المبيعات"));
     RowBackColor = kWhiteRow;
     build();
@@ -197,20 +198,8 @@ QWidget* SellComputerFrm::buildTotals() {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    Frame1 = makeNamed<QGroupBox>(area, "Frame1");
-    auto* grid = new QGridLayout(Frame1);
-    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
-    Label18 = caption(Frame1, "Label18", QStringLiteral("الإجمالي :"));
-    Totallbl = caption(Frame1, "Totallbl", kZero);
-    Label19 = caption(Frame1, "Label19", QStringLiteral("الخصم :"));
-    Rebatetxt = box(Frame1, "Rebatetxt", number);
-    RebateChk = tick(Frame1, "RebateChk", QStringLiteral("%"));
-    Label21 = caption(Frame1, "Label21", QStringLiteral("الضريبة :"));
-    Tributetxt = box(Frame1, "Tributetxt", number);
-    TributeChk = tick(Frame1, "TributeChk", QStringLiteral("%"));
-    Label20 = caption(Frame1, "Label20", QStringLiteral("الخدمة :"));
-    Servicetxt = box(Frame1, "Servicetxt", number);
-    ServiceChk = tick(Frame1, "ServiceChk", QStringLiteral("%"));
+    QGridLayout* grid = buildTotalsFrame(area, QStringLiteral("الخصم :"), QStringLiteral("الضريبة :"), 2);
+    const int number = numberBoxRules();
     Label11 = caption(Frame1, "Label11", QStringLiteral("الصافي :"));
     TotalPricelbl = caption(Frame1, "TotalPricelbl", kZero);
     Label32 = caption(Frame1, "Label32", QStringLiteral("المدفوع :"));
@@ -229,14 +218,6 @@ QWidget* SellComputerFrm::buildTotals() {
                                                             Label22, Label9, TotalBuyinglbl})
         hidden->hide();
 
-    grid->addWidget(Label18, 0, 0);
-    grid->addWidget(Totallbl, 0, 1, 1, 2);
-    grid->addWidget(Label19, 0, 3);
-    grid->addWidget(Rebatetxt, 0, 4);
-    grid->addWidget(RebateChk, 0, 5);
-    grid->addWidget(Label21, 0, 6);
-    grid->addWidget(Tributetxt, 0, 7);
-    grid->addWidget(TributeChk, 0, 8);
     grid->addWidget(Label20, 0, 9);
     grid->addWidget(Servicetxt, 0, 10);
     grid->addWidget(ServiceChk, 0, 11);

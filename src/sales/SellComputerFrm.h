@@ -14,34 +14,25 @@
 #include "sales/SaleInvoice.h"
 #include "sales/SalePrint.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace tirvex {
 
 class EntryLine;
 class InvoiceTotalsBinding;
-class LineGrid;
-class OwnerButton;
 class PickingTabs;
 class SaleCustomerBox;
-class WorkingSerials;
 
 // The point-of-sale screen: one sales invoice at a time, a business child of the main window.
 // The entry line, the picking and the grid are pieces the form composes; the form wires them to
 // its boxes and keeps the invoice's own state.
 class SellComputerFrm : public QWidget,
                         public FormBase,
+                        public docform::EntryFormState,
                         public docform::EntryLineParts,
-                        public docform::DocumentButtons {
+                        public docform::DocumentButtons,
+                        public docform::SaleLikeTotalsParts {
     Q_OBJECT
 public:
     SellComputerFrm();
@@ -81,7 +72,6 @@ public:
     SaleInvoice invoiceFromForm() const;
     // The lines of the saved invoice on the form, as loaded (empty for a new invoice).
     const DocumentSnapshot& snapshot() const { return snapshot_; }
-    bool editingSaved() const { return editingSaved_; }
     // Parts sold for a repair card: the next new invoice saved on this form is linked to the card,
     // once; starting another invoice or closing the form drops the hand-over. 0 hands over nothing.
     void sellForRepairCard(qint64 cardId) { repairCardId_ = cardId; }
@@ -91,9 +81,6 @@ public:
 
     EntryLine& entryLine() { return *line_; }
     PickingTabs& picking() { return *tabs_; }
-    LineGrid& grid() { return *FG; }
-    // The units of the lines waiting for their serials; it also hands out the lines' serial keys.
-    WorkingSerials& workingSerials() { return *serials_; }
     // The totals panel's state; the form's totals widgets show it.
     InvoiceTotals& totals() { return totals_; }
     SaleCustomerBox& customer() { return *customerBox_; }
@@ -127,33 +114,12 @@ public:
     OwnerButton* AllBut;
     // Grid.
     QFrame* Frame2;
-    LineGrid* FG;
     // Totals.
-    QGroupBox* Frame1;
-    QLabel* Label18;
-    QLabel* Totallbl;
-    QLabel* Label19;
-    QLineEdit* Rebatetxt;
-    QCheckBox* RebateChk;
-    QLabel* Label21;
-    QLineEdit* Tributetxt;
-    QCheckBox* TributeChk;
-    QLabel* Label20;
-    QLineEdit* Servicetxt;
-    QCheckBox* ServiceChk;
-    QLabel* Label11;
-    QLabel* TotalPricelbl;
     QLabel* Digitlbl;
     QLabel* Label32;
-    QLineEdit* Paytxt;
     QLabel* Label33;
     QLineEdit* Text2;
-    QLineEdit* Remtxt;
     QLineEdit* Text1;
-    QLabel* Label7;
-    QLabel* Label22;
-    QLabel* Label9;
-    QLabel* TotalBuyinglbl;
     // Payment panel.
     QGroupBox* PaymentFrm;
     QLineEdit* Numbertxt;
@@ -220,14 +186,12 @@ private:
     QStringList enteredLine() const;
 
     EntryLine* line_;
-    WorkingSerials* serials_;
     InvoiceTotals totals_;
     SaleCustomerBox* customerBox_ = nullptr;
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     PickingTabs* tabs_;
     docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
-    bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
     qint64 repairCardId_ = 0;    // the repair card the next new invoice is sold for
     DocumentSnapshot snapshot_;  // its lines as loaded: what an edit or delete gives back

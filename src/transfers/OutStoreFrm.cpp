@@ -105,7 +105,8 @@ QString storedNumber(const QVariant& value) {
 
 }  // namespace
 
-OutStoreFrm::OutStoreFrm() : serials_(new WorkingSerials(this)) {
+OutStoreFrm::OutStoreFrm() {
+    serials_ = new WorkingSerials(this);
     docform::entryFormLook(this, QStringLiteral("OutStoreFrm"), kTransferCaption);
     RowColour = kWhiteRow;
     build();
@@ -365,7 +366,7 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
         CenterChild(this);
         RemoveCloseMenu(this);
         Frame7->hide();
-        editing_ = false;
+        editingSaved_ = false;
         openedId_ = 0;
         LoadedOpt = 0;
         LoadedBranchID = 0;
@@ -431,7 +432,7 @@ void OutStoreFrm::loadSaved(qint64 id) {
 
     FGOrder();
     if (o.lines.empty()) return;
-    editing_ = true;
+    editingSaved_ = true;
     openedId_ = id;
     LineGridModel& lines = *FG->lines();
     const int n = int(o.lines.size());
@@ -527,7 +528,7 @@ void OutStoreFrm::NewBut_Click() {
 
 void OutStoreFrm::NewBut2_Click() {
     session().DocEditMode = 0;
-    editing_ = false;
+    editingSaved_ = false;
     openedId_ = 0;
     ReceNotxt->setText(TransferStore(db()).nextNumber());
     PrepareForm();
@@ -847,7 +848,7 @@ TransferDocument OutStoreFrm::transferFromForm() const {
             t.lines.push_back(std::move(l));
         }
     }
-    t.editId = editing_ ? openedId_ : 0;
+    t.editId = editingSaved_ ? openedId_ : 0;
     t.staffId = session().CurrentStaffId;
     return t;
 }
@@ -866,7 +867,7 @@ void OutStoreFrm::SaveBut_Click() {
     if (!FG->hasLines()) return;
     const TransferSaveResult result = TransferStore(db()).save(transferFromForm());
     if (!result.stored()) return;
-    editing_ = true;
+    editingSaved_ = true;
     openedId_ = result.id;
     session().CurrentCompinId = result.id;
     ReceNotxt->setText(result.number);
@@ -877,13 +878,13 @@ void OutStoreFrm::SaveBut_Click() {
 }
 
 void OutStoreFrm::DeleteBut_Click() {
-    if (!editing_) return;
+    if (!editingSaved_) return;
     const TransferDeleteOutcome outcome = TransferStore(db()).remove(openedId_, ReceNotxt->text(), session().CurrentStaffId);
     if (outcome == TransferDeleteOutcome::Deleted) NewBut_Click();
 }
 
 void OutStoreFrm::ExprtDataBut_Click() {
-    if (!editing_) return;
+    if (!editingSaved_) return;
     ExportTransferFile(StoreTransferKind(), openedId_);
 }
 

@@ -7,25 +7,13 @@
 #include "documents/EntryFormParts.h"
 #include "transfers/TransferStore.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class QToolButton;
 
 namespace tirvex {
 
-class EntryList;
-class LineGrid;
-class OwnerButton;
 class ExchangeRowsModel;
-class ProductChoice;
-class WorkingSerials;
 
 // Column numbers of the transfer grid.
 namespace TransferCol {
@@ -40,6 +28,7 @@ inline const QString kTooManyTransferLinesText = QStringLiteral("لا يمكن �
 // transfer store decides what is written.
 class OutStoreFrm : public QWidget,
                     public FormBase,
+                    public docform::EntryFormState,
                     public docform::DocumentHeaderParts,
                     public docform::PaymentFrameParts,
                     public docform::ProductPickParts,
@@ -94,9 +83,6 @@ public:
     // The transfer as the save reads it: the boxes, the grid and the working serial list, once.
     TransferDocument transferFromForm() const;
 
-    WorkingSerials& workingSerials() { return *serials_; }
-    LineGrid& grid() { return *FG; }
-    bool editingSaved() const { return editing_; }
     qint64 openedTransferId() const { return openedId_; }
     // The source of the products listed and picked: the hall (0), a store, or -1 when a store is
     // the source and none is chosen.
@@ -129,7 +115,6 @@ public:
     QLabel* Label18;
     QLabel* UnitCostlbl;
     // Lines.
-    LineGrid* FG;
     QLabel* Label11;
     QLabel* Totallbl;
     OwnerButton* AllBut;
@@ -166,8 +151,6 @@ private:
 
     ExchangeRowsModel* downloaded_ = nullptr;
     ProductChoice* choice_ = nullptr;
-    WorkingSerials* serials_ = nullptr;
-    bool editing_ = false;
     qint64 openedId_ = 0;
     bool sourceHasRow_ = false;  // the last pick found the product at the source
     bool reverting_ = false;
