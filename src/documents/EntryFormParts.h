@@ -204,6 +204,18 @@ struct SaleLikeTotalsParts {
                                   int grossColumns);
 };
 
+// The parts the purchase, return and transfer forms are built of.
+struct StockEntryFormParts : EntryFormState,
+                             DocumentHeaderParts,
+                             PaymentFrameParts,
+                             ProductPickParts,
+                             EntryLineParts,
+                             HallStockParts,
+                             DocumentButtons {};
+
+// The parts the sales screen and the quotation share.
+struct SaleLikeFormParts : EntryLineParts, DocumentButtons, SaleLikeTotalsParts {};
+
 // The grid in its frame "Frame2", which the form adds where the lines stand.
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin = 0);
 

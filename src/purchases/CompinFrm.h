@@ -21,15 +21,7 @@ struct PurchaseTransferImport;
 // The purchase form: goods bought from a supplier into the sales hall or a branch store, a business
 // child of the main window. It composes the kit's product choice, grid and working serial list and
 // keeps the purchase's figures in its own state object.
-class CompinFrm : public QWidget,
-                  public FormBase,
-                  public docform::EntryFormState,
-                  public docform::DocumentHeaderParts,
-                  public docform::PaymentFrameParts,
-                  public docform::ProductPickParts,
-                  public docform::EntryLineParts,
-                  public docform::HallStockParts,
-                  public docform::DocumentButtons {
+class CompinFrm : public QWidget, public FormBase, public docform::StockEntryFormParts {
     Q_OBJECT
 public:
     CompinFrm();

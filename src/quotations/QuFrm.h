@@ -30,9 +30,7 @@ enum : int { No, Id, Product, Quantity, Price, Discount, Total, Buying, Serial, 
 class QuFrm : public QWidget,
               public FormBase,
               public docform::ProductPickParts,
-              public docform::EntryLineParts,
-              public docform::DocumentButtons,
-              public docform::SaleLikeTotalsParts {
+              public docform::SaleLikeFormParts {
     Q_OBJECT
 public:
     QuFrm();

@@ -16,15 +16,7 @@ class ReturnTotals;
 // The return form: goods a customer brings back, or goods sent back to a supplier. One design for
 // both; ReSalesFrm and RePurchaseFrm are its two variants. It composes the kit's product choice,
 // grid and working serial list, keeps its figures in a state object and stores through ReturnStore.
-class ReturnFrm : public QWidget,
-                  public FormBase,
-                  public docform::EntryFormState,
-                  public docform::DocumentHeaderParts,
-                  public docform::PaymentFrameParts,
-                  public docform::ProductPickParts,
-                  public docform::HallStockParts,
-                  public docform::EntryLineParts,
-                  public docform::DocumentButtons {
+class ReturnFrm : public QWidget, public FormBase, public docform::StockEntryFormParts {
     Q_OBJECT
 public:
     explicit ReturnFrm(const ReturnVariant& variant);

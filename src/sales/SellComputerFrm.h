@@ -30,9 +30,7 @@ class SaleCustomerBox;
 class SellComputerFrm : public QWidget,
                         public FormBase,
                         public docform::EntryFormState,
-                        public docform::EntryLineParts,
-                        public docform::DocumentButtons,
-                        public docform::SaleLikeTotalsParts {
+                        public docform::SaleLikeFormParts {
     Q_OBJECT
 public:
     SellComputerFrm();

@@ -26,15 +26,7 @@ inline const QString kTooManyTransferLinesText = QStringLiteral("لا يمكن �
 // The store transfer form: goods moved between the sales hall and the branch stores, a business
 // child of the main window. It composes the kit's product choice, grid and working serial list; the
 // transfer store decides what is written.
-class OutStoreFrm : public QWidget,
-                    public FormBase,
-                    public docform::EntryFormState,
-                    public docform::DocumentHeaderParts,
-                    public docform::PaymentFrameParts,
-                    public docform::ProductPickParts,
-                    public docform::EntryLineParts,
-                    public docform::HallStockParts,
-                    public docform::DocumentButtons {
+class OutStoreFrm : public QWidget, public FormBase, public docform::StockEntryFormParts {
     Q_OBJECT
 public:
     OutStoreFrm();
