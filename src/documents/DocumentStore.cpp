@@ -7,10 +7,6 @@
 
 namespace tirvex {
 
-QVariant StoredDate(const QDate& date) { return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(); }
-
-QVariant StoredDayNo(const QDate& date) { return date.isValid() ? QVariant(DayNumber(date)) : QVariant(); }
-
 QDate StoredDateOf(const Query& q, int column) { return QDate::fromString(q.toText(column).left(10), Qt::ISODate); }
 
 QString DocumentNumberFor(qint64 registerCount) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/ProductStore.h"
+#include "core/StoredDates.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/WorkingSerials.h"
 
@@ -21,8 +22,9 @@ namespace tirvex {
 class Database;
 class Query;
 
-// The pieces every document store (purchases, returns, transfers, quotations) writes the same way:
-// its header row and number register, its dates, its refusals and its save and delete runs.
+// The pieces every document store (sales, purchases, returns, transfers, quotations, repair cards)
+// writes the same way: its header row and number register, its dates, its refusals and its save and
+// delete runs.
 
 // A refusal of a store: nothing is written, the message is shown.
 class DocumentRefusal : public std::runtime_error {
@@ -34,9 +36,6 @@ private:
     QString message_;
 };
 
-// A date as the document tables keep it: ISO text and its yyyymmdd companion, null when unset.
-QVariant StoredDate(const QDate& date);
-QVariant StoredDayNo(const QDate& date);
 // A stored date read back from its first ten characters; invalid when empty.
 QDate StoredDateOf(const Query& q, int column);
 

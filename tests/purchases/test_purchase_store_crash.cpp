@@ -4,15 +4,13 @@
 // check passes, every purchase has its register row, all its lines and one serial row per unit, and
 // the stock of the hall and of each store is the opening stock plus the stored lines received there.
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "ChildProcess.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "core/Database.h"
@@ -62,8 +60,7 @@ PurchaseInvoice randomPurchase(QRandomGenerator& random, const std::vector<qint6
 
 // The child: saves new purchases, and now and then rewrites the one it saved last, until killed.
 int runBurst(const QString& folder, quint32 seed) {
-    setProgramFolder(folder);
-    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    openChildShop(folder);
     ScopedTestPlatform platform;
     (*platform).defaultAnswer = MsgAnswer::Ok;
     std::vector<qint64> products, stores;
@@ -181,40 +178,12 @@ private slots:
         std::set<qint64> unsure;
         std::map<qint64, qint64> reported;  // purchase -> lines of its last reported save
         for (int round = 0; round < 12; ++round) {
-            QProcess child;
-            child.setProgram(QCoreApplication::applicationFilePath());
-            child.setArguments({QStringLiteral("--burst"), folder.path(), QString::number(random.generate())});
-            child.setProcessChannelMode(QProcess::SeparateChannels);
-            QSignalSpy finished(&child, &QProcess::finished);
             QByteArray out;
-            bool armed = false;
-            QTimer killer;
-            killer.setSingleShot(true);
-            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
-            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
-                out += child.readAllStandardOutput();
-                if (!armed && out.contains("saved")) {
-                    armed = true;
-                    killer.start(int(random.bounded(60)));
-                }
-            });
-            child.start();
-            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
-            out += child.readAllStandardOutput();
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     qPrintable(QStringLiteral("the child ended by itself: %1").arg(QString::fromLocal8Bit(
-                                    child.readAllStandardError()))));
-            qint64 newest = 0;
-            for (const QByteArray& line : out.split('\n')) {
-                const QList<QByteArray> f = line.split(' ');
-                if (f.size() == 3) {
-                    reported[f[1].toLongLong()] = f[2].toLongLong();
-                    newest = std::max(newest, f[1].toLongLong());
-                }
-            }
+            runChildUntilKilled({{QStringLiteral("--burst"), folder.path(), QString::number(random.generate())}}, random,
+                                out);
+            if (QTest::currentTestFailed()) return;
             // Killed after an edit of the newest purchase was stored but before it was reported.
-            unsure.insert(newest);
+            noteReportedSaves(out, reported, unsure);
 
             session().DbConnection = Database::open(databasePath(), folder.key());
             const std::set<qint64> found = checkDatabase(products, stores);
@@ -235,8 +204,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (argc == 4 && qstrcmp(argv[1], "--burst") == 0)
-        return runBurst(QString::fromLocal8Bit(argv[2]), quint32(QByteArray(argv[3]).toULong()));
+    if (const auto call = childCall(argc, argv)) return runBurst(call->folder, call->value.toUInt());
     QCoreApplication app(argc, argv);
     TestPurchaseStoreCrash test;
     QTEST_SET_MAIN_SOURCE_PATH
