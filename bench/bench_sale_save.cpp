@@ -6,15 +6,14 @@
 // program's own connection does), so the cost of the disk wait shows apart too.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <map>
 
 #include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
+#include "SaleBench.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -26,38 +25,12 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    int products = 0;
-    QString path, key;
-    std::unique_ptr<Database> idle;
-};
-
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-int currentShop = 0;
-
-Shop& useShop(int products) {
-    auto& slot = shops()[products];
-    if (!slot) {
-        slot = std::make_unique<Shop>();
+bench::KeptShop& useShop(int products) {
+    return bench::keptShopOf<bench::KeptShop>(products, [products](bench::KeptShop& shop) {
         bench::ShopSize size;
         size.products = products;
-        slot->products = products;
-        slot->path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->key = databaseKey().value();
-        slot->idle = Database::open(slot->path, slot->key);
-    }
-    if (currentShop != products) {
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
-        currentShop = products;
-    }
-    return *slot;
+        shop.make(size);
+    });
 }
 
 void quiet() {
@@ -68,14 +41,8 @@ void quiet() {
 
 // Ten lines of random products of the shop, one of them a service line, two carrying a serial.
 SaleInvoice tenLines(int products, QRandomGenerator& random) {
-    SaleInvoice inv;
-    inv.staffId = 1;
+    SaleInvoice inv = bench::cashCustomerSale(SalePayKind::Cash);
     SaleHeader& h = inv.header;
-    h.customerName = QStringLiteral("عميل نقدي");
-    h.customerId = 2;
-    h.saleDate = QDate(2026, 12, 15);
-    h.dueDate = h.saleDate;
-    h.payKind = SalePayKind::Cash;
     double total = 0;
     for (int k = 0; k < 10; ++k) {
         const int product = 1 + int(random.bounded(products));
@@ -167,21 +134,10 @@ BENCHMARK(BM_OpenTenLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 // updates and two serial look-ups, in one transaction, statements prepared once.
 void BM_BareSameInserts(benchmark::State& state) {
     const int products = int(state.range(0));
-    Shop& shop = useShop(products);
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(raw, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(raw, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(raw, 5000);
-    sqlite3_exec(raw, state.range(1) == 2 ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"
-                                          : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL",
-                 nullptr, nullptr, nullptr);
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(raw));
-        return s;
-    };
+    bench::KeptShop& shop = useShop(products);
+    const bench::BareWriter bare(shop.path, shop.key, state.range(1) == 2 ? "FULL" : "NORMAL");
+    sqlite3* raw = bare.db;
+    const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
     sqlite3_stmt* count = prepare("SELECT max(rowid) FROM InvNo");
     sqlite3_stmt* head = prepare(
         "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, "
@@ -199,10 +155,7 @@ void BM_BareSameInserts(benchmark::State& state) {
     sqlite3_stmt* add = prepare("INSERT INTO Serial_Table (product_id, serial, PicStatus, Sell_id) VALUES (?, ?, 1, ?)");
     sqlite3_stmt* draft = prepare("DELETE FROM Comin_Detail_Temp1");
     QRandomGenerator random(13);
-    auto run = [](sqlite3_stmt* s) {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    };
+    const auto run = bench::BareWriter::run;
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_step(count);
@@ -240,7 +193,6 @@ void BM_BareSameInserts(benchmark::State& state) {
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* s : {count, head, reg, line, stock, mark, add, draft}) sqlite3_finalize(s);
-    sqlite3_close_v2(raw);
 }
 BENCHMARK(BM_BareSameInserts)->Apply(sizesAndSync)->Unit(benchmark::kMillisecond);
 
