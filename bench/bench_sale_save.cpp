@@ -83,7 +83,9 @@ void BM_SaveNewTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
-    QRandomGenerator random(7);
+    // One sequence for every repetition: a repetition that drew the serials of the one before would
+    // find them sold and be refused.
+    static QRandomGenerator random(7);
     SaleStore store(db());
     db().execScript(state.range(1) == 2 ? QStringLiteral("PRAGMA synchronous=FULL")
                                         : QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -92,7 +94,10 @@ void BM_SaveNewTenLines(benchmark::State& state) {
         const SaleInvoice inv = tenLines(products, random);
         state.ResumeTiming();
         const SaleSaveResult r = store.save(inv);
-        if (r.outcome != SaleSaveOutcome::Saved) state.SkipWithError(qPrintable(r.error));
+        if (r.outcome != SaleSaveOutcome::Saved) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
     }
     db().execScript(QStringLiteral("PRAGMA synchronous=FULL"));
 }
@@ -102,14 +107,17 @@ void BM_EditTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
-    QRandomGenerator random(11);
+    static QRandomGenerator random(11);
     SaleStore store(db());
     SaleInvoice inv = tenLines(products, random);
     SaleSaveResult saved = store.save(inv);
     inv.editId = saved.invoiceId;
     for (auto _ : state) {
         saved = store.save(inv, saved.snapshot);
-        if (saved.outcome != SaleSaveOutcome::Edited) state.SkipWithError(qPrintable(saved.error));
+        if (saved.outcome != SaleSaveOutcome::Edited) {
+            state.SkipWithError(qPrintable(saved.error));
+            break;
+        }
     }
 }
 BENCHMARK(BM_EditTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
@@ -119,12 +127,15 @@ void BM_OpenTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
-    QRandomGenerator random(17);
+    static QRandomGenerator random(17);
     SaleStore store(db());
     const SaleSaveResult saved = store.save(tenLines(products, random));
     for (auto _ : state) {
         const SaleOpenResult o = store.open(saved.invoiceId);
-        if (!o.ok || o.lines.size() != 10) state.SkipWithError("opening failed");
+        if (!o.ok || o.lines.size() != 10) {
+            state.SkipWithError("opening failed");
+            break;
+        }
         benchmark::DoNotOptimize(o.lines.data());
     }
 }

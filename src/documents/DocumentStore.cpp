@@ -86,6 +86,18 @@ std::optional<StoreFailure> RunStoreWork(const QLoggingCategory& category, const
     }
 }
 
+std::optional<QString> ReadDocument(const QLoggingCategory& category, const char* what,
+                                    const std::function<void()>& read) {
+    try {
+        read();
+        return std::nullopt;
+    } catch (const DbError& e) {
+        qCWarning(category) << what << e.message() << e.sql();
+        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+        return e.message();
+    }
+}
+
 void ShowSaveMessage(bool stored, bool isNew, const QString& error, const QString& savedText, const QString& editedText) {
     if (!stored)
         Platform::instance().message(error, kDefaultTitle, MsgIcon::Critical);

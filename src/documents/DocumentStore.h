@@ -69,8 +69,10 @@ SnapshotLine StoredLine(qint64 productId, const QString& product, double amount,
 
 // Shares each product's `pool` of serials out among its lines in grid order: a line takes up to its
 // units less those it already holds, the product's last line the rest, so none shows twice or is lost.
-template <class Line>
-void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, WorkingSerials::UnitRule rule) {
+// `quantityOf` gives a line's quantity.
+template <class Line, class QuantityOf>
+void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, WorkingSerials::UnitRule rule,
+                     QuantityOf quantityOf) {
     QHash<qint64, int> lastLineOf;
     const int n = int(lines.size());
     for (int i = 0; i < n; ++i) lastLineOf[lines[std::size_t(i)].productId] = i;
@@ -78,7 +80,7 @@ void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, 
         Line& line = lines[std::size_t(i)];
         auto it = pool.find(line.productId);
         if (it == pool.end()) continue;
-        const int room = WorkingSerials::unitsOf(line.amount, rule) - int(line.serials.size());
+        const int room = WorkingSerials::unitsOf(quantityOf(line), rule) - int(line.serials.size());
         const qsizetype take =
             lastLineOf.value(line.productId) == i ? it->size() : std::clamp<qsizetype>(room, 0, it->size());
         line.serials << it->mid(0, take);
@@ -86,6 +88,17 @@ void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, 
         if (it->isEmpty()) pool.erase(it);
     }
 }
+
+template <class Line>
+void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, WorkingSerials::UnitRule rule) {
+    ShareOutSerials(lines, std::move(pool), rule, [](const Line& line) { return line.amount; });
+}
+
+// Runs the reading of a saved document. When the engine fails, its message is logged under `what`,
+// shown, and given back: going on would show part of the document, and its next save would drop
+// the rest.
+std::optional<QString> ReadDocument(const QLoggingCategory& category, const char* what,
+                                    const std::function<void()>& read);
 
 // Why a store's work wrote nothing, in the words the user is shown.
 struct StoreFailure {

@@ -1,7 +1,7 @@
 #include "sales/SaleStore.h"
 
 #include <QLoggingCategory>
-#include <QMap>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -217,7 +217,8 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
 
 SaleOpenResult SaleStore::open(qint64 id) {
     SaleOpenResult r;
-    try {
+    // Going on would show stale rows of an earlier invoice: the opening stops at a failure.
+    const std::optional<QString> failed = ReadDocument(lcSaleStore(), "opening invoice failed:", [&] {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT s.InvNo, s.CustomerId, c.id, c.Name, s.DateofSale, s.Payed, s.PayKind, s.CheckNo, s.Amount, "
@@ -278,31 +279,17 @@ SaleOpenResult SaleStore::open(qint64 id) {
         // The units this invoice sold, shared out among its lines of the same product: each line
         // takes as many as its whole units, the last such line what is left, so no serial is
         // given to two lines.
-        QMap<qint64, QStringList> sold;
+        QHash<qint64, QStringList> sold;
         for (const StoredUnit& u : SerialUnits(db_).unitsOf(SerialDocument::Sale, id)) sold[u.productId] << u.serial;
-        QMap<qint64, int> lastLineOf;
-        for (int i = 0; i < int(snap.size()); ++i) lastLineOf[snap[std::size_t(i)].productId] = i;
-        for (int i = 0; i < int(snap.size()); ++i) {
-            const qint64 product = snap[std::size_t(i)].productId;
-            auto it = sold.find(product);
-            if (it == sold.end()) continue;
-            QStringList& pool = it.value();
-            const qsizetype take = lastLineOf.value(product) == i
-                                       ? pool.size()
-                                       : std::min<qsizetype>(pool.size(), qsizetype(std::floor(snap[std::size_t(i)].amount)));
-            r.lines[std::size_t(i)].serials = pool.mid(0, take);
-            pool.remove(0, take);
-        }
+        ShareOutSerials(r.lines, std::move(sold), WorkingSerials::UnitRule::Floor,
+                        [](const SaleLine& line) { return line.quantity; });
         r.cmpIndexCounter = int(snap.size());
         r.snapshot = DocumentSnapshot(id, std::move(snap));
         r.ok = true;
-    } catch (const DbError& e) {
-        // Going on would show stale rows of an earlier invoice: the opening stops here.
-        qCWarning(lcSaleStore) << "opening invoice failed:" << e.message() << e.sql();
-        SaleOpenResult failed;
-        failed.error = e.message();
-        Platform::instance().message(failed.error, kDefaultTitle, MsgIcon::Critical);
-        return failed;
+    });
+    if (failed) {
+        r = SaleOpenResult{};
+        r.error = *failed;
     }
     return r;
 }

@@ -12,6 +12,7 @@
 
 #include "ChildProcess.h"
 #include "TestFolder.h"
+#include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -157,16 +158,10 @@ private slots:
         {
             Transaction tx(db());
             for (int i = 0; i < kProducts; ++i) {
-                db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, 0)"),
-                          {QStringLiteral("item %1").arg(i), kOpeningStock});
-                products.push_back(db().lastInsertId());
+                products.push_back(addItem({.name = QStringLiteral("item %1").arg(i), .group = 1, .available = kOpeningStock}));
             }
-            for (const char* code : {"S1", "S2"}) {
-                db().exec(QStringLiteral("INSERT INTO Branches (Code, Name) VALUES (?, ?)"),
-                          {QLatin1String(code), QLatin1String(code)});
-                stores.push_back(db().lastInsertId());
-            }
-            db().exec(QStringLiteral("INSERT INTO Company (Name, MD, RSD) VALUES ('Supplier', 1, 0)"));
+            for (const char* code : {"S1", "S2"}) stores.push_back(addStore(QLatin1String(code), QLatin1String(code)));
+            addSupplier(QStringLiteral("Supplier"));
             tx.commit();
         }
         session().DbConnection.reset();
@@ -188,12 +183,9 @@ private slots:
             session().DbConnection = Database::open(databasePath(), folder.key());
             const std::set<qint64> found = checkDatabase(products, stores);
             if (QTest::currentTestFailed()) return;
-            for (const auto& [id, lines] : reported) {
-                QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
-                const qint64 stored = db().scalar(QStringLiteral("SELECT count(*) FROM Comp_in_data WHERE Comp_in_id = ?"),
-                                                  {id}).toLongLong();
-                if (unsure.count(id) == 0) QCOMPARE(stored, lines);
-            }
+            checkReportedSaves(reported, unsure, found,
+                               QStringLiteral("SELECT count(*) FROM Comp_in_data WHERE Comp_in_id = ?"));
+            if (QTest::currentTestFailed()) return;
             saves += out.count("saved ");
             edits += out.count("edited ");
             session().DbConnection.reset();

@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "TestFolder.h"
+#include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -117,11 +118,9 @@ private slots:
         {
             Transaction tx(db());
             for (int i = 0; i < kProducts; ++i) {
-                db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, 0)"),
-                          {QStringLiteral("item %1").arg(i), kOpeningStock});
-                products.push_back(db().lastInsertId());
+                products.push_back(addItem({.name = QStringLiteral("item %1").arg(i), .group = 1, .available = kOpeningStock}));
             }
-            db().exec(QStringLiteral("INSERT INTO Company (Name, MD, RSD) VALUES ('Supplier', 1, 0)"));
+            addSupplier(QStringLiteral("Supplier"));
             db().exec(QStringLiteral("INSERT INTO Customers (Name, MD, RSD) VALUES ('Customer', 1, 0)"));
             tx.commit();
         }

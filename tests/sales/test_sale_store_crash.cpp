@@ -20,6 +20,7 @@
 
 #include "ChildProcess.h"
 #include "TestFolder.h"
+#include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -170,9 +171,8 @@ class TestSaleStoreCrash : public QObject {
         std::map<qint64, double> opening;
         Transaction tx(db());
         for (int i = 0; i < kProducts; ++i) {
-            db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, ?)"),
-                      {QStringLiteral("item %1").arg(i), kOpeningStock, isService(i) ? 1 : 0});
-            const qint64 id = db().lastInsertId();
+            const qint64 id = addItem(
+                {.name = QStringLiteral("item %1").arg(i), .group = 1, .available = kOpeningStock, .service = isService(i)});
             opening[id] = kOpeningStock;
             if (hasSerials(i))
                 for (int k = 0; k < 300; k += 2)
@@ -254,12 +254,9 @@ private slots:
                                                .arg(reported.size())));
             // A save reported done survived the kill, with the lines of its last reported save
             // (or of a later one the kill did not let it report).
-            for (const auto& [id, lines] : reported) {
-                QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
-                const qint64 stored = db().scalar(QStringLiteral("SELECT count(*) FROM Components WHERE "
-                                                                 "SellComputer_id = ?"), {id}).toLongLong();
-                if (unsure.count(id) == 0) QCOMPARE(stored, lines);
-            }
+            checkReportedSaves(reported, unsure, found,
+                               QStringLiteral("SELECT count(*) FROM Components WHERE SellComputer_id = ?"));
+            if (QTest::currentTestFailed()) return;
             saves += out.count("saved ");
             edits += out.count("edited ");
             session().DbConnection.reset();

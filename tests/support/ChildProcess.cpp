@@ -64,4 +64,13 @@ void noteReportedSaves(const QByteArray& out, std::map<qint64, qint64>& reported
     unsure.insert(newest);
 }
 
+void checkReportedSaves(const std::map<qint64, qint64>& reported, const std::set<qint64>& unsure,
+                        const std::set<qint64>& found, const QString& countLines) {
+    for (const auto& [id, lines] : reported) {
+        QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
+        const qint64 stored = db().scalar(countLines, {id}).toLongLong();
+        if (unsure.count(id) == 0) QCOMPARE(stored, lines);
+    }
+}
+
 }  // namespace tirvex::test

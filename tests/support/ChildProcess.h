@@ -41,4 +41,9 @@ void runChildUntilKilled(const ChildRun& run, QRandomGenerator& random, QByteArr
 // the kill may have come after an edit of it was stored but before it was reported.
 void noteReportedSaves(const QByteArray& out, std::map<qint64, qint64>& reported, std::set<qint64>& unsure);
 
+// After the next start: every save reported done is among `found`, with the lines of its last
+// report (counted by `countLines`, its id bound) unless it is unsure. Fails the running test else.
+void checkReportedSaves(const std::map<qint64, qint64>& reported, const std::set<qint64>& unsure,
+                        const std::set<qint64>& found, const QString& countLines);
+
 }  // namespace tirvex::test
