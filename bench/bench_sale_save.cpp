@@ -39,13 +39,27 @@ void quiet() {
     installed = true;
 }
 
-// Ten lines of random products of the shop, one of them a service line, two carrying a serial.
-SaleInvoice tenLines(int products, QRandomGenerator& random) {
+// The products with hall stock beyond their serial units, enough for every sale of a run: a serial
+// the register does not know is sold from that stock, and refused where there is none.
+std::vector<qint64> stockBeyondUnits(benchmark::State& state) {
+    std::vector<qint64> ids;
+    Query q = db().query(QStringLiteral(
+        "SELECT p.id FROM Products p WHERE COALESCE(p.Available, 0) - (SELECT count(*) FROM Serial_Table s WHERE "
+        "s.product_id = p.id AND COALESCE(s.PicStatus, 0) = 0 AND COALESCE(s.BranchID, 0) = 0) >= 100 ORDER BY p.id"));
+    while (q.next()) ids.push_back(q.toInt(0));
+    if (ids.empty()) state.SkipWithError("no product has stock for a serial the register does not know");
+    return ids;
+}
+
+// Ten lines of random products of the shop, one of them a service line, two carrying a serial (of
+// a product in `withStock`).
+SaleInvoice tenLines(int products, const std::vector<qint64>& withStock, QRandomGenerator& random) {
     SaleInvoice inv = bench::cashCustomerSale(SalePayKind::Cash);
     SaleHeader& h = inv.header;
     double total = 0;
     for (int k = 0; k < 10; ++k) {
-        const int product = 1 + int(random.bounded(products));
+        const qint64 product =
+            k < 2 ? withStock[std::size_t(random.bounded(int(withStock.size())))] : 1 + random.bounded(products);
         const double price = 10 + random.bounded(900);
         total += price;
         // Read as the form reads its grid rows.
@@ -83,6 +97,8 @@ void BM_SaveNewTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
+    const std::vector<qint64> withStock = stockBeyondUnits(state);
+    if (withStock.empty()) return;
     // One sequence for every repetition: a repetition that drew the serials of the one before would
     // find them sold and be refused.
     static QRandomGenerator random(7);
@@ -91,7 +107,7 @@ void BM_SaveNewTenLines(benchmark::State& state) {
                                         : QStringLiteral("PRAGMA synchronous=NORMAL"));
     for (auto _ : state) {
         state.PauseTiming();
-        const SaleInvoice inv = tenLines(products, random);
+        const SaleInvoice inv = tenLines(products, withStock, random);
         state.ResumeTiming();
         const SaleSaveResult r = store.save(inv);
         if (r.outcome != SaleSaveOutcome::Saved) {
@@ -107,9 +123,11 @@ void BM_EditTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
+    const std::vector<qint64> withStock = stockBeyondUnits(state);
+    if (withStock.empty()) return;
     static QRandomGenerator random(11);
     SaleStore store(db());
-    SaleInvoice inv = tenLines(products, random);
+    SaleInvoice inv = tenLines(products, withStock, random);
     SaleSaveResult saved = store.save(inv);
     inv.editId = saved.invoiceId;
     for (auto _ : state) {
@@ -127,9 +145,11 @@ void BM_OpenTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
+    const std::vector<qint64> withStock = stockBeyondUnits(state);
+    if (withStock.empty()) return;
     static QRandomGenerator random(17);
     SaleStore store(db());
-    const SaleSaveResult saved = store.save(tenLines(products, random));
+    const SaleSaveResult saved = store.save(tenLines(products, withStock, random));
     for (auto _ : state) {
         const SaleOpenResult o = store.open(saved.invoiceId);
         if (!o.ok || o.lines.size() != 10) {
