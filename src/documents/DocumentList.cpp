@@ -107,8 +107,6 @@ Currency SumListColumn(const ListedRows& rows, int column) {
     return total;
 }
 
-int DayNumber(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
-
 DayRange PeriodOf(const QDate& from, const QDate& to) { return {DayNumber(from), DayNumber(to)}; }
 
 QString ListDate(const QString& stored) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Currency.h"
+#include "core/StoredDates.h"
 
 class QComboBox;
 class QDateEdit;
@@ -86,8 +87,6 @@ qint64 ClickedListId(const QTableView* grid, const DocumentListModel* model, con
 // The total of a column as the rows show it: each cell read with ParseAmount, an empty one as 0.
 Currency SumListColumn(const ListedRows& rows, int column);
 
-// A date as the eight-digit number yyyymmdd that the ...No columns hold.
-int DayNumber(const QDate& date);
 // A period filter: both ends included; from after to finds nothing.
 struct DayRange {
     int from = 0;
