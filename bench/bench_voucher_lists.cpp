@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -103,6 +104,7 @@ void BM_PaymentListOneYear(benchmark::State& state) {
     useBooks(int(state.range(0)));
     QPayFrm& list = shown<QPayFrm>();
     setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+    list.Option5->setChecked(true);
     for (auto _ : state) list.ownerButton1_Click();
     state.counters["rows"] = double(list.model()->rows().size());
 }
@@ -177,6 +179,65 @@ void BM_ExpensesOneYear(benchmark::State& state) {
     state.counters["rows"] = double(statement.model()->rows().size());
 }
 BENCHMARK(BM_ExpensesOneYear)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The floor of each list's search button above, on a bare connection to the same file (key, page
+// size and page cache as ours): the list's own statement as the button hands it to the program's
+// connection, stepped to its end with each column read as the engine gives it, and the name of
+// each party read once by its kind's prepared statement, as the list reads them. Second argument:
+// 0 the receipts of a year, 1 their cash only, 2 the payments of a year, 3 the expenses of a year.
+void BM_BareList(benchmark::State& state) {
+    Books& books = useBooks(int(state.range(0)));
+    std::function<void()> press;
+    const bool receipts = state.range(1) <= 1;
+    if (receipts) {
+        QReceFrm& list = shown<QReceFrm>();
+        setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+        (state.range(1) == 1 ? list.Option1 : list.Option5)->setChecked(true);
+        press = [&list] { list.ownerButton1_Click(); };
+    } else if (state.range(1) == 2) {
+        QPayFrm& list = shown<QPayFrm>();
+        setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+        list.Option5->setChecked(true);
+        press = [&list] { list.ownerButton1_Click(); };
+    } else {
+        ExMoveFrm& statement = shown<ExMoveFrm>();
+        setYear(statement.ChkFrom, statement.DTFrom, statement.DTTo);
+        press = [&statement] { statement.ownerButton1_Click(); };
+    }
+    // The first statement the button runs is the list's; the others are the names it looks up.
+    const QByteArray listSql = bench::tracedStatements(press).front();
+    bench::BareConnection bare(books.path, books.key);
+    sqlite3_stmt* stmt = bench::prepareOn(bare.db, listSql.constData());
+    std::map<int, sqlite3_stmt*> names{{1, bench::prepareOn(bare.db, "SELECT Name FROM Customers WHERE id = ?")},
+                                       {2, bench::prepareOn(bare.db, "SELECT Name FROM Company WHERE id = ?")},
+                                       {4, bench::prepareOn(bare.db, "SELECT Name FROM Banks WHERE id = ?")}};
+    if (!receipts) names[3] = bench::prepareOn(bare.db, "SELECT Name FROM Masrofat WHERE id = ?");
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        std::set<std::pair<int, qint64>> seen;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c : {0, 1}) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+            }
+            const int kind = sqlite3_column_int(stmt, 2);
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 3));
+            const qint64 party = sqlite3_column_int64(stmt, 4);
+            ++rows;
+            const auto name = names.find(kind);
+            if (name == names.end() || !seen.insert({kind, party}).second) continue;
+            sqlite3_bind_int64(name->second, 1, party);
+            if (sqlite3_step(name->second) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(name->second, 0));
+            sqlite3_reset(name->second);
+        }
+        sqlite3_reset(stmt);
+    }
+    for (auto& [kind, name] : names) sqlite3_finalize(name);
+    sqlite3_finalize(stmt);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareList)->ArgsProduct({{5000, 50000, 200000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 // The query and the cell texts alone, without the grid: where a list's time goes.
 void BM_SearchOnly(benchmark::State& state) {
