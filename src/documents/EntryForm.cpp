@@ -87,32 +87,6 @@ void EntryFigures::showAll() {
     showing_ = false;
 }
 
-PaymentParts paymentParts(QWidget* form) {
-    PaymentParts p;
-    p.open = captionButton(form, "ownerButton2", QStringLiteral("<"));
-    p.open->setToolTip(QStringLiteral("طريقة الدفع"));
-    p.open->hide();
-    p.frame = makeNamed<QGroupBox>(form, "PaymentFrm");
-    auto* pay = new QGridLayout(p.frame);
-    p.numberCaption = caption(p.frame, "Label16", QStringLiteral("الرقم"));
-    p.number = box(p.frame, "Numbertxt");
-    p.bankCaption = caption(p.frame, "Label5", QStringLiteral("البنك"));
-    p.bank = box(p.frame, "Banktxt");
-    p.dueCaption = caption(p.frame, "Label15", QStringLiteral("تاريخ الاستحقاق"));
-    p.due = datePicker(p.frame, "DTCheck");
-    p.close = captionButton(p.frame, "ownerButton1", QStringLiteral("^"));
-    pay->addWidget(p.numberCaption, 0, 0);
-    pay->addWidget(p.number, 0, 1);
-    pay->addWidget(p.bankCaption, 1, 0);
-    pay->addWidget(p.bank, 1, 1);
-    pay->addWidget(p.dueCaption, 2, 0);
-    pay->addWidget(p.due, 2, 1);
-    pay->addWidget(p.close, 3, 1, Qt::AlignLeft);
-    p.frame->setGeometry(twips(600), twips(1500), twips(3600), twips(1800));
-    p.frame->hide();
-    return p;
-}
-
 void togglePaymentFrame(QCheckBox* payed, QDateEdit* payedDate, QGroupBox* frame) {
     if (payed->isChecked()) {
         payedDate->setEnabled(false);

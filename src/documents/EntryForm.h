@@ -59,20 +59,6 @@ private:
     bool showing_ = false;
 };
 
-// The cheque details: the hidden "<" button that opens them and the frame with the number, the
-// bank, the due date and its "^" close button.
-struct PaymentParts {
-    OwnerButton* open;
-    QGroupBox* frame;
-    QLabel* numberCaption;
-    QLineEdit* number;
-    QLabel* bankCaption;
-    QLineEdit* bank;
-    QLabel* dueCaption;
-    QDateEdit* due;
-    OwnerButton* close;
-};
-PaymentParts paymentParts(QWidget* form);
 // The "<" button: a paid document shows its cheque details and fixes its pay date.
 void togglePaymentFrame(QCheckBox* payed, QDateEdit* payedDate, QGroupBox* frame);
 

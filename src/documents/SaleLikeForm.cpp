@@ -21,21 +21,23 @@ namespace tirvex::docform {
 
 namespace {
 
-class PriceValidation : public QObject {
+class LeaveWatch : public QObject {
 public:
-    PriceValidation(QLineEdit* box, EntryLine& line) : QObject(box), line_(line) { box->installEventFilter(this); }
+    LeaveWatch(QWidget* box, std::function<void()> onLeave) : QObject(box), onLeave_(std::move(onLeave)) {
+        box->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) line_.validatePrice();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) onLeave_();
         }
         return false;
     }
 
 private:
-    EntryLine& line_;
+    std::function<void()> onLeave_;
 };
 
 class KeyForwarder : public QObject {
@@ -51,15 +53,6 @@ private:
 };
 
 }  // namespace
-
-void setUpSaleLikeWindow(QWidget* form, const QString& name, const QString& title) {
-    form->setObjectName(name);
-    form->setWindowTitle(title);
-    form->setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    form->setFont(font);
-}
 
 void showText(QLineEdit* box, const QString& text) {
     if (box->text() != text) box->setText(text);
@@ -82,8 +75,10 @@ void bindEntryBoxes(QWidget* form, EntryLine& line, const EntryBoxes& boxes, boo
     bind(boxes.amount, &EntryLine::setAmount, &EntryLine::amount);
     bind(boxes.price, &EntryLine::setPrice, &EntryLine::price);
     bind(boxes.discount, &EntryLine::setDiscount, &EntryLine::discount);
-    new PriceValidation(boxes.price, line);
+    onLeaving(boxes.price, [&line] { line.validatePrice(); });
 }
+
+void onLeaving(QWidget* box, std::function<void()> onLeave) { new LeaveWatch(box, std::move(onLeave)); }
 
 void forwardFunctionKeys(QObject* owner, std::initializer_list<QWidget*> controls, std::function<bool(int)> shortCut) {
     auto* forwarder = new KeyForwarder(owner, std::move(shortCut));

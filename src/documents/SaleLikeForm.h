@@ -26,9 +26,6 @@ class EntryLine;
 
 namespace docform {
 
-// Names the window, titles it and gives it the document forms' direction and font.
-void setUpSaleLikeWindow(QWidget* form, const QString& name, const QString& title);
-
 // Writes `text` into the box only when it differs, so its change handler does not run for nothing.
 void showText(QLineEdit* box, const QString& text);
 
@@ -42,6 +39,10 @@ struct EntryBoxes {
     QLineEdit* discount;
 };
 void bindEntryBoxes(QWidget* form, EntryLine& line, const EntryBoxes& boxes, bool& showing, bool refuseOutOfRange);
+
+// Runs `onLeave` when the focus leaves `box` for another control; a message box or a menu taking
+// the focus does not count.
+void onLeaving(QWidget* box, std::function<void()> onLeave);
 
 // Hands the key presses of `controls` to `shortCut`; a key it acts on (true) stops there.
 void forwardFunctionKeys(QObject* owner, std::initializer_list<QWidget*> controls, std::function<bool(int)> shortCut);

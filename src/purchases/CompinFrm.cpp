@@ -73,7 +73,8 @@ using Box = PurchaseTotals::Box;
 
 }  // namespace
 
-CompinFrm::CompinFrm() : serials_(new WorkingSerials(this)) {
+CompinFrm::CompinFrm() {
+    serials_ = new WorkingSerials(this);
     entryFormLook(this, QStringLiteral("CompinFrm"), QStringLiteral("المشتريات"));
     NextRowColour = kWhiteRow;
     build();
@@ -94,11 +95,7 @@ void CompinFrm::build() {
     main->addWidget(buildHeader());
     main->addWidget(buildPicking());
     main->addWidget(buildEntryLine());
-    Frame2 = makeNamed<QFrame>(this, "Frame2");
-    auto* gridBox = new QVBoxLayout(Frame2);
-    gridBox->setContentsMargins(0, 0, 0, 0);
-    FG->setParent(Frame2);
-    gridBox->addWidget(FG);
+    Frame2 = gridFrame(this, FG);
     main->addWidget(Frame2, 1);
     main->addWidget(buildTotals());
     buildHiddenParts();
@@ -111,13 +108,11 @@ QWidget* CompinFrm::buildHeader() {
     auto* header = new QWidget(this);
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(0, 0, 0, 0);
-    Label19 = caption(header, "Label19", QStringLiteral("فاتورة رقم :"));
-    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
-    Label7 = caption(header, "Label7", QStringLiteral("الشركة"));
+    buildNumber(header, QStringLiteral("فاتورة رقم :"));
+    buildPartyCaption(header, QStringLiteral("الشركة"));
     Companytxt = makeNamed<EntryList>(header, "Companytxt");
     BoxRules::colour(Companytxt);
-    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
-    DTPurchase = datePicker(header, "DTPurchase");
+    buildDate(header);
     Option1 = makeNamed<QRadioButton>(header, "Option1");
     Option1->setText(QStringLiteral("إلى صالة المبيعات"));
     Option2 = makeNamed<QRadioButton>(header, "Option2");
@@ -125,15 +120,13 @@ QWidget* CompinFrm::buildHeader() {
     Label26 = caption(header, "Label26", QStringLiteral("المخزن"));
     Branchtxt = dropDown(header, "Branchtxt");
     BranchNotxt = box(header, "BranchNotxt");
-    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = dropDown(header, "Paymenttxt");
+    buildPayKind(header);
     PPlbl = caption(header, "PPlbl", QStringLiteral("فترة السداد /بالأيام"));
-    PPtxt = box(header, "PPtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly);
+    PPtxt = box(header, "PPtxt", numberBoxRules());
     PPtxt->setMaximumWidth(twips(700));
-    PayedChk = tick(header, "PayedChk", QStringLiteral("تم"));
-    Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
-    DTPayed = datePicker(header, "DTPayed");
-    Userlbl = caption(header, "Userlbl", QStringLiteral("المستخدم : admin"));
+    buildPayedTick(header, QStringLiteral("تم"));
+    buildPayedDate(header);
+    buildUserLine(header, QStringLiteral("المستخدم : admin"));
 
     grid->addWidget(Label19, 0, 0);
     grid->addWidget(ReceNotxt, 0, 1);
@@ -173,17 +166,8 @@ QWidget* CompinFrm::buildPicking() {
     auto* area = new QGroupBox(this);
     auto* grid = new QGridLayout(area);
     choice_ = new ProductChoice(area, this, ProductChoice::Options{false}, this);
-    choice_->pick = [this](int entry) { Producttxt_Click(entry); };
-    choice_->groupChosen = [this] { Grouptxt_Chosen(); };
-    Grouptxt = choice_->Grouptxt;
-    Producttxt = choice_->Producttxt;
-    ProductIDtxt = choice_->ProductIDtxt;
-    BarCodetxt = choice_->BarCodetxt;
-    ownerButton4 = choice_->ownerButton4;
-    Label6 = caption(area, "Label6", QStringLiteral("المجموعة"));
-    Label12 = caption(area, "Label12", QStringLiteral("الصنف"));
-    Label8 = caption(area, "Label8", QStringLiteral("الكمية المتاحة :"));
-    Availablelbl = caption(area, "Availablelbl", kZero);
+    takePickers(*choice_, [this](int entry) { Producttxt_Click(entry); }, [this] { Grouptxt_Chosen(); });
+    buildPickCaptions(area, kZero);
     ownerButton11 = makeNamed<OwnerButton>(area, "ownerButton11");
     ownerButton11->setFixedSize(28, 24);
     showThemeButtonPicture(ownerButton11, QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
@@ -198,17 +182,12 @@ QWidget* CompinFrm::buildPicking() {
     grid->addWidget(ProductIDtxt, 1, 1);
     grid->addWidget(Label8, 1, 2);
     grid->addWidget(Availablelbl, 1, 3);
-    auto* scanner = new QHBoxLayout;
-    scanner->addWidget(BarCodetxt, 1);
-    scanner->addWidget(ownerButton4);
-    grid->addLayout(scanner, 0, 5, 2, 1);
+    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 5, 2, 1);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 3);
     grid->setColumnStretch(5, 1);
 
-    // Every edit of the barcode box looks its text up: a text that is no barcode clears the line.
-    connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { choice_->ProductIDtxt_Click(ProductIDtxt->selectedEntry()); });
+    lookUpBarcodeEdits(this, *choice_);
     connect(ownerButton11, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton11_Click(); }); });
     return area;
 }
@@ -217,21 +196,11 @@ QWidget* CompinFrm::buildEntryLine() {
     auto* entry = new QWidget(this);
     auto* grid = new QGridLayout(entry);
     grid->setContentsMargins(0, 0, 0, 0);
-    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
-    Label1 = caption(entry, "Label1", QStringLiteral("الكمية"));
-    Amounttxt = box(entry, "Amounttxt", number);
-    UpDown2 = quantityArrows(entry, &UpDown2Up, &UpDown2Down);
-    Label3 = caption(entry, "Label3", QStringLiteral("السعر"));
-    // Leaving the price box shows it as an amount (its validation).
-    Pricetxt = box(entry, "Pricetxt", number | BoxRules::FormatPrice);
-    Label2 = caption(entry, "Label2", QStringLiteral("الإجمالي"));
-    Sumtxt = box(entry, "Sumtxt");
-    Sumtxt->setReadOnly(true);
+    buildQuantityAndPrice(entry, "Label1", true);
+    buildLineTotal(entry);
     Label18 = caption(entry, "Label18", QStringLiteral("تكلفة الوحدة :"));
     UnitCostlbl = caption(entry, "UnitCostlbl", kZero);
-    AddBut = pictureButton(entry, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
-    ClearBut = pictureButton(entry, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon,
-                             QStringLiteral("حذف"));
+    buildLineButtons(entry);
     AllBut = captionButton(entry, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
 
@@ -250,11 +219,9 @@ QWidget* CompinFrm::buildEntryLine() {
     Label18->hide();
     UnitCostlbl->hide();
 
-    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
-    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    bindLineButtons(this, [this] { AddBut_Click(); }, [this] { ClearBut_Click(); }, [this] { UpDown2_UpClick(); },
+                    [this] { UpDown2_DownClick(); });
     connect(AllBut, &OwnerButton::Click, this, [this] { guarded([&] { AllBut_Click(); }); });
-    connect(UpDown2Up, &QToolButton::clicked, this, &CompinFrm::UpDown2_UpClick);
-    connect(UpDown2Down, &QToolButton::clicked, this, &CompinFrm::UpDown2_DownClick);
     return entry;
 }
 
@@ -262,7 +229,7 @@ QWidget* CompinFrm::buildTotals() {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
+    const int number = numberBoxRules();
     Label17 = caption(area, "Label17", QStringLiteral("مصاريف الشراء"));
     Costtxt = box(area, "Costtxt", number);
     Label23 = caption(area, "Label23", QStringLiteral("القيمة المضافة :"));
@@ -274,15 +241,8 @@ QWidget* CompinFrm::buildTotals() {
     TotalCopylbl = caption(area, "TotalCopylbl", QStringLiteral("0.00"));
     Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
     Totallbl = caption(area, "Totallbl", kZero);
-    QFont big = Totallbl->font();
-    big.setPointSize(14);
-    big.setBold(true);
-    Totallbl->setFont(big);
-    Totallbl->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("9,999,999.99")));
-    Label9 = caption(area, "Label9", QStringLiteral("إجمالي المخزن :"));
-    SBlbl = caption(area, "SBlbl", kZero);
-    Label14 = caption(area, "Label14", QStringLiteral("\\"));
-    SSlbl = caption(area, "SSlbl", kZero);
+    showAsBigTotal(Totallbl);
+    buildHallStock(area, kZero);
     for (QWidget* w : std::initializer_list<QWidget*>{Label17, Costtxt, Label23, Tributetxt, TributeChk, Remtxt,
                                                        TotalCopylbl})
         row->addWidget(w);
@@ -298,15 +258,12 @@ QWidget* CompinFrm::buildTotals() {
 QWidget* CompinFrm::buildButtons() {
     auto* side = new QWidget(this);
     auto* col = new QVBoxLayout(side);
-    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
-    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
-    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    buildDocumentButtons(side);
     UpdatePriceBut = sideButton(side, "UpdatePriceBut", QStringLiteral("تعديل سعر الشراء ببيانات الصنف"));
     ownerButton12 = pictureButton(side, "ownerButton12", QStringLiteral("printer"), QStyle::SP_DialogSaveButton,
                                   QStringLiteral("طباعة الباركود بالأعداد"));
-    ownerButton5 = sideButton(side, "ownerButton5", QStringLiteral("بحث"));
-    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    ownerButton5 = searchButton(side, "ownerButton5", this, kPurchaseSearchForm);
+    buildExitButton(side, this);
     NewBut2 = sideButton(side, "NewBut2", QStringLiteral("جديد"));
     ExprtDataBut = makeNamed<QPushButton>(side, "ExprtDataBut");
     ExprtDataBut->setText(QStringLiteral("Export Data"));
@@ -320,38 +277,20 @@ QWidget* CompinFrm::buildButtons() {
     // The buttons a save brings keep their room, so بحث and خروج never move under the hand.
     keepPlaceWhenHidden({PrintBut, UpdatePriceBut});
 
-    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    bindDocumentButtons(this, [this] { NewBut_Click(); }, [this] { SaveBut_Click(); }, [this] { DeleteBut_Click(); },
+                        [this] { PrintBut_Click(); });
     connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
-    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
-    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
-    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
     connect(UpdatePriceBut, &OwnerButton::Click, this, [this] { guarded([&] { UpdatePriceBut_Click(); }); });
     connect(ownerButton12, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton12_Click(); }); });
     connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
     connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
-    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
-    connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kPurchaseSearchForm); }); });
     // The finder and the label printing belong to modules built later: greyed until they come.
-    const auto grey = [this] {
-        ownerButton5->setEnabled(hasNamedCommand(kPurchaseSearchForm));
-        ownerButton12->setEnabled(hasNamedCommand(kLabelPrintCommand));
-    };
-    grey();
-    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
+    greyWithoutCommand(this, ownerButton12, kLabelPrintCommand);
     return side;
 }
 
 void CompinFrm::buildHiddenParts() {
-    const PaymentParts pay = paymentParts(this);
-    ownerButton2 = pay.open;
-    PaymentFrm = pay.frame;
-    Label16 = pay.numberCaption;
-    Numbertxt = pay.number;
-    Label5 = pay.bankCaption;
-    Banktxt = pay.bank;
-    Label15 = pay.dueCaption;
-    DTCheck = pay.due;
-    ownerButton1 = pay.close;
+    buildPaymentFrame(this);
     connect(ownerButton2, &OwnerButton::Click, this, &CompinFrm::ownerButton2_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &CompinFrm::ownerButton1_Click);
 }

@@ -7,33 +7,21 @@
 
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
+#include "documents/EntryFormParts.h"
 #include "purchases/PurchaseInvoice.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace tirvex {
 
-class EntryList;
-class LineGrid;
-class OwnerButton;
-class ProductChoice;
 class PurchaseTotals;
 struct PurchaseTransferImport;
-class WorkingSerials;
 
 // The purchase form: goods bought from a supplier into the sales hall or a branch store, a business
 // child of the main window. It composes the kit's product choice, grid and working serial list and
 // keeps the purchase's figures in its own state object.
-class CompinFrm : public QWidget, public FormBase {
+class CompinFrm : public QWidget, public FormBase, public docform::StockEntryFormParts {
     Q_OBJECT
 public:
     CompinFrm();
@@ -84,13 +72,8 @@ public:
     const DocumentSnapshot& snapshot() const { return snapshot_; }
 
     ProductChoice& choice() { return *choice_; }
-    LineGrid& grid() { return *FG; }
     PurchaseTotals& totals() { return *totals_; }
-    // The units of the lines waiting for their serials; it also hands out the lines' serial groups.
-    WorkingSerials& workingSerials() { return *serials_; }
 
-    // This form's own state: another window's hand-off values never change it.
-    bool editingSaved() const { return editingSaved_; }
     qint64 openedCompinId() const { return openedCompinId_; }
     // The chosen supplier (0: none, or a text that matches no supplier) and store (0: the sales hall).
     qint64 supplierId() const;
@@ -103,63 +86,22 @@ public:
     int SelectedSerialGroup = 0;
 
     // Header.
-    QLabel* Label19;
-    QLabel* ReceNotxt;
-    QLabel* Label7;
     EntryList* Companytxt;
-    QLabel* Label13;
-    QDateEdit* DTPurchase;
     QRadioButton* Option1;
     QRadioButton* Option2;
     QLabel* Label26;
     QComboBox* Branchtxt;
     QLineEdit* BranchNotxt;
-    QLabel* Label10;
-    QComboBox* Paymenttxt;
     QLabel* PPlbl;
     QLineEdit* PPtxt;
-    QCheckBox* PayedChk;
-    QLabel* Label4;
-    QDateEdit* DTPayed;
-    OwnerButton* ownerButton2;
-    QGroupBox* PaymentFrm;
-    QLabel* Label16;
-    QLineEdit* Numbertxt;
-    QLabel* Label5;
-    QLineEdit* Banktxt;
-    QLabel* Label15;
-    QDateEdit* DTCheck;
-    OwnerButton* ownerButton1;
-    QLabel* Userlbl;
     // Picking.
-    QLabel* Label6;
-    QComboBox* Grouptxt;
-    QLabel* Label12;
-    EntryList* Producttxt;
-    EntryList* ProductIDtxt;
-    QLineEdit* BarCodetxt;
-    OwnerButton* ownerButton4;
     OwnerButton* ownerButton11;
-    QLabel* Label8;
-    QLabel* Availablelbl;
     // The line being entered.
-    QLabel* Label1;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton* UpDown2Up;
-    QToolButton* UpDown2Down;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
     QLabel* Label18;
     QLabel* UnitCostlbl;
-    OwnerButton* AddBut;
-    OwnerButton* ClearBut;
     OwnerButton* AllBut;
     // Grid and totals.
     QFrame* Frame2;
-    LineGrid* FG;
     QLabel* Label17;
     QLineEdit* Costtxt;
     QLabel* Label23;
@@ -169,22 +111,13 @@ public:
     QLabel* TotalCopylbl;
     QLabel* Label11;
     QLabel* Totallbl;
-    QLabel* Label9;
-    QLabel* SBlbl;
-    QLabel* Label14;
-    QLabel* SSlbl;
     // Buttons.
-    OwnerButton* NewBut;
     OwnerButton* NewBut2;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* PrintBut;
     OwnerButton* UpdatePriceBut;
     OwnerButton* ownerButton12;
     QPushButton* ExprtDataBut;
     QPushButton* ImprtDataBut;
     OwnerButton* ownerButton5;
-    OwnerButton* ownerButton3;
 
 protected:
 
@@ -215,8 +148,6 @@ private:
 
     ProductChoice* choice_;
     PurchaseTotals* totals_;
-    WorkingSerials* serials_;
-    bool editingSaved_ = false;
     qint64 openedCompinId_ = 0;
     DocumentSnapshot snapshot_;  // what an edit or delete gives back
 };

@@ -70,7 +70,7 @@ constexpr int kNumberBox = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules
 }  // namespace
 
 QuFrm::QuFrm() : line_(new EntryLine(this)) {
-    setUpSaleLikeWindow(this, QStringLiteral("QuFrm"), QStringLiteral("عرض أسعار"));
+    entryFormLook(this, QStringLiteral("QuFrm"), QStringLiteral("عرض أسعار"));
     line_->percentDiscount = true;
     NextRowColor = kWhiteRow;
     build();
@@ -87,16 +87,8 @@ void QuFrm::build() {
     root->addWidget(buildButtons());
     main->addWidget(buildHeader());
     main->addWidget(buildProductRow());
-    Frame2 = makeNamed<QFrame>(this, "Frame2");
-    auto* gridBox = new QVBoxLayout(Frame2);
-    gridBox->setContentsMargins(0, 0, 0, 0);
-    FG->setParent(Frame2);
-    gridBox->addWidget(FG, 1);
-    auto* scanner = new QHBoxLayout;
-    scanner->addWidget(BarCodetxt, 1);
-    scanner->addWidget(ownerButton4);
-    scanner->addWidget(ownerButton7);
-    gridBox->addLayout(scanner);
+    Frame2 = gridFrame(this, FG);
+    static_cast<QVBoxLayout*>(Frame2->layout())->addLayout(scannerRow(BarCodetxt, {ownerButton4, ownerButton7}));
     main->addWidget(Frame2, 1);
     main->addWidget(buildTotals());
     main->addWidget(buildKeyHints());
@@ -150,38 +142,22 @@ QWidget* QuFrm::buildProductRow() {
     auto* grid = new QGridLayout(strip);
     grid->setContentsMargins(0, 0, 0, 0);
     choice_ = new ProductChoice(strip, this, ProductChoice::Options{true}, this);
-    choice_->pick = [this](int entry) { pick(entry); };
-    choice_->groupChosen = [this] {
+    takePickers(*choice_, [this](int entry) { pick(entry); }, [this] {
         line_->clearPick();
         clearExpiry();
-    };
-    Grouptxt = choice_->Grouptxt;
-    Producttxt = choice_->Producttxt;
-    ProductIDtxt = choice_->ProductIDtxt;
-    BarCodetxt = choice_->BarCodetxt;
-    ownerButton4 = choice_->ownerButton4;
-    Label6 = caption(strip, "Label6", QStringLiteral("المجموعة"));
-    Label12 = caption(strip, "Label12", QStringLiteral("الصنف"));
+    });
+    buildPickCaptions(strip, QStringLiteral("0.00"));
     ownerButton11 = pictureButton(strip, "ownerButton11", QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
                                   QStringLiteral("صنف جديد"));
     connect(ownerButton11, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton11_Click(); }); });
 
-    Label1_0 = caption(strip, "Label1_0", QStringLiteral("الكمية"));
-    Amounttxt = box(strip, "Amounttxt", kNumberBox);
-    UpDown2 = quantityArrows(strip, &UpDown2Up, &UpDown2Down);
-    connect(UpDown2Up, &QToolButton::clicked, this, &QuFrm::UpDown2_UpClick);
-    connect(UpDown2Down, &QToolButton::clicked, this, &QuFrm::UpDown2_DownClick);
-    Label3 = caption(strip, "Label3", QStringLiteral("السعر"));
-    Pricetxt = box(strip, "Pricetxt", kNumberBox);
+    buildQuantityAndPrice(strip, "Label1_0", false);
     Label23 = caption(strip, "Label23", QStringLiteral("الخصم %"));
     Rtxt = box(strip, "Rtxt", kNumberBox);
-    Label2 = caption(strip, "Label2", QStringLiteral("الإجمالي"));
-    Sumtxt = box(strip, "Sumtxt");
-    Sumtxt->setReadOnly(true);
-    AddBut = pictureButton(strip, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
-    ClearBut = pictureButton(strip, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon, QStringLiteral("حذف"));
-    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
-    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    buildLineTotal(strip);
+    buildLineButtons(strip);
+    bindLineButtons(this, [this] { AddBut_Click(); }, [this] { ClearBut_Click(); }, [this] { UpDown2_UpClick(); },
+                    [this] { UpDown2_DownClick(); });
     Digitlbl = caption(strip, "Digitlbl", QStringLiteral("0.00"));
     QFont big = Digitlbl->font();
     big.setPointSize(20);
@@ -190,8 +166,6 @@ QWidget* QuFrm::buildProductRow() {
     Digitlbl->setStyleSheet(QStringLiteral("QLabel { color: cyan; background: black; }"));
     Digitlbl->setAlignment(Qt::AlignCenter);
     Digitlbl->setMinimumWidth(twips(2800));
-    Label8 = caption(strip, "Label8", QStringLiteral("الكمية المتاحة :"));
-    Availablelbl = caption(strip, "Availablelbl", QStringLiteral("0.00"));
     Explbl = caption(strip, "Explbl", QStringLiteral("تاريخ الصلاحية :"));
     ExpDatelbl = caption(strip, "ExpDatelbl", QString());
     Explbl->hide();
@@ -209,7 +183,7 @@ QWidget* QuFrm::buildProductRow() {
     grid->addWidget(ownerButton11, 1, 3);
     int c = 4;
     for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {Label1_0, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}}) {
+             {Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}}) {
         grid->addWidget(label, 0, c);
         grid->addWidget(widget, 1, c);
         ++c;
@@ -232,33 +206,13 @@ QWidget* QuFrm::buildTotals() {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    Frame1 = makeNamed<QGroupBox>(area, "Frame1");
-    auto* grid = new QGridLayout(Frame1);
-    Label18 = caption(Frame1, "Label18", QStringLiteral("الإجمالي :"));
-    Totallbl = caption(Frame1, "Totallbl", kZero);
-    Label19 = caption(Frame1, "Label19", QStringLiteral("التخفيض :"));
-    Rebatetxt = box(Frame1, "Rebatetxt", kNumberBox);
-    RebateChk = tick(Frame1, "RebateChk", QStringLiteral("%"));
-    Label21 = caption(Frame1, "Label21", QStringLiteral("الإضافات :"));
-    Tributetxt = box(Frame1, "Tributetxt", kNumberBox);
-    TributeChk = tick(Frame1, "TributeChk", QStringLiteral("%"));
-    Label20 = caption(Frame1, "Label20", QStringLiteral("الخدمة :"));
-    Servicetxt = box(Frame1, "Servicetxt", kNumberBox);
-    ServiceChk = tick(Frame1, "ServiceChk", QStringLiteral("%"));
+    QGridLayout* grid = buildTotalsFrame(area, QStringLiteral("التخفيض :"), QStringLiteral("الإضافات :"), 1);
     Label7 = caption(Frame1, "Label7", QStringLiteral("المدفوع :"));
     Paytxt = box(Frame1, "Paytxt", kNumberBox);
     Label22 = caption(Frame1, "Label22", QStringLiteral("الباقي:"));
     Remtxt = box(Frame1, "Remtxt");
     for (QWidget* hidden : std::initializer_list<QWidget*>{Label20, Servicetxt, ServiceChk, Label7, Paytxt, Label22, Remtxt})
         hidden->hide();
-    grid->addWidget(Label18, 0, 0);
-    grid->addWidget(Totallbl, 0, 1);
-    grid->addWidget(Label19, 0, 2);
-    grid->addWidget(Rebatetxt, 0, 3);
-    grid->addWidget(RebateChk, 0, 4);
-    grid->addWidget(Label21, 0, 5);
-    grid->addWidget(Tributetxt, 0, 6);
-    grid->addWidget(TributeChk, 0, 7);
     grid->addWidget(Label20, 1, 2);
     grid->addWidget(Servicetxt, 1, 3);
     grid->addWidget(ServiceChk, 1, 4);
@@ -284,21 +238,15 @@ QWidget* QuFrm::buildTotals() {
 QWidget* QuFrm::buildButtons() {
     auto* side = new QWidget(this);
     auto* col = new QVBoxLayout(side);
-    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
-    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
-    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
-    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    buildDocumentButtons(side, true);
     ownerButton13 = sideButton(side, "ownerButton13", QStringLiteral("بحث"));
-    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    buildExitButton(side, this);
     for (OwnerButton* b : {SaveBut, NewBut, DeleteBut, PrintBut, ownerButton13, ownerButton3}) col->addWidget(b);
     col->addStretch(1);
     PrintBut->hide();
     keepPlaceWhenHidden({PrintBut});
-    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
-    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
-    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
-    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
-    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
+    bindDocumentButtons(this, [this] { NewBut_Click(); }, [this] { SaveBut_Click(); }, [this] { DeleteBut_Click(); },
+                        [this] { PrintBut_Click(); });
     connect(ownerButton13, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton13_Click(); }); });
     return side;
 }

@@ -4,29 +4,18 @@
 #include <QWidget>
 
 #include "core/Forms.h"
+#include "documents/EntryFormParts.h"
 #include "documents/InvoiceTotals.h"
 #include "documents/SaleLikeForm.h"
 #include "quotations/QuotationStore.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace tirvex {
 
 class EntryLine;
-class EntryList;
 class InvoiceTotalsBinding;
-class LineGrid;
-class OwnerButton;
-class ProductChoice;
 class SaleCustomerBox;
 
 // Column numbers of the quotation grid.
@@ -38,7 +27,10 @@ enum : int { No, Id, Product, Quantity, Price, Discount, Total, Buying, Serial, 
 // box with the quotation's own rules, and no stock, serial or money effect. A business child of
 // the main window. Its mode, its quotation's id and its customer are its own: opened from the menu
 // it starts new, and only its list hands it a stored quotation.
-class QuFrm : public QWidget, public FormBase {
+class QuFrm : public QWidget,
+              public FormBase,
+              public docform::ProductPickParts,
+              public docform::SaleLikeFormParts {
     Q_OBJECT
 public:
     QuFrm();
@@ -95,29 +87,15 @@ public:
     QComboBox* Paymenttxt;
     QPushButton* LogOffBut;
     // Product row.
-    QLabel *Label6, *Label12;
-    QComboBox* Grouptxt;
-    EntryList *ProductIDtxt, *Producttxt;
     OwnerButton* ownerButton11;
-    QLabel* Label1_0;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton *UpDown2Up, *UpDown2Down;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
     QLabel* Label23;
     QLineEdit* Rtxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
-    OwnerButton *AddBut, *ClearBut;
     QLabel* Digitlbl;
-    QLabel *Label8, *Availablelbl, *Explbl, *ExpDatelbl;
+    QLabel *Explbl, *ExpDatelbl;
     OwnerButton* ownerButton7;
-    // Grid and scanner.
+    // Grid.
     QFrame* Frame2;
     LineGrid* FG;
-    QLineEdit* BarCodetxt;
-    OwnerButton* ownerButton4;
     QGroupBox* PaymentFrm;
     QLineEdit *Numbertxt, *Banktxt;
     QDateEdit* DTCheck;
@@ -126,13 +104,9 @@ public:
     QLineEdit* txtLocate;
     OwnerButton* ownerButton6;
     // Totals.
-    QGroupBox* Frame1;
-    QLabel *Label18, *Totallbl, *Label19, *Label21, *Label20;
-    QLineEdit *Rebatetxt, *Tributetxt, *Servicetxt, *Paytxt, *Remtxt;
-    QCheckBox *RebateChk, *TributeChk, *ServiceChk, *PayedChk, *TotalChk;
-    QLabel *Label7, *Label22, *Label11, *TotalPricelbl, *Label9, *TotalBuyinglbl;
+    QCheckBox *PayedChk, *TotalChk;
     // Buttons.
-    OwnerButton *SaveBut, *NewBut, *DeleteBut, *PrintBut, *ownerButton3, *ownerButton13;
+    OwnerButton* ownerButton13;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +26,9 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "documents/EntryForm.h"
 #include "documents/PickingTabs.h"
+#include "documents/SaleLikeForm.h"
 #include "core/Amount.h"
 #include "core/Barcode.h"
 #include "core/Database.h"
@@ -37,7 +38,6 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
-#include "mainwindow/MainFrm.h"
 #include "money/VoucherListGrid.h"
 #include "money/VoucherPrefill.h"
 #include "parties/CustomerPicker.h"
@@ -118,53 +118,12 @@ void fillFixed(QComboBox* c, const QStringList& texts) {
     c->setCurrentIndex(0);
 }
 
-// The keys of the listed controls reach the form's key routine; a function key it acts on stops there.
-class KeyForwarder : public QObject {
-public:
-    explicit KeyForwarder(MaintFrm* form) : QObject(form), form_(form) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key < Qt::Key_F1 || key > Qt::Key_F6) return false;
-        return form_->ShortCutKey(key);
-    }
-
-private:
-    MaintFrm* form_;
-};
-
-// Leaving the cost box reformats it; a message box or a menu taking the focus does not.
-class LeaveWatch : public QObject {
-public:
-    LeaveWatch(QWidget* box, std::function<void()> onLeave) : QObject(box), onLeave_(std::move(onLeave)) {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) onLeave_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> onLeave_;
-};
 
 
 }  // namespace
 
 MaintFrm::MaintFrm() {
-    setObjectName(QStringLiteral("MaintFrm"));
-    setWindowTitle(QStringLiteral("بطاقة الصيانة"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    docform::entryFormLook(this, QStringLiteral("MaintFrm"), QStringLiteral("بطاقة الصيانة"));
     build();
     bindKeys();
     applyFormRules(this, {.closeUnloads = true});
@@ -362,7 +321,8 @@ QWidget* MaintFrm::buildMoney() {
 
     connect(Amounttxt, &QLineEdit::textChanged, this, [this] { showRemaining(); });
     connect(Paytxt, &QLineEdit::textChanged, this, [this] { showRemaining(); });
-    new LeaveWatch(Amounttxt, [this] { validateCost(); });
+    // Leaving the cost box reformats it.
+    docform::onLeaving(Amounttxt, [this] { validateCost(); });
     connect(Paymenttxt, &QComboBox::activated, this, [this] { Paymenttxt_Click(); });
     return w;
 }
@@ -491,11 +451,11 @@ QWidget* MaintFrm::buildButtons() {
 }
 
 void MaintFrm::bindKeys() {
-    auto* forwarder = new KeyForwarder(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{Amounttxt, Commenttxt, Destxt, Mainttxt, Nametxt,
-                                                      Nametxt->lineEdit(), Problemtxt, DelChk, PayedChk, ownerButton4,
-                                                      ownerButton5, ownerButton8, SaveBut, NewBut})
-        w->installEventFilter(forwarder);
+    // The keys of these controls reach the form's key routine; a function key it acts on stops there.
+    docform::forwardFunctionKeys(this,
+                                 {Amounttxt, Commenttxt, Destxt, Mainttxt, Nametxt, Nametxt->lineEdit(), Problemtxt, DelChk,
+                                  PayedChk, ownerButton4, ownerButton5, ownerButton8, SaveBut, NewBut},
+                                 [this](int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F6 && ShortCutKey(key); });
 }
 
 void MaintFrm::keyPressEvent(QKeyEvent* event) {
@@ -1071,12 +1031,7 @@ bool MaintFrm::ShortCutKey(int key) {
 }
 
 void MaintFrm::LogOffBut_Click() {
-    // The main window's log-off: every business window closes, this one first.
-    forms().unload(this);
-    if (MainFrm* main = forms().loaded<MainFrm>())
-        main->ownerButton10_Click();
-    else
-        forms().unloadBusinessForms();
+    docform::logOffFrom(this);
 }
 
 // ---- customer tools ----

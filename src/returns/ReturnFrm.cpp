@@ -70,7 +70,8 @@ const MoneyColumns kMoneyColumns{ReturnCol::No,   ReturnCol::Quantity, ReturnCol
 
 }  // namespace
 
-ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant), serials_(new WorkingSerials(this)) {
+ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant) {
+    serials_ = new WorkingSerials(this);
     entryFormLook(this, v_.formName, v_.designCaption);
     // Grey ground, navy labels.
     setAutoFillBackground(true);
@@ -96,13 +97,9 @@ void ReturnFrm::build() {
     main->addWidget(buildHeader());
     main->addWidget(buildPicking());
     main->addWidget(buildEntryLine());
-    Frame2 = makeNamed<QFrame>(this, "Frame2");
+    Frame2 = gridFrame(this, FG, 2);
     Frame2->setStyleSheet(QStringLiteral("QFrame#Frame2 { background-color: rgb(128, 128, 255); }"));
-    auto* gridBox = new QVBoxLayout(Frame2);
-    gridBox->setContentsMargins(2, 2, 2, 2);
-    FG->setParent(Frame2);
     FG->setObjectName(QStringLiteral("FG"));
-    gridBox->addWidget(FG);
     main->addWidget(Frame2, 1);
     main->addWidget(buildTotals());
     buildHiddenParts();
@@ -146,20 +143,15 @@ QWidget* ReturnFrm::buildHeader() {
     auto* header = new QWidget(this);
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(0, 0, 0, 0);
-    Userlbl = caption(header, "Userlbl", QString());
-    Label19 = caption(header, "Label19", v_.numberCaption);
-    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
-    Label7 = caption(header, "Label7", v_.partyCaption);
+    buildUserLine(header, QString());
+    buildNumber(header, v_.numberCaption);
+    buildPartyCaption(header, v_.partyCaption);
     Companytxt = makeNamed<EntryList>(header, "Companytxt");
     BoxRules::colour(Companytxt);
-    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
-    DTPurchase = datePicker(header, "DTPurchase");
-    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = dropDown(header, "Paymenttxt");
-    PayedChk = tick(header, "PayedChk", QStringLiteral("تم الدفع"));
-    Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
-    DTPayed = datePicker(header, "DTPayed");
-    ownerButton4 = nullptr;
+    buildDate(header);
+    buildPayKind(header);
+    buildPayedTick(header, QStringLiteral("تم الدفع"));
+    buildPayedDate(header);
 
     grid->addWidget(Userlbl, 0, 0, 1, 3);
     grid->addWidget(Label19, 0, 3);
@@ -183,21 +175,9 @@ QWidget* ReturnFrm::buildPicking() {
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     choice_ = new ProductChoice(area, this, ProductChoice::Options{false}, this);
-    choice_->pick = [this](int entry) { Producttxt_Click(entry); };
-    choice_->groupChosen = [this] { Grouptxt_Chosen(); };
-    Grouptxt = choice_->Grouptxt;
-    Producttxt = choice_->Producttxt;
-    ProductIDtxt = choice_->ProductIDtxt;
-    BarCodetxt = choice_->BarCodetxt;
-    ownerButton4 = choice_->ownerButton4;
-    Label6 = caption(area, "Label6", QStringLiteral("المجموعة"));
-    Label12 = caption(area, "Label12", QStringLiteral("الصنف"));
-    Label8 = caption(area, "Label8", QStringLiteral("الكمية المتاحة :"));
-    Availablelbl = caption(area, "Availablelbl", QStringLiteral("0.00"));
-    Label9 = caption(area, "Label9", QStringLiteral("إجمالي المخزن :"));
-    SBlbl = caption(area, "SBlbl", QStringLiteral("0.00"));
-    Label14 = caption(area, "Label14", QStringLiteral("\\"));
-    SSlbl = caption(area, "SSlbl", QStringLiteral("0.00"));
+    takePickers(*choice_, [this](int entry) { Producttxt_Click(entry); }, [this] { Grouptxt_Chosen(); });
+    buildPickCaptions(area, QStringLiteral("0.00"));
+    buildHallStock(area, QStringLiteral("0.00"));
 
     grid->addWidget(Label6, 0, 0);
     grid->addWidget(Grouptxt, 1, 0);
@@ -210,15 +190,9 @@ QWidget* ReturnFrm::buildPicking() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label9, SBlbl, Label14, SSlbl}) values->addWidget(w);
     values->addStretch(1);
     grid->addLayout(values, 4, 0, 1, 2);
-    auto* scanner = new QHBoxLayout;
-    scanner->addWidget(BarCodetxt, 1);
-    scanner->addWidget(ownerButton4);
-    grid->addLayout(scanner, 0, 2, 2, 1);
+    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 2, 2, 1);
     grid->setColumnStretch(1, 3);
-    // The scanner box is white on white: what a scanner types does not show.
-    BarCodetxt->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: white; }"));
-    connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { choice_->ProductIDtxt_Click(ProductIDtxt->selectedEntry()); });
+    lookUpBarcodeEdits(this, *choice_);
     return area;
 }
 
@@ -226,22 +200,13 @@ QWidget* ReturnFrm::buildEntryLine() {
     auto* entry = new QWidget(this);
     auto* grid = new QGridLayout(entry);
     grid->setContentsMargins(0, 0, 0, 0);
-    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
-    Label1 = caption(entry, "Label1", QStringLiteral("الكمية"));
-    Amounttxt = box(entry, "Amounttxt", number);
-    UpDown2 = quantityArrows(entry, &UpDown2Up, &UpDown2Down);
-    Label3 = caption(entry, "Label3", QStringLiteral("السعر"));
-    Pricetxt = box(entry, "Pricetxt", number | BoxRules::FormatPrice);
-    Label2 = caption(entry, "Label2", QStringLiteral("الإجمالي"));
-    Sumtxt = box(entry, "Sumtxt");
-    Sumtxt->setReadOnly(true);
+    buildQuantityAndPrice(entry, "Label1", true);
+    buildLineTotal(entry);
     Label17 = caption(entry, "Label17", QStringLiteral("مصاريف الشراء"));
-    Costtxt = box(entry, "Costtxt", number);
+    Costtxt = box(entry, "Costtxt", numberBoxRules());
     Label18 = caption(entry, "Label18", QStringLiteral("تكلفة الوحدة :"));
     UnitCostlbl = caption(entry, "UnitCostlbl", QStringLiteral("0.00"));
-    AddBut = pictureButton(entry, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
-    ClearBut = pictureButton(entry, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon,
-                             QStringLiteral("حذف"));
+    buildLineButtons(entry);
 
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Amounttxt, 1, 0);
@@ -261,10 +226,8 @@ QWidget* ReturnFrm::buildEntryLine() {
     grid->addLayout(buttons, 2, 3);
     for (QWidget* hidden : std::initializer_list<QWidget*>{Label17, Costtxt, Label18, UnitCostlbl}) hidden->hide();
 
-    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
-    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
-    connect(UpDown2Up, &QToolButton::clicked, this, &ReturnFrm::UpDown2_UpClick);
-    connect(UpDown2Down, &QToolButton::clicked, this, &ReturnFrm::UpDown2_DownClick);
+    bindLineButtons(this, [this] { AddBut_Click(); }, [this] { ClearBut_Click(); }, [this] { UpDown2_UpClick(); },
+                    [this] { UpDown2_DownClick(); });
     return entry;
 }
 
@@ -282,11 +245,7 @@ QWidget* ReturnFrm::buildTotals() {
     Remtxt->setReadOnly(true);
     Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
     Totallbl = caption(area, "Totallbl", QStringLiteral("0.00"));
-    QFont big = Totallbl->font();
-    big.setPointSize(14);
-    big.setBold(true);
-    Totallbl->setFont(big);
-    Totallbl->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("9,999,999.99")));
+    showAsBigTotal(Totallbl);
     TotalCopylbl = caption(area, "TotalCopylbl", QStringLiteral("0.00"));
     if (v_.buyingValues) TotalBuyinglbl = caption(area, "TotalBuyinglbl", QStringLiteral("0.00"));
     AllBut = captionButton(area, "AllBut", QStringLiteral("Components Serial No."));
@@ -309,39 +268,22 @@ QWidget* ReturnFrm::buildTotals() {
 QWidget* ReturnFrm::buildButtons() {
     auto* side = new QWidget(this);
     auto* col = new QVBoxLayout(side);
-    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
-    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
-    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
-    ownerButton5 = sideButton(side, "ownerButton5", QStringLiteral("بحث"));
-    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    buildDocumentButtons(side);
+    // The return list belongs to a later module: opened by name, greyed while the program has none.
+    ownerButton5 = searchButton(side, "ownerButton5", this, v_.searchForm);
+    buildExitButton(side, this);
     for (QWidget* b : std::initializer_list<QWidget*>{NewBut, SaveBut, DeleteBut, PrintBut, ownerButton5, ownerButton3})
         col->addWidget(b);
     col->addStretch(1);
     // حذف and طباعة come after a save: the buttons under them stay where the hand expects them.
     keepPlaceWhenHidden({DeleteBut, PrintBut});
-    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
-    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
-    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
-    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
-    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
-    // The return list belongs to a later module: opened by name, greyed while the program has none.
-    const QString search = v_.searchForm;
-    connect(ownerButton5, &OwnerButton::Click, this, [search] { guarded([&] { runNamedCommand(search); }); });
-    const auto grey = [this, search] { ownerButton5->setEnabled(hasNamedCommand(search)); };
-    grey();
-    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
+    bindDocumentButtons(this, [this] { NewBut_Click(); }, [this] { SaveBut_Click(); }, [this] { DeleteBut_Click(); },
+                        [this] { PrintBut_Click(); });
     return side;
 }
 
 void ReturnFrm::buildHiddenParts() {
-    const PaymentParts pay = paymentParts(this);
-    ownerButton2 = pay.open;
-    PaymentFrm = pay.frame;
-    Numbertxt = pay.number;
-    Banktxt = pay.bank;
-    DTCheck = pay.due;
-    ownerButton1 = pay.close;
+    buildPaymentFrame(this);
     if (v_.buyingValues) {
         // The drawing surface of the number's barcode, never shown.
         picBarCode = caption(this, "picBarCode", QString());

@@ -5,31 +5,18 @@
 
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
+#include "documents/EntryFormParts.h"
 #include "returns/ReturnKind.h"
 #include "returns/ReturnStore.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-
 namespace tirvex {
 
-class EntryList;
-class LineGrid;
-class OwnerButton;
-class ProductChoice;
 class ReturnTotals;
-class WorkingSerials;
 
 // The return form: goods a customer brings back, or goods sent back to a supplier. One design for
 // both; ReSalesFrm and RePurchaseFrm are its two variants. It composes the kit's product choice,
 // grid and working serial list, keeps its figures in a state object and stores through ReturnStore.
-class ReturnFrm : public QWidget, public FormBase {
+class ReturnFrm : public QWidget, public FormBase, public docform::StockEntryFormParts {
     Q_OBJECT
 public:
     explicit ReturnFrm(const ReturnVariant& variant);
@@ -66,12 +53,8 @@ public:
     ReturnDocument documentFromForm() const;
     const DocumentSnapshot& snapshot() const { return snapshot_; }
     ReturnTotals& totals() { return *totals_; }
-    LineGrid& grid() { return *FG; }
-    WorkingSerials& workingSerials() { return *serials_; }
     ProductChoice& choice() { return *choice_; }
 
-    // This form's own state: another window's hand-off values never change it.
-    bool editingSaved() const { return editingSaved_; }
     qint64 openedReturnId() const { return openedId_; }
     qint64 partyId() const;
 
@@ -80,54 +63,12 @@ public:
     int EditRow = 0;
     int EditLineIndex = 0;
 
-    QLabel* Userlbl;
-    QLabel* Label19;
-    QLabel* ReceNotxt;
-    QLabel* Label7;
     EntryList* Companytxt;
-    QLabel* Label13;
-    QDateEdit* DTPurchase;
-    QLabel* Label10;
-    QComboBox* Paymenttxt;
-    QCheckBox* PayedChk;
-    QLabel* Label4;
-    QDateEdit* DTPayed;
-    OwnerButton* ownerButton2;
-    QGroupBox* PaymentFrm;
-    QLineEdit* Numbertxt;
-    QLineEdit* Banktxt;
-    QDateEdit* DTCheck;
-    OwnerButton* ownerButton1;
-    OwnerButton* ownerButton4;
-    QLabel* Label6;
-    QComboBox* Grouptxt;
-    QLabel* Label12;
-    EntryList* ProductIDtxt;
-    EntryList* Producttxt;
-    QLineEdit* BarCodetxt;
-    QLabel* Label8;
-    QLabel* Availablelbl;
-    QLabel* Label9;
-    QLabel* SBlbl;
-    QLabel* Label14;
-    QLabel* SSlbl;
-    QLabel* Label1;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton* UpDown2Up;
-    QToolButton* UpDown2Down;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
     QLabel* Label17;
     QLineEdit* Costtxt;
     QLabel* Label18;
     QLabel* UnitCostlbl;
-    OwnerButton* AddBut;
-    OwnerButton* ClearBut;
     QFrame* Frame2;
-    LineGrid* FG;
     OwnerButton* AllBut;
     QLabel* Label23;
     QLineEdit* Tributetxt;
@@ -138,12 +79,7 @@ public:
     QLabel* TotalCopylbl;
     QLabel* TotalBuyinglbl = nullptr;  // sales return only
     QLabel* picBarCode = nullptr;      // sales return only
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* PrintBut;
     OwnerButton* ownerButton5;
-    OwnerButton* ownerButton3;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -170,9 +106,7 @@ private:
     const ReturnVariant& v_;
     ProductChoice* choice_ = nullptr;
     ReturnTotals* totals_ = nullptr;
-    WorkingSerials* serials_ = nullptr;
     bool centred_ = false;
-    bool editingSaved_ = false;
     bool linesChanged_ = false;  // lines added, changed or removed since the load or the save
     qint64 openedId_ = 0;
     DocumentSnapshot snapshot_;

@@ -36,6 +36,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "documents/DocumentFormParts.h"
+#include "documents/EntryForm.h"
 #include "documents/EntryLine.h"
 #include "mainwindow/Commands.h"
 #include "money/VoucherPrefill.h"
@@ -84,8 +85,9 @@ void showStoredSums(InvoiceTotals& totals, const SaleHeader& h) {
 
 }  // namespace
 
-SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)), serials_(new WorkingSerials(this)) {
-    setUpSaleLikeWindow(this, QStringLiteral("SellComputerFrm"), QStringLiteral("المبيعات"));
+SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
+    serials_ = new WorkingSerials(this);
+    entryFormLook(this, QStringLiteral("SellComputerFrm"), QStringLiteral("المبيعات"));
     RowBackColor = kWhiteRow;
     build();
     applyFormRules(this, {.closeUnloads = true});
@@ -107,21 +109,13 @@ void SellComputerFrm::build() {
     auto* middle = new QHBoxLayout;
     auto* picking = new QVBoxLayout;
     picking->addWidget(tabs_, 1);
-    auto* scanner = new QHBoxLayout;
-    scanner->addWidget(tabs_->BarCodetxt, 1);
-    scanner->addWidget(tabs_->ownerButton4);
-    scanner->addWidget(tabs_->ownerButton7);
-    picking->addLayout(scanner);
+    picking->addLayout(scannerRow(tabs_->BarCodetxt, {tabs_->ownerButton4, tabs_->ownerButton7}));
     picking->addWidget(tabs_->scanStatus);
     middle->addLayout(picking, 2);
 
     auto* right = new QVBoxLayout;
     right->addWidget(buildEntryLine());
-    Frame2 = makeNamed<QFrame>(this, "Frame2");
-    auto* gridBox = new QVBoxLayout(Frame2);
-    gridBox->setContentsMargins(0, 0, 0, 0);
-    FG->setParent(Frame2);
-    gridBox->addWidget(FG);
+    Frame2 = gridFrame(this, FG);
     right->addWidget(Frame2, 1);
     middle->addLayout(right, 5);
     main->addLayout(middle, 1);
@@ -168,30 +162,21 @@ QWidget* SellComputerFrm::buildEntryLine() {
     auto* entry = new QWidget(this);
     auto* grid = new QGridLayout(entry);
     grid->setContentsMargins(0, 0, 0, 0);
-    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
-    Label1_0 = caption(entry, "Label1_0", QStringLiteral("الكمية"));
-    Amounttxt = box(entry, "Amounttxt", number);
-    UpDown2 = quantityArrows(entry, &UpDown2Up, &UpDown2Down);
-    Label3 = caption(entry, "Label3", QStringLiteral("السعر"));
-    Pricetxt = box(entry, "Pricetxt", number);
+    buildQuantityAndPrice(entry, "Label1_0", false);
     Label23 = caption(entry, "Label23", QStringLiteral("الخصم"));
-    Rtxt = box(entry, "Rtxt", number);
-    Label2 = caption(entry, "Label2", QStringLiteral("الإجمالي"));
-    Sumtxt = box(entry, "Sumtxt");
-    Sumtxt->setReadOnly(true);
+    Rtxt = box(entry, "Rtxt", numberBoxRules());
+    buildLineTotal(entry);
     Label52 = caption(entry, "Label52", QStringLiteral("ض.م"));
     AddTaxtxt = box(entry, "AddTaxtxt");
     AddTaxtxt->setReadOnly(true);
-    AddBut = pictureButton(entry, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
-    ClearBut = pictureButton(entry, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon,
-                             QStringLiteral("حذف"));
+    buildLineButtons(entry);
     AllBut = captionButton(entry, "AllBut", QStringLiteral("Serial No."));
     AllBut->setToolTip(QStringLiteral("Components Serial number"));
     AllBut->setMinimumSize(twips(1100), 30);
 
     int c = 0;
     for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {Label1_0, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}, {Label52, AddTaxtxt}}) {
+             {Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}, {Label52, AddTaxtxt}}) {
         grid->addWidget(label, 0, c);
         grid->addWidget(widget, 1, c);
         ++c;
@@ -201,13 +186,11 @@ QWidget* SellComputerFrm::buildEntryLine() {
     grid->addWidget(ClearBut, 1, c++);
     grid->addWidget(AllBut, 1, c++);
 
-    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
-    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
+    bindLineButtons(this, [this] { AddBut_Click(); }, [this] { ClearBut_Click(); }, [this] { UpDown2_UpClick(); },
+                    [this] { UpDown2_DownClick(); });
     connect(AllBut, &OwnerButton::Click, this, [this] {
         guarded([&] { OpenSerialWindow(*serials_, SerialWindowContext{SerialDocument::Sale, openedSellId_, {}}, this); });
     });
-    connect(UpDown2Up, &QToolButton::clicked, this, &SellComputerFrm::UpDown2_UpClick);
-    connect(UpDown2Down, &QToolButton::clicked, this, &SellComputerFrm::UpDown2_DownClick);
     return entry;
 }
 
@@ -215,20 +198,8 @@ QWidget* SellComputerFrm::buildTotals() {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    Frame1 = makeNamed<QGroupBox>(area, "Frame1");
-    auto* grid = new QGridLayout(Frame1);
-    const int number = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
-    Label18 = caption(Frame1, "Label18", QStringLiteral("الإجمالي :"));
-    Totallbl = caption(Frame1, "Totallbl", kZero);
-    Label19 = caption(Frame1, "Label19", QStringLiteral("الخصم :"));
-    Rebatetxt = box(Frame1, "Rebatetxt", number);
-    RebateChk = tick(Frame1, "RebateChk", QStringLiteral("%"));
-    Label21 = caption(Frame1, "Label21", QStringLiteral("الضريبة :"));
-    Tributetxt = box(Frame1, "Tributetxt", number);
-    TributeChk = tick(Frame1, "TributeChk", QStringLiteral("%"));
-    Label20 = caption(Frame1, "Label20", QStringLiteral("الخدمة :"));
-    Servicetxt = box(Frame1, "Servicetxt", number);
-    ServiceChk = tick(Frame1, "ServiceChk", QStringLiteral("%"));
+    QGridLayout* grid = buildTotalsFrame(area, QStringLiteral("الخصم :"), QStringLiteral("الضريبة :"), 2);
+    const int number = numberBoxRules();
     Label11 = caption(Frame1, "Label11", QStringLiteral("الصافي :"));
     TotalPricelbl = caption(Frame1, "TotalPricelbl", kZero);
     Label32 = caption(Frame1, "Label32", QStringLiteral("المدفوع :"));
@@ -247,14 +218,6 @@ QWidget* SellComputerFrm::buildTotals() {
                                                             Label22, Label9, TotalBuyinglbl})
         hidden->hide();
 
-    grid->addWidget(Label18, 0, 0);
-    grid->addWidget(Totallbl, 0, 1, 1, 2);
-    grid->addWidget(Label19, 0, 3);
-    grid->addWidget(Rebatetxt, 0, 4);
-    grid->addWidget(RebateChk, 0, 5);
-    grid->addWidget(Label21, 0, 6);
-    grid->addWidget(Tributetxt, 0, 7);
-    grid->addWidget(TributeChk, 0, 8);
     grid->addWidget(Label20, 0, 9);
     grid->addWidget(Servicetxt, 0, 10);
     grid->addWidget(ServiceChk, 0, 11);
@@ -305,15 +268,15 @@ QWidget* SellComputerFrm::buildKeyHints() {
 QWidget* SellComputerFrm::buildSideButtons() {
     auto* side = new QWidget(this);
     auto* col = new QVBoxLayout(side);
-    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
-    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
-    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
+    buildDocumentButtons(side);
     PrintBut->setToolTip(QStringLiteral("Print"));
-    ownerButton13 = sideButton(side, "ownerButton13", QStringLiteral("بحث"));
+    // The return and the search windows belong to later modules: opened by name, greyed while
+    // the program has none.
+    ownerButton13 = searchButton(side, "ownerButton13", this, kSalesSearchForm);
     ownerButton12 = sideButton(side, "ownerButton12", QStringLiteral("مرتجع مبيعات"));
     ownerButton10 = sideButton(side, "ownerButton10", QStringLiteral("to Excel"));
-    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    // The form closes as its close box does.
+    buildExitButton(side, this);
     for (OwnerButton* b : {NewBut, SaveBut, DeleteBut, PrintBut, ownerButton13, ownerButton12, ownerButton10, ownerButton3})
         col->addWidget(b);
     LogOffBut = makeNamed<QPushButton>(side, "LogOffBut");
@@ -328,29 +291,17 @@ QWidget* SellComputerFrm::buildSideButtons() {
         hidden->hide();
     }
     col->addStretch(1);
-    // The form closes as its close box does.
-    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
-    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
-    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    bindDocumentButtons(this, [this] { NewBut_Click(); }, [this] { SaveBut_Click(); }, [this] { DeleteBut_Click(); },
+                        [this] { PrintBut_Click(); });
     connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
-    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
-    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintBut_Click(); }); });
     connect(ownerButton10, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton10_Click(); }); });
     connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
     connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
     connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
-    // The return and the search windows belong to later modules: opened by name, greyed while
-    // the program has none.
     // The return starts for the invoice's customer, handed by id: of two equal names, the right one.
     connect(ownerButton12, &OwnerButton::Click, this,
             [this] { guarded([&] { runNamedCommand(kSalesReturnForm, customerId()); }); });
-    connect(ownerButton13, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kSalesSearchForm); }); });
-    const auto grey = [this] {
-        ownerButton12->setEnabled(hasNamedCommand(kSalesReturnForm));
-        ownerButton13->setEnabled(hasNamedCommand(kSalesSearchForm));
-    };
-    grey();
-    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
+    greyWithoutCommand(this, ownerButton12, kSalesReturnForm);
     return side;
 }
 

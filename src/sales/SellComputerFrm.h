@@ -7,37 +7,30 @@
 #include "core/Currency.h"
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
+#include "documents/EntryFormParts.h"
 #include "documents/InvoiceTotals.h"
 #include "documents/LineRules.h"
 #include "documents/SaleLikeForm.h"
 #include "sales/SaleInvoice.h"
 #include "sales/SalePrint.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace tirvex {
 
 class EntryLine;
 class InvoiceTotalsBinding;
-class LineGrid;
-class OwnerButton;
 class PickingTabs;
 class SaleCustomerBox;
-class WorkingSerials;
 
 // The point-of-sale screen: one sales invoice at a time, a business child of the main window.
 // The entry line, the picking and the grid are pieces the form composes; the form wires them to
 // its boxes and keeps the invoice's own state.
-class SellComputerFrm : public QWidget, public FormBase {
+class SellComputerFrm : public QWidget,
+                        public FormBase,
+                        public docform::EntryFormState,
+                        public docform::SaleLikeFormParts {
     Q_OBJECT
 public:
     SellComputerFrm();
@@ -77,7 +70,6 @@ public:
     SaleInvoice invoiceFromForm() const;
     // The lines of the saved invoice on the form, as loaded (empty for a new invoice).
     const DocumentSnapshot& snapshot() const { return snapshot_; }
-    bool editingSaved() const { return editingSaved_; }
     // Parts sold for a repair card: the next new invoice saved on this form is linked to the card,
     // once; starting another invoice or closing the form drops the hand-over. 0 hands over nothing.
     void sellForRepairCard(qint64 cardId) { repairCardId_ = cardId; }
@@ -87,9 +79,6 @@ public:
 
     EntryLine& entryLine() { return *line_; }
     PickingTabs& picking() { return *tabs_; }
-    LineGrid& grid() { return *FG; }
-    // The units of the lines waiting for their serials; it also hands out the lines' serial keys.
-    WorkingSerials& workingSerials() { return *serials_; }
     // The totals panel's state; the form's totals widgets show it.
     InvoiceTotals& totals() { return totals_; }
     SaleCustomerBox& customer() { return *customerBox_; }
@@ -116,51 +105,19 @@ public:
     QLineEdit* PPtxt;
     QCheckBox* PayedChk;
     // Line entry.
-    QLabel* Label1_0;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton* UpDown2Up;
-    QToolButton* UpDown2Down;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
     QLabel* Label23;
     QLineEdit* Rtxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
     QLabel* Label52;
     QLineEdit* AddTaxtxt;
-    OwnerButton* AddBut;
-    OwnerButton* ClearBut;
     OwnerButton* AllBut;
     // Grid.
     QFrame* Frame2;
-    LineGrid* FG;
     // Totals.
-    QGroupBox* Frame1;
-    QLabel* Label18;
-    QLabel* Totallbl;
-    QLabel* Label19;
-    QLineEdit* Rebatetxt;
-    QCheckBox* RebateChk;
-    QLabel* Label21;
-    QLineEdit* Tributetxt;
-    QCheckBox* TributeChk;
-    QLabel* Label20;
-    QLineEdit* Servicetxt;
-    QCheckBox* ServiceChk;
-    QLabel* Label11;
-    QLabel* TotalPricelbl;
     QLabel* Digitlbl;
     QLabel* Label32;
-    QLineEdit* Paytxt;
     QLabel* Label33;
     QLineEdit* Text2;
-    QLineEdit* Remtxt;
     QLineEdit* Text1;
-    QLabel* Label7;
-    QLabel* Label22;
-    QLabel* Label9;
-    QLabel* TotalBuyinglbl;
     // Payment panel.
     QGroupBox* PaymentFrm;
     QLineEdit* Numbertxt;
@@ -176,14 +133,9 @@ public:
     OwnerButton* ownerButton9;
     QCheckBox* TotalChk;
     // Side buttons.
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* PrintBut;
     OwnerButton* ownerButton13;
     OwnerButton* ownerButton12;
     OwnerButton* ownerButton10;
-    OwnerButton* ownerButton3;
     QPushButton* LogOffBut;
     QPushButton* ExprtDataBut;
     QPushButton* ImprtDataBut;
@@ -232,14 +184,12 @@ private:
     QStringList enteredLine() const;
 
     EntryLine* line_;
-    WorkingSerials* serials_;
     InvoiceTotals totals_;
     SaleCustomerBox* customerBox_ = nullptr;
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     PickingTabs* tabs_;
     docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
-    bool editingSaved_ = false;  // opened on a saved invoice: its lines are never drafted
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
     qint64 repairCardId_ = 0;    // the repair card the next new invoice is sold for
     DocumentSnapshot snapshot_;  // its lines as loaded: what an edit or delete gives back

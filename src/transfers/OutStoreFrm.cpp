@@ -51,6 +51,9 @@ namespace tirvex {
 namespace {
 
 using docform::box;
+using docform::numberBoxRules;
+using docform::scannerRow;
+using docform::searchButton;
 using docform::keepPlaceWhenHidden;
 using docform::caption;
 using docform::datePicker;
@@ -102,7 +105,8 @@ QString storedNumber(const QVariant& value) {
 
 }  // namespace
 
-OutStoreFrm::OutStoreFrm() : serials_(new WorkingSerials(this)) {
+OutStoreFrm::OutStoreFrm() {
+    serials_ = new WorkingSerials(this);
     docform::entryFormLook(this, QStringLiteral("OutStoreFrm"), kTransferCaption);
     RowColour = kWhiteRow;
     build();
@@ -144,10 +148,8 @@ QWidget* OutStoreFrm::buildHeader() {
     auto* header = new QWidget(this);
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(0, 0, 0, 0);
-    Label19 = caption(header, "Label19", QStringLiteral("تحويل مخزني رقم :"));
-    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
-    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
-    DTPurchase = datePicker(header, "DTPurchase");
+    buildNumber(header, QStringLiteral("تحويل مخزني رقم :"));
+    buildDate(header);
     Option1 = makeNamed<QRadioButton>(header, "Option1");
     Option1->setText(QStringLiteral("من مخزن إلى صالة المبيعات"));
     Option2 = makeNamed<QRadioButton>(header, "Option2");
@@ -162,14 +164,12 @@ QWidget* OutStoreFrm::buildHeader() {
     FBNotxt = box(header, "FBNotxt");
     FBNotxt->setMaximumWidth(twips(900));
     FBtxt = dropDown(header, "FBtxt");
-    Userlbl = caption(header, "Userlbl", QStringLiteral("المستخدم : admin"));
-    Label7 = caption(header, "Label7", QStringLiteral("العميل"));
+    buildUserLine(header, QStringLiteral("المستخدم : admin"));
+    buildPartyCaption(header, QStringLiteral("العميل"));
     Companytxt = dropDown(header, "Companytxt");
-    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = dropDown(header, "Paymenttxt");
-    PayedChk = tick(header, "PayedChk", QStringLiteral("تم الدفع"));
-    Label4 = caption(header, "Label4", QStringLiteral("تاريخ الدفع"));
-    DTPayed = datePicker(header, "DTPayed");
+    buildPayKind(header);
+    buildPayedTick(header, QStringLiteral("تم الدفع"));
+    buildPayedDate(header);
 
     grid->addWidget(Label19, 0, 0);
     grid->addWidget(ReceNotxt, 0, 1);
@@ -223,47 +223,24 @@ QWidget* OutStoreFrm::buildEntry() {
         return from < 0 ? std::vector<ListEntry>{} : TransferStore(db()).productsAt(from, group);
     };
     choice_ = new ProductChoice(area, area, options, this);
-    choice_->pick = [this](int entry) { Producttxt_Click(entry); };
-    choice_->groupChosen = [this] { zeroLine(); };
-    Grouptxt = choice_->Grouptxt;
-    Producttxt = choice_->Producttxt;
-    ProductIDtxt = choice_->ProductIDtxt;
-    BarCodetxt = choice_->BarCodetxt;
-    ownerButton4 = choice_->ownerButton4;
-    Label6 = caption(area, "Label6", QStringLiteral("المجموعة"));
-    Label12 = caption(area, "Label12", QStringLiteral("الصنف"));
-    Label8 = caption(area, "Label8", QStringLiteral("الكمية المتاحة :"));
-    Availablelbl = caption(area, "Availablelbl", kZero);
+    takePickers(*choice_, [this](int entry) { Producttxt_Click(entry); }, [this] { zeroLine(); });
+    buildPickCaptions(area, kZero);
 
-    const int digits = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
-    Label1 = caption(area, "Label1", QStringLiteral("الكمية"));
-    Amounttxt = box(area, "Amounttxt", digits);
-    UpDown2 = quantityArrows(area, &UpDown2Up, &UpDown2Down);
-    Label3 = caption(area, "Label3", QStringLiteral("السعر"));
-    Pricetxt = box(area, "Pricetxt", digits | BoxRules::FormatPrice);
+    buildQuantityAndPrice(area, "Label1", true);
     Label17 = caption(area, "Label17", QStringLiteral("مصاريف الشراء"));
     Costtxt = box(area, "Costtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::FormatPrice);
-    Label2 = caption(area, "Label2", QStringLiteral("الإجمالي"));
-    Sumtxt = box(area, "Sumtxt");
-    Sumtxt->setReadOnly(true);
+    buildLineTotal(area);
     Label18 = caption(area, "Label18", QStringLiteral("تكلفة الوحدة :"));
     UnitCostlbl = caption(area, "UnitCostlbl", kZero);
-    Label9 = caption(area, "Label9", QStringLiteral("إجمالي المخزن :"));
-    SBlbl = caption(area, "SBlbl", kZero);
-    Label14 = caption(area, "Label14", QStringLiteral("\\"));
-    SSlbl = caption(area, "SSlbl", kZero);
-    AddBut = pictureButton(area, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
-    ClearBut = pictureButton(area, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon, QStringLiteral("حذف"));
+    buildHallStock(area, kZero);
+    buildLineButtons(area);
 
     grid->addWidget(Label6, 0, 0);
     grid->addWidget(Grouptxt, 0, 1);
     grid->addWidget(Label12, 0, 2);
     grid->addWidget(ProductIDtxt, 0, 3);
     grid->addWidget(Producttxt, 0, 4);
-    auto* scanner = new QHBoxLayout;
-    scanner->addWidget(BarCodetxt, 1);
-    scanner->addWidget(ownerButton4);
-    grid->addLayout(scanner, 0, 5);
+    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 5);
     grid->addWidget(Label1, 1, 0);
     grid->addWidget(Amounttxt, 1, 1);
     grid->addWidget(UpDown2, 1, 2);
@@ -304,26 +281,20 @@ QWidget* OutStoreFrm::buildEntry() {
         });
     }
     connect(Sumtxt, &QLineEdit::textChanged, this, [this] { unitCost(); });
-    connect(AddBut, &OwnerButton::Click, this, [this] { guarded([&] { AddBut_Click(); }); });
-    connect(ClearBut, &OwnerButton::Click, this, [this] { guarded([&] { ClearBut_Click(); }); });
-    connect(UpDown2Up, &QToolButton::clicked, this, &OutStoreFrm::UpDown2_UpClick);
-    connect(UpDown2Down, &QToolButton::clicked, this, &OutStoreFrm::UpDown2_DownClick);
-    connect(ProductIDtxt->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { choice_->ProductIDtxt_Click(ProductIDtxt->selectedEntry()); });
+    bindLineButtons(this, [this] { AddBut_Click(); }, [this] { ClearBut_Click(); }, [this] { UpDown2_UpClick(); },
+                    [this] { UpDown2_DownClick(); });
+    lookUpBarcodeEdits(this, *choice_);
     return area;
 }
 
 QWidget* OutStoreFrm::buildButtons() {
     auto* side = new QWidget(this);
     auto* col = new QVBoxLayout(side);
-    NewBut = sideButton(side, "NewBut", QStringLiteral("جديد"));
-    SaveBut = sideButton(side, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = sideButton(side, "DeleteBut", QStringLiteral("حذف"));
-    PrintBut = sideButton(side, "PrintBut", QStringLiteral("طباعة"));
-    ownerButton5 = sideButton(side, "ownerButton5", QStringLiteral("بحث"));
+    buildDocumentButtons(side);
+    ownerButton5 = searchButton(side, "ownerButton5", this, kTransferFinder);
     xmlbut = sideButton(side, "xmlbut", QStringLiteral("Export to XML"));
     ownerButton34 = sideButton(side, "ownerButton34", QStringLiteral("Import XML"));
-    ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
+    buildExitButton(side, this);
     ExprtDataBut = makeNamed<QPushButton>(side, "ExprtDataBut");
     ExprtDataBut->setText(QStringLiteral("Export Data"));
     ImprtDataBut = makeNamed<QPushButton>(side, "ImprtDataBut");
@@ -335,17 +306,10 @@ QWidget* OutStoreFrm::buildButtons() {
     for (QWidget* hidden : std::initializer_list<QWidget*>{PrintBut, ExprtDataBut, ImprtDataBut}) hidden->hide();
     keepPlaceWhenHidden({PrintBut});
 
-    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
-    connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
-    connect(DeleteBut, &OwnerButton::Click, this, [this] { guarded([&] { DeleteBut_Click(); }); });
+    bindDocumentButtons(this, [this] { NewBut_Click(); }, [this] { SaveBut_Click(); }, [this] { DeleteBut_Click(); },
+                        [this] { PrintTransfer(openedId_); });
     connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
     connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
-    connect(PrintBut, &OwnerButton::Click, this, [this] { guarded([&] { PrintTransfer(openedId_); }); });
-    connect(ownerButton3, &OwnerButton::Click, this, [this] { forms().unload(this); });
-    connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([] { runNamedCommand(kTransferFinder); }); });
-    const auto grey = [this] { ownerButton5->setEnabled(hasNamedCommand(kTransferFinder)); };
-    grey();
-    connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, grey);
     return side;
 }
 
@@ -354,16 +318,7 @@ void OutStoreFrm::buildHiddenParts() {
     NewBut2->setGeometry(0, 0, twips(1335), twips(435));
     NewBut2->hide();
     connect(NewBut2, &OwnerButton::Click, this, [this] { guarded([&] { NewBut2_Click(); }); });
-    const docform::PaymentParts pay = docform::paymentParts(this);
-    ownerButton2 = pay.open;
-    PaymentFrm = pay.frame;
-    Label16 = pay.numberCaption;
-    Numbertxt = pay.number;
-    Label5 = pay.bankCaption;
-    Banktxt = pay.bank;
-    Label15 = pay.dueCaption;
-    DTCheck = pay.due;
-    ownerButton1 = pay.close;
+    buildPaymentFrame(this);
     connect(ownerButton2, &OwnerButton::Click, this, &OutStoreFrm::ownerButton2_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &OutStoreFrm::ownerButton1_Click);
 
@@ -411,7 +366,7 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
         CenterChild(this);
         RemoveCloseMenu(this);
         Frame7->hide();
-        editing_ = false;
+        editingSaved_ = false;
         openedId_ = 0;
         LoadedOpt = 0;
         LoadedBranchID = 0;
@@ -477,7 +432,7 @@ void OutStoreFrm::loadSaved(qint64 id) {
 
     FGOrder();
     if (o.lines.empty()) return;
-    editing_ = true;
+    editingSaved_ = true;
     openedId_ = id;
     LineGridModel& lines = *FG->lines();
     const int n = int(o.lines.size());
@@ -573,7 +528,7 @@ void OutStoreFrm::NewBut_Click() {
 
 void OutStoreFrm::NewBut2_Click() {
     session().DocEditMode = 0;
-    editing_ = false;
+    editingSaved_ = false;
     openedId_ = 0;
     ReceNotxt->setText(TransferStore(db()).nextNumber());
     PrepareForm();
@@ -893,7 +848,7 @@ TransferDocument OutStoreFrm::transferFromForm() const {
             t.lines.push_back(std::move(l));
         }
     }
-    t.editId = editing_ ? openedId_ : 0;
+    t.editId = editingSaved_ ? openedId_ : 0;
     t.staffId = session().CurrentStaffId;
     return t;
 }
@@ -912,7 +867,7 @@ void OutStoreFrm::SaveBut_Click() {
     if (!FG->hasLines()) return;
     const TransferSaveResult result = TransferStore(db()).save(transferFromForm());
     if (!result.stored()) return;
-    editing_ = true;
+    editingSaved_ = true;
     openedId_ = result.id;
     session().CurrentCompinId = result.id;
     ReceNotxt->setText(result.number);
@@ -923,13 +878,13 @@ void OutStoreFrm::SaveBut_Click() {
 }
 
 void OutStoreFrm::DeleteBut_Click() {
-    if (!editing_) return;
+    if (!editingSaved_) return;
     const TransferDeleteOutcome outcome = TransferStore(db()).remove(openedId_, ReceNotxt->text(), session().CurrentStaffId);
     if (outcome == TransferDeleteOutcome::Deleted) NewBut_Click();
 }
 
 void OutStoreFrm::ExprtDataBut_Click() {
-    if (!editing_) return;
+    if (!editingSaved_) return;
     ExportTransferFile(StoreTransferKind(), openedId_);
 }
 

@@ -4,27 +4,16 @@
 #include <QWidget>
 
 #include "core/Forms.h"
+#include "documents/EntryFormParts.h"
 #include "transfers/TransferStore.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class QToolButton;
 
 namespace tirvex {
 
-class EntryList;
-class LineGrid;
-class OwnerButton;
 class ExchangeRowsModel;
-class ProductChoice;
-class WorkingSerials;
 
 // Column numbers of the transfer grid.
 namespace TransferCol {
@@ -37,7 +26,7 @@ inline const QString kTooManyTransferLinesText = QStringLiteral("لا يمكن �
 // The store transfer form: goods moved between the sales hall and the branch stores, a business
 // child of the main window. It composes the kit's product choice, grid and working serial list; the
 // transfer store decides what is written.
-class OutStoreFrm : public QWidget, public FormBase {
+class OutStoreFrm : public QWidget, public FormBase, public docform::StockEntryFormParts {
     Q_OBJECT
 public:
     OutStoreFrm();
@@ -86,9 +75,6 @@ public:
     // The transfer as the save reads it: the boxes, the grid and the working serial list, once.
     TransferDocument transferFromForm() const;
 
-    WorkingSerials& workingSerials() { return *serials_; }
-    LineGrid& grid() { return *FG; }
-    bool editingSaved() const { return editing_; }
     qint64 openedTransferId() const { return openedId_; }
     // The source of the products listed and picked: the hall (0), a store, or -1 when a store is
     // the source and none is chosen.
@@ -105,10 +91,6 @@ public:
     int SelectedLineIndex = 0;
 
     // Header.
-    QLabel* Label19;
-    QLabel* ReceNotxt;
-    QLabel* Label13;
-    QDateEdit* DTPurchase;
     QRadioButton* Option1;
     QRadioButton* Option2;
     QRadioButton* Option3;
@@ -118,67 +100,21 @@ public:
     QLabel* Label21;
     QLineEdit* FBNotxt;
     QComboBox* FBtxt;
-    QLabel* Userlbl;
-    QLabel* Label7;
     QComboBox* Companytxt;
-    QLabel* Label10;
-    QComboBox* Paymenttxt;
-    QCheckBox* PayedChk;
-    QLabel* Label4;
-    QDateEdit* DTPayed;
-    QGroupBox* PaymentFrm;
-    QLabel* Label16;
-    QLineEdit* Numbertxt;
-    QLabel* Label5;
-    QLineEdit* Banktxt;
-    QLabel* Label15;
-    QDateEdit* DTCheck;
-    OwnerButton* ownerButton1;
     // Line entry.
-    QLabel* Label6;
-    QComboBox* Grouptxt;
-    QLabel* Label12;
-    EntryList* Producttxt;
-    EntryList* ProductIDtxt;
-    QLineEdit* BarCodetxt;
-    OwnerButton* ownerButton4;
-    QLabel* Label1;
-    QLineEdit* Amounttxt;
-    QWidget* UpDown2;
-    QToolButton* UpDown2Up;
-    QToolButton* UpDown2Down;
-    QLabel* Label8;
-    QLabel* Availablelbl;
-    QLabel* Label3;
-    QLineEdit* Pricetxt;
     QLabel* Label17;
     QLineEdit* Costtxt;
-    QLabel* Label2;
-    QLineEdit* Sumtxt;
     QLabel* Label18;
     QLabel* UnitCostlbl;
-    QLabel* Label9;
-    QLabel* SBlbl;
-    QLabel* Label14;
-    QLabel* SSlbl;
     // Lines.
-    OwnerButton* AddBut;
-    OwnerButton* ClearBut;
-    LineGrid* FG;
     QLabel* Label11;
     QLabel* Totallbl;
     OwnerButton* AllBut;
     // Document.
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* PrintBut;
     OwnerButton* ownerButton5;
-    OwnerButton* ownerButton3;
     QPushButton* ExprtDataBut;
     QPushButton* ImprtDataBut;
     OwnerButton* NewBut2;
-    OwnerButton* ownerButton2;
     // Exchange.
     OwnerButton* xmlbut;
     OwnerButton* ownerButton34;
@@ -207,8 +143,6 @@ private:
 
     ExchangeRowsModel* downloaded_ = nullptr;
     ProductChoice* choice_ = nullptr;
-    WorkingSerials* serials_ = nullptr;
-    bool editing_ = false;
     qint64 openedId_ = 0;
     bool sourceHasRow_ = false;  // the last pick found the product at the source
     bool reverting_ = false;
