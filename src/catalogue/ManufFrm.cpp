@@ -72,8 +72,7 @@ void ManufFrm::Form_Load() {
     runGuarded(kDefaultTitle, [&] {
         resize(twips(12000), twips(7335));
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         PrepareForm();
         FillFG();
     });

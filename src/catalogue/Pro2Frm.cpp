@@ -264,8 +264,7 @@ void Pro2Frm::Form_Load() {
     runGuarded(kDefaultTitle, [&] {
         resize(twips(kFormWidth), twips(kFormHeight));
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         PrepareForm();
         FGOrder();
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Pictures.h"
 
@@ -51,6 +52,30 @@ void ShowButtonPicture(OwnerButton* button, ButtonPicture picture, const QString
         image = image.mirrored(true, false);
     button->setToolTip(toolTip);
     button->setPictureNormal(image);
+}
+
+OwnerButton* PlacedPictureButton(QWidget* parent, const char* name, const QString& caption, ButtonPicture picture,
+                                 const QString& toolTip, int parentWidth, int right, int top, int width, int height) {
+    OwnerButton* b = captionButton(parent, name, caption);
+    // Placed first: the picture is sized to the button as it stands.
+    place(b, parentWidth, right, top, width, height);
+    ShowButtonPicture(b, picture, toolTip);
+    return b;
+}
+
+void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
+                            const QString& toolTip, int side) {
+    if (side <= 0) side = std::max(16, std::min(button->width(), button->height()) - 8);
+    button->setToolTip(toolTip);
+    button->setPictureNormal(ThemePicture(themeName, fallback).pixmap(QSize(side, side), 1.0).toImage());
+}
+
+OwnerButton* ThemePictureButton(QWidget* parent, const char* name, const QString& themeName,
+                                QStyle::StandardPixmap fallback, const QString& toolTip, QSize size) {
+    auto* b = makeNamed<OwnerButton>(parent, name);
+    b->setFixedSize(size);
+    showThemeButtonPicture(b, themeName, fallback, toolTip);
+    return b;
 }
 
 }  // namespace tirvex

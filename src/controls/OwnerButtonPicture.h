@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QSize>
 #include <QString>
+#include <QStyle>
+
+class QWidget;
 
 namespace tirvex {
 
@@ -19,5 +23,19 @@ QString ButtonPictureName(ButtonPicture picture);
 // the tooltip that says what it does. Previous and next point the way the form reads: on a
 // right-to-left form "next" points left.
 void ShowButtonPicture(OwnerButton* button, ButtonPicture picture, const QString& toolTip);
+
+// A named button placed in twips from the parent's right edge, then given its picture sized to fit
+// it and its tooltip; a caption, when given, stands beside the picture.
+OwnerButton* PlacedPictureButton(QWidget* parent, const char* name, const QString& caption, ButtonPicture picture,
+                                 const QString& toolTip, int parentWidth, int right, int top, int width, int height);
+
+// A picture-only button's face: the theme's icon and its tooltip. The picture is drawn `side`
+// pixels square, or, with no side given, to fit the button as it is sized now.
+void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
+                            const QString& toolTip, int side = 0);
+
+// A named picture-only button of a fixed size, its picture fitted to it.
+OwnerButton* ThemePictureButton(QWidget* parent, const char* name, const QString& themeName,
+                                QStyle::StandardPixmap fallback, const QString& toolTip, QSize size);
 
 }  // namespace tirvex

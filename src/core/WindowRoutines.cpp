@@ -167,4 +167,9 @@ void RemoveCloseMenu(QWidget* form) {
     new SubWindowWatcher(form, false, removeCloseFromSubWindow);
 }
 
+void CenterChildWithoutClose(QWidget* form) {
+    CenterChild(form);
+    RemoveCloseMenu(form);
+}
+
 }  // namespace tirvex

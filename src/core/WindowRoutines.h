@@ -19,4 +19,7 @@ void CenterChild(QWidget* form);
 // buttons or by code (the form registry's unload). Callable from Form_Load like CenterChild.
 void RemoveCloseMenu(QWidget* form);
 
+// What most child windows do first in their Form_Load: centred in the work area, no close command.
+void CenterChildWithoutClose(QWidget* form);
+
 }  // namespace tirvex

@@ -76,10 +76,7 @@ inline OwnerButton* sideButton(QWidget* parent, const char* name, const QString&
 
 inline OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme,
                                   QStyle::StandardPixmap fallback, const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(34, 30);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
+    return ThemePictureButton(parent, name, theme, fallback, toolTip, QSize(34, 30));
 }
 
 // The quantity's up and down arrows, one over the other beside the box; they take no focus.

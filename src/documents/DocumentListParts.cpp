@@ -53,11 +53,7 @@ QLabel* ListFigure(QWidget* parent, const char* name, const QString& text, int p
 
 OwnerButton* ListPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& toolTip,
                                int parentWidth, int right, int top, int size) {
-    OwnerButton* b = captionButton(parent, name, QString());
-    // Placed first: the picture is sized to the button as it stands.
-    place(b, parentWidth, right, top, size, size);
-    ShowButtonPicture(b, picture, toolTip);
-    return b;
+    return PlacedPictureButton(parent, name, QString(), picture, toolTip, parentWidth, right, top, size, size);
 }
 
 reports::ListExportPanel* ListExportControls::buildExportFrame(QWidget* window, int windowWidth, int right, int top,
@@ -78,13 +74,6 @@ QTableView* MakeListGrid(QWidget* parent, DocumentListModel* model, const QList<
     grid->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
     ShapeListGrid(grid, model, widthsTwips);
     return grid;
-}
-
-std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db) {
-    std::vector<std::pair<qint64, QString>> entries;
-    Query q = db.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
-    while (q.next()) entries.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
-    return entries;
 }
 
 void SetListPeriodToToday(QDateEdit* from, QDateEdit* to) {

@@ -65,9 +65,6 @@ QTableView* MakeListGrid(QWidget* parent, DocumentListModel* model, const QList<
 // The column widths (twips) in order; a width of 0 hides its column.
 void SetListColumnWidths(QTableView* grid, const QList<int>& widthsTwips);
 
-// The customers a filter's choice list offers: the active ones, by name.
-std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db);
-
 // Both ends of the period on the shop's today.
 void SetListPeriodToToday(QDateEdit* from, QDateEdit* to);
 

@@ -57,13 +57,6 @@ QString escapedKey(const QString& key) {
 
 }  // namespace
 
-void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
-                            const QString& toolTip) {
-    const int side = std::max(16, std::min(button->width(), button->height()) - 8);
-    button->setToolTip(toolTip);
-    button->setPictureNormal(ThemePicture(themeName, fallback).pixmap(QSize(side, side), 1.0).toImage());
-}
-
 // ---- the product tree ----
 
 void ProductTreeModel::setGroups(std::vector<Group> groups) {

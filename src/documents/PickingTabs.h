@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "controls/OwnerButtonPicture.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -24,9 +26,6 @@ class LineGrid;
 class OwnerButton;
 class ProductChoice;
 
-// A picture-only button: the theme's icon sized to the button, and its tooltip.
-void showThemeButtonPicture(OwnerButton* button, const QString& themeName, QStyle::StandardPixmap fallback,
-                            const QString& toolTip);
 
 // The product tree: groups by name, each with its products by name. Keys "Side<n> " and "ProK<m> "
 // count groups and products over the whole tree; pictures 3 product, 4 closed group, 5 open group.

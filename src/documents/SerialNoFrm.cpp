@@ -18,7 +18,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
-#include "core/Pictures.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"
@@ -390,11 +390,8 @@ SerialNoFrm::SerialNoFrm(WorkingSerials& list, SerialWindowContext context, QWid
     setObjectName(QStringLiteral("SerialNoFrm"));
     setFixedSize(twips(6315), twips(6810));
     CloseBut->setGeometry(twips(5280), twips(5880), twips(975), twips(855));
-    CloseBut->setToolTip(QStringLiteral("Close"));
-    const int side = std::min(CloseBut->width(), CloseBut->height()) - 12;
-    CloseBut->setPictureNormal(ThemePicture(QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton)
-                                   .pixmap(QSize(side, side), 1.0)
-                                   .toImage());
+    showThemeButtonPicture(CloseBut, QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton,
+                           QStringLiteral("Close"), std::min(CloseBut->width(), CloseBut->height()) - 12);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     Form_Load();

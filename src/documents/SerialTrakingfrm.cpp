@@ -116,8 +116,7 @@ SerialTrakingfrm::SerialTrakingfrm() {
 }
 
 void SerialTrakingfrm::Form_Load() {
-    CenterChild(this);
-    RemoveCloseMenu(this);
+    CenterChildWithoutClose(this);
     BySerialtxt->clear();
     Prolbl->setText(kProduct);
     showPurchase(std::nullopt);

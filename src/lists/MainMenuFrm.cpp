@@ -24,6 +24,7 @@
 #include "lists/SalesListPrint.h"
 #include "lists/SalesLists.h"
 #include "mainwindow/Commands.h"
+#include "parties/CustomerLists.h"
 #include "reports/ListExport.h"
 
 Q_LOGGING_CATEGORY(lcSalesInquiry, "tirvex.lists.inquiry")

@@ -86,30 +86,20 @@ void ReturnListFrm::build() {
     auto caption = [&](const char* name, const QString& text, int right, int top, int width) {
         return ListCaption(this, name, text, w, right, top, width);
     };
-    auto option = [&](const char* name, int right, int top) {
-        auto* o = makeNamed<QRadioButton>(this, name);
-        place(o, w, right, top, 300, 330);
-        return o;
-    };
     auto icon = [&](const char* name, ButtonPicture picture, const QString& tip, int right, int top) {
         return ListPictureButton(this, name, picture, tip, w, right, top, 600);
     };
 
-    Option1 = option("Option1", 120, 240);
-    Label6 = caption("Label6", QStringLiteral("رقم الفاتورة"), 450, 240, 1000);
-    InvNotxt = makeNamed<QLineEdit>(this, "InvNotxt");
-    place(InvNotxt, w, 1500, 240, 1500, 330);
-    Option2 = option("Option2", 120, 720);
+    BuildNumberRow(this, w, caption, Option1, Label6, InvNotxt);
+    Option2 = makeNamed<QRadioButton>(this, "Option2");
+    place(Option2, w, 120, 720, 300, 330);
     Label7 = caption("Label7", sales ? QStringLiteral("العميل") : QStringLiteral("الشركة / المورد"), 450, 720, 1300);
     Companytxt = makeNamed<QComboBox>(this, "Companytxt");
     Companytxt->setMaxVisibleItems(20);
     place(Companytxt, w, 1800, 720, 2400, 330);
-    Label18 = caption("Label18", QStringLiteral("من تاريخ"), 450, 1200, 900);
-    DTFrom = MakeListDatePicker(this, "DTFrom");
-    place(DTFrom, w, 1400, 1200, 1620, 330);
-    Label5 = caption("Label5", QStringLiteral("إلى تاريخ"), 3150, 1200, 900);
-    DTTo = MakeListDatePicker(this, "DTTo");
-    place(DTTo, w, 4100, 1200, 1620, 330);
+    // The finders name the period's captions as the purchase finder does.
+    BuildPeriodRow(this, w, 1200, caption, finder ? "Label1" : "Label18", finder ? "Label2" : "Label5", Label18, DTFrom,
+                   Label5, DTTo);
     EstimateChk = makeNamed<QCheckBox>(this, "EstimateChk");
     EstimateChk->setText(QStringLiteral("عرض الأصناف"));
     place(EstimateChk, w, 4400, 720, 1500, 330);
@@ -144,8 +134,6 @@ void ReturnListFrm::build() {
     if (finder) {
         for (QWidget* hidden : std::initializer_list<QWidget*>{EstimateChk, Label11, Totallbl, ownerButton7})
             hidden->hide();
-        Label18->setObjectName(QStringLiteral("Label1"));
-        Label5->setObjectName(QStringLiteral("Label2"));
     }
 }
 
@@ -163,8 +151,7 @@ void ReturnListFrm::Form_Load() {
             CentreOnScreen(this);
         } else {
             move(x(), 0);
-            CenterChild(this);
-            RemoveCloseMenu(this);
+            CenterChildWithoutClose(this);
         }
         Option2->setChecked(true);
         SetListPeriodToToday(DTFrom, DTTo);

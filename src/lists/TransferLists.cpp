@@ -14,12 +14,12 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
 #include "documents/LineGrid.h"
-#include "documents/PickingTabs.h"
 #include "lists/ListWindows.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
@@ -28,6 +28,8 @@
 namespace tirvex {
 
 namespace {
+
+constexpr QSize kPictureButtonSize(40, 36);
 
 const QString kSalesHall = QStringLiteral("صالة المبيعات");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
@@ -42,14 +44,6 @@ const std::vector<GridColumn>& listColumns() {
                                                     {QStringLiteral("إلى /"), 2000},
                                                     {QStringLiteral("التاريخ"), 1100}};
     return columns;
-}
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& tip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(40, 36);
-    showThemeButtonPicture(b, theme, fallback, tip);
-    return b;
 }
 
 }  // namespace
@@ -125,10 +119,10 @@ TransferListControls::TransferListControls(QWidget* window) : QObject(window) {
     buttons = new QWidget(window);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    ownerButton1 = pictureButton(buttons, "ownerButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
-                                 QStringLiteral("بحث"));
-    ownerButton2 = pictureButton(buttons, "ownerButton2", QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton,
-                                 QStringLiteral("خروج"));
+    ownerButton1 = ThemePictureButton(buttons, "ownerButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
+                                      QStringLiteral("بحث"), kPictureButtonSize);
+    ownerButton2 = ThemePictureButton(buttons, "ownerButton2", QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton,
+                                      QStringLiteral("خروج"), kPictureButtonSize);
     row->addWidget(ownerButton1);
     row->addWidget(ownerButton2);
     top->addWidget(buttons, 0, 6, 2, 1);
@@ -247,8 +241,8 @@ QOutStoreFrm::QOutStoreFrm() {
     setLayoutDirection(Qt::RightToLeft);
     PaintListWindow(this);
     controls_ = new TransferListControls(this);
-    ownerButton7 = pictureButton(controls_->buttons, "ownerButton7", QStringLiteral("document-print"),
-                                 QStyle::SP_DialogSaveButton, QStringLiteral("Print"));
+    ownerButton7 = ThemePictureButton(controls_->buttons, "ownerButton7", QStringLiteral("document-print"),
+                                      QStyle::SP_DialogSaveButton, QStringLiteral("Print"), kPictureButtonSize);
     static_cast<QHBoxLayout*>(controls_->buttons->layout())->insertWidget(1, ownerButton7);
     connect(ownerButton7, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton7_Click(); }); });
     connect(controls_->ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });
@@ -259,8 +253,7 @@ QOutStoreFrm::QOutStoreFrm() {
 void QOutStoreFrm::Form_Load() {
     guarded([&] {
         resize(twips(12000), twips(7725));
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         controls_->Form_Load();
     });
 }

@@ -107,8 +107,7 @@ void ViewCompinFrm::build() {
 void ViewCompinFrm::Form_Load() {
     guarded([&] {
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         Option1->setChecked(true);
         SetListPeriodToToday(DTFrom, DTTo);
         FillChoiceCombo(Companytxt, PurchaseListStore(db()).suppliers());

@@ -42,10 +42,7 @@ QString shownDue(const QString& stored) {
 
 OwnerButton* pictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& hover, int right,
                            int top, int width, int height) {
-    OwnerButton* b = captionButton(parent, name, QString());
-    place(b, kWidth, right, top, width, height);
-    ShowButtonPicture(b, picture, hover);
-    return b;
+    return PlacedPictureButton(parent, name, QString(), picture, hover, kWidth, right, top, width, height);
 }
 
 }  // namespace
@@ -181,8 +178,7 @@ VoucherBook ChecksFrm::book() const { return Option2->isChecked() ? VoucherBook:
 
 void ChecksFrm::Form_Load() {
     guarded([&] {
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         Option1->setChecked(true);
         DueBut->hide();
         FGOrder();

@@ -118,8 +118,7 @@ void ExMoveFrm::build() {
 void ExMoveFrm::Form_Load() {
     RunGuarded([&] {
         SetChildWindowSize(this, QSize(twips(kFormWidth), twips(kFormHeight)));
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         CustNametxt->clear();
         itemId_ = 0;
         session().SelectedPartyId = 0;

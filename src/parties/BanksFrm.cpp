@@ -62,13 +62,8 @@ QString BankPickerForm(const QString& tag) {
 }
 
 BanksFrm::BanksFrm() {
-    setObjectName(QStringLiteral("BanksFrm"));
-    setWindowTitle(QStringLiteral("البنوك"));
-    setLayoutDirection(Qt::RightToLeft);
+    ShapePartyWindow(this, "BanksFrm", QStringLiteral("البنوك"));
     setModal(true);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
     // Centred on the screen, not over the window that opened it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
@@ -122,11 +117,7 @@ void BanksFrm::buildBoxes() {
         {&Emailtxt, "Emailtxt", QStringLiteral("البريد الالكتروني"), 3540, 4, 3000},
         {&VATtxt, "VATtxt", QStringLiteral("VAT Number"), 3540, 5, 3000},
     };
-    for (const Box& b : boxes) {
-        QLineEdit* box = CaptionedBox<QLineEdit>(this, W, b.name, b.caption, b.right, rows[b.row], b.width);
-        BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
-        *b.member = box;
-    }
+    for (const Box& b : boxes) *b.member = CardBox(this, W, b.name, b.caption, b.right, rows[b.row], b.width);
     PartyLabel(this, W, QStringLiteral("ملاحظات"), 3540, rows[0], 3000);
     Commenttxt = makeNamed<QPlainTextEdit>(this, "Commenttxt");
     Commenttxt->setTabChangesFocus(true);
@@ -142,47 +133,21 @@ void BanksFrm::buildBoxes() {
         Commenttxt->moveCursor(QTextCursor::End);
     });
 
-    Frame2 = makeNamed<QGroupBox>(this, "Frame2");
-    Frame2->setTitle(QStringLiteral("رصيد أول المدة"));
-    place(Frame2, W, 6660, rows[0], 2280, 1380);
-    Option1 = makeNamed<QRadioButton>(Frame2, "Option1");
-    Option1->setText(QStringLiteral("مدين"));
-    place(Option1, 2280, 120, 300, 900, 270);
-    Option2 = makeNamed<QRadioButton>(Frame2, "Option2");
-    Option2->setText(QStringLiteral("دائن"));
-    place(Option2, 2280, 1200, 300, 900, 270);
-    // Any text may be typed here; the save reads the number it begins with.
-    Rasidtxt = makeNamed<QLineEdit>(Frame2, "Rasidtxt");
-    place(Rasidtxt, 2280, 120, 750, 2040, 330);
+    Frame2 = BuildOpeningFrame(*this, W, "Frame2", {6660, rows[0], 2280, 1380, 120, 300, 1200, 300, 270, 120, 750, 2040, 330});
     // The amount box keeps its colour at rest: it has no focus colours.
     colourOnFocus(Rasidtxt, kBoxRestColour, kBoxRestColour);
     ActiveCheck = makeNamed<QCheckBox>(this, "ActiveCheck");
     ActiveCheck->setText(QStringLiteral("نشط"));
     place(ActiveCheck, W, 6660, 1560, 1200, 330);
 
-    NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
-    SaveBut = captionButton(this, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = captionButton(this, "DeleteBut", QStringLiteral("حذف"));
-    ownerButton3 = captionButton(this, "ownerButton3", QStringLiteral("خروج"));
-    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("اختيار"));
-    int top = 60;
-    for (OwnerButton* b : {NewBut, SaveBut, DeleteBut, ownerButton3, ownerButton2}) {
-        place(b, W, 9120, top, 1545, 465);
-        top += 600;
-    }
+    BuildPartyCommands(*this, W, 9120, 60, 1545, 600, true);
 }
 
 void BanksFrm::buildList() {
     Frame1 = makeNamed<QGroupBox>(this, "Frame1");
     place(Frame1, kClientWidth, 120, 3720, kListWidth, 3285);
     constexpr int W = kListWidth;
-    NameSearchtxt = CaptionedBox<QLineEdit>(Frame1, W, "NameSearchtxt", QStringLiteral("بحث عن"), 120, 60, 2700);
-    BoxRules::apply(NameSearchtxt, BoxRules::Colour | BoxRules::SelectOnFocus);
-    SearchFieldtxt = CaptionedBox<QComboBox>(Frame1, W, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, 60, 1800);
-    BoxRules::colour(SearchFieldtxt);
-    Activeonlycheck = makeNamed<QCheckBox>(Frame1, "Activeonlycheck");
-    Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
-    place(Activeonlycheck, W, 4860, 300, 1800, 330);
+    BuildPartySearch(*this, Frame1, W, 60);
     ownerButton1 = captionButton(Frame1, "ownerButton1", QString());
     place(ownerButton1, W, 6780, 255, 600, 420);
     ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("Print"));
@@ -194,13 +159,7 @@ void BanksFrm::buildList() {
     ShapePartyGrid(StaffFG, gridModel_);
     place(StaffFG, W, 120, 720, W - 240, 2445);
 
-    ExportFrm = makeNamed<QGroupBox>(Frame1, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, W, W - 120 - 2220, 2145, 2220, 900);
-    ownerButton5 = captionButton(ExportFrm, "ownerButton5", QStringLiteral("XML"));
-    place(ownerButton5, 2220, 120, 240, 930, 540);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    ExportFrm = BuildPartyExportFrame(Frame1, W, W - 120 - 2220, 2145, "ownerButton5", ownerButton5, ownerButton6, 240, 540);
     ExportFrm->raise();
     // The small toggle in the window's bottom corner, over the list.
     ownerButton4 = captionButton(this, "ownerButton4", QString());
@@ -214,9 +173,7 @@ void BanksFrm::buildList() {
 // ---- the entry side -------------------------------------------------------------------------
 
 void BanksFrm::StaffFGOrder() {
-    gridModel_->reset();
-    for (int c = 0; c < int(std::size(kColumnTwips)); ++c) StaffFG->setColumnWidth(c, twips(kColumnTwips[c]));
-    StaffFG->setEnabled(false);
+    EmptyPartyGrid(StaffFG, gridModel_, kColumnTwips);
     selectedRow_ = 0;
 }
 
@@ -287,11 +244,7 @@ BankRecord BanksFrm::collectInput() const { return CollectPartyCard<BankRecord>(
 
 void BanksFrm::SaveBut_Click() {
     guarded([&] {
-        if (Nametxt->text().isEmpty()) {
-            showError(QStringLiteral("من فضلك ادخل الاسم"));
-            Nametxt->setFocus();
-            return;
-        }
+        if (!PartyNameGiven(*this)) return;
         const BankRecord record = collectInput();
         // An opening beyond the currency range would make every balance of the bank unreadable.
         if (!InCurrencyRange(record.RSD)) {
@@ -299,23 +252,12 @@ void BanksFrm::SaveBut_Click() {
             Rasidtxt->setFocus();
             return;
         }
-        const QString taken = QStringLiteral("العميل ") + record.Name + QStringLiteral(" تم تسجيله مسبقاً !");
         BankStore store(db());
-        if (!editing_) {
-            if (!store.insertNew(record)) {
-                showError(taken);
-                Nametxt->setFocus();
-                return;
-            }
-            showInfo(QStringLiteral("تم حفظ البيانات"));
-        } else {
-            if (store.update(editedId_, record) == BankSaveOutcome::NameTaken) {
-                showError(taken);
-                Nametxt->setFocus();
-                return;
-            }
-            showInfo(QStringLiteral("تم تعديل البيانات"));
-        }
+        if (!SavePartyCard(
+                editing_, [&] { return store.insertNew(record).has_value(); },
+                [&] { return store.update(editedId_, record) != BankSaveOutcome::NameTaken; },
+                QStringLiteral("العميل ") + record.Name + QStringLiteral(" تم تسجيله مسبقاً !"), Nametxt))
+            return;
         PrepareForm();
         FillFG();
     });
@@ -395,30 +337,18 @@ void BanksFrm::ownerButton1_Click() {
 }
 
 void BanksFrm::ownerButton2_Click() {
-    if (selectedRow_ == 0) {
-        session().SelectedPartyId = 0;
-        return;
-    }
-    guarded([&] {
-        if (selectedRow_ >= int(rowIds_.size())) throw std::out_of_range("Subscript out of range");
-        const qint64 id = rowIds_[size_t(selectedRow_)];
-        session().SelectedPartyId = id;
-        const QString formName = BankPickerForm(session().PickerCaller);
-        if (!formName.isEmpty())
-            if (QWidget* form = pickerForm(formName))
-                writePickedText(form, formName, QStringLiteral("CustNametxt"), gridModel_->cellText(selectedRow_, 0));
-        ownerButton3_Click();
-    });
+    ChooseListedParty(
+        rowIds_, selectedRow_,
+        [&](qint64) {
+            const QString formName = BankPickerForm(session().PickerCaller);
+            if (!formName.isEmpty())
+                if (QWidget* form = pickerForm(formName))
+                    writePickedText(form, formName, QStringLiteral("CustNametxt"), gridModel_->cellText(selectedRow_, 0));
+        },
+        [&] { ownerButton3_Click(); });
 }
 
-void BanksFrm::ownerButton3_Click() {
-    if (forms().openForms().contains(this)) {
-        forms().unload(this);
-    } else {
-        Form_Unload();
-        reject();
-    }
-}
+void BanksFrm::ownerButton3_Click() { ClosePartyMaster(*this); }
 
 qint64 OpenBankPicker(const QString& tag) {
     session().PickerCaller = tag;

@@ -6,15 +6,9 @@
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
 #include "parties/BankStore.h"
+#include "parties/PartyMaster.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 class QModelIndex;
-class QPlainTextEdit;
-class QRadioButton;
-class QTableView;
 
 namespace tirvex::reports {
 class ListExportPanel;
@@ -38,7 +32,7 @@ QString BankPickerForm(const QString& tag);
 
 // The bank master "البنوك", always shown modally; also the bank picker of the receipt and payment
 // vouchers and of the bank statement.
-class BanksFrm : public PlainDialog, public FormBase {
+class BanksFrm : public PlainDialog, public FormBase, public PartyMasterWidgets {
     Q_OBJECT
 public:
     BanksFrm();
@@ -69,40 +63,7 @@ public:
     BalanceGridModel* gridModel() const { return gridModel_; }
     reports::ListExportPanel* exportPanel() const { return exportPanel_; }
 
-    QLineEdit* Nametxt;
-    QLineEdit* ContactPersontxt;
-    QLineEdit* Addresstxt;
-    QLineEdit* Citytxt;
-    QLineEdit* PostCodetxt;
-    QLineEdit* Countrytxt;
-    QLineEdit* Phonetxt;
-    QLineEdit* Faxtxt;
-    QLineEdit* Mobiletxt;
-    QLineEdit* Emailtxt;
-    QLineEdit* VATtxt;
-    QPlainTextEdit* Commenttxt;
-    QCheckBox* ActiveCheck;
-    QGroupBox* Frame2;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QLineEdit* Rasidtxt;
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* ownerButton3;
-    OwnerButton* ownerButton2;
-
-    QGroupBox* Frame1;
-    QLineEdit* NameSearchtxt;
-    QComboBox* SearchFieldtxt;
-    QCheckBox* Activeonlycheck;
-    QCheckBox* Check1;
-    QTableView* StaffFG;
-    OwnerButton* ownerButton1;
-    QGroupBox* ExportFrm;
-    OwnerButton* ownerButton5;
-    OwnerButton* ownerButton6;
-    OwnerButton* ownerButton4;
+    QGroupBox* Frame1;  // the list's frame
 
 private:
     void buildBoxes();

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Session.h"
+#include "parties/CustomerLists.h"
 
 namespace tirvex {
 
@@ -14,12 +15,7 @@ CustomerCirclefrm::CustomerCirclefrm()
                            .modal = true,
                            .focusOnYearLeft = false}) {}
 
-std::vector<std::pair<qint64, QString>> CustomerCirclefrm::choices() {
-    std::vector<std::pair<qint64, QString>> entries;
-    Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name"));
-    while (q.next()) entries.emplace_back(q.toInt(0), q.toText(1));
-    return entries;
-}
+std::vector<std::pair<qint64, QString>> CustomerCirclefrm::choices() { return ActiveCustomerChoices(db()); }
 
 std::optional<MonthlySalesTable> CustomerCirclefrm::monthlyTable(const QString& text, const QStringList& years) {
     return CustomerMonthlySales(db(), text, years);

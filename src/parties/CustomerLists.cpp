@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Database.h"
+
 namespace tirvex {
 
 std::vector<ListedCustomer> SearchCustomers(Database& db, const CustomerFilter& filter) {
@@ -16,6 +18,13 @@ std::vector<ListedCustomer> UnpaidCustomers(Database& db, const CustomerFilter& 
 
 std::vector<ListedCustomer> ActiveCustomers(Database& db) {
     return CustomerStore(db).list(CustomerFilter{QString(), CustomerSearchField::Name, true});
+}
+
+std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db) {
+    std::vector<std::pair<qint64, QString>> entries;
+    Query q = db.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
+    while (q.next()) entries.emplace_back(q.toInt(0), q.isNull(1) ? QString() : q.toText(1));
+    return entries;
 }
 
 std::vector<BalanceLine> BandedLines(std::vector<QStringList> rows) {

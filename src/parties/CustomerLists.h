@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "parties/CustomerStore.h"
@@ -30,6 +31,8 @@ std::vector<ListedCustomer> SearchCustomers(Database& db, const CustomerFilter& 
 std::vector<ListedCustomer> UnpaidCustomers(Database& db, const CustomerFilter& filter);
 // Every active customer with its balance.
 std::vector<ListedCustomer> ActiveCustomers(Database& db);
+// The active customers as a choice list offers them: id and name, by name (ties by id).
+std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db);
 
 // The grid's rows for a list, banded in the list's order.
 std::vector<BalanceLine> BalanceLines(const std::vector<ListedCustomer>& customers);

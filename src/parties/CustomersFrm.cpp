@@ -57,13 +57,8 @@ CustomersFrm::Links& CustomersFrm::links() {
 }
 
 CustomersFrm::CustomersFrm() {
-    setObjectName(QStringLiteral("CustomersFrm"));
-    setWindowTitle(QStringLiteral("العمـــلاء"));
-    setLayoutDirection(Qt::RightToLeft);
+    ShapePartyWindow(this, "CustomersFrm", QStringLiteral("العمـــلاء"));
     setModal(true);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
     setFixedSize(twips(kClientWidth), twips(kClientHeight));
 
     gridModel_ = new CustomerGridModel(this);
@@ -91,12 +86,7 @@ void CustomersFrm::buildBoxes() {
     constexpr int width = 3600;
     constexpr int columns[] = {120, 3960, 7800};
     constexpr int rows[] = {120, 780, 1440, 2100, 2760};
-    struct Box {
-        QLineEdit** member;
-        const char* name;
-        QString caption;
-    };
-    const Box boxes[] = {
+    const CardBoxName boxes[] = {
         {&Nametxt, "Nametxt", QStringLiteral("الاسم")},
         {&ContactPersontxt, "ContactPersontxt", QStringLiteral("الشخص المسئول / المندوب")},
         {&Addresstxt, "Addresstxt", QStringLiteral("العنوان")},
@@ -109,11 +99,9 @@ void CustomersFrm::buildBoxes() {
         {&Emailtxt, "Emailtxt", QStringLiteral("البريد الالكتروني")},
         {&VATtxt, "VATtxt", QStringLiteral("VAT Number")},
     };
-    for (size_t i = 0; i < std::size(boxes); ++i) {
-        QLineEdit* box = CaptionedBox<QLineEdit>(this, kClientWidth, boxes[i].name, boxes[i].caption, columns[i % 3], rows[i / 3], width);
-        BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
-        *boxes[i].member = box;
-    }
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        *boxes[i].member =
+            CardBox(this, kClientWidth, boxes[i].name, boxes[i].caption, columns[i % 3], rows[i / 3], width);
     ActiveCheck = makeNamed<QCheckBox>(this, "ActiveCheck");
     ActiveCheck->setText(QStringLiteral("نشط"));
     place(ActiveCheck, kClientWidth, columns[2], rows[3] + 240, 900, 330);
@@ -125,29 +113,13 @@ void CustomersFrm::buildBoxes() {
     BoxRules::colour(Commenttxt);
     selectOnEntry(Commenttxt);
 
-    Frame2 = makeNamed<QGroupBox>(this, "Frame2");
-    Frame2->setTitle(QStringLiteral("رصيد أول المدة"));
-    place(Frame2, kClientWidth, columns[2], rows[4], width, 930);
-    Option1 = makeNamed<QRadioButton>(Frame2, "Option1");
-    Option1->setText(QStringLiteral("مدين"));
-    place(Option1, width, 120, 300, 900, 270);
-    Option2 = makeNamed<QRadioButton>(Frame2, "Option2");
-    Option2->setText(QStringLiteral("دائن"));
-    place(Option2, width, 120, 600, 900, 270);
-    // Any text may be typed here; the save reads the number it begins with.
-    Rasidtxt = makeNamed<QLineEdit>(Frame2, "Rasidtxt");
-    place(Rasidtxt, width, 1140, 420, 2280, 330);
+    Frame2 = BuildOpeningFrame(*this, kClientWidth, "Frame2",
+                               {columns[2], rows[4], width, 930, 120, 300, 120, 600, 270, 1140, 420, 2280, 330});
 }
 
 void CustomersFrm::buildSearch() {
     constexpr int labelTop = 3840;
-    NameSearchtxt = CaptionedBox<QLineEdit>(this, kClientWidth, "NameSearchtxt", QStringLiteral("بحث عن"), 120, labelTop, 2700);
-    BoxRules::apply(NameSearchtxt, BoxRules::Colour | BoxRules::SelectOnFocus);
-    SearchFieldtxt = CaptionedBox<QComboBox>(this, kClientWidth, "SearchFieldtxt", QStringLiteral("مجال البحث"), 2940, labelTop, 1800);
-    BoxRules::colour(SearchFieldtxt);
-    Activeonlycheck = makeNamed<QCheckBox>(this, "Activeonlycheck");
-    Activeonlycheck->setText(QStringLiteral("اظهار النشط فقط"));
-    place(Activeonlycheck, kClientWidth, 4860, labelTop + 240, 1800, 330);
+    BuildPartySearch(*this, this, kClientWidth, labelTop);
     ownerButton9 = captionButton(this, "ownerButton9", QString());
     ShowButtonPicture(ownerButton9, ButtonPicture::Search, QStringLiteral("بحث"));
     place(ownerButton9, kClientWidth, 6780, labelTop + 195, 600, 420);
@@ -161,17 +133,7 @@ void CustomersFrm::buildSearch() {
 }
 
 void CustomersFrm::buildCommands() {
-    constexpr int right = 9600, width = 1800;
-    NewBut = captionButton(this, "NewBut", QStringLiteral("جديد"));
-    SaveBut = captionButton(this, "SaveBut", QStringLiteral("حفظ"));
-    DeleteBut = captionButton(this, "DeleteBut", QStringLiteral("حذف"));
-    ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("اختيار"));
-    ownerButton3 = captionButton(this, "ownerButton3", QStringLiteral("خروج"));
-    int top = 4560;
-    for (OwnerButton* b : {NewBut, SaveBut, DeleteBut, ownerButton2, ownerButton3}) {
-        place(b, kClientWidth, right, top, width, 465);
-        top += 540;
-    }
+    BuildPartyCommands(*this, kClientWidth, 9600, 4560, 1800, 540, false);
     ownerButton10 = captionButton(this, "ownerButton10", QStringLiteral("اختيار العميل من الموردين"));
     place(ownerButton10, kClientWidth, 120, 8010, 2700, 465);
 }
@@ -179,9 +141,7 @@ void CustomersFrm::buildCommands() {
 // ---- the record side ------------------------------------------------------------------------
 
 void CustomersFrm::StaffFGOrder() {
-    gridModel_->reset();
-    for (int c = 0; c < int(std::size(kColumnTwips)); ++c) StaffFG->setColumnWidth(c, twips(kColumnTwips[c]));
-    StaffFG->setEnabled(false);
+    EmptyPartyGrid(StaffFG, gridModel_, kColumnTwips);
     // No row is left standing for the choose button once the list is gone.
     rowIds_.assign(1, 0);
     selectedRow_ = 0;
@@ -253,26 +213,17 @@ CustomerRecord CustomersFrm::collectInput() const { return CollectPartyCard<Cust
 
 void CustomersFrm::SaveBut_Click() {
     guarded([&] {
-        if (Nametxt->text().isEmpty()) {
-            showError(QStringLiteral("من فضلك ادخل الاسم"));
-            Nametxt->setFocus();
-            return;
-        }
-        if (!CheckRight(kCustomersRight)) return;
+        if (!PartyNameGiven(*this) || !CheckRight(kCustomersRight)) return;
         const CustomerRecord record = collectInput();
         CustomerStore store(db());
-        if (!editing_) {
-            if (!store.insertNew(record)) {
-                showError(QStringLiteral("العميل ") + record.Name + QStringLiteral(" تم تسجيله مسبقاً !"));
-                Nametxt->setFocus();
-                return;
-            }
-            showInfo(QStringLiteral("تم حفظ البيانات"));
-        } else {
-            store.update(loadedId_, record);
-            showInfo(QStringLiteral("تم تعديل البيانات"));
-        }
-        PrepareForm();
+        const bool saved = SavePartyCard(
+            editing_, [&] { return store.insertNew(record).has_value(); },
+            [&] {
+                store.update(loadedId_, record);
+                return true;
+            },
+            QStringLiteral("العميل ") + record.Name + QStringLiteral(" تم تسجيله مسبقاً !"), Nametxt);
+        if (saved) PrepareForm();
     });
 }
 
@@ -350,27 +301,13 @@ void CustomersFrm::Check1_Click() {
 QString CustomersFrm::listedName(int gridRow) const { return gridModel_->cellText(gridRow, 0); }
 
 void CustomersFrm::ownerButton2_Click() {
-    if (selectedRow_ == 0) {
-        session().SelectedPartyId = 0;
-        return;
-    }
-    guarded([&] {
-        if (selectedRow_ >= int(rowIds_.size())) throw std::out_of_range("Subscript out of range");
-        const qint64 id = rowIds_[size_t(selectedRow_)];
-        session().SelectedPartyId = id;
-        HandOverCustomer(session().PickerCaller, id, listedName(selectedRow_));
-        ownerButton3_Click();
-    });
+    ChooseListedParty(
+        rowIds_, selectedRow_,
+        [&](qint64 id) { HandOverCustomer(session().PickerCaller, id, listedName(selectedRow_)); },
+        [&] { ownerButton3_Click(); });
 }
 
-void CustomersFrm::ownerButton3_Click() {
-    if (forms().openForms().contains(this)) {
-        forms().unload(this);
-    } else {
-        Form_Unload();
-        reject();
-    }
-}
+void CustomersFrm::ownerButton3_Click() { ClosePartyMaster(*this); }
 
 void CustomersFrm::ownerButton10_Click() {
     if (!links().supplierPicker) {
@@ -398,13 +335,7 @@ void CustomersFrm::buildOutputs() {
     ownerButton4 = captionButton(this, "ownerButton4", QString());
     place(ownerButton4, kClientWidth, 7680, top, 600, 465);
     ShowButtonPicture(ownerButton4, ButtonPicture::ExportPanel, QStringLiteral("تصدير"));
-    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, kClientWidth, 7080, 7080, 2220, 900);
-    ownerButton5 = captionButton(ExportFrm, "ownerButton5", QStringLiteral("XML"));
-    place(ownerButton5, 2220, 120, 240, 930, 540);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 240, 930, 540);
+    ExportFrm = BuildPartyExportFrame(this, kClientWidth, 7080, 7080, "ownerButton5", ownerButton5, ownerButton6, 240, 540);
     exportPanel_ = new reports::ListExportPanel(this, reports::listExportWindow(QStringLiteral("CustomersFrm")),
                                                 CustomerBalanceExportSource());
     // This window's own design shows the toggle and offers both exports.

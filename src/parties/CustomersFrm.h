@@ -6,15 +6,9 @@
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
 #include "parties/CustomerStore.h"
+#include "parties/PartyMaster.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 class QModelIndex;
-class QPlainTextEdit;
-class QRadioButton;
-class QTableView;
 
 namespace tirvex::reports {
 class ListExportPanel;
@@ -28,7 +22,7 @@ class OwnerButton;
 
 // The customer master, always shown modally; also the customer picker of the document, voucher,
 // statement and list forms (see CustomerPicker.h).
-class CustomersFrm : public PlainDialog, public FormBase {
+class CustomersFrm : public PlainDialog, public FormBase, public PartyMasterWidgets {
     Q_OBJECT
 public:
     CustomersFrm();
@@ -74,44 +68,9 @@ public:
     qint64 loadedCustomerId() const { return loadedId_; }
     CustomerGridModel* gridModel() const { return gridModel_; }
 
-    QLineEdit* Nametxt;
-    QLineEdit* ContactPersontxt;
-    QLineEdit* Addresstxt;
-    QLineEdit* Citytxt;
-    QLineEdit* PostCodetxt;
-    QLineEdit* Countrytxt;
-    QLineEdit* Phonetxt;
-    QLineEdit* Faxtxt;
-    QLineEdit* Mobiletxt;
-    QLineEdit* Emailtxt;
-    QLineEdit* VATtxt;
-    QPlainTextEdit* Commenttxt;
-    QCheckBox* ActiveCheck;
-    QGroupBox* Frame2;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QLineEdit* Rasidtxt;
-
-    QLineEdit* NameSearchtxt;
-    QComboBox* SearchFieldtxt;
-    QCheckBox* Activeonlycheck;
-    OwnerButton* ownerButton9;
-    QCheckBox* Check1;
-    QTableView* StaffFG;
-
-    OwnerButton* NewBut;
-    OwnerButton* SaveBut;
-    OwnerButton* DeleteBut;
-    OwnerButton* ownerButton2;
-    OwnerButton* ownerButton3;
-    OwnerButton* ownerButton10;
-
-    OwnerButton* ownerButton1;
-    OwnerButton* ownerButton4;
-    QGroupBox* ExportFrm;
-    OwnerButton* ownerButton5;
-    OwnerButton* ownerButton6;
-    OwnerButton* ownerButton11;
+    OwnerButton* ownerButton9;   // search
+    OwnerButton* ownerButton10;  // copy a supplier
+    OwnerButton* ownerButton11;  // the monthly sales chart
     OwnerButton* xmlbut;
     OwnerButton* ownerButton34;
     QGroupBox* Frame7;

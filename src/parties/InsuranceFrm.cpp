@@ -28,6 +28,7 @@
 #include "parties/CustomerGridModel.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomersFrm.h"
+#include "parties/PartyCardForm.h"
 #include "parties/SupplierExchange.h"
 #include "parties/SupplierPicker.h"
 #include "parties/SupplierReport.h"
@@ -47,12 +48,6 @@ constexpr int kColumnTwips[] = {1000, 2000, 1500, 1500, 1500, 1500, 1500};
 
 const QString kChoose = QStringLiteral("-- Choose --");
 
-void caption(QWidget* parent, const QString& text, int right, int top, int width) {
-    auto* l = new QLabel(text, parent);
-    place(l, kClientWidth, right, top, width, 240);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
-
 }  // namespace
 
 QString SupplierBalanceText(const Currency& balance) {
@@ -64,12 +59,7 @@ QString SupplierBalanceText(const Currency& balance) {
 }
 
 InsuranceFrm::InsuranceFrm() {
-    setObjectName(QStringLiteral("InsuranceFrm"));
-    setWindowTitle(QStringLiteral("الشركات"));
-    setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    ShapePartyWindow(this, "InsuranceFrm", QStringLiteral("الشركات"));
     resize(twips(kClientWidth), twips(kClientHeight));
 
     gridModel_ = new BalanceGridModel({QStringLiteral("الكود"), QStringLiteral("الاسم"), QStringLiteral("المدينة"),
@@ -105,12 +95,7 @@ void InsuranceFrm::buildBoxes() {
     constexpr int width = 2760;
     constexpr int columns[] = {120, 3000, 5880, 8760};
     constexpr int rows[] = {120, 720, 1320, 1920};
-    struct Box {
-        QLineEdit** member;
-        const char* name;
-        QString caption;
-    };
-    const Box list[] = {
+    const CardBoxName list[] = {
         {&Codetxt, "Codetxt", QStringLiteral("الكود")},
         {&Nametxt, "Nametxt", QStringLiteral("الاسم")},
         {&Addresstxt, "Addresstxt", QStringLiteral("العنوان 1")},
@@ -126,25 +111,11 @@ void InsuranceFrm::buildBoxes() {
         {&Emailtxt, "Emailtxt", QStringLiteral("البريد الالكتروني")},
         {&Notetxt, "Notetxt", QStringLiteral("ملاحظات")},
     };
-    for (size_t i = 0; i < std::size(list); ++i) {
-        const int right = columns[i % 4], top = rows[i / 4];
-        caption(this, list[i].caption, right, top, width);
-        auto* box = makeNamed<QLineEdit>(this, list[i].name);
-        place(box, kClientWidth, right, top + 240, width, 315);
-        BoxRules::apply(box, BoxRules::Colour | BoxRules::SelectOnFocus);
-        *list[i].member = box;
-    }
-    Frame1 = makeNamed<QGroupBox>(this, "Frame1");
-    Frame1->setTitle(QStringLiteral("رصيد أول المدة"));
-    place(Frame1, kClientWidth, columns[2], rows[3], width + 120 + width, 600);
-    Option1 = makeNamed<QRadioButton>(Frame1, "Option1");
-    Option1->setText(QStringLiteral("مدين"));
-    place(Option1, 2 * width + 120, 120, 240, 900, 300);
-    Option2 = makeNamed<QRadioButton>(Frame1, "Option2");
-    Option2->setText(QStringLiteral("دائن"));
-    place(Option2, 2 * width + 120, 1140, 240, 900, 300);
-    Rasidtxt = makeNamed<QLineEdit>(Frame1, "Rasidtxt");
-    place(Rasidtxt, 2 * width + 120, 2280, 225, 2400, 315);
+    for (size_t i = 0; i < std::size(list); ++i)
+        *list[i].member =
+            CardBox(this, kClientWidth, list[i].name, list[i].caption, columns[i % 4], rows[i / 4], width, 315);
+    Frame1 = BuildOpeningFrame(*this, kClientWidth, "Frame1",
+                               {columns[2], rows[3], 2 * width + 120, 600, 120, 240, 1140, 240, 300, 2280, 225, 2400, 315});
     // The amount box keeps the resting colour, focused or not.
     Rasidtxt->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(239, 244, 248); }"));
 
@@ -163,25 +134,13 @@ void InsuranceFrm::buildBoxes() {
 
 void InsuranceFrm::buildList() {
     constexpr int top = 3240;
-    caption(this, QStringLiteral("مجال البحث"), 120, top, 1800);
-    SearchFieldtxt = makeNamed<QComboBox>(this, "SearchFieldtxt");
-    place(SearchFieldtxt, kClientWidth, 120, top + 240, 1800, 315);
+    SearchFieldtxt =
+        CaptionedBox<QComboBox>(this, kClientWidth, "SearchFieldtxt", QStringLiteral("مجال البحث"), 120, top, 1800, 315);
     BoxRules::colour(SearchFieldtxt);
-    caption(this, QStringLiteral("بحث عن"), 2040, top, 2760);
-    SearchValuetxt = makeNamed<QLineEdit>(this, "SearchValuetxt");
-    place(SearchValuetxt, kClientWidth, 2040, top + 240, 2760, 315);
-    BoxRules::apply(SearchValuetxt, BoxRules::Colour | BoxRules::SelectOnFocus);
+    SearchValuetxt = CardBox(this, kClientWidth, "SearchValuetxt", QStringLiteral("بحث عن"), 2040, top, 2760, 315);
 
     FG = makeNamed<QTableView>(this, "FG");
-    FG->setModel(gridModel_);
-    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FG->setSelectionMode(QAbstractItemView::SingleSelection);
-    FG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FG->verticalHeader()->hide();
-    FG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    FG->verticalHeader()->setDefaultSectionSize(twips(285));
-    FG->horizontalHeader()->setSectionsClickable(false);
-    FG->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShapePartyGrid(FG, gridModel_);
     place(FG, kClientWidth, 120, 3900, kClientWidth - 240, kClientHeight - 3900 - 120);
 }
 
@@ -198,13 +157,7 @@ void InsuranceFrm::buildOutputs() {
     ownerButton34 = captionButton(this, "ownerButton34", QStringLiteral("Import XML"));
     place(ownerButton34, kClientWidth, 8280, top, 1800, 420);
 
-    ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
-    ExportFrm->setAutoFillBackground(true);
-    place(ExportFrm, kClientWidth, 5040, 3900, 2220, 900);
-    ownerButton3 = captionButton(ExportFrm, "ownerButton3", QStringLiteral("XML"));
-    place(ownerButton3, 2220, 120, 180, 930, 600);
-    ownerButton6 = captionButton(ExportFrm, "ownerButton6", QStringLiteral("HTML"));
-    place(ownerButton6, 2220, 1170, 180, 930, 600);
+    ExportFrm = BuildPartyExportFrame(this, kClientWidth, 5040, 3900, "ownerButton3", ownerButton3, ownerButton6, 180, 600);
 
     // A value that is not hex ends the download silently: the rows listed before it stay, the
     // panel stays hidden.
@@ -240,8 +193,7 @@ std::vector<QLineEdit*> InsuranceFrm::boxes() const {
 void InsuranceFrm::Form_Load() {
     guarded([&] {
         SetChildWindowSize(this, QSize(twips(kFormWidth), twips(kFormHeight)));
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         PrepareForm();
         FillFG();
         Frame7->hide();
@@ -282,9 +234,7 @@ void InsuranceFrm::PrepareForm() {
 }
 
 void InsuranceFrm::FGOrder() {
-    gridModel_->reset();
-    for (int c = 0; c < int(std::size(kColumnTwips)); ++c) FG->setColumnWidth(c, twips(kColumnTwips[c]));
-    FG->setEnabled(false);
+    EmptyPartyGrid(FG, gridModel_, kColumnTwips);
     editing_ = false;
     loadedId_ = 0;
 }
@@ -294,14 +244,11 @@ void InsuranceFrm::showList(const std::vector<ListedSupplier>& suppliers) {
         FGOrder();
         return;
     }
-    supplierIds_.assign(1, 0);
-    supplierIds_.reserve(suppliers.size() + 1);
+    ListedRowIds(supplierIds_, suppliers);
     std::vector<QStringList> rows;
     rows.reserve(suppliers.size());
-    for (const ListedSupplier& s : suppliers) {
-        supplierIds_.push_back(s.id);
+    for (const ListedSupplier& s : suppliers)
         rows.push_back({s.code, s.name, s.city, s.country, s.phone1, s.email, SupplierBalanceText(s.balance)});
-    }
     gridModel_->fill(BandedLines(std::move(rows)));
     FG->setEnabled(true);
 }
@@ -357,24 +304,17 @@ SupplierRecord InsuranceFrm::collectInput() const {
 
 void InsuranceFrm::SaveBut_Click() {
     guarded([&] {
-        if (Nametxt->text().isEmpty()) {
-            showError(QStringLiteral("من فضلك ادخل الاسم"));
-            Nametxt->setFocus();
-            return;
-        }
+        if (!PartyNameGiven(*this)) return;
         const SupplierRecord record = collectInput();
         SupplierStore store(db());
-        if (!editing_) {
-            if (!store.insertNew(record)) {
-                showError(QStringLiteral("هذا الكود موجود مسبقاً !"));
-                Codetxt->setFocus();
-                return;
-            }
-            showInfo(QStringLiteral("تم حفظ البيانات"));
-        } else {
-            store.update(loadedId_, record);
-            showInfo(QStringLiteral("تم تعديل البيانات"));
-        }
+        if (!SavePartyCard(
+                editing_, [&] { return store.insertNew(record).has_value(); },
+                [&] {
+                    store.update(loadedId_, record);
+                    return true;
+                },
+                QStringLiteral("هذا الكود موجود مسبقاً !"), Codetxt))
+            return;
         PrepareForm();
         FillFG();
     });

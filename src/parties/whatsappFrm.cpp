@@ -21,6 +21,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/Twips.h"
+#include "parties/CustomerLists.h"
 #include "parties/MessengerDriver.h"
 #include "parties/WhatsAppRecipients.h"
 
@@ -181,8 +182,7 @@ void whatsappFrm::Form_Load() {
         const QSignalBlocker quiet(CustNametxt);
         CustNametxt->clear();
         CustNametxt->addItem(kPlaceholder, 0);
-        Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name"));
-        while (q.next()) CustNametxt->addItem(q.value(1).toString(), q.value(0));
+        for (const auto& [id, name] : ActiveCustomerChoices(db())) CustNametxt->addItem(name, id);
         CustNametxt->setCurrentIndex(0);
         chosen_ = 0;
     });

@@ -21,6 +21,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "documents/DocumentListParts.h"
+#include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
 #include "quotations/QuFrm.h"
 #include "reports/ListExport.h"

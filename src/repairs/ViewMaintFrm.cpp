@@ -18,6 +18,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
@@ -26,7 +27,6 @@
 #include "core/WindowRoutines.h"
 #include "documents/DocumentList.h"
 #include "documents/DocumentListParts.h"
-#include "documents/PickingTabs.h"
 #include "parties/CustomerPicker.h"
 #include "reports/ListExport.h"
 #include "repairs/RepairCard.h"
@@ -38,13 +38,8 @@
 namespace tirvex {
 
 namespace {
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(36, 32);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
-}
+
+constexpr QSize kPictureButtonSize(36, 32);
 QRadioButton* option(QWidget* parent, const char* name, const QString& text = QString()) {
     auto* o = makeNamed<QRadioButton>(parent, name);
     o->setText(text);
@@ -118,14 +113,14 @@ ViewMaintFrm::ViewMaintFrm() {
     top->addLayout(period);
 
     auto* buttons = new QVBoxLayout;
-    ownerButton1 = pictureButton(this, "ownerButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
-                                 QStringLiteral("بحث"));
-    ownerButton7 = pictureButton(this, "ownerButton7", QStringLiteral("document-print"), QStyle::SP_DialogSaveButton,
-                                 QStringLiteral("Print"));
-    ownerButton3 = pictureButton(this, "ownerButton3", QStringLiteral("document-export"), QStyle::SP_ArrowDown,
-                                 QStringLiteral("Export as "));
-    ownerButton2 = pictureButton(this, "ownerButton2", QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton,
-                                 QStringLiteral("خروج"));
+    ownerButton1 = ThemePictureButton(this, "ownerButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
+                                      QStringLiteral("بحث"), kPictureButtonSize);
+    ownerButton7 = ThemePictureButton(this, "ownerButton7", QStringLiteral("document-print"), QStyle::SP_DialogSaveButton,
+                                      QStringLiteral("Print"), kPictureButtonSize);
+    ownerButton3 = ThemePictureButton(this, "ownerButton3", QStringLiteral("document-export"), QStyle::SP_ArrowDown,
+                                      QStringLiteral("Export as "), kPictureButtonSize);
+    ownerButton2 = ThemePictureButton(this, "ownerButton2", QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton,
+                                      QStringLiteral("خروج"), kPictureButtonSize);
     for (OwnerButton* b : {ownerButton1, ownerButton7, ownerButton3, ownerButton2}) buttons->addWidget(b);
     ExportFrm = makeNamed<QGroupBox>(this, "ExportFrm");
     auto* el = new QVBoxLayout(ExportFrm);
@@ -179,8 +174,7 @@ ViewMaintFrm::ViewMaintFrm() {
 ViewMaintFrm::~ViewMaintFrm() = default;
 
 void ViewMaintFrm::Form_Load() {
-    CenterChild(this);
-    RemoveCloseMenu(this);
+    CenterChildWithoutClose(this);
     SetListPeriodToToday(DTFrom, DTTo);
     session().SelectedPartyId = 0;
     customerId_ = 0;

@@ -18,12 +18,13 @@
 #include "controls/FormParts.h"
 #include "core/Database.h"
 #include "core/Forms.h"
-#include "core/Pictures.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "mainwindow/Commands.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerCirclefrm.h"
+#include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
 
@@ -58,8 +59,7 @@ OwnerButton* pictureButton(QWidget* parent, const char* name, const char* themeN
                            const QString& toolTip, int parentWidth, int right, int top) {
     auto* b = makeNamed<OwnerButton>(parent, name);
     place(b, parentWidth, right, top, 420, 360);
-    b->setToolTip(toolTip);
-    b->setPictureNormal(ThemePicture(QLatin1String(themeName), fallback).pixmap(QSize(18, 18), 1.0).toImage());
+    showThemeButtonPicture(b, QLatin1String(themeName), fallback, toolTip, 18);
     return b;
 }
 
@@ -241,8 +241,7 @@ void SaleCustomerBox::refill() {
         const QSignalBlocker quiet(CustNametxt);
         CustNametxt->clear();
         CustNametxt->addItem(kPlaceholder, qint64(0));
-        Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
-        while (q.next()) CustNametxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
+        for (const auto& [id, name] : ActiveCustomerChoices(db())) CustNametxt->addItem(name, id);
     }
     selectedEntry_ = -1;
     selectEntry(0);

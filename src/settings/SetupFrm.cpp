@@ -287,8 +287,7 @@ SetupFrm::SetupFrm() {
 void SetupFrm::Form_Load() {
     const bool loaded = guarded([&] {
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         fillCompanyPage();
         ownerButton3->setEnabled(false);
         ownerButton4->setEnabled(false);

@@ -131,8 +131,7 @@ void MasrofFrm::build() {
 void MasrofFrm::Form_Load() {
     guarded([&] {
         SetChildWindowSize(this, QSize(twips(kWidth), twips(kHeight)));
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         {
             const QSignalBlocker block(Categorytxt);
             Categorytxt->clear();

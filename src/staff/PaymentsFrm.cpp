@@ -163,8 +163,7 @@ void PaymentsFrm::build() {
 void PaymentsFrm::Form_Load() {
     RunGuarded([&] {
         SetChildWindowSize(this, QSize(twips(kWidth), twips(kHeight)));
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         Tributetxt->setReadOnly(true);
         Rebatetxt->setReadOnly(true);
         const QDate today = Platform::instance().today();

@@ -192,8 +192,7 @@ void StaffFrm::build() {
 void StaffFrm::Form_Load() {
     RunGuarded([&] {
         SetChildWindowSize(this, QSize(twips(kWidth), twips(kHeight)));
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         PrepareForm();
         FillFG();
     });

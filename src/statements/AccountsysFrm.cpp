@@ -117,8 +117,7 @@ AccountsysFrm::AccountsysFrm() {
 void AccountsysFrm::Form_Load() {
     loading_ = true;
     guarded([&] {
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         const QDate today = Platform::instance().today();
         DTFrom->setDate(today);
         DTTo->setDate(today);

@@ -45,10 +45,7 @@ QLabel* caption(QWidget* parent, int parentWidth, const char* name, const QStrin
 
 OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& text, ButtonPicture picture,
                            const QString& hover, int right, int top, int width, int height) {
-    OwnerButton* b = captionButton(parent, name, text);
-    place(b, kWidth, right, top, width, height);
-    ShowButtonPicture(b, picture, hover);
-    return b;
+    return PlacedPictureButton(parent, name, text, picture, hover, kWidth, right, top, width, height);
 }
 
 }  // namespace

@@ -158,8 +158,7 @@ void StatementWindow::Form_Load() {
     RunGuarded([&] {
         if (design_.fixedSize) {
             SetChildWindowSize(this, QSize(twips(12000), twips(design_.loadedHeight)));
-            CenterChild(this);
-            RemoveCloseMenu(this);
+            CenterChildWithoutClose(this);
         }
         partyId_ = 0;
         session().SelectedPartyId = 0;

@@ -15,6 +15,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
@@ -23,7 +24,6 @@
 #include "core/WindowRoutines.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
-#include "documents/PickingTabs.h"
 #include "reports/ListExport.h"
 #include "reports/ReportPrint.h"
 #include "stock/BranchStock.h"
@@ -31,6 +31,8 @@
 namespace tirvex {
 
 namespace {
+
+constexpr QSize kPictureButtonSize(41, 41);
 
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 
@@ -40,14 +42,6 @@ const std::vector<GridColumn>& stockColumns() {
         {QStringLiteral("سعر البيع"), 0},    {QStringLiteral("المجموعة"), 2000},       {QStringLiteral("تاريخ الصلاحية"), 0},
         {QStringLiteral("الباركود"), 1300}};
     return columns;
-}
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& tip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(41, 41);
-    showThemeButtonPicture(b, theme, fallback, tip);
-    return b;
 }
 
 void fillList(QComboBox* list, const QString& sql) {
@@ -96,8 +90,8 @@ SProductsFrm::SProductsFrm() {
     labelled(0, 2, QStringLiteral("المنشأ"), SearchManuftxt);
     labelled(0, 3, QStringLiteral("المجموعة"), SearchGrouptxt);
     labelled(0, 4, QStringLiteral("العدد أقل من"), bound);
-    ownerButton9 = pictureButton(Frame2, "ownerButton9", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
-                                 QStringLiteral("بحث"));
+    ownerButton9 = ThemePictureButton(Frame2, "ownerButton9", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
+                                      QStringLiteral("بحث"), kPictureButtonSize);
     band->addWidget(ownerButton9, 0, 5, 2, 1);
     BranchNotxt = makeNamed<QLineEdit>(Frame2, "BranchNotxt");
     BranchNotxt->setReadOnly(true);
@@ -123,16 +117,16 @@ SProductsFrm::SProductsFrm() {
     worth->addWidget(separator);
     worth->addWidget(SSlbl);
     band->addLayout(worth, 3, 2, 1, 3);
-    ownerButton2 = pictureButton(Frame2, "ownerButton2", QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton,
-                                 QStringLiteral("خروج"));
+    ownerButton2 = ThemePictureButton(Frame2, "ownerButton2", QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton,
+                                      QStringLiteral("خروج"), kPictureButtonSize);
     band->addWidget(ownerButton2, 2, 5, 2, 1);
     frame->addLayout(band);
     FG = new LineGrid(stockColumns(), Frame2);
     FG->setObjectName(QStringLiteral("FG"));
     frame->addWidget(FG, 1);
     auto* foot = new QHBoxLayout;
-    ownerButton1 = pictureButton(Frame2, "ownerButton1", QStringLiteral("document-print"), QStyle::SP_DialogSaveButton,
-                                 QStringLiteral("Print"));
+    ownerButton1 = ThemePictureButton(Frame2, "ownerButton1", QStringLiteral("document-print"), QStyle::SP_DialogSaveButton,
+                                      QStringLiteral("Print"), kPictureButtonSize);
     foot->addWidget(ownerButton1);
     auto* label2 = makeNamed<QLabel>(Frame2, "Label2");
     label2->setText(QStringLiteral("اجمالي الكمية :"));
@@ -148,8 +142,8 @@ SProductsFrm::SProductsFrm() {
     exportRow->addWidget(ownerButton5);
     ExportFrm->hide();
     foot->addWidget(ExportFrm);
-    ownerButton3 = pictureButton(Frame2, "ownerButton3", QStringLiteral("document-export"), QStyle::SP_DriveFDIcon,
-                                 QStringLiteral("Export as "));
+    ownerButton3 = ThemePictureButton(Frame2, "ownerButton3", QStringLiteral("document-export"), QStyle::SP_DriveFDIcon,
+                                      QStringLiteral("Export as "), kPictureButtonSize);
     foot->addWidget(ownerButton3);
     frame->addLayout(foot);
 
@@ -167,8 +161,7 @@ void SProductsFrm::Form_Load() {
     guarded([&] {
         resize(twips(11745), twips(8505));
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         PrepareForm();
         FGOrder();
     });

@@ -9,6 +9,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/ExcelExport.h"
@@ -19,7 +20,6 @@
 #include "core/WindowRoutines.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
-#include "documents/PickingTabs.h"
 #include "reports/ListExport.h"
 #include "reports/ReportPrint.h"
 
@@ -27,16 +27,10 @@ namespace tirvex {
 
 namespace {
 
+constexpr QSize kPictureButtonSize(41, 41);
+
 QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(c); }
 QString number(const Query& q, int c) { return q.isNull(c) ? QString() : LineMaths::plainText(q.toDouble(c)); }
-
-OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
-                           const QString& tip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(41, 41);
-    showThemeButtonPicture(b, theme, fallback, tip);
-    return b;
-}
 
 void fill(LineGrid* grid, const std::vector<QStringList>& lines) {
     grid->FGOrder();
@@ -160,10 +154,10 @@ ExactFrm::ExactFrm() {
     setLayoutDirection(Qt::RightToLeft);
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    ownerButton1 = pictureButton(this, "ownerButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
-                                 QStringLiteral("بحث"));
-    ownerButton7 = pictureButton(this, "ownerButton7", QStringLiteral("document-print"), QStyle::SP_DialogSaveButton,
-                                 QStringLiteral("Print"));
+    ownerButton1 = ThemePictureButton(this, "ownerButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
+                                      QStringLiteral("بحث"), kPictureButtonSize);
+    ownerButton7 = ThemePictureButton(this, "ownerButton7", QStringLiteral("document-print"), QStyle::SP_DialogSaveButton,
+                                      QStringLiteral("Print"), kPictureButtonSize);
     ownerButton2 = captionButton(this, "ownerButton2", QStringLiteral("خـروج"));
     ownerButton2->setToolTip(QStringLiteral("خروج"));
     top->addWidget(ownerButton1);
@@ -196,8 +190,7 @@ void ExactFrm::Form_Load() {
     guarded([&] {
         resize(twips(12000), twips(7440));
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         FGOrder();
     });
 }

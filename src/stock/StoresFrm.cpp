@@ -14,13 +14,13 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
 #include "documents/LineGrid.h"
-#include "documents/PickingTabs.h"
 #include "parties/SupplierReport.h"
 #include "reports/ListExport.h"
 #include "reports/ReportPrint.h"
@@ -152,8 +152,7 @@ void StoresFrm::Form_Load() {
     guarded([&] {
         resize(twips(11970), twips(7440));
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         PrepareForm();
         FillFG();
     });
