@@ -195,4 +195,10 @@ struct BareBatch {
     }
 };
 
+// The floor of a path: every statement `run` hands the program's connection, prepared once on the
+// bare connection, to be stepped to its end each round.
+inline void addTraced(BareBatch& batch, const std::function<void()>& run) {
+    for (const QByteArray& sql : tracedStatements(run)) batch.add(QString::fromUtf8(sql));
+}
+
 }  // namespace tirvex::bench
