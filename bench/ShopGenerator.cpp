@@ -12,6 +12,7 @@
 #include "core/Database.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "core/StoredDates.h"
 
 namespace tirvex::bench {
 
@@ -21,8 +22,6 @@ const QStringList kWords = {QStringLiteral("لابتوب"), QStringLiteral("شا
                             QStringLiteral("ماوس"), QStringLiteral("لوحة مفاتيح"), QStringLiteral("ذاكرة"),
                             QStringLiteral("قرص صلب"), QStringLiteral("كابل"), QStringLiteral("راوتر"),
                             QStringLiteral("سماعة"), QStringLiteral("Laptop"), QStringLiteral("SSD")};
-
-int dateNo(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
 }  // namespace
 
@@ -101,7 +100,7 @@ void generateShop(Database& db, const ShopSize& size) {
             const int payKind = pick(0, 2);
             // Unpaid credit from the invoice's number, so the other figures draw the same numbers as before.
             const bool unpaid = payKind == 1 && (i * 37) % 100 < size.unpaidCreditPercent;
-            head.bindAll({number, d.toString(Qt::ISODate), dateNo(d), QStringLiteral("12:00:00"), customer, unpaid ? 0 : 1,
+            head.bindAll({number, d.toString(Qt::ISODate), DayNumber(d), QStringLiteral("12:00:00"), customer, unpaid ? 0 : 1,
                           payKind, unpaid ? 30 * (1 + i % 12) : 0, total, tax, total + tax, total * 0.8,
                           1 + i % std::max(1, size.staff)})
                 .exec();
@@ -124,7 +123,7 @@ void generateShop(Database& db, const ShopSize& size) {
             // Drawn only when asked for, so the shops of the other benchmarks stay as they were.
             const bool unpaid = size.unpaidPurchasePercent > 0 && pick(1, 100) <= size.unpaidPurchasePercent;
             const QVariant days = unpaid ? QVariant(pick(30, 360)) : QVariant();
-            head.bindAll({number, pick(1, size.suppliers), d.toString(Qt::ISODate), dateNo(d), unpaid ? 0 : 1, unpaid ? 1 : 0,
+            head.bindAll({number, pick(1, size.suppliers), d.toString(Qt::ISODate), DayNumber(d), unpaid ? 0 : 1, unpaid ? 1 : 0,
                           days, money(100, 50000)})
                 .exec();
             const qint64 id = db.lastInsertId();
@@ -168,7 +167,7 @@ void generateShop(Database& db, const ShopSize& size) {
             "Detail, Employee_ID) VALUES (?, ?, ?, '09:00:00', 1, ?, 0, '', ?, ?, ?, 1)"));
         for (int i = 0; i < size.receipts; ++i) {
             const QDate d = first.addDays(qint64(i) * days / size.receipts);
-            q.bindAll({QString::number(i + 1), d.toString(Qt::ISODate), dateNo(d), pick(2, size.customers + 2),
+            q.bindAll({QString::number(i + 1), d.toString(Qt::ISODate), DayNumber(d), pick(2, size.customers + 2),
                        QStringLiteral("-- اختر --"), money(50, 5000), QStringLiteral("مبيعات")})
                 .exec();
         }
@@ -182,7 +181,7 @@ void generateShop(Database& db, const ShopSize& size) {
             const double net = money(10, 3000);
             const double vat = std::round(net * 15) / 100;
             q.bindAll({QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), pick(2, size.customers + 2), d.toString(Qt::ISODate),
-                       dateNo(d), QString::number(vat), net + vat, net * 0.8, 1 + i % std::max(1, size.staff)})
+                       DayNumber(d), QString::number(vat), net + vat, net * 0.8, 1 + i % std::max(1, size.staff)})
                 .exec();
         }
     }
@@ -218,7 +217,7 @@ void generateShop(Database& db, const ShopSize& size) {
             const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0'));
             const double net = rpick(1000, 300000) / 100.0;
             const double vat = std::round(net * 15) / 100;
-            head.bindAll({number, rpick(1, size.suppliers), d.toString(Qt::ISODate), dateNo(d), QString::number(vat), net + vat,
+            head.bindAll({number, rpick(1, size.suppliers), d.toString(Qt::ISODate), DayNumber(d), QString::number(vat), net + vat,
                           1 + i % std::max(1, size.staff)})
                 .exec();
             const qint64 id = db.lastInsertId();
@@ -249,8 +248,8 @@ void generateShop(Database& db, const ShopSize& size) {
                 total += l.qty * l.price;
                 lines.push_back(l);
             }
-            head.bindAll({number, d.toString(Qt::ISODate), dateNo(d), qpick(2, size.customers + 2), qpick(0, 1),
-                          d.toString(Qt::ISODate), dateNo(d), total, total, total * 0.8})
+            head.bindAll({number, d.toString(Qt::ISODate), DayNumber(d), qpick(2, size.customers + 2), qpick(0, 1),
+                          d.toString(Qt::ISODate), DayNumber(d), total, total, total * 0.8})
                 .exec();
             const qint64 id = db.lastInsertId();
             for (const L& l : lines) line.bindAll({id, l.product, l.qty, l.price, l.qty * l.price, l.qty * l.price * 0.8}).exec();
@@ -280,8 +279,8 @@ void generateShop(Database& db, const ShopSize& size) {
             const double paid = pick(0, 1) ? cost : 0;
             q.bindAll({QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), QString::number(5000 + i),
                        pick(2, size.customers + 2), 1 + typeNo, 1 + typeNo * size.modelsPerType + pick(0, size.modelsPerType - 1),
-                       pick(1, 3), pick(0, 6), in.toString(Qt::ISODate), dateNo(in), out.toString(Qt::ISODate),
-                       dateNo(out), paid > 0 ? 1 : 0, in.toString(Qt::ISODate), dateNo(in),
+                       pick(1, 3), pick(0, 6), in.toString(Qt::ISODate), DayNumber(in), out.toString(Qt::ISODate),
+                       DayNumber(out), paid > 0 ? 1 : 0, in.toString(Qt::ISODate), DayNumber(in),
                        QStringLiteral("%1 %2").arg(kWords[i % kWords.size()]).arg(i + 1),
                        QStringLiteral("RS%1").arg(i, 9, 10, QChar(u'0')), QStringLiteral("لا يعمل"), cost, paid,
                        paid - cost, out < QDate(2026, 11, 1) ? 1 : 0, 1 + i % std::max(1, size.staff)})
@@ -423,7 +422,7 @@ void addLedger(Database& db, const LedgerSize& size) {
                             : kind == 4 ? pick(1, std::max(1, size.banks)) : pick(1, 40);
             const int payKind = kind == 4 ? 0 : pick(0, 3);
             const QString bank = payKind == 3 && !bankNames.isEmpty() ? bankNames[pick(0, int(bankNames.size()) - 1)] : noBank;
-            q.bindAll({QStringLiteral("P%1").arg(i + 1), d.toString(Qt::ISODate), dateNo(d), kind, party, payKind, bank,
+            q.bindAll({QStringLiteral("P%1").arg(i + 1), d.toString(Qt::ISODate), DayNumber(d), kind, party, payKind, bank,
                        money(20, 8000)})
                 .exec();
         }
@@ -434,7 +433,7 @@ void addLedger(Database& db, const LedgerSize& size) {
             "Detail, Employee_ID) VALUES (?, ?, ?, '09:30:00', 3, ?, 0, '', ?, ?, 'إيرادات', 1)"));
         for (int i = 0; i < size.revenueReceipts; ++i) {
             const QDate d = first.addDays(qint64(i) * days / std::max(1, size.revenueReceipts));
-            q.bindAll({QStringLiteral("R3-%1").arg(i + 1), d.toString(Qt::ISODate), dateNo(d), pick(1, 40), noBank,
+            q.bindAll({QStringLiteral("R3-%1").arg(i + 1), d.toString(Qt::ISODate), DayNumber(d), pick(1, 40), noBank,
                        money(10, 3000)})
                 .exec();
         }
@@ -448,7 +447,7 @@ void addLedger(Database& db, const LedgerSize& size) {
             const double net = money(10, 5000);
             const double vat = std::round(net * 15) / 100;
             q.bindAll({QStringLiteral("%1").arg(i + 1, 7, 10, QChar(u'0')), pick(1, size.suppliers), d.toString(Qt::ISODate),
-                       dateNo(d), QString::number(vat), net + vat})
+                       DayNumber(d), QString::number(vat), net + vat})
                 .exec();
         }
     }

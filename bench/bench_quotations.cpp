@@ -94,34 +94,11 @@ struct Bare : bench::BareConnection {
     }
 };
 
-// Steps each statement to its end, every column read.
-size_t replay(sqlite3* bare, const std::vector<sqlite3_stmt*>& prepared) {
-    size_t rows = 0;
-    for (sqlite3_stmt* stmt : prepared) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            }
-            ++rows;
-        }
-        sqlite3_reset(stmt);
-    }
-    Q_UNUSED(bare);
-    return rows;
-}
-
 void bareRun(benchmark::State& state, const Shop& shop, const std::vector<QByteArray>& statements) {
     Bare connection(shop);
-    sqlite3* bare = connection.db;
-    std::vector<sqlite3_stmt*> prepared = connection.prepareAll(statements);
-    size_t rows = 0;
-    for (auto _ : state) rows = replay(bare, prepared);
-    for (sqlite3_stmt* stmt : prepared) sqlite3_finalize(stmt);
-    state.counters["statements"] = double(statements.size());
-    state.counters["rows"] = double(rows);
+    bench::BareReplay floor(connection, statements);
+    for (auto _ : state) floor.run();
+    floor.count(state);
 }
 
 // ---- the form ----
@@ -224,14 +201,12 @@ void BM_BareQuoteSave10(benchmark::State& state) {
     Shop& shop = useShop(5000, int(state.range(0)));
     QuotationStore store(db());
     const Quotation q = tenLines(5000);
-    std::vector<QByteArray> statements = bench::tracedStatements([&] { store.insert(q, 1); });
-    // The same writes without the read-back of the number, each run as its own transaction.
+    // The same statements, each save its own transaction: the number's read, the header, its register
+    // row and the lines, then the commit.
     Bare connection(shop);
-    sqlite3* bare = connection.db;
-    std::vector<sqlite3_stmt*> prepared = connection.prepareAll(statements);
-    for (auto _ : state) replay(bare, prepared);
-    for (sqlite3_stmt* stmt : prepared) sqlite3_finalize(stmt);
-    state.counters["statements"] = double(statements.size());
+    bench::BareReplay floor(connection, bench::tracedStatements([&] { store.insert(q, 1); }));
+    for (auto _ : state) floor.run();
+    floor.count(state);
 }
 BENCHMARK(BM_BareQuoteSave10)->Apply(lineSizes)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -11,15 +11,10 @@
 #include "core/Twips.h"
 #include "core/Database.h"
 #include "core/ShownCents.h"
+#include "core/StoredDates.h"
 #include "parties/PartyCardForm.h"
 
 namespace tirvex {
-
-namespace {
-
-int dayNumber(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
-
-}  // namespace
 
 QString VoucherKindWord(VoucherBook book, int custKind) {
     switch (custKind) {
@@ -111,8 +106,8 @@ VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f, V
     if (f.period) {
         // The day numbers are eight digits, so comparing them as numbers orders them as dates.
         sql += QStringLiteral(" AND v.ReceDateNo >= ? AND v.ReceDateNo <= ?");
-        values.push_back(dayNumber(f.from));
-        values.push_back(dayNumber(f.to));
+        values.push_back(DayNumber(f.from));
+        values.push_back(DayNumber(f.to));
     }
     // By date, then in the order the vouchers were written: what the book reads like, and an order
     // the date indexes give without sorting.
