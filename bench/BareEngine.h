@@ -102,6 +102,34 @@ inline std::vector<QByteArray> tracedStatements(const std::function<void()>& run
     return seen;
 }
 
+// The statements one run of a path hands the program's connection, replayed on a bare connection:
+// each prepared once, stepped to its end with every column of its rows read, in the same order, so
+// the floor writes, commits and reads back what the path does. `rows` are the rows the last run read.
+struct BareReplay {
+    std::vector<QByteArray> statements;
+    std::vector<sqlite3_stmt*> prepared;
+    size_t rows = 0;
+    BareReplay(const BareConnection& connection, std::vector<QByteArray> traced)
+        : statements(std::move(traced)), prepared(connection.prepareAll(statements)) {}
+    ~BareReplay() {
+        for (sqlite3_stmt* s : prepared) sqlite3_finalize(s);
+    }
+    BareReplay(const BareReplay&) = delete;
+    BareReplay& operator=(const BareReplay&) = delete;
+
+    void run() {
+        rows = 0;
+        for (sqlite3_stmt* s : prepared) rows += stepAll(s);
+    }
+    // Every statement was taken by the engine.
+    bool whole() const { return prepared.size() == statements.size(); }
+    void count(benchmark::State& state) const {
+        state.counters["statements"] = double(statements.size());
+        state.counters["rows"] = double(rows);
+        if (!whole()) state.SkipWithError("a traced statement did not prepare on the bare connection");
+    }
+};
+
 // Binds texts as texts and everything else as whole numbers, as the program's statements take them.
 inline void bindAll(sqlite3_stmt* stmt, const std::vector<QVariant>& values) {
     for (int i = 0; i < int(values.size()); ++i) {
@@ -166,5 +194,11 @@ struct BareBatch {
         if (inTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
 };
+
+// The floor of a path: every statement `run` hands the program's connection, prepared once on the
+// bare connection, to be stepped to its end each round.
+inline void addTraced(BareBatch& batch, const std::function<void()>& run) {
+    for (const QByteArray& sql : tracedStatements(run)) batch.add(QString::fromUtf8(sql));
+}
 
 }  // namespace tirvex::bench

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QString>
@@ -27,6 +28,13 @@ void lastScannedCharacter(benchmark::State& state, QLineEdit* box, Next nextCode
     }
 }
 
+// The events waiting delivered and the windows painted, as the event loop does between two scans, so
+// a timed paint draws what the scan changed and not what the set-up left behind.
+inline void betweenScans() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // A whole scan, key by key, then the add button, beside five lines scanned before: a new line in
 // the grid, painted.
 template <class Form, class Next>
@@ -39,6 +47,7 @@ void scanToLine(benchmark::State& state, Form& f, QLineEdit* box, Next nextCode)
             f.AddBut_Click();
         }
         const QString code = nextCode();
+        betweenScans();
         state.ResumeTiming();
         for (QChar c : code) box->insert(QString(c));
         f.AddBut_Click();

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -29,6 +30,7 @@
 #include "money/CashDrawer.h"
 #include "money/ChecksFrm.h"
 #include "money/ChequeClearing.h"
+#include "money/VoucherStore.h"
 #include "statements/BoxMoveFrm.h"
 
 using namespace tirvex;
@@ -115,33 +117,15 @@ void sizes(benchmark::internal::Benchmark* b) {
     for (int vouchers : {5000, 50000, 200000, 300000}) b->Arg(vouchers);
 }
 
-// A bare connection to the same file, with our page size and cache.
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const Books& books) {
-        sqlite3_open_v2(QFile::encodeName(books.path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        const QByteArray key = books.key.toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-        const QByteArray cache = "PRAGMA cache_size = " + tirvex::db().scalar(QStringLiteral("PRAGMA cache_size")).toByteArray();
-        sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    sqlite3_stmt* prepare(const QString& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        return stmt;
-    }
-};
-
-void bindPlaceholder(sqlite3_stmt* st) {
-    static const QByteArray placeholder = QStringLiteral("-- اختر --").toUtf8();
-    sqlite3_bind_text(st, 1, placeholder.constData(), int(placeholder.size()), SQLITE_STATIC);
-}
-
-QString drawerSum(const char* table, const QString& day) {
-    return QStringLiteral("(SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM %1 AS v WHERE ").arg(QLatin1String(table)) +
-           CashDrawerVoucherCondition(QStringLiteral("v"), QStringLiteral("?1")) + day + u')';
+// Every statement `run` hands the program's connection, replayed on a bare connection to the same
+// file with our page size, cache and durability, each round to the same end.
+void bareReplay(benchmark::State& state, const Books& books, const std::function<void()>& run) {
+    std::vector<QByteArray> traced = bench::tracedStatements(run);
+    const bench::BareConnection connection(books.path, books.key, SQLITE_OPEN_READWRITE);
+    connection.copySettings({"synchronous", "foreign_keys"});
+    bench::BareReplay replay(connection, std::move(traced));
+    for (auto _ : state) replay.run();
+    replay.count(state);
 }
 
 void BM_DrawerBalance(benchmark::State& state) {
@@ -151,21 +135,7 @@ void BM_DrawerBalance(benchmark::State& state) {
 BENCHMARK(BM_DrawerBalance)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_BareDrawerBalance(benchmark::State& state) {
-    Bare bare(useBooks(int(state.range(0))));
-    sqlite3_stmt* st = bare.prepare(QStringLiteral("SELECT ") + drawerSum("Receipt", QString()) + QStringLiteral(", ") +
-                                    drawerSum("Pays", QString()));
-    sqlite3_stmt* opening = bare.prepare(QStringLiteral("SELECT MD, RSD FROM CashDrawer WHERE id = 1"));
-    bindPlaceholder(st);
-    for (auto _ : state) {
-        sqlite3_step(st);
-        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0) - sqlite3_column_int64(st, 1));
-        sqlite3_reset(st);
-        sqlite3_step(opening);
-        benchmark::DoNotOptimize(sqlite3_column_double(opening, 1));
-        sqlite3_reset(opening);
-    }
-    sqlite3_finalize(opening);
-    sqlite3_finalize(st);
+    bareReplay(state, useBooks(int(state.range(0))), [] { CashDrawerBalance(db()); });
 }
 BENCHMARK(BM_BareDrawerBalance)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
@@ -216,33 +186,13 @@ BENCHMARK(BM_DetailedYear)
     ->Args({300000, 100000})
     ->Unit(benchmark::kMillisecond);
 
-// The same year's statements on the bare engine: CustMove emptied and refilled by the two
-// sources' INSERT … SELECT, then read back.
+// The same year's statements on the bare engine: what the window's build runs (the balance before
+// the year, CustMove emptied and refilled by the sources' INSERT … SELECT, committed, read back).
 void BM_BareDetailedYear(benchmark::State& state) {
-    Bare bare(useBooks(int(state.range(0)), int(state.range(1))));
-    std::vector<sqlite3_stmt*> inserts;
-    for (const StatementSource& s : CashDrawerStatementKind().sources) inserts.push_back(bare.prepare(SourceInsertSql(s, true, false)));
-    sqlite3_stmt* read = bare.prepare(QStringLiteral("SELECT id, Move, M, D, InvNo, MoveDate, MoveTime, Detail, Product, "
-                                                     "Amount, Price, TotalSum FROM CustMove ORDER BY id"));
-    size_t rows = 0;
-    for (auto _ : state) {
-        sqlite3_exec(bare.db, "BEGIN; DELETE FROM CustMove", nullptr, nullptr, nullptr);
-        for (size_t i = 0; i < inserts.size(); ++i) {
-            sqlite3_stmt* st = inserts[i];
-            bindPlaceholder(st);
-            sqlite3_bind_int(st, 2, 20270101);
-            sqlite3_bind_int(st, 3, 20271231);
-            const QByteArray move = CashDrawerStatementKind().sources[i].move.toUtf8();
-            sqlite3_bind_text(st, 4, move.constData(), int(move.size()), SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
-        rows = bench::stepAll(read);
-    }
-    for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
-    sqlite3_finalize(read);
-    state.counters["lines"] = double(rows);
+    const Books& books = useBooks(int(state.range(0)), int(state.range(1)));
+    BoxMoveFrm& w = drawerWindow(false, {2027, 1, 1}, {2027, 12, 31});
+    w.ownerButton1_Click();
+    bareReplay(state, books, [&] { w.ownerButton1_Click(); });
 }
 BENCHMARK(BM_BareDetailedYear)
     ->Args({5000, 20000})
@@ -265,27 +215,50 @@ void BM_DueList(benchmark::State& state) {
 BENCHMARK(BM_DueList)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_BareDueList(benchmark::State& state) {
-    Bare bare(useBooks(int(state.range(0))));
-    sqlite3_stmt* st = bare.prepare(QStringLiteral("SELECT id, CheckNo, Bank, CheckDue, Amount, Description, Cleared FROM "
-                                                   "OutcomeCheck WHERE Cleared = 0 ORDER BY CheckDue"));
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c : {1, 2, 3, 5}) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            benchmark::DoNotOptimize(sqlite3_column_double(st, 4));
-            ++rows;
-        }
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    state.counters["cheques"] = double(rows);
+    const Books& books = useBooks(int(state.range(0)));
+    forms().show<ChecksFrm>(ShowMode::Window);
+    ChecksFrm& w = *forms().loaded<ChecksFrm>();
+    w.Option1->click();
+    bareReplay(state, books, [&] { w.ownerButton1_Click(); });
 }
 BENCHMARK(BM_BareDueList)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The cheques and cheque vouchers the clearings change, kept as they stood and put back after the
+// run, so the lists and the drawer show the same rows whatever order the benchmarks run in.
+class ChequesKept {
+public:
+    ChequesKept() {
+        inBothBooks(QStringLiteral("DROP TABLE IF EXISTS temp.kept_%1; DROP TABLE IF EXISTS temp.kept_%2; "
+                                   "CREATE TEMP TABLE kept_%1 AS SELECT rowid AS r, PayKind, Detail FROM %1 "
+                                   "WHERE PayKind = %3 OR ChequeId IS NOT NULL; "
+                                   "CREATE TEMP TABLE kept_%2 AS SELECT id FROM %2 WHERE Cleared = 0"));
+    }
+    ~ChequesKept() {
+        inBothBooks(QStringLiteral("UPDATE %1 SET PayKind = (SELECT PayKind FROM kept_%1 WHERE r = %1.rowid), "
+                                   "Detail = (SELECT Detail FROM kept_%1 WHERE r = %1.rowid) "
+                                   "WHERE rowid IN (SELECT r FROM kept_%1); "
+                                   "UPDATE %2 SET Cleared = 0 WHERE id IN (SELECT id FROM kept_%2); "
+                                   "DROP TABLE temp.kept_%1; DROP TABLE temp.kept_%2"));
+    }
+    ChequesKept(const ChequesKept&) = delete;
+    ChequesKept& operator=(const ChequesKept&) = delete;
+
+private:
+    // The script over each book, %1 its vouchers, %2 its cheques, %3 the open cheque's pay kind.
+    static void inBothBooks(const QString& script) {
+        Transaction tx(db());
+        for (VoucherBook book : {VoucherBook::Payment, VoucherBook::Receipt}) {
+            const VoucherTables& t = voucherTables(book);
+            db().execScript(script.arg(t.vouchers, t.cheques, QString::number(int(PayCheque))));
+        }
+        tx.commit();
+    }
+};
 
 // One clearing with its vouchers, each on another open cheque (the list is read outside the timing).
 void BM_Clearing(benchmark::State& state) {
     useBooks(int(state.range(0)));
+    const ChequesKept kept;
     std::vector<OpenCheque> open = OpenCheques(db(), VoucherBook::Payment);
     std::vector<OpenCheque> received = OpenCheques(db(), VoucherBook::Receipt);
     size_t next = 0;

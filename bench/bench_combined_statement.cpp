@@ -99,15 +99,21 @@ CustMWMovefrm& openWindow() {
     return *forms().loaded<CustMWMovefrm>();
 }
 
-// The build button: both balances, CustMove emptied and written, read back, the grid filled.
-void BM_CombinedBuild(benchmark::State& state) {
-    useShop(int(state.range(0)));
-    const bool year = state.range(1) == 1;
+// The window on the party over the whole history or over 2024.
+CustMWMovefrm& buildWindow(bool year) {
     CustMWMovefrm& form = openWindow();
     form.writePartyName(QStringLiteral("Both sides"));
     form.ChkFrom->setChecked(year);
     form.DTFrom->setDate(QDate(2024, 1, 1));
     form.DTTo->setDate(QDate(2024, 12, 31));
+    return form;
+}
+
+// The build button: both balances, CustMove emptied and written, read back, the grid filled.
+void BM_CombinedBuild(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const bool year = state.range(1) == 1;
+    CustMWMovefrm& form = buildWindow(year);
     for (auto _ : state) form.ownerButton1_Click();
     state.counters["rows"] = double(form.statement().rows.size());
     state.counters["shown"] = double(form.statement().shown.size());
@@ -136,34 +142,27 @@ void BM_CombinedBalances(benchmark::State& state) {
     state.SetLabel(before ? "before a day" : "all time");
 }
 
-// The bare engine on its own connection: the same INSERT … SELECT of both sources (whole history
-// 0, one year 1) and the party list's join (2).
+// The bare engine on its own connection running every statement the path hands ours, to the same
+// end: the build's balances of both sides, CustMove emptied and written, committed and read back
+// (whole history 0, one year 1), and the opening's party list (2).
 void BM_CombinedBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     const int what = int(state.range(1));
-    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, {});
-    sqlite3* bare = connection.db;
-    bench::BareBatch batch(bare);
+    std::vector<QByteArray> traced;
     if (what == 2) {
-        batch.add(CombinedStatementKind().partyList);
+        traced = bench::tracedStatements([] { openWindow(); });
     } else {
-        batch.add(QStringLiteral("DELETE FROM CustMove"));
-        for (const StatementSource& s : CombinedStatementKind().sources) {
-            sqlite3_stmt* st = batch.add(SourceInsertSql(s, what == 1));
-            sqlite3_bind_int64(st, 1, s.otherSide ? shop.supplier : shop.customer);
-            sqlite3_bind_int(st, 2, 20240101);
-            sqlite3_bind_int(st, 3, 20241231);
-            sqlite3_bind_text(st, 4, "m", -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 5, "-", -1, SQLITE_STATIC);
-        }
+        CustMWMovefrm& form = buildWindow(what == 1);
+        form.ownerButton1_Click();
+        traced = bench::tracedStatements([&] { form.ownerButton1_Click(); });
     }
-    sqlite3_stmt* readBack = bench::prepareOn(bare, "SELECT * FROM CustMove ORDER BY id");
-    for (auto _ : state) {
-        batch.run(what != 2);
-        // The read back in date order, every column taken, as the window reads it.
-        if (what != 2) bench::stepAll(readBack);
-    }
-    sqlite3_finalize(readBack);
+    forms().unload<CustMWMovefrm>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE);
+    connection.copySettings({"synchronous", "foreign_keys"});
+    bench::BareReplay replay(connection, std::move(traced));
+    for (auto _ : state) replay.run();
+    replay.count(state);
     static const char* labels[] = {"whole history", "one year", "party list"};
     state.SetLabel(labels[what]);
 }

@@ -59,11 +59,6 @@ Shop& useShop(int perBook, int partnerPercent) {
     return bench::useShopOf<Shop>(perBook, partnerPercent);
 }
 
-QString listSql() {
-    return QStringLiteral("SELECT a.id, a.AccountName, %1 FROM AccountsName AS a ORDER BY a.AccountName")
-        .arg(PartnerBalanceColumns(QStringLiteral("a.id")));
-}
-
 void BM_PartnerAccountsList(benchmark::State& state) {
     useShop(int(state.range(0)), int(state.range(1)));
     size_t listed = 0;
@@ -80,52 +75,53 @@ void BM_PartnerAccountsWindow(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// "بحث" on the first account: CustMove emptied and written, read back, the grid filled.
-void BM_PartnerStatement(benchmark::State& state) {
-    Shop& shop = useShop(int(state.range(0)), int(state.range(1)));
-    const bool year = state.range(2) == 1;
+// The statement window on the first account, over six years or over 2024.
+AccountsysFrm& statementWindow(const Shop& shop, bool year) {
     forms().show<AccountsysFrm>(ShowMode::Window);
     AccountsysFrm& form = *forms().loaded<AccountsysFrm>();
     form.Accounttxt->setCurrentIndex(form.Accounttxt->findData(shop.account));
     form.ChkFrom->setChecked(year);
     form.DTFrom->setDate(QDate(2024, 1, 1));
     form.DTTo->setDate(QDate(2024, 12, 31));
-    for (auto _ : state) form.FillFG2();
-    state.counters["rows"] = double(db().scalar(QStringLiteral("SELECT count(*) FROM CustMove")).toLongLong());
-    state.SetLabel(year ? "one year" : "six years");
+    return form;
+}
+
+void closeStatementWindow() {
     forms().unload<AccountsysFrm>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The bare engine on its own connection: the list's query (0), and the statement's delete, two
-// inserts and read back over six years (1) and one year (2).
+// "بحث" on the first account: the balances, CustMove emptied and written, read back, the grid filled.
+void BM_PartnerStatement(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)), int(state.range(1)));
+    const bool year = state.range(2) == 1;
+    AccountsysFrm& form = statementWindow(shop, year);
+    for (auto _ : state) form.FillFG2();
+    state.counters["rows"] = double(db().scalar(QStringLiteral("SELECT count(*) FROM CustMove")).toLongLong());
+    state.SetLabel(year ? "one year" : "six years");
+    closeStatementWindow();
+}
+
+// The bare engine on its own connection running every statement the path hands ours, to the same
+// end: the list's query (0), and the statement's balances, delete, inserts, commit and read back
+// over six years (1) and one year (2).
 void BM_PartnerBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)), int(state.range(1)));
     const int what = int(state.range(2));
-    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE, "-65536");
-    sqlite3* bare = connection.db;
-    bench::BareBatch batch(bare);
+    std::vector<QByteArray> traced;
     if (what == 0) {
-        batch.add(listSql());
+        traced = bench::tracedStatements([] { ListPartnerAccounts(db()); });
     } else {
-        batch.add(QStringLiteral("DELETE FROM CustMove"));
-        if (what == 2) {
-            batch.add(QStringLiteral("INSERT INTO CustMove (Move, M, D, InvNo) VALUES ('m', 1, NULL, '000')"));
-        }
-        for (const StatementSource& s : PartnerStatementKind().sources) {
-            sqlite3_stmt* st = batch.add(SourceInsertSql(s, what == 2, false, true));
-            sqlite3_bind_int64(st, 1, shop.account);
-            sqlite3_bind_int(st, 2, 20240101);
-            sqlite3_bind_int(st, 3, 20241231);
-            sqlite3_bind_text(st, 4, "m", -1, SQLITE_STATIC);
-        }
+        AccountsysFrm& form = statementWindow(shop, what == 2);
+        form.FillFG2();
+        traced = bench::tracedStatements([&] { form.FillFG2(); });
+        closeStatementWindow();
     }
-    sqlite3_stmt* readBack = bench::prepareOn(bare, "SELECT * FROM CustMove ORDER BY id");
-    for (auto _ : state) {
-        batch.run(what != 0);
-        if (what != 0) bench::stepAll(readBack);
-    }
-    sqlite3_finalize(readBack);
+    bench::BareConnection connection(shop.path, shop.key, SQLITE_OPEN_READWRITE);
+    connection.copySettings({"synchronous", "foreign_keys"});
+    bench::BareReplay replay(connection, std::move(traced));
+    for (auto _ : state) replay.run();
+    replay.count(state);
     static const char* labels[] = {"accounts list", "statement six years", "statement one year"};
     state.SetLabel(labels[what]);
 }

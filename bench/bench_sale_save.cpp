@@ -6,15 +6,14 @@
 // program's own connection does), so the cost of the disk wait shows apart too.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <map>
 
 #include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
+#include "SaleBench.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -26,38 +25,12 @@ using namespace tirvex;
 
 namespace {
 
-struct Shop {
-    QTemporaryDir dir;
-    int products = 0;
-    QString path, key;
-    std::unique_ptr<Database> idle;
-};
-
-std::map<int, std::unique_ptr<Shop>>& shops() {
-    static std::map<int, std::unique_ptr<Shop>> all;
-    return all;
-}
-int currentShop = 0;
-
-Shop& useShop(int products) {
-    auto& slot = shops()[products];
-    if (!slot) {
-        slot = std::make_unique<Shop>();
+bench::KeptShop& useShop(int products) {
+    return bench::keptShopOf<bench::KeptShop>(products, [products](bench::KeptShop& shop) {
         bench::ShopSize size;
         size.products = products;
-        slot->products = products;
-        slot->path = bench::makeShopFolder(slot->dir.path(), size);
-        slot->key = databaseKey().value();
-        slot->idle = Database::open(slot->path, slot->key);
-    }
-    if (currentShop != products) {
-        if (currentShop != 0) shops()[currentShop]->idle = std::move(session().DbConnection);
-        setProgramFolder(slot->dir.path());
-        session().DbConnection = std::move(slot->idle);
-        session().CurrentStaffId = 1;
-        currentShop = products;
-    }
-    return *slot;
+        shop.make(size);
+    });
 }
 
 void quiet() {
@@ -66,19 +39,27 @@ void quiet() {
     installed = true;
 }
 
-// Ten lines of random products of the shop, one of them a service line, two carrying a serial.
-SaleInvoice tenLines(int products, QRandomGenerator& random) {
-    SaleInvoice inv;
-    inv.staffId = 1;
+// The products with hall stock beyond their serial units, enough for every sale of a run: a serial
+// the register does not know is sold from that stock, and refused where there is none.
+std::vector<qint64> stockBeyondUnits(benchmark::State& state) {
+    std::vector<qint64> ids;
+    Query q = db().query(QStringLiteral(
+        "SELECT p.id FROM Products p WHERE COALESCE(p.Available, 0) - (SELECT count(*) FROM Serial_Table s WHERE "
+        "s.product_id = p.id AND COALESCE(s.PicStatus, 0) = 0 AND COALESCE(s.BranchID, 0) = 0) >= 100 ORDER BY p.id"));
+    while (q.next()) ids.push_back(q.toInt(0));
+    if (ids.empty()) state.SkipWithError("no product has stock for a serial the register does not know");
+    return ids;
+}
+
+// Ten lines of random products of the shop, one of them a service line, two carrying a serial (of
+// a product in `withStock`).
+SaleInvoice tenLines(int products, const std::vector<qint64>& withStock, QRandomGenerator& random) {
+    SaleInvoice inv = bench::cashCustomerSale(SalePayKind::Cash);
     SaleHeader& h = inv.header;
-    h.customerName = QStringLiteral("عميل نقدي");
-    h.customerId = 2;
-    h.saleDate = QDate(2026, 12, 15);
-    h.dueDate = h.saleDate;
-    h.payKind = SalePayKind::Cash;
     double total = 0;
     for (int k = 0; k < 10; ++k) {
-        const int product = 1 + int(random.bounded(products));
+        const qint64 product =
+            k < 2 ? withStock[std::size_t(random.bounded(int(withStock.size())))] : 1 + random.bounded(products);
         const double price = 10 + random.bounded(900);
         total += price;
         // Read as the form reads its grid rows.
@@ -116,16 +97,23 @@ void BM_SaveNewTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
-    QRandomGenerator random(7);
+    const std::vector<qint64> withStock = stockBeyondUnits(state);
+    if (withStock.empty()) return;
+    // One sequence for every repetition: a repetition that drew the serials of the one before would
+    // find them sold and be refused.
+    static QRandomGenerator random(7);
     SaleStore store(db());
     db().execScript(state.range(1) == 2 ? QStringLiteral("PRAGMA synchronous=FULL")
                                         : QStringLiteral("PRAGMA synchronous=NORMAL"));
     for (auto _ : state) {
         state.PauseTiming();
-        const SaleInvoice inv = tenLines(products, random);
+        const SaleInvoice inv = tenLines(products, withStock, random);
         state.ResumeTiming();
         const SaleSaveResult r = store.save(inv);
-        if (r.outcome != SaleSaveOutcome::Saved) state.SkipWithError(qPrintable(r.error));
+        if (r.outcome != SaleSaveOutcome::Saved) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
     }
     db().execScript(QStringLiteral("PRAGMA synchronous=FULL"));
 }
@@ -135,14 +123,19 @@ void BM_EditTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
-    QRandomGenerator random(11);
+    const std::vector<qint64> withStock = stockBeyondUnits(state);
+    if (withStock.empty()) return;
+    static QRandomGenerator random(11);
     SaleStore store(db());
-    SaleInvoice inv = tenLines(products, random);
+    SaleInvoice inv = tenLines(products, withStock, random);
     SaleSaveResult saved = store.save(inv);
     inv.editId = saved.invoiceId;
     for (auto _ : state) {
         saved = store.save(inv, saved.snapshot);
-        if (saved.outcome != SaleSaveOutcome::Edited) state.SkipWithError(qPrintable(saved.error));
+        if (saved.outcome != SaleSaveOutcome::Edited) {
+            state.SkipWithError(qPrintable(saved.error));
+            break;
+        }
     }
 }
 BENCHMARK(BM_EditTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
@@ -152,12 +145,17 @@ void BM_OpenTenLines(benchmark::State& state) {
     quiet();
     const int products = int(state.range(0));
     useShop(products);
-    QRandomGenerator random(17);
+    const std::vector<qint64> withStock = stockBeyondUnits(state);
+    if (withStock.empty()) return;
+    static QRandomGenerator random(17);
     SaleStore store(db());
-    const SaleSaveResult saved = store.save(tenLines(products, random));
+    const SaleSaveResult saved = store.save(tenLines(products, withStock, random));
     for (auto _ : state) {
         const SaleOpenResult o = store.open(saved.invoiceId);
-        if (!o.ok || o.lines.size() != 10) state.SkipWithError("opening failed");
+        if (!o.ok || o.lines.size() != 10) {
+            state.SkipWithError("opening failed");
+            break;
+        }
         benchmark::DoNotOptimize(o.lines.data());
     }
 }
@@ -167,21 +165,10 @@ BENCHMARK(BM_OpenTenLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 // updates and two serial look-ups, in one transaction, statements prepared once.
 void BM_BareSameInserts(benchmark::State& state) {
     const int products = int(state.range(0));
-    Shop& shop = useShop(products);
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(raw, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(raw, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(raw, 5000);
-    sqlite3_exec(raw, state.range(1) == 2 ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"
-                                          : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL",
-                 nullptr, nullptr, nullptr);
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(raw));
-        return s;
-    };
+    bench::KeptShop& shop = useShop(products);
+    const bench::BareWriter bare(shop.path, shop.key, state.range(1) == 2 ? "FULL" : "NORMAL");
+    sqlite3* raw = bare.db;
+    const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
     sqlite3_stmt* count = prepare("SELECT max(rowid) FROM InvNo");
     sqlite3_stmt* head = prepare(
         "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, "
@@ -199,10 +186,7 @@ void BM_BareSameInserts(benchmark::State& state) {
     sqlite3_stmt* add = prepare("INSERT INTO Serial_Table (product_id, serial, PicStatus, Sell_id) VALUES (?, ?, 1, ?)");
     sqlite3_stmt* draft = prepare("DELETE FROM Comin_Detail_Temp1");
     QRandomGenerator random(13);
-    auto run = [](sqlite3_stmt* s) {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    };
+    const auto run = bench::BareWriter::run;
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_step(count);
@@ -240,7 +224,6 @@ void BM_BareSameInserts(benchmark::State& state) {
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* s : {count, head, reg, line, stock, mark, add, draft}) sqlite3_finalize(s);
-    sqlite3_close_v2(raw);
 }
 BENCHMARK(BM_BareSameInserts)->Apply(sizesAndSync)->Unit(benchmark::kMillisecond);
 

@@ -206,6 +206,7 @@ void BM_ScanMerge(benchmark::State& state) {
         while (f.grid().hasLines()) f.ClearBut_Click();
         box->setText(code);
         f.AddBut_Click();
+        bench::betweenScans();
         state.ResumeTiming();
         for (QChar c : code) box->insert(QString(c));
         f.AddBut_Click();

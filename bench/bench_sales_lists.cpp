@@ -129,17 +129,21 @@ void BM_InquirySearch(benchmark::State& state) {
     state.SetLabel(label(Case(state.range(1))));
 }
 
-// The engine alone on the same statement and values: step every row, take each column as the
-// engine gives it.
+// The engine alone on what the search button runs: every statement the button hands the program's
+// connection (the search, and the returns of the period in the customer and employee modes), each
+// prepared once and stepped to its end with every column taken as the engine gives it.
 void BM_BareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    const SalesListStore::Statement st = SalesListStore::searchStatement(filterOf(Case(state.range(1)), shop));
+    const SalesListFilter f = filterOf(Case(state.range(1)), shop);
+    forms().show<MainMenuFrm>(ShowMode::Window);
+    MainMenuFrm& form = *forms().loaded<MainMenuFrm>();
+    setUp(form, f);
     bench::BareConnection bare(shop.path, shop.key);
-    sqlite3_stmt* stmt = bench::prepareBound(bare.db, st.sql, st.values);
-    size_t rows = 0;
-    for (auto _ : state) rows = bench::stepAll(stmt);
-    sqlite3_finalize(stmt);
-    state.counters["rows"] = double(rows);
+    bench::BareBatch batch(bare.db);
+    bench::addTraced(batch, [&] { form.ownerButton1_Click(); });
+    for (auto _ : state) batch.run(false);
+    state.counters["rows"] = double(bench::stepAll(batch.statements.front()));
+    state.counters["statements"] = double(batch.statements.size());
     state.SetLabel(label(Case(state.range(1))));
 }
 
@@ -149,7 +153,7 @@ BENCHMARK(BM_InquirySearch)->ArgsProduct({kShops, {YearAllCustomers, YearOneCust
 BENCHMARK(BM_BareEngine)->ArgsProduct({kShops, {YearAllCustomers, YearOneCustomer, Number, DueMonth, DueYear}})->Unit(benchmark::kMillisecond);
 
 // Where a search's time goes, over one year of all customers: the store's read alone (0), and with
-// the cells written and summed (1).
+// the totals of the cells as shown (1).
 void BM_InquiryStages(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     const SalesListFilter f = filterOf(YearAllCustomers, shop);
@@ -158,8 +162,7 @@ void BM_InquiryStages(benchmark::State& state) {
         SalesListStore::Found found = SalesListStore(db()).search(f);
         rows = found.sales.size();
         if (state.range(1) == 0) continue;
-        InquiryTotals totals;
-        benchmark::DoNotOptimize(InquiryRows(found.sales, &totals));
+        benchmark::DoNotOptimize(InquiryTotalsOf(found.sales));
     }
     state.counters["rows"] = double(rows);
 }

@@ -4,11 +4,11 @@
 // Beside them, the bare engine runs the sale's inserts and serial updates in one transaction.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
+#include "SaleBench.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/Database.h"
@@ -57,14 +57,8 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 // Ten lines of one unit each, every unit named by its serial, taken from the stored ones.
 SaleInvoice tenUnitsSold(int units, int round) {
-    SaleInvoice inv;
-    inv.staffId = 1;
+    SaleInvoice inv = bench::cashCustomerSale(SalePayKind::Credit);
     SaleHeader& h = inv.header;
-    h.customerName = QStringLiteral("عميل نقدي");
-    h.customerId = 2;
-    h.saleDate = QDate(2026, 12, 15);
-    h.dueDate = h.saleDate;
-    h.payKind = SalePayKind::Credit;
     Currency total;
     for (int k = 0; k < 10; ++k) {
         const int unit = (round * 10 + k) % units;
@@ -147,26 +141,15 @@ BENCHMARK(BM_PurchaseTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_BareSaleTenSerials(benchmark::State& state) {
     const int units = int(state.range(0));
     Shop& shop = useShop(units);
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(shop.path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = shop.key.toUtf8();
-    sqlite3_key(raw, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(raw, 5000);
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(raw));
-        return s;
-    };
+    const bench::BareWriter bare(shop.path, shop.key, "FULL");
+    sqlite3* raw = bare.db;
+    const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
     sqlite3_stmt* head = prepare("INSERT INTO Sell_Computer (InvNo, CustomerId, Amount) VALUES ('X', 2, 2500)");
     sqlite3_stmt* line = prepare("INSERT INTO Components (SellComputer_id, Component_id, Amount, Price) VALUES (?, ?, 1, 250)");
     sqlite3_stmt* stock = prepare("UPDATE Products SET Available = Available - 1 WHERE id = ?");
     sqlite3_stmt* mark = prepare(
         "UPDATE Serial_Table SET PicStatus = 1 - PicStatus, Sell_id = ? WHERE product_id = ? AND serial = ?");
-    auto run = [](sqlite3_stmt* s) {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    };
+    const auto run = bench::BareWriter::run;
     int round = 0;
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -190,7 +173,6 @@ void BM_BareSaleTenSerials(benchmark::State& state) {
         ++round;
     }
     for (sqlite3_stmt* s : {head, line, stock, mark}) sqlite3_finalize(s);
-    sqlite3_close_v2(raw);
 }
 BENCHMARK(BM_BareSaleTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

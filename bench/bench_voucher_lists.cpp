@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -103,6 +104,7 @@ void BM_PaymentListOneYear(benchmark::State& state) {
     useBooks(int(state.range(0)));
     QPayFrm& list = shown<QPayFrm>();
     setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+    list.Option5->setChecked(true);
     for (auto _ : state) list.ownerButton1_Click();
     state.counters["rows"] = double(list.model()->rows().size());
 }
@@ -122,23 +124,31 @@ void BM_ReceiptListWholeBook(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiptListWholeBook)->Apply(sizes)->Arg(250000)->Unit(benchmark::kMillisecond);
 
-// The whole book's statements on a bare connection to the same file (key, page size and page cache
+// A voucher list's statements on a bare connection to the same file (key, page size and page cache
 // as ours): the list's statement stepped to its end with each column read as the engine gives it
-// and, with the second argument 1, the name of each party read once by its own statement, as the
-// list does.
-void BM_BareWholeBook(benchmark::State& state) {
-    Books& books = useBooks(int(state.range(0)));
-    const bool withNames = state.range(1) != 0;
-    bench::BareConnection connection(books.path, books.key);
-    sqlite3* bare = connection.db;
-    auto prepare = [&](const char* sql) { return bench::prepareOn(bare, sql); };
-    sqlite3_stmt* stmt = prepare("SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM Receipt v WHERE 1 = 1 "
-                                 "ORDER BY v.ReceDateNo, v.rowid");
-    std::map<int, sqlite3_stmt*> names{{1, prepare("SELECT Name FROM Customers WHERE id = ?")},
-                                       {2, prepare("SELECT Name FROM Company WHERE id = ?")},
-                                       {4, prepare("SELECT Name FROM Banks WHERE id = ?")}};
+// and, when asked, the name of each party read once by its kind's prepared statement, as the list
+// reads them.
+struct BareVoucherList {
+    bench::BareConnection connection;
+    sqlite3_stmt* stmt;
+    std::map<int, sqlite3_stmt*> names;
     size_t rows = 0, lookups = 0;
-    for (auto _ : state) {
+
+    BareVoucherList(const Books& books, const char* sql, VoucherBook book) : connection(books.path, books.key) {
+        stmt = bench::prepareOn(connection.db, sql);
+        names = {{1, bench::prepareOn(connection.db, "SELECT Name FROM Customers WHERE id = ?")},
+                 {2, bench::prepareOn(connection.db, "SELECT Name FROM Company WHERE id = ?")},
+                 {4, bench::prepareOn(connection.db, "SELECT Name FROM Banks WHERE id = ?")}};
+        if (book == VoucherBook::Payment) names[3] = bench::prepareOn(connection.db, "SELECT Name FROM Masrofat WHERE id = ?");
+    }
+    ~BareVoucherList() {
+        for (auto& [kind, name] : names) sqlite3_finalize(name);
+        sqlite3_finalize(stmt);
+    }
+    BareVoucherList(const BareVoucherList&) = delete;
+    BareVoucherList& operator=(const BareVoucherList&) = delete;
+
+    void run(bool withNames) {
         rows = lookups = 0;
         std::set<std::pair<int, qint64>> seen;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -150,19 +160,27 @@ void BM_BareWholeBook(benchmark::State& state) {
             benchmark::DoNotOptimize(sqlite3_column_double(stmt, 3));
             const qint64 party = sqlite3_column_int64(stmt, 4);
             ++rows;
-            if (!withNames || !names.count(kind) || !seen.insert({kind, party}).second) continue;
-            sqlite3_stmt* name = names[kind];
-            sqlite3_bind_int64(name, 1, party);
-            if (sqlite3_step(name) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(name, 0));
-            sqlite3_reset(name);
+            const auto name = names.find(kind);
+            if (!withNames || name == names.end() || !seen.insert({kind, party}).second) continue;
+            sqlite3_bind_int64(name->second, 1, party);
+            if (sqlite3_step(name->second) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(name->second, 0));
+            sqlite3_reset(name->second);
             ++lookups;
         }
         sqlite3_reset(stmt);
     }
-    for (auto& [kind, name] : names) sqlite3_finalize(name);
-    sqlite3_finalize(stmt);
-    state.counters["rows"] = double(rows);
-    state.counters["names"] = double(lookups);
+};
+
+// The whole book's floor: with the second argument 1 the names too, as the list reads them.
+void BM_BareWholeBook(benchmark::State& state) {
+    Books& books = useBooks(int(state.range(0)));
+    BareVoucherList bare(books,
+                         "SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM Receipt v WHERE 1 = 1 "
+                         "ORDER BY v.ReceDateNo, v.rowid",
+                         VoucherBook::Receipt);
+    for (auto _ : state) bare.run(state.range(1) != 0);
+    state.counters["rows"] = double(bare.rows);
+    state.counters["names"] = double(bare.lookups);
 }
 BENCHMARK(BM_BareWholeBook)
     ->ArgsProduct({{5000, 50000, 200000, 250000}, {0, 1}})
@@ -177,6 +195,36 @@ void BM_ExpensesOneYear(benchmark::State& state) {
     state.counters["rows"] = double(statement.model()->rows().size());
 }
 BENCHMARK(BM_ExpensesOneYear)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The floor of each list's search button above: the list's own statement as the button hands it to
+// the program's connection, with the names, as BareVoucherList reads them. Second argument:
+// 0 the receipts of a year, 1 their cash only, 2 the payments of a year, 3 the expenses of a year.
+void BM_BareList(benchmark::State& state) {
+    Books& books = useBooks(int(state.range(0)));
+    std::function<void()> press;
+    const bool receipts = state.range(1) <= 1;
+    if (receipts) {
+        QReceFrm& list = shown<QReceFrm>();
+        setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+        (state.range(1) == 1 ? list.Option1 : list.Option5)->setChecked(true);
+        press = [&list] { list.ownerButton1_Click(); };
+    } else if (state.range(1) == 2) {
+        QPayFrm& list = shown<QPayFrm>();
+        setYear(list.ChkFrom, list.DTFrom, list.DTTo);
+        list.Option5->setChecked(true);
+        press = [&list] { list.ownerButton1_Click(); };
+    } else {
+        ExMoveFrm& statement = shown<ExMoveFrm>();
+        setYear(statement.ChkFrom, statement.DTFrom, statement.DTTo);
+        press = [&statement] { statement.ownerButton1_Click(); };
+    }
+    // The first statement the button runs is the list's; the others are the names it looks up.
+    const QByteArray listSql = bench::tracedStatements(press).front();
+    BareVoucherList bare(books, listSql.constData(), receipts ? VoucherBook::Receipt : VoucherBook::Payment);
+    for (auto _ : state) bare.run(true);
+    state.counters["rows"] = double(bare.rows);
+}
+BENCHMARK(BM_BareList)->ArgsProduct({{5000, 50000, 200000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 // The query and the cell texts alone, without the grid: where a list's time goes.
 void BM_SearchOnly(benchmark::State& state) {

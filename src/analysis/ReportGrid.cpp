@@ -63,8 +63,8 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return cell(index.row(), index.column());
     case Qt::BackgroundRole:
         if (!filled_) return QVariant();
-        if (cream_) return cream_(order_[size_t(index.row())]) ? kListRowBand : kListRowWhite;
-        return index.row() % 2 == 0 ? kListRowWhite : kListRowBand;
+        if (cream_) return cream_(order_[size_t(index.row())]) ? kListRowCream : kListRowWhite;
+        return ListRowColour(index.row());
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);
     default: return QVariant();
     }

@@ -111,7 +111,7 @@ public:
             return index.column() == 4 ? groups_[row] : rows_.cell(row, index.column());
         case Qt::BackgroundRole:
             if (!banded_) return QVariant();
-            return index.row() % 2 == 0 ? kBandWhite : kBandCream;
+            return ListRowColour(index.row());
         case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         default: return QVariant();
         }

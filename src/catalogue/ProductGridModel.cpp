@@ -2,6 +2,8 @@
 
 #include <QBrush>
 
+#include "controls/ListRowColours.h"
+
 namespace tirvex {
 
 ProductGridModel::ProductGridModel(QObject* parent) : QAbstractTableModel(parent) { reset(); }
@@ -55,7 +57,7 @@ QVariant ProductGridModel::data(const QModelIndex& index, int role) const {
         if (marked_.contains(key(index.row(), index.column()))) return QBrush(kCyan);
         if (!banded_) return QVariant();
         // The first listed row is white, the second pale orange, and so on.
-        return QBrush(index.row() % 2 == 0 ? kWhite : kPaleOrange);
+        return QBrush(ListRowColour(index.row()));
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);
     default: return QVariant();
     }

@@ -13,8 +13,6 @@ namespace tirvex {
 class ProductGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static inline const QColor kWhite{255, 255, 255};
-    static inline const QColor kPaleOrange{255, 238, 192};
     static inline const QColor kCyan{0, 255, 255};
 
     explicit ProductGridModel(QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/StoredDates.h"
 
 namespace tirvex {
 
@@ -13,8 +14,6 @@ QString lastDigits(const QString& zeros, qint64 number) {
 }
 
 SaveResult refusal(SaveOutcome outcome) { return SaveResult{outcome, 0, QString()}; }
-
-int dateNumber(const QDate& d) { return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : 0; }
 
 // A text bound as text even when empty: an empty barcode is a value, not a null.
 QVariant textValue(const QString& text) { return QVariant(text.isNull() ? QStringLiteral("") : text); }
@@ -91,7 +90,7 @@ std::vector<QVariant> ProductStore::columnValues(const ProductInput& input) {
             input.orderLimit,
             input.vatOnTop ? 1 : 0,
             input.expDate.isValid() ? QVariant(input.expDate.toString(Qt::ISODate)) : QVariant(),
-            input.expDate.isValid() ? QVariant(dateNumber(input.expDate)) : QVariant()};
+            input.expDate.isValid() ? QVariant(DayNumber(input.expDate)) : QVariant()};
 }
 
 SaveResult ProductStore::addProduct(const ProductInput& input) {

@@ -628,29 +628,50 @@ void ProductsFrm::PrepareFormAfterSave() {
 // ---- product load ---------------------------------------------------------------------------
 
 void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
-    clearEntryBoxes();
-    Grouptxt->selectEntry(0);
-    Manuftxt->selectEntry(0);
-    DelButton->setEnabled(false);
-    AllBut->hide();
-
-    const qint64 id = pickId();
+    // A scan loads a product many times a minute: each box is written once, with the product's value
+    // or the empty one, and the delete button is drawn again only when its state changes.
+    auto showNone = [&] {
+        clearEntryBoxes();
+        Grouptxt->selectEntry(0);
+        Manuftxt->selectEntry(0);
+        DelButton->setEnabled(false);
+        AllBut->hide();
+    };
     std::optional<ProductRecord> found;
-    if (id != 0) found = store().load(id);
+    qint64 id = 0;
+    try {
+        id = pickId();
+        if (id != 0) found = store().load(id);
+    } catch (...) {
+        showNone();
+        throw;
+    }
     if (!found) {
+        showNone();
         editing_ = false;
         return;
     }
     const ProductRecord& p = *found;
+    Grouptxt->selectEntry(0);
+    Manuftxt->selectEntry(0);
+    const QString zero = QStringLiteral("0");
+    QString name, available = zero, discount = zero, buying = zero, selling = zero, barcode, orderLimit = zero;
     skipOnError([&] {
-        if (!isNull(p.name)) Producttxt->setText(p.name.toString());
-        if (!isNull(p.available)) Availabletxt->setText(plainText(p.available));
-        if (!isNull(p.discount)) Exacttxt->setText(plainText(p.discount));
-        if (!isNull(p.buying)) BuyingValuetxt->setText(FormatAmount(p.buying.toDouble()));
-        if (!isNull(p.selling)) SalingValuetxt->setText(FormatAmount(p.selling.toDouble()));
-        if (!isNull(p.barcode)) BarCodetxt->setText(p.barcode.toString());
-        if (!isNull(p.orderLimit)) OrderLimittxt->setText(plainText(p.orderLimit));
+        if (!isNull(p.name)) name = p.name.toString();
+        if (!isNull(p.available)) available = plainText(p.available);
+        if (!isNull(p.discount)) discount = plainText(p.discount);
+        if (!isNull(p.buying)) buying = FormatAmount(p.buying.toDouble());
+        if (!isNull(p.selling)) selling = FormatAmount(p.selling.toDouble());
+        if (!isNull(p.barcode)) barcode = p.barcode.toString();
+        if (!isNull(p.orderLimit)) orderLimit = plainText(p.orderLimit);
     });
+    Producttxt->setText(name);
+    Availabletxt->setText(available);
+    Exacttxt->setText(discount);
+    BuyingValuetxt->setText(buying);
+    SalingValuetxt->setText(selling);
+    BarCodetxt->setText(barcode);
+    OrderLimittxt->setText(orderLimit);
     loadedId_ = id;
     session().CurrentProductId = id;
     AllBut->show();

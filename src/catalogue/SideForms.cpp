@@ -50,7 +50,7 @@ void NameListGrid::fill(const std::vector<ListEntry>& entries) {
         auto* item = new QTableWidgetItem(entries[r].text);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (banded_) {
-            item->setBackground(white ? kBandWhite : kBandCream);
+            item->setBackground(white ? kListRowWhite : kListRowCream);
             white = !white;
         }
         grid_->setItem(int(r), 0, item);

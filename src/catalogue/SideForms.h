@@ -19,12 +19,12 @@ class QIcon;
 class QTableWidget;
 class QWidget;
 
+#include "controls/ListRowColours.h"
+
 namespace tirvex {
 
 class OwnerButton;
 
-inline const QColor kBandWhite(255, 255, 255);
-inline const QColor kBandCream(255, 238, 192);  // C0EEFF in the designs' blue-green-red order
 
 OwnerButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                         int height = 495);

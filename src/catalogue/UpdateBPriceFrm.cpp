@@ -86,7 +86,7 @@ void UpdateBPriceFrm::Form_Load() {
             for (int c = 0; c < 5; ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-                item->setBackground(white ? kBandWhite : kBandCream);
+                item->setBackground(white ? kListRowWhite : kListRowCream);
                 FG->setItem(r, c, item);
             }
             white = !white;

@@ -1,5 +1,7 @@
 #include "core/Database.h"
 
+#include "core/ConnectionsBeside.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -7,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
+#include <mutex>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -187,7 +190,30 @@ QByteArray Query::toBlob(int column) const {
 
 Database::Database(sqlite3* db, const QString& path) : db_(db), path_(path) {}
 
+namespace {
+
+std::mutex closeBesideMutex;
+std::function<void(const QString&)>& closeBesideHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void setCloseBeside(std::function<void(const QString& path)> closeBeside) {
+    const std::lock_guard lock(closeBesideMutex);
+    closeBesideHook() = std::move(closeBeside);
+}
+
 Database::~Database() {
+    if (!path_.isEmpty()) {
+        std::function<void(const QString&)> hook;
+        {
+            const std::lock_guard lock(closeBesideMutex);
+            hook = closeBesideHook();
+        }
+        if (hook) hook(path_);
+    }
     for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
     idle_.clear();
     sqlite3_close_v2(db_);

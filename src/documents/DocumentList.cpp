@@ -13,62 +13,68 @@
 
 namespace tirvex {
 
-DocumentListModel::DocumentListModel(QStringList headers, QObject* parent)
-    : QAbstractTableModel(parent), headers_(std::move(headers)) {}
+DocumentListModel::DocumentListModel(QStringList headers, QObject* parent) : ListGridModel(std::move(headers), parent) {}
 
 void DocumentListModel::reset() {
-    beginResetModel();
-    rows_.clear();
-    filled_ = false;
-    endResetModel();
+    resetTo(false, [&] {
+        rows_.clear();
+        source_.reset();
+        written_ = true;
+    });
 }
 
 void DocumentListModel::fill(ListedRows rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    filled_ = true;
-    endResetModel();
+    resetTo(true, [&] {
+        rows_ = std::move(rows);
+        source_.reset();
+        written_ = true;
+    });
 }
 
+void DocumentListModel::fill(std::unique_ptr<ListedSource> source) {
+    resetTo(true, [&] {
+        rows_.clear();
+        source_ = std::move(source);
+        written_ = !source_;
+    });
+}
+
+const ListedRows& DocumentListModel::rows() const {
+    if (!written_) {
+        for (size_t r = 0; r < source_->size(); ++r) {
+            ListedRow& row = rows_.emplace_back();
+            row.id = source_->id(r);
+            row.cells.reserve(columnCount());
+            for (int c = 0; c < columnCount(); ++c) row.cells.push_back(source_->cell(r, c));
+        }
+        written_ = true;
+    }
+    return rows_;
+}
+
+size_t DocumentListModel::size() const { return source_ ? source_->size() : rows_.size(); }
+
 qint64 DocumentListModel::rowId(int row) const {
-    return filled_ && row >= 0 && size_t(row) < rows_.size() ? rows_[size_t(row)].id : 0;
+    if (!filled() || row < 0 || size_t(row) >= size()) return 0;
+    return source_ ? source_->id(size_t(row)) : rows_[size_t(row)].id;
 }
 
 QString DocumentListModel::cell(int row, int column) const {
-    if (!filled_ || row < 0 || size_t(row) >= rows_.size()) return QString();
+    if (!filled() || row < 0 || size_t(row) >= size()) return QString();
+    return cellText(row, column);
+}
+
+QString DocumentListModel::cellText(int row, int column) const {
+    if (source_) return column >= 0 && column < columnCount() ? source_->cell(size_t(row), column) : QString();
     return rows_[size_t(row)].cells.value(column);
 }
 
-int DocumentListModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    return filled_ ? int(rows_.size()) : 1;
-}
-
-int DocumentListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(headers_.size());
-}
-
-QVariant DocumentListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return QVariant();
-    switch (role) {
-    case Qt::DisplayRole: return cell(index.row(), index.column());
-    case Qt::BackgroundRole:
-        if (!filled_) return QVariant();
-        if (uncolouredWhenEmpty_.contains(index.column()) && cell(index.row(), index.column()).isEmpty())
-            return QVariant();
-        if (index.row() < int(rows_.size()) && rows_[size_t(index.row())].band != ListedRow::Band::Alternate)
-            return rows_[size_t(index.row())].band == ListedRow::Band::White ? kListRowWhite : kListRowBand;
-        // The rows alternate over the rows listed, the first one white.
-        return index.row() % 2 == 0 ? kListRowWhite : kListRowBand;
-    case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);
-    default: return QVariant();
-    }
-}
-
-QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= headers_.size())
-        return QVariant();
-    return headers_[section];
+QVariant DocumentListModel::cellBackground(int row, int column) const {
+    if (uncolouredWhenEmpty_.contains(column) && cellText(row, column).isEmpty()) return QVariant();
+    if (!source_ && rows_[size_t(row)].band != ListedRow::Band::Alternate)
+        return rows_[size_t(row)].band == ListedRow::Band::White ? kListRowWhite : kListRowCream;
+    // The rows alternate over the rows listed, the first one white.
+    return ListRowColour(row);
 }
 
 void ShapeListGrid(QTableView* grid, QAbstractItemModel* model, const QList<int>& widthsTwips) {
@@ -93,6 +99,11 @@ void FillListGrid(QTableView* grid, DocumentListModel* model, ListedRows rows) {
     grid->setEnabled(true);
 }
 
+void FillListGrid(QTableView* grid, DocumentListModel* model, std::unique_ptr<ListedSource> rows) {
+    model->fill(std::move(rows));
+    grid->setEnabled(true);
+}
+
 qint64 ClickedListId(const QTableView* grid, const DocumentListModel* model, const QModelIndex& index) {
     if (!index.isValid() || !grid->isEnabled() || !model->filled()) return 0;
     return model->rowId(index.row());
@@ -107,19 +118,7 @@ Currency SumListColumn(const ListedRows& rows, int column) {
     return total;
 }
 
-int DayNumber(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
-
 DayRange PeriodOf(const QDate& from, const QDate& to) { return {DayNumber(from), DayNumber(to)}; }
-
-QString ListDate(const QString& stored) {
-    if (stored.size() < 10 || stored[4] != u'-' || stored[7] != u'-') return QString();
-    const QStringView v(stored);
-    if (!QDate(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt()).isValid()) return QString();
-    // Written by hand: a year's list formats many thousands.
-    QString shown = stored.left(10);
-    shown[4] = shown[7] = u'/';
-    return shown;
-}
 
 QDateEdit* MakeListDatePicker(QWidget* parent, const char* name) {
     return MakePeriodPicker(parent, name);

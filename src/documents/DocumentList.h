@@ -4,17 +4,20 @@
 // FGOrder, rows banded white and light yellow, the id of each listed document, the enabled flag
 // that gates clicks, print and export), the period filter and the choice lists of the filters.
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "controls/ListGridModel.h"
+#include "controls/ListRowColours.h"
 #include "core/Currency.h"
+#include "core/StoredDates.h"
 
 class QComboBox;
 class QDateEdit;
@@ -23,8 +26,8 @@ class QWidget;
 
 namespace tirvex {
 
-inline const QColor kListRowWhite{255, 255, 255};
-inline const QColor kListRowBand{255, 238, 192};  // &HC0EEFF
+// The lists' band colour under the name the document lists have always used.
+inline const QColor& kListRowBand = kListRowCream;
 
 // One listed document: its id (what a click opens) and its cells as the grid shows them.
 struct ListedRow {
@@ -37,35 +40,46 @@ struct ListedRow {
 // A list's rows; they grow without being moved, as a year of a busy shop is many thousands.
 using ListedRows = std::deque<ListedRow>;
 
+// Listed documents held as read, whose cells are written when asked for: what a long list fills
+// its grid with, so a search makes no text for the rows nobody looks at.
+class ListedSource {
+public:
+    virtual ~ListedSource() = default;
+    virtual size_t size() const = 0;
+    virtual qint64 id(size_t row) const = 0;
+    virtual QString cell(size_t row, int column) const = 0;
+};
+
 // The grid of a list window. After a reset (the window's FGOrder) it shows one empty, unbanded
 // row under its headers and holds no ids; a fill shows exactly the rows found, banded from white,
 // none of them empty, and keeps each row's id (the list's RowIds).
-class DocumentListModel : public QAbstractTableModel {
+class DocumentListModel : public ListGridModel {
     Q_OBJECT
 public:
     explicit DocumentListModel(QStringList headers, QObject* parent = nullptr);
 
     void reset();
     void fill(ListedRows rows);
-    // Whether the last search filled the list (also with no row, as the due-invoice search can).
-    bool filled() const { return filled_; }
-    const ListedRows& rows() const { return rows_; }
+    void fill(std::unique_ptr<ListedSource> source);
+    // The rows as shown; those of a source are written out on the first call after its fill.
+    const ListedRows& rows() const;
+    // The listed rows' count, without writing any cell.
+    size_t size() const;
     // The id of a data row (0-based, as the model counts); 0 for the empty row of a reset.
     qint64 rowId(int row) const;
     QString cell(int row, int column) const;
-    const QStringList& headers() const { return headers_; }
     // Columns whose empty cells keep no band colour (a payment term the list cannot name).
     void setUncolouredWhenEmpty(QList<int> columns) { uncolouredWhenEmpty_ = std::move(columns); }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+protected:
+    int listedCount() const override { return int(size()); }
+    QString cellText(int row, int column) const override;
+    QVariant cellBackground(int row, int column) const override;
 
 private:
-    QStringList headers_;
-    ListedRows rows_;
-    bool filled_ = false;
+    mutable ListedRows rows_;
+    std::unique_ptr<ListedSource> source_;
+    mutable bool written_ = true;  // whether rows_ holds the source's rows
     QList<int> uncolouredWhenEmpty_;
 };
 
@@ -80,23 +94,19 @@ void SetListColumnWidth(QTableView* grid, int column, int widthTwips);
 // on an enabled grid.
 void ResetListGrid(QTableView* grid, DocumentListModel* model);
 void FillListGrid(QTableView* grid, DocumentListModel* model, ListedRows rows);
+void FillListGrid(QTableView* grid, DocumentListModel* model, std::unique_ptr<ListedSource> rows);
 // The id of the document in the clicked row; 0 while the grid is reset or disabled.
 qint64 ClickedListId(const QTableView* grid, const DocumentListModel* model, const QModelIndex& index);
 
 // The total of a column as the rows show it: each cell read with ParseAmount, an empty one as 0.
 Currency SumListColumn(const ListedRows& rows, int column);
 
-// A date as the eight-digit number yyyymmdd that the ...No columns hold.
-int DayNumber(const QDate& date);
 // A period filter: both ends included; from after to finds nothing.
 struct DayRange {
     int from = 0;
     int to = 0;
 };
 DayRange PeriodOf(const QDate& from, const QDate& to);
-
-// The stored "yyyy-MM-dd" as the lists show it, "yyyy/MM/dd"; anything else stays empty.
-QString ListDate(const QString& stored);
 
 // A date picker of the lists' period, reading "yyyy/MM/dd" left to right.
 QDateEdit* MakeListDatePicker(QWidget* parent, const char* name);

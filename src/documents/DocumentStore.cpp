@@ -7,10 +7,6 @@
 
 namespace tirvex {
 
-QVariant StoredDate(const QDate& date) { return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(); }
-
-QVariant StoredDayNo(const QDate& date) { return date.isValid() ? QVariant(DayNumber(date)) : QVariant(); }
-
 QDate StoredDateOf(const Query& q, int column) { return QDate::fromString(q.toText(column).left(10), Qt::ISODate); }
 
 QString DocumentNumberFor(qint64 registerCount) {
@@ -87,6 +83,18 @@ std::optional<StoreFailure> RunStoreWork(const QLoggingCategory& category, const
     } catch (const std::exception& e) {
         qCWarning(category) << what << e.what();
         return StoreFailure{false, QString::fromUtf8(e.what())};
+    }
+}
+
+std::optional<QString> ReadDocument(const QLoggingCategory& category, const char* what,
+                                    const std::function<void()>& read) {
+    try {
+        read();
+        return std::nullopt;
+    } catch (const DbError& e) {
+        qCWarning(category) << what << e.message() << e.sql();
+        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+        return e.message();
     }
 }
 

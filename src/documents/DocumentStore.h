@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/ProductStore.h"
+#include "core/StoredDates.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/WorkingSerials.h"
 
@@ -21,8 +22,9 @@ namespace tirvex {
 class Database;
 class Query;
 
-// The pieces every document store (purchases, returns, transfers, quotations) writes the same way:
-// its header row and number register, its dates, its refusals and its save and delete runs.
+// The pieces every document store (sales, purchases, returns, transfers, quotations, repair cards)
+// writes the same way: its header row and number register, its dates, its refusals and its save and
+// delete runs.
 
 // A refusal of a store: nothing is written, the message is shown.
 class DocumentRefusal : public std::runtime_error {
@@ -34,9 +36,6 @@ private:
     QString message_;
 };
 
-// A date as the document tables keep it: ISO text and its yyyymmdd companion, null when unset.
-QVariant StoredDate(const QDate& date);
-QVariant StoredDayNo(const QDate& date);
 // A stored date read back from its first ten characters; invalid when empty.
 QDate StoredDateOf(const Query& q, int column);
 
@@ -70,8 +69,10 @@ SnapshotLine StoredLine(qint64 productId, const QString& product, double amount,
 
 // Shares each product's `pool` of serials out among its lines in grid order: a line takes up to its
 // units less those it already holds, the product's last line the rest, so none shows twice or is lost.
-template <class Line>
-void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, WorkingSerials::UnitRule rule) {
+// `quantityOf` gives a line's quantity.
+template <class Line, class QuantityOf>
+void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, WorkingSerials::UnitRule rule,
+                     QuantityOf quantityOf) {
     QHash<qint64, int> lastLineOf;
     const int n = int(lines.size());
     for (int i = 0; i < n; ++i) lastLineOf[lines[std::size_t(i)].productId] = i;
@@ -79,7 +80,7 @@ void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, 
         Line& line = lines[std::size_t(i)];
         auto it = pool.find(line.productId);
         if (it == pool.end()) continue;
-        const int room = WorkingSerials::unitsOf(line.amount, rule) - int(line.serials.size());
+        const int room = WorkingSerials::unitsOf(quantityOf(line), rule) - int(line.serials.size());
         const qsizetype take =
             lastLineOf.value(line.productId) == i ? it->size() : std::clamp<qsizetype>(room, 0, it->size());
         line.serials << it->mid(0, take);
@@ -87,6 +88,17 @@ void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, 
         if (it->isEmpty()) pool.erase(it);
     }
 }
+
+template <class Line>
+void ShareOutSerials(std::vector<Line>& lines, QHash<qint64, QStringList> pool, WorkingSerials::UnitRule rule) {
+    ShareOutSerials(lines, std::move(pool), rule, [](const Line& line) { return line.amount; });
+}
+
+// Runs the reading of a saved document. When the engine fails, its message is logged under `what`,
+// shown, and given back: going on would show part of the document, and its next save would drop
+// the rest.
+std::optional<QString> ReadDocument(const QLoggingCategory& category, const char* what,
+                                    const std::function<void()>& read);
 
 // Why a store's work wrote nothing, in the words the user is shown.
 struct StoreFailure {

@@ -1,14 +1,17 @@
 #include "documents/StockValues.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <sys/stat.h>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "core/ConnectionsBeside.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/ProgramFolder.h"
@@ -55,8 +58,10 @@ void deliver(Request request, std::optional<HallStockValues> values) {
         Qt::QueuedConnection);
 }
 
-// One worker at a time; each round opens its own connection, reads once for every request waiting
-// on the same file, and closes it, so nothing holds the file between rounds.
+// One worker at a time, reading once for every request waiting on the same file. Its connection is
+// opened on the worker and kept for the next rounds, so a read costs neither the key's derivation
+// nor a cold page cache; it closes before any other connection to its file closes, and is opened
+// afresh when the file under the path was replaced.
 class BesideReader {
 public:
     static BesideReader& instance() {
@@ -73,6 +78,11 @@ public:
     }
 
 private:
+    BesideReader() {
+        setCloseBeside([this](const QString& path) { close(path); });
+    }
+    ~BesideReader() { setCloseBeside({}); }
+
     void run() {
         for (;;) {
             std::vector<Request> round;
@@ -97,19 +107,48 @@ private:
         }
     }
 
-    static std::optional<HallStockValues> read(const QString& path, const QString& key) {
+    // The file's identity on the disk: a restore puts another file under the same path.
+    static std::optional<std::pair<dev_t, ino_t>> fileOf(const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+        return std::make_pair(info.st_dev, info.st_ino);
+    }
+
+    std::optional<HallStockValues> read(const QString& path, const QString& key) {
+        const std::lock_guard lock(connectionMutex_);
         try {
-            const std::unique_ptr<Database> own = Database::open(path, key);
-            return ReadHallStockValues(*own);
+            const auto file = fileOf(path);
+            if (own_ && (ownPath_ != path || ownKey_ != key || !file || ownFile_ != *file)) own_.reset();
+            if (!own_) {
+                own_ = Database::open(path, key);
+                ownPath_ = path;
+                ownKey_ = key;
+                ownFile_ = file.value_or(std::pair<dev_t, ino_t>{});
+            }
+            return ReadHallStockValues(*own_);
         } catch (const DbError& e) {
             qCWarning(lcStockValues) << "reading the stock values beside failed:" << e.message();
+            own_.reset();
             return std::nullopt;
         }
+    }
+
+    // Waits for a read running on that file to end. The kept connection's own closing, or a failed
+    // opening, finds `own_` already empty.
+    void close(const QString& path) {
+        const std::lock_guard lock(connectionMutex_);
+        if (own_ && ownPath_ == path) own_.reset();
     }
 
     std::mutex mutex_;
     std::vector<Request> waiting_;
     bool running_ = false;
+
+    // Recursive: a connection that fails while it opens closes on the worker, inside the read.
+    std::recursive_mutex connectionMutex_;
+    std::unique_ptr<Database> own_;
+    QString ownPath_, ownKey_;
+    std::pair<dev_t, ino_t> ownFile_{};
 };
 
 }  // namespace

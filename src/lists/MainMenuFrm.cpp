@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QRadioButton>
 #include <QTableView>
+#include <utility>
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
@@ -197,15 +198,15 @@ void MainMenuFrm::ownerButton1_Click() {
         const BusyCursor busy;
         const SalesListFilter f = filter();
         // A failing query leaves the grid and the totals as they were.
-        SalesListStore::Found found = SalesListStore(db()).search(f);
+        SalesListStore::Found found = SalesListStore(db()).search(f, std::exchange(*spareRows_, {}));
         FGOrder();
         if (!found.anyInvoice) {
             // No figures of an earlier search stand beside an empty list.
             Label8->setText(PayKindSplitText({}));
             return;
         }
-        InquiryTotals totals;
-        FillListGrid(FG, model_, InquiryRows(found.sales, &totals));
+        const InquiryTotals totals = InquiryTotalsOf(found.sales);
+        FillListGrid(FG, model_, InquirySource(std::move(found.sales), spareRows_));
         showTotals(f, totals);
     });
 }

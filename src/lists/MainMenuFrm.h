@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "core/Forms.h"
 #include "documents/DocumentListParts.h"
@@ -69,6 +70,8 @@ private:
     void showTotals(const SalesListFilter& filter, const InquiryTotals& totals);
 
     DocumentListModel* model_;
+    // The room of the rows the grid last let go, which the next search fills again.
+    std::shared_ptr<ListedSales> spareRows_ = std::make_shared<ListedSales>();
 };
 
 }  // namespace tirvex

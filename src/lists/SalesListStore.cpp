@@ -26,10 +26,6 @@ void addPeriod(QString& sql, std::vector<QVariant>& values, const QString& colum
     values.push_back(range.to);
 }
 
-std::optional<QString> text(const Query& q, int column) {
-    if (q.isNull(column)) return std::nullopt;
-    return q.toText(column);
-}
 std::optional<double> number(const Query& q, int column) {
     if (q.isNull(column)) return std::nullopt;
     return q.toDouble(column);
@@ -121,43 +117,96 @@ SalesListStore::Statement SalesListStore::returnsStatement(const SalesListFilter
     return st;
 }
 
-SalesListStore::Found SalesListStore::search(const SalesListFilter& filter) {
+void ListedSales::clear() {
+    rows.clear();
+    invNos.resize(0);
+    dates.clear();
+    names.clear();
+}
+
+std::optional<QString> ListedSales::invNo(size_t row) const {
+    const ListedSale& s = rows[row];
+    if (s.invNoSize < 0) return std::nullopt;
+    return QString::fromUtf8(invNos.constData() + s.invNoAt, s.invNoSize);
+}
+
+std::optional<QString> ListedSales::saleDate(size_t row) const {
+    const ListedSale& s = rows[row];
+    if (s.date < 0) return std::nullopt;
+    return dates[size_t(s.date)];
+}
+
+namespace {
+
+// A list names the same sellers and customers again and again: each name is taken from its
+// joined row once, and the invoices that show it hold its place in the list's names.
+class NamePlaces {
+public:
+    explicit NamePlaces(std::vector<QString>& names) : names_(names) {}
+    template <class MakeName>
+    int of(qint64 id, MakeName&& make) {
+        auto place = places_.find(id);
+        if (place == places_.end()) {
+            names_.push_back(make());
+            place = places_.insert(id, int(names_.size() - 1));
+        }
+        return *place;
+    }
+
+private:
+    std::vector<QString>& names_;
+    QHash<qint64, int> places_;
+};
+
+}  // namespace
+
+SalesListStore::Found SalesListStore::search(const SalesListFilter& filter, ListedSales storage) {
     const Statement st = searchStatement(filter);
     Query q = db_.query(st.sql);
     q.bindAll(st.values);
     const bool due = filter.mode == SalesListMode::Due;
     Found found;
-    // A year's list names the same sellers and customers again and again: each name is taken from
-    // its joined row once and shared by the invoices that show it.
-    QHash<qint64, QString> sellers, customers;
+    storage.clear();
+    found.sales = std::move(storage);
+    ListedSales& sales = found.sales;
+    NamePlaces sellers(sales.names), customers(sales.names);
+    // Invoices come by day: a day's date is read into text once, and with it whether it falls due.
+    QByteArray lastDate;
+    bool haveDate = false;
+    QDate lastDay;
     while (q.next()) {
         found.anyInvoice = true;
-        ListedSale sale;
-        sale.saleDate = text(q, 2);
-        sale.checkNo = whole(q, 4);
-        if (due && !(sale.saleDate && sale.checkNo &&
-                     FallsDueIn(storedDate(*sale.saleDate), *sale.checkNo, filter.from, filter.to)))
-            continue;
+        int date = -1;
+        if (const QByteArrayView stored = q.textView(2); stored.data()) {
+            if (!haveDate || stored != lastDate) {
+                lastDate = stored.toByteArray();
+                sales.dates.push_back(QString::fromUtf8(lastDate));
+                lastDay = storedDate(sales.dates.back());
+                haveDate = true;
+            }
+            date = int(sales.dates.size() - 1);
+        }
+        const std::optional<qint64> checkNo = whole(q, 4);
+        if (due && !(date >= 0 && checkNo && FallsDueIn(lastDay, *checkNo, filter.from, filter.to))) continue;
+        ListedSale& sale = sales.rows.emplace_back();
+        sale.date = date;
+        sale.checkNo = checkNo;
         sale.id = q.toInt(0);
-        sale.invNo = text(q, 1);
+        if (const QByteArrayView number = q.textView(1); number.data()) {
+            sale.invNoAt = sales.invNos.size();
+            sale.invNoSize = int(number.size());
+            sales.invNos.append(number);
+        }
         sale.payKind = whole(q, 3);
         sale.pure = number(q, 5);
         sale.rem = number(q, 6);
         sale.buying = number(q, 7);
-        if (!q.isNull(8)) {
-            auto seller = sellers.find(q.toInt(8));
-            if (seller == sellers.end())
-                seller = sellers.insert(q.toInt(8), (q.isNull(9) ? QString() : q.toText(9)) + u' ' +
-                                                        (q.isNull(10) ? QString() : q.toText(10)));
-            sale.seller = *seller;
-        }
-        if (!q.isNull(11)) {
-            auto customer = customers.find(q.toInt(11));
-            if (customer == customers.end())
-                customer = customers.insert(q.toInt(11), q.isNull(12) ? QString() : q.toText(12));
-            sale.customer = *customer;
-        }
-        found.sales.push_back(std::move(sale));
+        if (!q.isNull(8))
+            sale.seller = sellers.of(q.toInt(8), [&] {
+                return (q.isNull(9) ? QString() : q.toText(9)) + u' ' + (q.isNull(10) ? QString() : q.toText(10));
+            });
+        if (!q.isNull(11))
+            sale.customer = customers.of(q.toInt(11), [&] { return q.isNull(12) ? QString() : q.toText(12); });
     }
     // An unpaid credit invoice anywhere makes a searched, if empty, due list.
     if (due && !found.anyInvoice)

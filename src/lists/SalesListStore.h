@@ -34,16 +34,42 @@ struct SalesListFilter {
     QDate from, to;
 };
 
-// One invoice as the lists read it; a value the row lacks is empty.
+// One invoice as the lists read it, without a text of its own: a year's list is tens of thousands
+// of invoices, so their numbers, days and names are held once in the list (ListedSales) and the
+// cells are written only when shown. A value the row lacks is empty.
 struct ListedSale {
     qint64 id = 0;
-    std::optional<QString> invNo;
-    std::optional<QString> saleDate;  // stored "yyyy-MM-dd"
     std::optional<qint64> payKind;
     std::optional<qint64> checkNo;  // the credit period in days
     std::optional<double> pure, rem, buying;
-    std::optional<QString> seller;    // "First_Name Last_Name"; none when the Staff row is gone
-    std::optional<QString> customer;  // Customers.Name; none when the row is gone
+    qsizetype invNoAt = 0;  // the number's bytes in the list's numbers
+    int invNoSize = -1;     // -1: no number
+    int date = -1;          // the stored date in the list's dates; -1: none
+    int seller = -1;        // the "First_Name Last_Name" in the list's names; -1 when the Staff row is gone
+    int customer = -1;      // Customers.Name in the list's names; -1 when the row is gone
+};
+
+struct ListedSales {
+    std::vector<ListedSale> rows;
+    QByteArray invNos;           // UTF-8, one after the other
+    std::vector<QString> dates;  // as stored, "yyyy-MM-dd"; a day's invoices share one
+    std::vector<QString> names;  // sellers and customers, each once
+
+    size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    // Empties the list and keeps its room for the next.
+    void clear();
+    const ListedSale& operator[](size_t row) const { return rows[row]; }
+    std::optional<QString> invNo(size_t row) const;
+    std::optional<QString> saleDate(size_t row) const;
+    std::optional<QString> seller(size_t row) const { return nameAt(rows[row].seller); }
+    std::optional<QString> customer(size_t row) const { return nameAt(rows[row].customer); }
+
+private:
+    std::optional<QString> nameAt(int at) const {
+        if (at < 0) return std::nullopt;
+        return names[size_t(at)];
+    }
 };
 
 // The number the invoice-number search looks for: the last seven characters of "0000000" and the
@@ -75,7 +101,7 @@ public:
     static Statement returnsStatement(const SalesListFilter& filter);
 
     struct Found {
-        std::vector<ListedSale> sales;
+        ListedSales sales;
         // Whether the mode's query found invoices: in the due mode also when none of them falls
         // due in the period (the list then stands empty but searched).
         bool anyInvoice = false;
@@ -83,7 +109,8 @@ public:
     // The invoices of the filter, by date and then in the order written. The due mode reads
     // only unpaid credit sales of the 365 days before the period and of the period, and keeps
     // those falling due in it. Throws DbError.
-    Found search(const SalesListFilter& filter);
+    // `storage` is a former list whose room the new one takes over.
+    Found search(const SalesListFilter& filter, ListedSales storage = {});
 
     // The returns of the filter's period, and of its customer or employee. Throws DbError.
     ReturnsSums returns(const SalesListFilter& filter);

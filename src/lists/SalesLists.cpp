@@ -6,6 +6,7 @@
 
 #include "catalogue/ProductSearch.h"
 #include "core/Amount.h"
+#include "core/ShownCents.h"
 #include "documents/InvoiceTotals.h"
 #include "reports/FieldFormat.h"
 
@@ -53,63 +54,99 @@ QString dayCount(qint64 days) {
 
 ShownAmount slowWay(const QString& text) { return {text, money(ParseAmount(text))}; }
 
-// The day as the lists show it, shared by the invoices of the same day.
-class ShownDates {
-public:
-    const QString& of(const QString& stored) {
-        if (stored != stored_) {
-            stored_ = stored;
-            shown_ = ListDate(stored);
-        }
-        return shown_;
+// The cells both lists share: seller, number, date, pay kind, total, customer (the columns of
+// both are in that order).
+QString commonCell(const ListedSales& sales, size_t row, int column) {
+    const ListedSale& sale = sales[row];
+    switch (column) {
+    case InquiryCol::Seller: return sales.seller(row).value_or(QString());
+    case InquiryCol::InvNo: return sales.invNo(row).value_or(QString());
+    case InquiryCol::Date: return sale.date < 0 ? QString() : ListDate(sales.dates[size_t(sale.date)]);
+    case InquiryCol::Pay: return PayKindWord(sale.payKind);
+    case InquiryCol::Total: return sale.pure ? ShowAmount(*sale.pure).text : QString();
+    case InquiryCol::Customer: return sales.customer(row).value_or(QString());
+    default: return QString();
     }
-
-private:
-    QString stored_, shown_;
-};
-
-// The cells both lists share: seller, number, date, pay kind, total, customer. Returns the total
-// as shown.
-Currency fillCommon(QStringList& cells, const ListedSale& sale, ShownDates& dates) {
-    if (sale.seller) cells[0] = *sale.seller;
-    if (sale.invNo) cells[1] = *sale.invNo;
-    if (sale.saleDate) cells[2] = dates.of(*sale.saleDate);
-    cells[3] = PayKindWord(sale.payKind);
-    if (sale.customer) cells[5] = *sale.customer;
-    if (!sale.pure) return Currency();
-    ShownAmount total = ShowAmount(*sale.pure);
-    cells[4] = std::move(total.text);
-    return total.shown;
 }
 
-}  // namespace
+QString profitCell(const ListedSale& sale) {
+    std::optional<ShownAmount> profit = ShownProfit(sale);
+    return profit ? std::move(profit->text) : QString();
+}
 
-ShownAmount ShowAmount(double value) {
-    if (!std::isfinite(value)) return {QString(), Currency()};
+QString inquiryCell(const ListedSales& sales, size_t row, int column) {
+    const ListedSale& sale = sales[row];
+    switch (column) {
+    case InquiryCol::CreditDays: return sale.checkNo ? dayCount(*sale.checkNo) : QString();
+    case InquiryCol::Profit: return profitCell(sale);
+    case InquiryCol::Vat:
+        if (!sale.rem) return QString();
+        return *sale.rem == 0 ? QStringLiteral("0") : reports::plainNumberText(*sale.rem);
+    default: return commonCell(sales, row, column);
+    }
+}
+
+class InquiryRowsSource final : public ListedSource {
+public:
+    InquiryRowsSource(ListedSales sales, std::weak_ptr<ListedSales> spare)
+        : sales_(std::move(sales)), spare_(std::move(spare)) {}
+    ~InquiryRowsSource() override {
+        if (const std::shared_ptr<ListedSales> spare = spare_.lock()) *spare = std::move(sales_);
+    }
+    size_t size() const override { return sales_.size(); }
+    qint64 id(size_t row) const override { return sales_[row].id; }
+    QString cell(size_t row, int column) const override { return inquiryCell(sales_, row, column); }
+
+private:
+    ListedSales sales_;
+    std::weak_ptr<ListedSales> spare_;
+};
+
+// The cents an amount's "#,##0.00" text shows; none where only FormatAmount itself can tell.
+std::optional<std::int64_t> shownCents(double value) {
+    if (const std::optional<std::int64_t> cents = QuickShownCents(value)) return cents;
     // The shortest decimal text of the value, rounded at the cents as FormatAmount rounds it.
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (error != std::errc()) return slowWay(FormatAmount(value));
+    if (error != std::errc()) return std::nullopt;
     const char* p = buffer;
     const bool negative = *p == '-';
     if (negative) ++p;
     std::int64_t cents = 0;
     for (; p < end && *p != '.'; ++p) {
         cents = cents * 10 + (*p - '0');
-        if (cents > kLargestCents / 100) return slowWay(FormatAmount(value));
+        if (cents > kLargestCents / 100) return std::nullopt;
     }
     const char* fraction = p < end ? p + 1 : end;
     auto digit = [&](int k) { return fraction + k < end ? fraction[k] - '0' : 0; };
     cents = cents * 100 + digit(0) * 10 + digit(1);
     if (digit(2) >= 5) ++cents;
-    if (negative) cents = -cents;
-    return {centsText(cents), Currency::fromUnits(cents * 100)};
+    return negative ? -cents : cents;
+}
+
+std::int64_t centsOf(Currency value) {
+    const std::int64_t units = value.units();
+    return (units + (units < 0 ? -50 : 50)) / 100;
+}
+
+}  // namespace
+
+ShownAmount ShowAmount(double value) {
+    if (!std::isfinite(value)) return {QString(), Currency()};
+    const std::optional<std::int64_t> cents = shownCents(value);
+    if (!cents) return slowWay(FormatAmount(value));
+    return {centsText(*cents), Currency::fromUnits(*cents * 100)};
+}
+
+Currency ShownValue(double value) {
+    if (!std::isfinite(value)) return Currency();
+    const std::optional<std::int64_t> cents = shownCents(value);
+    return cents ? Currency::fromUnits(*cents * 100) : money(ParseAmount(FormatAmount(value)));
 }
 
 ShownAmount ShowAmount(Currency value) {
     if (!value.isValid()) return slowWay(value.toString());
-    const std::int64_t units = value.units();
-    const std::int64_t cents = (units + (units < 0 ? -50 : 50)) / 100;
+    const std::int64_t cents = centsOf(value);
     return {centsText(cents), Currency::fromUnits(cents * 100)};
 }
 
@@ -144,26 +181,15 @@ std::optional<ShownAmount> ShownProfit(const ListedSale& sale) {
     return ShowAmount(money(*sale.pure) - money(*sale.rem) - money(*sale.buying));
 }
 
-ListedRows InquiryRows(const std::vector<ListedSale>& sales, InquiryTotals* totals) {
+InquiryTotals InquiryTotalsOf(const ListedSales& sales) {
     InquiryTotals t;
-    ShownDates dates;
-    ListedRows rows;
-    for (const ListedSale& sale : sales) {
-        ListedRow& row = rows.emplace_back();
-        row.id = sale.id;
-        QStringList& cells = row.cells;
-        cells = QStringList(InquiryCol::Count, QString());
-        const Currency total = fillCommon(cells, sale, dates);
-        if (sale.checkNo) cells[InquiryCol::CreditDays] = dayCount(*sale.checkNo);
-        if (std::optional<ShownAmount> profit = ShownProfit(sale)) {
-            cells[InquiryCol::Profit] = std::move(profit->text);
-            t.profit += profit->shown;
+    for (const ListedSale& sale : sales.rows) {
+        const Currency total = sale.pure ? ShownValue(*sale.pure) : Currency();
+        if (sale.pure && sale.rem && sale.buying) {
+            const Currency profit = money(*sale.pure) - money(*sale.rem) - money(*sale.buying);
+            t.profit += profit.isValid() ? Currency::fromUnits(centsOf(profit) * 100) : ShowAmount(profit).shown;
         }
-        if (sale.rem) {
-            static const QString noVat = QStringLiteral("0");
-            cells[InquiryCol::Vat] = *sale.rem == 0 ? noVat : reports::plainNumberText(*sale.rem);
-            t.vat += money(*sale.rem);
-        }
+        if (sale.rem) t.vat += money(*sale.rem);
         t.sales += total;
         switch (sale.payKind.value_or(-1)) {
         case qint64(PayKind::Cash): t.cash += total; break;
@@ -172,25 +198,30 @@ ListedRows InquiryRows(const std::vector<ListedSale>& sales, InquiryTotals* tota
         default: break;
         }
     }
-    if (totals) *totals = t;
-    return rows;
+    return t;
 }
 
-ListedRows FinderRows(const std::vector<ListedSale>& sales, Currency* profitTotal) {
+std::unique_ptr<ListedSource> InquirySource(ListedSales sales, std::weak_ptr<ListedSales> spare) {
+    return std::make_unique<InquiryRowsSource>(std::move(sales), std::move(spare));
+}
+
+ListedRows FinderRows(const ListedSales& sales, Currency* profitTotal) {
     static const QString zero = FormatAmount(0.0);
     Currency profits;
-    ShownDates dates;
     ListedRows rows;
-    for (const ListedSale& sale : sales) {
+    for (size_t r = 0; r < sales.size(); ++r) {
+        const ListedSale& sale = sales[r];
         ListedRow& row = rows.emplace_back();
         row.id = sale.id;
         QStringList& cells = row.cells;
-        cells = QStringList(FinderCol::Count, QString());
-        fillCommon(cells, sale, dates);
-        cells[FinderCol::Rest] = zero;
+        cells.reserve(FinderCol::Count);
+        for (int c = 0; c <= FinderCol::Customer; ++c) cells.push_back(commonCell(sales, r, c));
+        cells.push_back(zero);
         if (std::optional<ShownAmount> profit = ShownProfit(sale)) {
-            cells[FinderCol::Profit] = std::move(profit->text);
+            cells.push_back(std::move(profit->text));
             profits += profit->shown;
+        } else {
+            cells.push_back(QString());
         }
     }
     if (profitTotal) *profitTotal = profits;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "core/Currency.h"
@@ -45,6 +46,9 @@ struct ShownAmount {
 ShownAmount ShowAmount(double value);
 ShownAmount ShowAmount(Currency value);
 
+// The amount an amount's FormatAmount text stands for, without writing the text.
+Currency ShownValue(double value);
+
 // An invoice's profit: its net total less its VAT less its buying value; nothing when one of the
 // three is missing.
 std::optional<ShownAmount> ShownProfit(const ListedSale& sale);
@@ -54,10 +58,14 @@ struct InquiryTotals {
     Currency sales, vat, profit;
     Currency cash, credit, electronic;  // the sales split by the pay-kind word
 };
+InquiryTotals InquiryTotalsOf(const ListedSales& sales);
 
-// The rows of the grids, each cell as the list shows it, and the totals of those cells.
-ListedRows InquiryRows(const std::vector<ListedSale>& sales, InquiryTotals* totals = nullptr);
-ListedRows FinderRows(const std::vector<ListedSale>& sales, Currency* profitTotal = nullptr);
+// The inquiry's grid rows over the invoices found, each cell written as the list shows it when it
+// is asked for.
+// When the rows are let go, their room goes to `spare`, for the next search, if it still stands.
+std::unique_ptr<ListedSource> InquirySource(ListedSales sales, std::weak_ptr<ListedSales> spare = {});
+// The finder's rows, each cell as the list shows it, and the total of the profits shown.
+ListedRows FinderRows(const ListedSales& sales, Currency* profitTotal = nullptr);
 
 // The split of Label8: "(مبيعات نقدية : 1,250.50  مبيعات آجلة : 0.00  مبيعات الدفع الإلكتروني : 0 )".
 QString PayKindSplitText(const InquiryTotals& totals);

@@ -18,6 +18,7 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "core/StoredDates.h"
 #include "core/WindowRoutines.h"
 #include "documents/LineGrid.h"
 #include "lists/ListWindows.h"
@@ -34,8 +35,6 @@ constexpr QSize kPictureButtonSize(40, 36);
 const QString kSalesHall = QStringLiteral("صالة المبيعات");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QString kFinderCommand = QStringLiteral("OutStoreSearchFrm");
-
-QVariant dateNo(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
 const std::vector<GridColumn>& listColumns() {
     static const std::vector<GridColumn> columns = {{QStringLiteral("الموظف"), 2700},
@@ -77,8 +76,8 @@ std::vector<TransferListRow> TransferListStore::byNumber(const QString& number) 
 
 std::vector<TransferListRow> TransferListStore::byPeriod(const QDate& from, const QDate& to, qint64 sourceStore) {
     if (sourceStore)
-        return read(QStringLiteral("c.BranchID = ? AND c.DateNo_of_Purchase BETWEEN ? AND ?"), {sourceStore, dateNo(from), dateNo(to)});
-    return read(QStringLiteral("c.DateNo_of_Purchase BETWEEN ? AND ?"), {dateNo(from), dateNo(to)});
+        return read(QStringLiteral("c.BranchID = ? AND c.DateNo_of_Purchase BETWEEN ? AND ?"), {sourceStore, DayNumber(from), DayNumber(to)});
+    return read(QStringLiteral("c.DateNo_of_Purchase BETWEEN ? AND ?"), {DayNumber(from), DayNumber(to)});
 }
 
 TransferListControls::TransferListControls(QWidget* window) : QObject(window) {

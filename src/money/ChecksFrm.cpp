@@ -9,6 +9,7 @@
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/ListRowColours.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -28,8 +29,6 @@ constexpr int kWidth = 11880;
 constexpr int kHeight = 7095;
 constexpr int kColumns = 6;
 
-const QColor kWhite(255, 255, 255);
-const QColor kCream(255, 238, 192);  // &HC0EEFF
 
 const QString kHeadings[kColumns] = {QStringLiteral("رقم الشيك"), QStringLiteral("تاريخ الاستحقاق"),
                                      QStringLiteral("البنك"),     QStringLiteral("القيمة"),
@@ -89,7 +88,7 @@ QVariant ChequeListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return cell(index.row(), index.column());
     case Qt::BackgroundRole:
         if (cheques_.empty()) return {};
-        return index.row() % 2 == 0 ? kWhite : kCream;
+        return ListRowColour(index.row());
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     default: return {};
     }

@@ -168,7 +168,7 @@ void ExMoveFrm::ownerButton1_Click() {
         f.period = ChkFrom->isChecked();
         f.from = DTFrom->date();
         f.to = DTTo->date();
-        VoucherListEntries rows = SearchVoucherList(db(), f);
+        VoucherListEntries rows = SearchVoucherList(db(), f, model_->takeSpare());
         FGOrder();
         if (rows.empty()) return;
         const Currency total = ShownTotal(rows);

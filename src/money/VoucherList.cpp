@@ -154,7 +154,7 @@ void VoucherListFrm::ownerButton1_Click() {
         f.from = DTFrom->date();
         f.to = DTTo->date();
         // A failing query leaves the grid as it was.
-        VoucherListEntries rows = SearchVoucherList(db(), f);
+        VoucherListEntries rows = SearchVoucherList(db(), f, model_->takeSpare());
         FGOrder();
         if (rows.empty()) return;
         const Currency total = ShownTotal(rows);

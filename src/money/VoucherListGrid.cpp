@@ -4,14 +4,13 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QTableView>
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <optional>
 
 #include "core/Amount.h"
 #include "core/Twips.h"
 #include "core/Database.h"
+#include "core/ShownCents.h"
 #include "parties/PartyCardForm.h"
 
 namespace tirvex {
@@ -19,17 +18,6 @@ namespace tirvex {
 namespace {
 
 int dayNumber(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
-
-// The stored "yyyy-MM-dd" as the lists show it, "yyyy/MM/dd"; anything else stays empty.
-QString shownDate(const QString& stored) {
-    if (stored.size() < 10 || stored[4] != u'-' || stored[7] != u'-') return QString();
-    // Checked as a date; then written by hand, as a long list formats many thousands.
-    const QStringView v(stored);
-    if (!QDate(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt()).isValid()) return QString();
-    QString shown = stored.left(10);
-    shown[4] = shown[7] = u'/';
-    return shown;
-}
 
 }  // namespace
 
@@ -96,7 +84,14 @@ private:
 
 }  // namespace
 
-VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f) {
+void VoucherListEntries::clear() {
+    rows.clear();
+    numbers.resize(0);
+    dates.clear();
+    names.assign(1, QString());
+}
+
+VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f, VoucherListEntries storage) {
     const bool receipt = f.book == VoucherBook::Receipt;
     QString sql = QStringLiteral("SELECT v.ReceNo, v.ReceDate, v.CustKind, v.Amount, v.CustID FROM %1 v WHERE 1 = 1")
                       .arg(voucherTables(f.book).vouchers);
@@ -124,7 +119,8 @@ VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f) {
     sql += QStringLiteral(" ORDER BY v.ReceDateNo, v.rowid");
     Query q = db.query(sql);
     q.bindAll(values);
-    VoucherListEntries found;
+    VoucherListEntries found = std::move(storage);
+    found.clear();
     found.book = f.book;
     found.names.push_back(VoucherKindWord(VoucherBook::Receipt, 3));  // a receipt's revenue
     const int revenue = 1;
@@ -166,7 +162,7 @@ QString VoucherListEntries::cell(size_t row, int column) const {
     const VoucherListEntry& e = rows[row];
     switch (column) {
     case 0: return e.hasNumber ? QString::fromUtf8(numbers.constData() + e.numberAt, e.numberSize) : QString();
-    case 1: return e.date < 0 ? QString() : shownDate(dates[size_t(e.date)]);
+    case 1: return e.date < 0 ? QString() : ListDate(dates[size_t(e.date)]);
     case 2: return e.hasKind ? VoucherKindWord(book, e.kind) : QString();
     case 3: return names[size_t(e.name)];
     case 4: return e.hasAmount ? FormatAmount(e.amount) : QString();
@@ -183,13 +179,7 @@ namespace {
 // One amount as its cell shows it, rounded to two decimals as "#,##0.00" rounds; 0 for none.
 Currency shownAmount(const VoucherListEntry& e) {
     if (!e.hasAmount) return Currency();
-    // In cents, away from a half, the rounding of the number and of its shortest text agree;
-    // near a half, or for numbers too large for that, the cell's own text decides.
-    const double cents = e.amount * 100;
-    const double fraction = std::fabs(cents - std::trunc(cents));
-    const double margin = std::max(1e-6, std::fabs(cents) * 1e-12);
-    if (std::fabs(cents) < 1e13 && std::fabs(fraction - 0.5) > margin)
-        return Currency::fromUnits(std::llround(cents) * 100);
+    if (const std::optional<std::int64_t> cents = QuickShownCents(e.amount)) return Currency::fromUnits(*cents * 100);
     return Currency::fromDouble(ParseAmount(FormatAmount(e.amount)));
 }
 
@@ -201,53 +191,27 @@ Currency ShownTotal(const VoucherListEntries& entries) {
     return total;
 }
 
-VoucherListModel::VoucherListModel(QObject* parent) : QAbstractTableModel(parent) {}
+VoucherListModel::VoucherListModel(QObject* parent) : ListGridModel(kHeadings, parent) {}
 
 void VoucherListModel::reset() {
-    beginResetModel();
-    rows_ = VoucherListEntries();
-    filled_ = false;
-    endResetModel();
+    resetTo(false, [&] {
+        // Of the list let go and the room kept already, the larger stays for the next search.
+        if (rows_.rows.capacity() > spare_.rows.capacity()) {
+            spare_ = std::move(rows_);
+            spare_.clear();
+        }
+        rows_ = VoucherListEntries();
+    });
 }
 
 void VoucherListModel::fill(VoucherListEntries entries) {
-    beginResetModel();
-    rows_ = std::move(entries);
-    filled_ = true;
-    endResetModel();
+    resetTo(true, [&] { rows_ = std::move(entries); });
 }
 
 VoucherListRows VoucherListModel::shownRows() const {
     VoucherListRows rows;
     for (size_t r = 0; r < rows_.size(); ++r) rows.push_back(rows_.shownRow(r));
     return rows;
-}
-
-int VoucherListModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    // The reset grid keeps one empty row under its headings.
-    return filled_ ? int(rows_.size()) : 1;
-}
-
-int VoucherListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 5; }
-
-QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return QVariant();
-    switch (role) {
-    case Qt::DisplayRole:
-        return filled_ && size_t(index.row()) < rows_.size() ? rows_.cell(size_t(index.row()), index.column()) : QString();
-    case Qt::BackgroundRole:
-        if (!filled_) return QVariant();
-        return index.row() % 2 == 0 ? kWhite : kYellow;
-    case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignTop);
-    default: return QVariant();
-    }
-}
-
-QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kHeadings.size())
-        return QVariant();
-    return kHeadings[section];
 }
 
 void ShapeVoucherGrid(QTableView* grid, VoucherListModel* model, const std::array<int, 5>& widths) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QColor>
 #include <QDate>
 #include <QStringList>
 #include <array>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "controls/ListGridModel.h"
 #include "core/Currency.h"
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -49,6 +49,8 @@ struct VoucherListEntries {
 
     size_t size() const { return rows.size(); }
     bool empty() const { return rows.empty(); }
+    // Empties the list and keeps its room for the next.
+    void clear();
     // The text of a cell (columns as VoucherListRow), and a whole row's.
     QString cell(size_t row, int column) const;
     VoucherListRow shownRow(size_t row) const;
@@ -65,8 +67,8 @@ struct VoucherListFilter {
 };
 
 // The vouchers of the filter by date, with the kind word and the party's name of each (empty when
-// the party row is gone). Throws DbError.
-VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& filter);
+// the party row is gone). `storage` is a former list whose room the new one takes over. Throws DbError.
+VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& filter, VoucherListEntries storage = {});
 
 // The word and the name of a party kind, for a kind without its own table ("إيراد") or none.
 QString VoucherKindWord(VoucherBook book, int custKind);
@@ -76,11 +78,9 @@ Currency ShownTotal(const VoucherListEntries& entries);
 
 // The grid of the voucher lists and the expenses statement: five columns under their headings,
 // data rows banded white and light yellow. A reset leaves one empty, unbanded row.
-class VoucherListModel : public QAbstractTableModel {
+class VoucherListModel : public ListGridModel {
     Q_OBJECT
 public:
-    static inline const QColor kWhite{255, 255, 255};
-    static inline const QColor kYellow{255, 238, 192};
     static inline const QStringList kHeadings{QStringLiteral("رقم السند"), QStringLiteral("التاريخ"),
                                               QStringLiteral("النوع"), QStringLiteral("الاسم"),
                                               QStringLiteral("القيمة")};
@@ -89,20 +89,20 @@ public:
 
     void reset();
     void fill(VoucherListEntries entries);
-    bool filled() const { return filled_; }
     // The entries of the last search; empty after a reset.
     const VoucherListEntries& rows() const { return rows_; }
     // Every row's texts, for a print.
     VoucherListRows shownRows() const;
+    // The room of the rows the last reset let go, for the next search to fill.
+    VoucherListEntries takeSpare() { return std::exchange(spare_, {}); }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+protected:
+    int listedCount() const override { return int(rows_.size()); }
+    QString cellText(int row, int column) const override { return rows_.cell(size_t(row), column); }
 
 private:
     VoucherListEntries rows_;
-    bool filled_ = false;
+    VoucherListEntries spare_;
 };
 
 // Shapes a list's grid: the model, the five column widths (twips), no editing, no row header.

@@ -2,13 +2,13 @@
 
 #include "core/Currency.h"
 #include "core/Database.h"
+#include "core/StoredDates.h"
 
 namespace tirvex {
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kDayNumber = QStringLiteral("yyyyMMdd");
 
 // A voucher's amount as the cash drawer and the balances sum it: to the ten-thousandth, so a
 // statement that rounds row by row and a balance that rounds the sum agree.
@@ -24,7 +24,7 @@ qint64 insertCheque(Database& db, const VoucherTables& t, const Voucher& v) {
     db.exec(QStringLiteral("INSERT INTO %1 (CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description) "
                            "VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(t.cheques),
-            {v.chequeNo, v.bank, v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), storedAmount(v.amount),
+            {v.chequeNo, v.bank, v.due.toString(kDateFormat), DayNumber(v.due), storedAmount(v.amount),
              t.chequeOrigin});
     return db.lastInsertId();
 }
@@ -92,9 +92,9 @@ VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, cons
                            "CheckDue, CheckDueNo, Amount, Detail, Employee_ID, ChequeId) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(t.vouchers, t.timeColumn),
-            {v.number, v.date.toString(kDateFormat), v.date.toString(kDayNumber).toLongLong(),
+            {v.number, v.date.toString(kDateFormat), DayNumber(v.date),
              time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
-             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), storedAmount(v.amount), v.detail,
+             v.due.toString(kDateFormat), DayNumber(v.due), storedAmount(v.amount), v.detail,
              v.staffId,
              chequeId});
     tx.commit();
@@ -116,9 +116,9 @@ VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v
                            "CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ?, Detail = ?, Employee_ID = ?, "
                            "ChequeId = ? WHERE ReceNo = ?")
                 .arg(t.vouchers, t.timeColumn),
-            {v.date.toString(kDateFormat), v.date.toString(kDayNumber).toLongLong(),
+            {v.date.toString(kDateFormat), DayNumber(v.date),
              time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
-             v.due.toString(kDateFormat), v.due.toString(kDayNumber).toLongLong(), storedAmount(v.amount), v.detail,
+             v.due.toString(kDateFormat), DayNumber(v.due), storedAmount(v.amount), v.detail,
              v.staffId,
              chequeId, v.number});
     tx.commit();

@@ -8,12 +8,14 @@
 
 #include "parties/CustomerStore.h"
 
+#include "controls/ListRowColours.h"
+
 namespace tirvex {
 
 // Colours of the balance lists: rows banded white and cream, the first white; the balance cell of
 // a customer who owes is light green whatever the row's colour.
-inline const QColor kListWhite(255, 255, 255);
-inline const QColor kListCream(255, 238, 192);
+inline const QColor& kListWhite = kListRowWhite;
+inline const QColor& kListCream = kListRowCream;
 inline const QColor kDebtorGreen(128, 255, 128);
 
 // One row of a party list as the grid shows it (customers: name, phone, city and the balance text).

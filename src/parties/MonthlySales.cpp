@@ -6,14 +6,9 @@
 #include "core/Amount.h"
 #include "core/Currency.h"
 #include "core/Database.h"
+#include "core/StoredDates.h"
 
 namespace tirvex {
-
-namespace {
-
-qint64 dayNumber(const QDate& d) { return qint64(d.year()) * 10000 + d.month() * 100 + d.day(); }
-
-}  // namespace
 
 MonthSums SalesMonthSums(Database& db, const QDate& from, const QDate& to, const std::optional<QString>& customerName) {
     // Each amount is brought to the currency's four decimals before it is summed, so the sums are
@@ -27,8 +22,8 @@ MonthSums SalesMonthSums(Database& db, const QDate& from, const QDate& to, const
     Query q = db.query(sql);
     int k = 1;
     if (customerName) q.bind(k++, *customerName);
-    q.bind(k++, dayNumber(from));
-    q.bind(k++, dayNumber(to));
+    q.bind(k++, DayNumber(from));
+    q.bind(k++, DayNumber(to));
     MonthSums sums;
     while (q.next()) {
         MonthSum& m = sums[q.value(0).toInt()];

@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "controls/ListRowColours.h"
 #include "core/Twips.h"
 
 namespace tirvex {
@@ -56,7 +57,7 @@ void fillPartnerGrid(QTableWidget* grid, const std::vector<QStringList>& rows) {
     grid->clearContents();
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
-        const QColor& back = r % 2 == 0 ? kPartnerGridWhite : kPartnerGridCream;
+        const QColor& back = ListRowColour(r);
         for (int c = 0; c < columns; ++c) {
             auto* item = new QTableWidgetItem(c < rows[size_t(r)].size() ? rows[size_t(r)][c] : QString());
             item->setBackground(back);

@@ -13,8 +13,6 @@ namespace tirvex {
 // The text grids of the partner windows: headings over data rows banded white and cream from the
 // first. A reset leaves one empty row and disables the grid, which tells the prints and the
 // spreadsheet copy that it holds no list.
-inline const QColor kPartnerGridWhite(255, 255, 255);
-inline const QColor kPartnerGridCream(255, 238, 192);  // &HC0EEFF
 
 // `leftToRightColumns` hold amounts, dates or numbers.
 QTableWidget* makePartnerGrid(QWidget* parent, const char* name, const QList<int>& leftToRightColumns);

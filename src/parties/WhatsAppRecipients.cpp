@@ -6,14 +6,9 @@
 
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
+#include "core/StoredDates.h"
 
 namespace tirvex {
-
-namespace {
-
-qint64 dayNumber(const QDate& d) { return qint64(d.year()) * 10000 + d.month() * 100 + d.day(); }
-
-}  // namespace
 
 std::vector<Recipient> ActiveRecipients(Database& db) {
     std::vector<Recipient> out;
@@ -33,7 +28,7 @@ ActivityPeriod ActivityPeriodFor(const QDate& today, int entry) {
 
 std::vector<Recipient> ActivityRecipients(Database& db, const ActivityPeriod& period, bool stagnant) {
     std::vector<Recipient> out;
-    const qint64 cutOff = dayNumber(period.cutOff);
+    const qint64 cutOff = DayNumber(period.cutOff);
     // One pass over the sales since the cut-off, through the date index, instead of a query per customer.
     const QString sql =
         stagnant ? QStringLiteral("SELECT Name, Mobile FROM Customers c WHERE NOT EXISTS "
@@ -56,8 +51,8 @@ std::vector<Recipient> SalesDateRecipients(Database& db, const QDate& from, cons
         Query sales = db.query(QStringLiteral(
             "SELECT c.id, c.Name, c.Mobile FROM Sell_Computer s JOIN Customers c ON c.id = s.CustomerId "
             "WHERE s.DateofSaleNo BETWEEN ? AND ? ORDER BY s.id"));
-        sales.bind(1, dayNumber(from));
-        sales.bind(2, dayNumber(to));
+        sales.bind(1, DayNumber(from));
+        sales.bind(2, DayNumber(to));
         QSet<QString> names;
         Query add = db.query(QStringLiteral("INSERT INTO CustBalance (Name, Tele, Balance) VALUES (?, ?, ?)"));
         while (sales.next()) {

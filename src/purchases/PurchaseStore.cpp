@@ -201,7 +201,8 @@ void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice) {
 
 PurchaseOpenResult PurchaseStore::open(qint64 id) {
     PurchaseOpenResult r;
-    try {
+    // Going on would show part of the purchase, and its next save would drop the rest.
+    const std::optional<QString> failed = ReadDocument(lcPurchaseStore(), "opening purchase failed:", [&] {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT c.InvNo, s.id, s.First_Name, s.Last_Name, s.UserName, co.id, co.Name, c.BranchID, b.id, b.Name, "
@@ -267,13 +268,10 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
         }
         r.snapshot = DocumentSnapshot(id, std::move(snap), r.branchId);
         r.ok = true;
-    } catch (const DbError& e) {
-        // Going on would show part of the purchase, and its next save would drop the rest.
-        qCWarning(lcPurchaseStore) << "opening purchase failed:" << e.message() << e.sql();
-        PurchaseOpenResult failed;
-        failed.error = e.message();
-        Platform::instance().message(failed.error, kDefaultTitle, MsgIcon::Critical);
-        return failed;
+    });
+    if (failed) {
+        r = PurchaseOpenResult{};
+        r.error = *failed;
     }
     return r;
 }

@@ -11,8 +11,6 @@ namespace tirvex {
 
 namespace {
 
-QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
-
 // The header's columns after InvNo, in the order the insert names them and the update sets them.
 const QString kHeaderColumns = QStringLiteral(
     "DateofSale, DateofSaleNo, STime, CustomerId, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, "
@@ -20,8 +18,8 @@ const QString kHeaderColumns = QStringLiteral(
 
 std::vector<QVariant> headerValues(const QuotationHeader& h, qint64 staffId) {
     const QString time = Platform::instance().now().time().toString(QStringLiteral("HH:mm:ss"));
-    return {isoDate(h.date),      StoredDayNo(h.date),  time,      h.customerId,         h.payKind,
-            h.checkNo,            h.bank,             isoDate(h.checkDue), StoredDayNo(h.checkDue), h.amount,
+    return {StoredDateText(h.date),      StoredDayNo(h.date),  time,      h.customerId,         h.payKind,
+            h.checkNo,            h.bank,             StoredDateText(h.checkDue), StoredDayNo(h.checkDue), h.amount,
             h.rebatePercent ? 1 : 0, h.rebate,        h.tributePercent ? 1 : 0, h.tribute, h.net,
             h.buying,             staffId};
 }

@@ -1,5 +1,7 @@
 #include "repairs/RepairCard.h"
 
+#include "documents/DocumentStore.h"
+
 namespace tirvex {
 
 const QStringList& devStatusTexts() {
@@ -47,8 +49,6 @@ const std::array<ComponentColumns, size_t(Component::Count)>& componentColumns()
     return columns;
 }
 
-QString CardNumberAfter(qint64 cardsBefore) {
-    return (QStringLiteral("0000000") + QString::number(cardsBefore + 1)).right(7);
-}
+QString CardNumberAfter(qint64 cardsBefore) { return DocumentNumberFor(cardsBefore); }
 
 }  // namespace tirvex

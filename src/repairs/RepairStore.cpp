@@ -3,13 +3,13 @@
 #include <QStringList>
 
 #include "core/Database.h"
+#include "documents/DocumentStore.h"
+#include "repairs/DeviceStore.h"
 
 namespace tirvex {
 
 namespace {
 
-QString isoDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QVariant dayNumber(const QDate& d) { return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyyMMdd")).toLongLong()) : QVariant(); }
 QVariant amount(Currency c) { return c.toDouble(); }
 
 // Every column of a card but id and InvNo, in the order of the table.
@@ -38,12 +38,18 @@ const QStringList& columns() {
     return list;
 }
 
+// The same columns as the row writers name them.
+const QString& columnList() {
+    static const QString list = columns().join(QStringLiteral(", "));
+    return list;
+}
+
 std::vector<QVariant> cardValues(const RepairCard& c) {
     std::vector<QVariant> v = {c.refno, c.CustomerId, c.Device, c.DevModel, int(c.devStatus), int(c.cardStatus),
-                               isoDate(c.ReceiveDate), dayNumber(c.ReceiveDate), isoDate(c.DelevaryDate),
-                               dayNumber(c.DelevaryDate), c.MTime.toString(QStringLiteral("HH:mm:ss")),
-                               c.Payed ? 1 : 0, int(c.payKind), c.CheckNo, c.Bank, isoDate(c.CheckDue),
-                               dayNumber(c.CheckDue), c.Des, c.SerialNo, c.Problem, amount(c.Amount), amount(c.Pay),
+                               StoredDateText(c.ReceiveDate), StoredDayNo(c.ReceiveDate), StoredDateText(c.DelevaryDate),
+                               StoredDayNo(c.DelevaryDate), c.MTime.toString(QStringLiteral("HH:mm:ss")),
+                               c.Payed ? 1 : 0, int(c.payKind), c.CheckNo, c.Bank, StoredDateText(c.CheckDue),
+                               StoredDayNo(c.CheckDue), c.Des, c.SerialNo, c.Problem, amount(c.Amount), amount(c.Pay),
                                amount(c.Rem), c.Maint, c.Comment, c.DelChk ? 1 : 0};
     for (const CardPart& p : c.parts) {
         v.emplace_back(p.checked ? 1 : 0);
@@ -61,26 +67,16 @@ std::vector<QVariant> cardValues(const RepairCard& c) {
 
 QString text(const Query& q, int c) { return q.isNull(c) ? QString() : q.toText(c); }
 bool flag(const Query& q, int c) { return !q.isNull(c) && q.toInt(c) == 1; }
-QDate date(const Query& q, int c) { return QDate::fromString(text(q, c).left(10), QStringLiteral("yyyy-MM-dd")); }
-
-std::vector<NamedRow> entries(Query q) {
-    std::vector<NamedRow> list;
-    while (q.next()) list.push_back({q.toInt(0), text(q, 1)});
-    return list;
-}
 
 }  // namespace
 
 QString RepairStore::nextCardNumber() {
     // The index on InvNo gives the highest number without a scan.
-    const QVariant highest = db_.scalar(QStringLiteral("SELECT max(InvNo) FROM Maint"));
-    if (highest.isNull()) return CardNumberAfter(0);
-    return CardNumberAfter(highest.toString().toLongLong());
+    return CardNumberAfter(db_.scalar(QStringLiteral("SELECT max(InvNo) FROM Maint")).toString().toLongLong());
 }
 
 std::optional<RepairCard> RepairStore::read(qint64 id) {
-    Query q = db_.query(QStringLiteral("SELECT InvNo, ") + columns().join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM Maint WHERE id = ?"));
+    Query q = db_.query(QStringLiteral("SELECT InvNo, ") + columnList() + QStringLiteral(" FROM Maint WHERE id = ?"));
     q.bind(1, id);
     if (!q.next()) return std::nullopt;
     RepairCard c;
@@ -92,16 +88,16 @@ std::optional<RepairCard> RepairStore::read(qint64 id) {
     c.DevModel = q.toInt(i++);
     c.devStatus = DevStatus(q.toInt(i++));
     c.cardStatus = CardStatus(q.toInt(i++));
-    c.ReceiveDate = date(q, i);
+    c.ReceiveDate = StoredDateOf(q, i);
     i += 2;
-    c.DelevaryDate = date(q, i);
+    c.DelevaryDate = StoredDateOf(q, i);
     i += 2;
     c.MTime = QTime::fromString(text(q, i++), QStringLiteral("HH:mm:ss"));
     c.Payed = flag(q, i++);
     c.payKind = RepairPayKind(q.toInt(i++));
     c.CheckNo = text(q, i++);
     c.Bank = text(q, i++);
-    c.CheckDue = date(q, i);
+    c.CheckDue = StoredDateOf(q, i);
     i += 2;
     c.Des = text(q, i++);
     c.SerialNo = text(q, i++);
@@ -131,14 +127,9 @@ std::optional<RepairCard> RepairStore::read(qint64 id) {
 
 qint64 RepairStore::insert(const RepairCard& card) {
     Transaction t(db_);
-    QStringList marks;
-    for (int i = 0; i <= columns().size(); ++i) marks << QStringLiteral("?");
-    Query q = db_.query(QStringLiteral("INSERT INTO Maint (InvNo, ") + columns().join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
     std::vector<QVariant> values = cardValues(card);
     values.insert(values.begin(), card.InvNo);
-    q.bindAll(values).exec();
-    const qint64 id = db_.lastInsertId();
+    const qint64 id = InsertRow(db_, QStringLiteral("Maint"), QStringLiteral("InvNo, ") + columnList(), values);
     t.commit();
     return id;
 }
@@ -146,14 +137,7 @@ qint64 RepairStore::insert(const RepairCard& card) {
 CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo) {
     Transaction t(db_);
     const QVariant linked = db_.scalar(QStringLiteral("SELECT ChequeId FROM Maint WHERE id = ?"), {id});
-    QStringList sets;
-    for (const QString& c : columns()) sets << c + QStringLiteral(" = ?");
-    Query q = db_.query(QStringLiteral("UPDATE Maint SET ") + sets.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE id = ?"));
-    std::vector<QVariant> values = cardValues(card);
-    values.emplace_back(id);
-    q.bindAll(values).exec();
-    if (db_.changes() == 0) return CardUpdate::Missing;
+    if (!UpdateRow(db_, QStringLiteral("Maint"), columnList(), cardValues(card), id)) return CardUpdate::Missing;
     if (replaceCheque) replaceCardCheque(id, card, linked, oldChequeNo);
     t.commit();
     return CardUpdate::Updated;
@@ -183,7 +167,7 @@ void RepairStore::replaceCardCheque(qint64 cardId, const RepairCard& card, const
     if (!card.CheckNo.trimmed().isEmpty()) {
         db_.exec(QStringLiteral("INSERT INTO IncomeCheck (CheckNo, Bank, CheckDue, CheckDueNo, Amount, Description) "
                                 "VALUES (?, ?, ?, ?, ?, ?)"),
-                 {card.CheckNo, card.Bank, isoDate(card.CheckDue), dayNumber(card.CheckDue), amount(card.Amount),
+                 {card.CheckNo, card.Bank, StoredDateText(card.CheckDue), StoredDayNo(card.CheckDue), amount(card.Amount),
                   kRepairChequeDescription});
         written = db_.lastInsertId();
     }
@@ -237,7 +221,10 @@ std::vector<SoldLine> RepairStore::soldLines(qint64 saleId) {
 }
 
 std::vector<NamedRow> RepairStore::activeCustomers() {
-    return entries(db_.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name")));
+    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name"));
+    std::vector<NamedRow> list;
+    while (q.next()) list.push_back({q.toInt(0), text(q, 1)});
+    return list;
 }
 
 namespace {
@@ -259,14 +246,8 @@ std::optional<RepairCustomer> RepairStore::customerByMobile(const QString& mobil
     return customerFrom(q);
 }
 
-std::vector<NamedRow> RepairStore::deviceTypes() {
-    return entries(db_.query(QStringLiteral("SELECT id, Name FROM Devices")));
-}
+std::vector<NamedRow> RepairStore::deviceTypes() { return DeviceStore(db_).types(); }
 
-std::vector<NamedRow> RepairStore::models(qint64 deviceType) {
-    Query q = db_.query(QStringLiteral("SELECT id, Name FROM Models WHERE Devid = ?"));
-    q.bind(1, deviceType);
-    return entries(std::move(q));
-}
+std::vector<NamedRow> RepairStore::models(qint64 deviceType) { return DeviceStore(db_).models(deviceType); }
 
 }  // namespace tirvex

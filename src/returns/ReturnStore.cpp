@@ -169,7 +169,8 @@ void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d) {
 
 ReturnOpenResult ReturnStore::open(qint64 id) {
     ReturnOpenResult r;
-    try {
+    // Going on would show part of the return, and its next save would drop the rest.
+    const std::optional<QString> failed = ReadDocument(lcReturnStore(), "opening return failed:", [&] {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT h.InvNo, s.id, s.First_Name, s.Last_Name, s.UserName, p.id, p.Name, h.Date_of_Purchase, "
@@ -220,12 +221,8 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
         ShareOutSerials(r.lines, std::move(pool), v_.unitRule);
         r.snapshot = DocumentSnapshot(id, std::move(snap));
         r.ok = true;
-    } catch (const DbError& e) {
-        // Going on would show part of the return, and its next save would drop the rest.
-        qCWarning(lcReturnStore) << "opening return failed:" << e.message() << e.sql();
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-        return ReturnOpenResult{};
-    }
+    });
+    if (failed) r = ReturnOpenResult{};
     return r;
 }
 

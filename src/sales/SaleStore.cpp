@@ -1,7 +1,7 @@
 #include "sales/SaleStore.h"
 
 #include <QLoggingCategory>
-#include <QMap>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -22,8 +22,10 @@ namespace tirvex {
 
 namespace {
 
-QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
-QVariant dateNo(const QDate& d) { return d.isValid() ? QVariant(d.year() * 10000 + d.month() * 100 + d.day()) : QVariant(); }
+// The header's columns after InvNo, in the order the insert names them and the update sets them.
+const QString kHeaderColumns = QStringLiteral(
+    "DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, Amount, "
+    "Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, Buying_Price, Employee_Name");
 
 // What the engine stores of an amount; none reaches here out of range (the save refuses it first).
 double stored(Currency amount) { return amount.toDouble(); }
@@ -45,14 +47,8 @@ bool inRange(const SaleInvoice& invoice) {
     return true;
 }
 
-class SaleError : public std::runtime_error {
-public:
-    explicit SaleError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-private:
-    QString message_;
-};
+// A fault of the invoice or of its stored rows: unlike a refusal, the save or delete ends as failed.
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 QString missingInvoiceText(qint64 id) {
     return QStringLiteral("فاتورة المبيعات غير موجودة (%1)").arg(id);
@@ -87,25 +83,18 @@ void giveBackStored(Database& db, qint64 id) {
 
 SaleStore::SaleStore(Database& db) : db_(db) {}
 
-QString SaleStore::invoiceNumberFor(qint64 registerCount) {
-    return (QStringLiteral("0000000") + QString::number(registerCount + 1)).right(7);
-}
+QString SaleStore::invoiceNumberFor(qint64 registerCount) { return DocumentNumberFor(registerCount); }
 
-qint64 SaleStore::registerCount() {
-    // The register only grows: no code deletes one of its rows (the period close empties it whole,
-    // which restarts the engine's numbering at 1), so its last row number is its count, found in
-    // one step of the table's tree where counting would read every row.
-    return db_.scalar(QStringLiteral("SELECT max(rowid) FROM InvNo")).toLongLong();
-}
+qint64 SaleStore::registerCount() { return RegisterCount(db_, QStringLiteral("InvNo")); }
 
 QString SaleStore::nextInvoiceNumber() { return invoiceNumberFor(registerCount()); }
 
 QString SaleStore::deleteQuestion(const QString& number) {
-    return QStringLiteral("هل تريد حذف فاتورة المبيعات رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ؟");
+    return DeleteQuestion(QStringLiteral("هل تريد حذف فاتورة المبيعات رقم "), number);
 }
 
 QString SaleStore::deletedMessage(const QString& number) {
-    return QStringLiteral("تم حذف فاتورة المبيعات رقم ") + QStringLiteral(" ' ") + number + QStringLiteral(" ' ");
+    return DeletedMessage(QStringLiteral("تم حذف فاتورة المبيعات رقم "), number);
 }
 
 SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapshot& snapshot) {
@@ -120,39 +109,36 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         return result;
     }
 
-    try {
+    const std::optional<StoreFailure> failed = RunStoreWork(lcSaleStore(), "sales save failed:", [&] {
         // 2. No line: nothing of the invoice is written; the closing steps run.
         if (invoice.lines.empty()) {
             db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
             result.outcome = SaleSaveOutcome::NothingToSave;
             result.invoiceId = invoice.editId;
             result.snapshot = snapshot;
-            return result;
+            return;
         }
 
         // N1 / E1. Right.
-        if (!HasRight(invoice.staffId, invoice.isNew() ? QStringLiteral("Check11_1") : QStringLiteral("Check11_2"))) {
-            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
-            result.outcome = SaleSaveOutcome::Refused;
-            return result;
-        }
+        if (!HasRight(invoice.staffId, invoice.isNew() ? QStringLiteral("Check11_1") : QStringLiteral("Check11_2")))
+            throw DocumentRefusal(kRefusedText);
         if (!invoice.isNew() && snapshot.documentId() != invoice.editId)
-            throw SaleError(QStringLiteral("The loaded lines of invoice %1 are missing").arg(invoice.editId));
+            fail(QStringLiteral("The loaded lines of invoice %1 are missing").arg(invoice.editId));
 
-        if (!inRange(invoice)) throw SaleError(AmountOutOfRangeMessage());
+        if (!inRange(invoice)) fail(AmountOutOfRangeMessage());
         for (std::size_t n = 0; n < invoice.lines.size(); ++n) {
             const SaleLine& l = invoice.lines[n];
             const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), 0, l.discount.toDouble(),
                                                                   typedSerials(l.serials));
-            if (fault != LineRules::Fault::None) throw SaleError(LineRules::DescribeLine(int(n) + 1, fault));
+            if (fault != LineRules::Fault::None) fail(LineRules::DescribeLine(int(n) + 1, fault));
         }
 
         const QDateTime now = platform.now();
-        const QString saleDate = isoDate(h.saleDate);
-        const QVariant saleDateNo = dateNo(h.saleDate);
-        const std::vector<QVariant> headerValues = {
+        const QString saleDate = StoredDateText(h.saleDate);
+        const QVariant saleDateNo = StoredDayNo(h.saleDate);
+        std::vector<QVariant> headerValues = {
             saleDate, saleDateNo, now.time().toString(QStringLiteral("HH:mm:ss")), h.customerId, h.payed ? 1 : 0,
-            int(h.payKind), h.creditDays, h.pricesIncludeTax ? 1 : 0, isoDate(h.dueDate), dateNo(h.dueDate),
+            int(h.payKind), h.creditDays, h.pricesIncludeTax ? 1 : 0, StoredDateText(h.dueDate), StoredDayNo(h.dueDate),
             stored(h.total), h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute,
             stored(h.vatAmount), stored(h.net), stored(h.buyingTotal), invoice.staffId};
 
@@ -162,28 +148,13 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         if (invoice.isNew()) {
             // N2 - N5: the number is counted under the write lock, so two saves never share one.
             number = nextInvoiceNumber();
-            Query head = db_.query(QStringLiteral(
-                "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, "
-                "CheckNo, Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, "
-                "Pure_Amount, Buying_Price, Employee_Name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?)"));
-            head.bind(1, number);
-            for (std::size_t i = 0; i < headerValues.size(); ++i) head.bind(int(i) + 2, headerValues[i]);
-            head.exec();
-            id = db_.lastInsertId();
+            headerValues.insert(headerValues.begin(), number);
+            id = InsertRow(db_, QStringLiteral("Sell_Computer"), QStringLiteral("InvNo, ") + kHeaderColumns, headerValues);
             db_.exec(QStringLiteral("INSERT INTO InvNo (Inv_id, Inv_No) VALUES (?, ?)"), {id, number});
         } else {
-            // E2 - E5.
-            Query head = db_.query(QStringLiteral(
-                "UPDATE Sell_Computer SET DateofSale = ?, DateofSaleNo = ?, STime = ?, CustomerId = ?, Payed = ?, "
-                "PayKind = ?, CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ?, Rebate_Chk = ?, "
-                "Rebate = ?, Tribute_Chk = ?, Tribute = ?, Rem_Amount = ?, Pure_Amount = ?, Buying_Price = ?, "
-                "Employee_Name = ? WHERE id = ?"));
-            for (std::size_t i = 0; i < headerValues.size(); ++i) head.bind(int(i) + 1, headerValues[i]);
-            head.bind(int(headerValues.size()) + 1, id);
-            head.exec();
-            // Lines written under a header that another window deleted would stand for no invoice.
-            if (db_.changes() == 0) throw SaleError(missingInvoiceText(id));
+            // E2 - E5. Lines written under a header that another window deleted would stand for no invoice.
+            if (!UpdateRow(db_, QStringLiteral("Sell_Computer"), kHeaderColumns, headerValues, id))
+                fail(missingInvoiceText(id));
             number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {id}).toString();
             giveBackStored(db_, id);
             db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
@@ -224,28 +195,13 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         result.number = number;
         result.snapshot = DocumentSnapshot(id, std::move(lines));
         result.repairLinked = link;
-    } catch (const DbError& e) {
-        qCWarning(lcSaleStore) << "sales save failed:" << e.message() << e.sql();
-        result = SaleSaveResult{};
-        result.error = e.message();
-    } catch (const SaleError& e) {
-        qCWarning(lcSaleStore) << "sales save refused:" << e.message();
-        result = SaleSaveResult{};
-        result.error = e.message();
-    } catch (const DocumentRefusal& e) {
-        // A unit in the wrong state, or a line the store refuses: nothing is written.
-        result = SaleSaveResult{};
-        result.outcome = SaleSaveOutcome::Refused;
-        result.error = e.message();
-    }
-    if (result.outcome == SaleSaveOutcome::Failed || result.outcome == SaleSaveOutcome::Refused) {
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
+    });
+    // No line: the closing steps run without a message.
+    if (!failed && result.outcome == SaleSaveOutcome::NothingToSave) return result;
 
     // N8 / E7, then N9 / E8.
+    if (!FinishSave(result, failed, kSaleSavedText, kSaleEditedText)) return result;
     const bool isNew = result.outcome == SaleSaveOutcome::Saved;
-    platform.message(isNew ? kSaleSavedText : kSaleEditedText, kDefaultTitle, MsgIcon::Information);
     const bool onCredit = h.payKind == SalePayKind::Credit;
     if (!(isNew && onCredit)) {
         DocumentHandOver d;
@@ -261,7 +217,8 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
 
 SaleOpenResult SaleStore::open(qint64 id) {
     SaleOpenResult r;
-    try {
+    // Going on would show stale rows of an earlier invoice: the opening stops at a failure.
+    const std::optional<QString> failed = ReadDocument(lcSaleStore(), "opening invoice failed:", [&] {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT s.InvNo, s.CustomerId, c.id, c.Name, s.DateofSale, s.Payed, s.PayKind, s.CheckNo, s.Amount, "
@@ -322,75 +279,41 @@ SaleOpenResult SaleStore::open(qint64 id) {
         // The units this invoice sold, shared out among its lines of the same product: each line
         // takes as many as its whole units, the last such line what is left, so no serial is
         // given to two lines.
-        QMap<qint64, QStringList> sold;
+        QHash<qint64, QStringList> sold;
         for (const StoredUnit& u : SerialUnits(db_).unitsOf(SerialDocument::Sale, id)) sold[u.productId] << u.serial;
-        QMap<qint64, int> lastLineOf;
-        for (int i = 0; i < int(snap.size()); ++i) lastLineOf[snap[std::size_t(i)].productId] = i;
-        for (int i = 0; i < int(snap.size()); ++i) {
-            const qint64 product = snap[std::size_t(i)].productId;
-            auto it = sold.find(product);
-            if (it == sold.end()) continue;
-            QStringList& pool = it.value();
-            const qsizetype take = lastLineOf.value(product) == i
-                                       ? pool.size()
-                                       : std::min<qsizetype>(pool.size(), qsizetype(std::floor(snap[std::size_t(i)].amount)));
-            r.lines[std::size_t(i)].serials = pool.mid(0, take);
-            pool.remove(0, take);
-        }
+        ShareOutSerials(r.lines, std::move(sold), WorkingSerials::UnitRule::Floor,
+                        [](const SaleLine& line) { return line.quantity; });
         r.cmpIndexCounter = int(snap.size());
         r.snapshot = DocumentSnapshot(id, std::move(snap));
         r.ok = true;
-    } catch (const DbError& e) {
-        // Going on would show stale rows of an earlier invoice: the opening stops here.
-        qCWarning(lcSaleStore) << "opening invoice failed:" << e.message() << e.sql();
-        SaleOpenResult failed;
-        failed.error = e.message();
-        Platform::instance().message(failed.error, kDefaultTitle, MsgIcon::Critical);
-        return failed;
+    });
+    if (failed) {
+        r = SaleOpenResult{};
+        r.error = *failed;
     }
     return r;
 }
 
 SaleDeleteResult SaleStore::remove(qint64 id, const QString& number, const DocumentSnapshot& snapshot,
                                    qint64 staffId) {
-    Platform& platform = Platform::instance();
     SaleDeleteResult result;
-    try {
-        if (!HasRight(staffId, QStringLiteral("Check11_3"))) {
-            platform.message(kRefusedText, kDefaultTitle, MsgIcon::Critical);
-            result.outcome = SaleDeleteOutcome::Refused;
-            return result;
-        }
-        if (!platform.ask(deleteQuestion(number))) {
-            result.outcome = SaleDeleteOutcome::Cancelled;
-            return result;
-        }
-        if (snapshot.documentId() != id)
-            throw SaleError(QStringLiteral("The loaded lines of invoice %1 are missing").arg(id));
-        Transaction tx(db_);
-        SerialUnits(db_).release(SerialDocument::Sale, id);
-        giveBackStored(db_, id);
-        db_.exec(QStringLiteral("DELETE FROM Sell_Computer WHERE id = ?"), {id});
-        const int headers = db_.changes();
-        db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
-        // Gone already (deleted from another window): giving its stock back again would count it twice.
-        if (headers == 0 && db_.changes() == 0) throw SaleError(missingInvoiceText(id));
-        tx.commit();
-    } catch (const DbError& e) {
-        qCWarning(lcSaleStore) << "deleting invoice failed:" << e.message() << e.sql();
-        result.error = e.message();
-    } catch (const SaleError& e) {
-        result.error = e.message();
-    } catch (const DocumentRefusal& e) {
-        result.error = e.message();
-    }
-    if (!result.error.isEmpty()) {
-        result.outcome = SaleDeleteOutcome::Failed;
-        platform.message(result.error, kDefaultTitle, MsgIcon::Critical);
-        return result;
-    }
-    result.outcome = SaleDeleteOutcome::Deleted;
-    platform.message(deletedMessage(number), kDefaultTitle, MsgIcon::Information);
+    result.outcome = RemoveDocument<SaleDeleteOutcome>(
+        db_, QStringLiteral("Check11_3"), staffId, deleteQuestion(number), deletedMessage(number), lcSaleStore(),
+        "deleting invoice failed:", [&] {
+            if (snapshot.documentId() != id) fail(QStringLiteral("The loaded lines of invoice %1 are missing").arg(id));
+            try {
+                SerialUnits(db_).release(SerialDocument::Sale, id);
+            } catch (const DocumentRefusal& e) {
+                // A unit that cannot go back ends the sale's delete as failed, as it always has.
+                fail(e.message());
+            }
+            giveBackStored(db_, id);
+            db_.exec(QStringLiteral("DELETE FROM Sell_Computer WHERE id = ?"), {id});
+            const int headers = db_.changes();
+            db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
+            // Gone already (deleted from another window): giving its stock back again would count it twice.
+            if (headers == 0 && db_.changes() == 0) fail(missingInvoiceText(id));
+        });
     return result;
 }
 

@@ -47,6 +47,8 @@ struct SaleSaveResult {
     }
     // A new save: the form now edits the saved invoice (DocEditMode -1, the snapshot above).
     bool nowEditing() const { return outcome == SaleSaveOutcome::Saved || outcome == SaleSaveOutcome::Edited; }
+    // The invoice is on disk.
+    bool stored() const { return nowEditing(); }
 };
 
 // A saved invoice read back for the form to show (the opening of a saved invoice).

@@ -40,14 +40,14 @@ qint64 saveLedgerEntry(Database& db, qint64 id, const LedgerEntry& e) {
     if (id == 0) {
         db.exec(QStringLiteral("INSERT INTO ElMasrofat (MId, DT_Purchase, DT_Purchaseno, Tribute, Rebate, Description) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                {e.staffId, day, dayNumber(e.day), e.tribute.toDouble(), e.rebate.toDouble(), e.description});
+                {e.staffId, day, DayNumber(e.day), e.tribute.toDouble(), e.rebate.toDouble(), e.description});
         id = db.lastInsertId();
     } else {
         // A settlement's amounts are what a salary paid: its edit never turns them into entry amounts.
         db.exec(QStringLiteral("UPDATE ElMasrofat SET MId = ?, DT_Purchase = ?, DT_Purchaseno = ?, Description = ?, "
                                "Tribute = CASE WHEN done = 1 THEN Tribute ELSE ? END, "
                                "Rebate = CASE WHEN done = 1 THEN Rebate ELSE ? END WHERE id = ?"),
-                {e.staffId, day, dayNumber(e.day), e.description, e.tribute.toDouble(), e.rebate.toDouble(), id});
+                {e.staffId, day, DayNumber(e.day), e.description, e.tribute.toDouble(), e.rebate.toDouble(), id});
     }
     t.commit();
     return id;
@@ -64,7 +64,7 @@ std::vector<LedgerRow> ledgerRows(Database& db, qint64 staffId, const QDate& fro
         "SELECT e.id, s.id, s.First_Name, s.Last_Name, e.done, e.Tribute, e.Rebate, e.ETribute, e.ERebate, "
         "e.Description, e.DT_Purchase FROM ElMasrofat e LEFT JOIN Staff s ON s.id = e.MId "
         "WHERE e.MId = ? AND e.DT_Purchaseno BETWEEN ? AND ? ORDER BY e.DT_Purchase"));
-    q.bindAll({staffId, dayNumber(from), dayNumber(to)});
+    q.bindAll({staffId, DayNumber(from), DayNumber(to)});
     std::vector<LedgerRow> rows;
     while (q.next()) {
         LedgerRow r;

@@ -65,7 +65,7 @@ std::vector<CommissionRow> commissionView(Database& db, const QDate& from, const
     Query sales = db.query(QStringLiteral("SELECT SUM(%1) AS StaffPercent FROM Sell_Computer "
                                           "WHERE Employee_Name = ? AND DateofSaleNo BETWEEN ? AND ?")
                                .arg(unitsOf("Pure_Amount")));
-    const qint64 first = dayNumber(from), last = dayNumber(to);
+    const qint64 first = DayNumber(from), last = DayNumber(to);
     while (staff.next()) {
         if (anyCommissioned) *anyCommissioned = true;
         sales.bindAll({staff.toInt(0), first, last});
@@ -87,7 +87,7 @@ std::vector<PaymentRow> paymentsWithin(Database& db, qint64 staffId, const QDate
     QString sql = QStringLiteral(
         "SELECT p.id, s.id, s.First_Name, s.Last_Name, p.DateFrom, p.DateTo, p.Amount, p.Tribute, p.Rebate, p.Safi "
         "FROM Payments p LEFT JOIN Staff s ON s.id = p.DoctorId WHERE p.DateFromNo >= ? AND p.DateToNo <= ?");
-    std::vector<QVariant> values{dayNumber(from), dayNumber(to)};
+    std::vector<QVariant> values{DayNumber(from), DayNumber(to)};
     if (staffId != 0) {
         sql += QStringLiteral(" AND p.DoctorId = ?");
         values.push_back(staffId);
@@ -122,7 +122,7 @@ void deletePayment(Database& db, qint64 paymentId) {
 bool paidWithin(Database& db, qint64 staffId, const QDate& from, const QDate& to) {
     return !db.scalar(QStringLiteral("SELECT 1 FROM Payments WHERE DoctorId = ? AND DateFromNo <= ? AND DateToNo >= ? "
                                      "LIMIT 1"),
-                      {staffId, dayNumber(to), dayNumber(from)})
+                      {staffId, DayNumber(to), DayNumber(from)})
                 .isNull();
 }
 
@@ -130,12 +130,12 @@ qint64 savePayment(Database& db, const SalaryPayment& p) {
     Transaction t(db);
     db.exec(QStringLiteral("INSERT INTO Payments (DoctorId, DateFrom, DateFromNo, DateTo, DateToNo, Amount, Tribute, "
                            "Rebate, Safi) VALUES (?,?,?,?,?,?,?,?,?)"),
-            {p.staffId, p.from.toString(Qt::ISODate), dayNumber(p.from), p.to.toString(Qt::ISODate), dayNumber(p.to),
+            {p.staffId, p.from.toString(Qt::ISODate), DayNumber(p.from), p.to.toString(Qt::ISODate), DayNumber(p.to),
              p.amount.toDouble(), p.tribute.toDouble(), p.rebate.toDouble(), p.net.toDouble()});
     const qint64 id = db.lastInsertId();
     db.exec(QStringLiteral("INSERT INTO ElMasrofat (MId, DT_Purchase, DT_Purchaseno, ETribute, ERebate, Description, done, "
                            "PaymentId) VALUES (?,?,?,?,?,?,1,?)"),
-            {p.staffId, p.to.toString(Qt::ISODate), dayNumber(p.to), p.tribute.toDouble(), p.rebate.toDouble(),
+            {p.staffId, p.to.toString(Qt::ISODate), DayNumber(p.to), p.tribute.toDouble(), p.rebate.toDouble(),
              QStringLiteral("سداد"), id});
     t.commit();
     return id;

@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "core/Currency.h"
+#include "core/StoredDates.h"
 
 namespace tirvex {
 
 class Database;
-
-// A date as the yyyymmdd number the ...No columns hold.
-inline qint64 dayNumber(const QDate& d) { return qint64(d.year()) * 10000 + d.month() * 100 + d.day(); }
 
 // Rounds to whole hundredths, halves away from zero.
 Currency roundCents(Currency value);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "controls/ListRowColours.h"
 #include "core/Amount.h"
 #include "core/Twips.h"
 
@@ -36,7 +37,7 @@ void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows) {
     grid->setEnabled(false);
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
-        const QColor& back = r % 2 == 0 ? kGridWhite : kGridYellow;
+        const QColor& back = ListRowColour(r);
         for (int c = 0; c < grid->columnCount(); ++c) {
             auto* item = new QTableWidgetItem(rows[size_t(r)].value(c));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);

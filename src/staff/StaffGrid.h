@@ -15,8 +15,6 @@ namespace tirvex {
 // The text grids of the staff windows: headings over the data rows, which are banded white and
 // light yellow from the first. A reset leaves one empty row and greys the grid, which tells the
 // window's prints and exports that it holds no list.
-inline const QColor kGridWhite(255, 255, 255);
-inline const QColor kGridYellow(255, 238, 192);
 
 QTableWidget* makeStaffGrid(QWidget* parent, const char* name);
 void resetGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& widthsTwips);

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/ListRowColours.h"
 #include "core/Amount.h"
 #include "core/Twips.h"
 
@@ -25,8 +26,6 @@ protected:
     }
 };
 
-const QColor kWhite(255, 255, 255);
-const QColor kLightOrange(255, 238, 192);  // &HC0EEFF
 
 }  // namespace
 
@@ -141,7 +140,7 @@ QVariant StatementGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return cell(index.row(), index.column());
     case Qt::BackgroundRole:
         if (!filled_) return {};
-        return index.row() % 2 == 0 ? kWhite : kLightOrange;
+        return ListRowColour(index.row());
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     default: return {};
     }

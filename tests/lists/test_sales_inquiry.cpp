@@ -150,6 +150,37 @@ private slots:
         QCOMPARE(rowColour(ui.grid(), 2), kListRowWhite);
     }
 
+    // Each search shows its own invoices only, with their own names and days, also when a search
+    // refills the room of the lists before it.
+    void searchingAgainShowsTheNewListOnly() {
+        addSale({"0000001", kToday.addDays(-1), omar, 0, 10.0, 0.0, 5.0, boss});
+        addSale({"0000002", kToday, sara, 1, 20.0, 0.0, 5.0, cashier, 15});
+        addSale({"0000003", kToday, omar, 0, 30.0, 0.0, 5.0, cashier});
+        open();
+        ui.w<QDateEdit>("DTFrom")->setDate(kToday.addDays(-1));
+        const QList<QStringList> all = {
+            {"Zaid Amin", "0000001", "2024/03/19", "نقدي", "10.00", "Omar", "0", "5.00", "0"},
+            {"Badr Nasser", "0000002", "2024/03/20", "آجل", "20.00", "Sara", "15", "15.00", "0"},
+            {"Badr Nasser", "0000003", "2024/03/20", "نقدي", "30.00", "Omar", "0", "25.00", "0"},
+        };
+        const QList<QStringList> sarasOnly = {all[1]};
+        for (int round = 0; round < 3; ++round) {
+            ui.pick("CustNametxt", 0);
+            search();
+            QCOMPARE(gridRows(ui.grid()), all);
+            QCOMPARE(figures().sales, QStringLiteral("60.00"));
+            ui.pick("CustNametxt", 2);  // Sara
+            search();
+            QCOMPARE(gridRows(ui.grid()), sarasOnly);
+            QCOMPARE(figures().sales, QStringLiteral("20.00"));
+        }
+        // A search that finds nothing leaves no row of the last one behind.
+        ui.w<QDateEdit>("DTFrom")->setDate(kToday.addDays(1));
+        ui.w<QDateEdit>("DTTo")->setDate(kToday.addDays(1));
+        search();
+        QCOMPARE(gridRows(ui.grid()), (QList<QStringList>{QStringList(9, QString())}));
+    }
+
     void totals_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QList<Sale>>("sales");

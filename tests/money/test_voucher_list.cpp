@@ -224,6 +224,33 @@ private slots:
         QCOMPARE(gridNumbers(grid()), (QStringList{"0000002", "0000007"}));
     }
 
+    // Each search shows its own vouchers only, with their own names, also when it refills the room
+    // of the list before it.
+    void searchingAgainShowsTheNewListOnly() {
+        addSpread(VoucherBook::Receipt);
+        const qint64 lina = addCustomer(QStringLiteral("Lina"));
+        addVoucher(VoucherBook::Receipt, {QStringLiteral("0000008"), QDate(2026, 2, 2), 1, lina, 0, 55.5});
+        open(VoucherBook::Receipt);
+        press("ownerButton1");
+        const QList<QStringList> all = gridRows(grid());
+        QCOMPARE(all.size(), 8);
+        QList<QStringList> cash;
+        for (const QStringList& row : all)
+            if (row[0] == "0000001" || row[0] == "0000006" || row[0] == "0000008") cash << row;
+        QCOMPARE(cash.size(), 3);
+        QCOMPARE(cash[1], (QStringList{"0000008", "2026/02/02", "عميل", "Lina", "55.50"}));
+        for (int round = 0; round < 3; ++round) {
+            choose("Option1");
+            press("ownerButton1");
+            QCOMPARE(gridRows(grid()), cash);
+            QCOMPARE(total(), QStringLiteral("755.50"));
+            choose("Option5");
+            press("ownerButton1");
+            QCOMPARE(gridRows(grid()), all);
+            QCOMPARE(total(), QStringLiteral("2,855.50"));
+        }
+    }
+
     void kindWordsAndNames_data() {
         QTest::addColumn<VoucherBook>("book");
         QTest::addColumn<int>("kind");

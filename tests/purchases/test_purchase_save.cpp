@@ -3,6 +3,7 @@
 // later documents, the payment voucher, the cheque, the rights, and the form's own state.
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "documents/SerialUnits.h"
 #include "catalogue/EntryList.h"
 #include "core/Amount.h"
+#include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "documents/SerialTrakingfrm.h"
 #include "documents/WorkingSerials.h"
@@ -105,6 +107,36 @@ private slots:
         registerNamedCommand(QStringLiteral("CompinFrm"), {});
         platform.reset();
         folder.reset();
+    }
+
+    // The hall's stock values come from a connection kept beside the form: each opening after a save
+    // shows the stock as saved, and closing the program's connection still leaves it the file's last,
+    // so the log is folded into the file and removed (a restore puts its file in place after that).
+    void stockValuesFollowEachSave() {
+        QTRY_COMPARE(ui.text("SBlbl"), QStringLiteral("550.00"));
+        QCOMPARE(ui.text("SSlbl"), QStringLiteral("850.00"));
+        chooseSupplier();
+        ui.addLine(QStringLiteral("1001"), QStringLiteral("5"), QStringLiteral("100"));
+        ui.press("SaveBut");
+        QCOMPARE(hall(productA), 8.0);
+        ui.close();
+        ui.open();
+        QTRY_COMPARE(ui.text("SBlbl"), QStringLiteral("1,050.00"));
+        QCOMPARE(ui.text("SSlbl"), QStringLiteral("1,600.00"));
+
+        db().exec(QStringLiteral("UPDATE Products SET Available = 0 WHERE id = ?"), {productB});
+        ui.close();
+        ui.open();
+        QTRY_COMPARE(ui.text("SBlbl"), QStringLiteral("800.00"));
+        ui.close();
+
+        const QString log = databasePath() + QStringLiteral("-wal");
+        QVERIFY(QFile::exists(log));
+        session().DbConnection.reset();
+        QVERIFY2(!QFile::exists(log), "another connection still held the file");
+        session().DbConnection = Database::open(databasePath(), folder->key());
+        ui.open();
+        QTRY_COMPARE(ui.text("SBlbl"), QStringLiteral("800.00"));
     }
 
     // One purchase through its life: hall, then a store, then gone; stock and the supplier's balance.

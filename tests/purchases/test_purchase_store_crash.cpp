@@ -4,16 +4,15 @@
 // check passes, every purchase has its register row, all its lines and one serial row per unit, and
 // the stock of the hall and of each store is the opening stock plus the stored lines received there.
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "ChildProcess.h"
 #include "TestFolder.h"
+#include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -62,8 +61,7 @@ PurchaseInvoice randomPurchase(QRandomGenerator& random, const std::vector<qint6
 
 // The child: saves new purchases, and now and then rewrites the one it saved last, until killed.
 int runBurst(const QString& folder, quint32 seed) {
-    setProgramFolder(folder);
-    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    openChildShop(folder);
     ScopedTestPlatform platform;
     (*platform).defaultAnswer = MsgAnswer::Ok;
     std::vector<qint64> products, stores;
@@ -160,16 +158,10 @@ private slots:
         {
             Transaction tx(db());
             for (int i = 0; i < kProducts; ++i) {
-                db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, 0)"),
-                          {QStringLiteral("item %1").arg(i), kOpeningStock});
-                products.push_back(db().lastInsertId());
+                products.push_back(addItem({.name = QStringLiteral("item %1").arg(i), .group = 1, .available = kOpeningStock}));
             }
-            for (const char* code : {"S1", "S2"}) {
-                db().exec(QStringLiteral("INSERT INTO Branches (Code, Name) VALUES (?, ?)"),
-                          {QLatin1String(code), QLatin1String(code)});
-                stores.push_back(db().lastInsertId());
-            }
-            db().exec(QStringLiteral("INSERT INTO Company (Name, MD, RSD) VALUES ('Supplier', 1, 0)"));
+            for (const char* code : {"S1", "S2"}) stores.push_back(addStore(QLatin1String(code), QLatin1String(code)));
+            addSupplier(QStringLiteral("Supplier"));
             tx.commit();
         }
         session().DbConnection.reset();
@@ -181,50 +173,19 @@ private slots:
         std::set<qint64> unsure;
         std::map<qint64, qint64> reported;  // purchase -> lines of its last reported save
         for (int round = 0; round < 12; ++round) {
-            QProcess child;
-            child.setProgram(QCoreApplication::applicationFilePath());
-            child.setArguments({QStringLiteral("--burst"), folder.path(), QString::number(random.generate())});
-            child.setProcessChannelMode(QProcess::SeparateChannels);
-            QSignalSpy finished(&child, &QProcess::finished);
             QByteArray out;
-            bool armed = false;
-            QTimer killer;
-            killer.setSingleShot(true);
-            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
-            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
-                out += child.readAllStandardOutput();
-                if (!armed && out.contains("saved")) {
-                    armed = true;
-                    killer.start(int(random.bounded(60)));
-                }
-            });
-            child.start();
-            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
-            out += child.readAllStandardOutput();
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     qPrintable(QStringLiteral("the child ended by itself: %1").arg(QString::fromLocal8Bit(
-                                    child.readAllStandardError()))));
-            qint64 newest = 0;
-            for (const QByteArray& line : out.split('\n')) {
-                const QList<QByteArray> f = line.split(' ');
-                if (f.size() == 3) {
-                    reported[f[1].toLongLong()] = f[2].toLongLong();
-                    newest = std::max(newest, f[1].toLongLong());
-                }
-            }
+            runChildUntilKilled({{QStringLiteral("--burst"), folder.path(), QString::number(random.generate())}}, random,
+                                out);
+            if (QTest::currentTestFailed()) return;
             // Killed after an edit of the newest purchase was stored but before it was reported.
-            unsure.insert(newest);
+            noteReportedSaves(out, reported, unsure);
 
             session().DbConnection = Database::open(databasePath(), folder.key());
             const std::set<qint64> found = checkDatabase(products, stores);
             if (QTest::currentTestFailed()) return;
-            for (const auto& [id, lines] : reported) {
-                QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
-                const qint64 stored = db().scalar(QStringLiteral("SELECT count(*) FROM Comp_in_data WHERE Comp_in_id = ?"),
-                                                  {id}).toLongLong();
-                if (unsure.count(id) == 0) QCOMPARE(stored, lines);
-            }
+            checkReportedSaves(reported, unsure, found,
+                               QStringLiteral("SELECT count(*) FROM Comp_in_data WHERE Comp_in_id = ?"));
+            if (QTest::currentTestFailed()) return;
             saves += out.count("saved ");
             edits += out.count("edited ");
             session().DbConnection.reset();
@@ -235,8 +196,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (argc == 4 && qstrcmp(argv[1], "--burst") == 0)
-        return runBurst(QString::fromLocal8Bit(argv[2]), quint32(QByteArray(argv[3]).toULong()));
+    if (const auto call = childCall(argc, argv)) return runBurst(call->folder, call->value.toUInt());
     QCoreApplication app(argc, argv);
     TestPurchaseStoreCrash test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "FormControls.h"
+#include "FreshShop.h"
 #include "ModalCloser.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
@@ -182,6 +183,26 @@ public:
         typeArea("Problemtxt", QStringLiteral("No power"));
         type("Amounttxt", cost);
         if (!paid.isNull()) type("Paytxt", paid);
+    }
+};
+
+// The desk most card tests start from: the shop of each test (FreshShop), a laptop device of model
+// Dell, and the card form open on a new card.
+struct RepairDesk : FreshShop {
+    std::unique_ptr<MaintDriver> ui;
+    qint64 laptop = 0, dell = 0;
+
+    // Once the test's own rows are in: the device, its model and the form.
+    void openDesk() {
+        laptop = addDevice(QStringLiteral("Laptop"));
+        dell = addModel(QStringLiteral("Dell"), laptop);
+        ui = std::make_unique<MaintDriver>();
+    }
+    void closeDesk() {
+        ui->close();
+        ui.reset();
+        platform.reset();
+        folder.reset();
     }
 };
 

@@ -5,7 +5,6 @@
 #include <QPalette>
 #include <QTimer>
 
-#include "FreshShop.h"
 #include "RepairFixture.h"
 #include "parties/CustomersFixture.h"
 #include "parties/CustomerPicker.h"
@@ -18,10 +17,9 @@
 using namespace tirvex;
 using namespace tirvex::test;
 
-class TestRepairCardEntry : public QObject, FreshShop {
+class TestRepairCardEntry : public QObject, RepairDesk {
     Q_OBJECT
-    std::unique_ptr<MaintDriver> ui;
-    qint64 clerk = 0, omar = 0, laptop = 0;
+    qint64 clerk = 0, omar = 0;
 
     QColor base(const char* name) { return ui->w<QWidget>(name)->palette().color(QPalette::Base); }
 
@@ -39,12 +37,7 @@ private slots:
         ui = std::make_unique<MaintDriver>();
         ui->openNew();
     }
-    void cleanup() {
-        ui->close();
-        ui.reset();
-        platform.reset();
-        folder.reset();
-    }
+    void cleanup() { closeDesk(); }
 
     void remainingIsPaidMinusCost_data() {
         QTest::addColumn<QString>("cost");

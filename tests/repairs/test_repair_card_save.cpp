@@ -3,7 +3,6 @@
 #include <QDateEdit>
 #include <QRadioButton>
 
-#include "FreshShop.h"
 #include "RepairFixture.h"
 #include "core/Rights.h"
 #include "parties/CustomerBalance.h"
@@ -20,10 +19,9 @@ QVariant cardValue(qint64 id, const QString& column) {
 }
 }  // namespace
 
-class TestRepairCardSave : public QObject, FreshShop {
+class TestRepairCardSave : public QObject, RepairDesk {
     Q_OBJECT
-    std::unique_ptr<MaintDriver> ui;
-    qint64 clerk = 0, customer = 0, laptop = 0, dell = 0;
+    qint64 clerk = 0, customer = 0;
 
     qint64 lastCard() { return sqlNumber(QStringLiteral("SELECT max(id) FROM Maint")); }
 
@@ -36,16 +34,9 @@ private slots:
         while (sqlNumber(QStringLiteral("SELECT coalesce(max(id), 0) FROM Customers")) < 4)
             addCustomer(QStringLiteral("Filler %1").arg(sqlNumber(QStringLiteral("SELECT count(*) FROM Customers"))));
         customer = addCustomer(QStringLiteral("Omar"), QStringLiteral("0501"), true, QStringLiteral("Riyadh"));
-        laptop = addDevice(QStringLiteral("Laptop"));
-        dell = addModel(QStringLiteral("Dell"), laptop);
-        ui = std::make_unique<MaintDriver>();
+        openDesk();
     }
-    void cleanup() {
-        ui->close();
-        ui.reset();
-        platform.reset();
-        folder.reset();
-    }
+    void cleanup() { closeDesk(); }
 
     void numberFollowsTheCards_data() {
         QTest::addColumn<QStringList>("stored");

@@ -3,7 +3,6 @@
 // customers' balances.
 #include <QTimer>
 
-#include "FreshShop.h"
 #include "RepairFixture.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerStore.h"
@@ -25,10 +24,9 @@ qint64 addCustomerIn(const QString& name, const QString& mobile, const QString& 
 }
 }  // namespace
 
-class TestRepairNamesakes : public QObject, FreshShop {
+class TestRepairNamesakes : public QObject, RepairDesk {
     Q_OBJECT
-    std::unique_ptr<MaintDriver> ui;
-    qint64 first = 0, second = 0, laptop = 0, dell = 0;
+    qint64 first = 0, second = 0;
 
 private slots:
     void initTestCase() { registerRepairForms(); }
@@ -37,16 +35,9 @@ private slots:
         signInWithEveryRight(QStringLiteral("clerk"), false);
         first = addCustomerIn(QStringLiteral("Omar"), QStringLiteral("0501"), QStringLiteral("Jeddah"));
         second = addCustomerIn(QStringLiteral("Omar"), QStringLiteral("0502"), QStringLiteral("Riyadh"));
-        laptop = addDevice(QStringLiteral("Laptop"));
-        dell = addModel(QStringLiteral("Dell"), laptop);
-        ui = std::make_unique<MaintDriver>();
+        openDesk();
     }
-    void cleanup() {
-        ui->close();
-        ui.reset();
-        platform.reset();
-        folder.reset();
-    }
+    void cleanup() { closeDesk(); }
 
     // The card's customer, chosen each way, is the one chosen, not the last of its name.
     void eachWayOfChoosingKeepsTheChosenCustomer_data() {

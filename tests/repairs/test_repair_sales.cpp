@@ -2,7 +2,6 @@
 // invoice is linked to it once; the card lists its invoices, their lines and reopens one.
 #include <QTableWidget>
 
-#include "FreshShop.h"
 #include "RepairFixture.h"
 #include "sales/SellComputerFrmFixture.h"
 #include "mainwindow/Commands.h"
@@ -28,10 +27,9 @@ QString links() {
 }
 }  // namespace
 
-class TestRepairSales : public QObject, FreshShop {
+class TestRepairSales : public QObject, RepairDesk {
     Q_OBJECT
-    std::unique_ptr<MaintDriver> ui;
-    qint64 clerk = 0, omar = 0, laptop = 0, dell = 0, cable = 0;
+    qint64 clerk = 0, omar = 0, cable = 0;
 
     QStringList row(int gridRow) {
         auto* g = ui->w<QTableWidget>("FG");
@@ -65,17 +63,10 @@ private slots:
         clerk = signInWithEveryRight(QStringLiteral("clerk"));
         setVatRate(15);
         omar = addCustomer(QStringLiteral("Omar"), QStringLiteral("0501"));
-        laptop = addDevice(QStringLiteral("Laptop"));
-        dell = addModel(QStringLiteral("Dell"), laptop);
         cable = addSaleItem({QStringLiteral("Cable"), addProductGroup(QStringLiteral("Parts")), QStringLiteral("7001"), 100, 40, 20});
-        ui = std::make_unique<MaintDriver>();
+        openDesk();
     }
-    void cleanup() {
-        ui->close();
-        ui.reset();
-        platform.reset();
-        folder.reset();
-    }
+    void cleanup() { closeDesk(); }
 
     void listShowsEachLinkedInvoiceOnceWithTheTotal() {
         const qint64 card = addCard({.customer = omar, .device = laptop, .model = dell});

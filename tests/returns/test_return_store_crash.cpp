@@ -4,14 +4,13 @@
 // check passes, every return has its register row and all its lines, and the hall stock is the
 // opening plus the stored sales return lines minus the stored purchase return lines.
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
+#include "ChildProcess.h"
 #include "TestFolder.h"
+#include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -51,8 +50,7 @@ ReturnDocument randomReturn(QRandomGenerator& random, const std::vector<qint64>&
 }
 
 int runBurst(const QString& folder, quint32 seed) {
-    setProgramFolder(folder);
-    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    openChildShop(folder);
     ScopedTestPlatform platform;
     (*platform).defaultAnswer = MsgAnswer::Ok;
     std::vector<qint64> products;
@@ -120,11 +118,9 @@ private slots:
         {
             Transaction tx(db());
             for (int i = 0; i < kProducts; ++i) {
-                db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, 0)"),
-                          {QStringLiteral("item %1").arg(i), kOpeningStock});
-                products.push_back(db().lastInsertId());
+                products.push_back(addItem({.name = QStringLiteral("item %1").arg(i), .group = 1, .available = kOpeningStock}));
             }
-            db().exec(QStringLiteral("INSERT INTO Company (Name, MD, RSD) VALUES ('Supplier', 1, 0)"));
+            addSupplier(QStringLiteral("Supplier"));
             db().exec(QStringLiteral("INSERT INTO Customers (Name, MD, RSD) VALUES ('Customer', 1, 0)"));
             tx.commit();
         }
@@ -135,28 +131,10 @@ private slots:
         QRandomGenerator random(seed);
         int saves = 0, edits = 0;
         for (int round = 0; round < 12; ++round) {
-            QProcess child;
-            child.setProgram(QCoreApplication::applicationFilePath());
-            child.setArguments({QStringLiteral("--burst"), folder.path(), QString::number(random.generate())});
-            QSignalSpy finished(&child, &QProcess::finished);
             QByteArray out;
-            bool armed = false;
-            QTimer killer;
-            killer.setSingleShot(true);
-            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
-            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
-                out += child.readAllStandardOutput();
-                if (!armed && out.contains("saved")) {
-                    armed = true;
-                    killer.start(int(random.bounded(60)));
-                }
-            });
-            child.start();
-            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     qPrintable(QStringLiteral("the child ended by itself: %1")
-                                    .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+            runChildUntilKilled({{QStringLiteral("--burst"), folder.path(), QString::number(random.generate())}},
+                                random, out);
+            if (QTest::currentTestFailed()) return;
             session().DbConnection = Database::open(databasePath(), folder.key());
             checkDatabase(products);
             if (QTest::currentTestFailed()) return;
@@ -178,8 +156,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (argc == 4 && qstrcmp(argv[1], "--burst") == 0)
-        return runBurst(QString::fromLocal8Bit(argv[2]), quint32(QByteArray(argv[3]).toULong()));
+    if (const auto call = childCall(argc, argv)) return runBurst(call->folder, call->value.toUInt());
     QCoreApplication app(argc, argv);
     TestReturnStoreCrash test;
     QTEST_SET_MAIN_SOURCE_PATH

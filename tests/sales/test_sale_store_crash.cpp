@@ -8,20 +8,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include <sqlcipher/sqlite3.h>
 
+#include "ChildProcess.h"
 #include "TestFolder.h"
+#include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -78,8 +77,7 @@ SaleInvoice randomInvoice(QRandomGenerator& random, const std::vector<qint64>& i
 
 // The child: saves new invoices, and now and then rewrites the one it saved last, until killed.
 int runBurst(const QString& folder, quint32 seed) {
-    setProgramFolder(folder);
-    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    openChildShop(folder);
     ScopedTestPlatform platform;
     (*platform).defaultAnswer = MsgAnswer::Ok;
     std::vector<qint64> ids;
@@ -173,9 +171,8 @@ class TestSaleStoreCrash : public QObject {
         std::map<qint64, double> opening;
         Transaction tx(db());
         for (int i = 0; i < kProducts; ++i) {
-            db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, ?)"),
-                      {QStringLiteral("item %1").arg(i), kOpeningStock, isService(i) ? 1 : 0});
-            const qint64 id = db().lastInsertId();
+            const qint64 id = addItem(
+                {.name = QStringLiteral("item %1").arg(i), .group = 1, .available = kOpeningStock, .service = isService(i)});
             opening[id] = kOpeningStock;
             if (hasSerials(i))
                 for (int k = 0; k < 300; k += 2)
@@ -215,10 +212,7 @@ private slots:
         std::set<qint64> unsure;
         std::map<qint64, qint64> reported;  // invoice -> lines of its last reported save
         for (int round = 0; round < 12; ++round) {
-            QProcess child;
-            child.setProgram(QCoreApplication::applicationFilePath());
-            child.setArguments({QStringLiteral("--burst"), folder.path(), QString::number(random.generate())});
-            child.setProcessChannelMode(QProcess::SeparateChannels);
+            ChildRun run{{QStringLiteral("--burst"), folder.path(), QString::number(random.generate())}, killWindowMs};
             QTemporaryDir kept;
             const QString help = QFileInfo(helpFolder()).canonicalFilePath();
             if (powerCut) {
@@ -229,41 +223,14 @@ private slots:
                 environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TIRVEX_POWERCUT_SHIM));
                 environment.insert(QStringLiteral("TIRVEX_POWERCUT_DIR"), help);
                 environment.insert(QStringLiteral("TIRVEX_POWERCUT_KEEP"), kept.path());
-                child.setProcessEnvironment(environment);
+                run.environment = environment;
             }
-            QSignalSpy finished(&child, &QProcess::finished);
             QByteArray out;
-            // Killed at a random moment once the burst runs: the first save is reported, then a
-            // random few milliseconds more.
-            bool armed = false;
-            QTimer killer;
-            killer.setSingleShot(true);
-            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
-            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
-                out += child.readAllStandardOutput();
-                if (!armed && out.contains("saved")) {
-                    armed = true;
-                    killer.start(int(random.bounded(killWindowMs)));
-                }
-            });
-            child.start();
-            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
-            out += child.readAllStandardOutput();
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     qPrintable(QStringLiteral("the child ended by itself: %1").arg(QString::fromLocal8Bit(
-                                    child.readAllStandardError()))));
-            qint64 newest = 0;
-            for (const QByteArray& line : out.split('\n')) {
-                const QList<QByteArray> f = line.split(' ');
-                if (f.size() == 3) {
-                    reported[f[1].toLongLong()] = f[2].toLongLong();
-                    newest = std::max(newest, f[1].toLongLong());
-                }
-            }
+            runChildUntilKilled(run, random, out);
+            if (QTest::currentTestFailed()) return;
             // The kill may have come after an edit of the burst's newest invoice was stored but
             // before it was reported: its lines are those of one of its saves, not known which.
-            unsure.insert(newest);
+            noteReportedSaves(out, reported, unsure);
 
             if (powerCut) {
                 // The power comes back: only what was synced is on the disk; the shared-memory
@@ -287,12 +254,9 @@ private slots:
                                                .arg(reported.size())));
             // A save reported done survived the kill, with the lines of its last reported save
             // (or of a later one the kill did not let it report).
-            for (const auto& [id, lines] : reported) {
-                QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
-                const qint64 stored = db().scalar(QStringLiteral("SELECT count(*) FROM Components WHERE "
-                                                                 "SellComputer_id = ?"), {id}).toLongLong();
-                if (unsure.count(id) == 0) QCOMPARE(stored, lines);
-            }
+            checkReportedSaves(reported, unsure, found,
+                               QStringLiteral("SELECT count(*) FROM Components WHERE SellComputer_id = ?"));
+            if (QTest::currentTestFailed()) return;
             saves += out.count("saved ");
             edits += out.count("edited ");
             session().DbConnection.reset();
@@ -337,8 +301,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (argc == 4 && qstrcmp(argv[1], "--burst") == 0)
-        return runBurst(QString::fromLocal8Bit(argv[2]), quint32(QByteArray(argv[3]).toULong()));
+    if (const auto call = childCall(argc, argv)) return runBurst(call->folder, call->value.toUInt());
     QCoreApplication app(argc, argv);
     TestSaleStoreCrash test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -3,13 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
+#include "ChildProcess.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "core/ProgramFolder.h"
@@ -26,8 +24,7 @@ constexpr int kRows = 3000;
 // The child: backs up, or restores the one backup after adding a customer, again and again until
 // killed.
 int runChild(const QString& folder, const QString& mode) {
-    setProgramFolder(folder);
-    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    openChildShop(folder);
     ScopedTestPlatform platform;
     const QString backups = folder + QStringLiteral("/backups/");
     QDir().mkpath(backups);
@@ -72,22 +69,9 @@ private slots:
             const qint64 base = db().scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong();
             session().DbConnection.reset();
 
-            QProcess child;
-            child.setProgram(QCoreApplication::applicationFilePath());
-            child.setArguments({QStringLiteral("--child"), folder.path(), mode});
-            QSignalSpy finished(&child, &QProcess::finished);
-            QTimer killer;
-            killer.setSingleShot(true);
-            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
             QByteArray out;
-            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
-                out += child.readAllStandardOutput();
-                if (!killer.isActive() && out.contains("done")) killer.start(int(random.bounded(80)));
-            });
-            child.start();
-            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-            QVERIFY2(finished.wait(60000), "the child did not end");
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
+            runChildUntilKilled({{QStringLiteral("--child"), folder.path(), mode}, 80, "done"}, random, out);
+            if (QTest::currentTestFailed()) return;
 
             session().DbConnection = Database::open(databasePath(), folder.key());
             QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
@@ -104,9 +88,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+    if (const auto call = childCall(argc, argv, "--child")) {
         QCoreApplication app(argc, argv);
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return runChild(call->folder, call->value);
     }
     QCoreApplication app(argc, argv);
     TestBackupCrash test;

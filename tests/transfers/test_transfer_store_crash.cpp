@@ -2,14 +2,13 @@
 // three directions with serials (quantities in halves, so sums compare exactly) and is killed
 // (SIGKILL) at a random moment; after each kill the database is opened again and must be sound.
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
+#include "ChildProcess.h"
 #include "TestFolder.h"
+#include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -58,8 +57,7 @@ TransferDocument randomTransfer(QRandomGenerator& random, const std::vector<qint
 }
 
 int runBurst(const QString& folder, quint32 seed) {
-    setProgramFolder(folder);
-    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+    openChildShop(folder);
     ScopedTestPlatform platform;
     (*platform).defaultAnswer = MsgAnswer::Yes;
     std::vector<qint64> products, stores;
@@ -157,9 +155,7 @@ private slots:
                 stores.push_back(db().lastInsertId());
             }
             for (int i = 0; i < kProducts; ++i) {
-                db().exec(QStringLiteral("INSERT INTO Products (Group_id, Product, Available, schk) VALUES (1, ?, ?, 0)"),
-                          {QStringLiteral("item %1").arg(i), kOpeningHall});
-                products.push_back(db().lastInsertId());
+                products.push_back(addItem({.name = QStringLiteral("item %1").arg(i), .group = 1, .available = kOpeningHall}));
                 for (qint64 s : stores)
                     db().exec(QStringLiteral("INSERT INTO SProducts (Product, BranchID, Available) VALUES (?, ?, ?)"),
                               {products.back(), s, kOpeningStore});
@@ -177,28 +173,10 @@ private slots:
         QRandomGenerator random(seed);
         int actions = 0;
         for (int round = 0; round < 10; ++round) {
-            QProcess child;
-            child.setProgram(QCoreApplication::applicationFilePath());
-            child.setArguments({QStringLiteral("--burst"), folder.path(), QString::number(random.generate())});
-            QSignalSpy finished(&child, &QProcess::finished);
             QByteArray out;
-            bool armed = false;
-            QTimer killer;
-            killer.setSingleShot(true);
-            connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
-            connect(&child, &QProcess::readyReadStandardOutput, this, [&] {
-                out += child.readAllStandardOutput();
-                if (!armed && out.contains("saved")) {
-                    armed = true;
-                    killer.start(int(random.bounded(80)));
-                }
-            });
-            child.start();
-            QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     qPrintable(QStringLiteral("the child ended by itself: %1")
-                                    .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+            runChildUntilKilled({{QStringLiteral("--burst"), folder.path(), QString::number(random.generate())}, 80},
+                                random, out);
+            if (QTest::currentTestFailed()) return;
             actions += int(out.count('\n'));
             session().DbConnection = Database::open(databasePath(), folder.key());
             checkDatabase(products, stores);
@@ -211,8 +189,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (argc == 4 && qstrcmp(argv[1], "--burst") == 0)
-        return runBurst(QString::fromLocal8Bit(argv[2]), quint32(QByteArray(argv[3]).toULong()));
+    if (const auto call = childCall(argc, argv)) return runBurst(call->folder, call->value.toUInt());
     QCoreApplication app(argc, argv);
     TestTransferStoreCrash test;
     QTEST_SET_MAIN_SOURCE_PATH

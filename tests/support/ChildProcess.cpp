@@ -1,0 +1,76 @@
+#include "ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+#include "core/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+
+namespace tirvex::test {
+
+std::optional<ChildCall> childCall(int argc, char** argv, const char* role) {
+    if (argc != 4 || qstrcmp(argv[1], role) != 0) return std::nullopt;
+    return ChildCall{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
+}
+
+void openChildShop(const QString& folder) {
+    setProgramFolder(folder);
+    session().DbConnection = Database::open(databasePath(), databaseKey().value_or(QString()));
+}
+
+void runChildUntilKilled(const ChildRun& run, QRandomGenerator& random, QByteArray& out) {
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments(run.arguments);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    if (run.environment) child.setProcessEnvironment(*run.environment);
+    QSignalSpy finished(&child, &QProcess::finished);
+    // Killed at a random moment once the work runs: the first report, then a random few
+    // milliseconds more.
+    bool armed = false;
+    QTimer killer;
+    killer.setSingleShot(true);
+    QObject::connect(&killer, &QTimer::timeout, &child, &QProcess::kill);
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, &child, [&] {
+        out += child.readAllStandardOutput();
+        if (!armed && out.contains(run.armWord)) {
+            armed = true;
+            killer.start(int(random.bounded(run.killWindowMs)));
+        }
+    });
+    child.start();
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+    out += child.readAllStandardOutput();
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(QStringLiteral("the child ended by itself: %1")
+                            .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+}
+
+void noteReportedSaves(const QByteArray& out, std::map<qint64, qint64>& reported, std::set<qint64>& unsure) {
+    qint64 newest = 0;
+    for (const QByteArray& line : out.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 3) {
+            reported[f[1].toLongLong()] = f[2].toLongLong();
+            newest = std::max(newest, f[1].toLongLong());
+        }
+    }
+    unsure.insert(newest);
+}
+
+void checkReportedSaves(const std::map<qint64, qint64>& reported, const std::set<qint64>& unsure,
+                        const std::set<qint64>& found, const QString& countLines) {
+    for (const auto& [id, lines] : reported) {
+        QVERIFY2(found.count(id) == 1, qPrintable(QString::number(id)));
+        const qint64 stored = db().scalar(countLines, {id}).toLongLong();
+        if (unsure.count(id) == 0) QCOMPARE(stored, lines);
+    }
+}
+
+}  // namespace tirvex::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace tirvex::test {
+
+// A crash test starts its own program again as the child that does the work, with a switch and
+// two values: the program folder and a seed or a mode.
+struct ChildCall {
+    QString folder;
+    QString value;
+};
+// The call when this program was started as the child of `role`, else none.
+std::optional<ChildCall> childCall(int argc, char** argv, const char* role = "--burst");
+
+// In the child: the shop of `folder` opened as the program opens it.
+void openChildShop(const QString& folder);
+
+// One run of the child: this test program started with `arguments`; once its output first holds
+// `armWord` it is killed (SIGKILL) after a random wait below `killWindowMs`.
+struct ChildRun {
+    QStringList arguments;
+    int killWindowMs = 60;
+    QByteArray armWord = "saved";
+    std::optional<QProcessEnvironment> environment;
+};
+
+// Runs the child until it is killed; `out` gets all it printed. Fails the running test when the
+// child does not start, does not end within a minute, or ends by itself (its error output shown).
+void runChildUntilKilled(const ChildRun& run, QRandomGenerator& random, QByteArray& out);
+
+// The saves a burst printed, a line "saved <id> <lines>" or "edited <id> <lines>" each: a document's
+// lines as of its last report go into `reported`. The burst's newest document goes into `unsure`:
+// the kill may have come after an edit of it was stored but before it was reported.
+void noteReportedSaves(const QByteArray& out, std::map<qint64, qint64>& reported, std::set<qint64>& unsure);
+
+// After the next start: every save reported done is among `found`, with the lines of its last
+// report (counted by `countLines`, its id bound) unless it is unsure. Fails the running test else.
+void checkReportedSaves(const std::map<qint64, qint64>& reported, const std::set<qint64>& unsure,
+                        const std::set<qint64>& found, const QString& countLines);
+
+}  // namespace tirvex::test
