@@ -20,6 +20,7 @@
 #include "catalogue/ProductStore.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/OwnerButtonPicture.h"
 #include "controls/ScanMiss.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
@@ -158,10 +159,8 @@ void PickingTabs::buildChoiceTab() {
     schk->setText(QStringLiteral("خدمي"));
     schk->setEnabled(false);
     schk->hide();
-    ownerButton11 = makeNamed<OwnerButton>(page, "ownerButton11");
-    ownerButton11->setFixedSize(28, 24);
-    showThemeButtonPicture(ownerButton11, QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
-                           QStringLiteral("تسجيل صنف جديد"));
+    ownerButton11 = ThemePictureButton(page, "ownerButton11", QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
+                                       QStringLiteral("تسجيل صنف جديد"), QSize(28, 24));
 
     grid->addWidget(Label6, 0, 0);
     grid->addWidget(Grouptxt, 0, 1, 1, 2);

@@ -26,42 +26,10 @@
 
 namespace tirvex {
 
-namespace {
-
-// Where each finder puts what they all have, in twips from the right edge.
-struct FinderLook {
-    QString name;
-    QString title;
-    int width, height;
-    bool navyCaptions;
-    const char* partyCaptionName;
-    QString partyCaption;
-    int partyCaptionWidth;
-    const char* partyBoxName;
-    int partyBoxRight;
-    const char *fromName, *toName;
-    int buttonsTop, searchRight, exitRight, buttonSize;
-    int gridRight, gridTop, gridHeight;
-    int exportRight, exportTop, frameRight, frameTop;
-};
-
-const FinderLook& lookOf(FinderRole role) {
-    static const FinderLook sales{QStringLiteral("SalesSearchFrm"), QStringLiteral("بحث عن فاتورة مبيعات"), 8265, 6780,
-                                  false, "Label2", QStringLiteral("العميل"), 700, "CustNametxt", 4230, "Label18",
-                                  "Label5", 240, 6600, 7440, 700, 120, 1200, 4920, 5880, 240, 3600, 1260};
-    static const FinderLook purchases{QStringLiteral("PurchaseSearchFrm"), QStringLiteral("بحث عن فاتورة مشتريات"),
-                                      8235, 6765, true, "Label7", QStringLiteral("الشركة / المورد"), 1300, "Companytxt",
-                                      4830, "Label1", "Label2", 720, 6700, 7400, 600, 240, 1560, 4300, 7500, 6000,
-                                      5200, 4800};
-    return role == FinderRole::Sales ? sales : purchases;
-}
-
-}  // namespace
-
 FinderFrm::FinderFrm(FinderRole role)
     : role_(role),
       model_(new DocumentListModel(role == FinderRole::Sales ? FinderHeaders() : PurchaseFinderHeaders(), this)) {
-    const FinderLook& look = lookOf(role);
+    const FinderLook& look = FinderLookOf(role);
     setObjectName(look.name);
     ShapeFinderWindow(this, look.title, look.width, look.height);
     if (role == FinderRole::Purchases) model_->setUncolouredWhenEmpty({PurchaseFinderCol::Pay});
@@ -81,31 +49,10 @@ FinderFrm::FinderFrm(FinderRole role)
 }
 
 void FinderFrm::build() {
-    const FinderLook& look = lookOf(role_);
+    const FinderLook& look = FinderLookOf(role_);
     const bool sales = role_ == FinderRole::Sales;
     const int w = look.width;
-    auto caption = [&](const char* name, const QString& text, int right, int top, int width) {
-        QLabel* l = ListCaption(this, name, text, w, right, top, width);
-        if (look.navyCaptions) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, QColor(0, 0, 128));  // &H800000
-            l->setPalette(p);
-        }
-        return l;
-    };
-    BuildNumberRow(this, w, caption, Option1, Label6, InvNotxt);
-    Option2 = makeNamed<QRadioButton>(this, "Option2");
-    place(Option2, w, 3150, 240, 300, 330);
-    partyCaption = caption(look.partyCaptionName, look.partyCaption, 3480, 240, look.partyCaptionWidth);
-    if (sales) {
-        partyBox = MakeChoiceCombo(this, look.partyBoxName);
-    } else {
-        partyBox = makeNamed<QComboBox>(this, look.partyBoxName);
-        partyBox->setMaxVisibleItems(20);
-    }
-    place(partyBox, w, look.partyBoxRight, 240, 2200, 330);
-
-    BuildPeriodRow(this, w, 720, caption, look.fromName, look.toName, fromCaption, DTFrom, toCaption, DTTo);
+    buildFilterRows(this, look);
 
     ownerButton1 = ListPictureButton(this, "ownerButton1", ButtonPicture::Search, QStringLiteral("بحث"), w,
                                      look.searchRight, look.buttonsTop, look.buttonSize);
@@ -116,8 +63,8 @@ void FinderFrm::build() {
     place(FG, w, look.gridRight, look.gridTop, w - 2 * look.gridRight, look.gridHeight);
 
     if (sales) {
-        Label11 = caption("Label11", QStringLiteral("اجمالي الربح :"), 5500, 6270, 1300);
-        Totallbl = caption("Totallbl", QStringLiteral("0.00"), 6850, 6270, 1300);
+        Label11 = finderCaption(this, look, "Label11", QStringLiteral("اجمالي الربح :"), 5500, 6270, 1300);
+        Totallbl = finderCaption(this, look, "Totallbl", QStringLiteral("0.00"), 6850, 6270, 1300);
     }
 
     // The list export; on the sales finder the toggle stays hidden, so the frame never opens.
@@ -134,11 +81,8 @@ void FinderFrm::build() {
 void FinderFrm::Form_Load() {
     guarded([&] {
         CentreOnScreen(this);
-        Option2->setChecked(true);
-        SetListPeriodToToday(DTFrom, DTTo);
         chosenPartyId = 0;
-        FillChoiceCombo(partyBox, role_ == FinderRole::Sales ? ActiveCustomerChoices(db())
-                                                             : PurchaseListStore(db()).suppliers());
+        showDefaults(role_ == FinderRole::Sales ? ActiveCustomerChoices(db()) : PurchaseListStore(db()).suppliers());
         FGOrder();
     });
 }
@@ -171,7 +115,7 @@ PurchaseListFilter FinderFrm::purchaseFilter() const {
     PurchaseListFilter f;
     f.mode = Option1->isChecked() ? PurchaseListMode::Number : PurchaseListMode::Period;
     f.number = InvNotxt->text();
-    if (partyBox->currentIndex() > 0) f.supplierId = ChoiceId(partyBox, partyBox->currentIndex());
+    f.supplierId = listedParty();
     f.from = DTFrom->date();
     f.to = DTTo->date();
     return f;

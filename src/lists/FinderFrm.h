@@ -3,6 +3,7 @@
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
 #include "documents/DocumentListParts.h"
+#include "lists/FinderFilterRows.h"
 #include "lists/PurchaseListStore.h"
 #include "lists/SalesListStore.h"
 
@@ -19,13 +20,11 @@ namespace tirvex {
 class DocumentListModel;
 class OwnerButton;
 
-// The document a finder looks for, and so its party, its grid and the form it loads into.
-enum class FinderRole { Sales, Purchases };
-
 // A document form's finder: documents by number, or by period and party; a click on one loads it
 // into its form under this window for editing and closes the finder. Modal, borderless. The sales
-// finder also shows the profit of what it found to an administrator.
-class FinderFrm : public PlainDialog, public FormBase, public ListExportControls {
+// finder also shows the profit of what it found to an administrator. It serves the sales and
+// purchase roles; the return roles' finders stand in the return lists.
+class FinderFrm : public PlainDialog, public FormBase, public ListExportControls, public FinderFilterRows {
     Q_OBJECT
 public:
     explicit FinderFrm(FinderRole role);
@@ -43,13 +42,6 @@ public:
     FinderRole role() const { return role_; }
     DocumentListModel* model() const { return model_; }
 
-    QRadioButton *Option1, *Option2;
-    QLabel* Label6;
-    QLineEdit* InvNotxt;
-    QLabel* partyCaption;
-    QComboBox* partyBox;
-    QLabel *fromCaption, *toCaption;
-    QDateEdit *DTFrom, *DTTo;
     OwnerButton *ownerButton1, *ownerButton2;
     QTableView* FG;
     QLabel *Label11 = nullptr, *Totallbl = nullptr;  // the profit, sales only

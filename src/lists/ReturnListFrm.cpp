@@ -30,23 +30,12 @@ namespace tirvex {
 
 namespace {
 
-constexpr int kInquiryWidth = 11850;
-constexpr int kFinderWidth = 8295;
 const QString kItemLinesNotPrinted =
     QStringLiteral("قائمة الأصناف لا تطبع، أزل علامة \"عرض الأصناف\" ثم ابحث واطبع قائمة المرتجعات");
 
-struct Look {
-    QString name;
-    QString caption;
-    int width, height;
-};
-Look lookOf(ReturnParty party, ReturnListFrm::Role role) {
-    const bool sales = party == ReturnParty::Customer;
-    if (role == ReturnListFrm::Role::Finder)
-        return sales ? Look{QStringLiteral("ReSalesSearchFrm"), QStringLiteral("بحث عن مرتجع مبيعات"), 8265, 6825}
-                     : Look{QStringLiteral("RePurchaseSearchFrm"), QStringLiteral("بحث عن مرتجع مشتريات"), kFinderWidth, 6900};
-    return sales ? Look{QStringLiteral("QReSalesFrm"), QStringLiteral("استعلام عن مرتجع المبيعات"), kInquiryWidth, 7560}
-                 : Look{QStringLiteral("QRePurchaseFrm"), QStringLiteral("استعلام عن مرتجع المشتريات"), kInquiryWidth, 7605};
+const FinderLook& lookOf(ReturnParty party, ReturnListFrm::Role role) {
+    return FinderLookOf(party == ReturnParty::Customer ? FinderRole::SalesReturns : FinderRole::PurchaseReturns,
+                        role == ReturnListFrm::Role::Inquiry);
 }
 
 }  // namespace
@@ -56,13 +45,13 @@ ReturnListFrm::ReturnListFrm(ReturnParty party, Role role)
       role_(role),
       summary_(new DocumentListModel(ReturnSummaryHeaders(party), this)),
       lines_(new DocumentListModel(ReturnLinesHeaders(party), this)) {
-    const Look look = lookOf(party, role);
+    const FinderLook& look = lookOf(party, role);
     setObjectName(look.name);
     setLayoutDirection(Qt::RightToLeft);
     PaintListWindow(this);
     // A finder has no close box: it closes by its own button or by a chosen return.
     if (role == Role::Finder) setWindowFlags(FinderWindowFlags(Qt::Window));
-    setWindowTitle(look.caption);
+    setWindowTitle(look.title);
     setFixedSize(twips(look.width), twips(look.height));
     summary_->setUncolouredWhenEmpty({ReturnSummaryCol::Pay});
     lines_->setUncolouredWhenEmpty({ReturnLinesCol::Pay});
@@ -80,48 +69,38 @@ ReturnListFrm::ReturnListFrm(ReturnParty party, Role role)
 }
 
 void ReturnListFrm::build() {
-    const int w = lookOf(party_, role_).width;
+    const FinderLook& look = lookOf(party_, role_);
+    const int w = look.width;
     const bool finder = role_ == Role::Finder;
     const bool sales = party_ == ReturnParty::Customer;
-    auto caption = [&](const char* name, const QString& text, int right, int top, int width) {
-        return ListCaption(this, name, text, w, right, top, width);
-    };
     auto icon = [&](const char* name, ButtonPicture picture, const QString& tip, int right, int top) {
-        return ListPictureButton(this, name, picture, tip, w, right, top, 600);
+        return ListPictureButton(this, name, picture, tip, w, right, top, look.buttonSize);
     };
 
-    BuildNumberRow(this, w, caption, Option1, Label6, InvNotxt);
-    Option2 = makeNamed<QRadioButton>(this, "Option2");
-    place(Option2, w, 120, 720, 300, 330);
-    Label7 = caption("Label7", sales ? QStringLiteral("العميل") : QStringLiteral("الشركة / المورد"), 450, 720, 1300);
-    Companytxt = makeNamed<QComboBox>(this, "Companytxt");
-    Companytxt->setMaxVisibleItems(20);
-    place(Companytxt, w, 1800, 720, 2400, 330);
-    // The finders name the period's captions as the purchase finder does.
-    BuildPeriodRow(this, w, 1200, caption, finder ? "Label1" : "Label18", finder ? "Label2" : "Label5", Label18, DTFrom,
-                   Label5, DTTo);
+    buildFilterRows(this, look);
     EstimateChk = makeNamed<QCheckBox>(this, "EstimateChk");
     EstimateChk->setText(QStringLiteral("عرض الأصناف"));
     place(EstimateChk, w, 4400, 720, 1500, 330);
 
-    const int buttons = w - 2700;
-    ownerButton1 = icon("ownerButton1", ButtonPicture::Search, QStringLiteral("بحث"), buttons, 360);
-    ownerButton3 = icon("ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "), buttons + 700,
-                        finder ? 6000 : 360);
-    ownerButton7 = icon("ownerButton7", ButtonPicture::Print, QStringLiteral("Print"), buttons + 1400, 360);
-    ownerButton2 = icon("ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), buttons + 2000, 360);
+    // The print button stands between the export toggle and the exit.
+    ownerButton1 = icon("ownerButton1", ButtonPicture::Search, QStringLiteral("بحث"), look.searchRight, look.buttonsTop);
+    ownerButton3 = icon("ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "), look.exportRight,
+                        look.exportTop);
+    ownerButton7 = icon("ownerButton7", ButtonPicture::Print, QStringLiteral("Print"), look.searchRight + 1400,
+                        look.buttonsTop);
+    ownerButton2 = icon("ownerButton2", ButtonPicture::Exit, QStringLiteral("خروج"), look.exitRight, look.buttonsTop);
 
     FG = makeNamed<QTableView>(this, "FG");
     FG->setToolTip(QStringLiteral("انقر على السجل لعرض التفاصيل "));
     shape(summary_);
-    place(FG, w, 240, 1800, w - 480, finder ? 4100 : 4900);
+    place(FG, w, look.gridRight, look.gridTop, w - 2 * look.gridRight, look.gridHeight);
 
-    Label11 = caption("Label11", QStringLiteral("اجمالي المرتجع :"), 240, 6840, 1800);
+    Label11 = finderCaption(this, look, "Label11", QStringLiteral("اجمالي المرتجع :"), 240, 6840, 1800);
     Totallbl = ListFigure(this, "Totallbl", QStringLiteral("0.00"), w, 2100, 6840, 1800);
 
     reports::ListExportSource source;
     source.sourceColumns = PurchaseXmlColumns(PurchaseXmlGrid::SixColumns);
-    export_ = buildExportFrame(this, w, w - 3000, finder ? 4800 : 1080, source);
+    export_ = buildExportFrame(this, w, look.frameRight, look.frameTop, source);
     if (sales && !finder) {
         for (OwnerButton* b : {ownerButton4, ownerButton6}) {
             b->setButtonType(7);
@@ -153,9 +132,7 @@ void ReturnListFrm::Form_Load() {
             move(x(), 0);
             CenterChildWithoutClose(this);
         }
-        Option2->setChecked(true);
-        SetListPeriodToToday(DTFrom, DTTo);
-        FillChoiceCombo(Companytxt, ReturnListStore(db(), party_).parties());
+        showDefaults(ReturnListStore(db(), party_).parties());
         FGOrder();
     });
 }
@@ -176,7 +153,7 @@ ReturnListFilter ReturnListFrm::filter() const {
     ReturnListFilter f;
     f.byNumber = Option1->isChecked();
     f.number = InvNotxt->text();
-    if (Companytxt->currentIndex() > 0) f.partyId = ChoiceId(Companytxt, Companytxt->currentIndex());
+    f.partyId = listedParty();
     f.from = DTFrom->date();
     f.to = DTTo->date();
     return f;

@@ -4,6 +4,7 @@
 
 #include "core/Forms.h"
 #include "documents/DocumentListParts.h"
+#include "lists/FinderFilterRows.h"
 #include "lists/ReturnListStore.h"
 
 class QCheckBox;
@@ -24,8 +25,9 @@ class OwnerButton;
 // its number. As an inquiry (a child of the main window) it shows them one row per return or one
 // row per item line, with their total, the printed list and the exports, and a row click does
 // nothing; as a finder (modal, borderless, over its return form) it shows one row per return and a
-// click reopens that return on the form for editing.
-class ReturnListFrm : public QWidget, public FormBase, public ListExportControls {
+// click reopens that return on the form for editing. Its filter rows are the finders' own, laid out
+// by the return roles' looks.
+class ReturnListFrm : public QWidget, public FormBase, public ListExportControls, public FinderFilterRows {
     Q_OBJECT
 public:
     enum class Role { Inquiry, Finder };
@@ -42,13 +44,10 @@ public:
     ReturnListFilter filter() const;
     bool showsItemLines() const;
 
-    QRadioButton *Option1, *Option2;
-    QLabel* Label6;
-    QLineEdit* InvNotxt;
-    QLabel* Label7;
-    QComboBox* Companytxt;
-    QLabel *Label18, *Label5;
-    QDateEdit *DTFrom, *DTTo;
+    QLabel*& Label7 = partyCaption;
+    QComboBox*& Companytxt = partyBox;
+    QLabel*& Label18 = fromCaption;
+    QLabel*& Label5 = toCaption;
     QCheckBox* EstimateChk;
     OwnerButton *ownerButton1, *ownerButton7, *ownerButton2;
     QTableView* FG;

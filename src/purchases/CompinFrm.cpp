@@ -168,10 +168,8 @@ QWidget* CompinFrm::buildPicking() {
     choice_ = new ProductChoice(area, this, ProductChoice::Options{false}, this);
     takePickers(*choice_, [this](int entry) { Producttxt_Click(entry); }, [this] { Grouptxt_Chosen(); });
     buildPickCaptions(area, kZero);
-    ownerButton11 = makeNamed<OwnerButton>(area, "ownerButton11");
-    ownerButton11->setFixedSize(28, 24);
-    showThemeButtonPicture(ownerButton11, QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
-                           QStringLiteral("تسجيل صنف جديد"));
+    ownerButton11 = ThemePictureButton(area, "ownerButton11", QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder,
+                                       QStringLiteral("تسجيل صنف جديد"), QSize(28, 24));
 
     grid->addWidget(Label6, 0, 0);
     grid->addWidget(Grouptxt, 0, 1);
@@ -334,8 +332,7 @@ void CompinFrm::openPurchase(qint64 id) { loadAs(id, true); }
 void CompinFrm::loadAs(qint64 id, bool edit) {
     guarded([&] {
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         Session& s = session();
         editingSaved_ = false;
         openedCompinId_ = 0;

@@ -97,10 +97,7 @@ QComboBox* list(QWidget* parent, const char* name) {
 
 OwnerButton* pictureButton(QWidget* parent, const char* name, const QString& theme, QStyle::StandardPixmap fallback,
                            const QString& toolTip) {
-    auto* b = makeNamed<OwnerButton>(parent, name);
-    b->setFixedSize(30, 26);
-    showThemeButtonPicture(b, theme, fallback, toolTip);
-    return b;
+    return ThemePictureButton(parent, name, theme, fallback, toolTip, QSize(30, 26));
 }
 
 OwnerButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -470,8 +467,7 @@ void MaintFrm::keyPressEvent(QKeyEvent* event) {
 void MaintFrm::Form_Load() {
     Session& s = session();
     try {
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
     } catch (const std::exception& e) {
         Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
         return;

@@ -548,8 +548,7 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
         if (v_.sales) {
             RemoveSalePictures();
         } else {
-            CenterChild(this);
-            RemoveCloseMenu(this);
+            CenterChildWithoutClose(this);
         }
         editingSaved_ = false;
         openedId_ = 0;

@@ -363,8 +363,7 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
     guarded([&] {
         resize(twips(11970), twips(9600));
         move(x(), 0);
-        CenterChild(this);
-        RemoveCloseMenu(this);
+        CenterChildWithoutClose(this);
         Frame7->hide();
         editingSaved_ = false;
         openedId_ = 0;
