@@ -2,8 +2,9 @@
 
 namespace tirvex {
 
-// The schema version this program reads and the installer writes: the highest step of
-// db/upgrades, counted by the build.
-extern const int kSchemaVersion;
+// The schema version this program reads and the installer writes. A change of db/schema.sql raises
+// it and adds db/upgrades/NNNN.sql for the new number; the build refuses a version that is not the
+// highest step there.
+inline constexpr int kSchemaVersion = 5;
 
 }  // namespace tirvex
