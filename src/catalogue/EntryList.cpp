@@ -105,11 +105,22 @@ void EntryList::selectEntry(int index) {
     selected_ = index;
     {
         const QSignalBlocker block(this);
-        setCurrentIndex(index);
-        const QString text = model_->entry(index).text;
+        // The same pick again (a scan of a product of the same group) changes nothing on screen.
+        if (currentIndex() != index) setCurrentIndex(index);
+        const QString& text = model_->entry(index).text;
         if (lineEdit()->text() != text) lineEdit()->setText(text);
     }
     emit entrySelected(index);
+}
+
+void EntryList::showEntryText(const QString& text) {
+    const int index = lastIndexOfText_.value(text, -1);
+    if (index >= 1) {
+        selectEntry(index);
+        return;
+    }
+    selectEntry(0);
+    setEntryText(text);
 }
 
 void EntryList::setEntryText(const QString& text) {

@@ -66,6 +66,9 @@ public:
     void selectEntry(int index);
     // Writes the text as code does; it selects the entry it equals.
     void setEntryText(const QString& text);
+    // What selectEntry(0) then setEntryText(text) leave, without passing through entry 0 (nor
+    // raising entrySelected for it) when the text names an entry.
+    void showEntryText(const QString& text);
 
     // -1 when no entry is selected; kUnreadEntry for an entry of the source not read into the list.
     static constexpr int kUnreadEntry = std::numeric_limits<int>::max();

@@ -96,6 +96,19 @@ void skipOnError(F&& step) {
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// Writes a box only where writing would change it: its text, its cursor at the end, no selection,
+// nothing to undo or redo. A box already showing the value is left alone, with nothing laid out.
+void showText(QLineEdit* box, const QString& text) {
+    if (box->text() == text && box->cursorPosition() == text.size() && !box->hasSelectedText() &&
+        !box->isUndoAvailable() && !box->isRedoAvailable())
+        return;
+    box->setText(text);
+}
+
+void showChecked(QCheckBox* box, bool checked) {
+    if (box->isChecked() != checked) box->setChecked(checked);
+}
+
 }  // namespace
 
 ProductsFrm::Links& ProductsFrm::links() {
@@ -652,8 +665,6 @@ void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
         return;
     }
     const ProductRecord& p = *found;
-    Grouptxt->selectEntry(0);
-    Manuftxt->selectEntry(0);
     const QString zero = QStringLiteral("0");
     QString name, available = zero, discount = zero, buying = zero, selling = zero, barcode, orderLimit = zero;
     skipOnError([&] {
@@ -665,29 +676,35 @@ void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
         if (!isNull(p.barcode)) barcode = p.barcode.toString();
         if (!isNull(p.orderLimit)) orderLimit = plainText(p.orderLimit);
     });
-    Producttxt->setText(name);
-    Availabletxt->setText(available);
-    Exacttxt->setText(discount);
-    BuyingValuetxt->setText(buying);
-    SalingValuetxt->setText(selling);
-    BarCodetxt->setText(barcode);
-    OrderLimittxt->setText(orderLimit);
+    showText(Producttxt, name);
+    showText(Availabletxt, available);
+    showText(Exacttxt, discount);
+    showText(BuyingValuetxt, buying);
+    showText(SalingValuetxt, selling);
+    showText(BarCodetxt, barcode);
+    showText(OrderLimittxt, orderLimit);
     loadedId_ = id;
     session().CurrentProductId = id;
     AllBut->show();
+    // Each list ends on the product's entry, or on "-- اختر --" with the name typed over it where
+    // the name is no entry's; a list whose entry stays is not written again.
+    std::optional<QString> group, supplier;
     skipOnError([&] {
-        if (isNull(p.groupId)) return;
-        if (auto name = store().groupName(p.groupId.toLongLong())) Grouptxt->setEntryText(*name);
+        if (!isNull(p.groupId)) group = store().groupName(p.groupId.toLongLong());
     });
     skipOnError([&] {
-        if (isNull(p.supplierId)) return;
-        if (auto name = store().supplierName(p.supplierId.toLongLong())) Manuftxt->setEntryText(*name);
+        if (!isNull(p.supplierId)) supplier = store().supplierName(p.supplierId.toLongLong());
     });
-    if (!isNull(p.service)) schk->setChecked(p.service.toLongLong() == 1);
-    if (!isNull(p.vatOnTop)) addvaluetax->setChecked(p.vatOnTop.toLongLong() == 1);
+    for (auto [list, text] : {std::pair{Grouptxt, &group}, std::pair{Manuftxt, &supplier}}) {
+        if (*text) list->showEntryText(**text);
+        else list->selectEntry(0);
+    }
+    if (!isNull(p.service)) showChecked(schk, p.service.toLongLong() == 1);
+    if (!isNull(p.vatOnTop)) showChecked(addvaluetax, p.vatOnTop.toLongLong() == 1);
     if (!isNull(p.expDate)) {
         const QDate d = QDate::fromString(p.expDate.toString().left(10), Qt::ISODate);
-        if (d.isValid()) ExpDate->setDate(d);
+        // A date box the user is in gets the date written again, as it always did.
+        if (d.isValid() && (ExpDate->date() != d || ExpDate->hasFocus())) ExpDate->setDate(d);
     }
     DelButton->setEnabled(true);
     editing_ = true;
