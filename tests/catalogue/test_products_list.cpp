@@ -271,6 +271,121 @@ private slots:
         QCOMPARE(ui.form->loadedProductId(), ids[1]);
     }
 
+    // Everything a loaded product shows, with the state a box keeps (cursor, undo) and what each
+    // list has picked.
+    QStringList shownProduct() const {
+        QStringList shown;
+        for (const char* name : {"Producttxt", "Availabletxt", "Exacttxt", "BuyingValuetxt", "SalingValuetxt",
+                                 "BarCodetxt", "OrderLimittxt"}) {
+            QLineEdit* b = ui.box(name);
+            shown << QStringLiteral("%1=%2 cursor %3 undo %4 selected %5")
+                         .arg(QLatin1String(name), b->text())
+                         .arg(b->cursorPosition())
+                         .arg(b->isUndoAvailable())
+                         .arg(b->hasSelectedText());
+        }
+        for (const char* name : {"Grouptxt", "Manuftxt"}) {
+            EntryList* l = ui.list(name);
+            shown << QStringLiteral("%1=%2 entry %3 index %4 id %5")
+                         .arg(QLatin1String(name), l->currentText())
+                         .arg(l->selectedEntry())
+                         .arg(l->currentIndex())
+                         .arg(l->selectedId());
+        }
+        shown << QStringLiteral("schk=%1 addvaluetax=%2 ExpDate=%3 DelButton=%4 AllBut=%5")
+                     .arg(ui.w<QCheckBox>("schk")->isChecked())
+                     .arg(ui.w<QCheckBox>("addvaluetax")->isChecked())
+                     .arg(ui.w<QDateEdit>("ExpDate")->date().toString(Qt::ISODate))
+                     .arg(ui.button("DelButton")->isEnabled())
+                     .arg(ui.button("AllBut")->isVisible());
+        shown << QStringLiteral("loaded=%1").arg(ui.form->loadedProductId());
+        return shown;
+    }
+    void scan(const QString& code) {
+        QLineEdit* box = ui.box("EBarCodetxt");
+        box->setFocus();
+        QTest::keyClicks(box, code);
+        QCOMPARE(box->text(), QString());
+    }
+
+    // A scan after another shows the second product whole, the boxes and lists the two share as
+    // well as the ones they do not: just as a scan of it into a freshly opened form does.
+    void quickSearchScanAfterAnotherShowsTheSecondWhole_data() {
+        QTest::addColumn<QString>("setUp");  // statement run on the products first, may be empty
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("typed");  // typed into the stock box between the scans
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("group");  // the second's group as its list shows it
+        QTest::addColumn<QString>("supplier");
+        QTest::newRow("other group and supplier") << QString() << "b1" << QString() << "b6" << "Cables" << "Zenith";
+        QTest::newRow("same group and supplier") << QString() << "b1" << QString() << "b3" << "Printers" << "Acme";
+        QTest::newRow("same values, other name")
+            << QStringLiteral("UPDATE Products SET Available = 7, Buying_Value = 20, Selling_Value = 30, "
+                              "Group_id = (SELECT Group_id FROM Products WHERE Product = 'p02'), "
+                              "Manuf_id = (SELECT Manuf_id FROM Products WHERE Product = 'p02'), "
+                              "ReAmount = 4, OrderLimit = 2, schk = 1, ExpChk = 1, ExpDate = '2025-03-04' "
+                              "WHERE Product IN ('p02', 'p08')")
+            << "b2" << QString() << "b8" << "Cables" << "Acme";
+        QTest::newRow("hidden group, then a listed one")
+            << QStringLiteral("UPDATE Products SET Group_id = (SELECT id FROM Products_Group WHERE Groupt = 'Other') "
+                              "WHERE Product = 'p01'")
+            << "b1" << QString() << "b3" << "Printers" << "Acme";
+        QTest::newRow("listed group, then a hidden one")
+            << QStringLiteral("UPDATE Products SET Group_id = (SELECT id FROM Products_Group WHERE Groupt = 'Other') "
+                              "WHERE Product = 'p03'")
+            << "b1" << QString() << "b3" << "Other" << "Acme";
+        QTest::newRow("supplier gone, then one") << QStringLiteral("UPDATE Products SET Manuf_id = 999 WHERE Product = 'p01'")
+                                                  << "b1" << QString() << "b2" << "Cables" << "Acme";
+        QTest::newRow("supplier, then one gone") << QStringLiteral("UPDATE Products SET Manuf_id = 999 WHERE Product = 'p02'")
+                                                  << "b1" << QString() << "b2" << "Cables" << kChoose;
+        QTest::newRow("ticks and date, then none and another date")
+            << QStringLiteral("UPDATE Products SET schk = (Product = 'p04'), ExpChk = (Product = 'p04'), ExpDate = "
+                              "CASE Product WHEN 'p04' THEN '2024-12-31' ELSE '2025-01-15' END "
+                              "WHERE Product IN ('p04', 'p05')")
+            << "b4" << QString() << "b5" << "Printers" << "Zenith";
+        // The user's own text in a box that the next product fills with the same value.
+        QTest::newRow("typed value equal to the next product's") << QString() << "b1" << "2" << "b5" << "Printers" << "Zenith";
+        QTest::newRow("same product again, after typing") << QString() << "b5" << "9" << "b5" << "Printers" << "Zenith";
+    }
+    void quickSearchScanAfterAnotherShowsTheSecondWhole() {
+        QFETCH(QString, setUp);
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        QFETCH(QString, second);
+        QFETCH(QString, group);
+        QFETCH(QString, supplier);
+        if (!setUp.isEmpty()) db().exec(setUp);
+        const QString secondName = QStringLiteral("p0") + second.mid(1);
+
+        openForm();
+        ui.press("ownerButton11");
+        scan(second);
+        const QStringList alone = shownProduct();
+        ui.close();
+
+        openForm();
+        ui.press("ownerButton11");
+        scan(first);
+        if (!typed.isEmpty()) {
+            ui.type("Availabletxt", typed);
+            QTest::keyClick(ui.box("Availabletxt"), Qt::Key_Left);
+        }
+        scan(second);
+        QCOMPARE(shownProduct(), alone);
+        QCOMPARE(ui.text("Producttxt"), secondName);
+        QCOMPARE(ui.text("Grouptxt"), group);
+        QCOMPARE(ui.text("Manuftxt"), supplier);
+        QCOMPARE(ui.form->loadedProductId(), ids[secondName.mid(1).toInt() - 1]);
+        // A save afterwards stores the second product's values under its own id.
+        const QString name = ui.text("Producttxt");
+        if (ui.list("Grouptxt")->selectedEntry() > 0) {
+            ui.press("SaveBut");
+            QCOMPARE(tp->last().text, QStringLiteral("تم تعديل البيانات"));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"),
+                                 {ids[secondName.mid(1).toInt() - 1]}).toString(), name);
+        }
+    }
+
     // The scanner's Enter after a code of no product: a beep, the code named in the panel's status
     // line, and an empty box, so the next scan stands alone.
     void quickSearchScanOfNoProduct() {
