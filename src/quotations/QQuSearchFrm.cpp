@@ -85,25 +85,32 @@ QString ListedQuotations::cell(size_t r, int column) const {
 }
 
 ListedQuotations FindQuotations(const QuotationFilter& f, ListedQuotations storage) {
-    QString where;
+    // The statement of each kind of search, made once.
+    const auto statement = [](const char* where) {
+        return QStringLiteral(
+                   "SELECT q.id, s.id, s.First_Name, s.Last_Name, q.InvNo, q.DateofSale, q.PayKind, q.Pure_Amount, "
+                   "c.Name, q.Buying_Price, c.id FROM QSell_Computer q LEFT JOIN Staff s ON s.id = q.Employee_Name "
+                   "LEFT JOIN Customers c ON c.id = q.CustomerId WHERE %1 ORDER BY q.id")
+            .arg(QLatin1String(where));
+    };
+    static const QString byNumber = statement("q.InvNo = ?");
+    static const QString byPeriod = statement("q.DateofSaleNo BETWEEN ? AND ?");
+    static const QString byCustomer = statement("q.DateofSaleNo BETWEEN ? AND ? AND q.CustomerId = ?");
     std::vector<QVariant> values;
+    const QString* sql = &byNumber;
     if (f.byNumber) {
-        where = QStringLiteral("q.InvNo = ?");
         values.push_back(f.number.isNull() ? QStringLiteral("") : f.number);
     } else {
         const DayRange days = PeriodOf(f.from, f.to);
-        where = QStringLiteral("q.DateofSaleNo BETWEEN ? AND ?");
         values.push_back(days.from);
         values.push_back(days.to);
+        sql = &byPeriod;
         if (f.customerId != 0) {
-            where += QStringLiteral(" AND q.CustomerId = ?");
             values.push_back(f.customerId);
+            sql = &byCustomer;
         }
     }
-    Query q = db().query(QStringLiteral(
-        "SELECT q.id, s.id, s.First_Name, s.Last_Name, q.InvNo, q.DateofSale, q.PayKind, q.Pure_Amount, c.Name, "
-        "q.Buying_Price, c.id FROM QSell_Computer q LEFT JOIN Staff s ON s.id = q.Employee_Name "
-        "LEFT JOIN Customers c ON c.id = q.CustomerId WHERE %1 ORDER BY q.id").arg(where));
+    Query q = db().query(*sql);
     q.bindAll(values);
     const auto text = [&](int c) { return q.isNull(c) ? QString() : q.toText(c); };
     storage.clear();
@@ -246,9 +253,17 @@ QuotationFilter QQuSearchFrm::filter() const {
 void QQuSearchFrm::ownerButton1_Click() {
     // A failing query leaves the grid as it was.
     ListedQuotations found = FindQuotations(filter(), std::exchange(*spareRows_, {}));
-    FGOrder();
-    if (found.empty()) return;
-    FillListGrid(FG, model_, std::make_unique<QuotationRowsSource>(std::move(found), spareRows_));
+    auto rows = [&] { return std::make_unique<QuotationRowsSource>(std::move(found), spareRows_); };
+    // Found rows replace the shown ones in one reset, and the grid is disabled only while it stands
+    // empty; but focus in the grid moves on, as emptying it has always moved it.
+    if (found.empty() || FG->hasFocus() || FG->isAncestorOf(focusWidget())) {
+        FGOrder();
+        if (!found.empty()) FillListGrid(FG, model_, rows());
+        return;
+    }
+    model_->fill(rows());
+    SetListColumnWidths(FG, widths(IsAdmin(session().CurrentStaffId)));
+    FG->setEnabled(true);
 }
 
 void QQuSearchFrm::ownerButton2_Click() { forms().unload(this); }
