@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "controls/QuickTextCells.h"
 #include "core/Twips.h"
 
 namespace tirvex {
@@ -108,6 +109,7 @@ LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
     : QTableView(parent), model_(new LineGridModel(std::move(columns), this)) {
     setObjectName(QStringLiteral("FG"));
     setModel(model_);
+    setItemDelegate(new QuickTextCells(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,6 +117,12 @@ LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    // A line added at the end needs only its own row drawn; the view would lay out and redraw every
+    // row for it, a cost that grows with the lines on screen at each scan.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    if (disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int))))
+        connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &LineGrid::rowsCounted);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { resetting_ = false; });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit rowClicked(index.row() + 1);
     });
@@ -130,6 +138,17 @@ void LineGrid::FGOrder() {
         if (width > 0) setColumnWidth(c, twips(width));
     }
     setEnabled(false);
+}
+
+void LineGrid::rowsCounted(int oldCount, int newCount) {
+    if (resetting_ || newCount <= oldCount || oldCount == 0) {
+        rowCountChanged(oldCount, newCount);
+        return;
+    }
+    updateGeometries();
+    const int top = rowViewportPosition(oldCount);
+    const int bottom = rowViewportPosition(newCount - 1) + rowHeight(newCount - 1);
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }
 
 int LineGrid::currentRow() const {
