@@ -256,7 +256,8 @@ void QQuSearchFrm::ownerButton1_Click() {
     auto rows = [&] { return std::make_unique<QuotationRowsSource>(std::move(found), spareRows_); };
     // Found rows replace the shown ones in one reset, and the grid is disabled only while it stands
     // empty; but focus in the grid moves on, as emptying it has always moved it.
-    if (found.empty() || FG->hasFocus() || FG->isAncestorOf(focusWidget())) {
+    const QWidget* focus = focusWidget();
+    if (found.empty() || (focus && (focus == FG || FG->isAncestorOf(focus)))) {
         FGOrder();
         if (!found.empty()) FillListGrid(FG, model_, rows());
         return;
