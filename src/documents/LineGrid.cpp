@@ -1,5 +1,6 @@
 #include "documents/LineGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -7,6 +8,37 @@
 #include "core/Twips.h"
 
 namespace tirvex {
+
+namespace {
+
+// The heading row of a document grid keeps the height it worked out: the grid asks for it at every
+// added line, and working it out lays out every heading text again. Its texts are fixed; a new font
+// or style works it out anew.
+class KeptHeightHeader : public QHeaderView {
+public:
+    explicit KeptHeightHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override {
+        if (!kept_.isValid()) kept_ = QHeaderView::sizeHint();
+        return kept_;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::PolishRequest: kept_ = QSize(); break;
+        default: break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QSize kept_;
+};
+
+}  // namespace
 
 const std::vector<GridColumn>& salesGridColumns() {
     static const std::vector<GridColumn> columns = {
@@ -108,6 +140,7 @@ void LineGridModel::setColour(int row, const QString& colour) {
 LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
     : QTableView(parent), model_(new LineGridModel(std::move(columns), this)) {
     setObjectName(QStringLiteral("FG"));
+    setHorizontalHeader(new KeptHeightHeader(this));
     setModel(model_);
     setItemDelegate(new QuickTextCells(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
