@@ -35,8 +35,9 @@ inline void betweenScans() {
     QCoreApplication::processEvents();
 }
 
-// A whole scan, key by key, then the add button, beside five lines scanned before: a new line in
-// the grid, painted.
+// A whole scan, key by key, then the add button, beside five lines scanned before, and what the
+// event loop then does before the next scan: the layouts asked for, and the window painted where
+// the scan changed it.
 template <class Form, class Next>
 void scanToLine(benchmark::State& state, Form& f, QLineEdit* box, Next nextCode) {
     for (auto _ : state) {
@@ -51,7 +52,7 @@ void scanToLine(benchmark::State& state, Form& f, QLineEdit* box, Next nextCode)
         state.ResumeTiming();
         for (QChar c : code) box->insert(QString(c));
         f.AddBut_Click();
-        f.grid().viewport()->repaint();
+        betweenScans();
     }
     state.counters["lines"] = f.grid().rows() - 1;
 }

@@ -445,13 +445,13 @@ bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; 
 
 ScopedPragma::ScopedPragma(Database& db, bool active, const QString& during, const QString& after)
     : db_(db), active_(active), after_(after) {
-    if (active_) db_.execScript(during);
+    if (active_) db_.exec(during);
 }
 
 ScopedPragma::~ScopedPragma() {
     if (!active_) return;
     try {
-        db_.execScript(after_);
+        db_.exec(after_);
     } catch (const DbError& e) {
         qCWarning(lcDatabase) << "pragma not restored:" << after_ << e.message();
     }

@@ -144,7 +144,8 @@ private:
 };
 
 // Sets a connection pragma for a scope and sets it back after it (when `active`); a failed restore is
-// logged, never thrown from the destructor.
+// logged, never thrown from the destructor. Each is one statement, kept prepared, as a scope may be
+// as short and as frequent as a scan's write.
 class ScopedPragma {
 public:
     ScopedPragma(Database& db, bool active, const QString& during, const QString& after);

@@ -1,6 +1,5 @@
 #include "documents/InvoiceTotals.h"
 
-#include <QSet>
 #include <algorithm>
 #include <iterator>
 
@@ -54,20 +53,26 @@ TotalsLine TotalsLineFromGrid(const QStringList& row, bool vatOnTop) {
     return {cell(row, kGridLineTotal), cell(row, kGridLineBuying), cell(row, kGridLineVat), vatOnTop};
 }
 
-std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows) {
-    QSet<qint64> onTop, known;
+bool ProductVatModes::onTop(Database& db, qint64 productId) {
+    const auto at = kept_.constFind(productId);
+    if (at != kept_.cend()) return *at;
+    const QVariant flag = db.scalar(QStringLiteral("SELECT ExpChk FROM Products WHERE id = ?"), {productId});
+    const bool onTop = !flag.isNull() && flag.toInt() == 1;
+    kept_.insert(productId, onTop);
+    return onTop;
+}
+
+std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows, ProductVatModes& modes) {
     std::vector<TotalsLine> lines;
     lines.reserve(size_t(rows.size()));
-    for (const QStringList& row : rows) {
-        const qint64 id = qint64(ParseAmount(cell(row, kGridProductId)));
-        if (!known.contains(id)) {
-            known.insert(id);
-            const QVariant flag = db.scalar(QStringLiteral("SELECT ExpChk FROM Products WHERE id = ?"), {id});
-            if (!flag.isNull() && flag.toInt() == 1) onTop.insert(id);
-        }
-        lines.push_back(TotalsLineFromGrid(row, onTop.contains(id)));
-    }
+    for (const QStringList& row : rows)
+        lines.push_back(TotalsLineFromGrid(row, modes.onTop(db, qint64(ParseAmount(cell(row, kGridProductId))))));
     return lines;
+}
+
+std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows) {
+    ProductVatModes modes;
+    return TotalsLinesFromGrid(db, rows, modes);
 }
 
 InvoiceTotals::InvoiceTotals() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -83,9 +84,22 @@ bool ReadPricesIncludeTax();
 
 // One grid line (the 11 cell texts) as the totals read it.
 TotalsLine TotalsLineFromGrid(const QStringList& row, bool vatOnTop);
+// The VAT mode of each product on the open document, read from the product once while the document
+// is open: the totals follow every added line, and reading it again for each line already there made
+// a scan cost more the longer the invoice. The form forgets them when its grid is emptied.
+class ProductVatModes {
+public:
+    bool onTop(Database& db, qint64 productId);
+    void forget() { kept_.clear(); }
+
+private:
+    QHash<qint64, bool> kept_;
+};
+
 // Every grid line, each line's VAT mode read from its product (Products.ExpChk of column 1);
 // a product that is gone counts as VAT included.
 std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows);
+std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows, ProductVatModes& modes);
 
 // The totals panel of a document form as a plain state object: the texts and ticks of its
 // controls, and the handlers that follow a change of one of them.

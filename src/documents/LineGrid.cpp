@@ -1,11 +1,44 @@
 #include "documents/LineGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "controls/QuickTextCells.h"
 #include "core/Twips.h"
 
 namespace tirvex {
+
+namespace {
+
+// The heading row of a document grid keeps the height it worked out: the grid asks for it at every
+// added line, and working it out lays out every heading text again. Its texts are fixed; a new font
+// or style works it out anew.
+class KeptHeightHeader : public QHeaderView {
+public:
+    explicit KeptHeightHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override {
+        if (!kept_.isValid()) kept_ = QHeaderView::sizeHint();
+        return kept_;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::PolishRequest: kept_ = QSize(); break;
+        default: break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QSize kept_;
+};
+
+}  // namespace
 
 const std::vector<GridColumn>& salesGridColumns() {
     static const std::vector<GridColumn> columns = {
@@ -107,7 +140,9 @@ void LineGridModel::setColour(int row, const QString& colour) {
 LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
     : QTableView(parent), model_(new LineGridModel(std::move(columns), this)) {
     setObjectName(QStringLiteral("FG"));
+    setHorizontalHeader(new KeptHeightHeader(this));
     setModel(model_);
+    setItemDelegate(new QuickTextCells(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,6 +150,12 @@ LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    // A line added at the end needs only its own row drawn; the view would lay out and redraw every
+    // row for it, a cost that grows with the lines on screen at each scan.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    if (disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int))))
+        connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &LineGrid::rowsCounted);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { resetting_ = false; });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit rowClicked(index.row() + 1);
     });
@@ -130,6 +171,17 @@ void LineGrid::FGOrder() {
         if (width > 0) setColumnWidth(c, twips(width));
     }
     setEnabled(false);
+}
+
+void LineGrid::rowsCounted(int oldCount, int newCount) {
+    if (resetting_ || newCount <= oldCount || oldCount == 0) {
+        rowCountChanged(oldCount, newCount);
+        return;
+    }
+    updateGeometries();
+    const int top = rowViewportPosition(oldCount);
+    const int bottom = rowViewportPosition(newCount - 1) + rowHeight(newCount - 1);
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }
 
 int LineGrid::currentRow() const {

@@ -88,7 +88,10 @@ signals:
     void rowClicked(int row);
 
 private:
+    void rowsCounted(int oldCount, int newCount);
+
     LineGridModel* model_;
+    bool resetting_ = false;
 };
 
 }  // namespace tirvex

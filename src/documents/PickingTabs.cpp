@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QTabBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -133,6 +135,24 @@ PickingTabs::PickingTabs(EntryLine& line, LineGrid& grid, QWidget* form) : QTabW
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         if (pendingTree_ && widget(index) == tvwType) FillProductTree();
     });
+}
+
+bool PickingTabs::event(QEvent* event) {
+    // A page whose contents change their size hint (the stock figure, a picked name) asks the tabs to
+    // lay out again, and the tab widget then redraws itself whole, bar and every caption, at each scan.
+    // While neither the widget's size nor its bar's changed, the bar and the pages stay where they are:
+    // only the parent needs to hear of the new hint.
+    if (event->type() == QEvent::LayoutRequest && isVisible() && size() == laidOutSize_ &&
+        tabBar()->sizeHint() == laidOutBarHint_) {
+        updateGeometry();
+        return QWidget::event(event);
+    }
+    const bool handled = QTabWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        laidOutSize_ = size();
+        laidOutBarHint_ = tabBar()->sizeHint();
+    }
+    return handled;
 }
 
 void PickingTabs::buildChoiceTab() {

@@ -151,6 +151,9 @@ signals:
     // The scanner mode changed the focus; the form may want to know.
     void productPicked();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void buildChoiceTab();
     void buildTreeTab();
@@ -161,6 +164,9 @@ private:
     LineGrid& grid_;
     ProductChoice* choice_;
     bool pendingTree_ = false;
+    // Where the tab bar and pages were last laid out.
+    QSize laidOutSize_;
+    QSize laidOutBarHint_;
 };
 
 }  // namespace tirvex

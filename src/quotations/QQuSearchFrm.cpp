@@ -3,12 +3,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
+#include <utility>
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
@@ -56,45 +58,119 @@ W* at(W* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-ListedRows FindQuotations(const QuotationFilter& f) {
-    QString where;
+void ListedQuotations::clear() {
+    rows.clear();
+    numbers.resize(0);
+    dates.clear();
+    names.clear();
+}
+
+QString ListedQuotations::cell(size_t r, int column) const {
+    static const QString cashWord = QStringLiteral("نقدي"), creditWord = QStringLiteral("آجل");
+    static const QString zero = FormatAmount(0.0);
+    const ListedQuotation& row = rows[r];
+    const auto name = [&](int at) { return at < 0 ? QString() : names[size_t(at)]; };
+    switch (column) {
+    case QuoteListCol::Employee: return name(row.employee);
+    case QuoteListCol::Number:
+        return row.numberSize < 0 ? QString() : QString::fromUtf8(numbers.constData() + row.numberAt, row.numberSize);
+    case QuoteListCol::Date: return row.date < 0 ? QString() : dates[size_t(row.date)];
+    case QuoteListCol::Pay: return row.cash ? cashWord : creditWord;
+    case QuoteListCol::Net: return FormatAmount(row.net);
+    case QuoteListCol::Customer: return name(row.customer);
+    case QuoteListCol::Outstanding: return zero;
+    case QuoteListCol::Profit: return FormatAmount(row.net - row.buying);
+    default: return QString();
+    }
+}
+
+ListedQuotations FindQuotations(const QuotationFilter& f, ListedQuotations storage) {
+    // The statement of each kind of search, made once.
+    const auto statement = [](const char* where) {
+        return QStringLiteral(
+                   "SELECT q.id, s.id, s.First_Name, s.Last_Name, q.InvNo, q.DateofSale, q.PayKind, q.Pure_Amount, "
+                   "c.Name, q.Buying_Price, c.id FROM QSell_Computer q LEFT JOIN Staff s ON s.id = q.Employee_Name "
+                   "LEFT JOIN Customers c ON c.id = q.CustomerId WHERE %1 ORDER BY q.id")
+            .arg(QLatin1String(where));
+    };
+    static const QString byNumber = statement("q.InvNo = ?");
+    static const QString byPeriod = statement("q.DateofSaleNo BETWEEN ? AND ?");
+    static const QString byCustomer = statement("q.DateofSaleNo BETWEEN ? AND ? AND q.CustomerId = ?");
     std::vector<QVariant> values;
+    const QString* sql = &byNumber;
     if (f.byNumber) {
-        where = QStringLiteral("q.InvNo = ?");
         values.push_back(f.number.isNull() ? QStringLiteral("") : f.number);
     } else {
         const DayRange days = PeriodOf(f.from, f.to);
-        where = QStringLiteral("q.DateofSaleNo BETWEEN ? AND ?");
         values.push_back(days.from);
         values.push_back(days.to);
+        sql = &byPeriod;
         if (f.customerId != 0) {
-            where += QStringLiteral(" AND q.CustomerId = ?");
             values.push_back(f.customerId);
+            sql = &byCustomer;
         }
     }
-    Query q = db().query(QStringLiteral(
-        "SELECT q.id, s.id, s.First_Name, s.Last_Name, q.InvNo, q.DateofSale, q.PayKind, q.Pure_Amount, c.Name, "
-        "q.Buying_Price FROM QSell_Computer q LEFT JOIN Staff s ON s.id = q.Employee_Name "
-        "LEFT JOIN Customers c ON c.id = q.CustomerId WHERE %1 ORDER BY q.id").arg(where));
+    Query q = db().query(*sql);
     q.bindAll(values);
     const auto text = [&](int c) { return q.isNull(c) ? QString() : q.toText(c); };
-    // Shared texts: a year's list writes many thousands of rows.
-    static const QString cashWord = QStringLiteral("نقدي"), creditWord = QStringLiteral("آجل");
-    static const QString zero = FormatAmount(0.0);
-    ListedRows rows;
+    storage.clear();
+    ListedQuotations list = std::move(storage);
+    // The same staff and customers come again and again: each name is read from its joined row once.
+    QHash<qint64, int> staffAt, customerAt;
+    const auto placeOf = [&](QHash<qint64, int>& places, qint64 id, auto&& make) {
+        auto place = places.constFind(id);
+        if (place != places.cend()) return *place;
+        list.names.push_back(make());
+        return *places.insert(id, int(list.names.size() - 1));
+    };
+    // Quotations come in the order saved, so mostly by day: a day's date is shown once.
+    QByteArray lastDate;
     while (q.next()) {
-        ListedRow row;
+        ListedQuotation& row = list.rows.emplace_back();
         row.id = q.toInt(0);
-        const bool cash = !q.isNull(6) && q.toInt(6) == 0;
-        const double net = q.toDouble(7);
-        row.cells.reserve(QuoteListCol::Count);
-        row.cells << (q.isNull(1) ? QString() : text(2) + u' ' + text(3)) << text(4) << ListDate(text(5))
-                  << (cash ? cashWord : creditWord) << FormatAmount(net) << text(8) << zero
-                  << FormatAmount(net - q.toDouble(9));
-        rows.push_back(std::move(row));
+        if (!q.isNull(1)) row.employee = placeOf(staffAt, q.toInt(1), [&] { return text(2) + u' ' + text(3); });
+        if (const QByteArrayView number = q.textView(4); number.data()) {
+            row.numberAt = list.numbers.size();
+            row.numberSize = int(number.size());
+            list.numbers.append(number);
+        } else {
+            row.numberSize = -1;
+        }
+        if (const QByteArrayView stored = q.textView(5); stored.data()) {
+            if (list.dates.empty() || stored != lastDate) {
+                lastDate = stored.toByteArray();
+                list.dates.push_back(ListDate(QString::fromUtf8(lastDate)));
+            }
+            row.date = int(list.dates.size() - 1);
+        }
+        row.cash = !q.isNull(6) && q.toInt(6) == 0;
+        row.net = q.toDouble(7);
+        if (!q.isNull(10)) row.customer = placeOf(customerAt, q.toInt(10), [&] { return text(8); });
+        row.buying = q.toDouble(9);
     }
-    return rows;
+    return list;
 }
+
+namespace {
+
+// The grid's rows over the quotations found; when they are let go, their room goes to `spare`.
+class QuotationRowsSource final : public ListedSource {
+public:
+    QuotationRowsSource(ListedQuotations rows, std::weak_ptr<ListedQuotations> spare)
+        : rows_(std::move(rows)), spare_(std::move(spare)) {}
+    ~QuotationRowsSource() override {
+        if (const std::shared_ptr<ListedQuotations> spare = spare_.lock()) *spare = std::move(rows_);
+    }
+    size_t size() const override { return rows_.size(); }
+    qint64 id(size_t row) const override { return rows_.rows[row].id; }
+    QString cell(size_t row, int column) const override { return rows_.cell(row, column); }
+
+private:
+    ListedQuotations rows_;
+    std::weak_ptr<ListedQuotations> spare_;
+};
+
+}  // namespace
 
 QQuSearchFrm::QQuSearchFrm() : model_(new DocumentListModel(kHeaders, this)) {
     setObjectName(QStringLiteral("QQuSearchFrm"));
@@ -175,10 +251,20 @@ QuotationFilter QQuSearchFrm::filter() const {
 }
 
 void QQuSearchFrm::ownerButton1_Click() {
-    ListedRows rows = FindQuotations(filter());
-    FGOrder();
-    if (rows.empty()) return;
-    FillListGrid(FG, model_, std::move(rows));
+    // A failing query leaves the grid as it was.
+    ListedQuotations found = FindQuotations(filter(), std::exchange(*spareRows_, {}));
+    auto rows = [&] { return std::make_unique<QuotationRowsSource>(std::move(found), spareRows_); };
+    // Found rows replace the shown ones in one reset, and the grid is disabled only while it stands
+    // empty; but focus in the grid moves on, as emptying it has always moved it.
+    const QWidget* focus = focusWidget();
+    if (found.empty() || (focus && (focus == FG || FG->isAncestorOf(focus)))) {
+        FGOrder();
+        if (!found.empty()) FillListGrid(FG, model_, rows());
+        return;
+    }
+    model_->fill(rows());
+    SetListColumnWidths(FG, widths(IsAdmin(session().CurrentStaffId)));
+    FG->setEnabled(true);
 }
 
 void QQuSearchFrm::ownerButton2_Click() { forms().unload(this); }

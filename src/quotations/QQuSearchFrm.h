@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
 #include "documents/DocumentListParts.h"
@@ -29,9 +33,38 @@ struct QuotationFilter {
     QDate from, to;
     qint64 customerId = 0;  // 0: every customer
 };
-// The quotations the filter finds, as the list shows them, in the order they were saved: names
-// read in the same query, the period compared as day numbers.
-ListedRows FindQuotations(const QuotationFilter& filter);
+// One quotation as the list read it, without a text of its own: a year of a busy shop is tens of
+// thousands of rows, so their numbers, dates and names are held once in the list and a cell is
+// written only when it is shown.
+struct ListedQuotation {
+    qint64 id = 0;
+    double net = 0;     // Pure_Amount; an empty one as 0
+    double buying = 0;  // Buying_Price; an empty one as 0
+    qsizetype numberAt = 0;  // the number's bytes in the list's numbers
+    int numberSize = 0;
+    int date = -1;      // the shown date in the list's dates; -1: none
+    int employee = -1;  // "First_Name Last_Name" in the list's names; -1 when the Staff row is gone
+    int customer = -1;  // Customers.Name in the list's names; -1 when the row is gone
+    bool cash = false;
+};
+
+struct ListedQuotations {
+    std::vector<ListedQuotation> rows;
+    QByteArray numbers;          // UTF-8, one after the other
+    std::vector<QString> dates;  // as shown, "yyyy/MM/dd"; a day's quotations share one
+    std::vector<QString> names;  // staff and customers, each once
+
+    size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    // Empties the list and keeps its room for the next.
+    void clear();
+    // A cell as the list shows it.
+    QString cell(size_t row, int column) const;
+};
+
+// The quotations the filter finds, in the order they were saved: names read in the same query, the
+// period compared as day numbers. `storage` is a former list whose room the new one takes over.
+ListedQuotations FindQuotations(const QuotationFilter& filter, ListedQuotations storage = {});
 
 // The quotation form's list: quotations by number, or by period and customer; a click on one
 // loads it into the quotation form for editing and closes the list. Modal, borderless.
@@ -67,6 +100,8 @@ public:
 private:
     void build();
     DocumentListModel* model_;
+    // The room of the rows shown before the last, for the next search.
+    std::shared_ptr<ListedQuotations> spareRows_ = std::make_shared<ListedQuotations>();
 };
 
 }  // namespace tirvex

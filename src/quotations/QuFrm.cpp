@@ -81,6 +81,7 @@ QuFrm::~QuFrm() = default;
 
 void QuFrm::build() {
     FG = new LineGrid(quotationColumns());
+    connect(FG->lines(), &QAbstractItemModel::modelReset, this, [this] { vatModes_.forget(); });
     auto* root = new QHBoxLayout(this);
     auto* main = new QVBoxLayout;
     root->addLayout(main, 1);
@@ -653,7 +654,7 @@ void QuFrm::applyVatRule() {
 void QuFrm::writeSums() {
     // Each line's VAT rule is its product's, as on the sales form.
     const std::vector<QStringList> lines = FG->allLines();
-    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(lines.begin(), lines.end())));
+    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(lines.begin(), lines.end()), vatModes_));
     showTotals();
     // Changed lines can be saved again, also after a save turned the form to editing.
     if (FG->hasLines()) SaveBut->setEnabled(true);

@@ -144,6 +144,7 @@ private:
     EntryLine* line_;
     ProductChoice* choice_;
     InvoiceTotals totals_{InvoiceTotals::NetRule::Quotation};
+    ProductVatModes vatModes_;
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     SaleCustomerBox* customerBox_ = nullptr;
     docform::SaleLikeKeys keys_;

@@ -97,6 +97,7 @@ SellComputerFrm::~SellComputerFrm() = default;
 
 void SellComputerFrm::build() {
     FG = new LineGrid(salesGridColumns());
+    connect(FG->lines(), &QAbstractItemModel::modelReset, this, [this] { vatModes_.forget(); });
     tabs_ = new PickingTabs(*line_, *FG, this);
 
     auto* root = new QHBoxLayout(this);
@@ -695,7 +696,7 @@ void SellComputerFrm::mergeInto(int row) {
 
 void SellComputerFrm::writeSums() {
     const std::vector<QStringList> all = FG->allLines();
-    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end())));
+    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end()), vatModes_));
     showTotals();
     // Changed lines can be saved, also after a save turned the form to editing the invoice.
     if (FG->hasLines()) SaveBut->setEnabled(true);

@@ -185,6 +185,7 @@ private:
 
     EntryLine* line_;
     InvoiceTotals totals_;
+    ProductVatModes vatModes_;
     SaleCustomerBox* customerBox_ = nullptr;
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     PickingTabs* tabs_;

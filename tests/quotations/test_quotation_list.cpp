@@ -209,6 +209,87 @@ private slots:
         QCOMPARE(quote.form->quotationId(), wanted);
     }
 
+    // Each search shows its own rows only, with their own names and dates, also when it takes over
+    // the room of a list shown before; a click after a new search opens the row it shows.
+    void aNewSearchShowsOnlyItsRows() {
+        const qint64 wanted = db().scalar(QStringLiteral("SELECT id FROM QSell_Computer WHERE InvNo = '0000014'")).toLongLong();
+        whileListShown([&] {
+            byPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31));
+            QCOMPARE(column(QuoteListCol::Number), (QStringList{"0000011", "0000012", "0000013", "0000014"}));
+            byNumber(QStringLiteral("0000012"));
+            QCOMPARE(column(QuoteListCol::Number), QStringList{"0000012"});
+            QCOMPARE(column(QuoteListCol::Customer), QStringList{"Tom & Jerry <Shop> O'Neil"});
+            byPeriod(QDate(2026, 12, 15), QDate(2026, 12, 15));
+            QCOMPARE(column(QuoteListCol::Number), (QStringList{"0000013", "0000014"}));
+            QCOMPARE(column(QuoteListCol::Employee), (QStringList{"", "Samir Haddad"}));
+            QCOMPARE(column(QuoteListCol::Customer), (QStringList{"Nour", ""}));
+            QCOMPARE(column(QuoteListCol::Date), (QStringList{"2026/12/15", "2026/12/15"}));
+            QCOMPARE(column(QuoteListCol::Profit), (QStringList{"100.00", "50.00"}));
+            // Nothing found: the one empty row, and a click on it opens nothing.
+            byNumber(QStringLiteral("0000099"));
+            QVERIFY(!grid()->isEnabled());
+            QCOMPARE(grid()->model()->rowCount(), 1);
+            QCOMPARE(grid()->model()->index(0, QuoteListCol::Number).data().toString(), QString());
+            clickRow(0);
+            QVERIFY(forms().loaded<QQuSearchFrm>());
+            // A search run while the grid holds the focus lists its rows too.
+            byPeriod(QDate(2026, 12, 1), QDate(2026, 12, 10));
+            grid()->setFocus();
+            QTRY_VERIFY(grid()->hasFocus());
+            ui.w<QLineEdit>("InvNotxt")->setText(QStringLiteral("0000011"));
+            ui.w<QRadioButton>("Option1")->setChecked(true);
+            ui.form->ownerButton1_Click();
+            QCOMPARE(column(QuoteListCol::Number), QStringList{"0000011"});
+            byPeriod(QDate(2026, 12, 14), QDate(2026, 12, 16));
+            QCOMPARE(column(QuoteListCol::Number), (QStringList{"0000013", "0000014"}));
+            clickRow(1);
+        });
+        QVERIFY(quote.form->editing());
+        QCOMPARE(quote.form->quotationId(), wanted);
+        QCOMPARE(quote.text("ReceNotxt"), QStringLiteral("0000014"));
+    }
+
+    // Stored values the form never writes are shown as the list has always shown them.
+    void oddStoredValues_data() {
+        QTest::addColumn<QVariant>("number");
+        QTest::addColumn<QVariant>("date");
+        QTest::addColumn<QVariant>("payKind");
+        QTest::addColumn<QVariant>("net");
+        QTest::addColumn<QVariant>("buying");
+        QTest::addColumn<QStringList>("shown");  // number, date, pay, net, profit
+        const QVariant none;
+        QTest::newRow("nothing stored") << none << none << none << none << none
+                                        << QStringList{"", "", "آجل", "0.00", "0.00"};
+        QTest::newRow("date with a time") << QVariant("Q-1") << QVariant("2026-12-20 09:30:00") << QVariant(0)
+                                          << QVariant(1234.5) << QVariant(2000.0)
+                                          << QStringList{"Q-1", "2026/12/20", "نقدي", "1,234.50", "-765.50"};
+        QTest::newRow("no such day") << QVariant("") << QVariant("2026-02-30") << QVariant(2) << QVariant(0.125)
+                                     << QVariant(0.0) << QStringList{"", "", "آجل", "0.13", "0.13"};
+        QTest::newRow("not a date") << QVariant("٧٧") << QVariant("junk") << QVariant(1) << QVariant(-10.0)
+                                    << none << QStringList{"٧٧", "", "آجل", "-10.00", "-10.00"};
+    }
+    void oddStoredValues() {
+        QFETCH(QVariant, number);
+        QFETCH(QVariant, date);
+        QFETCH(QVariant, payKind);
+        QFETCH(QVariant, net);
+        QFETCH(QVariant, buying);
+        QFETCH(QStringList, shown);
+        db().exec(QStringLiteral("INSERT INTO QSell_Computer (InvNo, DateofSale, DateofSaleNo, CustomerId, PayKind, "
+                                 "Pure_Amount, Buying_Price, Employee_Name) VALUES (?, ?, 20261220, ?, ?, ?, ?, ?)"),
+                  {number, date, nour, payKind, net, buying, shop.staff});
+        whileListShown([&] {
+            byPeriod(QDate(2026, 12, 20), QDate(2026, 12, 20));
+            QStringList cells;
+            for (int c : {QuoteListCol::Number, QuoteListCol::Date, QuoteListCol::Pay, QuoteListCol::Net,
+                          QuoteListCol::Profit})
+                cells << column(c);
+            QCOMPARE(cells, shown);
+            QCOMPARE(column(QuoteListCol::Employee), QStringList{"Samir Haddad"});
+            QCOMPARE(column(QuoteListCol::Customer), QStringList{"Nour"});
+        });
+    }
+
     // The XML export in windows-1256 with the names escaped, read by an outside parser; the
     // profit left empty for a cashier; the HTML page with its eight headings.
     void exports() {

@@ -490,6 +490,66 @@ private slots:
         QVERIFY(!ui.w<QWidget>("Frame1")->isEnabled());
     }
 
+    // A product's VAT mode is read once while an invoice is open, and again for the next invoice:
+    // a product changed to VAT included in between is totalled so on the next one (a tribute in
+    // percent falls only on lines whose VAT is included).
+    void vatModeIsReadAgainForTheNextInvoice() {
+        const qint64 mouse = addSaleItem({QStringLiteral("Mouse"), cables, QStringLiteral("3001"), 100, 60, 5, 0, true});
+        addSaleItem({QStringLiteral("Pad"), cables, QStringLiteral("3002"), 100, 60, 5});
+        const auto totalOf = [&](const char* code) {
+            ui.scan(QString::fromLatin1(code));
+            ui.press("AddBut");
+            auto* percent = ui.w<QCheckBox>("TributeChk");
+            QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 6, 8));
+            ui.type("Tributetxt", QStringLiteral("10"));
+            const QString total = ui.text("TotalPricelbl");
+            ui.press("ClearBut");
+            return total;
+        };
+        const QString onTop = totalOf("3001");
+        const QString included = totalOf("3002");
+        QVERIFY2(onTop != included, qPrintable(onTop));
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 0 WHERE id = ?"), {mouse});
+        QCOMPARE(totalOf("3001"), included);
+    }
+
+    // A scan redraws what it changed: the picking tabs keep their bar and captions as they stand
+    // while the stock figure and the picked names change, and a tab whose caption grows gets the
+    // room for it.
+    void aScanLeavesThePickingTabsStanding() {
+        auto* tabs = ui.w<QTabWidget>("sstabTreeView");
+        auto* bar = tabs->findChild<QTabBar*>();
+        const auto settle = [] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        ui.scan(QStringLiteral("5001"));
+        settle();
+        const QRect barAt = bar->geometry();
+        int paints = 0;
+        struct Count : QObject {
+            int& n;
+            explicit Count(int& n) : n(n) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } count(paints);
+        bar->installEventFilter(&count);
+        ui.w<QLabel>("Label6")->installEventFilter(&count);
+        ui.scan(QStringLiteral("7001"));
+        settle();
+        QCOMPARE(ui.text("Availablelbl"), QStringLiteral("50"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Cable"));
+        QCOMPARE(paints, 0);
+        QCOMPARE(bar->geometry(), barAt);
+
+        tabs->setTabText(0, QStringLiteral("اختيار صنف من المخزن الرئيسي للفرع"));
+        settle();
+        QVERIFY(bar->geometry().width() > barAt.width());
+        QVERIFY(bar->tabRect(0).width() >= bar->fontMetrics().horizontalAdvance(tabs->tabText(0)));
+    }
+
     // The invoice keeps its own customer; the picker writes into the form's customer box.
     void theFormKeepsItsOwnCustomer() {
         registerSalesForms();
