@@ -214,6 +214,9 @@ void ProductsFrm::buildEntryArea() {
     // it puts the locale's format back.
     ExpDate->setLayoutDirection(Qt::LeftToRight);
     ExpDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    connect(ExpDate, &QDateEdit::dateChanged, this, [this] {
+        if (!showingDate_) noExpDate_ = false;
+    });
     OrderLimittxt =
         captioned<QLineEdit>(this, "OrderLimittxt", QStringLiteral("حد الطلب"), W, middleCol, labelTop[3], 2250);
 
@@ -595,6 +598,7 @@ void ProductsFrm::PrepareForm() {
     Frame6->hide();
     schk->setChecked(false);
     ExpDate->setDate(Platform::instance().today());
+    noExpDate_ = false;
 
     ProductStore s = store();
     const std::vector<ListEntry> groups = s.groups();
@@ -635,6 +639,7 @@ void ProductsFrm::PrepareFormAfterSave() {
         schk->setChecked(false);
     }
     editing_ = false;
+    noExpDate_ = false;
     Frame3->hide();
 }
 
@@ -701,11 +706,16 @@ void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
     }
     if (!isNull(p.service)) showChecked(schk, p.service.toLongLong() == 1);
     if (!isNull(p.vatOnTop)) showChecked(addvaluetax, p.vatOnTop.toLongLong() == 1);
-    if (!isNull(p.expDate)) {
-        const QDate d = QDate::fromString(p.expDate.toString().left(10), Qt::ISODate);
+    const QDate d = isNull(p.expDate) ? QDate() : QDate::fromString(p.expDate.toString().left(10), Qt::ISODate);
+    {
+        // The box never keeps the last product's date: a product without one shows today and is
+        // saved without one unless the user picks a date.
+        const QScopedValueRollback showing(showingDate_, true);
+        const QDate shown = d.isValid() ? d : Platform::instance().today();
         // A date box the user is in gets the date written again, as it always did.
-        if (d.isValid() && (ExpDate->date() != d || ExpDate->hasFocus())) ExpDate->setDate(d);
+        if (ExpDate->date() != shown || ExpDate->hasFocus()) ExpDate->setDate(shown);
     }
+    noExpDate_ = !d.isValid();
     DelButton->setEnabled(true);
     editing_ = true;
 }
@@ -856,7 +866,7 @@ ProductInput ProductsFrm::collectInput() const {
     in.service = schk->isChecked();
     in.orderLimit = ParseAmount(OrderLimittxt->text());
     in.vatOnTop = addvaluetax->isChecked();
-    in.expDate = ExpDate->date();
+    in.expDate = editing_ && noExpDate_ ? QDate() : ExpDate->date();
     return in;
 }
 

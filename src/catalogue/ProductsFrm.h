@@ -204,6 +204,10 @@ private:
     bool editing_ = false;
     qint64 loadedId_ = 0;
     bool resetting_ = false;
+    // The loaded product has no production date and the user has not picked one: the date box
+    // shows today, and a save keeps the product without a date.
+    bool noExpDate_ = false;
+    bool showingDate_ = false;
     int navPosition_ = 0;
     reports::ListExportPanel* exportPanel_ = nullptr;
 };

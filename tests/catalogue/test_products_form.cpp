@@ -622,6 +622,43 @@ private slots:
         QVERIFY(tp->messages.isEmpty());
     }
 
+    // A product without a production date, loaded after one with a date, does not take that date:
+    // the box shows today, a save keeps the product without a date, and a date the user picks is
+    // saved.
+    void aProductWithoutADateKeepsNone() {
+        const qint64 mouse = addItem({QStringLiteral("Mouse"), printers, acme, 5.0, 10.0, 20.0, QStringLiteral("111")});
+        const qint64 pad = addItem({QStringLiteral("Pad"), printers, 0, 2.0, 30.0, 45.0, QStringLiteral("222")});
+        db().exec(QStringLiteral("UPDATE Products SET ExpDate = '2025-02-03', ExpDateNo = 20250203 WHERE id = ?"), {mouse});
+        db().exec(QStringLiteral("UPDATE Products SET ExpDate = NULL, ExpDateNo = NULL WHERE id = ?"), {pad});
+        const auto stored = [&] {
+            return db().scalar(QStringLiteral("SELECT coalesce(ExpDate || '/' || ExpDateNo, 'none') FROM Products WHERE id = ?"), {pad}).toString();
+        };
+        openForm();
+        ui.search();
+        const auto rowOf = [&](const QString& name) {
+            for (int row = 1; row <= ui.grid()->model()->rowCount(); ++row)
+                if (ui.cell(row, 0) == name) return row;
+            return 0;
+        };
+        const int mouseRow = rowOf(QStringLiteral("Mouse")), padRow = rowOf(QStringLiteral("Pad"));
+        QVERIFY(mouseRow > 0 && padRow > 0);
+        ui.clickCell(mouseRow, 0);
+        QCOMPARE(ui.w<QDateEdit>("ExpDate")->date(), QDate(2025, 2, 3));
+        ui.clickCell(padRow, 0);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Pad"));
+        QCOMPARE(ui.w<QDateEdit>("ExpDate")->date(), Platform::instance().today());
+        ui.type("Availabletxt", QStringLiteral("3"));
+        ui.press("SaveBut");
+        QCOMPARE(lastText(), kChanged);
+        QCOMPARE(stored(), QStringLiteral("none"));
+
+        ui.clickCell(mouseRow, 0);
+        ui.clickCell(padRow, 0);
+        ui.w<QDateEdit>("ExpDate")->setDate(QDate(2026, 4, 1));
+        ui.press("SaveBut");
+        QCOMPARE(stored(), QStringLiteral("2026-04-01/20260401"));
+    }
+
     void savesChangesOfALoadedProduct() {
         const qint64 mouse = addItem({QStringLiteral("Mouse"), printers, acme, 5.0, 10.0, 20.0, QStringLiteral("111")});
         addItem({QStringLiteral("Keyboard"), printers, 0, 2.0, 30.0, 45.0, QStringLiteral("222")});
