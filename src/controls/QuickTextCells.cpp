@@ -22,17 +22,21 @@ const QStaticText& QuickTextCells::laidOut(const QString& text, const QFont& fon
     const Key key{text, width, direction};
     auto at = kept_.find(key);
     if (at != kept_.end()) return *at;
-    QFontMetrics metrics(font);
     QString shown = text;
     shown.replace(u'\n', QChar::LineSeparator);
-    if (metrics.horizontalAdvance(shown) > width) shown = metrics.elidedText(shown, Qt::ElideRight, width);
-    QStaticText laid(shown);
-    laid.setTextFormat(Qt::PlainText);
     QTextOption option;
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::NoWrap);
-    laid.setTextOption(option);
-    laid.prepare(QTransform(), font);
+    const auto layOut = [&](const QString& t) {
+        QStaticText laid(t);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setTextOption(option);
+        laid.prepare(QTransform(), font);
+        return laid;
+    };
+    QStaticText laid = layOut(shown);
+    // Most texts fit: they are laid out once; a text too long is cut short and laid out again.
+    if (laid.size().width() > width) laid = layOut(QFontMetrics(font).elidedText(shown, Qt::ElideRight, width));
     return *kept_.insert(key, laid);
 }
 
