@@ -1,6 +1,5 @@
 #include "lists/SalesListStore.h"
 
-#include <QHash>
 
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -119,46 +118,10 @@ SalesListStore::Statement SalesListStore::returnsStatement(const SalesListFilter
 
 void ListedSales::clear() {
     rows.clear();
-    invNos.resize(0);
+    invNos.clear();
     dates.clear();
     names.clear();
 }
-
-std::optional<QString> ListedSales::invNo(size_t row) const {
-    const ListedSale& s = rows[row];
-    if (s.invNoSize < 0) return std::nullopt;
-    return QString::fromUtf8(invNos.constData() + s.invNoAt, s.invNoSize);
-}
-
-std::optional<QString> ListedSales::saleDate(size_t row) const {
-    const ListedSale& s = rows[row];
-    if (s.date < 0) return std::nullopt;
-    return dates[size_t(s.date)];
-}
-
-namespace {
-
-// A list names the same sellers and customers again and again: each name is taken from its
-// joined row once, and the invoices that show it hold its place in the list's names.
-class NamePlaces {
-public:
-    explicit NamePlaces(std::vector<QString>& names) : names_(names) {}
-    template <class MakeName>
-    int of(qint64 id, MakeName&& make) {
-        auto place = places_.find(id);
-        if (place == places_.end()) {
-            names_.push_back(make());
-            place = places_.insert(id, int(names_.size() - 1));
-        }
-        return *place;
-    }
-
-private:
-    std::vector<QString>& names_;
-    QHash<qint64, int> places_;
-};
-
-}  // namespace
 
 SalesListStore::Found SalesListStore::search(const SalesListFilter& filter, ListedSales storage) {
     const Statement st = searchStatement(filter);
@@ -169,22 +132,16 @@ SalesListStore::Found SalesListStore::search(const SalesListFilter& filter, List
     storage.clear();
     found.sales = std::move(storage);
     ListedSales& sales = found.sales;
-    NamePlaces sellers(sales.names), customers(sales.names);
+    ListedNames::ById sellers(sales.names), customers(sales.names);
     // Invoices come by day: a day's date is read into text once, and with it whether it falls due.
-    QByteArray lastDate;
-    bool haveDate = false;
+    int lastDate = -1;
     QDate lastDay;
     while (q.next()) {
         found.anyInvoice = true;
-        int date = -1;
-        if (const QByteArrayView stored = q.textView(2); stored.data()) {
-            if (!haveDate || stored != lastDate) {
-                lastDate = stored.toByteArray();
-                sales.dates.push_back(QString::fromUtf8(lastDate));
-                lastDay = storedDate(sales.dates.back());
-                haveDate = true;
-            }
-            date = int(sales.dates.size() - 1);
+        const int date = sales.dates.keep(q.textView(2));
+        if (date >= 0 && date != lastDate) {
+            lastDay = storedDate(*sales.dates.text(date));
+            lastDate = date;
         }
         const std::optional<qint64> checkNo = whole(q, 4);
         if (due && !(date >= 0 && checkNo && FallsDueIn(lastDay, *checkNo, filter.from, filter.to))) continue;
@@ -192,11 +149,7 @@ SalesListStore::Found SalesListStore::search(const SalesListFilter& filter, List
         sale.date = date;
         sale.checkNo = checkNo;
         sale.id = q.toInt(0);
-        if (const QByteArrayView number = q.textView(1); number.data()) {
-            sale.invNoAt = sales.invNos.size();
-            sale.invNoSize = int(number.size());
-            sales.invNos.append(number);
-        }
+        sale.invNo = sales.invNos.keep(q.textView(1));
         sale.payKind = whole(q, 3);
         sale.pure = number(q, 5);
         sale.rem = number(q, 6);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ListedTexts.h"
 #include "core/Currency.h"
 #include "documents/DocumentList.h"
 
@@ -42,34 +43,27 @@ struct ListedSale {
     std::optional<qint64> payKind;
     std::optional<qint64> checkNo;  // the credit period in days
     std::optional<double> pure, rem, buying;
-    qsizetype invNoAt = 0;  // the number's bytes in the list's numbers
-    int invNoSize = -1;     // -1: no number
-    int date = -1;          // the stored date in the list's dates; -1: none
+    ListedBytes::Place invNo;  // the number's bytes in the list's numbers
+    int date = -1;             // the stored date in the list's dates; -1: none
     int seller = -1;        // the "First_Name Last_Name" in the list's names; -1 when the Staff row is gone
     int customer = -1;      // Customers.Name in the list's names; -1 when the row is gone
 };
 
 struct ListedSales {
     std::vector<ListedSale> rows;
-    QByteArray invNos;           // UTF-8, one after the other
-    std::vector<QString> dates;  // as stored, "yyyy-MM-dd"; a day's invoices share one
-    std::vector<QString> names;  // sellers and customers, each once
+    ListedBytes invNos;
+    ListedDays dates;   // as stored, "yyyy-MM-dd"
+    ListedNames names;  // sellers and customers
 
     size_t size() const { return rows.size(); }
     bool empty() const { return rows.empty(); }
     // Empties the list and keeps its room for the next.
     void clear();
     const ListedSale& operator[](size_t row) const { return rows[row]; }
-    std::optional<QString> invNo(size_t row) const;
-    std::optional<QString> saleDate(size_t row) const;
-    std::optional<QString> seller(size_t row) const { return nameAt(rows[row].seller); }
-    std::optional<QString> customer(size_t row) const { return nameAt(rows[row].customer); }
-
-private:
-    std::optional<QString> nameAt(int at) const {
-        if (at < 0) return std::nullopt;
-        return names[size_t(at)];
-    }
+    std::optional<QString> invNo(size_t row) const { return invNos.text(rows[row].invNo); }
+    std::optional<QString> saleDate(size_t row) const { return dates.text(rows[row].date); }
+    std::optional<QString> seller(size_t row) const { return names.name(rows[row].seller); }
+    std::optional<QString> customer(size_t row) const { return names.name(rows[row].customer); }
 };
 
 // The number the invoice-number search looks for: the last seven characters of "0000000" and the

@@ -61,7 +61,7 @@ QString commonCell(const ListedSales& sales, size_t row, int column) {
     switch (column) {
     case InquiryCol::Seller: return sales.seller(row).value_or(QString());
     case InquiryCol::InvNo: return sales.invNo(row).value_or(QString());
-    case InquiryCol::Date: return sale.date < 0 ? QString() : ListDate(sales.dates[size_t(sale.date)]);
+    case InquiryCol::Date: return sale.date < 0 ? QString() : ListDate(*sales.saleDate(row));
     case InquiryCol::Pay: return PayKindWord(sale.payKind);
     case InquiryCol::Total: return sale.pure ? ShowAmount(*sale.pure).text : QString();
     case InquiryCol::Customer: return sales.customer(row).value_or(QString());

@@ -81,7 +81,7 @@ private:
 
 void VoucherListEntries::clear() {
     rows.clear();
-    numbers.resize(0);
+    numbers.clear();
     dates.clear();
     names.assign(1, QString());
 }
@@ -120,23 +120,10 @@ VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f, V
     found.names.push_back(VoucherKindWord(VoucherBook::Receipt, 3));  // a receipt's revenue
     const int revenue = 1;
     PartyNames names(db, f.book, found.names);
-    QByteArray lastDate;
     while (q.next()) {
         VoucherListEntry& e = found.rows.emplace_back();
-        // A missing text has no bytes at all; an empty one has its place.
-        if (const QByteArrayView number = q.textView(0); number.data()) {
-            e.numberAt = found.numbers.size();
-            e.numberSize = number.size();
-            found.numbers.append(number);
-            e.hasNumber = true;
-        }
-        if (const QByteArrayView stored = q.textView(1); stored.data()) {
-            if (found.dates.empty() || stored != lastDate) {
-                lastDate = stored.toByteArray();
-                found.dates.push_back(QString::fromUtf8(lastDate));
-            }
-            e.date = int(found.dates.size() - 1);
-        }
+        e.number = found.numbers.keep(q.textView(0));
+        e.date = found.dates.keep(q.textView(1));
         if (!q.isNull(2)) {
             e.kind = int(q.toInt(2));
             e.hasKind = true;
@@ -156,8 +143,8 @@ VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f, V
 QString VoucherListEntries::cell(size_t row, int column) const {
     const VoucherListEntry& e = rows[row];
     switch (column) {
-    case 0: return e.hasNumber ? QString::fromUtf8(numbers.constData() + e.numberAt, e.numberSize) : QString();
-    case 1: return e.date < 0 ? QString() : ListDate(dates[size_t(e.date)]);
+    case 0: return numbers.text(e.number).value_or(QString());
+    case 1: return e.date < 0 ? QString() : ListDate(*dates.text(e.date));
     case 2: return e.hasKind ? VoucherKindWord(book, e.kind) : QString();
     case 3: return names[size_t(e.name)];
     case 4: return e.hasAmount ? FormatAmount(e.amount) : QString();

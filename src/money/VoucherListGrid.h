@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ListedTexts.h"
 #include "controls/ListGridModel.h"
 #include "core/Currency.h"
 #include "core/Database.h"
@@ -28,13 +29,11 @@ using VoucherListRows = std::deque<VoucherListRow>;
 // cell is shown or printed, as a whole book is hundreds of thousands of rows of which a screen
 // shows thirty.
 struct VoucherListEntry {
-    qsizetype numberAt = 0;  // the stored number's bytes in the list's numbers
-    qsizetype numberSize = 0;
+    ListedBytes::Place number;  // the stored number's bytes in the list's numbers
     double amount = 0;
     int date = -1;  // the stored date in the list's dates; -1: none
     int kind = 0;   // CustKind
     int name = 0;   // the party's name in the list's names; 0: none
-    bool hasNumber = false;
     bool hasKind = false;
     bool hasAmount = false;
 };
@@ -43,8 +42,8 @@ struct VoucherListEntry {
 struct VoucherListEntries {
     VoucherBook book = VoucherBook::Receipt;
     std::vector<VoucherListEntry> rows;
-    QByteArray numbers;                   // UTF-8, one after the other
-    std::vector<QString> dates;           // as stored, "yyyy-MM-dd"; a day's entries share one
+    ListedBytes numbers;
+    ListedDays dates;  // as stored, "yyyy-MM-dd"
     std::vector<QString> names{QString()};
 
     size_t size() const { return rows.size(); }

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -60,7 +59,7 @@ W* at(W* w, int left, int top, int width, int height) {
 
 void ListedQuotations::clear() {
     rows.clear();
-    numbers.resize(0);
+    numbers.clear();
     dates.clear();
     names.clear();
 }
@@ -69,15 +68,13 @@ QString ListedQuotations::cell(size_t r, int column) const {
     static const QString cashWord = QStringLiteral("نقدي"), creditWord = QStringLiteral("آجل");
     static const QString zero = FormatAmount(0.0);
     const ListedQuotation& row = rows[r];
-    const auto name = [&](int at) { return at < 0 ? QString() : names[size_t(at)]; };
     switch (column) {
-    case QuoteListCol::Employee: return name(row.employee);
-    case QuoteListCol::Number:
-        return row.numberSize < 0 ? QString() : QString::fromUtf8(numbers.constData() + row.numberAt, row.numberSize);
-    case QuoteListCol::Date: return row.date < 0 ? QString() : dates[size_t(row.date)];
+    case QuoteListCol::Employee: return names.name(row.employee).value_or(QString());
+    case QuoteListCol::Number: return numbers.text(row.number).value_or(QString());
+    case QuoteListCol::Date: return dates.text(row.date).value_or(QString());
     case QuoteListCol::Pay: return row.cash ? cashWord : creditWord;
     case QuoteListCol::Net: return FormatAmount(row.net);
-    case QuoteListCol::Customer: return name(row.customer);
+    case QuoteListCol::Customer: return names.name(row.customer).value_or(QString());
     case QuoteListCol::Outstanding: return zero;
     case QuoteListCol::Profit: return FormatAmount(row.net - row.buying);
     default: return QString();
@@ -116,36 +113,17 @@ ListedQuotations FindQuotations(const QuotationFilter& f, ListedQuotations stora
     storage.clear();
     ListedQuotations list = std::move(storage);
     // The same staff and customers come again and again: each name is read from its joined row once.
-    QHash<qint64, int> staffAt, customerAt;
-    const auto placeOf = [&](QHash<qint64, int>& places, qint64 id, auto&& make) {
-        auto place = places.constFind(id);
-        if (place != places.cend()) return *place;
-        list.names.push_back(make());
-        return *places.insert(id, int(list.names.size() - 1));
-    };
+    ListedNames::ById staff(list.names), customers(list.names);
     // Quotations come in the order saved, so mostly by day: a day's date is shown once.
-    QByteArray lastDate;
     while (q.next()) {
         ListedQuotation& row = list.rows.emplace_back();
         row.id = q.toInt(0);
-        if (!q.isNull(1)) row.employee = placeOf(staffAt, q.toInt(1), [&] { return text(2) + u' ' + text(3); });
-        if (const QByteArrayView number = q.textView(4); number.data()) {
-            row.numberAt = list.numbers.size();
-            row.numberSize = int(number.size());
-            list.numbers.append(number);
-        } else {
-            row.numberSize = -1;
-        }
-        if (const QByteArrayView stored = q.textView(5); stored.data()) {
-            if (list.dates.empty() || stored != lastDate) {
-                lastDate = stored.toByteArray();
-                list.dates.push_back(ListDate(QString::fromUtf8(lastDate)));
-            }
-            row.date = int(list.dates.size() - 1);
-        }
+        if (!q.isNull(1)) row.employee = staff.of(q.toInt(1), [&] { return text(2) + u' ' + text(3); });
+        row.number = list.numbers.keep(q.textView(4));
+        row.date = list.dates.keep(q.textView(5), [](const QString& stored) { return ListDate(stored); });
         row.cash = !q.isNull(6) && q.toInt(6) == 0;
         row.net = q.toDouble(7);
-        if (!q.isNull(10)) row.customer = placeOf(customerAt, q.toInt(10), [&] { return text(8); });
+        if (!q.isNull(10)) row.customer = customers.of(q.toInt(10), [&] { return text(8); });
         row.buying = q.toDouble(9);
     }
     return list;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ListedTexts.h"
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
 #include "documents/DocumentListParts.h"
@@ -40,8 +41,7 @@ struct ListedQuotation {
     qint64 id = 0;
     double net = 0;     // Pure_Amount; an empty one as 0
     double buying = 0;  // Buying_Price; an empty one as 0
-    qsizetype numberAt = 0;  // the number's bytes in the list's numbers
-    int numberSize = 0;
+    ListedBytes::Place number;  // the number's bytes in the list's numbers
     int date = -1;      // the shown date in the list's dates; -1: none
     int employee = -1;  // "First_Name Last_Name" in the list's names; -1 when the Staff row is gone
     int customer = -1;  // Customers.Name in the list's names; -1 when the row is gone
@@ -50,9 +50,9 @@ struct ListedQuotation {
 
 struct ListedQuotations {
     std::vector<ListedQuotation> rows;
-    QByteArray numbers;          // UTF-8, one after the other
-    std::vector<QString> dates;  // as shown, "yyyy/MM/dd"; a day's quotations share one
-    std::vector<QString> names;  // staff and customers, each once
+    ListedBytes numbers;
+    ListedDays dates;   // as shown, "yyyy/MM/dd"
+    ListedNames names;  // staff and customers
 
     size_t size() const { return rows.size(); }
     bool empty() const { return rows.empty(); }
