@@ -50,6 +50,25 @@ public:
     virtual QString cell(size_t row, int column) const = 0;
 };
 
+// A source over a list's rows as read (`Rows` holds a vector `rows` of entries with an `id`), whose
+// storage goes back to `spare` when the grid lets it go, for the next search to refill; `Cell`
+// writes a cell.
+template <class Rows, QString (*Cell)(const Rows&, size_t, int)>
+class SparedSource final : public ListedSource {
+public:
+    SparedSource(Rows rows, std::weak_ptr<Rows> spare) : rows_(std::move(rows)), spare_(std::move(spare)) {}
+    ~SparedSource() override {
+        if (const std::shared_ptr<Rows> spare = spare_.lock()) *spare = std::move(rows_);
+    }
+    size_t size() const override { return rows_.rows.size(); }
+    qint64 id(size_t row) const override { return rows_.rows[row].id; }
+    QString cell(size_t row, int column) const override { return Cell(rows_, row, column); }
+
+private:
+    Rows rows_;
+    std::weak_ptr<Rows> spare_;
+};
+
 // The grid of a list window. After a reset (the window's FGOrder) it shows one empty, unbanded
 // row under its headers and holds no ids; a fill shows exactly the rows found, banded from white,
 // none of them empty, and keeps each row's id (the list's RowIds).

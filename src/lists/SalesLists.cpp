@@ -86,22 +86,6 @@ QString inquiryCell(const ListedSales& sales, size_t row, int column) {
     }
 }
 
-class InquiryRowsSource final : public ListedSource {
-public:
-    InquiryRowsSource(ListedSales sales, std::weak_ptr<ListedSales> spare)
-        : sales_(std::move(sales)), spare_(std::move(spare)) {}
-    ~InquiryRowsSource() override {
-        if (const std::shared_ptr<ListedSales> spare = spare_.lock()) *spare = std::move(sales_);
-    }
-    size_t size() const override { return sales_.size(); }
-    qint64 id(size_t row) const override { return sales_[row].id; }
-    QString cell(size_t row, int column) const override { return inquiryCell(sales_, row, column); }
-
-private:
-    ListedSales sales_;
-    std::weak_ptr<ListedSales> spare_;
-};
-
 // The cents an amount's "#,##0.00" text shows; none where only FormatAmount itself can tell.
 std::optional<std::int64_t> shownCents(double value) {
     if (const std::optional<std::int64_t> cents = QuickShownCents(value)) return cents;
@@ -202,7 +186,7 @@ InquiryTotals InquiryTotalsOf(const ListedSales& sales) {
 }
 
 std::unique_ptr<ListedSource> InquirySource(ListedSales sales, std::weak_ptr<ListedSales> spare) {
-    return std::make_unique<InquiryRowsSource>(std::move(sales), std::move(spare));
+    return std::make_unique<SparedSource<ListedSales, inquiryCell>>(std::move(sales), std::move(spare));
 }
 
 ListedRows FinderRows(const ListedSales& sales, Currency* profitTotal) {

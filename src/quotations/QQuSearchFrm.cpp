@@ -131,22 +131,8 @@ ListedQuotations FindQuotations(const QuotationFilter& f, ListedQuotations stora
 
 namespace {
 
-// The grid's rows over the quotations found; when they are let go, their room goes to `spare`.
-class QuotationRowsSource final : public ListedSource {
-public:
-    QuotationRowsSource(ListedQuotations rows, std::weak_ptr<ListedQuotations> spare)
-        : rows_(std::move(rows)), spare_(std::move(spare)) {}
-    ~QuotationRowsSource() override {
-        if (const std::shared_ptr<ListedQuotations> spare = spare_.lock()) *spare = std::move(rows_);
-    }
-    size_t size() const override { return rows_.size(); }
-    qint64 id(size_t row) const override { return rows_.rows[row].id; }
-    QString cell(size_t row, int column) const override { return rows_.cell(row, column); }
-
-private:
-    ListedQuotations rows_;
-    std::weak_ptr<ListedQuotations> spare_;
-};
+// A cell of the quotations found, as the grid asks for it.
+QString quotationCell(const ListedQuotations& rows, size_t row, int column) { return rows.cell(row, column); }
 
 }  // namespace
 
@@ -231,7 +217,7 @@ QuotationFilter QQuSearchFrm::filter() const {
 void QQuSearchFrm::ownerButton1_Click() {
     // A failing query leaves the grid as it was.
     ListedQuotations found = FindQuotations(filter(), std::exchange(*spareRows_, {}));
-    auto rows = [&] { return std::make_unique<QuotationRowsSource>(std::move(found), spareRows_); };
+    auto rows = [&] { return std::make_unique<SparedSource<ListedQuotations, quotationCell>>(std::move(found), spareRows_); };
     // Found rows replace the shown ones in one reset, and the grid is disabled only while it stands
     // empty; but focus in the grid moves on, as emptying it has always moved it.
     const QWidget* focus = focusWidget();
