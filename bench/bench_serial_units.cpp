@@ -1,7 +1,8 @@
 // The serial register under a document save: a 10-line sale taking ten units in stock, and a
 // 10-line purchase receiving ten new units, on registers of 1,000 and 1,000,000 stored units. The
 // sale is deleted after each timed save (untimed), so its units stand in stock for the next one.
-// Beside them, the bare engine runs the sale's inserts and serial updates in one transaction.
+// Beside them, the bare engine runs the sale's inserts and serial updates in one transaction, and
+// takes them back untimed too: the cases leave the shop as they found it, in any order.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -148,7 +149,14 @@ void BM_BareSaleTenSerials(benchmark::State& state) {
     sqlite3_stmt* line = prepare("INSERT INTO Components (SellComputer_id, Component_id, Amount, Price) VALUES (?, ?, 1, 250)");
     sqlite3_stmt* stock = prepare("UPDATE Products SET Available = Available - 1 WHERE id = ?");
     sqlite3_stmt* mark = prepare(
-        "UPDATE Serial_Table SET PicStatus = 1 - PicStatus, Sell_id = ? WHERE product_id = ? AND serial = ?");
+        "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0");
+    // Untimed, the sale is taken back as the store's delete would, so the shop is as every case finds it.
+    sqlite3_stmt* unmark = prepare("UPDATE Serial_Table SET PicStatus = 0, Sell_id = NULL WHERE Sell_id = ?");
+    sqlite3_stmt* restock = prepare(
+        "UPDATE Products SET Available = Available + 1 WHERE id IN (SELECT Component_id FROM Components WHERE "
+        "SellComputer_id = ?)");
+    sqlite3_stmt* lines = prepare("DELETE FROM Components WHERE SellComputer_id = ?");
+    sqlite3_stmt* header = prepare("DELETE FROM Sell_Computer WHERE id = ?");
     const auto run = bench::BareWriter::run;
     int round = 0;
     for (auto _ : state) {
@@ -171,8 +179,16 @@ void BM_BareSaleTenSerials(benchmark::State& state) {
         }
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         ++round;
+        state.PauseTiming();
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* undo : {unmark, restock, lines, header}) {
+            sqlite3_bind_int64(undo, 1, id);
+            run(undo);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
     }
-    for (sqlite3_stmt* s : {head, line, stock, mark}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {head, line, stock, mark, unmark, restock, lines, header}) sqlite3_finalize(s);
 }
 BENCHMARK(BM_BareSaleTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

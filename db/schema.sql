@@ -828,7 +828,9 @@ CREATE TABLE Serial_Moves (
     PicStatus_before INTEGER,
     BranchID_before INTEGER,
     Link_before INTEGER, -- the document kind's own column of the unit before (Sell_id, ReSellid, ...)
-    BranchID_after INTEGER
+    BranchID_after INTEGER,
+    Serial_before TEXT, -- the serial the move replaced (an unnumbered unit numbered), else NULL
+    Unnamed INTEGER DEFAULT 0 -- 1: taken for a unit of a line without a serial typed
 );
 CREATE INDEX ix_Serial_Moves_DocKind_DocId ON Serial_Moves (DocKind, DocId);
 CREATE INDEX ix_Serial_Moves_unit_id ON Serial_Moves (unit_id, id);

@@ -127,6 +127,9 @@ struct SerialUnits::Move {
     qint64 productId = 0;
     QString serial;
     bool standsAsLeft = true;  // saved before: the unit still stands as the document left it
+    QVariant serialBefore;     // the serial the move replaced (an unnumbered unit numbered), else null
+    bool unnamed = false;      // taken for a unit of a line without a serial typed
+    bool numberedLater = false;  // a later document numbered the unit
 };
 
 QString SerialUnits::repeatedText(const QString& serial) {
@@ -141,14 +144,24 @@ QString SerialUnits::notInStockText(const QString& serial) {
 QString SerialUnits::notSoldText(const QString& serial) {
     return serialRefusal(serial, QStringLiteral("غير مباع لهذا الصنف"));
 }
-QString SerialUnits::notSoldToCustomerText(const QString& serial) {
-    return serialRefusal(serial, QStringLiteral("لم يُبع لهذا العميل"));
+QString SerialUnits::notSoldToCustomerText(const QString& serial, const QString& invoiceNumber) {
+    if (invoiceNumber.isEmpty()) return serialRefusal(serial, QStringLiteral("لم يُبع لهذا العميل"));
+    return serialRefusal(serial, QStringLiteral("لم يُبع لهذا العميل، بل بفاتورة المبيعات رقم") + quotedSerial(invoiceNumber));
 }
 QString SerialUnits::uncoveredText(const QString& serial) {
     return serialRefusal(serial, QStringLiteral("غير مسجل، ولا يوجد بالمخزن رصيد من الصنف بلا أرقام تسلسلية"));
 }
+QString SerialUnits::uncoveredText(const QString& serial, const QString& product, const QString& place) {
+    return serialRefusal(serial, QStringLiteral("غير مسجل، ولا يوجد في") + quotedSerial(place) +
+                                     QStringLiteral("رصيد من الصنف") + quotedSerial(product) +
+                                     QStringLiteral("بلا أرقام تسلسلية"));
+}
 QString SerialUnits::heldText(const QString& serial, const QString& holder) {
     return serialRefusal(serial, QStringLiteral("مسجل الآن على ") + holder + QStringLiteral("، عدّل ذلك المستند أو احذفه أولاً"));
+}
+QString SerialUnits::heldUnnumberedText(const QString& product, const QString& holder) {
+    return QStringLiteral("وحدة بلا رقم تسلسلي من الصنف") + quotedSerial(product) + QStringLiteral("مسجلة الآن على ") + holder +
+           QStringLiteral("، عدّل ذلك المستند أو احذفه أولاً");
 }
 
 std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {
@@ -159,6 +172,27 @@ std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const Q
     return Unit::read(q);
 }
 
+// The oldest unit of the product in stock at the place that carries no serial yet.
+std::optional<SerialUnits::Unit> SerialUnits::unnumberedAt(qint64 productId, qint64 place) {
+    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = '' AND PicStatus = 0 "
+                                       "AND COALESCE(BranchID, 0) = ? ORDER BY id LIMIT 1").arg(kUnitColumns));
+    q.bindAll({productId, place});
+    if (!q.next()) return std::nullopt;
+    return Unit::read(q);
+}
+
+std::optional<SerialUnits::Unit> SerialUnits::readUnit(qint64 unitId) {
+    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE id = ?").arg(kUnitColumns));
+    q.bindAll({unitId});
+    if (!q.next()) return std::nullopt;
+    return Unit::read(q);
+}
+
+// The same serial never stands for two units, whatever their products.
+bool SerialUnits::knownElsewhere(const QString& serial) {
+    return !db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ? LIMIT 1"), {serial}).isNull();
+}
+
 std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
     std::vector<Move> moves;
     if (documentId == 0) return moves;
@@ -166,12 +200,19 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
         Query q = db_.query(QStringLiteral(
             "SELECT m.id, m.unit_id, COALESCE(m.Added, 0), COALESCE(m.PicStatus_before, 0), "
             "COALESCE(m.BranchID_before, 0), m.Link_before, COALESCE(m.BranchID_after, 0), s.product_id, "
-            "COALESCE(s.serial, '') FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
+            "COALESCE(s.serial, ''), m.Serial_before, COALESCE(m.Unnamed, 0), EXISTS (SELECT 1 FROM Serial_Moves AS n "
+            "WHERE n.unit_id = m.unit_id AND n.id > m.id AND n.Serial_before IS NOT NULL) "
+            "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
             "WHERE m.DocKind = ? AND m.DocId = ? ORDER BY m.id"));
         q.bindAll({storedKind(kind), documentId});
-        while (q.next())
-            moves.push_back({q.toInt(0), q.toInt(1), q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5),
-                             q.toInt(6), q.toInt(7), q.toText(8)});
+        while (q.next()) {
+            Move m{q.toInt(0), q.toInt(1), q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5),
+                   q.toInt(6), q.toInt(7), q.toText(8)};
+            m.serialBefore = q.value(9);
+            m.unnamed = q.toInt(10) != 0;
+            m.numberedLater = q.toInt(11) != 0;
+            moves.push_back(std::move(m));
+        }
     }
     // Units the document moved before moves were recorded: only their link tells.
     Query q = db_.query(QStringLiteral(
@@ -200,6 +241,8 @@ std::vector<StoredUnit> SerialUnits::unitsOf(SerialDocument kind, qint64 documen
     out.reserve(moves.size());
     Query cmp = db_.query(QStringLiteral("SELECT COALESCE(cmp_index, 0) FROM Serial_Table WHERE id = ?"));
     for (const Move& m : moves) {
+        // A unit a line took without a serial is no serial of the document's.
+        if (m.unnamed) continue;
         int index = 0;
         if (kind == SerialDocument::Purchase) {
             cmp.bindAll({m.unitId});
@@ -221,6 +264,12 @@ bool SerialUnits::held(SerialDocument kind, qint64 documentId, const Unit& unit,
     // A purchase saved before holds its unit while no other document marked it.
     if (kind == SerialDocument::Purchase) return unit.sellId == 0 && unit.reBuyId == 0 && unit.reSellId == 0 && unit.outId == 0;
     return true;
+}
+
+// Whether a later document holds the unit the move took, so that the move cannot be undone.
+bool SerialUnits::heldByLater(SerialDocument kind, qint64 documentId, const Move& move) {
+    const std::optional<Unit> unit = readUnit(move.unitId);
+    return unit && !held(kind, documentId, *unit, move);
 }
 
 QString SerialUnits::holderOf(const Unit& unit) {
@@ -259,34 +308,62 @@ QString SerialUnits::holderOf(const Unit& unit) {
     return QString::fromUtf8(k.name) + QStringLiteral(" رقم") + quotedSerial(number.isEmpty() ? QString::number(doc) : number);
 }
 
-double SerialUnits::uncovered(qint64 productId, qint64 place) {
-    const double stock =
-        place == 0 ? db_.scalar(QStringLiteral("SELECT COALESCE(Available, 0) FROM Products WHERE id = ?"), {productId}).toDouble()
-                   : db_.scalar(QStringLiteral("SELECT COALESCE(sum(Available), 0) FROM SProducts WHERE Product = ? AND "
-                                               "BranchID = ?"),
-                                {productId, place})
-                         .toDouble();
-    const double units = db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND "
-                                                   "COALESCE(PicStatus, 0) = 0 AND COALESCE(BranchID, 0) = ?"),
-                                    {productId, place})
-                             .toDouble();
-    return stock - units;
+QString SerialUnits::soldInvoiceOf(qint64 sellId) {
+    const QString number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {sellId}).toString();
+    return number.isEmpty() ? QString::number(sellId) : number;
+}
+
+double SerialUnits::stockAt(qint64 productId, qint64 place) {
+    return place == 0
+               ? db_.scalar(QStringLiteral("SELECT COALESCE(Available, 0) FROM Products WHERE id = ?"), {productId}).toDouble()
+               : db_.scalar(QStringLiteral("SELECT COALESCE(sum(Available), 0) FROM SProducts WHERE Product = ? AND "
+                                           "BranchID = ?"),
+                            {productId, place})
+                     .toDouble();
+}
+
+double SerialUnits::unitsInStockAt(qint64 productId, qint64 place) {
+    return db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND "
+                                     "COALESCE(PicStatus, 0) = 0 AND COALESCE(BranchID, 0) = ?"),
+                      {productId, place})
+        .toDouble();
+}
+
+void SerialUnits::recordMove(SerialDocument kind, qint64 documentId, qint64 unitId, bool added, const Unit* before,
+                             qint64 branchAfter, const QVariant& serialBefore, bool unnamed) {
+    Query addMove = db_.query(QStringLiteral(
+        "INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, Link_before, "
+        "BranchID_after, Serial_before, Unnamed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QVariant status, branch, link;
+    if (before) {
+        status = before->status;
+        branch = before->branch;
+        if (before->link(kind) != 0) link = before->link(kind);
+    }
+    addMove.bindAll({unitId, storedKind(kind), documentId, added ? 1 : 0, status, branch, link, branchAfter, serialBefore,
+                     unnamed ? 1 : 0})
+        .exec();
 }
 
 void SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move) {
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE id = ?").arg(kUnitColumns));
-    q.bindAll({move.unitId});
-    if (!q.next()) return;
-    const Unit unit = Unit::read(q);
-    if (!held(kind, documentId, unit, move)) throw DocumentRefusal(heldText(unit.serial, holderOf(unit)));
+    const std::optional<Unit> found = readUnit(move.unitId);
+    if (!found) return;
+    const Unit& unit = *found;
+    if (!held(kind, documentId, unit, move)) {
+        if (!unit.serial.isEmpty()) throw DocumentRefusal(heldText(unit.serial, holderOf(unit)));
+        const QString product =
+            db_.scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {unit.productId}).toString();
+        throw DocumentRefusal(heldUnnumberedText(product, holderOf(unit)));
+    }
     const QString link = linkColumn(kind);
     if (move.id > 0) {
         if (move.added) {
             db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});
         } else {
-            Query back = db_.query(
-                QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ? WHERE id = ?").arg(link));
-            back.bindAll({move.statusBefore, move.branchBefore, move.linkBefore, unit.id}).exec();
+            // A unit the document numbered loses that serial again.
+            Query back = db_.query(QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ?, "
+                                                  "serial = COALESCE(?, serial) WHERE id = ?").arg(link));
+            back.bindAll({move.statusBefore, move.branchBefore, move.linkBefore, move.serialBefore, unit.id}).exec();
         }
         db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {move.id});
         return;
@@ -320,55 +397,93 @@ void SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move)
 }
 
 void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
-                       std::vector<std::pair<qint64, qint64>>& uncoveredUsed) {
-    Query addMove = db_.query(QStringLiteral(
-        "INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, Link_before, "
-        "BranchID_after) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    const int stored = storedKind(kind);
+                       QHash<qint64, QString>& uncoveredUsed) {
     if (kind == SerialDocument::Purchase) {
-        if (!unit.serial.isEmpty() &&
-            !db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ? LIMIT 1"), {unit.serial}).isNull())
-            throw DocumentRefusal(registeredText(unit.serial));
+        if (!unit.serial.isEmpty() && knownElsewhere(unit.serial)) throw DocumentRefusal(registeredText(unit.serial));
         Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, "
                                              "BranchID, PicStatus) VALUES (?, ?, ?, ?, ?, 0)"));
         add.bindAll({documentId, unit.cmpIndex, unit.productId, unit.serial.isNull() ? QStringLiteral("") : unit.serial,
                      where.to})
             .exec();
-        addMove.bindAll({db_.lastInsertId(), stored, documentId, 1, QVariant(), QVariant(), QVariant(), where.to}).exec();
+        recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, where.to);
         return;
     }
-    const std::optional<QString> refusal = refusalFor(kind, 0, where, unit);
     const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
     if (!found) {
-        // A serial the register does not know stands for stock received before serials were kept.
-        if (refusal) throw DocumentRefusal(*refusal);
-        const std::pair<qint64, qint64> key{unit.productId, where.from};
-        const qint64 used = std::count(uncoveredUsed.begin(), uncoveredUsed.end(), key);
-        if (uncovered(unit.productId, where.from) - double(used) < 1 - 1e-9)
-            throw DocumentRefusal(uncoveredText(unit.serial));
-        uncoveredUsed.push_back(key);
-        const bool sale = kind == SerialDocument::Sale;
+        if (knownElsewhere(unit.serial))
+            throw DocumentRefusal(kind == SerialDocument::SalesReturn ? notSoldText(unit.serial) : notInStockText(unit.serial));
+        // A sales return of a serial the register does not hold changes nothing.
+        if (kind == SerialDocument::SalesReturn) return;
+        const qint64 after = placesUnits(kind) ? where.to : where.from;
+        const int status = statusAfter(kind);
+        // An unnumbered unit standing at the place takes the serial first.
+        if (const std::optional<Unit> plain = unnumberedAt(unit.productId, where.from)) {
+            Query mark = db_.query(QStringLiteral("UPDATE Serial_Table SET serial = ?, PicStatus = ?, BranchID = ?, %1 = ? "
+                                                  "WHERE id = ?").arg(linkColumn(kind)));
+            mark.bindAll({unit.serial, status, after, documentId, plain->id}).exec();
+            recordMove(kind, documentId, plain->id, false, &*plain, after, QStringLiteral(""));
+            return;
+        }
+        // Else it stands for stock received before serials were kept, checked once the document's units are placed.
+        if (!uncoveredUsed.contains(unit.productId)) uncoveredUsed.insert(unit.productId, unit.serial);
         Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus, %1) "
                                              "VALUES (?, ?, ?, ?, ?)").arg(linkColumn(kind)));
-        add.bindAll({unit.productId, unit.serial, sale ? where.from : where.to, sale ? 1 : 0, documentId}).exec();
-        addMove.bindAll({db_.lastInsertId(), stored, documentId, 1, QVariant(), QVariant(), QVariant(),
-                         sale ? where.from : where.to})
-            .exec();
+        add.bindAll({unit.productId, unit.serial, after, status, documentId}).exec();
+        recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, after);
         return;
     }
-    if (refusal) throw DocumentRefusal(*refusal);
+    if (const std::optional<QString> refusal = refusalFor(kind, 0, where, unit)) throw DocumentRefusal(*refusal);
     const Unit& u = *found;
     const qint64 after = placesUnits(kind) ? where.to : u.branch;
-    const QVariant linkBefore = u.link(kind) == 0 ? QVariant() : QVariant(u.link(kind));
     Query mark = db_.query(
         QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ? WHERE id = ?").arg(linkColumn(kind)));
     mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
-    addMove.bindAll({u.id, stored, documentId, 0, u.status, u.branch, linkBefore, after}).exec();
+    recordMove(kind, documentId, u.id, false, &u, after);
+}
+
+// The units of lines without serials typed: unnumbered units at the place, the oldest first, as many as
+// stand there.
+void SerialUnits::takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId,
+                                 int count) {
+    if (count <= 0) return;
+    std::vector<Unit> plain;
+    {
+        Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = '' AND PicStatus = 0 "
+                                           "AND COALESCE(BranchID, 0) = ? ORDER BY id LIMIT ?").arg(kUnitColumns));
+        q.bindAll({productId, where.from, count});
+        while (q.next()) plain.push_back(Unit::read(q));
+    }
+    if (plain.empty()) return;
+    const qint64 after = placesUnits(kind) ? where.to : where.from;
+    Query mark = db_.query(
+        QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ? WHERE id = ?").arg(linkColumn(kind)));
+    for (const Unit& u : plain) {
+        mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
+        recordMove(kind, documentId, u.id, false, &u, after, QVariant(), true);
+    }
+}
+
+// A serial taken as stock no unit covers holds only while the stock the document leaves at its place
+// stays at or above the units in stock there.
+void SerialUnits::checkCovered(const DocumentUnits& where, const QHash<qint64, QString>& uncoveredUsed) {
+    for (auto it = uncoveredUsed.cbegin(); it != uncoveredUsed.cend(); ++it) {
+        double taken = 0;
+        for (const LineUnits& l : where.lines)
+            if (l.productId == it.key()) taken += l.quantity;
+        if (unitsInStockAt(it.key(), where.from) <= stockAt(it.key(), where.from) - taken + 1e-9) continue;
+        const QString product =
+            db_.scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {it.key()}).toString();
+        const QString place =
+            where.from == 0 ? QStringLiteral("صالة المبيعات")
+                            : db_.scalar(QStringLiteral("SELECT Name FROM Branches WHERE id = ?"), {where.from}).toString();
+        throw DocumentRefusal(uncoveredText(it.value(), product, place));
+    }
 }
 
 bool SerialUnits::moved(SerialDocument kind, qint64 documentId, const NamedUnit& unit) {
     for (const Move& m : movesOf(kind, documentId))
-        if (m.productId == unit.productId && m.serial.compare(unit.serial, Qt::CaseInsensitive) == 0) return true;
+        if (!m.unnamed && m.productId == unit.productId && m.serial.compare(unit.serial, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
@@ -377,13 +492,14 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
     if (unit.serial.isEmpty()) return std::nullopt;
     if (documentId != 0 && moved(kind, documentId, unit)) return std::nullopt;
     if (kind == SerialDocument::Purchase) {
-        if (!db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ? LIMIT 1"), {unit.serial}).isNull())
-            return registeredText(unit.serial);
+        if (knownElsewhere(unit.serial)) return registeredText(unit.serial);
         return std::nullopt;
     }
     const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
     if (kind == SerialDocument::SalesReturn) {
-        if (!found || found->status != 1 || found->sellId == 0) return notSoldText(unit.serial);
+        // A serial the register does not hold at all is taken back without a mark.
+        if (!found) return knownElsewhere(unit.serial) ? std::optional<QString>(notSoldText(unit.serial)) : std::nullopt;
+        if (found->status != 1 || found->sellId == 0) return notSoldText(unit.serial);
         // Sold means a sale holds it now, not a return to the supplier.
         Query q = db_.query(QStringLiteral("SELECT DocKind FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
         q.bindAll({found->id});
@@ -391,16 +507,18 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
         if (where.customerId != 0) {
             const QVariant buyer =
                 db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {found->sellId});
-            if (!buyer.isNull() && buyer.toLongLong() != where.customerId) return notSoldToCustomerText(unit.serial);
+            if (!buyer.isNull() && buyer.toLongLong() != where.customerId)
+                return notSoldToCustomerText(unit.serial, soldInvoiceOf(found->sellId));
         }
         return std::nullopt;
     }
     if (!found) {
-        // Known under another product: the same serial never stands for two units.
-        if (!db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ? LIMIT 1"), {unit.serial}).isNull())
-            return notInStockText(unit.serial);
-        if (kind == SerialDocument::PurchaseReturn || kind == SerialDocument::Quotation) return notInStockText(unit.serial);
-        return std::nullopt;
+        if (knownElsewhere(unit.serial)) return notInStockText(unit.serial);
+        // The store numbers an unnumbered unit standing at the place, or takes stock no unit covers.
+        if (unnumberedAt(unit.productId, where.from)) return std::nullopt;
+        if (stockAt(unit.productId, where.from) - unitsInStockAt(unit.productId, where.from) >= 1 - 1e-9)
+            return std::nullopt;
+        return uncoveredText(unit.serial);
     }
     const bool fromPlace = takesFromStock(kind) || kind == SerialDocument::Quotation;
     if (found->status != 0 || (fromPlace && found->branch != where.from)) return notInStockText(unit.serial);
@@ -417,45 +535,108 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             seen.insert(key);
         }
     }
-    const std::vector<Move> current = movesOf(kind, documentId);
-    // Each unit the document names and already moved the same way stays as it is; the rest is undone
-    // and taken anew.
-    QHash<QPair<qint64, QString>, QList<int>> wantedOf;
-    for (int i = 0; i < int(units.units.size()); ++i)
-        wantedOf[{units.units[std::size_t(i)].productId, units.units[std::size_t(i)].serial.toCaseFolded()}] << i;
+    const bool purchase = kind == SerialDocument::Purchase;
+    std::vector<Move> current = movesOf(kind, documentId);
+    // The same way: to the same place, from the same place. A unit of a document saved before moves
+    // were recorded tells only where it stands, and only while nothing later moved it.
+    const auto sameWay = [&](const Move& m) {
+        return m.id == 0 ? !m.standsAsLeft || !placesUnits(kind) || m.branchAfter == units.to
+                         : (!placesUnits(kind) || m.branchAfter == units.to) &&
+                               (!takesFromStock(kind) || m.branchBefore == units.from);
+    };
+    std::vector<bool> keptMove(current.size(), false);
     std::vector<bool> kept(units.units.size(), false);
-    std::vector<const Move*> undone;
     Query position = db_.query(QStringLiteral("UPDATE Serial_Table SET cmp_index = ?, serial = ? WHERE id = ?"));
-    for (const Move& m : current) {
-        auto it = wantedOf.find({m.productId, m.serial.toCaseFolded()});
-        // The same way: to the same place, from the same place. A unit of a document saved before moves
-        // were recorded tells only where it stands, and only while nothing later moved it.
-        const bool sameWay = m.id == 0 ? !m.standsAsLeft || !placesUnits(kind) || m.branchAfter == units.to
-                                       : (!placesUnits(kind) || m.branchAfter == units.to) &&
-                                             (!takesFromStock(kind) || m.branchBefore == units.from);
-        if (it == wantedOf.end() || it->isEmpty() || !sameWay) {
-            undone.push_back(&m);
+    const auto keepPurchaseUnit = [&](std::size_t m, std::size_t w) {
+        keptMove[m] = kept[w] = true;
+        const NamedUnit& u = units.units[w];
+        // A serial a later document gave the unit stays.
+        const QString serial = current[m].numberedLater ? current[m].serial : u.serial.isNull() ? QStringLiteral("") : u.serial;
+        position.bindAll({u.cmpIndex, serial, current[m].unitId}).exec();
+    };
+
+    // Each unit the document names and already moved the same way stays as it is.
+    QHash<QPair<qint64, QString>, QList<int>> wantedOf;
+    for (int i = 0; i < int(units.units.size()); ++i) {
+        const NamedUnit& u = units.units[std::size_t(i)];
+        if (u.serial.isEmpty() && !purchase) continue;
+        wantedOf[{u.productId, u.serial.toCaseFolded()}] << i;
+    }
+    for (std::size_t m = 0; m < current.size(); ++m) {
+        const Move& move = current[m];
+        if (move.unnamed) continue;
+        // A purchase's unit without a serial is matched below, among its like.
+        if (purchase && move.serial.isEmpty()) continue;
+        auto it = wantedOf.find({move.productId, move.serial.toCaseFolded()});
+        if (it == wantedOf.end() || it->isEmpty() || !sameWay(move)) continue;
+        const int w = it->takeFirst();
+        if (purchase) {
+            keepPurchaseUnit(m, std::size_t(w));
             continue;
         }
-        const int w = it->takeFirst();
-        kept[std::size_t(w)] = true;
-        if (kind == SerialDocument::Purchase) {
-            const NamedUnit& u = units.units[std::size_t(w)];
-            position.bindAll({u.cmpIndex, u.serial.isNull() ? QStringLiteral("") : u.serial, m.unitId}).exec();
+        // An edit checks a kept unit against its new header as a new document would.
+        if (kind == SerialDocument::SalesReturn && units.customerId != 0) {
+            if (const std::optional<Unit> unit = readUnit(move.unitId); unit && unit->sellId != 0) {
+                const QVariant buyer =
+                    db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {unit->sellId});
+                if (!buyer.isNull() && buyer.toLongLong() != units.customerId)
+                    throw DocumentRefusal(notSoldToCustomerText(unit->serial, soldInvoiceOf(unit->sellId)));
+            }
+        }
+        keptMove[m] = kept[std::size_t(w)] = true;
+    }
+
+    // Units taken without a serial: those a later document holds stay first, then the rest in order, as
+    // many as the document still takes so.
+    QHash<qint64, int> unnamedLeft;
+    if (takesFromStock(kind))
+        for (const LineUnits& l : units.lines)
+            unnamedLeft[l.productId] += std::max(0, WorkingSerials::wholeUnits(l.quantity) - l.typed);
+    {
+        std::vector<std::size_t> alike;
+        for (std::size_t m = 0; m < current.size(); ++m)
+            if (!keptMove[m] && (purchase ? current[m].serial.isEmpty() || current[m].numberedLater : current[m].unnamed))
+                alike.push_back(m);
+        std::vector<bool> later(current.size(), false);
+        for (std::size_t m : alike) later[m] = heldByLater(kind, documentId, current[m]);
+        std::stable_sort(alike.begin(), alike.end(), [&](std::size_t a, std::size_t b) { return later[a] && !later[b]; });
+        QHash<qint64, QList<int>> plainWanted;
+        if (purchase)
+            for (int i = 0; i < int(units.units.size()); ++i)
+                if (!kept[std::size_t(i)] && units.units[std::size_t(i)].serial.isEmpty())
+                    plainWanted[units.units[std::size_t(i)].productId] << i;
+        for (std::size_t m : alike) {
+            const Move& move = current[m];
+            if (!sameWay(move)) continue;
+            if (purchase) {
+                QList<int>& wanted = plainWanted[move.productId];
+                if (!wanted.isEmpty()) keepPurchaseUnit(m, std::size_t(wanted.takeFirst()));
+            } else if (unnamedLeft.value(move.productId) > 0) {
+                keptMove[m] = true;
+                --unnamedLeft[move.productId];
+            }
         }
     }
+
+    std::vector<const Move*> undone;
+    for (std::size_t m = 0; m < current.size(); ++m)
+        if (!keptMove[m]) undone.push_back(&current[m]);
     // Newest first, so a unit a document moved twice goes back step by step.
     std::sort(undone.begin(), undone.end(), [](const Move* a, const Move* b) {
         return a->id == b->id ? a->unitId > b->unitId : a->id > b->id;
     });
     for (const Move* m : undone) undo(kind, documentId, *m);
-    std::vector<std::pair<qint64, qint64>> uncoveredUsed;
+
+    QHash<qint64, QString> uncoveredUsed;
     for (std::size_t i = 0; i < units.units.size(); ++i) {
         if (kept[i]) continue;
         const NamedUnit& u = units.units[i];
-        if (u.serial.isEmpty() && kind != SerialDocument::Purchase) continue;
+        if (u.serial.isEmpty() && !purchase) continue;
         take(kind, documentId, units, u, uncoveredUsed);
     }
+    for (auto it = unnamedLeft.cbegin(); it != unnamedLeft.cend(); ++it)
+        takeUnnumbered(kind, documentId, units, it.key(), it.value());
+    checkCovered(units, uncoveredUsed);
 }
 
 void SerialUnits::closePeriod(Database& db) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,15 @@ struct NamedUnit {
     int cmpIndex = 0;
 };
 
+// A line of a document that takes stock from its place (a sale, a transfer, a purchase return): the
+// quantity it takes and how many of its units carry a typed serial. Its other whole units take
+// unnumbered units standing there, so that the units left never outnumber the stock left.
+struct LineUnits {
+    qint64 productId = 0;
+    double quantity = 0;
+    int typed = 0;
+};
+
 // What a document does with its units: where it takes them from and where it puts them (0 the sales
 // hall, else a Branches.id), and for a sales return the customer whose sale the units must come from
 // (0: any sale).
@@ -26,6 +37,7 @@ struct DocumentUnits {
     qint64 to = 0;
     qint64 customerId = 0;
     std::vector<NamedUnit> units;
+    std::vector<LineUnits> lines;
 };
 
 // A unit of a stored document, as its form shows it again.
@@ -38,10 +50,15 @@ struct StoredUnit {
 // The only code that writes the serial register Serial_Table. Each document brings its units to what
 // it names now through write(), inside the caller's transaction: a unit it names anew is taken after
 // its present state is checked (a sale, a purchase return and a transfer take only a unit in stock at
-// their own place; a sales return only one sold; a purchase only a serial no row holds), and every
-// change is recorded in Serial_Moves with the unit's state and place before it. A unit the document
-// no longer names goes back to exactly that state, which is refused while a later document holds the
-// unit. Refusals throw DocumentRefusal with a message naming the serial.
+// their own place; a sales return only one sold to its customer; a purchase only a serial no row
+// holds), and every change is recorded in Serial_Moves with the unit's state, place and serial before
+// it. A unit the document no longer names goes back to exactly that state, which is refused while a
+// later document holds the unit. Refusals throw DocumentRefusal with a message naming the serial.
+//
+// A serial the register does not hold, typed in a sale, a transfer or a purchase return, numbers an
+// unnumbered unit in stock at the document's place; where none stands there it is taken as stock no
+// unit covers, while the stock the document leaves there stays at or above the units left. In a
+// sales return it changes nothing. The units a line takes without serials are unnumbered ones.
 //
 // Documents saved before moves were recorded are undone from their links: the unit goes back to the
 // state the document kind takes it from (a sale's unit to the hall's stock, a transfer's to its
@@ -50,9 +67,8 @@ class SerialUnits {
 public:
     explicit SerialUnits(Database& db) : db_(db) {}
 
-    // Call after the document's old stock was given back and before its new stock moves: a serial the
-    // register does not know is taken (sale, transfer) only while the place holds stock of the product
-    // that no unit in stock stands for.
+    // Call after the document's old stock was given back and before its new stock moves (`units.lines`
+    // says what those moves take from `units.from`).
     void write(SerialDocument kind, qint64 documentId, const DocumentUnits& units);
     // The delete of a document: every unit it moved goes back.
     void release(SerialDocument kind, qint64 documentId) { write(kind, documentId, DocumentUnits{}); }
@@ -77,9 +93,11 @@ public:
     static QString registeredText(const QString& serial);
     static QString notInStockText(const QString& serial);
     static QString notSoldText(const QString& serial);
-    static QString notSoldToCustomerText(const QString& serial);
+    static QString notSoldToCustomerText(const QString& serial, const QString& invoiceNumber = {});
     static QString uncoveredText(const QString& serial);
+    static QString uncoveredText(const QString& serial, const QString& product, const QString& place);
     static QString heldText(const QString& serial, const QString& holder);
+    static QString heldUnnumberedText(const QString& product, const QString& holder);
 
 private:
     struct Move;
@@ -87,11 +105,21 @@ private:
     std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
     void undo(SerialDocument kind, qint64 documentId, const Move& move);
     void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
-              std::vector<std::pair<qint64, qint64>>& uncoveredUsed);
+              QHash<qint64, QString>& uncoveredUsed);
+    void takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId, int count);
+    void checkCovered(const DocumentUnits& where, const QHash<qint64, QString>& uncoveredUsed);
+    void recordMove(SerialDocument kind, qint64 documentId, qint64 unitId, bool added, const Unit* before,
+                    qint64 branchAfter, const QVariant& serialBefore = {}, bool unnamed = false);
     std::optional<Unit> findUnit(qint64 productId, const QString& serial);
+    std::optional<Unit> unnumberedAt(qint64 productId, qint64 place);
+    std::optional<Unit> readUnit(qint64 unitId);
     bool held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move);
+    bool heldByLater(SerialDocument kind, qint64 documentId, const Move& move);
     QString holderOf(const Unit& unit);
-    double uncovered(qint64 productId, qint64 place);
+    QString soldInvoiceOf(qint64 sellId);
+    double stockAt(qint64 productId, qint64 place);
+    double unitsInStockAt(qint64 productId, qint64 place);
+    bool knownElsewhere(const QString& serial);
 
     Database& db_;
 };

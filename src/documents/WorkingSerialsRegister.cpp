@@ -33,12 +33,12 @@ QStringList SerialRegister::inStock(qint64 productId, std::optional<qint64> stor
     QStringList out;
     if (store) {
         Query q = db_.query(QStringLiteral("SELECT serial FROM Serial_Table WHERE PicStatus = 0 AND product_id = ?1 "
-                                           "AND COALESCE(BranchID, 0) = ?2 ORDER BY id"));
+                                           "AND COALESCE(BranchID, 0) = ?2 AND serial <> '' ORDER BY id"));
         q.bindAll({productId, *store});
         while (q.next()) out << q.toText(0);
     } else {
         Query q = db_.query(
-            QStringLiteral("SELECT serial FROM Serial_Table WHERE PicStatus = 0 AND product_id = ?1 ORDER BY id"));
+            QStringLiteral("SELECT serial FROM Serial_Table WHERE PicStatus = 0 AND product_id = ?1 AND serial <> '' ORDER BY id"));
         q.bindAll({productId});
         while (q.next()) out << q.toText(0);
     }
@@ -74,11 +74,9 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
         SerialUnits register_(db_);
         const NamedUnit named{unit.productId, unit.serial, 0};
         const qint64 own = kind == SerialDocument::Quotation ? 0 : documentId;
-        std::optional<QString> refused = register_.refusalFor(kind, own, DocumentUnits{}, named);
-        // The window offers a sale only units in stock (or the invoice's own): the store alone adds a
-        // serial received before serials were kept.
-        if (!refused && kind == SerialDocument::Sale && !(own && register_.moved(kind, own, named)))
-            refused = register_.refusalFor(SerialDocument::Quotation, 0, DocumentUnits{}, named);
+        // A serial the register does not hold passes where an unnumbered unit or stock no unit covers
+        // stands in the hall; the store checks it again on the state the document leaves.
+        const std::optional<QString> refused = register_.refusalFor(kind, own, DocumentUnits{}, named);
         if (!refused) continue;
         switch (kind) {
         case SerialDocument::Purchase: return SerialRefusal{i, kDuplicateSerialText};

@@ -46,8 +46,8 @@ class SerialRegister {
 public:
     explicit SerialRegister(Database& db) : db_(db) {}
 
-    // The serials in stock of one product, in register order; with a store, only those that store holds
-    // (0 the sales hall).
+    // The serials in stock of one product, in register order (units without one left out); with a store,
+    // only those that store holds (0 the sales hall).
     QStringList inStock(qint64 productId, std::optional<qint64> store = std::nullopt);
 
     // A document opened for editing: after the list was emptied, each line gets the serials the register
@@ -58,9 +58,10 @@ public:
 
     // The close test of a serial window, units top to bottom, empty serials skipped. Every document
     // refuses a serial given to two units; a purchase refuses a serial already registered (except by the
-    // purchase being edited); a sale, a quotation and a purchase return refuse a serial that is not in stock
-    // for the unit's product; a sales return refuses one that was not sold. `documentId` is the document
-    // opened for editing, 0 for a new one: its own serials pass.
+    // purchase being edited); a sale, a quotation and a purchase return refuse a serial that stands for a
+    // unit not in stock in the hall, and one the register does not hold where the hall has neither an
+    // unnumbered unit nor stock no unit covers; a sales return refuses one held but not sold to the
+    // customer. `documentId` is the document opened for editing, 0 for a new one: its own serials pass.
     std::optional<SerialRefusal> closeTest(SerialDocument kind, qint64 documentId, const QList<SerialUnit>& units);
 
 private:

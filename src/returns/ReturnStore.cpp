@@ -161,9 +161,15 @@ void ReturnStore::takeBackStored(qint64 id) {
 void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d) {
     DocumentUnits units;
     if (serialKind() == SerialDocument::SalesReturn) units.customerId = d.header.partyId;
-    for (const ReturnLine& l : d.lines)
+    for (const ReturnLine& l : d.lines) {
+        int typed = 0;
         for (const QString& s : l.serials)
-            if (!s.isEmpty()) units.units.push_back({l.productId, s, 0});
+            if (!s.isEmpty()) {
+                units.units.push_back({l.productId, s, 0});
+                ++typed;
+            }
+        units.lines.push_back({l.productId, l.quantity, typed});
+    }
     SerialUnits(db_).write(serialKind(), id, units);
 }
 

@@ -1,7 +1,8 @@
 // The serial register and the stock agree whatever documents meet each other's units: after every
 // step of each scenario (purchases, sales, both returns and transfers saved, edited and deleted in
-// turn), for every serial product and place the units in stock equal the stock, every serial has one
-// row, and a refused step leaves the register and the stock as they were.
+// turn, goods bought with serials and without), for every serial product and place the units in stock,
+// numbered or not, equal the stock (stay at or under it where stock came in without units), every serial
+// has one row, and a refused step leaves the register and the stock as they were.
 #include <QtTest>
 
 #include <QMap>
@@ -105,12 +106,16 @@ class TestSerialUnits : public QObject {
         const QString verb = words.takeFirst();
         double quantity = -1;
         qint64 customer = customers[1];
+        bool customerGiven = false;
         qint64 product = laptop;
         qint64 movedTo = -1;  // an edit that sends the document's units elsewhere
         QStringList rest;
         for (const QString& w : words) {
             if (w.startsWith(QLatin1String("q="))) quantity = w.mid(2).toDouble();
-            else if (w.startsWith(QLatin1String("c="))) customer = customers[w.mid(2).toInt()];
+            else if (w.startsWith(QLatin1String("c="))) {
+                customer = customers[w.mid(2).toInt()];
+                customerGiven = true;
+            }
             else if (w == QLatin1String("@old")) product = old;
             else if (w.startsWith(QLatin1String("to="))) movedTo = places.value(w.mid(3), -1);
             else rest << w;
@@ -137,12 +142,20 @@ class TestSerialUnits : public QObject {
             switch (s.kind.unicode()) {
             case 'p': return savePurchase(name, s, product, movedTo >= 0 ? movedTo : s.to, rest, units(rest), error);
             case 's': return saveSale(name, s, product, s.customer, rest, units(rest), error);
-            case 'r': return saveReturn(name, s, SalesReturnVariant(), product, s.customer, rest, units(rest), error);
+            case 'r':
+                return saveReturn(name, s, SalesReturnVariant(), product, customerGiven ? customer : s.customer, rest,
+                                  units(rest), error);
             case 'b': return saveReturn(name, s, PurchaseReturnVariant(), product, supplier, rest, units(rest), error);
             case 't': return saveTransfer(name, s, product, s.from, movedTo >= 0 ? movedTo : s.to, rest, units(rest), error);
             }
         }
         if (verb == QLatin1String("del")) return remove(rest.first(), error);
+        if (verb == QLatin1String("close")) {
+            Transaction tx(db());
+            SerialUnits::closePeriod(db());
+            tx.commit();
+            return true;
+        }
         error = QStringLiteral("unknown step ") + step;
         return false;
     }
@@ -165,6 +178,9 @@ class TestSerialUnits : public QObject {
         l.price = Currency::fromDouble(100);
         l.total = Currency::fromDouble(100 * quantity);
         l.units = serials;
+        // The form writes a unit row without a serial for every unit whose serial was not typed.
+        while (l.units.size() < WorkingSerials::unitsOf(quantity, WorkingSerials::UnitRule::NearestEven))
+            l.units << QString();
         p.lines.push_back(l);
         p.header.total = l.total;
         const PurchaseSaveResult r = PurchaseStore(db()).save(p, s.snapshot);
@@ -362,6 +378,38 @@ private slots:
                                                            "same m0"});
         row("sale edited to another unit", {"buy H A B", "sell A", "edit s1 B", "sell A", "!edit s1 A ~A", "del s2",
                                             "edit s1 A"});
+        // Goods bought without serials typed: a serial typed later numbers one of their units, at the
+        // document's own place; lines without serials take the units left.
+        row("sale, transfer and return to the supplier typing serials of goods bought without",
+            {"buy H q=3", "sell X", "move H S2 Y", "pret W", "!sell V ~V", "del s1", "sell V", "move S2 H Y", "sell Y"});
+        row("typed serial of a store's unnumbered unit", {"buy S2 q=1", "buy H A", "!move H S3 Z ~Z", "move S2 S3 Z",
+                                                          "move S3 H Z", "sell Z"});
+        row("mixed purchase", {"buy H q=3 A", "sell Z", "sell A", "sell q=1", "!sell Q ~Q", "del s3", "sell Q"});
+        row("lines without serials take unnumbered units", {"buy H q=3", "sell q=2", "move H S2 q=1", "del s1",
+                                                            "pret q=2", "edit b1 q=1 X", "del t1", "!sell X ~X", "sell q=2"});
+        row("numbered unit kept by its purchase", {"buy H q=3", "sell X", "edit p1 q=2", "!del p1 ~X", "edit p1 q=1",
+                                                   "!edit p1 q=1 to=S2 ~X", "del s1", "edit p1 q=1 to=S2", "del p1"});
+        row("sale edited away from a numbered unit", {"buy H q=2", "sell X", "edit s1 q=1", "sell X", "del s2",
+                                                      "del s1", "sell X Y"});
+        // Stock no unit covers takes a serial only while it covers the units left where the document
+        // takes it from, its own moves and what an edit gives back counted.
+        row("known and unknown serials in one transfer", {"buy H A B @old", "!move H S2 A Z Y W @old ~Z",
+                                                          "move H S2 A Z Y @old", "!move H S2 W @old ~W", "move H S2 B @old"});
+        row("known and unknown serials in one sale", {"buy H A B @old", "!sell A Z Y W @old ~Z", "sell A Z Y @old",
+                                                      "!sell W @old ~W"});
+        row("sale edited to add an unknown serial", {"buy H A B @old", "sell A @old", "edit s1 A Z @old",
+                                                     "edit s1 A Z Y @old", "!edit s1 A Z Y W @old ~W", "del s1",
+                                                     "sell B Z Y @old"});
+        row("transfer edited to add an unknown serial", {"buy H q=1 @old", "move H S2 Z @old", "edit t1 Z Y @old",
+                                                         "!edit t1 Z Y W V @old ~W", "del t1", "sell Z Y W @old"});
+        // Returns follow their customer, also when an edit changes it; a serial the register does not
+        // hold is taken back without a mark.
+        row("return edited to another customer", {"buy H A B", "sell A c=1", "sell B c=2", "sret A c=1",
+                                                  "!edit r1 c=2 A ~A", "edit r1 c=1 A", "!edit r1 c=2 B A ~A",
+                                                  "del r1", "!sret A B c=1 ~B"});
+        row("return after a period close", {"buy H A @old", "sell A @old", "close", "sret A @old", "sret Z @old",
+                                            "sell A @old"});
+        row("return of a serial never registered", {"sret Z @old", "del r1", "buy H A", "!sret A ~A"});
         // The stores check their own input.
         row("more serials than units", {"!buy H q=2 A B C", "!sell q=1 A B", "buy H A B", "!move H S2 q=1 A B",
                                         "!pret q=1 A B", "sell A B", "!sret q=1 A B"});
@@ -418,6 +466,20 @@ private slots:
                                                                              QStringLiteral(" ' ")));
     }
 
+    // A return moved to a customer who never bought the unit names the invoice that sold it; a typed
+    // serial no stock covers names its product and place.
+    void refusalsNameWhatHoldsTheUnit() {
+        QString error;
+        for (const char* step : {"buy H A", "sell A c=1", "sret A c=1"})
+            QVERIFY2(run(QString::fromLatin1(step), error), qPrintable(error));
+        QVERIFY(!run(QStringLiteral("edit r1 c=2 A"), error));
+        QCOMPARE(lastMessage(), SerialUnits::notSoldToCustomerText(QStringLiteral("A"), saved[QStringLiteral("s1")].number));
+        QVERIFY(lastMessage().contains(saved[QStringLiteral("s1")].number));
+        QVERIFY(!run(QStringLiteral("move S2 S3 Z"), error));
+        QCOMPARE(lastMessage(), SerialUnits::uncoveredText(QStringLiteral("Z"), QStringLiteral("حاسب محمول"),
+                                                            QStringLiteral("مخزن 2")));
+    }
+
     // Documents saved before moves were recorded are undone from their links: the steps run, then the
     // moves are forgotten as an older program would have left the register, then the last step runs.
     void documentsSavedBeforeMovesWereKept_data() {
@@ -434,6 +496,7 @@ private slots:
         QTest::newRow("sales return deleted") << QStringList{"buy H A", "sell A", "sret A"} << "del r1" << "H,1,1,0,0,0";
         QTest::newRow("sale of a returned unit") << QStringList{"buy H A", "sell A", "sret A"} << "del s1" << "refused";
         QTest::newRow("transfer deleted") << QStringList{"buy S2 A", "move S2 H A"} << "del t1" << "S2,0,0,0,0,0";
+        QTest::newRow("return of a unit sold before") << QStringList{"buy H A", "sell A"} << "sret A" << "H,0,1,0,1,0";
     }
     void documentsSavedBeforeMovesWereKept() {
         QFETCH(QStringList, steps);
