@@ -234,9 +234,13 @@ TravellingDocument readStoredDocument(Database& main, const TransferKind& kind, 
     size_t amountColumn = 0;
     for (size_t i = 0; i < kind.lines.size(); ++i)
         if (kind.lines[i].name == QLatin1String("Amount")) amountColumn = i;
-    Query q = main.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ? ORDER BY id")
+    // A purchase carries a row for each unit it received; a sale or a transfer only its serials, not
+    // the unnumbered units its lines without serials took.
+    const bool everyUnit = kind.serialDocumentColumn == QLatin1String("Comp_in_id");
+    Query q = main.query(QStringLiteral("SELECT product_id, serial FROM Serial_Table WHERE %1 = ?1 AND (?2 OR "
+                                        "COALESCE(serial, '') <> '') ORDER BY id")
                              .arg(quoted(kind.serialDocumentColumn)));
-    q.bind(1, documentId);
+    q.bindAll({documentId, everyUnit ? 1 : 0});
     while (q.next()) {
         const auto found = linesOfProduct.find(q.toInt(0));
         if (found == linesOfProduct.end()) continue;

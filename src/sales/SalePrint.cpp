@@ -150,9 +150,11 @@ std::vector<SalePrintLine> ReadSaleLines(qint64 sellId, bool withSerials) {
         lines.push_back(std::move(line));
     }
     if (withSerials) {
-        // Only the units still sold with this invoice; two lines of one product list the same serials.
+        // Only the serials still sold with this invoice (not the unnumbered units its lines took); two
+        // lines of one product list the same serials.
         Query s = db().query(QStringLiteral(
-            "SELECT serial FROM Serial_Table WHERE Sell_id = ? AND product_id = ? AND PicStatus = 1 ORDER BY id"));
+            "SELECT serial FROM Serial_Table WHERE Sell_id = ? AND product_id = ? AND PicStatus = 1 AND serial <> '' "
+            "ORDER BY id"));
         for (SalePrintLine& line : lines) {
             s.bindAll({sellId, line.productId});
             QStringList serials;

@@ -1,5 +1,6 @@
 // Goods bought without serials typed are sold by the serial the cashier types at the counter: the
-// serial window takes it, and the save numbers one of the goods' units with it.
+// serial window takes it, the save numbers one of the goods' units with it, and a unit sold without a
+// serial takes another; the invoice prints the typed serial alone.
 #include <QPointer>
 #include <QTableWidget>
 
@@ -8,6 +9,7 @@
 #include "ShopRows.h"
 #include "documents/SerialNoFrm.h"
 #include "purchases/PurchaseStore.h"
+#include "sales/SalePrintLines.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -72,13 +74,16 @@ private slots:
         QCOMPARE(units(), QStringLiteral(":0:0;:0:0"));
         ui.typeInList("CustNametxt", QStringLiteral("Omar"));
         ui.scan(QStringLiteral("6001"));
+        ui.type("Amounttxt", QStringLiteral("2"));
         ui.press("AddBut");
         QVERIFY(typeInSerialWindow(QStringLiteral("RT-100")));
         QCOMPARE(ui.form->workingSerials().serialsOfLine(1), QStringList{QStringLiteral("RT-100")});
         ui.press("SaveBut");
         QCOMPARE(tp->texts().first(), QStringLiteral("تم حفظ البيانات"));
-        QCOMPARE(units(), QStringLiteral("RT-100:1:1;:0:0"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {router}).toDouble(), 1.0);
+        QCOMPARE(units(), QStringLiteral("RT-100:1:1;:1:1"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {router}).toDouble(), 0.0);
+        const qint64 sale = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        QCOMPARE(ReadSaleLines(sale, true).at(0).serials, QStringLiteral("RT-100"));
     }
 };
 
