@@ -389,6 +389,9 @@ private slots:
                                                             "pret q=2", "edit b1 q=1 X", "del t1", "!sell X ~X", "sell q=2"});
         row("numbered unit kept by its purchase", {"buy H q=3", "sell X", "edit p1 q=2", "!del p1 ~X", "edit p1 q=1",
                                                    "!edit p1 q=1 to=S2 ~X", "del s1", "edit p1 q=1 to=S2", "del p1"});
+        row("purchase deleted after a sale without serials", {"buy H q=2", "sell q=1", "!del p1 ~حاسب محمول",
+                                                              "edit p1 q=1", "!edit p1 q=1 to=S2 ~حاسب محمول", "del s1",
+                                                              "del p1"});
         row("sale edited away from a numbered unit", {"buy H q=2", "sell X", "edit s1 q=1", "sell X", "del s2",
                                                       "del s1", "sell X Y"});
         // Stock no unit covers takes a serial only while it covers the units left where the document
