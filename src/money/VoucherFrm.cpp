@@ -297,7 +297,8 @@ void VoucherFrm::CustNametxt_Change() {
         CustNametxt->setCurrentIndex(found);
         CustNametxt->setEditText(text);
     }
-    CustNametxt_Click();
+    // A picker writing the name hands its own choice back by id: no namesake may stand for it.
+    if (!picking_) CustNametxt_Click();
 }
 
 void VoucherFrm::CustNametxt_Click() {

@@ -442,7 +442,8 @@ void registerStatementForms() {
     registerNamedCommand(QStringLiteral("CustMoveFrm"), [](const QVariant& argument) {
         CustMoveFrm& form = forms().form<CustMoveFrm>();
         // The name alone, or the name with the customer's id.
-        const QVariantList named = argument.toList();
+        const QVariantList named =
+            argument.typeId() == QMetaType::QVariantList ? argument.toList() : QVariantList{};
         const QString name = named.isEmpty() ? argument.toString() : named.value(0).toString();
         if (!named.isEmpty())
             form.showParty(name, named.value(1).toLongLong());

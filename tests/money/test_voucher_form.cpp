@@ -202,6 +202,7 @@ private slots:
         for (qint64 id : twins)
             db().exec(QStringLiteral("UPDATE Customers SET City = ? WHERE id = ?"), {QStringLiteral("City%1").arg(id), id});
         const qint64 chosen = twins[firstOne ? 0 : 1];
+        setRights(clerk, grantAllBut({}));
         ui.open(VoucherBook::Receipt);
         ui.pick("Custkindtxt", 1);
         auto* names = ui.w<QComboBox>("CustNametxt");

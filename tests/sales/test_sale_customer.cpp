@@ -369,7 +369,8 @@ private slots:
         // The chosen customer comes as its name with its id.
         QList<qint64> ids;
         registerNamedCommand(QStringLiteral("CustMoveFrm"), [&](const QVariant& argument) {
-            const QVariantList named = argument.toList();
+            const QVariantList named =
+                argument.typeId() == QMetaType::QVariantList ? argument.toList() : QVariantList{};
             opened << (named.isEmpty() ? argument.toString() : named.value(0).toString());
             ids << named.value(1).toLongLong();
         });
