@@ -10,6 +10,7 @@
 
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
+#include "controls/ListPick.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -284,9 +285,8 @@ void VoucherFrm::fillNames(int kind) {
 
 void VoucherFrm::CustNametxt_Change() {
     const QString text = CustNametxt->currentText();
-    int found = -1;
-    for (int i = 1; i < CustNametxt->count(); ++i)
-        if (CustNametxt->itemText(i) == text) found = i;  // the last of equal names stays chosen
+    // A pick from the list keeps its own entry; a typed name the last of equal names.
+    const int found = ListEntryForText(CustNametxt);
     if (found < 0) {
         // The name shown is no party of the list: no earlier party's id may stand behind it.
         if (!picking_) session().SelectedPartyId = 0;
@@ -297,7 +297,8 @@ void VoucherFrm::CustNametxt_Change() {
         CustNametxt->setCurrentIndex(found);
         CustNametxt->setEditText(text);
     }
-    CustNametxt_Click();
+    // A picker writing the name hands its own choice back by id: no namesake may stand for it.
+    if (!picking_) CustNametxt_Click();
 }
 
 void VoucherFrm::CustNametxt_Click() {
@@ -338,6 +339,11 @@ void VoucherFrm::ownerButton5_Click() {
         // The picker wrote the name, then its id stands with it (a chosen customer who is no longer
         // active is not in the list); closing it without a choice keeps the party shown.
         session().SelectedPartyId = chosen != 0 ? chosen : before;
+        // The list stands on the chosen party's own entry, not on a namesake the name matched.
+        if (const int entry = chosen != 0 ? CustNametxt->findData(chosen) : -1; entry >= 1) {
+            const QSignalBlocker block(CustNametxt);
+            CustNametxt->setCurrentIndex(entry);
+        }
     });
 }
 

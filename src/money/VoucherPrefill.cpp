@@ -41,16 +41,16 @@ const std::vector<CallerRow>& callerRows() {
     using C = VoucherCaller;
     using B = VoucherBook;
     static const std::vector<CallerRow> rows = {
-        {C::SaleNew, B::Receipt, 1, When::NotOnCredit, Name::Party, false, true, WithAmount::Yes, QStringLiteral("مبيعات"), false},
-        {C::SaleEdit, B::Receipt, 1, When::Always, Name::Party, false, true, WithAmount::OnlyOnCredit, QStringLiteral("مبيعات"), false},
+        {C::SaleNew, B::Receipt, 1, When::NotOnCredit, Name::Party, true, true, WithAmount::Yes, QStringLiteral("مبيعات"), false},
+        {C::SaleEdit, B::Receipt, 1, When::Always, Name::Party, true, true, WithAmount::OnlyOnCredit, QStringLiteral("مبيعات"), false},
         {C::PurchaseNew, B::Payment, 2, When::PaidInCash, Name::Party, true, false, WithAmount::Yes, QStringLiteral("مشتريات"), false},
         {C::PurchaseEdit, B::Payment, 2, When::Always, Name::Party, true, false, WithAmount::OnlyOnCredit, QStringLiteral("مشتريات"), false},
         {C::SalesReturnNew, B::Payment, 1, When::PaidInCash, Name::Party, true, false, WithAmount::Yes, QStringLiteral("مرتجع مبيعات"), false},
         {C::SalesReturnEdit, B::Payment, 1, When::PaidInCash, Name::Party, true, false, WithAmount::No, QStringLiteral("مرتجع مبيعات"), false},
         {C::PurchaseReturnNew, B::Receipt, 2, When::PaidInCash, Name::Party, true, false, WithAmount::Yes, QStringLiteral("مرتجع مشتريات"), false},
         {C::PurchaseReturnEdit, B::Receipt, 2, When::PaidInCash, Name::Party, true, false, WithAmount::No, QStringLiteral("مرتجع مشتريات"), false},
-        {C::RepairNew, B::Receipt, 1, When::PaidTicked, Name::Party, false, false, WithAmount::Yes, QStringLiteral("بطاقة صيانة"), false},
-        {C::RepairEdit, B::Receipt, 1, When::PaidTicked, Name::Party, false, false, WithAmount::No, QStringLiteral("بطاقة صيانة"), false},
+        {C::RepairNew, B::Receipt, 1, When::PaidTicked, Name::Party, true, false, WithAmount::Yes, QStringLiteral("بطاقة صيانة"), false},
+        {C::RepairEdit, B::Receipt, 1, When::PaidTicked, Name::Party, true, false, WithAmount::No, QStringLiteral("بطاقة صيانة"), false},
         {C::Salary, B::Payment, 3, When::NonZeroTotal, Name::Fixed, false, false, WithAmount::Yes, QStringLiteral("راتب "), true},
         {C::PartnerPayment, B::Payment, 5, When::Always, Name::None, false, false, WithAmount::Yes, QStringLiteral("صرف لحساب : "), true},
         {C::PartnerReceipt, B::Receipt, 5, When::Always, Name::None, false, false, WithAmount::Yes, QStringLiteral("قبض من حساب : "), true},
@@ -69,7 +69,14 @@ void FillVoucher(const VoucherPrefill& p) {
     }
     f.Custkindtxt_Click();
     if (p.name) f.CustNametxt->setEditText(*p.name);
-    if (p.partyId) session().SelectedPartyId = *p.partyId;
+    if (p.partyId) {
+        session().SelectedPartyId = *p.partyId;
+        // The list stands on the document's party, not on a namesake the name matched.
+        if (const int entry = f.CustNametxt->findData(*p.partyId); entry >= 1) {
+            const QSignalBlocker block(f.CustNametxt);
+            f.CustNametxt->setCurrentIndex(entry);
+        }
+    }
     if (p.payKind) f.Paymenttxt->setCurrentIndex(*p.payKind);
     if (p.amount) f.Amounttxt->setText(FormatAmount(ParseAmount(*p.amount)));
     f.Detailtxt->setPlainText(p.detail);

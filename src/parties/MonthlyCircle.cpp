@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "controls/FormBehaviour.h"
+#include "controls/ListPick.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
@@ -88,6 +89,10 @@ MonthlyCircleWindow::MonthlyCircleWindow(const MonthlyCircleDesign& design) : de
 
     connect(Producttxt, &QComboBox::editTextChanged, this, &MonthlyCircleWindow::Producttxt_Change);
     connect(Producttxt, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
+    // An entry set from outside (the sales form's link, by id) is the one chosen.
+    connect(Producttxt, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) chosen_ = index;
+    });
     connect(Check1, &QCheckBox::clicked, this, &MonthlyCircleWindow::Check1_Click);
     connect(Check2, &QCheckBox::clicked, this, &MonthlyCircleWindow::Check2_Click);
     connect(Check3, &QCheckBox::clicked, this, &MonthlyCircleWindow::Check3_Click);
@@ -122,10 +127,9 @@ void MonthlyCircleWindow::Form_Load() {
     });
 }
 
-void MonthlyCircleWindow::Producttxt_Change(const QString& text) {
-    chosen_ = -1;
-    for (int i = 1; i < Producttxt->count(); ++i)
-        if (Producttxt->itemText(i) == text) chosen_ = i;
+void MonthlyCircleWindow::Producttxt_Change(const QString&) {
+    // A pick from the list keeps its own entry; a typed name the last of equal names.
+    chosen_ = ListEntryForText(Producttxt);
     if (chosen_ > 0 && Producttxt->currentIndex() != chosen_) {
         const QSignalBlocker quiet(Producttxt);
         Producttxt->setCurrentIndex(chosen_);

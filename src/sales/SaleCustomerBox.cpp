@@ -16,6 +16,7 @@
 
 #include "catalogue/BoxRules.h"
 #include "controls/FormParts.h"
+#include "controls/ListPick.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "controls/OwnerButtonPicture.h"
@@ -249,7 +250,30 @@ void SaleCustomerBox::refill() {
 
 QString SaleCustomerBox::customerName() const { return CustNametxt->currentText(); }
 
-void SaleCustomerBox::selectCustomerByName(const QString& name) { CustNametxt->setEditText(name); }
+void SaleCustomerBox::selectCustomerByName(const QString& name) {
+    // Writing the text the box already holds runs nothing.
+    if (CustNametxt->currentText() == name) return;
+    {
+        const QSignalBlocker quiet(CustNametxt);
+        CustNametxt->setEditText(name);
+    }
+    // A written name is matched as a typed one: of equal names the last one wins.
+    const int match = LastListEntryOfText(CustNametxt, name);
+    if (match < 0) {
+        selectedEntry_ = -1;
+        return;
+    }
+    selectEntry(match);
+}
+
+void SaleCustomerBox::showNameOnly(const QString& name) {
+    {
+        const QSignalBlocker quiet(CustNametxt);
+        CustNametxt->setCurrentIndex(-1);
+        CustNametxt->setEditText(name);
+    }
+    selectedEntry_ = -1;
+}
 
 void SaleCustomerBox::selectCustomerById(qint64 id) {
     const QVariant name = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
@@ -261,22 +285,15 @@ void SaleCustomerBox::selectCustomerById(qint64 id) {
         selectEntry(entry);
         return;
     }
-    {
-        const QSignalBlocker quiet(CustNametxt);
-        CustNametxt->setCurrentIndex(-1);
-        CustNametxt->setEditText(name.toString());
-    }
-    selectedEntry_ = -1;
+    showNameOnly(name.toString());
     setCustomerId(id);
     CreditDue(id);
 }
 
 void SaleCustomerBox::CustNametxt_Change() {
-    const QString text = CustNametxt->currentText();
-    int match = -1;
-    // Exact text, letter case included; of equal names the last one wins.
-    for (int entry = 1; entry < CustNametxt->count(); ++entry)
-        if (CustNametxt->itemText(entry) == text) match = entry;
+    // An entry picked from the list is that customer, namesakes or not; a typed text takes the
+    // entry of exactly that text, letter case included, and of equal names the last one.
+    const int match = ListEntryForText(CustNametxt);
     if (match < 0) {
         // A text that matches nothing leaves the customer and the balance as they were.
         selectedEntry_ = -1;
@@ -327,13 +344,17 @@ QString SaleCustomerBox::creditDueText() const { return Creditlbl->text(); }
 // --- Mobile look-up and keypad ---
 
 void SaleCustomerBox::searchMobile() {
-    const QVariant name = db().scalar(
-        QStringLiteral("SELECT Name FROM Customers WHERE Mobile = ? ORDER BY id LIMIT 1"), {CustBarCodetxt->text().trimmed()});
+    Query q = db().query(QStringLiteral("SELECT id, Name FROM Customers WHERE Mobile = ? ORDER BY id LIMIT 1"));
+    q.bind(1, CustBarCodetxt->text().trimmed());
+    const bool found = q.next();
+    const qint64 id = found ? q.toInt(0) : 0;
+    const QString name = found && !q.isNull(1) ? q.toText(1) : QString();
     CustBarCodetxt->clear();
-    if (name.isNull())
-        selectEntry(0);
-    else
-        selectCustomerByName(name.toString());
+    if (!found) return selectEntry(0);
+    // The customer of that mobile, not a namesake listed after it. One the list leaves out
+    // (inactive) stays as its name, and the customer chosen before with its balance stays.
+    if (const int entry = CustNametxt->findData(id); entry >= 1) return selectEntry(entry);
+    showNameOnly(name);
 }
 
 void SaleCustomerBox::ownerButton25_Click() {
@@ -378,14 +399,26 @@ void SaleCustomerBox::ownerButton5_Click() {
     if (form)
         registerPickerForm(options_.formName, [form = QPointer<QWidget>(form)] { return form.data(); });
     try {
+        const qint64 before = hasChosenCustomer() ? customerId_ : 0;
         const qint64 picked = OpenCustomerPicker(options_.pickerTag);
         const QString shown = CustNametxt->currentText();
         refill();
-        selectCustomerByName(shown);
-        if (options_.keepPickedId && picked != 0 && !hasChosenCustomer()) selectCustomerById(picked);
+        showPickerChoice(picked, before, shown);
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }
+}
+
+// The window hands its choice back by id: of two customers of one name, the one chosen there.
+// Closed without a choice, the customer chosen before stays; a text that named no entry is
+// written back and matched as typed.
+void SaleCustomerBox::showPickerChoice(qint64 picked, qint64 before, const QString& shown) {
+    const qint64 id = picked != 0 ? picked : before;
+    if (id == 0) return selectCustomerByName(shown);
+    if (const int entry = CustNametxt->findData(id); entry >= 1) return selectEntry(entry);
+    if (picked != 0 && options_.keepPickedId) return selectCustomerById(picked);
+    // A customer the list leaves out (inactive) stays as its name, with no customer chosen.
+    showNameOnly(shown);
 }
 
 // --- Quick add ---
@@ -453,9 +486,11 @@ void SaleCustomerBox::ownerButton30_Click() {
 
 // --- Links ---
 
-// The statement window lives in a later module: it takes the customer's name, or none.
+// The statement window lives in a later module: it takes the customer's name with the id, so of
+// two customers of one name it shows the chosen one; or nothing.
 void SaleCustomerBox::Label35_Click() {
-    runNamedCommand(QStringLiteral("CustMoveFrm"), hasChosenCustomer() ? customerName() : QString());
+    runNamedCommand(QStringLiteral("CustMoveFrm"),
+                    hasChosenCustomer() ? QVariant(QVariantList{customerName(), customerId_}) : QVariant(QString()));
 }
 
 void SaleCustomerBox::Label36_Click() {
@@ -463,6 +498,8 @@ void SaleCustomerBox::Label36_Click() {
     const QString name = customerName();
     CustomerCirclefrm& chart = forms().form<CustomerCirclefrm>();
     chart.Producttxt->setEditText(name);
+    // The chosen customer's own entry, not a namesake listed after it.
+    if (const int entry = chart.Producttxt->findData(customerId_); entry >= 1) chart.Producttxt->setCurrentIndex(entry);
     forms().show(&chart, ShowMode::Modal);
 }
 

@@ -38,7 +38,8 @@ public:
         QString pickerTag = QStringLiteral("Sales");
         // The mobile look-up with its keypad, the quick add and the statement and chart links.
         bool extras = true;
-        // A picked customer the list leaves out (inactive) keeps the picker's id with its name.
+        // A customer picked in the customer window whom the list leaves out (inactive) keeps the
+        // picker's id with its name; otherwise the name stays without a customer.
         bool keepPickedId = false;
     };
 
@@ -54,7 +55,8 @@ public:
     QString customerName() const;
     // An entry of the list stands chosen (not the placeholder, not a typed text matching none).
     bool hasChosenCustomer() const { return selectedEntry_ >= 1; }
-    // Writes the name into the box's text: the entry of exactly that name is selected.
+    // Writes the name into the box's text: the entry of exactly that name is selected, of equal
+    // names the last one (a pick from the list keeps its own entry).
     void selectCustomerByName(const QString& name);
     // The customer of that id (F2, an opened invoice): its entry, or its name with its id when the
     // list leaves it out (inactive). An id with no customer row changes nothing.
@@ -138,6 +140,10 @@ private:
     // Selects an entry from code and runs the list's click handling.
     void selectEntry(int entry);
     void setCustomerId(qint64 id);
+    // The name as the box's text with no entry selected; the id and the balance stay.
+    void showNameOnly(const QString& name);
+    // After the customer window: its choice by id, else the customer chosen before.
+    void showPickerChoice(qint64 picked, qint64 before, const QString& shown);
     // Algorithm of the mobile look-up, shared by the search button and the keypad's "Go".
     void searchMobile();
     void toggleKeypad();

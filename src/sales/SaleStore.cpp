@@ -213,6 +213,8 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         DocumentHandOver d;
         d.caller = isNew ? VoucherCaller::SaleNew : VoucherCaller::SaleEdit;
         d.partyName = h.customerName;
+        // The invoice's customer by id: of two customers of one name, the voucher's is this one.
+        d.partyId = h.customerId;
         d.onCredit = onCredit;
         d.electronic = h.payKind == SalePayKind::Electronic;
         d.total = h.net.toString();

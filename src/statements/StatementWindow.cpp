@@ -14,6 +14,7 @@
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/ListPick.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/ExcelExport.h"
@@ -201,18 +202,20 @@ void StatementWindow::CustNametxt_Click(int index) {
     session().SelectedPartyId = partyId_;
 }
 
-void StatementWindow::CustNametxt_Change(const QString& text) {
+void StatementWindow::CustNametxt_Change(const QString&) {
     if (choosing_) return;
-    // The exact name of a listed party chooses it; the last of namesakes in list order.
-    for (int i = CustNametxt->count() - 1; i >= 1; --i) {
-        if (CustNametxt->itemText(i) == text) {
-            choose(i);
-            return;
-        }
-    }
+    // An entry picked from the list is that party, namesakes or not; the exact name of a listed
+    // party typed chooses it, the last of namesakes in list order.
+    if (const int entry = ListEntryForText(CustNametxt); entry >= 1) choose(entry);
 }
 
 void StatementWindow::writePartyName(const QString& name) { CustNametxt->setEditText(name); }
+
+void StatementWindow::showParty(const QString& name, qint64 id) {
+    writePartyName(name);
+    // The party's own entry, also when a namesake is listed after it.
+    if (const int entry = CustNametxt->findData(id); entry >= 1 && CustNametxt->itemText(entry) == name) choose(entry);
+}
 
 void StatementWindow::ownerButton1_Click() { runBuild(true); }
 
@@ -434,11 +437,18 @@ void registerStatementForms() {
     registerFormOpener<MWMoveFrm>(QStringLiteral("MWMoveFrm"));
     registerPickerForm<CustMoveFrm>(QStringLiteral("CustMoveFrm"));
     registerPickerForm<MWMoveFrm>(QStringLiteral("MWMoveFrm"));
-    // The sales form's link: the customer's name into the box (the window loads first), then shown.
+    // The sales form's link: the customer's name into the box (the window loads first), the entry of
+    // its id when it comes with one, then shown.
     registerNamedCommand(QStringLiteral("CustMoveFrm"), [](const QVariant& argument) {
         CustMoveFrm& form = forms().form<CustMoveFrm>();
-        const QString name = argument.toString();
-        if (!name.isEmpty()) form.writePartyName(name);
+        // The name alone, or the name with the customer's id.
+        const QVariantList named =
+            argument.typeId() == QMetaType::QVariantList ? argument.toList() : QVariantList{};
+        const QString name = named.isEmpty() ? argument.toString() : named.value(0).toString();
+        if (!named.isEmpty())
+            form.showParty(name, named.value(1).toLongLong());
+        else if (!name.isEmpty())
+            form.writePartyName(name);
         forms().show<CustMoveFrm>(ShowMode::Child);
     });
 }

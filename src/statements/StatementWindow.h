@@ -61,6 +61,8 @@ public:
 
     // Writes a name into the party box as the pickers and the sales form do.
     void writePartyName(const QString& name);
+    // The name written, then the entry of that id chosen: of two parties of one name, that one.
+    void showParty(const QString& name, qint64 id);
 
     qint64 partyId() const { return partyId_; }
     const Statement& statement() const { return *statement_; }

@@ -184,6 +184,57 @@ private slots:
         if (party == 3) QCOMPARE(ui.index("CustNametxt"), 4);
     }
 
+    // Two customers of one name: the one picked, from the list after another customer (the pick
+    // changes the box's text) or in the customer window, is the voucher's, on its own entry.
+    void aPickedNamesakeIsThatCustomer_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("firstOne");  // the first of the two, else the one listed last
+        QTest::newRow("list, the first") << "list" << true;
+        QTest::newRow("list, the last") << "list" << false;
+        QTest::newRow("customer window, the first") << "window" << true;
+        QTest::newRow("customer window, the last") << "window" << false;
+    }
+    void aPickedNamesakeIsThatCustomer() {
+        QFETCH(QString, how);
+        QFETCH(bool, firstOne);
+        const qint64 nour = addCustomer(QStringLiteral("Nour"));
+        const qint64 twins[] = {addCustomer(QStringLiteral("Twin")), addCustomer(QStringLiteral("Twin"))};
+        for (qint64 id : twins)
+            db().exec(QStringLiteral("UPDATE Customers SET City = ? WHERE id = ?"), {QStringLiteral("City%1").arg(id), id});
+        const qint64 chosen = twins[firstOne ? 0 : 1];
+        setRights(clerk, grantAllBut({}));
+        ui.open(VoucherBook::Receipt);
+        ui.pick("Custkindtxt", 1);
+        auto* names = ui.w<QComboBox>("CustNametxt");
+        clickListEntry(names, names->findData(nour));
+        QCOMPARE(session().SelectedPartyId, nour);
+        if (how == QLatin1String("list")) {
+            clickListEntry(names, names->findData(chosen));
+        } else {
+            bool picked = false;
+            QTimer::singleShot(0, [&] {
+                auto* picker = forms().loaded<CustomersFrm>();
+                if (!picker || !picker->isVisible()) return;
+                picker->SearchFieldtxt->setCurrentIndex(2);
+                picker->NameSearchtxt->setText(QStringLiteral("City%1").arg(chosen));
+                picker->ownerButton9_Click();
+                QCOMPARE(picker->StaffFG->model()->rowCount(), 1);
+                const QModelIndex row = picker->StaffFG->model()->index(0, 0);
+                QTest::mouseClick(picker->StaffFG->viewport(), Qt::LeftButton, {}, picker->StaffFG->visualRect(row).center());
+                picker->ownerButton2_Click();
+                picked = true;
+            });
+            ui.press("ownerButton5");
+            QVERIFY(picked);
+        }
+        QCOMPARE(names->currentText(), QStringLiteral("Twin"));
+        QCOMPARE(session().SelectedPartyId, chosen);
+        QCOMPARE(names->currentData().toLongLong(), chosen);
+        ui.type("Amounttxt", QStringLiteral("50"));
+        ui.press("SaveBut");
+        QCOMPARE(scalarInt(QStringLiteral("SELECT CustID FROM Receipt")), chosen);
+    }
+
     void amountBox() {
         ui.open(VoucherBook::Receipt);
         ui.type("Amounttxt", QStringLiteral("12a34.5"));
@@ -351,6 +402,7 @@ private slots:
         DocumentHandOver d;
         d.caller = VoucherCaller::SaleNew;
         d.partyName = QStringLiteral("Nour");
+        d.partyId = nour;
         d.total = QStringLiteral("300");
         bool checked = false;
         whileModal(VoucherBook::Receipt, [&] {

@@ -12,6 +12,7 @@
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "mainwindow/MenuEntries.h"
+#include "parties/CustomersFrm.h"
 #include "quotations/QuotationForms.h"
 #include "quotations/QuotationStore.h"
 #include "sales/SaleCustomerBox.h"
@@ -537,6 +538,59 @@ private slots:
         ui.w<QComboBox>("Paymenttxt")->setCurrentIndex(0);
         QCOMPARE(ui.text("Paytxt"), QStringLiteral("200.00"));
         QCOMPARE(ui.text("Remtxt"), QStringLiteral("0.00"));
+    }
+
+    // Two customers of one name: the one picked, from the list after another customer (the pick
+    // changes the box's text) or in the customer window, is the quotation's, with its balance;
+    // typing the name takes the one listed last.
+    void aPickedNamesakeIsTheQuotationsCustomer_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("firstOne");  // the first of the two, else the one listed last
+        QTest::newRow("list, the first") << "list" << true;
+        QTest::newRow("list, the last") << "list" << false;
+        QTest::newRow("customer window, the first") << "window" << true;
+        QTest::newRow("customer window, the last") << "window" << false;
+    }
+    void aPickedNamesakeIsTheQuotationsCustomer() {
+        QFETCH(QString, how);
+        QFETCH(bool, firstOne);
+        registerQuotationForms();
+        const qint64 twins[] = {addCustomer(QStringLiteral("Twin"), true, 1, 40), addCustomer(QStringLiteral("Twin"), true, 2, 70)};
+        for (qint64 id : twins)
+            db().exec(QStringLiteral("UPDATE Customers SET City = ? WHERE id = ?"), {QStringLiteral("City%1").arg(id), id});
+        const qint64 chosen = twins[firstOne ? 0 : 1];
+        ui.close();
+        ui.open();
+        auto* names = ui.w<QComboBox>("CustNametxt");
+        clickListEntry(names, names->findData(nour));
+        QCOMPARE(ui.form->customerId(), nour);
+        if (how == QLatin1String("list")) {
+            clickListEntry(names, names->findData(chosen));
+        } else {
+            bool picked = false;
+            QTimer::singleShot(0, [&] {
+                auto* picker = forms().loaded<CustomersFrm>();
+                if (!picker || !picker->isVisible()) return;
+                picker->SearchFieldtxt->setCurrentIndex(2);
+                picker->NameSearchtxt->setText(QStringLiteral("City%1").arg(chosen));
+                picker->ownerButton9_Click();
+                QCOMPARE(picker->StaffFG->model()->rowCount(), 1);
+                const QModelIndex row = picker->StaffFG->model()->index(0, 0);
+                QTest::mouseClick(picker->StaffFG->viewport(), Qt::LeftButton, {}, picker->StaffFG->visualRect(row).center());
+                picker->ownerButton2_Click();
+                picked = true;
+            });
+            ui.press("ownerButton5");
+            QVERIFY(picked);
+            QTRY_VERIFY(!forms().loaded<CustomersFrm>());
+        }
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Twin"));
+        QCOMPARE(ui.form->customerId(), chosen);
+        QCOMPARE(names->currentData().toLongLong(), chosen);
+        QCOMPARE(ui.text("Creditlbl"), firstOne ? QStringLiteral("40.00") : QStringLiteral("-70.00"));
+        ui.typeInList("CustNametxt", QStringLiteral("Twin"));
+        QCOMPARE(ui.form->customerId(), twins[1]);
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("-70.00"));
     }
 
     void customerBalance() {

@@ -656,8 +656,10 @@ private slots:
         const int entry = names->findData(customer);
         QVERIFY(entry > 0);
         names->setCurrentIndex(entry);
+        // The entry chosen, not its namesake listed after it.
         const qint64 handed = sale->customerId();
-        QVERIFY(handed == customer || handed == twin);
+        QCOMPARE(handed, customer);
+        QVERIFY(twin != customer);
         auto* button = sale->findChild<OwnerButton*>(QStringLiteral("ownerButton12"));
         QVERIFY(button->isEnabled());
         button->Click();

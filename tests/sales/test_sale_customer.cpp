@@ -366,13 +366,22 @@ private slots:
         addCustomer({QStringLiteral("Samir")});
         openForm();
         QStringList opened;
-        registerNamedCommand(QStringLiteral("CustMoveFrm"), [&](const QVariant& name) { opened << name.toString(); });
+        // The chosen customer comes as its name with its id.
+        QList<qint64> ids;
+        registerNamedCommand(QStringLiteral("CustMoveFrm"), [&](const QVariant& argument) {
+            const QVariantList named =
+                argument.typeId() == QMetaType::QVariantList ? argument.toList() : QVariantList{};
+            opened << (named.isEmpty() ? argument.toString() : named.value(0).toString());
+            ids << named.value(1).toLongLong();
+        });
         QTest::mouseClick(box->Label35, Qt::LeftButton);
         QTest::mouseClick(box->Label36, Qt::LeftButton);
         QCOMPARE(forms().loaded<CustomerCirclefrm>(), nullptr);
         box->selectCustomerByName(QStringLiteral("Samir"));
         QTest::mouseClick(box->Label35, Qt::LeftButton);
         QCOMPARE(opened, (QStringList{QString(), QStringLiteral("Samir")}));
+        QCOMPARE(ids, (QList<qint64>{0, box->customerId()}));
+        QVERIFY(box->customerId() > 0);
         QString chartCustomer;
         QTimer::singleShot(0, [&] {
             if (CustomerCirclefrm* chart = forms().loaded<CustomerCirclefrm>()) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "FormControls.h"
 #include "QueryPlan.h"
 #include "ModalCloser.h"
 #include "StatementFixture.h"
@@ -297,6 +298,32 @@ private slots:
     }
 
     // Another window's statement built in between changes nothing of what this one exports and prints.
+    // Two customers of one name: the one picked from the list after another customer (the pick
+    // changes the box's text) is the one built; the name typed takes the one listed last.
+    void aPickedNamesakeIsTheOneBuilt_data() {
+        QTest::addColumn<bool>("firstOne");
+        QTest::newRow("the first") << true;
+        QTest::newRow("the last") << false;
+    }
+    void aPickedNamesakeIsTheOneBuilt() {
+        QFETCH(bool, firstOne);
+        const qint64 other = addCustomer(QStringLiteral("Other"));
+        const qint64 twins[] = {addCustomer(QStringLiteral("Twin"), 1, 100), addCustomer(QStringLiteral("Twin"), 1, 250)};
+        const qint64 chosen = twins[firstOne ? 0 : 1];
+        ui.open();
+        QComboBox* box = ui.form->CustNametxt;
+        clickListEntry(box, box->findData(other));
+        QCOMPARE(ui.form->partyId(), other);
+        clickListEntry(box, box->findData(chosen));
+        QCOMPARE(ui.form->partyId(), chosen);
+        QCOMPARE(session().SelectedPartyId, chosen);
+        ui.build();
+        QCOMPARE(ui.form->TotalBalancelbl->text(), CustomerBalance(chosen).toString());
+        QCOMPARE(ui.form->TotalBalancelbl->text(), firstOne ? QStringLiteral("100.00") : QStringLiteral("250.00"));
+        ui.type(QStringLiteral("Twin"));
+        QCOMPARE(ui.form->partyId(), twins[1]);
+    }
+
     void keepsItsOwnCustomerAndRows() {
         everyKind();
         const qint64 supplier = addSupplier(QStringLiteral("Supplier"), 1, 900);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
@@ -30,6 +31,18 @@ inline void clickGridCell(QTableView* grid, int row, int column) {
     const QModelIndex index = grid->model()->index(row - 1, column);
     grid->scrollTo(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+// Picks an entry of a list as a user does: the popup opened and the entry's row clicked.
+inline void clickListEntry(QComboBox* list, int entry) {
+    list->setFocus();
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex index = view->model()->index(entry, list->modelColumn());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTRY_VERIFY(!view->isVisible());
 }
 
 // What every form driver of the tests shares: the form shown as a user finds it, and its
