@@ -1,5 +1,6 @@
 #include "catalogue/ProductsFrm.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -217,6 +218,10 @@ void ProductsFrm::buildEntryArea() {
     connect(ExpDate, &QDateEdit::dateChanged, this, [this] {
         if (!showingDate_) noExpDate_ = false;
     });
+    // A date picked in the calendar dates the product, also the very date shown (today, for a
+    // product without one), which changes nothing in the box.
+    for (auto picked : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+        connect(ExpDate->calendarWidget(), picked, this, [this] { noExpDate_ = false; });
     OrderLimittxt =
         captioned<QLineEdit>(this, "OrderLimittxt", QStringLiteral("حد الطلب"), W, middleCol, labelTop[3], 2250);
 

@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/ConnectionsBeside.h"
+#include "core/SchemaVersion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -249,7 +250,9 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
                           .arg(e.message()),
                       QString(), e.code());
     }
-    db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A newer program's file is left byte for byte as it came, its owner may go back to that
+    // program: the version is read before the journal switch, the first write.
+    if (db->userVersion() <= kSchemaVersion) db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // Every commit waits for the disk: a save reported done outlives a power cut, and the next
     // invoice never takes a number already printed.
     db->exec(QStringLiteral("PRAGMA synchronous=FULL"));

@@ -80,7 +80,8 @@ private:
 class Database {
 public:
     // Opens an existing file with its key; never creates one. Throws DbError. Every commit reaches
-    // the disk before it returns (WAL, synchronous FULL).
+    // the disk before it returns (WAL, synchronous FULL). Opening a file of a newer schema version
+    // than this program's writes nothing to it: it keeps its journal mode.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
     // Makes a new, empty encrypted file, readable by its owner alone (mode 0600, as its -wal and
     // -shm files); refuses to overwrite an existing one.

@@ -240,6 +240,19 @@ void VoucherFrm::loadStep() {
     Query q = db().query(QStringLiteral("SELECT id, Name FROM Banks ORDER BY Name, id"));
     while (q.next()) Banktxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
     Banktxt->setCurrentIndex(0);
+    showNoBank(false, PayCash);
+}
+
+void VoucherFrm::showNoBank(bool noBank, int payKind) {
+    noBank_ = noBank;
+    if (noBank) {
+        // No entry of the list says what it is: the pay box names it, the loaded kind is kept.
+        Paymenttxt->setCurrentIndex(-1);
+        keptPayKind_ = payKind;
+    }
+    Paymenttxt->setPlaceholderText(noBank ? kCarriedBalanceDetail : QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{Custkindtxt, Paymenttxt, Numbertxt, Banktxt, DTCheck})
+        w->setEnabled(!noBank);
 }
 
 void VoucherFrm::showStoredBank(const QString& bank) {
@@ -385,6 +398,7 @@ bool VoucherFrm::LoadStored(const QString& number) {
     DTCheck->setDate(v.due.isValid() ? v.due : v.date);
     Amounttxt->setText(FormatAmount(v.amount));
     Detailtxt->setPlainText(v.detail);
+    showNoBank(v.noBank, v.payKind);
     session().VoucherEditMode = -1;
     session().OldChequeNo = v.chequeNo;
     SaveBut->setEnabled(true);
@@ -413,6 +427,7 @@ Voucher VoucherFrm::collect() const {
     v.amount = ParseAmount(Amounttxt->text());
     v.detail = Detailtxt->toPlainText();
     v.staffId = session().CurrentStaffId;
+    v.noBank = noBank_;
     return v;
 }
 
@@ -432,7 +447,7 @@ void VoucherFrm::SaveBut_Click() {
             return;
         }
         const int pay = payKind();
-        if (pay >= PayCheque && pay <= PayBank) {
+        if (pay >= PayCheque && pay <= PayBank && !noBank_) {
             if (pay == PayCheque && Numbertxt->text().trimmed().isEmpty()) {
                 refuse(QStringLiteral("من فضلك أدخل الرقم"));
                 Numbertxt->setFocus();

@@ -80,6 +80,9 @@ private:
     void loadStep();
     void fillNames(int kind);
     void updatePickerButton();
+    // A loaded voucher paid through a bank that names none (a carried balance) shows as such and
+    // keeps its party kind, pay kind and bank: no edit routes it through a drawer or a bank.
+    void showNoBank(bool noBank, int payKind);
     // The pay kind the save stores: the list's, or the loaded one while the list shows none.
     int payKind() const;
     Voucher collect() const;
@@ -87,6 +90,7 @@ private:
     VoucherBook book_;
     std::optional<int> keptPayKind_;  // a stored pay kind the list has no entry for (a cleared cheque)
     bool picking_ = false;  // a picker is open: it hands over the id before the name
+    bool noBank_ = false;   // the loaded voucher names no bank: see showNoBank
 };
 
 class ReceFrm : public VoucherFrm {

@@ -33,6 +33,8 @@ bool numberStored(Database& db, const VoucherTables& t, const QString& number) {
     return !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ReceNo = ?").arg(t.vouchers), {number}).isNull();
 }
 
+QVariant storedBank(const Voucher& v) { return v.noBank ? QVariant() : QVariant(v.bank); }
+
 }  // namespace
 
 const VoucherTables& voucherTables(VoucherBook book) {
@@ -64,6 +66,7 @@ std::optional<StoredVoucher> ReadVoucher(Database& db, VoucherBook book, const Q
     v.payKind = int(q.toInt(3));
     v.chequeNo = q.isNull(4) ? QString() : q.toText(4);
     v.bank = q.isNull(5) ? kNoChoice : q.toText(5);
+    v.noBank = q.isNull(5) && (v.payKind == PayElectronic || v.payKind == PayBank);
     v.due = QDate::fromString(q.toText(6).left(10), kDateFormat);
     v.amount = q.toDouble(7);
     v.detail = q.isNull(8) ? QString() : q.toText(8);
@@ -93,7 +96,7 @@ VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, cons
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(t.vouchers, t.timeColumn),
             {v.number, v.date.toString(kDateFormat), DayNumber(v.date),
-             time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
+             time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, storedBank(v),
              v.due.toString(kDateFormat), DayNumber(v.due), storedAmount(v.amount), v.detail,
              v.staffId,
              chequeId});
@@ -117,7 +120,7 @@ VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v
                            "ChequeId = ? WHERE ReceNo = ?")
                 .arg(t.vouchers, t.timeColumn),
             {v.date.toString(kDateFormat), DayNumber(v.date),
-             time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, v.bank,
+             time.toString(QStringLiteral("HH:mm:ss")), v.custKind, v.custId, v.payKind, v.chequeNo, storedBank(v),
              v.due.toString(kDateFormat), DayNumber(v.due), storedAmount(v.amount), v.detail,
              v.staffId,
              chequeId, v.number});

@@ -25,6 +25,9 @@ inline const QString kNoChoice = QStringLiteral("-- اختر --");
 
 enum PayKindValue { PayCash = 0, PayCheque = 1, PayElectronic = 2, PayBank = 3, PayChequeCleared = 4 };
 
+// The detail of the voucher that carries a partner account's balance into a new period.
+inline const QString kCarriedBalanceDetail = QStringLiteral("رصيد مرحل من المدة السابقة");
+
 // One voucher as the form holds it, ready for its row.
 struct Voucher {
     QString number;        // seven digits, as shown
@@ -38,6 +41,9 @@ struct Voucher {
     double amount = 0;
     QString detail;
     qint64 staffId = 0;
+    // Paid through a bank that names none (no Bank at all, as the period close carries a partner's
+    // balance): it counts in no drawer and no bank, and is written back without a bank.
+    bool noBank = false;
 };
 
 // A stored voucher, with the link to its own cheque row.

@@ -149,6 +149,9 @@ QWidget* ReturnFrm::buildHeader() {
     Companytxt = makeNamed<EntryList>(header, "Companytxt");
     BoxRules::colour(Companytxt);
     buildDate(header);
+    // Under its caption the date box fills the columns it spans, as the boxes beside it do, so it
+    // starts where its caption starts; it still never narrows below its whole date.
+    DTPurchase->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     buildPayKind(header);
     buildPayedTick(header, QStringLiteral("تم الدفع"));
     buildPayedDate(header);

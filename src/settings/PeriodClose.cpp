@@ -134,7 +134,7 @@ void writeDrawerOpening(Database& db, const Currency& before) {
 
 // A partner account has no opening pair: its balance crosses as one voucher of its own, paid
 // through a bank with no bank named, so that it counts in the account and in no drawer or bank;
-// the voucher form refuses to save it again without a bank, so an edit cannot turn it into cash.
+// the voucher form keeps it so on an edit.
 void carryPartners(Database& db, const std::map<std::optional<qint64>, Currency>& before) {
     const std::map<std::optional<qint64>, Currency> kept = partnerBalances(db);
     const QDateTime now = Platform::instance().now();
@@ -169,7 +169,7 @@ const QStringList& periodCloseTables() {
     return tables;
 }
 
-QString CarriedPartnerDetail() { return QStringLiteral("رصيد مرحل من المدة السابقة"); }
+QString CarriedPartnerDetail() { return kCarriedBalanceDetail; }
 
 PeriodBalances ReadPeriodBalances(Database& db) {
     PeriodBalances b;

@@ -322,6 +322,35 @@ private slots:
             }
     }
 
+    // In the return forms the date box stands under its caption "التاريخ": it starts where the
+    // caption starts, right to left, and reaches under the whole caption.
+    void returnDateBoxStandsUnderItsCaption_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("sales return") << "M16" << "ReSalesFrm";
+        QTest::newRow("purchase return") << "MB4" << "RePurchaseFrm";
+    }
+    void returnDateBoxStandsUnderItsCaption() {
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+        forms().loaded<MainFrm>()->runEntry(entry);
+        QWidget* w = nullptr;
+        QTRY_VERIFY((w = openedForm(form)));
+        QApplication::processEvents();
+        auto* caption = w->findChild<QLabel*>(QStringLiteral("Label13"));
+        auto* box = w->findChild<QWidget*>(QStringLiteral("DTPurchase"));
+        QVERIFY(caption && box);
+        QCOMPARE(caption->text(), QStringLiteral("التاريخ"));
+        const QRect c(caption->mapTo(w, QPoint(0, 0)), caption->size());
+        const QRect b(box->mapTo(w, QPoint(0, 0)), box->size());
+        const QString where = QStringLiteral("box %1..%2, caption %3..%4").arg(b.left()).arg(b.right()).arg(c.left()).arg(c.right());
+        QVERIFY2(b.top() >= c.bottom(), qPrintable(where));
+        QVERIFY2(b.right() == c.right(), qPrintable(where));
+        QVERIFY2(b.left() <= c.left(), qPrintable(where));
+        QVERIFY(b.width() >= box->sizeHint().width());
+    }
+
     // The quotation's product list is wide enough to read a name.
     void quotationProductListIsReadable() {
         forms().loaded<MainFrm>()->runEntry(QStringLiteral("M18"));

@@ -1,6 +1,9 @@
 // The product form worked as a user works it: typing, pressing its buttons, reading the boxes,
 // the grid and the messages, then looking at Products and ProNo.
+#include <QCalendarWidget>
 #include <QMdiArea>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
@@ -657,6 +660,47 @@ private slots:
         ui.w<QDateEdit>("ExpDate")->setDate(QDate(2026, 4, 1));
         ui.press("SaveBut");
         QCOMPARE(stored(), QStringLiteral("2026-04-01/20260401"));
+    }
+
+    // Picking a day in the calendar, as a user does, dates a product that had none: the day shown
+    // (today, which the box already held) as any other.
+    void aPickInTheCalendarDatesTheProduct_data() {
+        QTest::addColumn<int>("weeksLater");  // the day picked: the shown one, or weeks after it
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("today, the day shown") << 0 << QStringLiteral("2026-05-17/20260517");
+        QTest::newRow("a week later") << 1 << QStringLiteral("2026-05-24/20260524");
+    }
+    void aPickInTheCalendarDatesTheProduct() {
+        QFETCH(int, weeksLater);
+        QFETCH(QString, stored);
+        const qint64 pad = addItem({QStringLiteral("Pad"), printers, 0, 2.0, 30.0, 45.0, QStringLiteral("222")});
+        db().exec(QStringLiteral("UPDATE Products SET ExpDate = NULL, ExpDateNo = NULL WHERE id = ?"), {pad});
+        openForm();
+        ui.search();
+        QCOMPARE(ui.cell(1, 0), QStringLiteral("Pad"));
+        ui.clickCell(1, 0);
+        auto* box = ui.w<QDateEdit>("ExpDate");
+        QCOMPARE(box->date(), QDate(2026, 5, 17));
+        // The box's drop-down arrow opens the calendar on the day shown.
+        QStyleOptionComboBox arrow;
+        arrow.initFrom(box);
+        arrow.editable = true;
+        arrow.subControls = QStyle::SC_All;
+        const QRect arrowRect = box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrowRect.center());
+        QCalendarWidget* calendar = box->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        auto* days = calendar->findChild<QTableView*>();
+        QVERIFY(days);
+        const QModelIndex shown = days->currentIndex();
+        const QModelIndex picked = days->model()->index(shown.row() + weeksLater, shown.column());
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(picked).center());
+        QTRY_VERIFY(!calendar->isVisible());
+        ui.press("SaveBut");
+        QCOMPARE(lastText(), kChanged);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT coalesce(ExpDate || '/' || ExpDateNo, 'none') FROM Products WHERE id = ?"), {pad})
+                     .toString(),
+                 stored);
     }
 
     void savesChangesOfALoadedProduct() {

@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -444,6 +445,41 @@ private slots:
         QVERIFY(platform->last().text.contains(QString::number(kSchemaVersion)));
         QVERIFY(!session().DbConnection);
         QCOMPARE(Database::open(databasePath(), folder.key())->userVersion(), version);
+        QCOMPARE(copies(folder), QStringList());
+    }
+
+    // A newer program's file is refused before anything writes to it: its owner may go back to
+    // that program with the file as it came, whatever its journal mode.
+    void newerDatabaseIsLeftAsItCame_data() {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("rollback journal") << QStringLiteral("delete");
+        QTest::newRow("write-ahead log") << QStringLiteral("wal");
+    }
+    void newerDatabaseIsLeftAsItCame() {
+        QFETCH(QString, journal);
+        TestFolder folder(true);
+        ScopedTestPlatform platform;
+        session().DbConnection->execScript(QStringLiteral("PRAGMA journal_mode = %1").arg(journal));
+        session().DbConnection->setUserVersion(kSchemaVersion + 1);
+        session().DbConnection.reset();
+        const QString path = databasePath();
+        const auto contents = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                                  : QByteArray();
+        };
+        const QByteArray before = contents();
+        QVERIFY(!before.isEmpty());
+        QVERIFY(!QFile::exists(path + "-wal"));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->last().text, schemaRefusalText(kSchemaVersion + 1));
+        QVERIFY(!session().DbConnection);
+        QCOMPARE(contents(), before);
+        QVERIFY(!QFile::exists(path + "-wal"));
+        QVERIFY(!QFile::exists(path + "-shm"));
+        QVERIFY(!QFile::exists(path + "-journal"));
         QCOMPARE(copies(folder), QStringList());
     }
 

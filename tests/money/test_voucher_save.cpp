@@ -5,6 +5,10 @@
 #include "core/Currency.h"
 #include "money/VoucherStore.h"
 #include "core/Rights.h"
+#include "money/CashDrawer.h"
+#include "parties/BankBalance.h"
+#include "parties/PartnerBalance.h"
+#include "settings/PeriodClose.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -382,6 +386,70 @@ private slots:
         QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000001"), "CustID").toLongLong(), nour);
         QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000002"), "CustID").toLongLong(), account);
         QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM OutcomeCheck")), 0);
+    }
+
+    // A partner's balance carried by the period close is paid through a bank that names none: it
+    // opens as such, and a save (its amount changed) leaves it in no drawer and no bank.
+    void carriedPartnerBalanceStaysOutOfDrawerAndBanks_data() {
+        QTest::addColumn<double>("paidIn");
+        QTest::addColumn<double>("drawn");
+        QTest::addColumn<VoucherBook>("book");  // of the carried voucher
+        QTest::newRow("the partner paid in more") << 1000.0 << 300.0 << VoucherBook::Receipt;
+        QTest::newRow("the partner drew more") << 100.0 << 400.0 << VoucherBook::Payment;
+    }
+    void carriedPartnerBalanceStaysOutOfDrawerAndBanks() {
+        QFETCH(double, paidIn);
+        QFETCH(double, drawn);
+        QFETCH(VoucherBook, book);
+        const auto add = [&](const QString& table, int kind, qint64 id, int pay, const QString& bank, double amount) {
+            db().exec(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, ReceDateNo, CustKind, CustID, PayKind, Bank, Amount) "
+                                     "VALUES (?, '2026-01-05', 20260105, ?, ?, ?, ?, ?)")
+                          .arg(table),
+                      {NextVoucherNumber(db(), table == kReceiptBook ? VoucherBook::Receipt : VoucherBook::Payment), kind,
+                       id, pay, bank, amount});
+        };
+        add(QStringLiteral("Receipt"), 5, account, PayCash, kNoChoice, paidIn);
+        add(QStringLiteral("Pays"), 5, account, PayCash, kNoChoice, drawn);
+        add(QStringLiteral("Receipt"), 1, nour, PayBank, QStringLiteral("Riyad Bank"), 250);
+        ClosePeriod(db());
+        const QString no =
+            db().scalar(QStringLiteral("SELECT ReceNo FROM %1 WHERE Detail = ?").arg(table(book)), {CarriedPartnerDetail()}).toString();
+        QVERIFY(!no.isEmpty());
+        const auto moneyPlaces = [&] {
+            return QStringList{BankBalance(riyad).toPlainText(), TotalBanksBalance().toPlainText(),
+                               CashDrawerBalance(db()).toPlainText()};
+        };
+        const QStringList before = moneyPlaces();
+        QCOMPARE(PartnerBalance(account), Currency::fromDouble(paidIn - drawn));
+
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        // Shown for what it is, not as a bank deposit or withdrawal waiting for its bank.
+        auto* pay = ui.w<QComboBox>("Paymenttxt");
+        QCOMPARE(pay->currentIndex(), -1);
+        QCOMPARE(pay->placeholderText(), CarriedPartnerDetail());
+        for (const char* locked : {"Custkindtxt", "Paymenttxt", "Numbertxt", "Banktxt", "DTCheck"})
+            QVERIFY2(!ui.w<QWidget>(locked)->isEnabled(), locked);
+        QCOMPARE(ui.index("Custkindtxt"), 5);
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Partner A"));
+        // A new voucher has its boxes back.
+        ui.press("NewBut");
+        QCOMPARE(pay->currentIndex(), 0);
+        QVERIFY(pay->placeholderText().isEmpty());
+        for (const char* box : {"Custkindtxt", "Paymenttxt", "Numbertxt", "Banktxt", "DTCheck"})
+            QVERIFY2(ui.w<QWidget>(box)->isEnabled(), box);
+
+        QVERIFY(ui.form->LoadStored(no));
+        ui.type("Amounttxt", QStringLiteral("500"));
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(moneyPlaces(), before);
+        QCOMPARE(voucher(book, no, "PayKind").toInt(), int(PayBank));
+        QVERIFY(voucher(book, no, "Bank").isNull());
+        QCOMPARE(voucher(book, no, "CustKind").toInt(), 5);
+        QCOMPARE(voucher(book, no, "CustID").toLongLong(), account);
+        QCOMPARE(PartnerBalance(account), Currency::fromDouble(book == VoucherBook::Receipt ? 500 : -500));
     }
 
     void rights_data() {
