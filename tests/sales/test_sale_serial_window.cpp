@@ -135,18 +135,15 @@ private slots:
         refuseOnSecondUnit();
 
         // Erased and retyped key by key, on the screen and in the working list alike.
-        const QStringList steps{"L-", "L", "L3", "L", "L-", "L-3"};
-        typeKeys(QStringLiteral("\b"));
-        QCOMPARE(cell(1), steps[0]);
-        QCOMPARE(colour(1), QColor(255, 255, 255));
-        typeKeys(QStringLiteral("\b"));
-        QCOMPARE(cell(1), steps[1]);
-        typeKeys(QStringLiteral("3"));
-        QCOMPARE(cell(1), steps[2]);
-        typeKeys(QStringLiteral("\b-3"));
-        QCOMPARE(cell(1), steps[5]);
-        QCOMPARE(units(), (QStringList{"L-2", "L-3"}));
-        QVERIFY(tp->messages.size() == 1);
+        const QStringList keys{"\b", "\b", "3", "\b", "-", "3"};
+        const QStringList cells{"L-", "L", "L3", "L", "L-", "L-3"};
+        for (int k = 0; k < keys.size(); ++k) {
+            typeKeys(keys[k]);
+            QCOMPARE(cell(1), cells[k]);
+            QCOMPARE(units().at(1), cells[k]);
+            QCOMPARE(colour(1), QColor(255, 255, 255));
+        }
+        QCOMPARE(tp->messages.size(), 1);
 
         // Back to the sold serial: the tick refuses again, the close box closes.
         typeKeys(QStringLiteral("\b1"));
@@ -188,7 +185,8 @@ private slots:
         for (const ShownMessage& m : tp->messages) QVERIFY2(!hasLatinLetters(m.text), qPrintable(m.text));
         QCOMPARE(tp->messages.size(), 1);
 
-        emit pick->ProductIDtxt->activated(1);
+        pick->ProductIDtxt->setFocus();
+        QTest::keyClick(pick->ProductIDtxt, Qt::Key_Down);
         QCOMPARE(units(), (QStringList{"L-2", "L-3"}));
         pressTick();
         QTRY_VERIFY(!window());
@@ -196,6 +194,42 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(tp->texts().last(), kSaved);
         QCOMPARE(placeOf(QStringLiteral("L-3")), placeOf(QStringLiteral("L-2")));
+    }
+
+    // The cashier, kept in the window by a refusal, changes the line on the sales form: the window shows
+    // the line's fresh units at once, takes keys for them and closes; a removed line leaves it empty.
+    void lineChangedOnTheFormAfterARefusal() {
+        newSaleWithWindow(QStringLiteral("2"));
+        refuseOnSecondUnit();
+        ui.clickRow(1);
+        ui.type("Amounttxt", QStringLiteral("3"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(units(), (QStringList{"-", "-", "-"}));
+        QCOMPARE(grid()->rowCount(), 3);
+        window()->activateWindow();
+        clickCell(2);
+        typeKeys(QStringLiteral("L-3"));
+        QCOMPARE(units(), (QStringList{"-", "-", "L-3"}));
+        pressTick();
+        QTRY_VERIFY(!window());
+        QCOMPARE(tp->messages.size(), 1);
+
+        // Opened again with the line then removed on the form: nothing to test, the tick closes.
+        openWindow();
+        clickCell(2);
+        typeKeys(QStringLiteral("\b\b\bL-1"));
+        pressTick();
+        QCOMPARE(tp->messages.size(), 2);
+        ui.clickRow(1);
+        ui.press("ClearBut");
+        QCOMPARE(ui.lineCount(), 0);
+        QCOMPARE(grid()->rowCount(), 1);
+        QVERIFY(!grid()->isEnabled());
+        pressTick();
+        QTRY_VERIFY(!window());
+        QCOMPARE(tp->messages.size(), 2);
+        QVERIFY(ui.form->isVisible());
     }
 };
 
