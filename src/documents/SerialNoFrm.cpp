@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
@@ -185,7 +186,7 @@ SerialEntryWindow::SerialEntryWindow(WorkingSerials& list, SerialWindowContext c
     connect(CloseBut, &OwnerButton::Click, this, &SerialEntryWindow::CloseBut_Click);
     // Rows the document replaced or removed must never stay on the grid: a key would have no unit to
     // write and the close test would test a serial the document no longer holds.
-    connect(&list, &WorkingSerials::rowsChanged, this, &SerialEntryWindow::refill);
+    connect(&list, &WorkingSerials::rowsChanged, this, &SerialEntryWindow::linesChanged);
     // The document form went (closed, logged off): its window goes with it, untested.
     connect(&list, &QObject::destroyed, this, [this] {
         closePickList();
@@ -205,7 +206,18 @@ void SerialEntryWindow::Form_Load() {
     for (const WorkingSerialRow& unit : list_->rowsInOrder()) opened_.emplace(unit.id, unit.serial);
 }
 
+void SerialEntryWindow::linesChanged() {
+    if (stale_) return;
+    stale_ = true;
+    QTimer::singleShot(0, this, &SerialEntryWindow::freshen);
+}
+
+void SerialEntryWindow::freshen() {
+    if (stale_) refill();
+}
+
 void SerialEntryWindow::refill() {
+    stale_ = false;
     if (!list_) return;
     auto unitAt = [&](int gridRow) { return gridRow >= 1 && gridRow <= dataRows() ? SerialTempIds[size_t(gridRow)] : 0; };
     const qint64 current = unitAt(FG->currentRow() + 1);
@@ -274,6 +286,7 @@ bool SerialEntryWindow::writeSerial(int gridRow, const std::optional<QString>& s
 }
 
 void SerialEntryWindow::GetKeysEdit(int keyCode, const QString& text) {
+    freshen();
     if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter || keyCode == Qt::Key_Tab) return;
     const int gridRow = FG->currentRow() + 1;
     // Before a unit is chosen the keys have no row to go to: they change nothing.
@@ -290,6 +303,7 @@ void SerialEntryWindow::GetKeysEdit(int keyCode, const QString& text) {
 }
 
 void SerialEntryWindow::GetKeysEdit2(const QString& serial) {
+    freshen();
     if (SerialRow < 1 || SerialRow > dataRows()) return;
     // A pick leaves the cell's colour as it was.
     writeSerial(SerialRow, serial);
@@ -301,6 +315,7 @@ void SerialEntryWindow::FG_Click(int gridRow) {
 }
 
 void SerialEntryWindow::FG_MouseUp(Qt::MouseButton button, const QPoint& globalPos) {
+    freshen();
     const int gridRow = FG->currentRow() + 1;
     if (gridRow < 1 || gridRow > dataRows() || pickOff_) return;
     if (button == Qt::RightButton) {
@@ -372,6 +387,7 @@ void SerialEntryWindow::pickTyped(const QString& text) {
 }
 
 std::optional<SerialRefusal> SerialEntryWindow::refusalOnScreen(bool& failed) {
+    freshen();
     failed = false;
     if (!list_ || !FG->isEnabled()) return std::nullopt;
     QList<SerialUnit> units;
@@ -435,6 +451,10 @@ void SerialEntryWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool SerialEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The user acts on the lines as the document has them now.
+    if ((watched == FG || watched == FG->viewport()) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        freshen();
     if (watched == FG && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();

@@ -110,6 +110,9 @@ protected:
 
 private:
     // The document's lines changed: the grid shows them again, on the same unit where it still stands.
+    // Many changes in a row (a document's load) refill once; anything the user does first refills at once.
+    void linesChanged();
+    void freshen();
     void refill();
     // The close test on the serials the grid shows; `failed` tells a register that could not be read.
     std::optional<SerialRefusal> refusalOnScreen(bool& failed);
@@ -131,6 +134,7 @@ private:
     QPointer<RightButFrm> pickList_;
     // Each unit's serial when the window opened, by working row; a unit added later had none.
     std::unordered_map<qint64, std::optional<QString>> opened_;
+    bool stale_ = false;     // the list's rows changed since the grid was filled
     bool accepted_ = false;  // the close button's test passed: the close that follows keeps every serial
 };
 
@@ -141,7 +145,7 @@ public:
 };
 
 // Shows the serial window of a document form's working list. A sale, a quotation and a transfer get it
-// without blocking (again while it is open: it only comes to the front, not refilled) and it closes with
+// without blocking (again while it is open: it only comes to the front) and it closes with
 // the form; a purchase and both returns get it modally, without the pick list, and the call returns
 // when it has closed (then nullptr).
 SerialEntryWindow* OpenSerialWindow(WorkingSerials& list, const SerialWindowContext& context, QWidget* documentForm);

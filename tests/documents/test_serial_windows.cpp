@@ -194,15 +194,17 @@ private slots:
         const qint64 first = doc.unit(0).id;
         clickCell(w->FG, 0, 1);
         typeInto(w->FG, QStringLiteral("A"));
+        // A key typed before the window had its turn already meets the lines of now.
         doc.list.removeLine(doc.mouseLine);
+        typeInto(w->FG, QStringLiteral("B"));
         QCOMPARE(w->FG->rowCount(), 2);
         QCOMPARE(w->FG->currentRow(), 0);
-        typeInto(w->FG, QStringLiteral("B"));
         QCOMPARE(doc.list.row(first)->serialText(), QStringLiteral("AB"));
         QCOMPARE(cellText(w->FG, 0), QStringLiteral("AB"));
 
         doc.list.replaceLine(doc.laptopLine, kLaptop, QStringLiteral("Laptop"), 1);
         doc.list.addLine(kMouse, QStringLiteral("Mouse"), 1);
+        QTRY_COMPARE(w->FG->item(1, 0)->text(), QStringLiteral("Mouse"));
         QCOMPARE(w->FG->rowCount(), 2);
         QCOMPARE(cellText(w->FG, 0), QString());
         clickCell(w->FG, 1, 1);
@@ -211,7 +213,7 @@ private slots:
         QVERIFY(shown().messages.isEmpty());
 
         doc.list.clear();
-        QCOMPARE(w->FG->rowCount(), 1);
+        QTRY_COMPARE(w->FG->rowCount(), 1);
         QVERIFY(!w->FG->isEnabled());
         w->CloseBut->click();
         QVERIFY(!w->isVisible());
@@ -530,7 +532,7 @@ private slots:
         QCOMPARE(first->objectName(), QStringLiteral("SerialNoFrm"));
         doc->list.addLine(kMouse, QStringLiteral("Mouse"), 2);
         QCOMPARE(OpenSerialWindow(doc->list, {SerialDocument::Sale, 0, {}}, nullptr), first);
-        QCOMPARE(first->FG->rowCount(), 5);
+        QTRY_COMPARE(first->FG->rowCount(), 5);
 
         // Another form's list gets a window of its own.
         Document other;

@@ -206,7 +206,7 @@ private slots:
         ui.press("AddBut");
         QCOMPARE(ui.lineCount(), 1);
         QCOMPARE(units(), (QStringList{"-", "-", "-"}));
-        QCOMPARE(grid()->rowCount(), 3);
+        QTRY_COMPARE(grid()->rowCount(), 3);
         window()->activateWindow();
         clickCell(2);
         typeKeys(QStringLiteral("L-3"));
@@ -224,7 +224,7 @@ private slots:
         ui.clickRow(1);
         ui.press("ClearBut");
         QCOMPARE(ui.lineCount(), 0);
-        QCOMPARE(grid()->rowCount(), 1);
+        QTRY_COMPARE(grid()->rowCount(), 1);
         QVERIFY(!grid()->isEnabled());
         pressTick();
         QTRY_VERIFY(!window());
