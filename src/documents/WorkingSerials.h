@@ -103,7 +103,7 @@ public:
     bool putBackSerial(qint64 rowId, const std::optional<QString>& serial);
 
 signals:
-    // Rows came or went (not a changed serial): a serial window that is open can tell its rows went stale.
+    // Rows came or went (not a changed serial): an open serial window shows the lines again.
     void rowsChanged();
 
 private:
