@@ -9,25 +9,49 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 
-#include "catalogue/SideForms.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
+#include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"
 #include "documents/SerialNoFrm2.h"
 #include "documents/WorkingSerials.h"
 
+Q_LOGGING_CATEGORY(lcSerialWindow, "tirvex.documents.serialwindow")
+
 namespace tirvex {
 
 namespace {
+
+// Our words for what can still go wrong in the window; the technical cause goes to the log.
+const QString kUnitGoneText = QStringLiteral("هذا الصنف لم يعد في المستند، أغلق النافذة وافتحها من جديد");
+const QString kStepFailedText = QStringLiteral("تعذر إتمام العملية، أغلق النافذة وافتحها من جديد");
+const QString kNotCheckedText = QStringLiteral("تعذر فحص الأرقام التسلسلية الآن، وستُفحص عند حفظ المستند");
+
+// Runs one step of the window; a failure is logged and shown in our words. False when it failed.
+template <class F>
+bool windowStep(const char* what, const QString& shown, F&& step) {
+    try {
+        step();
+        return true;
+    } catch (const DbError& e) {
+        qCWarning(lcSerialWindow) << what << e.message() << e.sql();
+    } catch (const std::exception& e) {
+        qCWarning(lcSerialWindow) << what << e.what();
+    }
+    if (!shown.isEmpty()) showError(shown);
+    return false;
+}
 
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QColor kWindowGrey(224, 224, 224);
@@ -160,6 +184,9 @@ SerialEntryWindow::SerialEntryWindow(WorkingSerials& list, SerialWindowContext c
 
     connect(FG, &QTableWidget::cellClicked, this, [this](int row, int) { FG_Click(row + 1); });
     connect(CloseBut, &OwnerButton::Click, this, &SerialEntryWindow::CloseBut_Click);
+    // Rows the document replaced or removed must never stay on the grid: a key would have no unit to
+    // write and the close test would test a serial the document no longer holds.
+    connect(&list, &WorkingSerials::rowsChanged, this, &SerialEntryWindow::linesChanged);
     // The document form went (closed, logged off): its window goes with it, untested.
     connect(&list, &QObject::destroyed, this, [this] {
         closePickList();
@@ -174,7 +201,37 @@ SerialEntryWindow::~SerialEntryWindow() {
 
 void SerialEntryWindow::Form_Load() {
     FGOrder();
-    runGuarded(kDefaultTitle, [&] { FillFG(); });
+    windowStep("filling the serial grid", kStepFailedText, [&] { FillFG(); });
+    if (!list_) return;
+    for (const WorkingSerialRow& unit : list_->rowsInOrder()) opened_.emplace(unit.id, unit.serial);
+}
+
+void SerialEntryWindow::linesChanged() {
+    if (stale_) return;
+    stale_ = true;
+    QTimer::singleShot(0, this, &SerialEntryWindow::freshen);
+}
+
+void SerialEntryWindow::freshen() {
+    if (stale_) refill();
+}
+
+void SerialEntryWindow::refill() {
+    stale_ = false;
+    if (!list_) return;
+    auto unitAt = [&](int gridRow) { return gridRow >= 1 && gridRow <= dataRows() ? SerialTempIds[size_t(gridRow)] : 0; };
+    const qint64 current = unitAt(FG->currentRow() + 1);
+    const int column = FG->currentColumn();
+    const qint64 chosen = unitAt(SerialRow);
+    // The list's rows moved: an open pick list would write to the grid row it was opened for.
+    closePickList();
+    FGOrder();
+    windowStep("refilling the serial grid", kStepFailedText, [&] { FillFG(); });
+    SerialRow = 0;
+    for (int r = 1; r <= dataRows(); ++r) {
+        if (current && SerialTempIds[size_t(r)] == current) FG->setCurrentCell(r - 1, std::max(column, 0));
+        if (chosen && SerialTempIds[size_t(r)] == chosen) SerialRow = r;
+    }
 }
 
 void SerialEntryWindow::FGOrder() {
@@ -217,18 +274,19 @@ void SerialEntryWindow::setCellText(int gridRow, const QString& text) {
     item->setText(text);
 }
 
-bool SerialEntryWindow::writeSerial(int gridRow, const QString& serial) {
-    setCellText(gridRow, serial);
+bool SerialEntryWindow::writeSerial(int gridRow, const std::optional<QString>& serial) {
+    setCellText(gridRow, serial.value_or(QString()));
     if (!list_ || gridRow < 1 || gridRow > dataRows()) return false;
-    bool written = false;
-    runGuarded(kDefaultTitle, [&] {
-        list_->setSerial(SerialTempIds[size_t(gridRow)], serial);
-        written = true;
-    });
-    return written;
+    const qint64 unit = SerialTempIds[size_t(gridRow)];
+    if (list_->putBackSerial(unit, serial)) return true;
+    // The grid follows the list's rows, so this is a unit the window was never told went.
+    qCWarning(lcSerialWindow) << "no working row" << unit << "for grid row" << gridRow;
+    showError(kUnitGoneText);
+    return false;
 }
 
 void SerialEntryWindow::GetKeysEdit(int keyCode, const QString& text) {
+    freshen();
     if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter || keyCode == Qt::Key_Tab) return;
     const int gridRow = FG->currentRow() + 1;
     // Before a unit is chosen the keys have no row to go to: they change nothing.
@@ -245,6 +303,7 @@ void SerialEntryWindow::GetKeysEdit(int keyCode, const QString& text) {
 }
 
 void SerialEntryWindow::GetKeysEdit2(const QString& serial) {
+    freshen();
     if (SerialRow < 1 || SerialRow > dataRows()) return;
     // A pick leaves the cell's colour as it was.
     writeSerial(SerialRow, serial);
@@ -256,11 +315,12 @@ void SerialEntryWindow::FG_Click(int gridRow) {
 }
 
 void SerialEntryWindow::FG_MouseUp(Qt::MouseButton button, const QPoint& globalPos) {
+    freshen();
     const int gridRow = FG->currentRow() + 1;
     if (gridRow < 1 || gridRow > dataRows() || pickOff_) return;
     if (button == Qt::RightButton) {
         SerialRow = gridRow;
-        runGuarded(kDefaultTitle, [&] { openPickList(globalPos); });
+        windowStep("opening the pick list", kStepFailedText, [&] { openPickList(globalPos); });
     } else if (button == Qt::LeftButton) {
         closePickList();
     }
@@ -326,40 +386,75 @@ void SerialEntryWindow::pickTyped(const QString& text) {
     GetKeysEdit2(text);
 }
 
-bool SerialEntryWindow::SerialsAccepted() {
-    if (!list_ || !FG->isEnabled()) return true;
+std::optional<SerialRefusal> SerialEntryWindow::refusalOnScreen(bool& failed) {
+    freshen();
+    failed = false;
+    if (!list_ || !FG->isEnabled()) return std::nullopt;
     QList<SerialUnit> units;
     for (int r = 1; r <= dataRows(); ++r) units << SerialUnit{SerialProductIds[size_t(r)], cellText(r)};
     std::optional<SerialRefusal> refusal;
-    bool tested = false;
-    runGuarded(kDefaultTitle, [&] {
+    failed = !windowStep("the serial close test", QString(), [&] {
         refusal = SerialRegister(db()).closeTest(context_.document, context_.documentId, units);
-        tested = true;
     });
-    // A register that cannot be read was reported; it must not lock the person in the window.
-    if (!tested || !refusal) return true;
+    if (refusal && (refusal->unit < 0 || refusal->unit >= dataRows())) {
+        qCWarning(lcSerialWindow) << "close test refused unit" << refusal->unit << "of" << dataRows();
+        return std::nullopt;
+    }
+    return refusal;
+}
+
+bool SerialEntryWindow::SerialsAccepted() {
+    bool failed = false;
+    const std::optional<SerialRefusal> refusal = refusalOnScreen(failed);
+    // A register that cannot be read must not lock the person in the window; the save checks again.
+    if (failed) showError(kNotCheckedText);
+    if (!refusal) return true;
     Platform::instance().message(refusal->message, kDefaultTitle, MsgIcon::Critical);
     // Current but not selected, so the selection's colour does not hide the red mark.
     FG->setCurrentCell(refusal->unit, kSerialCol, QItemSelectionModel::NoUpdate);
     FG->clearSelection();
+    // Keys go back to the marked cell, not to whatever window the message box handed the focus to.
+    activateWindow();
     FG->setFocus();
     if (QTableWidgetItem* item = FG->item(refusal->unit, kSerialCol)) item->setBackground(kCellRed);
     return false;
 }
 
-void SerialEntryWindow::CloseBut_Click() { close(); }
+void SerialEntryWindow::PutBackRefusedSerials() {
+    // One unit per pass: back to its serial of the opening, or emptied when that one is refused as
+    // well; an empty serial is never refused, so every unit takes at most two passes.
+    for (int pass = 0; pass <= 2 * dataRows(); ++pass) {
+        bool failed = false;
+        const std::optional<SerialRefusal> refusal = refusalOnScreen(failed);
+        if (!refusal) return;
+        const int gridRow = refusal->unit + 1;
+        const auto was = opened_.find(SerialTempIds[size_t(gridRow)]);
+        std::optional<QString> back = was == opened_.end() ? std::nullopt : was->second;
+        if (back && *back == cellText(gridRow)) back = QString();
+        writeSerial(gridRow, back);
+        if (QTableWidgetItem* item = FG->item(gridRow - 1, kSerialCol)) item->setBackground(kCellWhite);
+    }
+}
+
+void SerialEntryWindow::CloseBut_Click() {
+    if (!SerialsAccepted()) return;
+    accepted_ = true;
+    close();
+}
 
 void SerialEntryWindow::closeEvent(QCloseEvent* event) {
-    // The close button and the close box run the same test.
-    if (!SerialsAccepted()) {
-        event->ignore();
-        return;
-    }
+    // The close box (and any close but the tested one) never keeps a refused serial.
+    if (!accepted_) PutBackRefusedSerials();
+    accepted_ = false;
     closePickList();
     PlainDialog::closeEvent(event);
 }
 
 bool SerialEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The user acts on the lines as the document has them now.
+    if ((watched == FG || watched == FG->viewport()) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        freshen();
     if (watched == FG && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();

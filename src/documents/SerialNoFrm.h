@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/PlainDialog.h"
@@ -60,6 +62,11 @@ private:
 // typed key by key or picked from the units in stock, each change written to the list at once, and a
 // close test fitted to the document. SerialNoFrm (typing and picking) and SerialNoFrm2 (transfers: picking
 // from the source store only) are this window with their own look.
+//
+// The close button keeps the window open while the test refuses a serial. The close box always closes:
+// each refused unit goes back to the serial it had when the window opened (or to none, when that one is
+// refused too), so a refused serial never stays in the working list. While the window is open it follows
+// the lines of its document: a line added, replaced or removed there is shown at once.
 class SerialEntryWindow : public PlainDialog {
     Q_OBJECT
 public:
@@ -77,6 +84,8 @@ public:
     void CloseBut_Click();
     // The close test: true when the window may close; a refusal marks the row and says why.
     bool SerialsAccepted();
+    // What the close box does before closing: every refused unit back to its serial of the opening.
+    void PutBackRefusedSerials();
 
     bool typingAllowed() const { return typing_; }
     bool pickOff() const { return pickOff_; }
@@ -100,13 +109,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The document's lines changed: the grid shows them again, on the same unit where it still stands.
+    // Many changes in a row (a document's load) refill once; anything the user does first refills at once.
+    void linesChanged();
+    void freshen();
+    void refill();
+    // The close test on the serials the grid shows; `failed` tells a register that could not be read.
+    std::optional<SerialRefusal> refusalOnScreen(bool& failed);
     void openPickList(const QPoint& globalPos);
     void closePickList();
     void pickChosen(int entry, const QString& text);
     void pickTyped(const QString& text);
     // Writes row `gridRow`'s serial to the screen and the working list; false (after the error box) when
     // the unit's row is gone.
-    bool writeSerial(int gridRow, const QString& serial);
+    bool writeSerial(int gridRow, const std::optional<QString>& serial);
     QString cellText(int gridRow) const;
     void setCellText(int gridRow, const QString& text);
     int dataRows() const;
@@ -116,6 +132,10 @@ private:
     bool typing_;
     bool pickOff_;
     QPointer<RightButFrm> pickList_;
+    // Each unit's serial when the window opened, by working row; a unit added later had none.
+    std::unordered_map<qint64, std::optional<QString>> opened_;
+    bool stale_ = false;     // the list's rows changed since the grid was filled
+    bool accepted_ = false;  // the close button's test passed: the close that follows keeps every serial
 };
 
 class SerialNoFrm : public SerialEntryWindow {
@@ -125,7 +145,7 @@ public:
 };
 
 // Shows the serial window of a document form's working list. A sale, a quotation and a transfer get it
-// without blocking (again while it is open: it only comes to the front, not refilled) and it closes with
+// without blocking (again while it is open: it only comes to the front) and it closes with
 // the form; a purchase and both returns get it modally, without the pick list, and the call returns
 // when it has closed (then nullptr).
 SerialEntryWindow* OpenSerialWindow(WorkingSerials& list, const SerialWindowContext& context, QWidget* documentForm);

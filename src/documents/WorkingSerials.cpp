@@ -130,10 +130,13 @@ const WorkingSerialRow* WorkingSerials::row(qint64 id) const {
     return it == rows_.end() ? nullptr : &*it;
 }
 
-void WorkingSerials::setSerial(qint64 rowId, const QString& serial) {
+bool WorkingSerials::setSerial(qint64 rowId, const QString& serial) { return putBackSerial(rowId, serial); }
+
+bool WorkingSerials::putBackSerial(qint64 rowId, const std::optional<QString>& serial) {
     auto it = std::find_if(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) { return r.id == rowId; });
-    if (it == rows_.end()) throw std::out_of_range("The unit's row no longer exists: its line was removed or the document was reloaded.");
+    if (it == rows_.end()) return false;
     it->serial = serial;
+    return true;
 }
 
 }  // namespace tirvex

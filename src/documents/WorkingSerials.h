@@ -96,12 +96,14 @@ public:
     const WorkingSerialRow* row(qint64 id) const;
 
     // ---- the serial windows ----
-    // Sets one unit's serial (typed, erased or picked). Throws std::out_of_range when the row is gone
-    // (its line was removed or the document reloaded while a serial window was open).
-    void setSerial(qint64 rowId, const QString& serial);
+    // Sets one unit's serial (typed, erased or picked); false, changing nothing, when the row is gone
+    // (its line was removed or the document reloaded).
+    bool setSerial(qint64 rowId, const QString& serial);
+    // Gives a unit back the serial it had before, a missing one included.
+    bool putBackSerial(qint64 rowId, const std::optional<QString>& serial);
 
 signals:
-    // Rows came or went (not a changed serial): a serial window that is open can tell its rows went stale.
+    // Rows came or went (not a changed serial): an open serial window shows the lines again.
     void rowsChanged();
 
 private:

@@ -135,8 +135,21 @@ private slots:
         const int line = list.addLine(1, QStringLiteral("A"), 1);
         const qint64 id = list.rowsOfLine(line).first().id;
         list.removeLine(line);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.setSerial(id, QStringLiteral("Z")));
+        QVERIFY(!list.setSerial(id, QStringLiteral("Z")));
         QVERIFY(list.row(id) == nullptr);
+        QCOMPARE(list.count(), 0);
+    }
+
+    // A unit given back the serial it had before, a missing one too.
+    void serialPutBack() {
+        WorkingSerials list;
+        const int line = list.addLine(1, QStringLiteral("A"), 1);
+        const qint64 id = list.rowsOfLine(line).first().id;
+        QVERIFY(list.setSerial(id, QStringLiteral("Z")));
+        QVERIFY(list.putBackSerial(id, std::nullopt));
+        QVERIFY(!list.row(id)->serial.has_value());
+        QVERIFY(list.putBackSerial(id, QStringLiteral("Y")));
+        QCOMPARE(list.serialsOfLine(line), QStringList{QStringLiteral("Y")});
     }
 
     void counterOverflowWritesNothing() {

@@ -186,18 +186,38 @@ private slots:
         for (const WorkingSerialRow& r : doc.list.rowsInOrder()) QVERIFY(!r.serial.has_value());
     }
 
-    // A unit removed on the document while the window is open: the write fails with a message and the
-    // typed text stays on the screen.
-    void writeToARemovedLineIsReported() {
+    // Lines removed, replaced or added on the document while the window is open show at once: keys go on
+    // writing to the unit they were typed into, a replaced line's units come fresh, and nothing fails.
+    void documentLineChangesReachTheOpenWindow() {
         Document doc;
         auto w = open(doc, SerialDocument::Sale);
-        clickCell(w->FG, 2, 1);
+        const qint64 first = doc.unit(0).id;
+        clickCell(w->FG, 0, 1);
+        typeInto(w->FG, QStringLiteral("A"));
+        // A key typed before the window had its turn already meets the lines of now.
         doc.list.removeLine(doc.mouseLine);
+        typeInto(w->FG, QStringLiteral("B"));
+        QCOMPARE(w->FG->rowCount(), 2);
+        QCOMPARE(w->FG->currentRow(), 0);
+        QCOMPARE(doc.list.row(first)->serialText(), QStringLiteral("AB"));
+        QCOMPARE(cellText(w->FG, 0), QStringLiteral("AB"));
+
+        doc.list.replaceLine(doc.laptopLine, kLaptop, QStringLiteral("Laptop"), 1);
+        doc.list.addLine(kMouse, QStringLiteral("Mouse"), 1);
+        QTRY_COMPARE(w->FG->item(1, 0)->text(), QStringLiteral("Mouse"));
+        QCOMPARE(w->FG->rowCount(), 2);
+        QCOMPARE(cellText(w->FG, 0), QString());
+        clickCell(w->FG, 1, 1);
         typeInto(w->FG, QStringLiteral("M"));
-        QCOMPARE(cellText(w->FG, 2), QStringLiteral("M"));
-        QCOMPARE(shown().messages.size(), 1);
-        QCOMPARE(shown().last().icon, MsgIcon::Critical);
-        QCOMPARE(shown().last().title, kDefaultTitle);
+        QCOMPARE(doc.list.rowsInOrder().at(1).serialText(), QStringLiteral("M"));
+        QVERIFY(shown().messages.isEmpty());
+
+        doc.list.clear();
+        QTRY_COMPARE(w->FG->rowCount(), 1);
+        QVERIFY(!w->FG->isEnabled());
+        w->CloseBut->click();
+        QVERIFY(!w->isVisible());
+        QVERIFY(shown().messages.isEmpty());
     }
 
     void pickListOffersOnlyInStockSerials() {
@@ -374,25 +394,17 @@ private slots:
         if (refusal) QCOMPARE(refusal->message, message);
     }
 
-    // Through the window: the close button and the close box both refuse, mark the unit red and say why;
-    // the next key turns it white again; a pick leaves it red.
-    void refusedCloseKeepsTheWindowOpen_data() {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("close button") << false;
-        QTest::newRow("close box") << true;
-    }
+    // Through the window: the close button refuses, marks the unit red and says why; the next key turns
+    // it white again; a pick leaves it red.
     void refusedCloseKeepsTheWindowOpen() {
-        QFETCH(bool, closeBox);
         registerSerial(kLaptop, QStringLiteral("IN-1"), 0);
         registerSerial(kLaptop, QStringLiteral("IN-2"), 0);
+        registerSerial(kLaptop, QStringLiteral("SOLD-5"), 1, 0, 1, 5);
         Document doc;
         doc.list.setSerial(doc.unit(0).id, QStringLiteral("IN-1"));
-        doc.list.setSerial(doc.unit(1).id, QStringLiteral("NOPE"));
+        doc.list.setSerial(doc.unit(1).id, QStringLiteral("SOLD-5"));
         auto w = open(doc, SerialDocument::Sale);
-        auto tryClose = [&] {
-            if (closeBox) w->close();
-            else w->CloseBut->click();
-        };
+        auto tryClose = [&] { QTest::mouseClick(w->CloseBut, Qt::LeftButton); };
         tryClose();
         QVERIFY(w->isVisible());
         QCOMPARE(shown().messages.size(), 1);
@@ -418,6 +430,79 @@ private slots:
         QCOMPARE(shown().messages.size(), 1);
     }
 
+    // The close box always closes; a refused unit goes back to its serial of the opening, or to an empty
+    // serial when that one is refused too, and the other units keep what was typed.
+    void closeBoxPutsBackRefusedSerials_data() {
+        QTest::addColumn<SerialDocument>("kind");
+        QTest::addColumn<QStringList>("opening");  // laptop, laptop, mouse; "-" a missing serial
+        QTest::addColumn<QStringList>("typed");    // typed over each unit; "_" leaves it
+        QTest::addColumn<QStringList>("closed");   // the working list once closed
+        using L = QStringList;
+        QTest::newRow("sale: sold serial over none") << SerialDocument::Sale << L{"-", "-", "-"} << L{"IN-1", "SOLD-5", "M-IN"} << L{"IN-1", "-", "M-IN"};
+        QTest::newRow("sale: sold serial over an accepted one") << SerialDocument::Sale << L{"IN-2", "-", "-"} << L{"SOLD-5", "_", "_"} << L{"IN-2", "-", "-"};
+        QTest::newRow("sale: opened with a refused serial") << SerialDocument::Sale << L{"SOLD-5", "-", "-"} << L{"_", "_", "_"} << L{"", "-", "-"};
+        QTest::newRow("sale: one serial twice") << SerialDocument::Sale << L{"-", "-", "-"} << L{"IN-1", "IN-1", "_"} << L{"IN-1", "-", "-"};
+        QTest::newRow("purchase: registered serial") << SerialDocument::Purchase << L{"-", "-", "-"} << L{"NEW-1", "IN-1", "_"} << L{"NEW-1", "-", "-"};
+        QTest::newRow("sales return: unit in stock") << SerialDocument::SalesReturn << L{"-", "-", "-"} << L{"IN-1", "_", "_"} << L{"-", "-", "-"};
+        QTest::newRow("transfer: one serial twice") << SerialDocument::Transfer << L{"IN-1", "IN-1", "-"} << L{"_", "_", "_"} << L{"IN-1", "", "-"};
+    }
+    void closeBoxPutsBackRefusedSerials() {
+        QFETCH(SerialDocument, kind);
+        QFETCH(QStringList, opening);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, closed);
+        registerSerial(kLaptop, QStringLiteral("IN-1"), 0);
+        registerSerial(kLaptop, QStringLiteral("IN-2"), 0);
+        registerSerial(kMouse, QStringLiteral("M-IN"), 0);
+        registerSerial(kLaptop, QStringLiteral("SOLD-5"), 1, 0, 1, 5);
+        Document doc;
+        for (int u = 0; u < 3; ++u)
+            if (opening[u] != u"-") doc.list.setSerial(doc.unit(u).id, opening[u]);
+        auto w = open(doc, kind, 0, [] { return qint64(0); });
+        for (int u = 0; u < 3; ++u) {
+            if (typed[u] == u"_") continue;
+            clickCell(w->FG, u, 1);
+            typeInto(w->FG, QString(cellText(w->FG, u).size(), u'\b') + typed[u]);
+            QCOMPARE(doc.list.row(doc.unit(u).id)->serialText(), typed[u]);
+        }
+        const qsizetype before = shown().messages.size();
+        QTest::mouseClick(w->CloseBut, Qt::LeftButton);
+        QVERIFY(w->isVisible());
+        QCOMPARE(shown().messages.size(), before + 1);
+        w->close();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(shown().messages.size(), before + 1);
+        QStringList after;
+        for (int u = 0; u < 3; ++u) {
+            const WorkingSerialRow* unit = doc.list.row(doc.unit(u).id);
+            after << (unit->serial ? *unit->serial : QStringLiteral("-"));
+        }
+        QCOMPARE(after, closed);
+    }
+
+    // The modal window of a purchase: after a refusal at the close button, the close box ends the call
+    // with the refused unit put back.
+    void modalWindowClosesAfterARefusal() {
+        registerSerial(kLaptop, QStringLiteral("IN-1"), 0);
+        Document doc;
+        bool refusedOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* w = qobject_cast<SerialEntryWindow*>(QApplication::activeModalWidget());
+            if (!w) return;
+            clickCell(w->FG, 0, 1);
+            typeInto(w->FG, QStringLiteral("IN-1"));
+            QTest::mouseClick(w->CloseBut, Qt::LeftButton);
+            refusedOpen = w->isVisible();
+            w->close();
+        });
+        QCOMPARE(OpenSerialWindow(doc.list, {SerialDocument::Purchase, 0, {}}, nullptr), nullptr);
+        QVERIFY(refusedOpen);
+        QCOMPARE(shown().messages.size(), 1);
+        QCOMPARE(shown().last().text, kDuplicateSerialText);
+        QVERIFY(!doc.list.row(doc.unit(0).id)->serial.has_value());
+        QVERIFY(!session().SerialPickOff);
+    }
+
     // A purchase and the returns show the window modally with SerialPickOff set; the call returns once
     // it closed, and the flag is back.
     void modalForPurchasesAndReturns() {
@@ -436,9 +521,9 @@ private slots:
         QVERIFY(!OpenSerialWindowOf(doc.list));
     }
 
-    // A sale's window does not block; opening it again only brings it forward, without a refill; it goes
-    // when its document form (the owner of the list) goes.
-    void modelessWindowIsRaisedNotRefilled() {
+    // A sale's window does not block; opening it again only brings it forward, while the window follows
+    // the document's lines on its own; it goes when its document form (the owner of the list) goes.
+    void modelessWindowIsRaisedAndFollowsItsLines() {
         auto doc = std::make_unique<Document>();
         SerialEntryWindow* first = OpenSerialWindow(doc->list, {SerialDocument::Sale, 0, {}}, nullptr);
         QVERIFY(first);
@@ -447,7 +532,7 @@ private slots:
         QCOMPARE(first->objectName(), QStringLiteral("SerialNoFrm"));
         doc->list.addLine(kMouse, QStringLiteral("Mouse"), 2);
         QCOMPARE(OpenSerialWindow(doc->list, {SerialDocument::Sale, 0, {}}, nullptr), first);
-        QCOMPARE(first->FG->rowCount(), 3);
+        QTRY_COMPARE(first->FG->rowCount(), 5);
 
         // Another form's list gets a window of its own.
         Document other;
