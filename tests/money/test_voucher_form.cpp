@@ -7,6 +7,7 @@
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
 #include "parties/CustomersFrm.h"
+#include "CustomerWindowPick.h"
 #include "parties/SupplierPicker.h"
 
 using namespace tirvex;
@@ -187,12 +188,7 @@ private slots:
     // Two customers of one name: the one picked, from the list after another customer (the pick
     // changes the box's text) or in the customer window, is the voucher's, on its own entry.
     void aPickedNamesakeIsThatCustomer_data() {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("firstOne");  // the first of the two, else the one listed last
-        QTest::newRow("list, the first") << "list" << true;
-        QTest::newRow("list, the last") << "list" << false;
-        QTest::newRow("customer window, the first") << "window" << true;
-        QTest::newRow("customer window, the last") << "window" << false;
+        namesakePickRows();
     }
     void aPickedNamesakeIsThatCustomer() {
         QFETCH(QString, how);
@@ -211,21 +207,7 @@ private slots:
         if (how == QLatin1String("list")) {
             clickListEntry(names, names->findData(chosen));
         } else {
-            bool picked = false;
-            QTimer::singleShot(0, [&] {
-                auto* picker = forms().loaded<CustomersFrm>();
-                if (!picker || !picker->isVisible()) return;
-                picker->SearchFieldtxt->setCurrentIndex(2);
-                picker->NameSearchtxt->setText(QStringLiteral("City%1").arg(chosen));
-                picker->ownerButton9_Click();
-                QCOMPARE(picker->StaffFG->model()->rowCount(), 1);
-                const QModelIndex row = picker->StaffFG->model()->index(0, 0);
-                QTest::mouseClick(picker->StaffFG->viewport(), Qt::LeftButton, {}, picker->StaffFG->visualRect(row).center());
-                picker->ownerButton2_Click();
-                picked = true;
-            });
-            ui.press("ownerButton5");
-            QVERIFY(picked);
+            QVERIFY(pickByCityInCustomerWindow(QStringLiteral("City%1").arg(chosen), [&] { ui.press("ownerButton5"); }));
         }
         QCOMPARE(names->currentText(), QStringLiteral("Twin"));
         QCOMPARE(session().SelectedPartyId, chosen);

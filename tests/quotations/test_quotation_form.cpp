@@ -13,6 +13,7 @@
 #include "documents/EntryLine.h"
 #include "mainwindow/MenuEntries.h"
 #include "parties/CustomersFrm.h"
+#include "CustomerWindowPick.h"
 #include "quotations/QuotationForms.h"
 #include "quotations/QuotationStore.h"
 #include "sales/SaleCustomerBox.h"
@@ -544,12 +545,7 @@ private slots:
     // changes the box's text) or in the customer window, is the quotation's, with its balance;
     // typing the name takes the one listed last.
     void aPickedNamesakeIsTheQuotationsCustomer_data() {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("firstOne");  // the first of the two, else the one listed last
-        QTest::newRow("list, the first") << "list" << true;
-        QTest::newRow("list, the last") << "list" << false;
-        QTest::newRow("customer window, the first") << "window" << true;
-        QTest::newRow("customer window, the last") << "window" << false;
+        namesakePickRows();
     }
     void aPickedNamesakeIsTheQuotationsCustomer() {
         QFETCH(QString, how);
@@ -567,21 +563,7 @@ private slots:
         if (how == QLatin1String("list")) {
             clickListEntry(names, names->findData(chosen));
         } else {
-            bool picked = false;
-            QTimer::singleShot(0, [&] {
-                auto* picker = forms().loaded<CustomersFrm>();
-                if (!picker || !picker->isVisible()) return;
-                picker->SearchFieldtxt->setCurrentIndex(2);
-                picker->NameSearchtxt->setText(QStringLiteral("City%1").arg(chosen));
-                picker->ownerButton9_Click();
-                QCOMPARE(picker->StaffFG->model()->rowCount(), 1);
-                const QModelIndex row = picker->StaffFG->model()->index(0, 0);
-                QTest::mouseClick(picker->StaffFG->viewport(), Qt::LeftButton, {}, picker->StaffFG->visualRect(row).center());
-                picker->ownerButton2_Click();
-                picked = true;
-            });
-            ui.press("ownerButton5");
-            QVERIFY(picked);
+            QVERIFY(pickByCityInCustomerWindow(QStringLiteral("City%1").arg(chosen), [&] { ui.press("ownerButton5"); }));
             QTRY_VERIFY(!forms().loaded<CustomersFrm>());
         }
         QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Twin"));

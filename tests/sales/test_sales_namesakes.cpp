@@ -3,6 +3,7 @@
 // return the return button opens; typing the name takes the last of them.
 #include <QTimer>
 
+#include "CustomerWindowPick.h"
 #include "FreshShop.h"
 #include "SellComputerFrmFixture.h"
 #include "mainwindow/Commands.h"
@@ -55,20 +56,7 @@ class TestSalesNamesakes : public QObject, FreshShop {
     }
     // Picks in the customer window as a user does: the search by city, the row, the choose button.
     void pickInCustomerWindow(const QString& city) {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            CustomersDriver picker;
-            picker.form = forms().loaded<CustomersFrm>();
-            QVERIFY(picker.form && picker.form->isModal());
-            picker.search(city, 2, false);
-            QCOMPARE(picker.gridRows(), 1);
-            picker.clickRow(1);
-            picker.press("ownerButton2");
-            ran = true;
-            if (CustomersFrm* f = forms().loaded<CustomersFrm>()) f->ownerButton3_Click();
-        });
-        ui.press("ownerButton5");
-        QVERIFY(ran);
+        QVERIFY(pickByCityInCustomerWindow(city, [&] { ui.press("ownerButton5"); }));
     }
     void shows(qint64 id) {
         QCOMPARE(ui.form->customerId(), id);
@@ -107,12 +95,7 @@ private slots:
     // Picked after another customer (the pick changes the box's text), from the list or in the
     // customer window: that customer's balance, invoice, voucher, reopened invoice and return.
     void theChosenNamesakeStaysThroughout_data() {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("firstOne");  // the first of the two, else the one listed last
-        QTest::newRow("list, the first") << "list" << true;
-        QTest::newRow("list, the last") << "list" << false;
-        QTest::newRow("customer window, the first") << "window" << true;
-        QTest::newRow("customer window, the last") << "window" << false;
+        namesakePickRows();
     }
     void theChosenNamesakeStaysThroughout() {
         QFETCH(QString, how);
