@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 #include "core/Database.h"
 #include "documents/DocumentStore.h"
@@ -147,9 +148,6 @@ QString SerialUnits::notSoldText(const QString& serial) {
 QString SerialUnits::notSoldToCustomerText(const QString& serial, const QString& invoiceNumber) {
     if (invoiceNumber.isEmpty()) return serialRefusal(serial, QStringLiteral("لم يُبع لهذا العميل"));
     return serialRefusal(serial, QStringLiteral("لم يُبع لهذا العميل، بل بفاتورة المبيعات رقم") + quotedSerial(invoiceNumber));
-}
-QString SerialUnits::uncoveredText(const QString& serial) {
-    return serialRefusal(serial, QStringLiteral("غير مسجل، ولا يوجد بالمخزن رصيد من الصنف بلا أرقام تسلسلية"));
 }
 QString SerialUnits::uncoveredText(const QString& serial, const QString& product, const QString& place) {
     return serialRefusal(serial, QStringLiteral("غير مسجل، ولا يوجد في") + quotedSerial(place) +
@@ -308,6 +306,23 @@ QString SerialUnits::holderOf(const Unit& unit) {
     return QString::fromUtf8(k.name) + QStringLiteral(" رقم") + quotedSerial(number.isEmpty() ? QString::number(doc) : number);
 }
 
+QString SerialUnits::productName(qint64 productId) {
+    return db_.scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {productId}).toString();
+}
+
+QString SerialUnits::placeName(qint64 place) {
+    return place == 0 ? QStringLiteral("صالة المبيعات")
+                      : db_.scalar(QStringLiteral("SELECT Name FROM Branches WHERE id = ?"), {place}).toString();
+}
+
+// Why a sales return of its customer may not take the unit: sold to another customer; none when it may.
+std::optional<QString> SerialUnits::soldToAnother(const Unit& unit, const QString& serial, qint64 customerId) {
+    if (customerId == 0 || unit.sellId == 0) return std::nullopt;
+    const QVariant buyer = db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {unit.sellId});
+    if (buyer.isNull() || buyer.toLongLong() == customerId) return std::nullopt;
+    return notSoldToCustomerText(serial, soldInvoiceOf(unit.sellId));
+}
+
 QString SerialUnits::soldInvoiceOf(qint64 sellId) {
     const QString number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {sellId}).toString();
     return number.isEmpty() ? QString::number(sellId) : number;
@@ -351,9 +366,7 @@ void SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move)
     const Unit& unit = *found;
     if (!held(kind, documentId, unit, move)) {
         if (!unit.serial.isEmpty()) throw DocumentRefusal(heldText(unit.serial, holderOf(unit)));
-        const QString product =
-            db_.scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {unit.productId}).toString();
-        throw DocumentRefusal(heldUnnumberedText(product, holderOf(unit)));
+        throw DocumentRefusal(heldUnnumberedText(productName(unit.productId), holderOf(unit)));
     }
     const QString link = linkColumn(kind);
     if (move.id > 0) {
@@ -471,12 +484,7 @@ void SerialUnits::checkCovered(const DocumentUnits& where, const QHash<qint64, Q
         for (const LineUnits& l : where.lines)
             if (l.productId == it.key()) taken += l.quantity;
         if (unitsInStockAt(it.key(), where.from) <= stockAt(it.key(), where.from) - taken + 1e-9) continue;
-        const QString product =
-            db_.scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {it.key()}).toString();
-        const QString place =
-            where.from == 0 ? QStringLiteral("صالة المبيعات")
-                            : db_.scalar(QStringLiteral("SELECT Name FROM Branches WHERE id = ?"), {where.from}).toString();
-        throw DocumentRefusal(uncoveredText(it.value(), product, place));
+        throw DocumentRefusal(uncoveredText(it.value(), productName(it.key()), placeName(where.from)));
     }
 }
 
@@ -504,13 +512,7 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
         Query q = db_.query(QStringLiteral("SELECT DocKind FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
         q.bindAll({found->id});
         if (q.next() ? q.toInt(0) != storedKind(SerialDocument::Sale) : found->reBuyId != 0) return notSoldText(unit.serial);
-        if (where.customerId != 0) {
-            const QVariant buyer =
-                db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {found->sellId});
-            if (!buyer.isNull() && buyer.toLongLong() != where.customerId)
-                return notSoldToCustomerText(unit.serial, soldInvoiceOf(found->sellId));
-        }
-        return std::nullopt;
+        return soldToAnother(*found, unit.serial, where.customerId);
     }
     if (!found) {
         if (knownElsewhere(unit.serial)) return notInStockText(unit.serial);
@@ -518,11 +520,22 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
         if (unnumberedAt(unit.productId, where.from)) return std::nullopt;
         if (stockAt(unit.productId, where.from) - unitsInStockAt(unit.productId, where.from) >= 1 - 1e-9)
             return std::nullopt;
-        return uncoveredText(unit.serial);
+        return uncoveredText(unit.serial, productName(unit.productId), placeName(where.from));
     }
     const bool fromPlace = takesFromStock(kind) || kind == SerialDocument::Quotation;
     if (found->status != 0 || (fromPlace && found->branch != where.from)) return notInStockText(unit.serial);
     return std::nullopt;
+}
+
+void DocumentUnits::addLine(qint64 productId, double quantity, const QStringList& serials, bool movesStock) {
+    int typed = 0;
+    for (const QString& serial : serials)
+        // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
+        if (!serial.isEmpty()) {
+            units.push_back({productId, serial, 0});
+            ++typed;
+        }
+    if (movesStock) lines.push_back({productId, quantity, typed});
 }
 
 void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUnits& units) {
@@ -575,47 +588,43 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             continue;
         }
         // An edit checks a kept unit against its new header as a new document would.
-        if (kind == SerialDocument::SalesReturn && units.customerId != 0) {
-            if (const std::optional<Unit> unit = readUnit(move.unitId); unit && unit->sellId != 0) {
-                const QVariant buyer =
-                    db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {unit->sellId});
-                if (!buyer.isNull() && buyer.toLongLong() != units.customerId)
-                    throw DocumentRefusal(notSoldToCustomerText(unit->serial, soldInvoiceOf(unit->sellId)));
-            }
-        }
+        if (kind == SerialDocument::SalesReturn && units.customerId != 0)
+            if (const std::optional<Unit> unit = readUnit(move.unitId))
+                if (const std::optional<QString> refusal = soldToAnother(*unit, unit->serial, units.customerId))
+                    throw DocumentRefusal(*refusal);
         keptMove[m] = kept[std::size_t(w)] = true;
     }
 
-    // Units taken without a serial: those a later document holds stay first, then the rest in order, as
-    // many as the document still takes so.
+    // Units taken without a serial: as many as the document still takes so stay, those a later document
+    // holds first (they could not go back), the rest in order.
     QHash<qint64, int> unnamedLeft;
     if (takesFromStock(kind))
         for (const LineUnits& l : units.lines)
             unnamedLeft[l.productId] += std::max(0, WorkingSerials::wholeUnits(l.quantity) - l.typed);
-    {
-        std::vector<std::size_t> alike;
-        for (std::size_t m = 0; m < current.size(); ++m)
-            if (!keptMove[m] && (purchase ? current[m].serial.isEmpty() || current[m].numberedLater : current[m].unnamed))
-                alike.push_back(m);
-        std::vector<bool> later(current.size(), false);
-        for (std::size_t m : alike) later[m] = heldByLater(kind, documentId, current[m]);
-        std::stable_sort(alike.begin(), alike.end(), [&](std::size_t a, std::size_t b) { return later[a] && !later[b]; });
-        QHash<qint64, QList<int>> plainWanted;
-        if (purchase)
-            for (int i = 0; i < int(units.units.size()); ++i)
-                if (!kept[std::size_t(i)] && units.units[std::size_t(i)].serial.isEmpty())
-                    plainWanted[units.units[std::size_t(i)].productId] << i;
-        for (std::size_t m : alike) {
-            const Move& move = current[m];
-            if (!sameWay(move)) continue;
-            if (purchase) {
-                QList<int>& wanted = plainWanted[move.productId];
-                if (!wanted.isEmpty()) keepPurchaseUnit(m, std::size_t(wanted.takeFirst()));
-            } else if (unnamedLeft.value(move.productId) > 0) {
-                keptMove[m] = true;
-                --unnamedLeft[move.productId];
-            }
+    QHash<qint64, QList<int>> plainWanted;
+    if (purchase)
+        for (int i = 0; i < int(units.units.size()); ++i)
+            if (!kept[std::size_t(i)] && units.units[std::size_t(i)].serial.isEmpty())
+                plainWanted[units.units[std::size_t(i)].productId] << i;
+    std::map<qint64, std::vector<std::size_t>> alikeOf;
+    for (std::size_t m = 0; m < current.size(); ++m)
+        if (!keptMove[m] && (purchase ? current[m].serial.isEmpty() || current[m].numberedLater : current[m].unnamed) &&
+            sameWay(current[m]))
+            alikeOf[current[m].productId].push_back(m);
+    for (auto& [product, alike] : alikeOf) {
+        const std::size_t room = std::size_t(purchase ? plainWanted.value(product).size() : unnamedLeft.value(product));
+        // Which ones stay matters only when some must go.
+        if (alike.size() > room) {
+            std::vector<std::size_t> later, rest;
+            for (std::size_t m : alike) (heldByLater(kind, documentId, current[m]) ? later : rest).push_back(m);
+            alike = std::move(later);
+            alike.insert(alike.end(), rest.begin(), rest.end());
         }
+        for (std::size_t k = 0; k < std::min(room, alike.size()); ++k) {
+            if (purchase) keepPurchaseUnit(alike[k], std::size_t(plainWanted[product].takeFirst()));
+            else keptMove[alike[k]] = true;
+        }
+        if (!purchase) unnamedLeft[product] -= int(std::min(room, alike.size()));
     }
 
     std::vector<const Move*> undone;

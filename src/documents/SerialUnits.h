@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -38,6 +39,10 @@ struct DocumentUnits {
     qint64 customerId = 0;
     std::vector<NamedUnit> units;
     std::vector<LineUnits> lines;
+
+    // A line of a document that names units by typed serials (not a purchase): its serials, and its
+    // stock when it moves any (a service line moves none).
+    void addLine(qint64 productId, double quantity, const QStringList& serials, bool movesStock = true);
 };
 
 // A unit of a stored document, as its form shows it again.
@@ -94,7 +99,6 @@ public:
     static QString notInStockText(const QString& serial);
     static QString notSoldText(const QString& serial);
     static QString notSoldToCustomerText(const QString& serial, const QString& invoiceNumber = {});
-    static QString uncoveredText(const QString& serial);
     static QString uncoveredText(const QString& serial, const QString& product, const QString& place);
     static QString heldText(const QString& serial, const QString& holder);
     static QString heldUnnumberedText(const QString& product, const QString& holder);
@@ -117,6 +121,9 @@ private:
     bool heldByLater(SerialDocument kind, qint64 documentId, const Move& move);
     QString holderOf(const Unit& unit);
     QString soldInvoiceOf(qint64 sellId);
+    std::optional<QString> soldToAnother(const Unit& unit, const QString& serial, qint64 customerId);
+    QString productName(qint64 productId);
+    QString placeName(qint64 place);
     double stockAt(qint64 productId, qint64 place);
     double unitsInStockAt(qint64 productId, qint64 place);
     bool knownElsewhere(const QString& serial);

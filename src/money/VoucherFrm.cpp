@@ -353,10 +353,7 @@ void VoucherFrm::ownerButton5_Click() {
         // active is not in the list); closing it without a choice keeps the party shown.
         session().SelectedPartyId = chosen != 0 ? chosen : before;
         // The list stands on the chosen party's own entry, not on a namesake the name matched.
-        if (const int entry = chosen != 0 ? CustNametxt->findData(chosen) : -1; entry >= 1) {
-            const QSignalBlocker block(CustNametxt);
-            CustNametxt->setCurrentIndex(entry);
-        }
+        StandOnEntryOfId(CustNametxt, chosen);
     });
 }
 

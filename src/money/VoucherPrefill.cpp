@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "controls/ListPick.h"
 #include "core/Amount.h"
 #include "core/Forms.h"
 #include "core/Session.h"
@@ -72,10 +73,7 @@ void FillVoucher(const VoucherPrefill& p) {
     if (p.partyId) {
         session().SelectedPartyId = *p.partyId;
         // The list stands on the document's party, not on a namesake the name matched.
-        if (const int entry = f.CustNametxt->findData(*p.partyId); entry >= 1) {
-            const QSignalBlocker block(f.CustNametxt);
-            f.CustNametxt->setCurrentIndex(entry);
-        }
+        StandOnEntryOfId(f.CustNametxt, *p.partyId);
     }
     if (p.payKind) f.Paymenttxt->setCurrentIndex(*p.payKind);
     if (p.amount) f.Amounttxt->setText(FormatAmount(ParseAmount(*p.amount)));

@@ -161,15 +161,7 @@ void ReturnStore::takeBackStored(qint64 id) {
 void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d) {
     DocumentUnits units;
     if (serialKind() == SerialDocument::SalesReturn) units.customerId = d.header.partyId;
-    for (const ReturnLine& l : d.lines) {
-        int typed = 0;
-        for (const QString& s : l.serials)
-            if (!s.isEmpty()) {
-                units.units.push_back({l.productId, s, 0});
-                ++typed;
-            }
-        units.lines.push_back({l.productId, l.quantity, typed});
-    }
+    for (const ReturnLine& l : d.lines) units.addLine(l.productId, l.quantity, l.serials);
     SerialUnits(db_).write(serialKind(), id, units);
 }
 

@@ -61,16 +61,7 @@ int typedSerials(const QStringList& serials) {
 // The units the invoice sells, all from the sales hall.
 DocumentUnits unitsSold(const SaleInvoice& invoice) {
     DocumentUnits units;
-    for (const SaleLine& l : invoice.lines) {
-        int typed = 0;
-        for (const QString& serial : l.serials)
-            // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
-            if (!serial.isEmpty()) {
-                units.units.push_back({l.productId, serial, 0});
-                ++typed;
-            }
-        if (!l.service) units.lines.push_back({l.productId, l.quantity, typed});
-    }
+    for (const SaleLine& l : invoice.lines) units.addLine(l.productId, l.quantity, l.serials, !l.service);
     return units;
 }
 

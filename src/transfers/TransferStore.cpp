@@ -203,15 +203,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         DocumentUnits units;
         units.from = route.source;
         units.to = route.destination;
-        for (const TransferLine& l : t.lines) {
-            int typed = 0;
-            for (const QString& serial : l.serials)
-                if (!serial.isEmpty()) {
-                    units.units.push_back({l.productId, serial, 0});
-                    ++typed;
-                }
-            units.lines.push_back({l.productId, l.quantity, typed});
-        }
+        for (const TransferLine& l : t.lines) units.addLine(l.productId, l.quantity, l.serials);
         if (t.isNew()) {
             result.number = nextNumber();
             std::vector<QVariant> values = {result.number, h.customerId};
