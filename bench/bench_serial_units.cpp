@@ -1,8 +1,12 @@
-// The serial register under a document save: a 10-line sale taking ten units in stock, and a
-// 10-line purchase receiving ten new units, on registers of 1,000 and 1,000,000 stored units. The
-// sale is deleted after each timed save (untimed), so its units stand in stock for the next one.
-// Beside them, the bare engine runs the sale's inserts and serial updates in one transaction, and
-// takes them back untimed too: the cases leave the shop as they found it, in any order.
+// The serial register under a document save, on registers of 1,000 and 1,000,000 stored units: half
+// of them numbered in the hall, a quarter unnumbered in the hall, a quarter unnumbered in a store (the
+// hall holding stock of those products without units). Each case saves a 10-line sale or purchase;
+// a sale is deleted after each timed save (untimed), so the units stand as before for the next one.
+// Sales name serials in stock, name none (taking unnumbered units, or none where the units stand in
+// the store), or type serials the register does not hold (numbering an unnumbered unit, or standing
+// for stock no unit covers). A purchase of 500 unnumbered units is deleted. Beside them, the bare
+// engine runs the same statements a sale or a delete needs in one transaction, and takes them back
+// untimed too: the cases leave the shop as they found it, in any order.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -22,14 +26,19 @@ using namespace tirvex;
 namespace {
 
 constexpr int kProducts = 5000;
-// The products whose units the sale takes: each holds an equal share of the stored units.
-constexpr int kSerialProducts = 100;
+// Products 1-100 hold the numbered units, 101-150 the unnumbered ones in the hall, 151-200 the
+// unnumbered ones in the store.
+constexpr int kNumbered = 100, kPlainFirst = 101, kPlainCount = 50, kStoredFirst = 151, kStoredCount = 50;
+// Hall stock of the store's products that no unit covers.
+constexpr int kUncoveredStock = 100000;
 
 struct Shop : bench::KeptShop {
     int units = 0;
+    qint64 store = 0;
 };
 
 int purchaseSerial = 0;
+int newSerial = 0;
 
 Shop& useShop(int units) {
     return bench::keptShopOf<Shop>(units, [units](Shop& shop) {
@@ -39,15 +48,33 @@ Shop& useShop(int units) {
         size.purchases = 500;
         Database& d = shop.make(size);
         shop.units = units;
-        // Units received before, in the hall, spread over the first products; their stock agrees.
+        d.exec(QStringLiteral("INSERT INTO Branches (Code, Name) VALUES ('90', 'مخزن القياس')"));
+        shop.store = d.lastInsertId();
+        // Units received before; their stock agrees.
         d.execScript(QStringLiteral(
                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
                          "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                          "SELECT 1, 1, 1 + i % %2, printf('U%09d', i), 0, 0 FROM n;"
+                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %3) "
+                         "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
+                         "SELECT 1, 1, %4 + i % %5, '', 0, 0 FROM n;"
+                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %3) "
+                         "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
+                         "SELECT 1, 1, %6 + i % %7, '', %8, 0 FROM n;"
                          "UPDATE Products SET Available = (SELECT count(*) FROM Serial_Table s WHERE s.product_id = "
-                         "Products.id AND s.PicStatus = 0) WHERE id <= %2;")
-                         .arg(units)
-                         .arg(kSerialProducts));
+                         "Products.id AND s.PicStatus = 0 AND s.BranchID = 0) WHERE id < %6;"
+                         "UPDATE Products SET Available = %9 WHERE id >= %6 AND id < %6 + %7;"
+                         "INSERT INTO SProducts (Product, BranchID, Available) SELECT product_id, BranchID, count(*) "
+                         "FROM Serial_Table WHERE BranchID = %8 GROUP BY product_id;")
+                         .arg(units / 2)
+                         .arg(kNumbered)
+                         .arg(units / 4)
+                         .arg(kPlainFirst)
+                         .arg(kPlainCount)
+                         .arg(kStoredFirst)
+                         .arg(kStoredCount)
+                         .arg(shop.store)
+                         .arg(kUncoveredStock));
     });
 }
 
@@ -56,20 +83,19 @@ void sizes(benchmark::internal::Benchmark* b) {
     for (int units : {1000, 1000000}) b->Arg(units);
 }
 
-// Ten lines of one unit each, every unit named by its serial, taken from the stored ones.
-SaleInvoice tenUnitsSold(int units, int round) {
+// Ten lines of one unit each: of the given products in turn, naming a serial when one is given.
+SaleInvoice tenLines(const std::function<qint64(int)>& product, const std::function<QString(int)>& serial) {
     SaleInvoice inv = bench::cashCustomerSale(SalePayKind::Credit);
     SaleHeader& h = inv.header;
     Currency total;
     for (int k = 0; k < 10; ++k) {
-        const int unit = (round * 10 + k) % units;
         SaleLine l;
-        l.productId = 1 + unit % kSerialProducts;
+        l.productId = product(k);
         l.quantity = 1;
         l.price = Currency::fromDouble(250);
         l.total = l.price;
         l.buying = Currency::fromDouble(200);
-        l.serials << QStringLiteral("U%1").arg(unit, 9, 10, QChar(u'0'));
+        if (const QString s = serial(k); !s.isEmpty()) l.serials << s;
         total += l.total;
         inv.lines.push_back(std::move(l));
     }
@@ -79,14 +105,15 @@ SaleInvoice tenUnitsSold(int units, int round) {
     return inv;
 }
 
-void BM_SaleTenSerials(benchmark::State& state) {
+// Saves the sale the round makes, timed, then deletes it untimed.
+void timeSales(benchmark::State& state, const std::function<SaleInvoice(int)>& make) {
     const int units = int(state.range(0));
     useShop(units);
     SaleStore store(db());
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const SaleInvoice inv = tenUnitsSold(units, round++);
+        const SaleInvoice inv = make(round++);
         state.ResumeTiming();
         const SaleSaveResult r = store.save(inv);
         state.PauseTiming();
@@ -101,7 +128,71 @@ void BM_SaleTenSerials(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+// Every unit named by its serial, taken from the numbered ones.
+void BM_SaleTenSerials(benchmark::State& state) {
+    const int units = int(state.range(0));
+    timeSales(state, [units](int round) {
+        return tenLines([&](int k) { return qint64(1 + (round * 10 + k) % (units / 2) % kNumbered); },
+                        [&](int k) { return QStringLiteral("U%1").arg((round * 10 + k) % (units / 2), 9, 10, QChar(u'0')); });
+    });
+}
 BENCHMARK(BM_SaleTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// No serial named: each line takes an unnumbered unit standing in the hall.
+void BM_SaleTenWithoutSerials(benchmark::State& state) {
+    timeSales(state, [](int round) {
+        return tenLines([&](int k) { return qint64(kPlainFirst + (round * 10 + k) % kPlainCount); }, [](int) { return QString(); });
+    });
+}
+BENCHMARK(BM_SaleTenWithoutSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// No serial named, of products whose units all stand in the store: nothing to take in the hall.
+void BM_SaleTenWithoutSerialsUnitsElsewhere(benchmark::State& state) {
+    timeSales(state, [](int round) {
+        return tenLines([&](int k) { return qint64(kStoredFirst + (round * 10 + k) % kStoredCount); }, [](int) { return QString(); });
+    });
+}
+BENCHMARK(BM_SaleTenWithoutSerialsUnitsElsewhere)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// Serials the register does not hold: each numbers an unnumbered unit standing in the hall.
+void BM_SaleTenNewSerials(benchmark::State& state) {
+    timeSales(state, [](int round) {
+        return tenLines([&](int k) { return qint64(kPlainFirst + (round * 10 + k) % kPlainCount); },
+                        [](int) { return QStringLiteral("NEW%1").arg(++newSerial, 9, 10, QChar(u'0')); });
+    });
+}
+BENCHMARK(BM_SaleTenNewSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// Serials the register does not hold, of products whose units stand in the store: each stands for
+// hall stock no unit covers.
+void BM_SaleTenNewSerialsUnitsElsewhere(benchmark::State& state) {
+    timeSales(state, [](int round) {
+        return tenLines([&](int k) { return qint64(kStoredFirst + (round * 10 + k) % kStoredCount); },
+                        [](int) { return QStringLiteral("NEW%1").arg(++newSerial, 9, 10, QChar(u'0')); });
+    });
+}
+BENCHMARK(BM_SaleTenNewSerialsUnitsElsewhere)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+PurchaseInvoice purchaseOf(const std::function<void(PurchaseLine&, int)>& fill) {
+    PurchaseInvoice p;
+    p.staffId = 1;
+    p.header.supplierId = 3;
+    p.header.supplierName = QStringLiteral("مورد");
+    p.header.date = QDate(2026, 12, 15);
+    p.header.payKind = PayKind::Credit;
+    Currency total;
+    for (int k = 0; k < 10; ++k) {
+        PurchaseLine l;
+        l.price = Currency::fromDouble(120);
+        fill(l, k);
+        l.total = Currency::fromDouble(120 * l.quantity);
+        total += l.total;
+        p.lines.push_back(std::move(l));
+    }
+    p.header.total = total;
+    return p;
+}
 
 // Ten lines of one new unit each into the hall.
 void BM_PurchaseTenSerials(benchmark::State& state) {
@@ -110,24 +201,11 @@ void BM_PurchaseTenSerials(benchmark::State& state) {
     PurchaseStore store(db());
     for (auto _ : state) {
         state.PauseTiming();
-        PurchaseInvoice p;
-        p.staffId = 1;
-        p.header.supplierId = 3;
-        p.header.supplierName = QStringLiteral("مورد");
-        p.header.date = QDate(2026, 12, 15);
-        p.header.payKind = PayKind::Credit;
-        Currency total;
-        for (int k = 0; k < 10; ++k) {
-            PurchaseLine l;
+        const PurchaseInvoice p = purchaseOf([](PurchaseLine& l, int k) {
             l.productId = 1 + k * 37 % kProducts;
             l.quantity = 1;
-            l.price = Currency::fromDouble(120);
-            l.total = l.price;
             l.units << QStringLiteral("P%1").arg(++purchaseSerial, 9, 10, QChar(u'0'));
-            total += l.total;
-            p.lines.push_back(std::move(l));
-        }
-        p.header.total = total;
+        });
         state.ResumeTiming();
         const PurchaseSaveResult r = store.save(p);
         if (r.outcome != PurchaseSaveOutcome::Saved) {
@@ -138,8 +216,35 @@ void BM_PurchaseTenSerials(benchmark::State& state) {
 }
 BENCHMARK(BM_PurchaseTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// A purchase of ten lines of 50 units without serials into the hall, saved untimed, then deleted.
+void BM_PurchaseDelete500Units(benchmark::State& state) {
+    const int units = int(state.range(0));
+    useShop(units);
+    PurchaseStore store(db());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const PurchaseInvoice p = purchaseOf([](PurchaseLine& l, int k) {
+            l.productId = kPlainFirst + k;
+            l.quantity = 50;
+            for (int u = 0; u < 50; ++u) l.units << QString();
+        });
+        const PurchaseSaveResult r = store.save(p);
+        if (r.outcome != PurchaseSaveOutcome::Saved) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
+        state.ResumeTiming();
+        if (store.remove(r.purchaseId, r.number, r.snapshot, 1) != PurchaseDeleteOutcome::Deleted) {
+            state.SkipWithError("the purchase could not be deleted");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
 // The engine alone: the sale's header, ten lines with their stock, ten serial updates, one commit.
-void BM_BareSaleTenSerials(benchmark::State& state) {
+// `mark` takes the line's product and its serial (or none) and marks one unit sold.
+void bareSale(benchmark::State& state, const char* markSql, bool bySerial, qint64 firstProduct, int products) {
     const int units = int(state.range(0));
     Shop& shop = useShop(units);
     const bench::BareWriter bare(shop.path, shop.key, "FULL");
@@ -148,8 +253,7 @@ void BM_BareSaleTenSerials(benchmark::State& state) {
     sqlite3_stmt* head = prepare("INSERT INTO Sell_Computer (InvNo, CustomerId, Amount) VALUES ('X', 2, 2500)");
     sqlite3_stmt* line = prepare("INSERT INTO Components (SellComputer_id, Component_id, Amount, Price) VALUES (?, ?, 1, 250)");
     sqlite3_stmt* stock = prepare("UPDATE Products SET Available = Available - 1 WHERE id = ?");
-    sqlite3_stmt* mark = prepare(
-        "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0");
+    sqlite3_stmt* mark = prepare(markSql);
     // Untimed, the sale is taken back as the store's delete would, so the shop is as every case finds it.
     sqlite3_stmt* unmark = prepare("UPDATE Serial_Table SET PicStatus = 0, Sell_id = NULL WHERE Sell_id = ?");
     sqlite3_stmt* restock = prepare(
@@ -164,17 +268,17 @@ void BM_BareSaleTenSerials(benchmark::State& state) {
         run(head);
         const qint64 id = sqlite3_last_insert_rowid(raw);
         for (int k = 0; k < 10; ++k) {
-            const int unit = (round * 10 + k) % units;
-            const qint64 product = 1 + unit % kSerialProducts;
+            const int unit = (round * 10 + k) % (units / 2);
+            const qint64 product = bySerial ? 1 + unit % kNumbered : firstProduct + (round * 10 + k) % products;
             sqlite3_bind_int64(line, 1, id);
             sqlite3_bind_int64(line, 2, product);
             run(line);
             sqlite3_bind_int64(stock, 1, product);
             run(stock);
-            const QByteArray serial = "U" + QByteArray::number(unit).rightJustified(9, '0');
             sqlite3_bind_int64(mark, 1, id);
             sqlite3_bind_int64(mark, 2, product);
-            sqlite3_bind_text(mark, 3, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
+            const QByteArray serial = "U" + QByteArray::number(unit).rightJustified(9, '0');
+            if (bySerial) sqlite3_bind_text(mark, 3, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
             run(mark);
         }
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
@@ -190,7 +294,70 @@ void BM_BareSaleTenSerials(benchmark::State& state) {
     }
     for (sqlite3_stmt* s : {head, line, stock, mark, unmark, restock, lines, header}) sqlite3_finalize(s);
 }
+
+void BM_BareSaleTenSerials(benchmark::State& state) {
+    bareSale(state, "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0",
+             true, 0, 0);
+}
 BENCHMARK(BM_BareSaleTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// An unnumbered unit standing in the hall, the oldest, for each line.
+void BM_BareSaleTenWithoutSerials(benchmark::State& state) {
+    bareSale(state,
+             "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ?1 WHERE id = (SELECT id FROM Serial_Table WHERE "
+             "product_id = ?2 AND serial = '' AND PicStatus = 0 AND BranchID = 0 ORDER BY id LIMIT 1)",
+             false, kPlainFirst, kPlainCount);
+}
+BENCHMARK(BM_BareSaleTenWithoutSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The engine alone deleting the purchase of 500 units: its unit rows, lines, stock and header.
+void BM_BarePurchaseDelete500Units(benchmark::State& state) {
+    const int units = int(state.range(0));
+    Shop& shop = useShop(units);
+    const bench::BareWriter bare(shop.path, shop.key, "FULL");
+    sqlite3* raw = bare.db;
+    const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
+    sqlite3_stmt* head = prepare("INSERT INTO Comp_in (InvNo, Company_id, BranchID) VALUES ('X', 3, 0)");
+    sqlite3_stmt* line = prepare("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price) VALUES (?, ?, 50, 120)");
+    sqlite3_stmt* unit = prepare("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
+                                 "VALUES (?, ?, ?, '', 0, 0)");
+    sqlite3_stmt* stockUp = prepare("UPDATE Products SET Available = Available + 50 WHERE id = ?");
+    sqlite3_stmt* rows = prepare("DELETE FROM Serial_Table WHERE Comp_in_id = ?");
+    sqlite3_stmt* stockDown = prepare(
+        "UPDATE Products SET Available = Available - 50 WHERE id IN (SELECT Component_id FROM Comp_in_data WHERE Comp_in_id = ?)");
+    sqlite3_stmt* lines = prepare("DELETE FROM Comp_in_data WHERE Comp_in_id = ?");
+    sqlite3_stmt* header = prepare("DELETE FROM Comp_in WHERE id = ?");
+    const auto run = bench::BareWriter::run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        run(head);
+        const qint64 id = sqlite3_last_insert_rowid(raw);
+        for (int k = 0; k < 10; ++k) {
+            sqlite3_bind_int64(line, 1, id);
+            sqlite3_bind_int64(line, 2, kPlainFirst + k);
+            run(line);
+            sqlite3_bind_int64(stockUp, 1, kPlainFirst + k);
+            run(stockUp);
+            for (int u = 0; u < 50; ++u) {
+                sqlite3_bind_int64(unit, 1, id);
+                sqlite3_bind_int64(unit, 2, k + 1);
+                sqlite3_bind_int64(unit, 3, kPlainFirst + k);
+                run(unit);
+            }
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* undo : {rows, stockDown, lines, header}) {
+            sqlite3_bind_int64(undo, 1, id);
+            run(undo);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    for (sqlite3_stmt* s : {head, line, unit, stockUp, rows, stockDown, lines, header}) sqlite3_finalize(s);
+}
+BENCHMARK(BM_BarePurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

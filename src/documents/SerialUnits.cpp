@@ -3,10 +3,13 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "core/Database.h"
 #include "documents/DocumentStore.h"
+#include "documents/TypedSerial.h"
 
 namespace tirvex {
 
@@ -23,6 +26,16 @@ int storedKind(SerialDocument kind) {
     case SerialDocument::Quotation: break;
     }
     return 0;
+}
+
+SerialDocument kindOfStored(int stored) {
+    switch (stored) {
+    case 1: return SerialDocument::Purchase;
+    case 2: return SerialDocument::Sale;
+    case 3: return SerialDocument::SalesReturn;
+    case 4: return SerialDocument::PurchaseReturn;
+    default: return SerialDocument::Transfer;
+    }
 }
 
 // The register column that links a unit to the document of that kind; never built from a caller's text.
@@ -51,6 +64,12 @@ bool takesFromStock(SerialDocument kind) {
     return kind == SerialDocument::Sale || kind == SerialDocument::PurchaseReturn || kind == SerialDocument::Transfer;
 }
 
+// The whole units a stock stands for: a part of a unit counts as one, none at or below zero.
+int unitsToCover(double stock) {
+    if (!std::isfinite(stock) || stock <= 1e-9) return 0;
+    return int(std::min(std::ceil(stock - 1e-9), 1e9));
+}
+
 struct KindName {
     const char* table;
     const char* name;
@@ -72,6 +91,8 @@ QString quotedSerial(const QString& serial) { return QStringLiteral(" ' ") + ser
 QString serialRefusal(const QString& serial, const QString& what) {
     return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + what;
 }
+
+QVariant orNull(qint64 value) { return value == 0 ? QVariant() : QVariant(value); }
 
 const QString kUnitColumns = QStringLiteral(
     "id, product_id, COALESCE(serial, ''), COALESCE(cmp_index, 0), Comp_in_id, COALESCE(BranchID, 0), "
@@ -131,6 +152,21 @@ struct SerialUnits::Move {
     QVariant serialBefore;     // the serial the move replaced (an unnumbered unit numbered), else null
     bool unnamed = false;      // taken for a unit of a line without a serial typed
     bool numberedLater = false;  // a later document numbered the unit
+    bool later = false;        // a later document moved the unit since
+
+    // A unit the document took or left without a serial: any other unnumbered unit can stand for it.
+    bool unnumbered(SerialDocument kind) const {
+        return unnamed || (kind == SerialDocument::Purchase && (serial.isEmpty() || numberedLater)) ||
+               (id == 0 && serial.isEmpty());
+    }
+};
+
+// What one write touched: the places whose units must be weighed against the stock at its end, and the
+// serials taken as stock no unit covers, by product.
+struct SerialUnits::Pass {
+    std::set<std::pair<qint64, qint64>> places;  // product, place
+    QHash<qint64, QString> uncovered;
+    void touch(qint64 productId, qint64 place) { places.insert({productId, place}); }
 };
 
 QString SerialUnits::repeatedText(const QString& serial) {
@@ -157,9 +193,11 @@ QString SerialUnits::uncoveredText(const QString& serial, const QString& product
 QString SerialUnits::heldText(const QString& serial, const QString& holder) {
     return serialRefusal(serial, QStringLiteral("مسجل الآن على ") + holder + QStringLiteral("، عدّل ذلك المستند أو احذفه أولاً"));
 }
-QString SerialUnits::heldUnnumberedText(const QString& product, const QString& holder) {
-    return QStringLiteral("وحدة بلا رقم تسلسلي من الصنف") + quotedSerial(product) + QStringLiteral("مسجلة الآن على ") + holder +
-           QStringLiteral("، عدّل ذلك المستند أو احذفه أولاً");
+QString SerialUnits::serialsNeededText(const QString& product, const QString& place, int count) {
+    return QStringLiteral("وحدات الصنف") + quotedSerial(product) + QStringLiteral("في") + quotedSerial(place) +
+           QStringLiteral("مسجلة بأرقامها التسلسلية: اكتب أو اختر الأرقام التسلسلية للوحدات التي يأخذها هذا المستند. "
+                          "عدد الأرقام المطلوبة: %1")
+               .arg(count);
 }
 
 std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {
@@ -173,7 +211,7 @@ std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const Q
 // The oldest unit of the product in stock at the place that carries no serial yet.
 std::optional<SerialUnits::Unit> SerialUnits::unnumberedAt(qint64 productId, qint64 place) {
     Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = '' AND PicStatus = 0 "
-                                       "AND COALESCE(BranchID, 0) = ? ORDER BY id LIMIT 1").arg(kUnitColumns));
+                                       "AND BranchID = ? ORDER BY id LIMIT 1").arg(kUnitColumns));
     q.bindAll({productId, place});
     if (!q.next()) return std::nullopt;
     return Unit::read(q);
@@ -199,7 +237,8 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
             "SELECT m.id, m.unit_id, COALESCE(m.Added, 0), COALESCE(m.PicStatus_before, 0), "
             "COALESCE(m.BranchID_before, 0), m.Link_before, COALESCE(m.BranchID_after, 0), s.product_id, "
             "COALESCE(s.serial, ''), m.Serial_before, COALESCE(m.Unnamed, 0), EXISTS (SELECT 1 FROM Serial_Moves AS n "
-            "WHERE n.unit_id = m.unit_id AND n.id > m.id AND n.Serial_before IS NOT NULL) "
+            "WHERE n.unit_id = m.unit_id AND n.id > m.id AND n.Serial_before IS NOT NULL), "
+            "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id) "
             "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
             "WHERE m.DocKind = ? AND m.DocId = ? ORDER BY m.id"));
         q.bindAll({storedKind(kind), documentId});
@@ -209,6 +248,7 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
             m.serialBefore = q.value(9);
             m.unnamed = q.toInt(10) != 0;
             m.numberedLater = q.toInt(11) != 0;
+            m.later = q.toInt(12) != 0;
             moves.push_back(std::move(m));
         }
     }
@@ -227,6 +267,7 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
         m.serial = q.toText(2);
         m.branchAfter = q.toInt(3);
         m.standsAsLeft = q.toInt(4) == statusAfter(kind) && (kind != SerialDocument::Purchase || q.toInt(5) == 0);
+        m.later = !m.standsAsLeft;
         moves.push_back(std::move(m));
     }
     return moves;
@@ -264,30 +305,15 @@ bool SerialUnits::held(SerialDocument kind, qint64 documentId, const Unit& unit,
     return true;
 }
 
-// Whether a later document holds the unit the move took, so that the move cannot be undone.
-bool SerialUnits::heldByLater(SerialDocument kind, qint64 documentId, const Move& move) {
-    const std::optional<Unit> unit = readUnit(move.unitId);
-    return unit && !held(kind, documentId, *unit, move);
-}
-
 QString SerialUnits::holderOf(const Unit& unit) {
     int kind = 0;
     qint64 doc = 0;
     Query q = db_.query(QStringLiteral("SELECT DocKind, DocId FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
     q.bindAll({unit.id});
     // The latest move names the holder while the unit stands as that move left it; else its links tell.
-    const auto kindOf = [](int stored) {
-        switch (stored) {
-        case 1: return SerialDocument::Purchase;
-        case 2: return SerialDocument::Sale;
-        case 3: return SerialDocument::SalesReturn;
-        case 4: return SerialDocument::PurchaseReturn;
-        default: return SerialDocument::Transfer;
-        }
-    };
-    const bool latestHolds = q.next() && unit.status == statusAfter(kindOf(int(q.toInt(0)))) &&
+    const bool latestHolds = q.next() && unit.status == statusAfter(kindOfStored(int(q.toInt(0)))) &&
                              (q.toInt(0) == 1 ? unit.sellId == 0 && unit.reBuyId == 0 && unit.reSellId == 0 && unit.outId == 0
-                                              : unit.link(kindOf(int(q.toInt(0)))) == q.toInt(1));
+                                              : unit.link(kindOfStored(int(q.toInt(0)))) == q.toInt(1));
     if (latestHolds) {
         kind = int(q.toInt(0));
         doc = q.toInt(1);
@@ -315,12 +341,26 @@ QString SerialUnits::placeName(qint64 place) {
                       : db_.scalar(QStringLiteral("SELECT Name FROM Branches WHERE id = ?"), {place}).toString();
 }
 
-// Why a sales return of its customer may not take the unit: sold to another customer; none when it may.
-std::optional<QString> SerialUnits::soldToAnother(const Unit& unit, const QString& serial, qint64 customerId) {
-    if (customerId == 0 || unit.sellId == 0) return std::nullopt;
-    const QVariant buyer = db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {unit.sellId});
+// Why a sales return of its customer may not take a unit of that sale: sold to another customer; none
+// when it may.
+std::optional<QString> SerialUnits::soldToAnother(qint64 sellId, const QString& serial, qint64 customerId) {
+    if (customerId == 0 || sellId == 0) return std::nullopt;
+    const QVariant buyer = db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {sellId});
     if (buyer.isNull() || buyer.toLongLong() == customerId) return std::nullopt;
-    return notSoldToCustomerText(serial, soldInvoiceOf(unit.sellId));
+    return notSoldToCustomerText(serial, soldInvoiceOf(sellId));
+}
+
+// The sale a sales return took the unit from: the latest sale of it before the return's move (a later
+// sale of the same unit, once it was back in stock, is not the return's).
+qint64 SerialUnits::saleBefore(const Move& move) {
+    if (move.id > 0) {
+        const QVariant sale = db_.scalar(QStringLiteral("SELECT DocId FROM Serial_Moves WHERE unit_id = ? AND DocKind = ? "
+                                                        "AND id < ? ORDER BY id DESC LIMIT 1"),
+                                         {move.unitId, storedKind(SerialDocument::Sale), move.id});
+        if (!sale.isNull()) return sale.toLongLong();
+    }
+    const std::optional<Unit> unit = readUnit(move.unitId);
+    return unit ? unit->sellId : 0;
 }
 
 QString SerialUnits::soldInvoiceOf(qint64 sellId) {
@@ -337,11 +377,11 @@ double SerialUnits::stockAt(qint64 productId, qint64 place) {
                      .toDouble();
 }
 
-double SerialUnits::unitsInStockAt(qint64 productId, qint64 place) {
-    return db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND "
-                                     "COALESCE(PicStatus, 0) = 0 AND COALESCE(BranchID, 0) = ?"),
-                      {productId, place})
-        .toDouble();
+// Kept by the register's triggers: no count over the units.
+int SerialUnits::unitsInStockAt(qint64 productId, qint64 place) {
+    return int(db_.scalar(QStringLiteral("SELECT Units FROM Serial_Stock WHERE product_id = ? AND BranchID = ?"),
+                          {productId, place})
+                   .toLongLong());
 }
 
 void SerialUnits::recordMove(SerialDocument kind, qint64 documentId, qint64 unitId, bool added, const Unit* before,
@@ -360,14 +400,13 @@ void SerialUnits::recordMove(SerialDocument kind, qint64 documentId, qint64 unit
         .exec();
 }
 
-void SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move) {
+// Puts the unit back as the move found it; false, changing nothing, while a later document holds it.
+bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
     const std::optional<Unit> found = readUnit(move.unitId);
-    if (!found) return;
+    if (!found) return true;
     const Unit& unit = *found;
-    if (!held(kind, documentId, unit, move)) {
-        if (!unit.serial.isEmpty()) throw DocumentRefusal(heldText(unit.serial, holderOf(unit)));
-        throw DocumentRefusal(heldUnnumberedText(productName(unit.productId), holderOf(unit)));
-    }
+    if (!held(kind, documentId, unit, move)) return false;
+    if (unit.status == 0) pass.touch(unit.productId, unit.branch);
     const QString link = linkColumn(kind);
     if (move.id > 0) {
         if (move.added) {
@@ -377,9 +416,10 @@ void SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move)
             Query back = db_.query(QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ?, "
                                                   "serial = COALESCE(?, serial) WHERE id = ?").arg(link));
             back.bindAll({move.statusBefore, move.branchBefore, move.linkBefore, move.serialBefore, unit.id}).exec();
+            if (move.statusBefore == 0) pass.touch(unit.productId, move.branchBefore);
         }
         db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {move.id});
-        return;
+        return true;
     }
     // Saved before moves were recorded: back to the state the kind takes its units from.
     switch (kind) {
@@ -389,28 +429,147 @@ void SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move)
     case SerialDocument::Sale:
         if (!unit.received && unit.outId == 0 && unit.reSellId == 0)
             db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});  // the sale added it
-        else
+        else {
             db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, Sell_id = NULL WHERE id = ?"), {unit.id});
+            pass.touch(unit.productId, unit.branch);
+        }
         break;
     case SerialDocument::SalesReturn:
         db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 1, ReSellid = NULL WHERE id = ?"), {unit.id});
         break;
     case SerialDocument::PurchaseReturn:
         db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, ReBuyid = NULL WHERE id = ?"), {unit.id});
+        pass.touch(unit.productId, unit.branch);
         break;
     case SerialDocument::Transfer: {
         Query route = db_.query(QStringLiteral("SELECT OPT, BranchID FROM OutComp_in WHERE id = ?"));
         route.bindAll({documentId});
         const qint64 source = route.next() && route.toInt(0) != 2 ? route.toInt(1) : 0;
         db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ?, Out_id = NULL WHERE id = ?"), {source, unit.id});
+        pass.touch(unit.productId, source);
         break;
     }
     case SerialDocument::Quotation: break;
     }
+    return true;
+}
+
+// Undoes the move; a unit a later document holds goes back through another of its like, or is refused
+// when it carries a serial the document gave it.
+void SerialUnits::giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
+    if (undo(kind, documentId, move, pass)) return;
+    const std::optional<Unit> unit = readUnit(move.unitId);
+    if (!move.unnumbered(kind)) throw DocumentRefusal(heldText(unit->serial, holderOf(*unit)));
+    giveBackInstead(kind, documentId, move, pass);
+}
+
+void SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
+    pass.touch(move.productId, move.branchAfter);
+    if (move.id > 0 && statusAfter(kind) == 0) {
+        // Another unnumbered unit standing where the document left its own, none of the document's own.
+        Query q = db_.query(QStringLiteral(
+            "SELECT s.id FROM Serial_Table AS s WHERE s.product_id = ? AND s.serial = '' AND s.PicStatus = 0 AND "
+            "s.BranchID = ? AND NOT EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = s.id AND n.DocKind = ? "
+            "AND n.DocId = ?) ORDER BY s.id LIMIT 1"));
+        q.bindAll({move.productId, move.branchAfter, storedKind(kind), documentId});
+        if (q.next()) {
+            const qint64 standIn = q.toInt(0);
+            swapHistories(move, standIn);
+            Move moved = move;
+            moved.unitId = standIn;
+            if (undo(kind, documentId, moved, pass)) return;
+            throw DbError(QStringLiteral("the unit standing in for unit %1 could not go back").arg(move.unitId));
+        }
+    }
+    letGo(kind, move);
+}
+
+// The stand-in takes the unit's history up to the move, so it is the document's as the document left
+// it; the unit takes the stand-in's history, then its own later moves. Both stood unnumbered in stock
+// at one place at the point where they trade, so every move stays true to its unit.
+void SerialUnits::swapHistories(const Move& move, qint64 standIn) {
+    const qint64 unit = move.unitId;
+    const auto links = [&](qint64 id) {
+        std::vector<QVariant> v;
+        Query q = db_.query(QStringLiteral("SELECT Comp_in_id, cmp_index, Sell_id, ReSellid, ReBuyid, Out_id FROM "
+                                           "Serial_Table WHERE id = ?"));
+        q.bindAll({id});
+        if (q.next())
+            for (int c = 0; c < 6; ++c) v.push_back(q.value(c));
+        v.resize(6);
+        return v;
+    };
+    const std::vector<QVariant> ofUnit = links(unit), ofStandIn = links(standIn);
+    struct Later {
+        qint64 id;
+        int kind;
+        QVariant linkBefore;
+    };
+    std::vector<Later> later;
+    {
+        Query q = db_.query(QStringLiteral("SELECT id, DocKind, Link_before FROM Serial_Moves WHERE unit_id = ? AND id > ? "
+                                           "ORDER BY id"));
+        q.bindAll({unit, move.id});
+        while (q.next()) later.push_back({q.toInt(0), int(q.toInt(1)), q.value(2)});
+    }
+    // Comp_in_id and cmp_index only a purchase sets, and a purchase never moves a unit again.
+    std::vector<QVariant> unitNew = {ofStandIn[0], ofStandIn[1]}, standInNew = {ofUnit[0], ofUnit[1]};
+    Query relink = db_.query(QStringLiteral("UPDATE Serial_Moves SET Link_before = ? WHERE id = ?"));
+    int column = 2;
+    for (SerialDocument k : {SerialDocument::Sale, SerialDocument::SalesReturn, SerialDocument::PurchaseReturn,
+                             SerialDocument::Transfer}) {
+        const auto first = std::find_if(later.begin(), later.end(), [&](const Later& l) { return l.kind == storedKind(k); });
+        if (first == later.end()) {
+            unitNew.push_back(ofStandIn[std::size_t(column)]);
+            standInNew.push_back(ofUnit[std::size_t(column)]);
+        } else {
+            unitNew.push_back(ofUnit[std::size_t(column)]);
+            standInNew.push_back(first->linkBefore);
+            relink.bindAll({ofStandIn[std::size_t(column)], first->id}).exec();
+        }
+        ++column;
+    }
+    Query set = db_.query(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = ?, cmp_index = ?, Sell_id = ?, ReSellid = ?, "
+                                         "ReBuyid = ?, Out_id = ? WHERE id = ?"));
+    unitNew.push_back(unit);
+    set.bindAll(unitNew).exec();
+    standInNew.push_back(standIn);
+    set.bindAll(standInNew).exec();
+    db_.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ? AND id <= ?"), {-unit, unit, move.id});
+    db_.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ?"), {unit, standIn});
+    db_.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ?"), {standIn, -unit});
+    // The unit's later moves follow the stand-in's history: written again at the end, in their order.
+    Query copy = db_.query(QStringLiteral(
+        "INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, Link_before, "
+        "BranchID_after, Serial_before, Unnamed) SELECT unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, "
+        "Link_before, BranchID_after, Serial_before, Unnamed FROM Serial_Moves WHERE id = ?"));
+    for (const Later& l : later) {
+        copy.bindAll({l.id}).exec();
+        db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {l.id});
+    }
+}
+
+// The document no longer names the unit a later document holds: its move goes, and the unit keeps no
+// link to it.
+void SerialUnits::letGo(SerialDocument kind, const Move& move) {
+    if (kind == SerialDocument::Purchase) {
+        db_.exec(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL WHERE id = ?"), {move.unitId});
+    } else {
+        const QVariant next = move.id > 0 ? db_.scalar(QStringLiteral("SELECT id FROM Serial_Moves WHERE unit_id = ? AND "
+                                                                      "DocKind = ? AND id > ? ORDER BY id LIMIT 1"),
+                                                       {move.unitId, storedKind(kind), move.id})
+                                          : QVariant();
+        if (!next.isNull())
+            db_.exec(QStringLiteral("UPDATE Serial_Moves SET Link_before = ? WHERE id = ?"), {move.linkBefore, next});
+        else
+            db_.exec(QStringLiteral("UPDATE Serial_Table SET %1 = ? WHERE id = ?").arg(linkColumn(kind)),
+                     {move.id > 0 ? move.linkBefore : QVariant(), move.unitId});
+    }
+    if (move.id > 0) db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {move.id});
 }
 
 void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
-                       QHash<qint64, QString>& uncoveredUsed) {
+                       Pass& pass) {
     if (kind == SerialDocument::Purchase) {
         if (!unit.serial.isEmpty() && knownElsewhere(unit.serial)) throw DocumentRefusal(registeredText(unit.serial));
         Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, "
@@ -419,72 +578,79 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
                      where.to})
             .exec();
         recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, where.to);
+        pass.touch(unit.productId, where.to);
         return;
     }
+    const qint64 place = placesUnits(kind) ? where.to : where.from;
     const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
     if (!found) {
         if (knownElsewhere(unit.serial))
             throw DocumentRefusal(kind == SerialDocument::SalesReturn ? notSoldText(unit.serial) : notInStockText(unit.serial));
         // A sales return of a serial the register does not hold changes nothing.
         if (kind == SerialDocument::SalesReturn) return;
-        const qint64 after = placesUnits(kind) ? where.to : where.from;
         const int status = statusAfter(kind);
+        if (status == 0) pass.touch(unit.productId, place);
         // An unnumbered unit standing at the place takes the serial first.
         if (const std::optional<Unit> plain = unnumberedAt(unit.productId, where.from)) {
             Query mark = db_.query(QStringLiteral("UPDATE Serial_Table SET serial = ?, PicStatus = ?, BranchID = ?, %1 = ? "
                                                   "WHERE id = ?").arg(linkColumn(kind)));
-            mark.bindAll({unit.serial, status, after, documentId, plain->id}).exec();
-            recordMove(kind, documentId, plain->id, false, &*plain, after, QStringLiteral(""));
+            mark.bindAll({unit.serial, status, place, documentId, plain->id}).exec();
+            recordMove(kind, documentId, plain->id, false, &*plain, place, QStringLiteral(""));
             return;
         }
-        // Else it stands for stock received before serials were kept, checked once the document's units are placed.
-        if (!uncoveredUsed.contains(unit.productId)) uncoveredUsed.insert(unit.productId, unit.serial);
+        // Else it stands for stock received before serials were kept, weighed once the document's units are placed.
+        if (!pass.uncovered.contains(unit.productId)) pass.uncovered.insert(unit.productId, unit.serial);
         Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus, %1) "
                                              "VALUES (?, ?, ?, ?, ?)").arg(linkColumn(kind)));
-        add.bindAll({unit.productId, unit.serial, after, status, documentId}).exec();
-        recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, after);
+        add.bindAll({unit.productId, unit.serial, place, status, documentId}).exec();
+        recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, place);
         return;
     }
     if (const std::optional<QString> refusal = refusalFor(kind, 0, where, unit)) throw DocumentRefusal(*refusal);
     const Unit& u = *found;
     const qint64 after = placesUnits(kind) ? where.to : u.branch;
+    if (statusAfter(kind) == 0) pass.touch(u.productId, after);
     Query mark = db_.query(
         QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ? WHERE id = ?").arg(linkColumn(kind)));
     mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
     recordMove(kind, documentId, u.id, false, &u, after);
 }
 
-// The units of lines without serials typed: unnumbered units at the place, the oldest first, as many as
-// stand there.
-void SerialUnits::takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId,
-                                 int count) {
-    if (count <= 0) return;
+// Unnumbered units at the place, the oldest first, taken for lines without serials; how many were there.
+int SerialUnits::takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId,
+                                int count, Pass& pass) {
+    if (count <= 0) return 0;
     std::vector<Unit> plain;
     {
         Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = '' AND PicStatus = 0 "
-                                           "AND COALESCE(BranchID, 0) = ? ORDER BY id LIMIT ?").arg(kUnitColumns));
+                                           "AND BranchID = ? ORDER BY id LIMIT ?").arg(kUnitColumns));
         q.bindAll({productId, where.from, count});
         while (q.next()) plain.push_back(Unit::read(q));
     }
-    if (plain.empty()) return;
     const qint64 after = placesUnits(kind) ? where.to : where.from;
+    if (!plain.empty() && statusAfter(kind) == 0) pass.touch(productId, after);
     Query mark = db_.query(
         QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ? WHERE id = ?").arg(linkColumn(kind)));
     for (const Unit& u : plain) {
         mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
         recordMove(kind, documentId, u.id, false, &u, after, QVariant(), true);
     }
+    return int(plain.size());
 }
 
-// A serial taken as stock no unit covers holds only while the stock the document leaves at its place
-// stays at or above the units in stock there.
-void SerialUnits::checkCovered(const DocumentUnits& where, const QHash<qint64, QString>& uncoveredUsed) {
-    for (auto it = uncoveredUsed.cbegin(); it != uncoveredUsed.cend(); ++it) {
-        double taken = 0;
-        for (const LineUnits& l : where.lines)
-            if (l.productId == it.key()) taken += l.quantity;
-        if (unitsInStockAt(it.key(), where.from) <= stockAt(it.key(), where.from) - taken + 1e-9) continue;
-        throw DocumentRefusal(uncoveredText(it.value(), productName(it.key()), placeName(where.from)));
+// Unnumbered units in stock beyond what the stock covers stand for nothing: the newest go, with their moves.
+void SerialUnits::strikeOut(qint64 productId, qint64 place, int count) {
+    if (count <= 0) return;
+    std::vector<qint64> ids;
+    {
+        Query q = db_.query(QStringLiteral("SELECT id FROM Serial_Table WHERE product_id = ? AND serial = '' AND PicStatus = 0 "
+                                           "AND BranchID = ? ORDER BY id DESC LIMIT ?"));
+        q.bindAll({productId, place, count});
+        while (q.next()) ids.push_back(q.toInt(0));
+    }
+    for (qint64 id : ids) {
+        db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE unit_id = ?"), {id});
+        db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {id});
     }
 }
 
@@ -496,8 +662,11 @@ bool SerialUnits::moved(SerialDocument kind, qint64 documentId, const NamedUnit&
 }
 
 std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
-                                               const NamedUnit& unit) {
+                                               const NamedUnit& typed) {
+    NamedUnit unit = typed;
+    unit.serial = TrimmedSerial(typed.serial);
     if (unit.serial.isEmpty()) return std::nullopt;
+    if (const std::optional<QString> fault = SerialFault(unit.serial)) return fault;
     if (documentId != 0 && moved(kind, documentId, unit)) return std::nullopt;
     if (kind == SerialDocument::Purchase) {
         if (knownElsewhere(unit.serial)) return registeredText(unit.serial);
@@ -512,7 +681,7 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
         Query q = db_.query(QStringLiteral("SELECT DocKind FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
         q.bindAll({found->id});
         if (q.next() ? q.toInt(0) != storedKind(SerialDocument::Sale) : found->reBuyId != 0) return notSoldText(unit.serial);
-        return soldToAnother(*found, unit.serial, where.customerId);
+        return soldToAnother(found->sellId, unit.serial, where.customerId);
     }
     if (!found) {
         if (knownElsewhere(unit.serial)) return notInStockText(unit.serial);
@@ -529,16 +698,28 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
 
 void DocumentUnits::addLine(qint64 productId, double quantity, const QStringList& serials, bool movesStock) {
     int typed = 0;
-    for (const QString& serial : serials)
-        // A serial typed and then erased leaves an empty text: skipped like a serial never typed.
-        if (!serial.isEmpty()) {
-            units.push_back({productId, serial, 0});
-            ++typed;
-        }
+    for (const QString& serial : serials) {
+        // Blanks, or a serial typed and then erased, are no serial.
+        const QString trimmed = TrimmedSerial(serial);
+        if (trimmed.isEmpty()) continue;
+        units.push_back({productId, trimmed, 0});
+        ++typed;
+    }
     if (movesStock) lines.push_back({productId, quantity, typed});
 }
 
-void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUnits& units) {
+void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUnits& given) {
+    const bool purchase = kind == SerialDocument::Purchase;
+    // The serials as the user means them: a purchase's unit without one is still a unit.
+    DocumentUnits units = given;
+    units.units.clear();
+    for (const NamedUnit& u : given.units) {
+        NamedUnit clean = u;
+        clean.serial = TrimmedSerial(u.serial);
+        if (const std::optional<QString> fault = SerialFault(clean.serial)) throw DocumentRefusal(*fault);
+        if (clean.serial.isEmpty() && !purchase) continue;
+        units.units.push_back(std::move(clean));
+    }
     {
         QSet<QString> seen;
         for (const NamedUnit& u : units.units) {
@@ -548,7 +729,28 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             seen.insert(key);
         }
     }
-    const bool purchase = kind == SerialDocument::Purchase;
+    // What the document's lines move of each product, and how many units its lines take without a
+    // serial at the most: their whole units (a part of one counting as one) less their serials.
+    QHash<qint64, double> quantityOf;
+    QHash<qint64, int> room;
+    {
+        QHash<qint64, int> typed;
+        for (const LineUnits& l : units.lines) {
+            quantityOf[l.productId] += l.quantity;
+            typed[l.productId] += l.typed;
+        }
+        if (takesFromStock(kind))
+            for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it)
+                room[it.key()] = std::max(0, unitsToCover(it.value()) - typed.value(it.key()));
+    }
+    const auto stockLeft = [&](qint64 productId, qint64 place) {
+        double stock = stockAt(productId, place);
+        if (takesFromStock(kind) && place == units.from) stock -= quantityOf.value(productId);
+        if (placesUnits(kind) && place == units.to) stock += quantityOf.value(productId);
+        return stock;
+    };
+
+    Pass pass;
     std::vector<Move> current = movesOf(kind, documentId);
     // The same way: to the same place, from the same place. A unit of a document saved before moves
     // were recorded tells only where it stands, and only while nothing later moved it.
@@ -567,12 +769,16 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         const QString serial = current[m].numberedLater ? current[m].serial : u.serial.isNull() ? QStringLiteral("") : u.serial;
         position.bindAll({u.cmpIndex, serial, current[m].unitId}).exec();
     };
+    // A sales return keeps its units whatever became of them since; moved to another customer, each
+    // must come from a sale of that customer's.
+    const bool customerChanged = kind == SerialDocument::SalesReturn && units.customerId != 0 &&
+                                 (!units.customerBefore || *units.customerBefore != units.customerId);
 
     // Each unit the document names and already moved the same way stays as it is.
     QHash<QPair<qint64, QString>, QList<int>> wantedOf;
     for (int i = 0; i < int(units.units.size()); ++i) {
         const NamedUnit& u = units.units[std::size_t(i)];
-        if (u.serial.isEmpty() && !purchase) continue;
+        if (u.serial.isEmpty()) continue;
         wantedOf[{u.productId, u.serial.toCaseFolded()}] << i;
     }
     for (std::size_t m = 0; m < current.size(); ++m) {
@@ -587,20 +793,14 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             keepPurchaseUnit(m, std::size_t(w));
             continue;
         }
-        // An edit checks a kept unit against its new header as a new document would.
-        if (kind == SerialDocument::SalesReturn && units.customerId != 0)
-            if (const std::optional<Unit> unit = readUnit(move.unitId))
-                if (const std::optional<QString> refusal = soldToAnother(*unit, unit->serial, units.customerId))
-                    throw DocumentRefusal(*refusal);
+        if (customerChanged)
+            if (const std::optional<QString> refusal = soldToAnother(saleBefore(move), move.serial, units.customerId))
+                throw DocumentRefusal(*refusal);
         keptMove[m] = kept[std::size_t(w)] = true;
     }
 
-    // Units taken without a serial: as many as the document still takes so stay, those a later document
-    // holds first (they could not go back), the rest in order.
-    QHash<qint64, int> unnamedLeft;
-    if (takesFromStock(kind))
-        for (const LineUnits& l : units.lines)
-            unnamedLeft[l.productId] += std::max(0, WorkingSerials::wholeUnits(l.quantity) - l.typed);
+    // Units without a serial of their own: as many stay as the document still has room for, those a
+    // later document moved since first (they would only go back through another).
     QHash<qint64, QList<int>> plainWanted;
     if (purchase)
         for (int i = 0; i < int(units.units.size()); ++i)
@@ -611,41 +811,77 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         if (!keptMove[m] && (purchase ? current[m].serial.isEmpty() || current[m].numberedLater : current[m].unnamed) &&
             sameWay(current[m]))
             alikeOf[current[m].productId].push_back(m);
+    QHash<qint64, std::vector<std::size_t>> keptUnnamed;
     for (auto& [product, alike] : alikeOf) {
-        const std::size_t room = std::size_t(purchase ? plainWanted.value(product).size() : unnamedLeft.value(product));
-        // Which ones stay matters only when some must go.
-        if (alike.size() > room) {
-            std::vector<std::size_t> later, rest;
-            for (std::size_t m : alike) (heldByLater(kind, documentId, current[m]) ? later : rest).push_back(m);
-            alike = std::move(later);
-            alike.insert(alike.end(), rest.begin(), rest.end());
-        }
-        for (std::size_t k = 0; k < std::min(room, alike.size()); ++k) {
+        const std::size_t limit = std::size_t(purchase ? plainWanted.value(product).size() : room.value(product));
+        if (limit > 0 && alike.size() > limit)
+            std::stable_partition(alike.begin(), alike.end(), [&](std::size_t m) { return current[m].later; });
+        for (std::size_t k = 0; k < std::min(limit, alike.size()); ++k) {
             if (purchase) keepPurchaseUnit(alike[k], std::size_t(plainWanted[product].takeFirst()));
-            else keptMove[alike[k]] = true;
+            else {
+                keptMove[alike[k]] = true;
+                keptUnnamed[product].push_back(alike[k]);
+            }
         }
-        if (!purchase) unnamedLeft[product] -= int(std::min(room, alike.size()));
     }
 
+    // What the document no longer moves goes back, newest first, so a unit a document moved twice goes
+    // back step by step; a unit a later document holds goes back last, through another where it can.
     std::vector<const Move*> undone;
     for (std::size_t m = 0; m < current.size(); ++m)
         if (!keptMove[m]) undone.push_back(&current[m]);
-    // Newest first, so a unit a document moved twice goes back step by step.
     std::sort(undone.begin(), undone.end(), [](const Move* a, const Move* b) {
         return a->id == b->id ? a->unitId > b->unitId : a->id > b->id;
     });
-    for (const Move* m : undone) undo(kind, documentId, *m);
-
-    QHash<qint64, QString> uncoveredUsed;
-    for (std::size_t i = 0; i < units.units.size(); ++i) {
-        if (kept[i]) continue;
-        const NamedUnit& u = units.units[i];
-        if (u.serial.isEmpty() && !purchase) continue;
-        take(kind, documentId, units, u, uncoveredUsed);
+    std::vector<const Move*> heldLater;
+    for (const Move* m : undone)
+        if (!undo(kind, documentId, *m, pass)) heldLater.push_back(m);
+    for (const Move* m : heldLater) {
+        if (m->unnumbered(kind)) continue;
+        const std::optional<Unit> unit = readUnit(m->unitId);
+        throw DocumentRefusal(heldText(unit->serial, holderOf(*unit)));
     }
-    for (auto it = unnamedLeft.cbegin(); it != unnamedLeft.cend(); ++it)
-        takeUnnumbered(kind, documentId, units, it.key(), it.value());
-    checkCovered(units, uncoveredUsed);
+    for (const Move* m : heldLater) giveBackInstead(kind, documentId, *m, pass);
+
+    for (std::size_t i = 0; i < units.units.size(); ++i)
+        if (!kept[i]) take(kind, documentId, units, units.units[i], pass);
+
+    // The lines without serials take unnumbered units, or give back those they no longer need, so that
+    // the units left at the place stay within the stock left there.
+    if (takesFromStock(kind)) {
+        for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) {
+            const qint64 product = it.key();
+            std::vector<std::size_t>& held = keptUnnamed[product];
+            const int cover = unitsToCover(stockLeft(product, units.from));
+            const int standing = unitsInStockAt(product, units.from);
+            const int want = std::clamp(standing + int(held.size()) - cover, 0, room.value(product));
+            int holding = int(held.size());
+            if (want < holding) {
+                // Those standing as the document left them go back first.
+                std::stable_partition(held.begin(), held.end(), [&](std::size_t m) { return !current[m].later; });
+                for (int k = 0; k < holding - want; ++k) giveBack(kind, documentId, current[held[std::size_t(k)]], pass);
+                holding = want;
+            } else if (want > holding) {
+                holding += takeUnnumbered(kind, documentId, units, product, want - holding, pass);
+            }
+            const int left = unitsInStockAt(product, units.from);
+            // A serial taken as stock no unit covers holds only while the stock left there is at or
+            // above the units left there.
+            if (pass.uncovered.contains(product) && left > stockLeft(product, units.from) + 1e-9)
+                throw DocumentRefusal(uncoveredText(pass.uncovered.value(product), productName(product),
+                                                    placeName(units.from)));
+            if (left > cover && room.value(product) > holding)
+                throw DocumentRefusal(serialsNeededText(productName(product), placeName(units.from),
+                                                        std::min(left - cover, room.value(product) - holding)));
+            pass.touch(product, units.from);
+        }
+    }
+    if (placesUnits(kind))
+        for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) pass.touch(it.key(), units.to);
+
+    for (const auto& [product, place] : units.givenBack) pass.touch(product, place);
+    for (const auto& [product, place] : pass.places)
+        strikeOut(product, place, unitsInStockAt(product, place) - unitsToCover(stockLeft(product, place)));
 }
 
 void SerialUnits::closePeriod(Database& db) {

@@ -21,9 +21,7 @@ struct NamedUnit {
     int cmpIndex = 0;
 };
 
-// A line of a document that takes stock from its place (a sale, a transfer, a purchase return): the
-// quantity it takes and how many of its units carry a typed serial. Its other whole units take
-// unnumbered units standing there, so that the units left never outnumber the stock left.
+// A line of a document that moves stock: its quantity and how many of its units carry a typed serial.
 struct LineUnits {
     qint64 productId = 0;
     double quantity = 0;
@@ -32,13 +30,19 @@ struct LineUnits {
 
 // What a document does with its units: where it takes them from and where it puts them (0 the sales
 // hall, else a Branches.id), and for a sales return the customer whose sale the units must come from
-// (0: any sale).
+// (0: any sale) and, for an edit, the customer it had before.
 struct DocumentUnits {
     qint64 from = 0;
     qint64 to = 0;
     qint64 customerId = 0;
+    std::optional<qint64> customerBefore;
     std::vector<NamedUnit> units;
+    // Every line that moves stock: what it takes from `from` (a sale, a transfer, a purchase return) or
+    // puts at `to` (a purchase, a transfer, a sales return).
     std::vector<LineUnits> lines;
+    // The products whose stock the document's stored version gave back, with the place: the stock there
+    // went down, so their units are weighed again.
+    std::vector<std::pair<qint64, qint64>> givenBack;
 
     // A line of a document that names units by typed serials (not a purchase): its serials, and its
     // stock when it moves any (a service line moves none).
@@ -57,13 +61,22 @@ struct StoredUnit {
 // its present state is checked (a sale, a purchase return and a transfer take only a unit in stock at
 // their own place; a sales return only one sold to its customer; a purchase only a serial no row
 // holds), and every change is recorded in Serial_Moves with the unit's state, place and serial before
-// it. A unit the document no longer names goes back to exactly that state, which is refused while a
-// later document holds the unit. Refusals throw DocumentRefusal with a message naming the serial.
+// it. A unit the document no longer names goes back to exactly that state. A numbered unit a later
+// document holds cannot go back: refused, naming the holder. Unnumbered units are interchangeable: in
+// place of one a later document took, any other standing where it was goes back, and where none
+// stands the document lets go of it (the later one keeps it, no longer linked to the document).
+// Refusals throw DocumentRefusal with a message naming the serial.
 //
-// A serial the register does not hold, typed in a sale, a transfer or a purchase return, numbers an
-// unnumbered unit in stock at the document's place; where none stands there it is taken as stock no
-// unit covers, while the stock the document leaves there stays at or above the units left. In a
-// sales return it changes nothing. The units a line takes without serials are unnumbered ones.
+// Serials are read trimmed; blanks alone are no serial; a control character or an overlong serial is
+// refused. A serial the register does not hold, typed in a sale, a transfer or a purchase return,
+// numbers an unnumbered unit in stock at the document's place; where none stands there it is taken as
+// stock no unit covers. In a sales return it changes nothing.
+//
+// On the state the document leaves, for every product and place it touches, the units in stock never
+// exceed the stock rounded up (none at or below zero): the lines of a taking document take as many
+// unnumbered units as that needs (never more than their whole units less their serials); a line that
+// would leave numbered units beyond the stock there is refused, naming how many serials to type; and
+// unnumbered units beyond the stock where a document puts units or gives them back are struck out.
 //
 // Documents saved before moves were recorded are undone from their links: the unit goes back to the
 // state the document kind takes it from (a sale's unit to the hall's stock, a transfer's to its
@@ -73,10 +86,14 @@ public:
     explicit SerialUnits(Database& db) : db_(db) {}
 
     // Call after the document's old stock was given back and before its new stock moves (`units.lines`
-    // says what those moves take from `units.from`).
+    // says what those moves take from `units.from` or put at `units.to`).
     void write(SerialDocument kind, qint64 documentId, const DocumentUnits& units);
-    // The delete of a document: every unit it moved goes back.
-    void release(SerialDocument kind, qint64 documentId) { write(kind, documentId, DocumentUnits{}); }
+    // The delete of a document, after its stock was given back: every unit it moved goes back.
+    void release(SerialDocument kind, qint64 documentId, std::vector<std::pair<qint64, qint64>> givenBack = {}) {
+        DocumentUnits none;
+        none.givenBack = std::move(givenBack);
+        write(kind, documentId, none);
+    }
 
     // The units the document moved, in register order, whether or not a later document holds them now.
     std::vector<StoredUnit> unitsOf(SerialDocument kind, qint64 documentId);
@@ -101,31 +118,36 @@ public:
     static QString notSoldToCustomerText(const QString& serial, const QString& invoiceNumber = {});
     static QString uncoveredText(const QString& serial, const QString& product, const QString& place);
     static QString heldText(const QString& serial, const QString& holder);
-    static QString heldUnnumberedText(const QString& product, const QString& holder);
+    static QString serialsNeededText(const QString& product, const QString& place, int count);
 
 private:
     struct Move;
     struct Unit;
+    struct Pass;
     std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
-    void undo(SerialDocument kind, qint64 documentId, const Move& move);
-    void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
-              QHash<qint64, QString>& uncoveredUsed);
-    void takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId, int count);
-    void checkCovered(const DocumentUnits& where, const QHash<qint64, QString>& uncoveredUsed);
+    bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
+    void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
+    void giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
+    void swapHistories(const Move& move, qint64 standIn);
+    void letGo(SerialDocument kind, const Move& move);
+    void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit, Pass& pass);
+    int takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId, int count,
+                       Pass& pass);
+    void strikeOut(qint64 productId, qint64 place, int count);
     void recordMove(SerialDocument kind, qint64 documentId, qint64 unitId, bool added, const Unit* before,
                     qint64 branchAfter, const QVariant& serialBefore = {}, bool unnamed = false);
     std::optional<Unit> findUnit(qint64 productId, const QString& serial);
     std::optional<Unit> unnumberedAt(qint64 productId, qint64 place);
     std::optional<Unit> readUnit(qint64 unitId);
     bool held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move);
-    bool heldByLater(SerialDocument kind, qint64 documentId, const Move& move);
     QString holderOf(const Unit& unit);
     QString soldInvoiceOf(qint64 sellId);
-    std::optional<QString> soldToAnother(const Unit& unit, const QString& serial, qint64 customerId);
+    std::optional<QString> soldToAnother(qint64 sellId, const QString& serial, qint64 customerId);
+    qint64 saleBefore(const Move& move);
     QString productName(qint64 productId);
     QString placeName(qint64 place);
     double stockAt(qint64 productId, qint64 place);
-    double unitsInStockAt(qint64 productId, qint64 place);
+    int unitsInStockAt(qint64 productId, qint64 place);
     bool knownElsewhere(const QString& serial);
 
     Database& db_;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,6 +21,7 @@
 #include "core/Session.h"
 #include "documents/LineMaths.h"
 #include "documents/LineRules.h"
+#include "documents/TypedSerial.h"
 #include "parties/CustomerStore.h"
 #include "parties/SupplierStore.h"
 
@@ -552,7 +554,9 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         for (double rate : rates)
             for (double base : {line.discount, 0.0})
                 line.onTop.push_back(readBack(TransferLineVatText(line.quantity, line.price, base, rate, true)));
-        line.carriesSerials = i < document.serials.size() && !document.serials[i].empty();
+        line.carriesSerials = i < document.serials.size() &&
+                              std::any_of(document.serials[i].begin(), document.serials[i].end(),
+                                          [](const TransferSerialRow& s) { return !s.serial.isEmpty(); });
         const LineRules::Fault fault = LineRules::Check(line);
         if (fault != LineRules::Fault::None)
             throw TransferError{QStringLiteral("تم رفض الملف %1، %2: %3. صحح السطر في الملف ثم أعد الاستيراد")
@@ -687,7 +691,16 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
         // The lines of each name, looked up once per serial (a file carries many thousands).
         QHash<QString, std::vector<int>> linesNamed;
         for (size_t i = 0; i < result.lines.size(); ++i) linesNamed[result.lines[i].product.toCaseFolded()].push_back(int(i));
-        for (const TransferSerialRow& s : file.serials) {
+        // A purchase carries a row for every unit it received, with or without a serial; elsewhere an
+        // empty row is no serial.
+        const bool everyUnit = kind.serialDocumentColumn == QLatin1String("Comp_in_id");
+        for (const TransferSerialRow& row : file.serials) {
+            TransferSerialRow s = row;
+            s.serial = TrimmedSerial(row.serial);
+            if (s.serial.isEmpty() && !everyUnit) continue;
+            if (const std::optional<QString> fault = SerialFault(s.serial))
+                throw TransferError{QStringLiteral("تم رفض الملف %1: %2. صحح الملف ثم أعد الاستيراد")
+                                        .arg(QFileInfo(path).fileName(), *fault)};
             const auto named = linesNamed.constFind(s.component.toCaseFolded());
             if (named == linesNamed.constEnd()) continue;
             int target = named->front();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "documents/TypedSerial.h"
+
 namespace tirvex {
 
 WorkingSerials::WorkingSerials(QObject* parent) : QObject(parent) {}
@@ -87,7 +89,9 @@ void WorkingSerials::removeLine(int cmpIndex) {
 qint64 WorkingSerials::addRow(int cmpIndex, qint64 productId, const QString& component,
                               const std::optional<QString>& serial) {
     const qint64 id = nextId_++;
-    rows_.push_back(WorkingSerialRow{id, cmpIndex, productId, component, serial});
+    // A stored or imported serial comes as meant: blanks around it dropped.
+    rows_.push_back(WorkingSerialRow{id, cmpIndex, productId, component,
+                                     serial ? std::optional<QString>(TrimmedSerial(*serial)) : std::nullopt});
     emit rowsChanged();
     return id;
 }

@@ -18,8 +18,8 @@ struct WorkingSerialRow {
     // Missing until a serial is typed or picked; an empty text once a typed serial was erased.
     std::optional<QString> serial;
 
-    // A unit the saves act on: a serial that is neither missing nor empty.
-    bool hasSerial() const { return serial && !serial->isEmpty(); }
+    // A unit the saves act on: a serial that is neither missing nor empty nor blanks alone.
+    bool hasSerial() const { return serial && !serial->trimmed().isEmpty(); }
     QString serialText() const { return serial.value_or(QString()); }
 };
 

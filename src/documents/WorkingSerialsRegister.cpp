@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "documents/SerialUnits.h"
+#include "documents/TypedSerial.h"
 
 namespace tirvex {
 
@@ -63,16 +64,20 @@ void SerialRegister::fill(WorkingSerials& list, SerialDocument kind, qint64 docu
 
 std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint64 documentId,
                                                        const QList<SerialUnit>& units) {
+    // Serials as the user means them: blanks around them dropped, blanks alone no serial.
+    QStringList trimmed;
+    for (const SerialUnit& unit : units) trimmed << TrimmedSerial(unit.serial);
     for (int i = 0; i < units.size(); ++i) {
         const SerialUnit& unit = units[i];
-        if (unit.serial.isEmpty()) continue;
+        if (trimmed[i].isEmpty()) continue;
+        if (const std::optional<QString> fault = SerialFault(trimmed[i])) return SerialRefusal{i, *fault};
         for (int k = 0; k < i; ++k)
-            if (units[k].serial.compare(unit.serial, Qt::CaseInsensitive) == 0) return SerialRefusal{i, kDuplicateSerialText};
+            if (trimmed[k].compare(trimmed[i], Qt::CaseInsensitive) == 0) return SerialRefusal{i, kDuplicateSerialText};
 
         if (kind == SerialDocument::Transfer) continue;  // the transfer's own window checks its source
         // The register's own rule, from the sales hall, where sales and returns to the supplier take units.
         SerialUnits register_(db_);
-        const NamedUnit named{unit.productId, unit.serial, 0};
+        const NamedUnit named{unit.productId, trimmed[i], 0};
         const qint64 own = kind == SerialDocument::Quotation ? 0 : documentId;
         // A serial the register does not hold passes where an unnumbered unit or stock no unit covers
         // stands in the hall; the store checks it again on the state the document leaves.

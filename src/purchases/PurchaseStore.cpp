@@ -12,6 +12,7 @@
 #include "documents/LineMaths.h"
 #include "documents/LineRules.h"
 #include "documents/SerialUnits.h"
+#include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
 #include "documents/WorkingSerials.h"
 #include "documents/WorkingSerialsRegister.h"
@@ -39,7 +40,7 @@ bool amountsFit(const PurchaseInvoice& invoice) {
 QString lineFault(const PurchaseInvoice& invoice) {
     for (std::size_t n = 0; n < invoice.lines.size(); ++n) {
         const PurchaseLine& l = invoice.lines[n];
-        const bool typed = std::any_of(l.units.begin(), l.units.end(), [](const QString& u) { return !u.isEmpty(); });
+        const bool typed = TypedSerialCount(l.units) > 0;
         // Every unit row is written: with a serial typed on the line, they may not outnumber its units.
         const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
                                                               typed ? int(l.units.size()) : 0);
@@ -49,18 +50,21 @@ QString lineFault(const PurchaseInvoice& invoice) {
 }
 
 // The stock a stored purchase put at its destination, read inside the caller's transaction and taken
-// back from there.
-bool takeBackStored(Database& db, qint64 id) {
+// back from there; the products and place it was taken from, none when the purchase is gone.
+std::optional<std::vector<std::pair<qint64, qint64>>> takeBackStored(Database& db, qint64 id) {
     const QVariant branch = db.scalar(QStringLiteral("SELECT COALESCE(BranchID, 0) FROM Comp_in WHERE id = ?"), {id});
-    if (branch.isNull()) return false;
+    if (branch.isNull()) return std::nullopt;
     Query q = db.query(QStringLiteral("SELECT Component_id, Amount FROM Comp_in_data WHERE Comp_in_id = ? ORDER BY rowid"));
     q.bind(1, id);
     std::vector<std::pair<qint64, double>> lines;
     while (q.next()) lines.emplace_back(q.toInt(0), q.toDouble(1));
     StockMover mover(db);
-    for (const auto& [product, amount] : lines)
+    std::vector<std::pair<qint64, qint64>> places;
+    for (const auto& [product, amount] : lines) {
         mover.move(product, branch.toLongLong(), -amount, StockMover::MissingRow::Leave);
-    return true;
+        places.emplace_back(product, branch.toLongLong());
+    }
+    return places;
 }
 
 }  // namespace
@@ -113,6 +117,7 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
 
         Transaction tx(db_);
         qint64 id = invoice.editId;
+        std::vector<std::pair<qint64, qint64>> givenBack;
         if (invoice.isNew()) {
             // Counted under the write lock, so two saves never share a number.
             result.number = nextPurchaseNumber();
@@ -121,13 +126,15 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             db_.exec(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?, ?)"), {id, result.number});
         } else {
             // Rewriting a purchase another window deleted would give its stock back twice.
-            if (!takeBackStored(db_, id)) throw DocumentRefusal(kPurchaseGoneText);
+            const auto stored = takeBackStored(db_, id);
+            if (!stored) throw DocumentRefusal(kPurchaseGoneText);
+            givenBack = *stored;
             UpdateRow(db_, QStringLiteral("Comp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM Comp_in WHERE id = ?"), {id}).toString();
             writeCheque(id, h);
             db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
         }
-        writeLines(id, invoice);
+        writeLines(id, invoice, givenBack);
         tx.commit();
 
         std::vector<SnapshotLine> stored;
@@ -178,15 +185,18 @@ void PurchaseStore::writeCheque(qint64 id, const PurchaseHeader& h) {
     }
 }
 
-void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice) {
+void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice,
+                               const std::vector<std::pair<qint64, qint64>>& givenBack) {
     const qint64 branch = invoice.header.branchId;
     // The units first: a unit a later document moved stays as it is, one the edit removed goes.
     DocumentUnits units;
     units.to = branch;
+    units.givenBack = givenBack;
     int position = 0;
     for (const PurchaseLine& l : invoice.lines) {
         ++position;
         for (const QString& serial : l.units) units.units.push_back({l.productId, serial, position});
+        units.lines.push_back({l.productId, l.quantity, TypedSerialCount(l.units)});
     }
     SerialUnits(db_).write(SerialDocument::Purchase, id, units);
 
@@ -283,9 +293,10 @@ PurchaseDeleteOutcome PurchaseStore::remove(qint64 id, const QString& number, co
         "deleting purchase failed:", [&] {
             if (snapshot.documentId() != id) throw DocumentRefusal(kReopenPurchaseText);
             // Gone already (deleted from another window): taking its stock again would count it twice.
-            if (!takeBackStored(db_, id)) throw DocumentRefusal(kPurchaseGoneText);
-            // Refused while a later document holds one of its units.
-            SerialUnits(db_).release(SerialDocument::Purchase, id);
+            const auto givenBack = takeBackStored(db_, id);
+            if (!givenBack) throw DocumentRefusal(kPurchaseGoneText);
+            // Refused while a later document holds one of its numbered units.
+            SerialUnits(db_).release(SerialDocument::Purchase, id, *givenBack);
             db_.exec(QStringLiteral("DELETE FROM Comp_in WHERE id = ?"), {id});
             db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
         });

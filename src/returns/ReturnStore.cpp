@@ -13,6 +13,7 @@
 #include "documents/LineMaths.h"
 #include "documents/LineRules.h"
 #include "documents/SerialUnits.h"
+#include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
 #include "documents/WorkingSerials.h"
 
@@ -35,7 +36,7 @@ bool amountsFit(const ReturnDocument& d) {
 QString lineFault(const ReturnDocument& d) {
     for (std::size_t n = 0; n < d.lines.size(); ++n) {
         const ReturnLine& l = d.lines[n];
-        const int typed = int(std::count_if(l.serials.begin(), l.serials.end(), [](const QString& s) { return !s.isEmpty(); }));
+        const int typed = TypedSerialCount(l.serials);
         const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0, typed);
         if (fault != LineRules::Fault::None) return LineRules::DescribeLine(int(n) + 1, fault);
     }
@@ -88,18 +89,21 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         Transaction tx(db_);
         qint64 id = d.editId;
         StockMover mover(db_);
+        DocumentUnits units;
         if (d.isNew()) {
             result.number = nextNumber();
             columns.insert(columns.begin(), result.number);
             id = InsertRow(db_, v_.header, QStringLiteral("InvNo, ") + names, columns);
             db_.exec(QStringLiteral("INSERT INTO %1 (Inv_id, Inv_No) VALUES (?, ?)").arg(v_.numbers), {id, result.number});
         } else {
+            const QVariant partyBefore = db_.scalar(QStringLiteral("SELECT Company_id FROM %1 WHERE id = ?").arg(v_.header), {id});
             // A return deleted from another window is not written again.
             if (!UpdateRow(db_, v_.header, names, columns, id)) throw DocumentRefusal(v_.goneText);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM %1 WHERE id = ?").arg(v_.header), {id}).toString();
-            takeBackStored(id);
+            units.customerBefore = partyBefore.toLongLong();
+            units.givenBack = takeBackStored(id);
         }
-        moveSerials(id, d);
+        moveSerials(id, d, std::move(units));
         writeLines(id, d);
         for (const ReturnLine& l : d.lines) mover.move(l.productId, kSalesHall, v_.stockSign * l.quantity);
         tx.commit();
@@ -145,21 +149,25 @@ SerialDocument ReturnStore::serialKind() const {
 }
 
 // The stock the stored lines moved, read inside the caller's transaction and taken back once; the
-// lines go with it.
-void ReturnStore::takeBackStored(qint64 id) {
+// lines go with it. Returns the products whose stock it took back, with the hall.
+std::vector<std::pair<qint64, qint64>> ReturnStore::takeBackStored(qint64 id) {
     Query q = db_.query(QStringLiteral("SELECT Component_id, Amount FROM %1 WHERE Comp_in_id = ? ORDER BY rowid").arg(v_.lines));
     q.bind(1, id);
     std::vector<std::pair<qint64, double>> lines;
     while (q.next()) lines.emplace_back(q.toInt(0), q.toDouble(1));
     StockMover mover(db_);
-    for (const auto& [product, amount] : lines) mover.move(product, kSalesHall, -v_.stockSign * amount);
+    std::vector<std::pair<qint64, qint64>> places;
+    for (const auto& [product, amount] : lines) {
+        mover.move(product, kSalesHall, -v_.stockSign * amount);
+        places.emplace_back(product, kSalesHall);
+    }
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
+    return places;
 }
 
 // The units the return takes back from a customer (sold ones, from the customer's own sales) or sends
 // back to the supplier (in the hall's stock).
-void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d) {
-    DocumentUnits units;
+void ReturnStore::moveSerials(qint64 id, const ReturnDocument& d, DocumentUnits units) {
     if (serialKind() == SerialDocument::SalesReturn) units.customerId = d.header.partyId;
     for (const ReturnLine& l : d.lines) units.addLine(l.productId, l.quantity, l.serials);
     SerialUnits(db_).write(serialKind(), id, units);
@@ -233,9 +241,9 @@ ReturnDeleteOutcome ReturnStore::remove(qint64 id, const QString& number, const 
             db_.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(v_.header), {id});
             // Gone already: taking its stock back again would count it twice.
             if (db_.changes() == 0) throw DocumentRefusal(v_.goneText);
-            SerialUnits(db_).release(serialKind(), id);
-            // Each stored line's own quantity from its own product, whatever the grid shows now.
-            takeBackStored(id);
+            // Each stored line's own quantity from its own product, whatever the grid shows now; the
+            // units follow the stock it leaves.
+            SerialUnits(db_).release(serialKind(), id, takeBackStored(id));
         });
 }
 

@@ -10,6 +10,7 @@
 #include "core/Currency.h"
 #include "documents/DocumentSnapshot.h"
 #include "money/VoucherPrefill.h"
+#include "documents/SerialUnits.h"
 #include "documents/WorkingSerialsRegister.h"
 #include "returns/ReturnKind.h"
 
@@ -112,8 +113,8 @@ public:
 
 private:
     void writeLines(qint64 id, const ReturnDocument& document);
-    void moveSerials(qint64 id, const ReturnDocument& document);
-    void takeBackStored(qint64 id);
+    void moveSerials(qint64 id, const ReturnDocument& document, DocumentUnits units);
+    std::vector<std::pair<qint64, qint64>> takeBackStored(qint64 id);
     SerialDocument serialKind() const;
 
     Database& db_;

@@ -14,6 +14,7 @@
 #include "documents/DocumentStore.h"
 #include "documents/LineRules.h"
 #include "documents/SerialUnits.h"
+#include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
 
 Q_LOGGING_CATEGORY(lcSaleStore, "tirvex.documents.salestore")
@@ -52,10 +53,6 @@ bool inRange(const SaleInvoice& invoice) {
 
 QString missingInvoiceText(qint64 id) {
     return QStringLiteral("فاتورة المبيعات غير موجودة (%1)").arg(id);
-}
-
-int typedSerials(const QStringList& serials) {
-    return int(std::count_if(serials.begin(), serials.end(), [](const QString& s) { return !s.isEmpty(); }));
 }
 
 // The units the invoice sells, all from the sales hall.
@@ -126,7 +123,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         for (std::size_t n = 0; n < invoice.lines.size(); ++n) {
             const SaleLine& l = invoice.lines[n];
             const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), 0, l.discount.toDouble(),
-                                                                  typedSerials(l.serials));
+                                                                  TypedSerialCount(l.serials));
             if (fault != LineRules::Fault::None) fail(LineRules::DescribeLine(int(n) + 1, fault));
         }
 
@@ -300,13 +297,13 @@ SaleDeleteResult SaleStore::remove(qint64 id, const QString& number, const Docum
         db_, QStringLiteral("Check11_3"), staffId, deleteQuestion(number), deletedMessage(number), lcSaleStore(),
         "deleting invoice failed:", [&] {
             if (snapshot.documentId() != id) fail(QStringLiteral("The loaded lines of invoice %1 are missing").arg(id));
+            giveBackStored(db_, id);
             try {
                 SerialUnits(db_).release(SerialDocument::Sale, id);
             } catch (const DocumentRefusal& e) {
                 // A unit that cannot go back ends the sale's delete as failed, as it always has.
                 fail(e.message());
             }
-            giveBackStored(db_, id);
             db_.exec(QStringLiteral("DELETE FROM Sell_Computer WHERE id = ?"), {id});
             const int headers = db_.changes();
             db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});

@@ -10,6 +10,7 @@
 #include "documents/DocumentStore.h"
 #include "documents/LineRules.h"
 #include "documents/SerialUnits.h"
+#include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
 
 Q_LOGGING_CATEGORY(lcTransferStore, "tirvex.transfers.store")
@@ -143,14 +144,20 @@ TransferOpenResult TransferStore::open(qint64 id) {
     return r;
 }
 
-void TransferStore::undoStored(qint64 id, const TransferRoute& stored) {
+// Gives the stored lines' stock back; returns the products whose stock the destination lost, with it.
+std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, const TransferRoute& stored) {
     TransferMoves moves(db_);
     Query lines = db_.query(QStringLiteral("SELECT Component_id, Amount FROM OutComp_in_data WHERE Comp_in_id = ? ORDER BY rowid"));
     lines.bind(1, id);
     std::vector<std::pair<qint64, double>> stored_lines;
     while (lines.next()) stored_lines.emplace_back(lines.toInt(0), lines.toDouble(1));
-    for (const auto& [product, amount] : stored_lines) moves.giveBack(stored, product, amount);
+    std::vector<std::pair<qint64, qint64>> places;
+    for (const auto& [product, amount] : stored_lines) {
+        moves.giveBack(stored, product, amount);
+        places.emplace_back(product, stored.destination);
+    }
     db_.exec(QStringLiteral("DELETE FROM OutComp_in_data WHERE Comp_in_id = ?"), {id});
+    return places;
 }
 
 TransferSaveResult TransferStore::save(const TransferDocument& t) {
@@ -181,7 +188,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
                 if (!l.price.isValid() || !l.cost.isValid() || !l.total.isValid() || !InCurrencyRange(l.quantity))
                     throw DocumentRefusal(AmountOutOfRangeMessage());
                 const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
-                                                                      int(l.serials.size()));
+                                                                      TypedSerialCount(l.serials));
                 if (fault != LineRules::Fault::None) throw DocumentRefusal(LineRules::DescribeLine(n, fault));
                 linesSum += l.total;
                 known.bindAll({l.productId});
@@ -216,7 +223,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             // Rewriting a transfer another window deleted would give its stock back twice.
             if (!stored) throw DocumentRefusal(kTransferGoneText);
-            undoStored(id, *stored);
+            units.givenBack = undoStored(id, *stored);
             // Before the header changes: a transfer saved before moves were kept is undone from its route.
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
             UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);
@@ -243,8 +250,7 @@ TransferDeleteOutcome TransferStore::remove(qint64 id, const QString& number, qi
         "deleting transfer failed:", [&] {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             if (!stored) throw DocumentRefusal(kTransferGoneText);
-            undoStored(id, *stored);
-            SerialUnits(db_).release(SerialDocument::Transfer, id);
+            SerialUnits(db_).release(SerialDocument::Transfer, id, undoStored(id, *stored));
             db_.exec(QStringLiteral("DELETE FROM OutComp_in WHERE id = ?"), {id});
         });
 }

@@ -131,7 +131,7 @@ public:
 private:
     // An edit or delete first: every unit the transfer still marks in stock goes back to its stored
     // source, the stored lines give their stock back, and the lines go.
-    void undoStored(qint64 id, const TransferRoute& stored);
+    std::vector<std::pair<qint64, qint64>> undoStored(qint64 id, const TransferRoute& stored);
 
     Database& db_;
 };

@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/SerialNoFrm2.h"
+#include "documents/TypedSerial.h"
 #include "documents/WorkingSerials.h"
 #include "documents/WorkingSerialsRegister.h"
 
@@ -374,6 +375,21 @@ private slots:
         QTest::newRow("purchase return edit: its own unit") << SerialDocument::PurchaseReturn << qint64(9) << L{"GONE-9", "", ""} << -1 << "";
         QTest::newRow("transfer: serial not in stock") << SerialDocument::Transfer << qint64(0) << L{"NEW-1", "SOLD-5", ""} << -1 << "";
         QTest::newRow("transfer: two units, one serial") << SerialDocument::Transfer << qint64(0) << L{"IN-1", "IN-1", ""} << 1 << dup;
+        // A serial is read as meant: blanks around it dropped, blanks alone no serial; a line break, a
+        // control character or an overlong text is refused, shown readably.
+        QTest::newRow("sale: blanks around a serial") << SerialDocument::Sale << qint64(0) << L{" IN-1\t", "", ""} << -1 << "";
+        QTest::newRow("sale: blanks alone") << SerialDocument::Sale << qint64(0) << L{"   ", "\t", " "} << -1 << "";
+        QTest::newRow("sale: one serial, once with blanks") << SerialDocument::Sale << qint64(0) << L{"IN-1", " in-1 ", ""} << 1 << dup;
+        const QString broken = QStringLiteral("NEW\n1"), control = QStringLiteral("NEW\a1"), longOne(101, u'X');
+        QTest::newRow("purchase: a line break") << SerialDocument::Purchase << qint64(0) << L{"NEW-1", broken, ""} << 1
+                                                << *SerialFault(broken);
+        QTest::newRow("sale: a control character") << SerialDocument::Sale << qint64(0) << L{control, "", ""} << 0
+                                                   << *SerialFault(control);
+        QTest::newRow("sales return: over 100 characters") << SerialDocument::SalesReturn << qint64(0) << L{"", longOne, ""} << 1
+                                                           << *SerialFault(longOne);
+        QTest::newRow("purchase: 100 characters") << SerialDocument::Purchase << qint64(0) << L{QString(100, u'X'), "", ""} << -1 << "";
+        // A sales return of a serial the register does not hold at all is taken back.
+        QTest::newRow("sales return: serial never registered") << SerialDocument::SalesReturn << qint64(0) << L{"NEW-1", "", ""} << -1 << "";
     }
     void closeTest() {
         QFETCH(SerialDocument, kind);
@@ -501,6 +517,31 @@ private slots:
         QCOMPARE(shown().last().text, kDuplicateSerialText);
         QVERIFY(!doc.list.row(doc.unit(0).id)->serial.has_value());
         QVERIFY(!session().SerialPickOff);
+    }
+
+    // A sales return of a serial the register does not hold: the window takes it, blanks and all, and
+    // closes at the close button without a word.
+    void salesReturnWindowTakesASerialNeverRegistered() {
+        registerSerial(kLaptop, QStringLiteral("SOLD-5"), 1, 0, 1, 5);
+        Document doc;
+        bool closed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* w = qobject_cast<SerialEntryWindow*>(QApplication::activeModalWidget());
+            if (!w) return;
+            clickCell(w->FG, 0, 1);
+            typeInto(w->FG, QStringLiteral(" NEW-9 "));
+            clickCell(w->FG, 1, 1);
+            typeInto(w->FG, QStringLiteral("SOLD-5"));
+            QTest::mouseClick(w->CloseBut, Qt::LeftButton);
+            closed = !w->isVisible();
+            if (!closed) w->close();
+        });
+        QCOMPARE(OpenSerialWindow(doc.list, {SerialDocument::SalesReturn, 0, {}}, nullptr), nullptr);
+        QVERIFY(closed);
+        QCOMPARE(shown().messages.size(), 0);
+        // Kept as typed; the close test and the store read it trimmed.
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serialText(), QStringLiteral(" NEW-9 "));
+        QCOMPARE(doc.list.row(doc.unit(1).id)->serialText(), QStringLiteral("SOLD-5"));
     }
 
     // A purchase and the returns show the window modally with SerialPickOff set; the call returns once

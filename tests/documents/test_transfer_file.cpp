@@ -20,6 +20,7 @@
 #include "core/Session.h"
 #include "documents/LineRules.h"
 #include "documents/TransferFile.h"
+#include "documents/TypedSerial.h"
 #include "sales/SaleTexts.h"
 #include "sales/SaleTransfer.h"
 
@@ -723,6 +724,26 @@ void TestTransferFile::importsObeyTheFormsRules_data() {
     transfer("transfer cost -3", "Cost = -3, TotalSum = 57", rule(Fault::NegativeCost));
     QTest::newRow("transfer with two headers")
         << "transfer" << QStringLiteral("INSERT INTO OutComp_in (InvNo) VALUES ('0000004')") << QStringLiteral("يحمل 2 مستندات");
+    // Empty or blank serial rows are no serials; a serial is read trimmed, and one with a line break
+    // refuses the file.
+    const QString blankRows = QStringLiteral(
+        "; INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', ''), (2, 'Mouse M2', '   '), "
+        "(2, 'Mouse M2', NULL)");
+    QTest::newRow("transfer of one unit with blank serial rows")
+        << "transfer" << line2.arg("OutComp_in_data", "Amount = 1, TotalSum = 20") + blankRows << QString();
+    QTest::newRow("sale 2.5 units with blank serial rows")
+        << "sale" << line2.arg("Components", "Amount = 2.5, TotalSum = 100") + blankRows << QString();
+    QTest::newRow("transfer serial with blanks around")
+        << "transfer" << QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', ' M-7 ')")
+        << QString();
+    QTest::newRow("transfer serial with a line break")
+        << "transfer"
+        << QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', 'M' || char(10) || '7')")
+        << *SerialFault(QStringLiteral("M\n7"));
+    QTest::newRow("sale serial of 101 characters")
+        << "sale"
+        << QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', '%1')").arg(QString(101, u'M'))
+        << *SerialFault(QString(101, u'M'));
     // A line of another document than the file's is no line to drop without a word.
     const QString stray = QStringLiteral("لا يتبع");
     sale("sale line of another invoice", "SellComputer_id = SellComputer_id + 100", stray);
@@ -797,6 +818,13 @@ void TestTransferFile::importsObeyTheFormsRules() {
     if (refusal.isEmpty()) {
         QVERIFY2(outcome == TransferOutcome::Done, qPrintable(platform->texts().join(u'\n')));
         QCOMPARE(doc.lines.size(), std::size_t(2));
+        // Serials arrive as meant: trimmed, and a sale's or a transfer's blank rows left out.
+        for (const auto& line : doc.serials)
+            for (const TransferSerialRow& row : line) {
+                QCOMPARE(row.serial, row.serial.trimmed());
+                if (kind != QLatin1String("purchase")) QVERIFY(!row.serial.isEmpty());
+            }
+        if (change.contains(QLatin1String(" M-7 "))) QCOMPARE(doc.serials[1].back().serial, QStringLiteral("M-7"));
         return;
     }
     QCOMPARE(outcome, TransferOutcome::Failed);

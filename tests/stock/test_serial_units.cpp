@@ -1,11 +1,15 @@
 // The serial register and the stock agree whatever documents meet each other's units: after every
 // step of each scenario (purchases, sales, both returns and transfers saved, edited and deleted in
-// turn, goods bought with serials and without), for every serial product and place the units in stock,
-// numbered or not, equal the stock (stay at or under it where stock came in without units), every serial
-// has one row, and a refused step leaves the register and the stock as they were.
+// turn, goods bought with serials and without), for every product and place the units in stock,
+// numbered or not, never exceed the stock rounded up (none at or below zero; only numbered units
+// brought where earlier documents left the stock short may stand beyond it), every serial has one row,
+// no unit or move names a document that is gone, and a refused step leaves the register and the stock
+// as they were.
 #include <QtTest>
 
 #include <QMap>
+#include <QRandomGenerator>
+#include <cmath>
 
 #include "FreshShop.h"
 #include "ShopRows.h"
@@ -74,10 +78,26 @@ class TestSerialUnits : public QObject {
         if (twice.next()) return QStringLiteral("serial %1 has two rows").arg(twice.toText(0));
         Query odd = db().query(QStringLiteral("SELECT serial FROM Serial_Table WHERE COALESCE(PicStatus, 0) NOT IN (0, 1)"));
         if (odd.next()) return QStringLiteral("serial %1 is neither in stock nor gone").arg(odd.toText(0));
-        Query products = db().query(QStringLiteral("SELECT DISTINCT product_id FROM Serial_Table"));
-        std::vector<qint64> serialProducts;
-        while (products.next()) serialProducts.push_back(products.toInt(0));
-        for (qint64 p : serialProducts)
+        // No unit and no move names a document that is gone.
+        Query orphan = db().query(QStringLiteral(
+            "SELECT id FROM Serial_Table s WHERE (Comp_in_id IS NOT NULL AND Comp_in_id NOT IN (SELECT id FROM Comp_in)) "
+            "OR (Sell_id IS NOT NULL AND Sell_id NOT IN (SELECT id FROM Sell_Computer)) "
+            "OR (ReSellid IS NOT NULL AND ReSellid NOT IN (SELECT id FROM ReSComp_in)) "
+            "OR (ReBuyid IS NOT NULL AND ReBuyid NOT IN (SELECT id FROM ReComp_in)) "
+            "OR (Out_id IS NOT NULL AND Out_id NOT IN (SELECT id FROM OutComp_in)) LIMIT 1"));
+        if (orphan.next()) return QStringLiteral("unit %1 names a document that is gone").arg(orphan.toInt(0));
+        Query gone = db().query(QStringLiteral(
+            "SELECT id FROM Serial_Moves m WHERE unit_id NOT IN (SELECT id FROM Serial_Table) OR NOT EXISTS ("
+            "SELECT 1 FROM Comp_in WHERE m.DocKind = 1 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM Sell_Computer WHERE m.DocKind = 2 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM ReSComp_in WHERE m.DocKind = 3 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM ReComp_in WHERE m.DocKind = 4 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM OutComp_in WHERE m.DocKind = 5 AND id = m.DocId) LIMIT 1"));
+        if (gone.next()) return QStringLiteral("move %1 names a unit or a document that is gone").arg(gone.toInt(0));
+        Query products = db().query(QStringLiteral("SELECT id FROM Products"));
+        std::vector<qint64> all;
+        while (products.next()) all.push_back(products.toInt(0));
+        for (qint64 p : all)
             for (auto it = places.cbegin(); it != places.cend(); ++it) {
                 const qint64 place = it.value();
                 const double stock =
@@ -86,13 +106,26 @@ class TestSerialUnits : public QObject {
                                                             "Product = ? AND BranchID = ?"),
                                              {p, place})
                                      .toDouble();
-                const double units = db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? "
-                                                                "AND COALESCE(PicStatus, 0) = 0 AND COALESCE(BranchID, 0) = ?"),
-                                                 {p, place})
-                                         .toDouble();
-                // Stock received before serials were kept may stand beside the units, never under them.
-                if (p == old ? units > stock : stock != units)
-                    return QStringLiteral("product %1 at %2: stock %3, units in stock %4").arg(p).arg(it.key()).arg(stock).arg(units);
+                const int units = int(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? "
+                                                                 "AND COALESCE(PicStatus, 0) = 0 AND COALESCE(BranchID, 0) = ?"),
+                                                  {p, place})
+                                          .toLongLong());
+                const int counted = int(db().scalar(QStringLiteral("SELECT COALESCE(sum(Units), 0) FROM Serial_Stock WHERE "
+                                                                   "product_id = ? AND BranchID = ?"),
+                                                    {p, place})
+                                            .toLongLong());
+                if (counted != units)
+                    return QStringLiteral("product %1 at %2: %3 units in stock, counted %4").arg(p).arg(it.key()).arg(units).arg(counted);
+                // Units in stock never exceed the stock rounded up (none at or below zero), but for numbered
+                // units brought where earlier documents left the stock short: no serial is dropped for it.
+                const int cover = stock <= 0 ? 0 : int(std::ceil(stock - 1e-9));
+                const int numbered = int(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? "
+                                                                    "AND PicStatus = 0 AND BranchID = ? AND serial <> ''"),
+                                                     {p, place})
+                                             .toLongLong());
+                if (units > std::max(cover, numbered))
+                    return QStringLiteral("product %1 at %2: stock %3, units in stock %4 (%5 numbered)")
+                        .arg(p).arg(it.key()).arg(stock).arg(units).arg(numbered);
             }
         return {};
     }
@@ -150,6 +183,15 @@ class TestSerialUnits : public QObject {
             }
         }
         if (verb == QLatin1String("del")) return remove(rest.first(), error);
+        // "rows p2 4": the purchase still holds that many unit rows, wherever they went since.
+        if (verb == QLatin1String("rows")) {
+            const int rows = db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE Comp_in_id = ?"),
+                                         {saved.value(rest.at(0)).id})
+                                 .toInt();
+            if (rows == rest.at(1).toInt()) return true;
+            error = QStringLiteral("%1 holds %2 unit rows").arg(rest.at(0)).arg(rows);
+            return false;
+        }
         if (verb == QLatin1String("close")) {
             Transaction tx(db());
             SerialUnits::closePeriod(db());
@@ -370,6 +412,10 @@ private slots:
             {"buy H A B", "sell A B", "sret A B", "edit r1 B", "sret A", "!del s1", "del r1", "del r2", "del s1"});
         row("sales return edited, unit sold again", {"buy H A B", "sell A B", "sret A B", "sell A", "!edit r1 B ~A",
                                                      "del s2", "edit r1 B", "!del s1 ~B"});
+        // A sales return is judged by the sale it took each unit from, whatever became of the unit since.
+        row("sales return edited after its unit was sold again",
+            {"buy H A", "sell A c=1", "sret A c=1", "sell A c=2", "edit r1 A", "edit r1 c=1 A", "!edit r1 c=2 A ~A",
+             "del s2", "!edit r1 c=2 A ~A", "del r1", "sret A c=1"});
         // Edits and deletes of the documents that hold a unit now.
         row("purchase deleted after a sale", {"buy H A B", "sell A", "!del p1 ~A", "!edit p1 B ~A", "edit p1 A B C",
                                               "del s1", "del p1"});
@@ -387,11 +433,44 @@ private slots:
         row("mixed purchase", {"buy H q=3 A", "sell Z", "sell A", "sell q=1", "!sell Q ~Q", "del s3", "sell Q"});
         row("lines without serials take unnumbered units", {"buy H q=3", "sell q=2", "move H S2 q=1", "del s1",
                                                             "pret q=2", "edit b1 q=1 X", "del t1", "!sell X ~X", "sell q=2"});
-        row("numbered unit kept by its purchase", {"buy H q=3", "sell X", "edit p1 q=2", "!del p1 ~X", "edit p1 q=1",
-                                                   "!edit p1 q=1 to=S2 ~X", "del s1", "edit p1 q=1 to=S2", "del p1"});
-        row("purchase deleted after a sale without serials", {"buy H q=2", "sell q=1", "!del p1 ~حاسب محمول",
-                                                              "edit p1 q=1", "!edit p1 q=1 to=S2 ~حاسب محمول", "del s1",
-                                                              "del p1"});
+        // Units bought without serials are as good as each other: a purchase gives back or moves any
+        // that stand where it put them, and where none stands, the later document keeps its own.
+        row("purchase edited and deleted after a serial was typed on its goods",
+            {"buy H q=3", "sell X", "edit p1 q=2", "del p1", "del s1", "buy H q=1", "sell X"});
+        row("purchase moved after a serial was typed on its goods",
+            {"buy H q=3", "sell X", "edit p1 q=3 to=S2", "move S2 H q=1", "del s1", "sell X", "del t1", "del p1"});
+        row("purchase deleted after a sale without serials", {"buy H q=2", "sell q=1", "del p1", "del s1", "sell q=1"});
+        row("purchase deleted after goods were sent back", {"buy H q=4", "pret q=1", "del p1", "del b1"});
+        row("purchase edited down after goods were sent back", {"buy H q=4", "pret q=2", "edit p1 q=1", "edit p1 q=3",
+                                                                "del b1", "del p1"});
+        row("purchase moved after a sale and its return",
+            {"buy H q=2", "sell q=1", "sret q=1", "edit p1 q=2 to=S2", "del r1", "del s1", "del p1"});
+        row("purchase deleted beside a second purchase", {"buy H q=4", "buy H q=4", "sell q=1", "del p1", "rows p2 4",
+                                                          "del s1", "sell q=4", "!sell X ~X", "del s2", "del p2"});
+        row("purchase edited down beside a second purchase", {"buy H q=4", "buy H q=2", "sell q=3", "edit p1 q=1",
+                                                              "rows p1 1", "rows p2 2", "del s1", "del p1", "rows p2 2",
+                                                              "del p2"});
+        row("purchase moved beside a second purchase", {"buy H q=2", "buy H q=2", "sell q=1", "edit p1 q=2 to=S2",
+                                                        "rows p1 2", "rows p2 2", "move S2 H q=2", "del s1", "del t1",
+                                                        "del p1", "rows p2 2", "del p2"});
+        row("transfer deleted after its goods were sold where it sent them",
+            {"buy S2 q=2", "buy S2 q=1", "move S2 H q=2", "sell q=1", "del t1", "rows p1 2", "rows p2 1", "move S2 H q=1",
+             "del s1", "del t2", "del p1", "rows p2 1", "del p2"});
+        row("transfer edited down after its goods moved on", {"buy H q=3", "move H S2 q=3", "move S2 S3 q=2", "edit t1 q=1",
+                                                              "del t2", "del t1", "del p1"});
+        // A line without serials takes numbered units only by their serials.
+        row("line without serials on numbered goods", {"buy H A B C", "!sell q=1 ~حاسب محمول", "sell q=1 A",
+                                                       "move H S2 B C", "!move S2 H q=1 ~مخزن 2", "!move S2 H q=2 B ~مخزن 2",
+                                                       "move S2 H B", "!sell q=1 ~صالة المبيعات", "sell q=1 B", "del s1",
+                                                       "sret B"});
+        row("line without serials beside unnumbered units", {"buy H q=2 A", "sell q=1", "!sell q=1 ~حاسب محمول",
+                                                             "sell A", "buy H q=1", "sell q=1"});
+        row("line without serials beside stock without units", {"buy H A @old", "sell q=2 @old", "!sell q=1 @old ~هاتف قديم",
+                                                                "sell q=1 A @old", "sell q=3 @old"});
+        // Parts of a unit: the units left follow the stock left, rounded up.
+        row("parts of units", {"buy S2 q=10", "move S2 H q=2.5", "move S2 H q=2.5", "move S2 H q=2.5", "move S2 H q=2.5",
+                               "sell q=2.5", "sell q=7.5", "buy H q=1.5", "sell q=1.5", "buy H q=2.5", "sell q=0.5",
+                               "del s4", "del s3", "del t2", "del p1"});
         row("sale edited away from a numbered unit", {"buy H q=2", "sell X", "edit s1 q=1", "sell X", "del s2",
                                                       "del s1", "sell X Y"});
         // Stock no unit covers takes a serial only while it covers the units left where the document
@@ -478,6 +557,11 @@ private slots:
         QVERIFY(!run(QStringLiteral("edit r1 c=2 A"), error));
         QCOMPARE(lastMessage(), SerialUnits::notSoldToCustomerText(QStringLiteral("A"), saved[QStringLiteral("s1")].number));
         QVERIFY(lastMessage().contains(saved[QStringLiteral("s1")].number));
+        // Sold again to another customer since, the unit still came from the first sale.
+        QVERIFY2(run(QStringLiteral("sell A c=2"), error), qPrintable(error));
+        QVERIFY2(run(QStringLiteral("edit r1 c=1 A"), error), qPrintable(error));
+        QVERIFY(!run(QStringLiteral("edit r1 c=2 A"), error));
+        QCOMPARE(lastMessage(), SerialUnits::notSoldToCustomerText(QStringLiteral("A"), saved[QStringLiteral("s1")].number));
         QVERIFY(!run(QStringLiteral("move S2 S3 Z"), error));
         QCOMPARE(lastMessage(), SerialUnits::uncoveredText(QStringLiteral("Z"), QStringLiteral("حاسب محمول"),
                                                             QStringLiteral("مخزن 2")));
@@ -527,6 +611,137 @@ private slots:
         QCOMPARE(row, expected);
         const QString fault = broken();
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // Random walks of documents, saved, edited and deleted in any order. Goods without serials are
+    // never refused, whatever became of their units; with serials typed, a refused step changes
+    // nothing. After every step the register and the stock agree.
+    void randomWalks_data() {
+        QTest::addColumn<bool>("withSerials");
+        QTest::addColumn<int>("seed");
+        for (int seed = 1; seed <= 12; ++seed) {
+            QTest::newRow(qPrintable(QStringLiteral("without serials %1").arg(seed))) << false << seed;
+            QTest::newRow(qPrintable(QStringLiteral("with serials %1").arg(seed))) << true << seed;
+        }
+    }
+    void randomWalks() {
+        QFETCH(bool, withSerials);
+        QFETCH(int, seed);
+        QRandomGenerator random{quint32(seed)};
+        const QStringList placeNames = {QStringLiteral("H"), QStringLiteral("S2"), QStringLiteral("S3")};
+        const QStringList quantities = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                        QStringLiteral("0.5"), QStringLiteral("1.5"), QStringLiteral("2.5")};
+        QStringList live, steps;
+        int nextSerial = 0;
+        const auto pick = [&](const QStringList& from) { return from.at(int(random.bounded(quint32(from.size())))); };
+        // Serials a step names: new ones, or ones used before, so that documents meet each other's units.
+        const auto serials = [&](int& count) {
+            QStringList out;
+            if (!withSerials || random.bounded(3) == 0) return out;
+            count = 1 + int(random.bounded(2));
+            for (int k = 0; k < count; ++k)
+                out << (nextSerial == 0 || random.bounded(3) == 0 ? QStringLiteral("N%1").arg(++nextSerial)
+                                                                   : QStringLiteral("N%1").arg(1 + random.bounded(quint32(nextSerial))));
+            return out;
+        };
+        for (int n = 0; n < 120; ++n) {
+            int count = 0;
+            const QStringList named = serials(count);
+            const QString q = named.isEmpty() ? QStringLiteral(" q=") + pick(quantities)
+                                              : QStringLiteral(" q=%1").arg(count + int(random.bounded(2)));
+            const QString tail = q + (named.isEmpty() ? QString() : QStringLiteral(" ") + named.join(u' '));
+            QString step;
+            const int what = int(random.bounded(live.isEmpty() ? 5 : 9));
+            if (what == 0) step = QStringLiteral("buy ") + pick(placeNames) + tail;
+            else if (what == 1) step = QStringLiteral("sell") + tail;
+            else if (what == 2) step = QStringLiteral("sret") + tail;
+            else if (what == 3) step = QStringLiteral("pret") + tail;
+            else if (what == 4) {
+                const QString from = pick(placeNames);
+                QString to = pick(placeNames);
+                while (to == from) to = pick(placeNames);
+                step = QStringLiteral("move ") + from + QLatin1Char(' ') + to + tail;
+            } else if (what <= 6) {
+                const QString name = pick(live);
+                step = QStringLiteral("edit ") + name + tail;
+                if (name.startsWith(u'p') && random.bounded(3) == 0) step += QStringLiteral(" to=") + pick(placeNames);
+            } else {
+                const QString name = pick(live);
+                step = QStringLiteral("del ") + name;
+            }
+            steps << step;
+            const QString before = state();
+            QString error;
+            const QString name = step.startsWith(QLatin1String("buy")) ? label('p')
+                                 : step.startsWith(QLatin1String("sell")) ? label('s')
+                                 : step.startsWith(QLatin1String("sret")) ? label('r')
+                                 : step.startsWith(QLatin1String("pret")) ? label('b')
+                                 : step.startsWith(QLatin1String("move")) ? label('t')
+                                                                          : QString();
+            const bool stored = run(step, error);
+            const QString walk = QStringLiteral("\n") + steps.join(QStringLiteral("\n"));
+            if (!withSerials) QVERIFY2(stored, qPrintable(step + QStringLiteral(": ") + error + walk));
+            if (stored && !name.isEmpty()) live << name;
+            if (stored && step.startsWith(QLatin1String("del "))) live.removeAll(step.mid(4));
+            if (!stored) QVERIFY2(state() == before, qPrintable(step + QStringLiteral(": a refused step changed the register") + walk));
+            const QString fault = broken();
+            QVERIFY2(fault.isEmpty(), qPrintable(step + QStringLiteral(": ") + fault + walk));
+        }
+    }
+
+    // A typed serial is read as the user means it by every store: blanks around it dropped, blanks
+    // alone no serial; a line break, another control character or more than 100 characters refused
+    // with the serial shown readably, changing nothing.
+    void typedSerialsAreReadAsMeant_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");     // the register's serial of the unit bought; "" unnumbered
+        QTest::addColumn<QString>("refusal");  // a text the refusal shows; empty: stored
+        QTest::newRow("blanks around") << " Z1 " << "Z1" << "";
+        QTest::newRow("a tab and a space around") << "\tZ1 " << "Z1" << "";
+        QTest::newRow("blanks alone") << "   " << "" << "";
+        QTest::newRow("a tab alone") << "\t" << "" << "";
+        QTest::newRow("100 characters") << QString(100, u'Z') << QString(100, u'Z') << "";
+        QTest::newRow("a line break") << "Z\n1" << "" << QString::fromUtf8("Z\u240A1");
+        QTest::newRow("a carriage return") << "Z\r1" << "" << QString::fromUtf8("Z\u240D1");
+        QTest::newRow("another control character") << "Z\x07" "1" << "" << QString::fromUtf8("Z\u24071");
+        QTest::newRow("over 100 characters") << QString(300, u'Z') << "" << "300";
+    }
+    void typedSerialsAreReadAsMeant() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        QString error;
+        const QString before = state();
+        const qsizetype shown = shop.tp->messages.size();
+        const bool bought = savePurchase(QStringLiteral("p1"), {}, laptop, kSalesHall, {typed}, 1, error);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!bought);
+            QCOMPARE(state(), before);
+            QVERIFY2(lastMessage().contains(refusal), qPrintable(lastMessage()));
+            QVERIFY(!lastMessage().contains(QChar(u'\n')));
+            // A sale and a transfer of stock without units refuse it the same way.
+            QVERIFY(!saveSale(QStringLiteral("s1"), {}, old, customers[1], {typed}, 1, error));
+            QVERIFY(!saveTransfer(QStringLiteral("t1"), {}, old, kSalesHall, places[QStringLiteral("S2")], {typed}, 1, error));
+            QCOMPARE(state(), before);
+            QCOMPARE(shop.tp->messages.size(), shown + 3);
+            return;
+        }
+        QVERIFY2(bought, qPrintable(error));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE product_id = ?"), {laptop}).toString(), kept);
+        // Typed again with other blanks, the same serial names the same unit; blanks alone name none.
+        QVERIFY2(saveSale(QStringLiteral("s1"), {}, laptop, customers[1], {QStringLiteral(" ") + typed + QStringLiteral("\t")}, 1,
+                          error),
+                 qPrintable(error));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE PicStatus = 1")).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table")).toInt(), 1);
+        if (!kept.isEmpty()) {
+            QVERIFY(!savePurchase(QStringLiteral("p2"), {}, laptop, kSalesHall, {kept}, 1, error));
+            QVERIFY(lastMessage().contains(SerialUnits::registeredText(kept)));
+        } else {
+            // Two blank serials in one document are not one serial twice.
+            QVERIFY2(savePurchase(QStringLiteral("p2"), {}, laptop, kSalesHall, {typed, typed}, 2, error), qPrintable(error));
+        }
+        QCOMPARE(broken(), QString());
     }
 
     // The period close forgets the gone units with their moves; a transfer's moves stay and still undo.

@@ -1,0 +1,46 @@
+#include "documents/TypedSerial.h"
+
+#include <algorithm>
+
+namespace tirvex {
+
+namespace {
+
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Control characters drawn as their visible pictures, and a long serial cut, so a message can show it.
+QString readable(const QString& serial) {
+    constexpr int kShown = 30;
+    QString out;
+    for (QChar c : serial.left(kShown)) {
+        if (c.unicode() < 0x20) out += QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7f) out += QChar(0x2421);
+        else if (isControl(c)) out += QChar(0x2424);
+        else out += c;
+    }
+    if (serial.size() > kShown) out += QChar(0x2026);
+    return out;
+}
+
+}  // namespace
+
+QString TrimmedSerial(const QString& typed) { return typed.trimmed(); }
+
+std::optional<QString> SerialFault(const QString& trimmed) {
+    if (std::any_of(trimmed.begin(), trimmed.end(), isControl))
+        return QStringLiteral("الرقم التسلسلي ' %1 ' فيه سطر جديد أو رمز تحكم، اكتبه في سطر واحد بلا رموز").arg(readable(trimmed));
+    if (trimmed.size() > kMaxSerialLength)
+        return QStringLiteral("الرقم التسلسلي ' %1 ' طوله %2 حرفاً، وأقصى طول للرقم التسلسلي %3 حرف، اكتبه كما هو على الجهاز")
+            .arg(readable(trimmed))
+            .arg(trimmed.size())
+            .arg(kMaxSerialLength);
+    return std::nullopt;
+}
+
+int TypedSerialCount(const QStringList& serials) {
+    return int(std::count_if(serials.begin(), serials.end(), [](const QString& s) { return !TrimmedSerial(s).isEmpty(); }));
+}
+
+}  // namespace tirvex

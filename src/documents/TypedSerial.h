@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tirvex {
+
+// The longest serial the register keeps; a longer text is a paste gone wrong, not a device's number.
+inline constexpr int kMaxSerialLength = 100;
+
+// A serial as the user means it: the blanks around it dropped. Blanks alone are no serial (empty).
+QString TrimmedSerial(const QString& typed);
+
+// Why a trimmed serial cannot be kept (a line break or another control character inside it, more than
+// kMaxSerialLength characters), in words that show the serial readably; none when it can.
+std::optional<QString> SerialFault(const QString& trimmed);
+
+// How many of the texts are serials once trimmed.
+int TypedSerialCount(const QStringList& serials);
+
+}  // namespace tirvex
