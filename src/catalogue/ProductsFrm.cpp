@@ -49,6 +49,38 @@ namespace tirvex {
 
 namespace {
 
+// Tells how the calendar of a date box was left: with a day picked (a click, Enter) or without
+// (Esc, a click outside), though its arrows move the box's date as they go.
+class CalendarOutcome : public QObject {
+public:
+    CalendarOutcome(QDateEdit* box, std::function<void()> onOpen, std::function<void(bool picked)> onClose)
+        : QObject(box), onOpen_(std::move(onOpen)), onClose_(std::move(onClose)) {
+        // A calendar of our own, so that the pick is noted before the drop-down closes on it: the
+        // drop-down connects to the calendar after these.
+        auto* calendar = new QCalendarWidget(box);
+        for (auto pick : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+            connect(calendar, pick, this, [this] { picked_ = true; });
+        box->setCalendarWidget(calendar);
+        calendar->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            picked_ = false;
+            onOpen_();
+        } else if (event->type() == QEvent::Hide) {
+            onClose_(picked_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onOpen_;
+    std::function<void(bool)> onClose_;
+    bool picked_ = false;
+};
+
 // Outer size of the window, and the client area the controls are laid out in.
 constexpr int kFormWidth = 11865;
 constexpr int kFormHeight = 9570;
@@ -219,9 +251,23 @@ void ProductsFrm::buildEntryArea() {
         if (!showingDate_) noExpDate_ = false;
     });
     // A date picked in the calendar dates the product, also the very date shown (today, for a
-    // product without one), which changes nothing in the box.
-    for (auto picked : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
-        connect(ExpDate->calendarWidget(), picked, this, [this] { noExpDate_ = false; });
+    // product without one), which changes nothing in the box. Left without a pick (Esc, a click
+    // outside), the calendar takes back the days its arrows moved to: an undated product stays so.
+    new CalendarOutcome(
+        ExpDate,
+        [this] {
+            dateAtCalendarOpen_ = ExpDate->date();
+            undatedAtCalendarOpen_ = noExpDate_;
+        },
+        [this](bool picked) {
+            if (picked) {
+                noExpDate_ = false;
+                return;
+            }
+            const QScopedValueRollback showing(showingDate_, true);
+            ExpDate->setDate(dateAtCalendarOpen_);
+            noExpDate_ = undatedAtCalendarOpen_;
+        });
     OrderLimittxt =
         captioned<QLineEdit>(this, "OrderLimittxt", QStringLiteral("حد الطلب"), W, middleCol, labelTop[3], 2250);
 

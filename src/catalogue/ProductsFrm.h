@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -208,6 +209,9 @@ private:
     // shows today, and a save keeps the product without a date.
     bool noExpDate_ = false;
     bool showingDate_ = false;
+    // What the calendar of ExpDate found when it dropped down, put back when it is left unpicked.
+    QDate dateAtCalendarOpen_;
+    bool undatedAtCalendarOpen_ = false;
     int navPosition_ = 0;
     reports::ListExportPanel* exportPanel_ = nullptr;
 };

@@ -275,6 +275,12 @@ void SaleCustomerBox::showNameOnly(const QString& name) {
     selectedEntry_ = -1;
 }
 
+void SaleCustomerBox::showNoCustomerAs(const QString& name) {
+    showNameOnly(name);
+    setCustomerId(0);
+    CreditDue(0);
+}
+
 void SaleCustomerBox::selectCustomerById(qint64 id) {
     const QVariant name = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
     if (name.isNull()) return;  // a customer that is not there is never put on the invoice
@@ -351,10 +357,12 @@ void SaleCustomerBox::searchMobile() {
     const QString name = found && !q.isNull(1) ? q.toText(1) : QString();
     CustBarCodetxt->clear();
     if (!found) return selectEntry(0);
-    // The customer of that mobile, not a namesake listed after it. One the list leaves out
-    // (inactive) stays as its name, and the customer chosen before with its balance stays.
+    // The customer of that mobile, not a namesake listed after it.
     if (const int entry = CustNametxt->findData(id); entry >= 1) return selectEntry(entry);
-    showNameOnly(name);
+    // One the list leaves out (inactive) is shown as the customer window leaves him: the name with
+    // no customer behind it, never another customer's id and balance under his name.
+    if (options_.keepPickedId) return selectCustomerById(id);
+    showNoCustomerAs(name);
 }
 
 void SaleCustomerBox::ownerButton25_Click() {
@@ -418,7 +426,7 @@ void SaleCustomerBox::showPickerChoice(qint64 picked, qint64 before, const QStri
     if (const int entry = CustNametxt->findData(id); entry >= 1) return selectEntry(entry);
     if (picked != 0 && options_.keepPickedId) return selectCustomerById(picked);
     // A customer the list leaves out (inactive) stays as its name, with no customer chosen.
-    showNameOnly(shown);
+    showNoCustomerAs(shown);
 }
 
 // --- Quick add ---

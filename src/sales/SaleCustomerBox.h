@@ -38,8 +38,8 @@ public:
         QString pickerTag = QStringLiteral("Sales");
         // The mobile look-up with its keypad, the quick add and the statement and chart links.
         bool extras = true;
-        // A customer picked in the customer window whom the list leaves out (inactive) keeps the
-        // picker's id with its name; otherwise the name stays without a customer.
+        // A customer picked in the customer window or found by mobile whom the list leaves out
+        // (inactive) keeps his id with his name; otherwise the name stays without a customer.
         bool keepPickedId = false;
     };
 
@@ -142,6 +142,8 @@ private:
     void setCustomerId(qint64 id);
     // The name as the box's text with no entry selected; the id and the balance stay.
     void showNameOnly(const QString& name);
+    // The name as the box's text with no customer chosen: id 0, balance 0.00, the save asks.
+    void showNoCustomerAs(const QString& name);
     // After the customer window: its choice by id, else the customer chosen before.
     void showPickerChoice(qint64 picked, qint64 before, const QString& shown);
     // Algorithm of the mobile look-up, shared by the search button and the keypad's "Go".

@@ -662,25 +662,46 @@ private slots:
         QCOMPARE(stored(), QStringLiteral("2026-04-01/20260401"));
     }
 
-    // Picking a day in the calendar, as a user does, dates a product that had none: the day shown
-    // (today, which the box already held) as any other.
-    void aPickInTheCalendarDatesTheProduct_data() {
-        QTest::addColumn<int>("weeksLater");  // the day picked: the shown one, or weeks after it
+    // The calendar of a product, worked as a user does: a day picked, by a click or by Enter, dates
+    // a product that had none, the day shown (today, which the box already held) as any other.
+    // Left with Esc, also after its arrows moved the box, it changes nothing: an undated product
+    // stays undated, a dated one keeps its date, and the box shows again what it showed.
+    void theCalendarDatesOnlyAPickedDay_data() {
+        QTest::addColumn<QString>("before");  // the product's date, "none" for none
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QDate>("shown");  // the box's date once the calendar is closed
         QTest::addColumn<QString>("stored");
-        QTest::newRow("today, the day shown") << 0 << QStringLiteral("2026-05-17/20260517");
-        QTest::newRow("a week later") << 1 << QStringLiteral("2026-05-24/20260524");
+        const QDate today(2026, 5, 17), weekLater(2026, 5, 24), dated(2025, 2, 3);
+        QTest::newRow("today, the day shown, clicked") << "none" << QStringList{"click"} << today
+                                                        << QStringLiteral("2026-05-17/20260517");
+        QTest::newRow("a week later, clicked") << "none" << QStringList{"down", "click"} << weekLater
+                                               << QStringLiteral("2026-05-24/20260524");
+        QTest::newRow("a week later, Enter") << "none" << QStringList{"down", "enter"} << weekLater
+                                             << QStringLiteral("2026-05-24/20260524");
+        QTest::newRow("today, Enter") << "none" << QStringList{"enter"} << today << QStringLiteral("2026-05-17/20260517");
+        QTest::newRow("arrows, then Esc") << "none" << QStringList{"down", "down", "esc"} << today << QStringLiteral("none");
+        QTest::newRow("Esc at once") << "none" << QStringList{"esc"} << today << QStringLiteral("none");
+        QTest::newRow("dated product, arrows, then Esc")
+            << "2025-02-03" << QStringList{"down", "esc"} << dated << QStringLiteral("2025-02-03/20250203");
     }
-    void aPickInTheCalendarDatesTheProduct() {
-        QFETCH(int, weeksLater);
+    void theCalendarDatesOnlyAPickedDay() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, steps);
+        QFETCH(QDate, shown);
         QFETCH(QString, stored);
         const qint64 pad = addItem({QStringLiteral("Pad"), printers, 0, 2.0, 30.0, 45.0, QStringLiteral("222")});
-        db().exec(QStringLiteral("UPDATE Products SET ExpDate = NULL, ExpDateNo = NULL WHERE id = ?"), {pad});
+        if (before == u"none")
+            db().exec(QStringLiteral("UPDATE Products SET ExpDate = NULL, ExpDateNo = NULL WHERE id = ?"), {pad});
+        else
+            db().exec(QStringLiteral("UPDATE Products SET ExpDate = ?, ExpDateNo = ? WHERE id = ?"),
+                      {before, QString(before).remove(u'-').toLongLong(), pad});
         openForm();
         ui.search();
         QCOMPARE(ui.cell(1, 0), QStringLiteral("Pad"));
         ui.clickCell(1, 0);
         auto* box = ui.w<QDateEdit>("ExpDate");
-        QCOMPARE(box->date(), QDate(2026, 5, 17));
+        const QDate opened = before == u"none" ? QDate(2026, 5, 17) : QDate::fromString(before, Qt::ISODate);
+        QCOMPARE(box->date(), opened);
         // The box's drop-down arrow opens the calendar on the day shown.
         QStyleOptionComboBox arrow;
         arrow.initFrom(box);
@@ -690,12 +711,24 @@ private slots:
         QTest::mouseClick(box, Qt::LeftButton, {}, arrowRect.center());
         QCalendarWidget* calendar = box->calendarWidget();
         QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->locale().language(), QLocale::Arabic);
+        QVERIFY(calendar->isRightToLeft());
         auto* days = calendar->findChild<QTableView*>();
         QVERIFY(days);
-        const QModelIndex shown = days->currentIndex();
-        const QModelIndex picked = days->model()->index(shown.row() + weeksLater, shown.column());
-        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(picked).center());
+        for (const QString& step : steps) {
+            if (step == u"down") {
+                QTest::keyClick(days, Qt::Key_Down);
+                // The arrows move the box's date as they go.
+                QCOMPARE(box->date(), calendar->selectedDate());
+            }
+            if (step == u"enter") QTest::keyClick(days, Qt::Key_Return);
+            if (step == u"esc") QTest::keyClick(days, Qt::Key_Escape);
+            if (step == u"click")
+                QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->currentIndex()).center());
+        }
         QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(box->date(), shown);
+        QCOMPARE(box->text(), shown.toString(QStringLiteral("yyyy/MM/dd")));
         ui.press("SaveBut");
         QCOMPARE(lastText(), kChanged);
         QCOMPARE(db().scalar(QStringLiteral("SELECT coalesce(ExpDate || '/' || ExpDateNo, 'none') FROM Products WHERE id = ?"), {pad})

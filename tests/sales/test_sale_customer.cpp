@@ -205,22 +205,34 @@ private slots:
         QVERIFY(tp->messages.isEmpty());
     }
 
-    // The search button finds every customer by mobile, trimmed; an inactive one stays as text.
+    // The search button finds every customer by mobile, trimmed; an inactive one stays as his name
+    // with no customer behind it, not over the id and balance of the customer chosen before.
     void mobileSearch() {
-        const qint64 samir = addCustomer({QStringLiteral("Samir")});
+        const qint64 samir = addCustomer({QStringLiteral("Samir"), 1, 300.0});
         setMobile(samir, QStringLiteral("0551234"));
-        const qint64 gone = addCustomer({QStringLiteral("Gone"), 1, 0.0, 0});
+        const qint64 gone = addCustomer({QStringLiteral("Gone"), 1, 75.0, 0});
         setMobile(gone, QStringLiteral("0559999"));
         openForm();
+        QSignalSpy changed(box, &SaleCustomerBox::customerChanged);
         QTest::keyClicks(box->CustBarCodetxt, QStringLiteral(" 0551234 "));
         QTest::mouseClick(box->ownerButton25, Qt::LeftButton);
         QCOMPARE(box->customerId(), samir);
+        QCOMPARE(box->creditDueText(), QStringLiteral("300.00"));
         QCOMPARE(box->CustBarCodetxt->text(), QString());
         QTest::keyClicks(box->CustBarCodetxt, QStringLiteral("0559999"));
         QTest::mouseClick(box->ownerButton25, Qt::LeftButton);
         QCOMPARE(box->customerName(), QStringLiteral("Gone"));
         QVERIFY(!box->hasChosenCustomer());
+        QCOMPARE(box->customerId(), 0);
+        QCOMPARE(box->creditDueText(), QStringLiteral("0.00"));
+        QCOMPARE(box->CustBarCodetxt->text(), QString());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().at(0).toLongLong(), 0);
+        // The active one is found again by his mobile.
+        QTest::keyClicks(box->CustBarCodetxt, QStringLiteral("0551234"));
+        QTest::mouseClick(box->ownerButton25, Qt::LeftButton);
         QCOMPARE(box->customerId(), samir);
+        QCOMPARE(box->creditDueText(), QStringLiteral("300.00"));
     }
 
     // The quick add refuses in the order of its checks, says why, and writes nothing.

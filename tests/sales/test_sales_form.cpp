@@ -10,6 +10,7 @@
 #include "documents/EntryLine.h"
 #include "documents/PickingTabs.h"
 #include "sales/SalesForms.h"
+#include "sales/SaleStore.h"
 #include "parties/CustomerPicker.h"
 #include "documents/WorkingSerials.h"
 
@@ -567,6 +568,47 @@ private slots:
         HandOverCustomer(PickerTag::Sales, sara, QStringLiteral("Sara"));
         QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Sara"));
         QCOMPARE(ui.form->customerId(), sara);
+    }
+
+    // An inactive customer found by mobile after another was chosen shows as his name with no
+    // customer behind it: no balance, and the save asks for a customer rather than charge the one
+    // chosen before.
+    void anInactiveCustomerFoundByMobileIsNoCustomer() {
+        registerSalesForms();
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Mobile, Active, MD, RSD) VALUES ('Omar', '0501', 1, 1, 300)"));
+        const qint64 omar = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Mobile, Active, MD, RSD) VALUES ('Sleeper', '0599', 0, 2, 40)"));
+        ui.close();
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        QCOMPARE(ui.form->customerId(), omar);
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("300.00"));
+        // The mobile look-up stands beyond the edge of the test's small screen: a shop's is wider.
+        ui.form->resize(1600, ui.form->height());
+        QTRY_VERIFY(!ui.w<OwnerButton>("ownerButton25")->visibleRegion().isEmpty());
+        ui.type("CustBarCodetxt", QStringLiteral("0599"));
+        ui.press("ownerButton25");
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Sleeper"));
+        QCOMPARE(ui.text("CustBarCodetxt"), QString());
+        QCOMPARE(ui.form->customerId(), 0);
+        QCOMPARE(ui.text("Creditlbl"), QStringLiteral("0.00"));
+
+        ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
+        QCOMPARE(ui.lineCount(), 1);
+        tp->messages.clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->last().text, kChooseCustomerText);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+        // The invoice stays on the screen; chosen again, the customer takes it.
+        QCOMPARE(ui.lineCount(), 1);
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        QCOMPARE(ui.form->customerId(), omar);
+        ui.press("SaveBut");
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), omar);
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {

@@ -1,0 +1,60 @@
+#include "controls/ArabicCalendars.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QTextCharFormat>
+
+namespace tirvex {
+
+namespace {
+
+// A date box makes its calendar only when it first drops it down: the calendar is caught when Qt
+// polishes it, just before it is first shown, wherever it was made.
+class CalendarLanguage : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* calendar = qobject_cast<QCalendarWidget*>(watched)) speakArabic(calendar);
+        return false;
+    }
+};
+
+void installCalendarLanguage() { useArabicCalendars(); }
+
+// Also without main(): the tests build their windows on an application of their own.
+Q_COREAPP_STARTUP_FUNCTION(installCalendarLanguage)
+
+}  // namespace
+
+QLocale calendarLocale() {
+    // The Emirates' Arabic names the months as the Saudi one does (يناير ... ديسمبر) but writes
+    // its numbers in Western digits, as the date boxes beside the calendars do.
+    return QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates);
+}
+
+void speakArabic(QCalendarWidget* calendar) {
+    calendar->setLocale(calendarLocale());
+    calendar->setLayoutDirection(Qt::RightToLeft);
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+    // Qt marks Saturday and Sunday; the shop rests on Friday and Saturday.
+    const QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Saturday);
+    calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
+    calendar->setWeekdayTextFormat(Qt::Friday, weekend);
+}
+
+void useArabicCalendars() {
+    // Held by the application: a later application object gets its own.
+    static QPointer<CalendarLanguage> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed) return;
+    installed = new CalendarLanguage(app);
+    app->installEventFilter(installed);
+}
+
+}  // namespace tirvex
