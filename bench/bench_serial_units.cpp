@@ -54,7 +54,7 @@ Shop& useShop(int units) {
         d.execScript(QStringLiteral(
                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
                          "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
-                         "SELECT 1, 1, 1 + i % %2, printf('U%09d', i), 0, 0 FROM n;"
+                         "SELECT 1, 1, 1 + i % %2, 'U' || substr('000000000' || i, -9), 0, 0 FROM n;"
                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %3) "
                          "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                          "SELECT 1, 1, %4 + i % %5, '', 0, 0 FROM n;"

@@ -817,40 +817,15 @@ CREATE INDEX ix_Serial_Table_ReSellid ON Serial_Table (ReSellid);
 CREATE INDEX ix_Serial_Table_ReBuyid ON Serial_Table (ReBuyid);
 CREATE INDEX ix_Serial_Table_Out_id ON Serial_Table (Out_id);
 
--- The units in stock of each product at each place, kept by the triggers below whoever writes the
--- register, so that a document compares them with the stock without counting them.
+-- The units in stock of each product at each place, so that a document weighs them against the stock
+-- without counting them: the register counts a place the first time it is asked for and keeps the
+-- count with every unit it moves (a place without a row is not counted yet).
 CREATE TABLE Serial_Stock (
     product_id INTEGER NOT NULL,
     BranchID INTEGER NOT NULL,
     Units INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (product_id, BranchID)
 ) WITHOUT ROWID;
-
-CREATE TRIGGER Serial_Stock_insert AFTER INSERT ON Serial_Table
-WHEN COALESCE(NEW.PicStatus, 0) = 0 AND NEW.product_id IS NOT NULL
-BEGIN
-    INSERT OR IGNORE INTO Serial_Stock (product_id, BranchID, Units) VALUES (NEW.product_id, COALESCE(NEW.BranchID, 0), 0);
-    UPDATE Serial_Stock SET Units = Units + 1 WHERE product_id = NEW.product_id AND BranchID = COALESCE(NEW.BranchID, 0);
-END;
-
-CREATE TRIGGER Serial_Stock_delete AFTER DELETE ON Serial_Table
-WHEN COALESCE(OLD.PicStatus, 0) = 0 AND OLD.product_id IS NOT NULL
-BEGIN
-    UPDATE Serial_Stock SET Units = Units - 1 WHERE product_id = OLD.product_id AND BranchID = COALESCE(OLD.BranchID, 0);
-END;
-
-CREATE TRIGGER Serial_Stock_leave AFTER UPDATE OF PicStatus, BranchID, product_id ON Serial_Table
-WHEN COALESCE(OLD.PicStatus, 0) = 0 AND OLD.product_id IS NOT NULL
-BEGIN
-    UPDATE Serial_Stock SET Units = Units - 1 WHERE product_id = OLD.product_id AND BranchID = COALESCE(OLD.BranchID, 0);
-END;
-
-CREATE TRIGGER Serial_Stock_enter AFTER UPDATE OF PicStatus, BranchID, product_id ON Serial_Table
-WHEN COALESCE(NEW.PicStatus, 0) = 0 AND NEW.product_id IS NOT NULL
-BEGIN
-    INSERT OR IGNORE INTO Serial_Stock (product_id, BranchID, Units) VALUES (NEW.product_id, COALESCE(NEW.BranchID, 0), 0);
-    UPDATE Serial_Stock SET Units = Units + 1 WHERE product_id = NEW.product_id AND BranchID = COALESCE(NEW.BranchID, 0);
-END;
 
 -- Every change a document made to a unit of Serial_Table, with the unit's state before it, so that
 -- an edit or a delete gives the unit back exactly.

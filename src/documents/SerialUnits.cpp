@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/Database.h"
 #include "documents/DocumentStore.h"
@@ -92,7 +93,8 @@ QString serialRefusal(const QString& serial, const QString& what) {
     return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + what;
 }
 
-QVariant orNull(qint64 value) { return value == 0 ? QVariant() : QVariant(value); }
+// The state countMove() gives a unit that is gone or no longer there.
+constexpr int kGone = 1;
 
 const QString kUnitColumns = QStringLiteral(
     "id, product_id, COALESCE(serial, ''), COALESCE(cmp_index, 0), Comp_in_id, COALESCE(BranchID, 0), "
@@ -377,11 +379,55 @@ double SerialUnits::stockAt(qint64 productId, qint64 place) {
                      .toDouble();
 }
 
-// Kept by the register's triggers: no count over the units.
+// Counted the first time a place is asked for, then kept by every move of a unit (countMove()).
 int SerialUnits::unitsInStockAt(qint64 productId, qint64 place) {
-    return int(db_.scalar(QStringLiteral("SELECT Units FROM Serial_Stock WHERE product_id = ? AND BranchID = ?"),
-                          {productId, place})
-                   .toLongLong());
+    const QVariant kept =
+        db_.scalar(QStringLiteral("SELECT Units FROM Serial_Stock WHERE product_id = ? AND BranchID = ?"), {productId, place});
+    if (!kept.isNull()) return int(kept.toLongLong());
+    const qint64 units = db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 0 "
+                                                   "AND BranchID = ?"),
+                                    {productId, place})
+                             .toLongLong();
+    db_.exec(QStringLiteral("INSERT INTO Serial_Stock (product_id, BranchID, Units) VALUES (?, ?, ?)"), {productId, place, units});
+    return int(units);
+}
+
+// A unit of the product leaves one state for another (status 0 in stock at a place, else gone); the
+// counts of the places it leaves and enters follow. A place not counted yet is counted when asked for.
+void SerialUnits::countMove(qint64 productId, int statusFrom, qint64 placeFrom, int statusTo, qint64 placeTo) {
+    if (statusFrom == statusTo && placeFrom == placeTo) return;
+    if (statusFrom == 0) countChange(productId, placeFrom, -1);
+    if (statusTo == 0) countChange(productId, placeTo, 1);
+}
+
+void SerialUnits::countChange(qint64 productId, qint64 place, qint64 units) {
+    db_.exec(QStringLiteral("UPDATE Serial_Stock SET Units = Units + ? WHERE product_id = ? AND BranchID = ?"),
+             {units, productId, place});
+}
+
+// A purchase deleted: the units standing as it left them go at once, without a look at each; the
+// others are left to the moves one by one.
+void SerialUnits::releaseStanding(qint64 purchaseId, Pass& pass) {
+    const QString standing = QStringLiteral(
+        "FROM Serial_Table AS s JOIN Serial_Moves AS m ON m.unit_id = s.id AND m.DocKind = 1 AND m.DocId = ?1 AND "
+        "m.Added = 1 WHERE s.PicStatus = 0 AND s.BranchID = m.BranchID_after AND NOT EXISTS (SELECT 1 FROM Serial_Moves AS n "
+        "WHERE n.unit_id = s.id AND n.id > m.id)");
+    std::vector<std::tuple<qint64, qint64, qint64>> places;
+    {
+        Query q = db_.query(QStringLiteral("SELECT s.product_id, s.BranchID, count(*) ") + standing +
+                            QStringLiteral(" GROUP BY s.product_id, s.BranchID"));
+        q.bindAll({purchaseId});
+        while (q.next()) places.emplace_back(q.toInt(0), q.toInt(1), q.toInt(2));
+    }
+    if (places.empty()) return;
+    db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id IN (SELECT s.id ") + standing + QStringLiteral(")"), {purchaseId});
+    db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE DocKind = 1 AND DocId = ? AND NOT EXISTS (SELECT 1 FROM "
+                            "Serial_Table AS s WHERE s.id = Serial_Moves.unit_id)"),
+             {purchaseId});
+    for (const auto& [product, place, units] : places) {
+        countChange(product, place, -units);
+        pass.touch(product, place);
+    }
 }
 
 void SerialUnits::recordMove(SerialDocument kind, qint64 documentId, qint64 unitId, bool added, const Unit* before,
@@ -411,11 +457,13 @@ bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move,
     if (move.id > 0) {
         if (move.added) {
             db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});
+            countMove(unit.productId, unit.status, unit.branch, kGone, 0);
         } else {
             // A unit the document numbered loses that serial again.
             Query back = db_.query(QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ?, "
                                                   "serial = COALESCE(?, serial) WHERE id = ?").arg(link));
             back.bindAll({move.statusBefore, move.branchBefore, move.linkBefore, move.serialBefore, unit.id}).exec();
+            countMove(unit.productId, unit.status, unit.branch, move.statusBefore, move.branchBefore);
             if (move.statusBefore == 0) pass.touch(unit.productId, move.branchBefore);
         }
         db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {move.id});
@@ -425,20 +473,24 @@ bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move,
     switch (kind) {
     case SerialDocument::Purchase:
         db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});
+        countMove(unit.productId, unit.status, unit.branch, kGone, 0);
         break;
     case SerialDocument::Sale:
         if (!unit.received && unit.outId == 0 && unit.reSellId == 0)
             db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});  // the sale added it
         else {
             db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, Sell_id = NULL WHERE id = ?"), {unit.id});
+            countMove(unit.productId, unit.status, unit.branch, 0, unit.branch);
             pass.touch(unit.productId, unit.branch);
         }
         break;
     case SerialDocument::SalesReturn:
         db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 1, ReSellid = NULL WHERE id = ?"), {unit.id});
+        countMove(unit.productId, unit.status, unit.branch, kGone, 0);
         break;
     case SerialDocument::PurchaseReturn:
         db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, ReBuyid = NULL WHERE id = ?"), {unit.id});
+        countMove(unit.productId, unit.status, unit.branch, 0, unit.branch);
         pass.touch(unit.productId, unit.branch);
         break;
     case SerialDocument::Transfer: {
@@ -446,6 +498,7 @@ bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move,
         route.bindAll({documentId});
         const qint64 source = route.next() && route.toInt(0) != 2 ? route.toInt(1) : 0;
         db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ?, Out_id = NULL WHERE id = ?"), {source, unit.id});
+        countMove(unit.productId, unit.status, unit.branch, unit.status, source);
         pass.touch(unit.productId, source);
         break;
     }
@@ -578,6 +631,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
                      where.to})
             .exec();
         recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, where.to);
+        countMove(unit.productId, kGone, 0, 0, where.to);
         pass.touch(unit.productId, where.to);
         return;
     }
@@ -596,6 +650,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
                                                   "WHERE id = ?").arg(linkColumn(kind)));
             mark.bindAll({unit.serial, status, place, documentId, plain->id}).exec();
             recordMove(kind, documentId, plain->id, false, &*plain, place, QStringLiteral(""));
+            countMove(unit.productId, 0, where.from, status, place);
             return;
         }
         // Else it stands for stock received before serials were kept, weighed once the document's units are placed.
@@ -604,6 +659,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
                                              "VALUES (?, ?, ?, ?, ?)").arg(linkColumn(kind)));
         add.bindAll({unit.productId, unit.serial, place, status, documentId}).exec();
         recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, place);
+        countMove(unit.productId, kGone, 0, status, place);
         return;
     }
     if (const std::optional<QString> refusal = refusalFor(kind, 0, where, unit)) throw DocumentRefusal(*refusal);
@@ -614,6 +670,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
         QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ? WHERE id = ?").arg(linkColumn(kind)));
     mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
     recordMove(kind, documentId, u.id, false, &u, after);
+    countMove(u.productId, u.status, u.branch, statusAfter(kind), after);
 }
 
 // Unnumbered units at the place, the oldest first, taken for lines without serials; how many were there.
@@ -634,6 +691,7 @@ int SerialUnits::takeUnnumbered(SerialDocument kind, qint64 documentId, const Do
     for (const Unit& u : plain) {
         mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
         recordMove(kind, documentId, u.id, false, &u, after, QVariant(), true);
+        countMove(u.productId, 0, where.from, statusAfter(kind), after);
     }
     return int(plain.size());
 }
@@ -651,6 +709,7 @@ void SerialUnits::strikeOut(qint64 productId, qint64 place, int count) {
     for (qint64 id : ids) {
         db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE unit_id = ?"), {id});
         db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {id});
+        countMove(productId, 0, place, kGone, 0);
     }
 }
 
@@ -751,6 +810,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     };
 
     Pass pass;
+    if (purchase && documentId != 0 && units.units.empty()) releaseStanding(documentId, pass);
     std::vector<Move> current = movesOf(kind, documentId);
     // The same way: to the same place, from the same place. A unit of a document saved before moves
     // were recorded tells only where it stands, and only while nothing later moved it.

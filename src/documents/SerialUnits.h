@@ -148,6 +148,9 @@ private:
     QString placeName(qint64 place);
     double stockAt(qint64 productId, qint64 place);
     int unitsInStockAt(qint64 productId, qint64 place);
+    void countMove(qint64 productId, int statusFrom, qint64 placeFrom, int statusTo, qint64 placeTo);
+    void countChange(qint64 productId, qint64 place, qint64 units);
+    void releaseStanding(qint64 purchaseId, Pass& pass);
     bool knownElsewhere(const QString& serial);
 
     Database& db_;

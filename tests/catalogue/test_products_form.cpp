@@ -2,7 +2,6 @@
 // the grid and the messages, then looking at Products and ProNo.
 #include <QCalendarWidget>
 #include <QMdiArea>
-#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -14,6 +13,7 @@
 #include <QMimeData>
 
 #include "CatalogueFixture.h"
+#include "DateBoxes.h"
 #include "catalogue/ProductGridModel.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -703,13 +703,7 @@ private slots:
         const QDate opened = before == u"none" ? QDate(2026, 5, 17) : QDate::fromString(before, Qt::ISODate);
         QCOMPARE(box->date(), opened);
         // The box's drop-down arrow opens the calendar on the day shown.
-        QStyleOptionComboBox arrow;
-        arrow.initFrom(box);
-        arrow.editable = true;
-        arrow.subControls = QStyle::SC_All;
-        const QRect arrowRect = box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box);
-        QTest::mouseClick(box, Qt::LeftButton, {}, arrowRect.center());
-        QCalendarWidget* calendar = box->calendarWidget();
+        QCalendarWidget* calendar = tirvex::test::dropDownCalendar(box);
         QTRY_VERIFY(calendar->isVisible());
         QCOMPARE(calendar->locale().language(), QLocale::Arabic);
         QVERIFY(calendar->isRightToLeft());

@@ -3,12 +3,11 @@
 // text it showed. Nothing here asks for it: the application object brings it, as in the program.
 #include <QCalendarWidget>
 #include <QDateEdit>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include "DateBoxes.h"
 #include "documents/DocumentFormParts.h"
 
 using namespace tirvex;
@@ -27,16 +26,6 @@ QDateEdit* makeBox(const QString& kind, QWidget* parent) {
     box->setCalendarPopup(true);
     if (kind == u"own calendar") box->setCalendarWidget(new QCalendarWidget(box));
     return box;
-}
-
-QCalendarWidget* dropDown(QDateEdit* box) {
-    QStyleOptionComboBox arrow;
-    arrow.initFrom(box);
-    arrow.editable = true;
-    arrow.subControls = QStyle::SC_All;
-    const QRect arrowRect = box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, arrowRect.center());
-    return box->calendarWidget();
 }
 
 }  // namespace
@@ -67,7 +56,7 @@ private slots:
         const QLocale boxLocale = box->locale();
         const Qt::LayoutDirection boxDirection = box->layoutDirection();
 
-        QCalendarWidget* calendar = dropDown(box);
+        QCalendarWidget* calendar = tirvex::test::dropDownCalendar(box);
         QTRY_VERIFY(calendar->isVisible());
         QCOMPARE(calendar->locale().language(), QLocale::Arabic);
         QVERIFY(calendar->isRightToLeft());

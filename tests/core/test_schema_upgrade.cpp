@@ -313,12 +313,8 @@ private slots:
         static const QRegularExpression owned(QStringLiteral("(^|;)\\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\\b|user_version"),
                                               QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
-        // A trigger's body is one statement, its BEGIN and END no transaction.
-        static const QRegularExpression trigger(QStringLiteral("CREATE\\s+TRIGGER\\b.*?\\bBEGIN\\b.*?\\bEND\\s*;"),
-                                                QRegularExpression::CaseInsensitiveOption |
-                                                    QRegularExpression::DotMatchesEverythingOption);
         for (const SchemaStep& step : schemaSteps()) {
-            const QString text = QString(step.sql).remove(comment).remove(trigger);
+            const QString text = QString(step.sql).remove(comment);
             QVERIFY2(!owned.match(text).hasMatch(), qPrintable(QStringLiteral("step %1").arg(step.version)));
         }
     }

@@ -110,12 +110,12 @@ class TestSerialUnits : public QObject {
                                                                  "AND COALESCE(PicStatus, 0) = 0 AND COALESCE(BranchID, 0) = ?"),
                                                   {p, place})
                                           .toLongLong());
-                const int counted = int(db().scalar(QStringLiteral("SELECT COALESCE(sum(Units), 0) FROM Serial_Stock WHERE "
-                                                                   "product_id = ? AND BranchID = ?"),
-                                                    {p, place})
-                                            .toLongLong());
-                if (counted != units)
-                    return QStringLiteral("product %1 at %2: %3 units in stock, counted %4").arg(p).arg(it.key()).arg(units).arg(counted);
+                // A place the register counted keeps its count.
+                const QVariant counted = db().scalar(QStringLiteral("SELECT Units FROM Serial_Stock WHERE product_id = ? AND "
+                                                                    "BranchID = ?"),
+                                                     {p, place});
+                if (!counted.isNull() && counted.toInt() != units)
+                    return QStringLiteral("product %1 at %2: %3 units in stock, counted %4").arg(p).arg(it.key()).arg(units).arg(counted.toInt());
                 // Units in stock never exceed the stock rounded up (none at or below zero), but for numbered
                 // units brought where earlier documents left the stock short: no serial is dropped for it.
                 const int cover = stock <= 0 ? 0 : int(std::ceil(stock - 1e-9));
