@@ -802,10 +802,15 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it)
                 room[it.key()] = std::max(0, unitsToCover(it.value()) - typed.value(it.key()));
     }
+    // The stores move the stock after the register: read once a place.
+    std::map<std::pair<qint64, qint64>, double> stockLeftAt;
     const auto stockLeft = [&](qint64 productId, qint64 place) {
+        const auto known = stockLeftAt.find({productId, place});
+        if (known != stockLeftAt.end()) return known->second;
         double stock = stockAt(productId, place);
         if (takesFromStock(kind) && place == units.from) stock -= quantityOf.value(productId);
         if (placesUnits(kind) && place == units.to) stock += quantityOf.value(productId);
+        stockLeftAt[{productId, place}] = stock;
         return stock;
     };
 
@@ -908,6 +913,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
 
     // The lines without serials take unnumbered units, or give back those they no longer need, so that
     // the units left at the place stay within the stock left there.
+    std::set<std::pair<qint64, qint64>> settled;
     if (takesFromStock(kind)) {
         for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) {
             const qint64 product = it.key();
@@ -916,15 +922,18 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             const int standing = unitsInStockAt(product, units.from);
             const int want = std::clamp(standing + int(held.size()) - cover, 0, room.value(product));
             int holding = int(held.size());
+            int left = standing;
             if (want < holding) {
                 // Those standing as the document left them go back first.
                 std::stable_partition(held.begin(), held.end(), [&](std::size_t m) { return !current[m].later; });
                 for (int k = 0; k < holding - want; ++k) giveBack(kind, documentId, current[held[std::size_t(k)]], pass);
                 holding = want;
+                left = unitsInStockAt(product, units.from);
             } else if (want > holding) {
-                holding += takeUnnumbered(kind, documentId, units, product, want - holding, pass);
+                const int taken = takeUnnumbered(kind, documentId, units, product, want - holding, pass);
+                holding += taken;
+                left -= taken;
             }
-            const int left = unitsInStockAt(product, units.from);
             // A serial taken as stock no unit covers holds only while the stock left there is at or
             // above the units left there.
             if (pass.uncovered.contains(product) && left > stockLeft(product, units.from) + 1e-9)
@@ -933,15 +942,18 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             if (left > cover && room.value(product) > holding)
                 throw DocumentRefusal(serialsNeededText(productName(product), placeName(units.from),
                                                         std::min(left - cover, room.value(product) - holding)));
-            pass.touch(product, units.from);
+            if (left > cover) pass.touch(product, units.from);
+            else settled.insert({product, units.from});
         }
     }
     if (placesUnits(kind))
         for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) pass.touch(it.key(), units.to);
 
     for (const auto& [product, place] : units.givenBack) pass.touch(product, place);
-    for (const auto& [product, place] : pass.places)
-        strikeOut(product, place, unitsInStockAt(product, place) - unitsToCover(stockLeft(product, place)));
+    for (const auto& place : pass.places)
+        if (!settled.count(place))
+            strikeOut(place.first, place.second,
+                      unitsInStockAt(place.first, place.second) - unitsToCover(stockLeft(place.first, place.second)));
 }
 
 void SerialUnits::closePeriod(Database& db) {
