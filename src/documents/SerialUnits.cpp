@@ -388,7 +388,10 @@ int SerialUnits::unitsInStockAt(qint64 productId, qint64 place) {
                                                    "AND BranchID = ?"),
                                     {productId, place})
                              .toLongLong();
-    db_.exec(QStringLiteral("INSERT INTO Serial_Stock (product_id, BranchID, Units) VALUES (?, ?, ?)"), {productId, place, units});
+    // Kept only by a save: a window's look writes nothing.
+    if (db_.inTransaction())
+        db_.exec(QStringLiteral("INSERT INTO Serial_Stock (product_id, BranchID, Units) VALUES (?, ?, ?)"),
+                 {productId, place, units});
     return int(units);
 }
 
