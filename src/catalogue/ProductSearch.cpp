@@ -302,7 +302,7 @@ private:
 };
 
 [[noreturn]] void fail(sqlite3* handle, const QString& sql, int rc) {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql, rc);
+    throw DbError::fromEngine(handle, rc, sql, "search failed:");
 }
 
 }  // namespace

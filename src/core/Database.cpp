@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include <sqlcipher/sqlite3.h>
@@ -26,31 +28,45 @@ QString engineMessage(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// What the person sees of an engine failure: the engine's text, except a write that found the
-// database still locked after the busy wait, which the person can mend by trying again. The log
-// keeps the engine's own text.
-QString shownMessage(int rc, const QString& engineText) {
-    return (rc & 0xff) == SQLITE_BUSY ? kDatabaseBusyText : engineText;
+// An error raised inside an SQL function (the copy's export) comes back as a plain SQLITE_ERROR
+// that carries the engine's text of the real cause; that text gives the cause back.
+int causeOf(int rc, const QString& engineText) {
+    if ((rc & 0xff) != SQLITE_ERROR) return rc;
+    for (const int cause : {SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_CORRUPT, SQLITE_NOTADB,
+                            SQLITE_NOMEM, SQLITE_BUSY, SQLITE_LOCKED})
+        if (engineText == QLatin1String(sqlite3_errstr(cause))) return cause;
+    return rc;
 }
 
-DbError engineError(sqlite3* db, int rc, const QString& sql, const char* what) {
-    const QString message = engineMessage(db);
-    qCWarning(lcDatabase) << what << message << "in" << sql;
-    return DbError(shownMessage(rc, message), sql, rc);
+// The person is told in our words; the log keeps the engine's own text and the system error.
+DbError engineFailure(sqlite3* db, int rc, const QString& sql, const char* what, const QString& engineText) {
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    const int cause = causeOf(rc, engineText);
+    qCWarning(lcDatabase) << what << engineText << "(result" << rc << "system error" << systemError << ")"
+                          << "in" << sql;
+    return DbError(engineFailureText(cause, systemError), sql, rc, engineText);
 }
 
-// A new file readable and writable by its owner alone, whatever the umask; false if it exists.
-bool makePrivateFile(const QString& path) {
+// A new file readable and writable by its owner alone, whatever the umask; else the system error
+// (EEXIST if it exists).
+int makePrivateFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return false;
-    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    return ::close(fd) == 0 && ok;
+    if (fd < 0) return errno;
+    const int chmodError = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 ? 0 : errno;
+    if (::close(fd) != 0) return errno;
+    return chmodError;
 }
+
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
 
-DbError::DbError(const QString& message, const QString& sql, int code)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), code_(code) {}
+DbError::DbError(const QString& message, const QString& sql, int code, const QString& detail)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), code_(code), detail_(detail) {}
+
+DbError DbError::fromEngine(sqlite3* handle, int code, const QString& sql, const char* what) {
+    return engineFailure(handle, code, sql, what, engineMessage(handle));
+}
 
 // ---------------------------------------------------------------- Query
 
@@ -74,7 +90,7 @@ Query::~Query() {
 
 void Query::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    throw engineError(db_->handle(), rc, sql_, "statement failed:");
+    throw DbError::fromEngine(db_->handle(), rc, sql_, "statement failed:");
 }
 
 Query& Query::bind(int index, const QVariant& value) {
@@ -224,7 +240,7 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
-    if (rc != SQLITE_OK) throw DbError(engineMessage(raw), QString(), rc);
+    if (rc != SQLITE_OK) throw DbError::fromEngine(raw, rc, path, "open failed:");
     // A second writer (another window's save, the start-up copy) waits a while before "database is locked".
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
@@ -233,22 +249,24 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
         // A process-wide default, so attached copies use it too.
         sqlite3_exec(raw, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
         const QByteArray keyBytes = key.toUtf8();
-        if (sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size())) != SQLITE_OK)
-            throw DbError(engineMessage(raw));
+        if (const int keyed = sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size())); keyed != SQLITE_OK)
+            throw DbError::fromEngine(raw, keyed, path, "key refused:");
     }
 
     // The cipher must really be there: a plain SQLite library would ignore the key.
     if (db->scalar(QStringLiteral("PRAGMA cipher_version")).toString().isEmpty())
-        throw DbError(QStringLiteral("the database library has no encryption"));
+        throw DbError(QStringLiteral("مكتبة قاعدة البيانات المثبتة بلا تشفير، أعد تثبيت البرنامج"), QString(), 0,
+                      QStringLiteral("the database library has no encryption"));
 
-    // A wrong key or a foreign file shows here, at the first read.
+    // A wrong key or a foreign file shows here, at the first read; a busy, full or unreadable disk
+    // keeps its own words.
     try {
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& e) {
-        if ((e.code() & 0xff) == SQLITE_BUSY) throw;  // sound, only held by another writer
-        throw DbError(QStringLiteral("The database file is damaged, foreign or locked with another key (%1)")
-                          .arg(e.message()),
-                      QString(), e.code());
+        const int primary = e.code() & 0xff;
+        if (primary != SQLITE_ERROR && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB && primary != SQLITE_FORMAT)
+            throw;
+        throw DbError(kDatabaseDamagedText, QString(), e.code(), e.detail());
     }
     // A newer program's file is left byte for byte as it came, its owner may go back to that
     // program: the version is read before the journal switch, the first write.
@@ -266,8 +284,11 @@ namespace {
 void requireExistingFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
-    if (info.size() == 0) throw DbError(QStringLiteral("The database file %1 is empty").arg(path));
+        throw DbError(QStringLiteral("ملف قاعدة البيانات %1 غير موجود، أعد تثبيت البرنامج أو استرجع نسخة احتياطية").arg(path),
+                      QString(), 0, QStringLiteral("no database file at %1").arg(path));
+    if (info.size() == 0)
+        throw DbError(QStringLiteral("ملف قاعدة البيانات %1 فارغ، استرجع نسخة احتياطية سليمة").arg(path), QString(), 0,
+                      QStringLiteral("the database file %1 is empty").arg(path));
 }
 
 }  // namespace
@@ -287,8 +308,11 @@ namespace {
 // The engine gives the journal files beside a database the database file's own mode.
 std::unique_ptr<Database> createPrivate(const QString& path, const std::function<std::unique_ptr<Database>()>& open) {
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
-    if (!makePrivateFile(path)) throw DbError(QStringLiteral("The database file %1 cannot be made").arg(path));
+        throw DbError(QStringLiteral("الملف %1 موجود من قبل، ولا يُكتب فوقه").arg(path), QString(), 0,
+                      QStringLiteral("the database file %1 already exists").arg(path));
+    if (const int error = makePrivateFile(path))
+        throw DbError(folderFailureText(error, folderOf(path)), QString(), 0,
+                      QStringLiteral("the database file %1 cannot be made: %2").arg(path, QString::fromLocal8Bit(strerror(error))));
     try {
         return open();
     } catch (...) {
@@ -300,7 +324,8 @@ std::unique_ptr<Database> createPrivate(const QString& path, const std::function
 }  // namespace
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
-    if (key.isEmpty()) throw DbError(QStringLiteral("A new database needs a key"));
+    if (key.isEmpty())
+        throw DbError(kDatabaseFailedText, QString(), 0, QStringLiteral("a new database needs a key"));
     return createPrivate(path, [&] {
         return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
     });
@@ -327,8 +352,8 @@ Query Database::query(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) throw engineError(db_, rc, sql, "prepare failed:");
-    if (!stmt) throw DbError(QStringLiteral("empty statement"), sql);
+    if (rc != SQLITE_OK) throw DbError::fromEngine(db_, rc, sql, "prepare failed:");
+    if (!stmt) throw DbError(kDatabaseFailedText, sql, 0, QStringLiteral("empty statement"));
     return Query(this, stmt, sql, true);
 }
 
@@ -354,8 +379,7 @@ void Database::execScript(const QString& script) {
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : engineMessage(db_);
         sqlite3_free(error);
-        qCWarning(lcDatabase) << "script failed:" << message;
-        throw DbError(shownMessage(rc, message), QStringLiteral("(script)"), rc);
+        throw engineFailure(db_, rc, QStringLiteral("(script)"), "script failed:", message);
     }
 }
 
@@ -383,13 +407,20 @@ int progressCallback(void* context) {
     return keepGoing() ? 0 : 1;  // non-zero interrupts the running statement
 }
 
-// Flushes a file or a folder to the disk.
-bool syncPath(const QString& path, int flags) {
+// Flushes a file or a folder to the disk; the system error, or 0.
+int syncPath(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return error;
+}
+
+// The copy cannot be written or put in place: told by the real cause, logged with it.
+DbError copyFailure(int systemError, const QString& targetPath, const char* step) {
+    qCWarning(lcDatabase) << "copy" << targetPath << step << strerror(systemError);
+    return DbError(folderFailureText(systemError, folderOf(targetPath)), QString(), 0,
+                   QStringLiteral("%1 %2: %3").arg(QLatin1String(step), targetPath, QString::fromLocal8Bit(strerror(systemError))));
 }
 
 }  // namespace
@@ -404,7 +435,7 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
     QFile::remove(partial);
     // The connection never creates files; an empty file is a new database to the engine. A copy
     // holds every row of the shop: its owner alone reads it.
-    if (!makePrivateFile(partial)) throw DbError(QStringLiteral("تعذر كتابة الملف %1، تأكد من وجود المجلد ومن صلاحية الكتابة والمساحة الخالية").arg(targetPath));
+    if (const int error = makePrivateFile(partial)) throw copyFailure(error, targetPath, "cannot be made");
     exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {partial, targetKey});
     if (keepGoing) sqlite3_progress_handler(db_, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
     try {
@@ -427,14 +458,15 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
         throw;
     }
     const QString folder = target.absolutePath();
-    if (!syncPath(partial, O_RDONLY)) {
+    if (const int error = syncPath(partial, O_RDONLY)) {
         QFile::remove(partial);
-        throw DbError(QStringLiteral("تعذر كتابة الملف %1، تأكد من وجود المجلد ومن صلاحية الكتابة والمساحة الخالية").arg(targetPath));
+        throw copyFailure(error, targetPath, "cannot be synced");
     }
     // rename() replaces an older copy of the same name in one step.
     if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+        const int error = errno;
         QFile::remove(partial);
-        throw DbError(QStringLiteral("تعذر وضع النسخة مكان الملف %1، تأكد من صلاحية الكتابة في المجلد").arg(targetPath));
+        throw copyFailure(error, targetPath, "cannot be put in place");
     }
     syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
@@ -456,7 +488,7 @@ ScopedPragma::~ScopedPragma() {
     try {
         db_.exec(after_);
     } catch (const DbError& e) {
-        qCWarning(lcDatabase) << "pragma not restored:" << after_ << e.message();
+        qCWarning(lcDatabase) << "pragma not restored:" << after_ << e.detail();
     }
 }
 
@@ -469,7 +501,7 @@ Transaction::~Transaction() {
     try {
         if (db_.inTransaction()) db_.rollback();
     } catch (const DbError& e) {
-        qCWarning(lcDatabase) << "rollback failed:" << e.message();
+        qCWarning(lcDatabase) << "rollback failed:" << e.detail();
     }
 }
 

@@ -11,28 +11,32 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/FailureTexts.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tirvex {
 
-// Shown when a write still finds the database locked after the busy wait.
-inline const QString kDatabaseBusyText =
-    QStringLiteral("نافذة أخرى أو برنامج آخر يحفظ في قاعدة البيانات الآن، من فضلك حاول مرة أخرى");
-
-// An engine failure: what the user may see (the engine's message, or ours where the user can act)
-// and what the log needs (the SQL; the engine's own text is logged where it is thrown).
+// An engine failure: what the person may see (our words for what happened and what to do) and what
+// the log needs (the SQL, and the engine's own text where it is not what the person sees).
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& sql = QString(), int code = 0);
+    DbError(const QString& message, const QString& sql = QString(), int code = 0, const QString& detail = QString());
+    // A failure the engine reported on `handle` (null: no connection was made), told in our words by
+    // its result code and system error; the engine's own text is logged here and kept in detail().
+    static DbError fromEngine(sqlite3* handle, int code, const QString& sql = QString(), const char* what = "failed:");
     QString message() const { return message_; }
     QString sql() const { return sql_; }
     int code() const { return code_; }
+    // For the log: the engine's own text, else the message.
+    QString detail() const { return detail_.isEmpty() ? message_ : detail_; }
 
 private:
     QString message_;
     QString sql_;
     int code_;
+    QString detail_;
 };
 
 class Database;

@@ -1,12 +1,13 @@
 #pragma once
 
 // How a form's handler meets a failure it did not expect: the handler ends, what it set before
-// stays, and the user sees the failure's description; the statement that failed goes to the log
-// only, never to the screen.
+// stays, and the user sees the failure's description in our words; the engine's own text and the
+// statement that failed go to the log only, never to the screen.
 
 #include <QLoggingCategory>
 
 #include <exception>
+#include <new>
 
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -15,15 +16,27 @@ namespace tirvex {
 
 Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 
+// The description a person is shown of an unexpected failure: an engine failure in our words.
+inline QString failureDescription(const std::exception& e) {
+    if (const auto* engine = dynamic_cast<const DbError*>(&e)) return engine->message();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return kNoMemoryText;
+    return QString::fromUtf8(e.what());
+}
+
+// What the log keeps of it: the engine's own text and the statement.
+inline QString failureForLog(const std::exception& e) {
+    if (const auto* engine = dynamic_cast<const DbError*>(&e))
+        return engine->sql().isEmpty() ? engine->detail() : engine->detail() + QStringLiteral(" in ") + engine->sql();
+    return QString::fromUtf8(e.what());
+}
+
 template <class F>
 void guarded(F&& handler, const QString& title = kDefaultTitle) {
     try {
         handler();
-    } catch (const DbError& e) {
-        qCWarning(lcHandlers) << e.message() << e.sql();
-        showError(e.message(), title);
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()), title);
+        qCWarning(lcHandlers).noquote() << failureForLog(e);
+        showError(failureDescription(e), title);
     }
 }
 
@@ -33,7 +46,7 @@ auto quietly(F&& lookup) -> decltype(lookup()) {
     try {
         return lookup();
     } catch (const DbError& e) {
-        qCWarning(lcHandlers) << e.message() << e.sql();
+        qCWarning(lcHandlers).noquote() << failureForLog(e);
         return {};
     }
 }

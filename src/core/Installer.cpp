@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -58,6 +59,8 @@ void addAdministrator(Database& database, const QString& user, const QString& pa
                   {staffId});
 }
 
+QString systemErrorText() { return QString::fromLocal8Bit(strerror(errno)); }
+
 // The settings file holds the database key: it is made readable by its owner alone before
 // anything goes into it, whatever the umask (the writes below keep the file's mode).
 bool makePrivateFile(const QString& path) {
@@ -80,7 +83,7 @@ bool makePrivateFolder(const QString& path) {
 // existing installation keeps its key and its exchange key.
 QString writeKey(QString* error) {
     if (!makePrivateFile(settingsPath())) {
-        *error = QStringLiteral("The settings file %1 cannot be written").arg(settingsPath());
+        *error = QStringLiteral("The settings file %1 cannot be written: %2").arg(settingsPath(), systemErrorText());
         return QString();
     }
     const auto existing = databaseKey(nullptr);
@@ -116,7 +119,7 @@ InstallResult installDatabase(const InstallRequest& request) {
     setProgramFolder(request.programFolder);
     const QString help = helpFolder();
     if (!makePrivateFolder(help)) {
-        result.message = QStringLiteral("The folder %1 cannot be made").arg(help);
+        result.message = QStringLiteral("The folder %1 cannot be made: %2").arg(help, systemErrorText());
         return result;
     }
     if (QFileInfo::exists(databasePath())) {
@@ -147,6 +150,10 @@ InstallResult installDatabase(const InstallRequest& request) {
                   [&](Database& d) { addAdministrator(d, request.adminUser.trimmed(), request.adminPassword); });
         buildFile(data.path, key, {installedSql(QStringLiteral("transfer-template.sql"))});
         buildFile(probar.path, QString(), {installedSql(QStringLiteral("probar.sql"))});
+    } catch (const DbError& e) {
+        // The terminal of the person installing: the engine's own words say most.
+        result.message = QStringLiteral("The database could not be made: %1").arg(e.detail());
+        return result;
     } catch (const std::exception& e) {
         result.message = QStringLiteral("The database could not be made: %1").arg(QString::fromUtf8(e.what()));
         return result;

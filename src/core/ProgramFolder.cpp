@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "core/FailureTexts.h"
+
 namespace tirvex {
 
 namespace {
@@ -34,17 +36,17 @@ std::optional<QString> databaseKey(QString* error) {
 
     const QFileInfo info(settingsPath());
     if (!info.exists()) {
-        if (error) *error = QStringLiteral("The settings file %1 is missing").arg(info.filePath());
+        if (error) *error = settingsMissingText(info.filePath());
         return std::nullopt;
     }
     if (!info.isReadable()) {
-        if (error) *error = QStringLiteral("The settings file %1 cannot be read").arg(info.filePath());
+        if (error) *error = settingsUnreadableText(info.filePath());
         return std::nullopt;
     }
     QSettings settings(info.filePath(), QSettings::IniFormat);
     const QString key = settings.value(QStringLiteral("Database/Key")).toString();
     if (settings.status() != QSettings::NoError || key.isEmpty()) {
-        if (error) *error = QStringLiteral("The settings file %1 holds no database key").arg(info.filePath());
+        if (error) *error = settingsWithoutKeyText(info.filePath());
         return std::nullopt;
     }
     return key;

@@ -78,7 +78,7 @@ void runStatements(Database& db, const QString& script) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         int rc = sqlite3_prepare_v2(db.handle(), next, -1, &stmt, &tail);
-        if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db.handle())), QString(), rc);
+        if (rc != SQLITE_OK) throw DbError::fromEngine(db.handle(), rc, QString::fromUtf8(next), "upgrade statement failed:");
         next = tail;
         if (!stmt) continue;  // only spaces or comments
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
@@ -86,10 +86,11 @@ void runStatements(Database& db, const QString& script) {
         const QByteArray word = firstWord(sql);
         if (forbidden.contains(word) ||
             (word == "PRAGMA" && QByteArray(sql).toLower().contains("user_version")))
-            throw DbError(QStringLiteral("the step holds a statement the runner owns: %1").arg(QString::fromUtf8(sql).trimmed()));
+            throw DbError(QStringLiteral("خطوة التحديث تحمل أمرًا لا يُسمح به فيها"), QString::fromUtf8(sql).trimmed(), 0,
+                          QStringLiteral("the step holds a statement the runner owns: %1").arg(QString::fromUtf8(sql).trimmed()));
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
-        if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(db.handle())), QString(), rc);
+        if (rc != SQLITE_DONE) throw DbError::fromEngine(db.handle(), rc, QString::fromUtf8(sql), "upgrade statement failed:");
     }
 }
 
@@ -98,7 +99,8 @@ void runStep(Database& db, const SchemaStep& step) {
     runStatements(db, step.sql);
     if (step.code) step.code(db);
     if (db.query(QStringLiteral("PRAGMA foreign_key_check")).next())
-        throw DbError(QStringLiteral("the step leaves rows whose linked row is missing"));
+        throw DbError(QStringLiteral("خطوة التحديث تترك صفوفًا بلا الصف المرتبط بها"), QString(), 0,
+                      QStringLiteral("the step leaves rows whose linked row is missing"));
     db.setUserVersion(step.version);
     tx.commit();
 }
@@ -146,7 +148,7 @@ int upgradeSchema(Database& db, const std::vector<SchemaStep>& steps, const Sche
         try {
             runStep(db, *step);
         } catch (const DbError& e) {
-            qCWarning(lcSchema) << "upgrade step" << step->version << "failed:" << e.message();
+            qCWarning(lcSchema) << "upgrade step" << step->version << "failed:" << e.detail() << e.sql();
             throw SchemaUpgradeError(stepFailureText(step->version, e.message()), step->version);
         } catch (const std::exception& e) {
             qCWarning(lcSchema) << "upgrade step" << step->version << "failed:" << e.what();

@@ -15,7 +15,9 @@ void Session::resetValues() {
 
 Database& db() {
     Session& s = session();
-    if (!s.DbConnection) throw DbError(QStringLiteral("No database connection is open"));
+    if (!s.DbConnection)
+        throw DbError(QStringLiteral("قاعدة البيانات غير مفتوحة، أغلق البرنامج وافتحه مرة أخرى"), QString(), 0,
+                      QStringLiteral("no database connection is open"));
     return *s.DbConnection;
 }
 

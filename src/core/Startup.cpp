@@ -9,12 +9,15 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
+#include "core/FailureTexts.h"
 #include "core/Installer.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -57,7 +60,7 @@ void showCopyFailure(const QString& text) {
     Platform::instance().message(text, QStringLiteral("CompactDatabase Error"), MsgIcon::Critical);
 }
 
-QString failureText(const DbError& e) { return QStringLiteral("%1: %2").arg(e.code()).arg(e.message()); }
+QString copyFailureText(const DbError& e) { return QStringLiteral("%1: %2").arg(e.code()).arg(e.message()); }
 
 // Runs on the GUI thread.
 void deliverCopyFailure() {
@@ -108,7 +111,10 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
         worker.written = true;
         removeOlderCopies(target, kept);
     } catch (const DbError& e) {
-        if (!worker.cancelled) failure = failureText(e);
+        if (!worker.cancelled) {
+            qCWarning(lcStartup) << "the start-up copy failed:" << e.detail();
+            failure = copyFailureText(e);
+        }
     }
     {
         std::lock_guard guard(worker.mutex);
@@ -153,14 +159,19 @@ std::unique_ptr<QLockFile> acquireSingleInstance(QString* error) {
     // run's stale lock is taken over.
     const QString help = helpFolder();
     if (!QFileInfo(help).isDir()) {
-        if (error) *error = QStringLiteral("The folder %1 does not exist").arg(help);
+        if (error) *error = folderFailureText(ENOENT, help);
         return nullptr;
     }
     auto lock = std::make_unique<QLockFile>(QDir(help).filePath(QStringLiteral("tirvex.lock")));
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) return lock;
-    if (error && lock->error() != QLockFile::LockFailedError)
-        *error = QStringLiteral("The lock file cannot be made in %1").arg(help);
+    if (lock->error() == QLockFile::LockFailedError) return nullptr;
+    // The lock file says only that it failed; a write of our own there tells a full disk from a
+    // folder the program may not write in.
+    const int cause = folderWriteError(help);
+    qCWarning(lcStartup) << "the lock file cannot be made in" << help << "- lock error" << int(lock->error())
+                         << "- writing there:" << (cause ? strerror(cause) : "works now");
+    if (error) *error = folderFailureText(cause, help);
     return nullptr;
 }
 
@@ -190,7 +201,8 @@ void StartupCompactCopy() {
     QString error;
     const auto key = databaseKey(&error);
     if (!key) {
-        showCopyFailure(failureText(DbError(error)));
+        qCWarning(lcStartup) << "no start-up copy: no database key";
+        showCopyFailure(copyFailureText(DbError(error)));
         return;
     }
     // A copy cut short by a kill leaves only its partial file; this instance holds the folder's lock.
@@ -267,6 +279,7 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         }
         session().DbConnection = std::move(connection);
     } catch (const DbError& e) {
+        qCWarning(lcStartup) << "the database cannot be opened:" << e.detail();
         Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
         return false;
     }

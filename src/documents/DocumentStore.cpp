@@ -1,6 +1,7 @@
 #include "documents/DocumentStore.h"
 
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "documents/DocumentList.h"
@@ -77,12 +78,9 @@ std::optional<StoreFailure> RunStoreWork(const QLoggingCategory& category, const
         return std::nullopt;
     } catch (const DocumentRefusal& e) {
         return StoreFailure{true, e.message()};
-    } catch (const DbError& e) {
-        qCWarning(category) << what << e.message() << e.sql();
-        return StoreFailure{false, e.message()};
     } catch (const std::exception& e) {
-        qCWarning(category) << what << e.what();
-        return StoreFailure{false, QString::fromUtf8(e.what())};
+        qCWarning(category).noquote() << what << failureForLog(e);
+        return StoreFailure{false, failureDescription(e)};
     }
 }
 
@@ -92,7 +90,7 @@ std::optional<QString> ReadDocument(const QLoggingCategory& category, const char
         read();
         return std::nullopt;
     } catch (const DbError& e) {
-        qCWarning(category) << what << e.message() << e.sql();
+        qCWarning(category).noquote() << what << failureForLog(e);
         Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
         return e.message();
     }

@@ -41,7 +41,7 @@ void RunCommand(const QString& name, const std::function<bool()>& granted, HandO
         if (after == AfterShow::HideStatusBar)
             if (MainFrm* main = forms().loaded<MainFrm>(); main && main->StatusBar1) main->StatusBar1->hide();
     } catch (const DbError& e) {
-        qWarning("command %s: %s (%s)", qPrintable(name), qPrintable(e.message()), qPrintable(e.sql()));
+        qWarning("command %s: %s (%s)", qPrintable(name), qPrintable(e.detail()), qPrintable(e.sql()));
         showError(e.message());
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));

@@ -12,6 +12,7 @@
 #include "controls/ListGridModel.h"
 #include "core/Currency.h"
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "money/VoucherStore.h"
 
@@ -114,13 +115,7 @@ QDateEdit* MakePeriodPicker(QWidget* parent, const char* name);
 // box and ends the handler.
 template <class F>
 void RunGuarded(F&& handler) {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
+    guarded(std::forward<F>(handler));
 }
 
 }  // namespace tirvex

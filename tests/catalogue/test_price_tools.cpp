@@ -7,6 +7,7 @@
 #include "catalogue/PriceTools.h"
 #include "core/Amount.h"
 #include "core/Rights.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -352,7 +353,7 @@ private slots:
         typeIntoGrid(QStringLiteral("1"));
         const char* frame = useTool(tool);
         QCOMPARE(tp->messages.size(), 1);
-        QVERIFY2(tp->last().text.contains(QStringLiteral("p2 is locked")), qPrintable(tp->last().text));
+        QCOMPARE(tp->last().text, kDatabaseRefusedText);  // the engine's own words go to the log
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
         QCOMPARE(tp->last().title, kDefaultTitle);
         for (qint64 id : ids) {

@@ -20,6 +20,7 @@
 #include "core/Pictures.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -908,7 +909,7 @@ private slots:
                                  "SELECT RAISE(ABORT, 'register locked'); END"));
         fillNewProduct(QStringLiteral("Mouse"), QStringLiteral("1"));
         ui.press("SaveBut");
-        QCOMPARE(tp->texts(), QStringList{QStringLiteral("register locked")});
+        QCOMPARE(tp->texts(), QStringList{kDatabaseRefusedText});
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
         QCOMPARE(products(), 0);
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("Mouse"));

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,9 +14,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "FailingDisks.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
+using namespace tirvex::test;
 
 namespace {
 
@@ -40,6 +45,8 @@ class TestDatabase : public QObject {
     }
 
 private slots:
+    void initTestCase() { installDiskFaults(); }
+
     void fileIsEncryptedAndReopens() {
         makeWithRows("a.db", "k1").reset();
         QFile file(path("a.db"));
@@ -86,7 +93,9 @@ private slots:
             Database::open(file, content == "wrong-key" ? "wrong" : "k");
             QFAIL("opened a bad file");
         } catch (const DbError& e) {
-            QVERIFY2(e.message().contains("damaged"), qPrintable(e.message()));
+            QCOMPARE(e.message(), kDatabaseDamagedText);
+            QCOMPARE(e.code() & 0xff, SQLITE_NOTADB);
+            QVERIFY2(e.detail().contains("not a database"), qPrintable(e.detail()));
         }
     }
 
@@ -227,6 +236,60 @@ private slots:
         QCOMPARE(db->scalar("SELECT count(*) FROM t WHERE name = 'mine'").toInt(), 1);
     }
 
+    // An engine failure reaches the person in our words, by its real cause (the result code, and the
+    // system error where the engine names only the step); the engine's own text stays for the log,
+    // and the transaction goes back.
+    void engineFailuresAreToldByTheirCause_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("resultCode");  // of the failing disk; 0: none
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("engineText");
+        QTest::newRow("disk full") << "disk" << SQLITE_FULL << 0 << kDiskFullText << "database or disk is full";
+        QTest::newRow("no space at the write") << "disk" << SQLITE_IOERR_WRITE << ENOSPC << kDiskFullText << "disk I/O error";
+        QTest::newRow("read-only file system") << "disk" << SQLITE_IOERR_WRITE << EROFS << kNoWriteAccessText << "disk I/O error";
+        QTest::newRow("failing disk") << "disk" << SQLITE_IOERR_WRITE << EIO << kDiskIoText << "disk I/O error";
+        QTest::newRow("file without write access") << "read-only file" << 0 << 0 << kNoWriteAccessText << "readonly database";
+        QTest::newRow("row refused") << "duplicate" << 0 << 0 << kDatabaseRefusedText << "UNIQUE constraint failed";
+        QTest::newRow("no such table") << "nowhere" << 0 << 0 << kDatabaseFailedText << "no such table: nowhere";
+    }
+    void engineFailuresAreToldByTheirCause() {
+        QFETCH(QString, how);
+        QFETCH(int, resultCode);
+        QFETCH(int, systemError);
+        QFETCH(QString, told);
+        QFETCH(QString, engineText);
+        const QString file = QStringLiteral("told-%1-%2-%3.db").arg(how).arg(resultCode).arg(systemError);
+        auto db = makeWithRows(file, "k");
+        QVERIFY(throughDiskFaults(db->handle()));
+        if (how == "read-only file") {
+            db.reset();
+            QVERIFY(QFile::setPermissions(path(file), QFile::ReadOwner));
+            const NoWriteOverride asAUser;
+            QVERIFY(asAUser.ok());
+            db = Database::open(path(file), "k");
+        }
+        try {
+            Transaction tx(*db);
+            std::optional<DiskFault> fault;  // gone before the transaction goes back
+            db->exec("INSERT INTO t (name) VALUES (?)", {QStringLiteral("new")});
+            if (how == "duplicate") db->exec("INSERT INTO t (id, name) VALUES (1, 'again')");
+            if (how == "nowhere") db->exec("INSERT INTO nowhere (name) VALUES ('x')");
+            if (resultCode) fault.emplace(resultCode, systemError);
+            tx.commit();
+            QFAIL("the save went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), told);
+            QCOMPARE(QString::fromUtf8(e.what()), told);
+            QVERIFY2(e.detail().contains(engineText), qPrintable(e.detail()));
+        }
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(db->scalar("SELECT count(*) FROM t").toInt(), 2);
+        db.reset();
+        QFile::setPermissions(path(file), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(Database::open(path(file), "k")->scalar("SELECT count(*) FROM t").toInt(), 2);
+    }
+
     void createRefusesExistingFile() {
         makeWithRows("exists.db", "k").reset();
         QVERIFY_THROWS_EXCEPTION(DbError, Database::create(path("exists.db"), "k"));
@@ -243,7 +306,8 @@ private slots:
             db->exec("INSERT INTO nowhere (name) VALUES (?)", {QStringLiteral("b")});  // throws
             tx.commit();
         } catch (const DbError& e) {
-            QVERIFY(e.message().contains("nowhere"));
+            QCOMPARE(e.message(), kDatabaseFailedText);
+            QVERIFY(e.detail().contains("nowhere"));
             QCOMPARE(e.sql(), QStringLiteral("INSERT INTO nowhere (name) VALUES (?)"));
         }
         QCOMPARE(count(), 2);

@@ -13,6 +13,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/WebExchange.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 
@@ -193,7 +194,7 @@ private slots:
         setProgramFolder(dir.path());
         QString error;
         QVERIFY(!databaseKey(&error));
-        QVERIFY(error.contains("missing"));
+        QCOMPARE(error, settingsMissingText(settingsPath()));
     }
 };
 

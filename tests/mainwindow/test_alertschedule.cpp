@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "mainwindow/AlertSchedule.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -204,7 +205,7 @@ private slots:
         QCOMPARE((*platform)->messages.size(), 1);
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
         QCOMPARE((*platform)->last().title, QStringLiteral("Tirvana - Tirvex"));
-        QVERIFY((*platform)->last().text.contains(QStringLiteral("AlertMSG")));
+        QCOMPARE((*platform)->last().text, kDatabaseFailedText);
         QVERIFY(popups.isEmpty());
 
         db().exec(QStringLiteral("DROP TABLE Products"));

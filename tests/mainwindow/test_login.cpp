@@ -14,6 +14,7 @@
 #include "core/UserSettings.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -183,7 +184,7 @@ private slots:
         clickLogin();
         QCOMPARE(platform->get()->messages.size(), 1);
         QCOMPARE(platform->get()->last().icon, MsgIcon::Critical);
-        QVERIFY(platform->get()->last().text.contains("Staff"));
+        QCOMPARE(platform->get()->last().text, kDatabaseFailedText);
         QVERIFY(login() && login()->isVisible());
         QCOMPARE(session().CurrentStaffId, 0);
     }

@@ -13,6 +13,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "mainwindow/PermissionFrm.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -369,7 +370,7 @@ private slots:
         // The row added for the new member went with the failed update.
         QCOMPARE(rowCount(id), 0);
         QCOMPARE(platform->get()->messages.size(), 1);
-        QVERIFY(platform->get()->messages.first().text.contains(QStringLiteral("rights are locked")));
+        QCOMPARE(platform->get()->messages.first().text, kDatabaseRefusedText);
         QCOMPARE(platform->get()->messages.first().title, QStringLiteral("Tirvana - Tirvex"));
         QCOMPARE(platform->get()->messages.first().icon, MsgIcon::Critical);
         QVERIFY(form.Check1[11]->isChecked());  // what was ticked stays on screen

@@ -6,17 +6,21 @@
 #include <QSettings>
 #include <QTest>
 #include <QThread>
+#include <QRegularExpression>
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "FailingDisks.h"
 #include "OlderSchema.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "Tools.h"
+#include "core/FailureTexts.h"
 #include "core/Forms.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
@@ -419,6 +423,10 @@ private slots:
         QCOMPARE(platform->last().title, QStringLiteral("CompactDatabase Error"));
         QCOMPARE(platform->last().icon, MsgIcon::Critical);
         QVERIFY(platform->last().text.contains(": "));
+        // The cause in our words: the disk is full, or the copy's name is taken by a folder.
+        const QString target = folder.file("help/Backup241106153045.htm");
+        QVERIFY2(isOurWords(platform->last().text, {target, helpFolder()}), qPrintable(platform->last().text));
+        if (cause == "full") QVERIFY2(platform->last().text.contains(QStringLiteral("ممتلئ")), qPrintable(platform->last().text));
         QCOMPARE(platform->threads, QList<QThread*>{QCoreApplication::instance()->thread()});
         QVERIFY(!startupCopyRunning());
         if (cause == "full") QCOMPARE(copies(folder), QStringList());
@@ -549,9 +557,148 @@ private slots:
         QVERIFY(!startUp(lock));
         QVERIFY(!session().DbConnection);
         QCOMPARE(platform->messages.size(), 1);
-        QVERIFY(platform->messages[0].text.contains("damaged"));
+        QCOMPARE(platform->messages[0].text, kDatabaseDamagedText);
         QVERIFY(!startupCopyRunning());
         QCOMPARE(copies(folder), QStringList());
+    }
+
+    // A program folder the start cannot write in stops it before anything is opened, with the real
+    // cause in our words (a full disk is not a folder without write access) and the cause in the log.
+    void unwritableFolderStopsTheStart_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("notTold");
+        QTest::addColumn<QString>("logged");
+        const QString access = QStringLiteral("صلاحية الكتابة");
+        const QString full = QStringLiteral("ممتلئ");
+        QTest::newRow("read-only folder") << "read-only" << access << full << QString::fromLocal8Bit(strerror(EACCES));
+        QTest::newRow("full disk") << "full" << full << access << QString::fromLocal8Bit(strerror(ENOSPC));
+        QTest::newRow("no file may grow") << "limit" << full << access << QString::fromLocal8Bit(strerror(EFBIG));
+    }
+    void unwritableFolderStopsTheStart() {
+        QFETCH(QString, how);
+        QFETCH(QString, told);
+        QFETCH(QString, notTold);
+        QFETCH(QString, logged);
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        std::optional<SmallDisk> disk;
+        if (how == "full") {
+            // The program folder on a file system of its own, filled to the last block.
+            QVERIFY(QDir().mkpath(folder.file("disk")));
+            disk.emplace(folder.file("disk"), 16 << 20);
+            if (!disk->ok()) QSKIP(qPrintable(disk->why()));
+            QVERIFY(QDir().mkpath(folder.file("disk/help")));
+            for (const QString& name : QDir(folder.file("help")).entryList(QDir::Files))
+                QVERIFY(QFile::copy(folder.file("help/" + name), folder.file("disk/help/" + name)));
+            setProgramFolder(folder.file("disk"));
+            QVERIFY(disk->fill());
+        }
+        const QString help = helpFolder();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
+        std::unique_ptr<QLockFile> lock;
+        bool started = true;
+        if (how == "read-only") {
+            const NoWriteOverride asAUser;
+            QVERIFY(asAUser.ok());
+            QVERIFY(QFile::setPermissions(help, QFile::ReadOwner | QFile::ExeOwner));
+            started = startUp(lock);
+            QFile::setPermissions(help, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else if (how == "limit") {
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, saved.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &none);
+            started = startUp(lock);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedSignal);
+        } else {
+            started = startUp(lock);
+        }
+        QVERIFY(!started);
+        QVERIFY(!lock);
+        QVERIFY(!session().DbConnection);
+        QVERIFY(!startupCopyRunning());
+        QCOMPARE(platform->messages.size(), 1);
+        const QString text = platform->last().text;
+        QCOMPARE(platform->last().icon, MsgIcon::Critical);
+        QVERIFY2(text.contains(told) && !text.contains(notTold), qPrintable(text));
+        QVERIFY2(text.contains(help), qPrintable(text));
+        QVERIFY2(isOurWords(text, {help}), qPrintable(text));
+        QCOMPARE(QDir(help).entryList({"Backup*", "tirvex.lock"}, QDir::Files), QStringList());
+    }
+
+    // Without its settings file (or its key) the start cannot open the database: it says which
+    // file and what to do.
+    void settingsTroubleStopsTheStart_data() {
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("no settings file") << false;
+        QTest::newRow("settings without the key") << true;
+    }
+    void settingsTroubleStopsTheStart() {
+        QFETCH(bool, fileThere);
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        if (fileThere) {
+            QSettings settings(settingsPath(), QSettings::IniFormat);
+            settings.remove(QStringLiteral("Database/Key"));
+        } else {
+            QVERIFY(QFile::remove(settingsPath()));
+        }
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QVERIFY(!session().DbConnection);
+        QCOMPARE(platform->messages.size(), 1);
+        const QString text = platform->last().text;
+        QCOMPARE(platform->last().icon, MsgIcon::Critical);
+        QCOMPARE(text, fileThere ? settingsWithoutKeyText(settingsPath()) : settingsMissingText(settingsPath()));
+        QVERIFY2(text.contains(settingsPath()) && text.contains(QStringLiteral("أعد تثبيت ملف الإعدادات")), qPrintable(text));
+        QVERIFY2(isOurWords(text, {settingsPath()}), qPrintable(text));
+        QVERIFY(!startupCopyRunning());
+        QCOMPARE(copies(folder), QStringList());
+    }
+
+    // A damaged or foreign file in the database's place stops the start with our words; the
+    // engine's own text goes to the log, and the file is left as it was for whoever mends it.
+    void damagedDatabaseStopsTheStart_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a foreign file") << "foreign";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("first page overwritten") << "overwritten";
+    }
+    void damagedDatabaseStopsTheStart() {
+        QFETCH(QString, damage);
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        QFile file(databasePath());
+        if (damage == "foreign") {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("<html><body>not a database</body></html>\n");
+        } else if (damage == "cut") {
+            QVERIFY(file.resize(700));
+        } else {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(4096, '\x5a'));
+        }
+        file.close();
+        const QByteArray before = [&] {
+            QFile f(databasePath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QVERIFY(!session().DbConnection);
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->last().text, kDatabaseDamagedText);
+        QCOMPARE(platform->last().icon, MsgIcon::Critical);
+        QVERIFY(isOurWords(platform->last().text));
+        QVERIFY(!startupCopyRunning());
+        QCOMPARE(copies(folder), QStringList());
+        QFile after(databasePath());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
     }
 
     // A core dump would hold the database key.

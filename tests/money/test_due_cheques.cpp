@@ -22,6 +22,7 @@
 #include "money/ChecksFrm.h"
 #include "money/ChequeClearing.h"
 #include "reports/ListExport.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -340,7 +341,7 @@ private slots:
         clear(0);
         QCOMPARE(tp->messages.size(), 1);
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
-        QVERIFY2(tp->last().text.contains(QStringLiteral("disk full")), qPrintable(tp->last().text));
+        QCOMPARE(tp->last().text, kDatabaseRefusedText);
         QCOMPARE(everything(), state);
         QCOMPARE(cleared("IncomeCheck", id), 0);
     }

@@ -1,8 +1,14 @@
 // The voucher save and edit worked through the forms: the refusals in their order, the rows of
 // Receipt, Pays and the cheque tables, the rights, and a save that fails leaving nothing behind.
+#include <optional>
+
+#include <sqlcipher/sqlite3.h>
+
+#include "FailingDisks.h"
 #include "VoucherFixture.h"
 #include "core/Amount.h"
 #include "core/Currency.h"
+#include "core/FailureTexts.h"
 #include "money/VoucherStore.h"
 #include "core/Rights.h"
 #include "money/CashDrawer.h"
@@ -73,6 +79,7 @@ class TestVoucherSave : public QObject {
     }
 
 private slots:
+    void initTestCase() { installDiskFaults(); }
     void init() {
         folder = std::make_unique<TestFolder>();
         platform = std::make_unique<ScopedTestPlatform>();
@@ -336,21 +343,46 @@ private slots:
         QCOMPARE(tp->texts(), QStringList{kSaved});
     }
 
+    // The engine refuses the voucher row after the cheque row went in, or the disk is full when the
+    // save is written: neither row stays, and the person is told in our words.
+    void failingSaveWritesNothing_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("voucher row refused") << false << kDatabaseRefusedText;
+        QTest::newRow("disk full") << true << kDiskFullText;
+    }
     void failingSaveWritesNothing() {
-        // The engine refuses the voucher row after the cheque row went in: neither stays.
-        db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Receipt BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        QFETCH(bool, diskFull);
+        QFETCH(QString, told);
+        if (!diskFull)
+            db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Receipt BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         ui.open(VoucherBook::Receipt);
         const QString before = dump();
         fill(1, QStringLiteral("Nour"), 1, QStringLiteral("C-1"), QStringLiteral("Riyad Bank"));
-        ui.press("SaveBut");
+        {
+            std::optional<DiskFault> full;
+            if (diskFull) {
+                QVERIFY(throughDiskFaults(db().handle()));
+                full.emplace(SQLITE_FULL);
+            }
+            ui.press("SaveBut");
+        }
         QCOMPARE(tp->messages.size(), 1);
-        QVERIFY2(tp->last().text.contains(QStringLiteral("disk full")), qPrintable(tp->last().text));
+        QCOMPARE(tp->last().text, told);
+        QVERIFY(isOurWords(tp->last().text));
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
         QCOMPARE(dump(), before);
         QVERIFY(ui.form->isVisible());
         QCOMPARE(ui.text("Numbertxt"), QStringLiteral("C-1"));
         QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Nour"));
         QCOMPARE(session().SelectedPartyId, nour);
+        if (diskFull) {
+            // With room on the disk again, the same form saves what was typed.
+            ui.press("SaveBut");
+            QCOMPARE(tp->last().text, kSaved);
+            QCOMPARE(scalarInt(QStringLiteral("SELECT count(*) FROM Receipt WHERE CustID = ?"), {nour}), 1);
+            QCOMPARE(scalarInt(QStringLiteral("SELECT count(*) FROM IncomeCheck WHERE CheckNo = 'C-1'")), 1);
+        }
     }
 
     void storedNumberIsNeverReused() {

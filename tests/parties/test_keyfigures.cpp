@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
 #include "parties/KeyFigures.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -208,7 +209,7 @@ private slots:
         db().exec(QStringLiteral("DROP TABLE OutcomeCheck"));
         QVERIFY(writtenPage().isEmpty());
         QCOMPARE((*platform)->messages.size(), 1);
-        QVERIFY((*platform)->last().text.contains(QStringLiteral("OutcomeCheck")));
+        QCOMPARE((*platform)->last().text, kDatabaseFailedText);
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
     }
 };

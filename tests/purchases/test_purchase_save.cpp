@@ -7,7 +7,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <optional>
 
+#include <sqlcipher/sqlite3.h>
+
+#include "FailingDisks.h"
 #include "FreshShop.h"
 #include "Scalars.h"
 #include "PurchaseFixture.h"
@@ -26,6 +30,7 @@
 #include "purchases/PurchaseStore.h"
 #include "purchases/PurchaseTotals.h"
 #include "sales/SalePrintLines.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -77,6 +82,7 @@ class TestPurchaseSave : public QObject, FreshShop {
     }
 
 private slots:
+    void initTestCase() { installDiskFaults(); }
     void init() {
         openShop();
         staff = signInWithEveryRight(QStringLiteral("keeper"));
@@ -404,15 +410,33 @@ private slots:
         QCOMPARE(ui.lineCount(), 1);
     }
 
-    // A failure inside the save writes nothing and keeps the form as it was.
+    // A failure inside the save writes nothing and keeps the form as it was: a row the engine
+    // refuses halfway, or a disk that is full when the save reaches it; either is told in our words.
+    void injectedFailureLeavesNoTrace_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a row refused halfway") << false << kDatabaseRefusedText;
+        QTest::newRow("disk full") << true << kDiskFullText;
+    }
     void injectedFailureLeavesNoTrace() {
-        db().exec(QStringLiteral("CREATE TRIGGER fail_units BEFORE INSERT ON Serial_Table BEGIN "
-                                 "SELECT RAISE(ABORT, 'disk trouble'); END"));
+        QFETCH(bool, diskFull);
+        QFETCH(QString, told);
+        if (!diskFull)
+            db().exec(QStringLiteral("CREATE TRIGGER fail_units BEFORE INSERT ON Serial_Table BEGIN "
+                                     "SELECT RAISE(ABORT, 'disk trouble'); END"));
         chooseSupplier();
         ui.addLine(QStringLiteral("1001"), QStringLiteral("2"));
         tp->messages.clear();
-        ui.press("SaveBut");
-        QCOMPARE(tp->texts(), QStringList{QStringLiteral("disk trouble")});
+        {
+            std::optional<DiskFault> full;
+            if (diskFull) {
+                QVERIFY(throughDiskFaults(db().handle()));
+                full.emplace(SQLITE_FULL);
+            }
+            ui.press("SaveBut");
+        }
+        QCOMPARE(tp->texts(), QStringList{told});
+        QVERIFY(isOurWords(tp->last().text));
         QCOMPARE(vouchers->shown, 0);
         for (const char* table : {"Comp_in", "Comp_in_data", "PInvNo", "Serial_Table", "SProducts"})
             QVERIFY2(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) == 0, table);
@@ -420,7 +444,7 @@ private slots:
         QCOMPARE(ui.lineCount(), 1);
         QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
         QVERIFY(!ui.form->editingSaved());
-        db().exec(QStringLiteral("DROP TRIGGER fail_units"));
+        if (!diskFull) db().exec(QStringLiteral("DROP TRIGGER fail_units"));
         ui.press("SaveBut");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comp_in")), 1);
         QCOMPARE(hall(productA), 5.0);
@@ -610,7 +634,7 @@ private slots:
         QVERIFY(!ui.w<QWidget>("DeleteBut")->isEnabled());
     }
 
-    // A failed read stops the opening with the engine's message and leaves a new purchase.
+    // A failed read stops the opening with our words for the engine's failure and leaves a new purchase.
     void failedReadLeavesANewPurchase() {
         chooseSupplier();
         ui.pick("Paymenttxt", 1);
@@ -622,7 +646,7 @@ private slots:
         tp->messages.clear();
         reopen(id);
         QCOMPARE(tp->messages.size(), 1);
-        QVERIFY(tp->last().text.contains(QStringLiteral("Serial_Table")));
+        QCOMPARE(tp->last().text, kDatabaseFailedText);
         QVERIFY(!ui.form->editingSaved());
         QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000002"));
         QCOMPARE(ui.lineCount(), 0);

@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "parties/CustomerBalance.h"
 #include "repairs/RepairStore.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -212,7 +213,7 @@ private slots:
             "SELECT group_concat(CheckNo || ':' || Amount || ':' || Description || ':' || Cleared, ';') FROM "
             "(SELECT * FROM IncomeCheck ORDER BY Description, Amount)")).toString();
         if (failAfterDelete) {
-            QCOMPARE(tp->texts().last(), QStringLiteral("disk full"));
+            QCOMPARE(tp->texts().last(), kDatabaseRefusedText);
             QCOMPARE(rows, QStringLiteral("A:300.0:بطاقة صيانة:0;A:75.0:سند قبض:0"));
             QCOMPARE(cardValue(id, QStringLiteral("Amount")).toDouble(), 300.0);
             QVERIFY(ui->w<OwnerButton>("SaveBut")->isEnabled());

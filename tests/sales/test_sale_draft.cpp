@@ -9,6 +9,7 @@
 #include "sales/SaleDraft.h"
 #include "sales/SaleStore.h"
 #include "sales/SaleTexts.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -118,7 +119,7 @@ private slots:
         std::vector<QStringList> rows = threeRows();
         rows[1][2] = QStringLiteral("bad");
         QVERIFY(!draft().save(rows));
-        QCOMPARE((*platform)->texts(), QStringList{QStringLiteral("draft refused")});
+        QCOMPARE((*platform)->texts(), QStringList{kDatabaseRefusedText});
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
         QCOMPARE(draft().load().rows, before);
         QVERIFY(!db().inTransaction());

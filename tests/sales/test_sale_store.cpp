@@ -9,6 +9,7 @@
 #include "sales/SaleStore.h"
 #include "sales/SaleTexts.h"
 #include "money/VoucherPrefill.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -249,7 +250,7 @@ private slots:
         const QString before = databaseState();
         const SaleSaveResult r = store().save(inv, snapshot);
         QCOMPARE(r.outcome, SaleSaveOutcome::Failed);
-        QVERIFY2(r.error.contains(QStringLiteral("injected failure")), qPrintable(r.error));
+        QCOMPARE(r.error, kDatabaseRefusedText);
         QVERIFY(!r.closingStepsRan());
         QCOMPARE(databaseState(), before);
         QVERIFY(!db().inTransaction());
@@ -437,7 +438,7 @@ private slots:
         QVERIFY(!o.ok);
         QVERIFY(o.lines.empty());
         QVERIFY(o.snapshot.isEmpty());
-        QVERIFY2(o.error.contains(QStringLiteral("Serial_Table")), qPrintable(o.error));
+        QCOMPARE(o.error, kDatabaseFailedText);
         QCOMPARE(shownTexts(), QStringList{o.error});
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
     }

@@ -2,7 +2,12 @@
 // database and on the screen.
 #include <QClipboard>
 #include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
 
+#include <sqlcipher/sqlite3.h>
+
+#include "FailingDisks.h"
 #include "FreshShop.h"
 #include "Scalars.h"
 #include "SellComputerFrmFixture.h"
@@ -14,6 +19,7 @@
 #include "sales/SalesForms.h"
 #include "documents/SerialWindows.h"
 #include "documents/WorkingSerials.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -72,6 +78,7 @@ class TestSalesWire : public QObject, FreshShop {
     }
 
 private slots:
+    void initTestCase() { installDiskFaults(); }
     void init() {
         openShop();
         cashier = signInWithEveryRight(QStringLiteral("cashier"));
@@ -151,6 +158,51 @@ private slots:
         QVERIFY(!ui.w<QWidget>("PrintBut")->isEnabled());
         QCOMPARE(session().DocEditMode, 0);
         QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{"L-1", "L-3"}));
+    }
+
+    // A disk that fails as the invoice is written leaves the database as it was and the form as it
+    // was typed; the cashier is told in our words what happened and what to do, and saves again
+    // once the disk is mended. The engine's own text goes to the log.
+    void failingDiskKeepsWhatWasTyped_data() {
+        QTest::addColumn<int>("resultCode");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("disk full") << SQLITE_FULL << 0 << kDiskFullText;
+        QTest::newRow("write refused, no space") << SQLITE_IOERR_WRITE << ENOSPC << kDiskFullText;
+        QTest::newRow("read-only disk") << SQLITE_IOERR_WRITE << EROFS << kNoWriteAccessText;
+        QTest::newRow("failing disk") << SQLITE_IOERR_WRITE << EIO << kDiskIoText;
+    }
+    void failingDiskKeepsWhatWasTyped() {
+        QFETCH(int, resultCode);
+        QFETCH(int, systemError);
+        QFETCH(QString, told);
+        QVERIFY(throughDiskFaults(db().handle()));
+        enterThreeLines();
+        tp->messages.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(sqlite3_errstr(resultCode))));
+        {
+            const DiskFault fault(resultCode, systemError);
+            ui.press("SaveBut");
+        }
+        QCOMPARE(tp->texts(), QStringList{told});
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QVERIFY(isOurWords(tp->last().text));
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Components")), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM InvNo")), qint64(0));
+        QCOMPARE(available(laptop), 10.0);
+        QCOMPARE(available(cable), 20.0);
+        QCOMPARE(serialStates(laptop), (QStringList{"L-1:0:0", "L-2:0:0", "L-3:0:0"}));
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{"L-1", "L-3"}));
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        QCOMPARE(session().DocEditMode, 0);
+
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), qint64(1));
+        QCOMPARE(available(laptop), 7.0);
     }
 
     // The form's line rules, the ones an import obeys too: a line within the limit of one line's
@@ -280,13 +332,13 @@ private slots:
         QCOMPARE(ui.lineCount(), 3);
     }
 
-    void aFailedOpeningStopsWithTheEnginesMessage() {
+    void aFailedOpeningStopsWithOurWords() {
         const qint64 id = saveNew();
         db().execScript(QStringLiteral("DROP TABLE Serial_Table"));
         tp->messages.clear();
         openSaved(id);
         QVERIFY(!tp->texts().isEmpty());
-        QVERIFY2(tp->texts().last().contains(QStringLiteral("Serial_Table")), qPrintable(tp->texts().join('|')));
+        QCOMPARE(tp->texts().last(), kDatabaseFailedText);
         QCOMPARE(ui.lineCount(), 0);
         QVERIFY(!ui.w<QWidget>("DeleteBut")->isEnabled());
     }

@@ -21,6 +21,7 @@
 #include "core/Rights.h"
 #include "reports/ReportPrint.h"
 #include "settings/CompanyLogo.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -291,13 +292,13 @@ private slots:
     // The row and the settings are one save: a failing update takes back the added row too.
     void failedSaveWritesNothing() {
         db().exec(QStringLiteral("DELETE FROM Setup"));
-        db().exec(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON Setup BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Setup BEGIN SELECT RAISE(ABORT, 'setup refused'); END"));
         ui.open();
         fillCompanyPage({"شركة النور", "", "", "", "", "300123456700003", "15"});
         ui.press("ownerButton7");
         QCOMPARE(tp->messages.size(), 1);
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
-        QVERIFY(tp->last().text.contains(QStringLiteral("disk is full")));
+        QCOMPARE(tp->last().text, kDatabaseRefusedText);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Setup")), qint64(0));
         QVERIFY(!db().inTransaction());
         QVERIFY(!companySetting(QStringLiteral("WithTaxOrNo")).isValid());

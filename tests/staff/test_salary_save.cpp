@@ -15,6 +15,7 @@
 #include "money/VoucherFrm.h"
 #include "staff/PaymentsFrm.h"
 #include "staff/SalaryStore.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -323,14 +324,14 @@ private slots:
 
     void aFailureBetweenTheInsertsLeavesNeither() {
         db().execScript(QStringLiteral("CREATE TRIGGER fail_settlement BEFORE INSERT ON ElMasrofat WHEN NEW.done = 1 "
-                                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+                                       "BEGIN SELECT RAISE(ABORT, 'settlement refused'); END"));
         open();
         chooseEmployee(omar);
         tp->clear();
         QVERIFY(!save());
         QCOMPARE(tp->messages.size(), 1);
         QCOMPARE(tp->last().icon, MsgIcon::Critical);
-        QVERIFY(tp->last().text.contains(QStringLiteral("disk is full")));
+        QCOMPARE(tp->last().text, kDatabaseRefusedText);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Payments")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE done = 1")), 0);
         // What was typed stays for another try.

@@ -22,6 +22,7 @@
 #include "reports/ListExport.h"
 #include "statements/StatementBuilder.h"
 #include "statements/StatementPrint.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -581,7 +582,7 @@ private slots:
         const int before = tp->messages.size();
         ui.build();
         QCOMPARE(tp->messages.size(), before + 1);
-        QVERIFY2(tp->last().text.contains(QStringLiteral("Comp_in_data")), qPrintable(tp->last().text));
+        QCOMPARE(tp->last().text, kDatabaseFailedText);
         QCOMPARE(ui.column(3), shown);
         QVERIFY(ui.form->FG->isEnabled());
         QCOMPARE(tableColumn("CustMove", "Move"), others);

@@ -9,6 +9,7 @@
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferForms.h"
 #include "transfers/TransferPrint.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -119,7 +120,7 @@ private slots:
                                  "(SELECT count(*) FROM OutComp_in_data WHERE Comp_in_id = NEW.Comp_in_id) = 2 "
                                  "BEGIN SELECT RAISE(ABORT, 'line three'); END"));
         ui.press("SaveBut");
-        QVERIFY(lastMessage().contains(QStringLiteral("line three")));
+        QCOMPARE(lastMessage(), kDatabaseRefusedText);
         for (qint64 p : products) QCOMPARE(stockAt(p, 0).toDouble(), 5.0);
         for (const char* table : {"OutComp_in", "OutComp_in_data", "OutInvNo", "SProducts"})
             QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0);

@@ -1,0 +1,103 @@
+#include "core/FailureTexts.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace tirvex {
+
+namespace {
+
+bool isNoSpace(int systemError) { return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG; }
+bool isNoWrite(int systemError) { return systemError == EACCES || systemError == EPERM || systemError == EROFS; }
+
+}  // namespace
+
+QString engineFailureText(int resultCode, int systemError) {
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+        return kDiskFullText;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        // The engine names only the step that failed; the system error says why.
+        if (isNoSpace(systemError)) return kDiskFullText;
+        if (isNoWrite(systemError)) return kNoWriteAccessText;
+        return (resultCode & 0xff) == SQLITE_IOERR
+                   ? kDiskIoText
+                   : QStringLiteral("تعذر فتح ملف قاعدة البيانات، تأكد من وجوده في مجلد help ومن صلاحية الكتابة في المجلد");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return kNoWriteAccessText;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return kDatabaseDamagedText;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return kDatabaseBusyText;
+    case SQLITE_NOMEM:
+        return kNoMemoryText;
+    case SQLITE_CONSTRAINT:
+        return kDatabaseRefusedText;
+    case SQLITE_TOOBIG:
+        return QStringLiteral("البيانات أكبر من أن تُحفظ، اختصرها ثم أعد المحاولة");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("توقفت العملية قبل أن تتم، أعد المحاولة");
+    default:
+        return kDatabaseFailedText;
+    }
+}
+
+QString folderFailureText(int systemError, const QString& folder) {
+    if (isNoSpace(systemError))
+        return QStringLiteral("القرص الذي عليه المجلد %1 ممتلئ، أفرغ مساحة على القرص ثم أعد المحاولة").arg(folder);
+    if (isNoWrite(systemError))
+        return QStringLiteral("لا يملك البرنامج صلاحية الكتابة في المجلد %1، امنح المجلد صلاحية الكتابة ثم أعد المحاولة")
+            .arg(folder);
+    if (systemError == ENOENT || systemError == ENOTDIR)
+        return QStringLiteral("المجلد %1 غير موجود، أعد تثبيت البرنامج").arg(folder);
+    return QStringLiteral("تعذرت الكتابة في المجلد %1، تأكد من سلامة القرص ثم أعد المحاولة").arg(folder);
+}
+
+int folderWriteError(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    // A file without a name leaves nothing behind, whatever happens next.
+    int fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    QByteArray named;
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        named = name + "/.tirvex-write-check-" + QByteArray::number(qint64(::getpid()));
+        fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    }
+    if (fd < 0) return errno;
+    // A whole block: a disk with no block left refuses it, even where a few bytes would still fit.
+    static const char block[4096] = {};
+    int error = 0;
+    errno = 0;
+    const ssize_t written = ::write(fd, block, sizeof block);
+    if (written < 0) error = errno;
+    else if (written < ssize_t(sizeof block)) error = ENOSPC;
+    else if (::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    if (!named.isEmpty()) ::unlink(named.constData());
+    return error;
+}
+
+QString settingsMissingText(const QString& path) {
+    return QStringLiteral("ملف الإعدادات %1 غير موجود، أعد تثبيت ملف الإعدادات ثم افتح البرنامج مرة أخرى").arg(path);
+}
+
+QString settingsUnreadableText(const QString& path) {
+    return QStringLiteral("لا يمكن قراءة ملف الإعدادات %1، امنح البرنامج صلاحية قراءته ثم افتح البرنامج مرة أخرى").arg(path);
+}
+
+QString settingsWithoutKeyText(const QString& path) {
+    return QStringLiteral("ملف الإعدادات %1 لا يحمل مفتاح قاعدة البيانات، أعد تثبيت ملف الإعدادات ثم افتح البرنامج مرة أخرى")
+        .arg(path);
+}
+
+}  // namespace tirvex

@@ -1,0 +1,43 @@
+#pragma once
+
+// What a person is told when the disk, a folder or the database engine fails: what happened and
+// what to do, in our words. The technical cause (the engine's text, the system error) goes to the log.
+
+#include <QString>
+
+namespace tirvex {
+
+// Shown when a write still finds the database locked after the busy wait.
+inline const QString kDatabaseBusyText =
+    QStringLiteral("نافذة أخرى أو برنامج آخر يحفظ في قاعدة البيانات الآن، من فضلك حاول مرة أخرى");
+inline const QString kDiskFullText = QStringLiteral("القرص ممتلئ، أفرغ مساحة على القرص ثم أعد المحاولة");
+inline const QString kNoWriteAccessText =
+    QStringLiteral("لا يملك البرنامج صلاحية الكتابة في مجلده، امنح مجلد البرنامج صلاحية الكتابة ثم أعد المحاولة");
+inline const QString kDatabaseDamagedText =
+    QStringLiteral("ملف قاعدة البيانات تالف أو لا يُفتح بمفتاح الإعدادات، استرجع نسخة احتياطية سليمة ثم أعد المحاولة");
+inline const QString kDiskIoText =
+    QStringLiteral("تعذرت القراءة من القرص أو الكتابة عليه، تأكد من سلامة القرص ثم أعد المحاولة");
+inline const QString kNoMemoryText = QStringLiteral("الذاكرة لا تكفي لإتمام العملية، أغلق بعض البرامج ثم أعد المحاولة");
+// The engine refused a row (a rule of the stored data).
+inline const QString kDatabaseRefusedText =
+    QStringLiteral("لم تتم العملية لأنها تخالف قيود البيانات المحفوظة، راجع ما أدخلته ثم أعد المحاولة");
+// Any other failure of the engine.
+inline const QString kDatabaseFailedText =
+    QStringLiteral("تعذر إتمام العملية بسبب خطأ في قاعدة البيانات، أعد المحاولة، وإن تكرر فأغلق البرنامج وافتحه مرة أخرى");
+
+// An engine result code (primary or extended) and the system error the engine saw with it (0: none).
+QString engineFailureText(int resultCode, int systemError = 0);
+
+// A failure to write in `folder` (or a file in it), by the system error (errno).
+QString folderFailureText(int systemError, const QString& folder);
+
+// Why nothing can be written in `folder`: the system error of making a small file there and writing
+// it to the disk; 0 when that works.
+int folderWriteError(const QString& folder);
+
+// The settings file's own failures.
+QString settingsMissingText(const QString& path);
+QString settingsUnreadableText(const QString& path);
+QString settingsWithoutKeyText(const QString& path);
+
+}  // namespace tirvex
