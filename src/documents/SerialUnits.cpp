@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "documents/DocumentStore.h"
 #include "documents/TypedSerial.h"
 
@@ -534,7 +535,8 @@ void SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const 
             Move moved = move;
             moved.unitId = standIn;
             if (undo(kind, documentId, moved, pass)) return;
-            throw DbError(QStringLiteral("the unit standing in for unit %1 could not go back").arg(move.unitId));
+            throw DbError(kDatabaseFailedText, {}, 0,
+                          QStringLiteral("the unit standing in for unit %1 could not go back").arg(move.unitId));
         }
     }
     letGo(kind, move);
