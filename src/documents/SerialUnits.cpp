@@ -477,37 +477,32 @@ bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move,
     switch (kind) {
     case SerialDocument::Purchase:
         db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});
-        countMove(unit.productId, unit.status, unit.branch, kGone, 0);
         break;
     case SerialDocument::Sale:
         if (!unit.received && unit.outId == 0 && unit.reSellId == 0)
             db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});  // the sale added it
-        else {
+        else
             db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, Sell_id = NULL WHERE id = ?"), {unit.id});
-            countMove(unit.productId, unit.status, unit.branch, 0, unit.branch);
-            pass.touch(unit.productId, unit.branch);
-        }
         break;
     case SerialDocument::SalesReturn:
         db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 1, ReSellid = NULL WHERE id = ?"), {unit.id});
-        countMove(unit.productId, unit.status, unit.branch, kGone, 0);
         break;
     case SerialDocument::PurchaseReturn:
         db_.exec(QStringLiteral("UPDATE Serial_Table SET PicStatus = 0, ReBuyid = NULL WHERE id = ?"), {unit.id});
-        countMove(unit.productId, unit.status, unit.branch, 0, unit.branch);
-        pass.touch(unit.productId, unit.branch);
         break;
     case SerialDocument::Transfer: {
         Query route = db_.query(QStringLiteral("SELECT OPT, BranchID FROM OutComp_in WHERE id = ?"));
         route.bindAll({documentId});
         const qint64 source = route.next() && route.toInt(0) != 2 ? route.toInt(1) : 0;
         db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ?, Out_id = NULL WHERE id = ?"), {source, unit.id});
-        countMove(unit.productId, unit.status, unit.branch, unit.status, source);
-        pass.touch(unit.productId, source);
         break;
     }
     case SerialDocument::Quotation: break;
     }
+    // Where the unit stands now (if it still does) settles its count and its place.
+    const std::optional<Unit> after = readUnit(unit.id);
+    countMove(unit.productId, unit.status, unit.branch, after ? after->status : kGone, after ? after->branch : 0);
+    if (after && after->status == 0) pass.touch(unit.productId, after->branch);
     return true;
 }
 
@@ -667,7 +662,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
         countMove(unit.productId, kGone, 0, status, place);
         return;
     }
-    if (const std::optional<QString> refusal = refusalFor(kind, 0, where, unit)) throw DocumentRefusal(*refusal);
+    if (const std::optional<QString> refusal = refusalOf(kind, where, unit, found)) throw DocumentRefusal(*refusal);
     const Unit& u = *found;
     const qint64 after = placesUnits(kind) ? where.to : u.branch;
     if (statusAfter(kind) == 0) pass.touch(u.productId, after);
@@ -736,7 +731,13 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
         if (knownElsewhere(unit.serial)) return registeredText(unit.serial);
         return std::nullopt;
     }
-    const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
+    return refusalOf(kind, where, unit, findUnit(unit.productId, unit.serial));
+}
+
+// Why a document of the kind could not take the unit the register holds (or does not hold) under this
+// serial now; none when it can.
+std::optional<QString> SerialUnits::refusalOf(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit,
+                                              const std::optional<Unit>& found) {
     if (kind == SerialDocument::SalesReturn) {
         // A serial the register does not hold at all is taken back without a mark.
         if (!found) return knownElsewhere(unit.serial) ? std::optional<QString>(notSoldText(unit.serial)) : std::nullopt;

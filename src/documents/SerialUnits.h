@@ -136,6 +136,8 @@ private:
     void strikeOut(qint64 productId, qint64 place, int count);
     void recordMove(SerialDocument kind, qint64 documentId, qint64 unitId, bool added, const Unit* before,
                     qint64 branchAfter, const QVariant& serialBefore = {}, bool unnamed = false);
+    std::optional<QString> refusalOf(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit,
+                                     const std::optional<Unit>& found);
     std::optional<Unit> findUnit(qint64 productId, const QString& serial);
     std::optional<Unit> unnumberedAt(qint64 productId, qint64 place);
     std::optional<Unit> readUnit(qint64 unitId);

@@ -1,6 +1,7 @@
 #include "mainwindow/Commands.h"
 
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "mainwindow/MainFrm.h"
@@ -40,11 +41,9 @@ void RunCommand(const QString& name, const std::function<bool()>& granted, HandO
         opener();
         if (after == AfterShow::HideStatusBar)
             if (MainFrm* main = forms().loaded<MainFrm>(); main && main->StatusBar1) main->StatusBar1->hide();
-    } catch (const DbError& e) {
-        qWarning("command %s: %s (%s)", qPrintable(name), qPrintable(e.detail()), qPrintable(e.sql()));
-        showError(e.message());
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        qWarning("command %s: %s", qPrintable(name), qPrintable(failureForLog(e)));
+        showError(failureDescription(e));
     }
 }
 
