@@ -203,6 +203,21 @@ QString SerialUnits::serialsNeededText(const QString& product, const QString& pl
                .arg(count);
 }
 
+QString SerialUnits::unitsTakenText(const QString& serial, const QString& product, const QString& place, int standing,
+                                    const QString& holder) {
+    return serialRefusal(serial, QStringLiteral("لا يجد وحدة له: من وحدات الصنف") + quotedSerial(product) +
+                                     QStringLiteral("التي أدخلتها هذه الفاتورة إلى") + quotedSerial(place) +
+                                     QStringLiteral("بقي %1 فقط، وأخذ غيرها ").arg(standing) + holder +
+                                     QStringLiteral(". اكتب الرقم التسلسلي على ذلك المستند، أو اكتب هنا أرقاماً أقل"));
+}
+
+// A serial no unit of the register holds, typed anew: it must be one the register can keep, and a
+// purchase may not give it to a second unit.
+void SerialUnits::refuseNewSerial(SerialDocument kind, const QString& serial) {
+    if (kind == SerialDocument::Purchase && knownElsewhere(serial)) throw DocumentRefusal(registeredText(serial));
+    if (const std::optional<QString> fault = SerialFault(serial)) throw DocumentRefusal(*fault);
+}
+
 std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {
     Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = ? "
                                        "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1").arg(kUnitColumns));
@@ -515,7 +530,7 @@ void SerialUnits::giveBack(SerialDocument kind, qint64 documentId, const Move& m
     giveBackInstead(kind, documentId, move, pass);
 }
 
-void SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
+bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
     pass.touch(move.productId, move.branchAfter);
     if (move.id > 0 && statusAfter(kind) == 0) {
         // Another unnumbered unit standing where the document left its own, none of the document's own.
@@ -529,12 +544,13 @@ void SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const 
             swapHistories(move, standIn);
             Move moved = move;
             moved.unitId = standIn;
-            if (undo(kind, documentId, moved, pass)) return;
+            if (undo(kind, documentId, moved, pass)) return true;
             throw DbError(kDatabaseFailedText, {}, 0,
                           QStringLiteral("the unit standing in for unit %1 could not go back").arg(move.unitId));
         }
     }
     letGo(kind, move);
+    return false;
 }
 
 // The stand-in takes the unit's history up to the move, so it is the document's as the document left
@@ -624,7 +640,7 @@ void SerialUnits::letGo(SerialDocument kind, const Move& move) {
 void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
                        Pass& pass) {
     if (kind == SerialDocument::Purchase) {
-        if (!unit.serial.isEmpty() && knownElsewhere(unit.serial)) throw DocumentRefusal(registeredText(unit.serial));
+        if (!unit.serial.isEmpty()) refuseNewSerial(kind, unit.serial);
         Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, "
                                              "BranchID, PicStatus) VALUES (?, ?, ?, ?, ?, 0)"));
         add.bindAll({documentId, unit.cmpIndex, unit.productId, unit.serial.isNull() ? QStringLiteral("") : unit.serial,
@@ -640,6 +656,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
     if (!found) {
         if (knownElsewhere(unit.serial))
             throw DocumentRefusal(kind == SerialDocument::SalesReturn ? notSoldText(unit.serial) : notInStockText(unit.serial));
+        refuseNewSerial(kind, unit.serial);
         // A sales return of a serial the register does not hold changes nothing.
         if (kind == SerialDocument::SalesReturn) return;
         const int status = statusAfter(kind);
@@ -725,13 +742,15 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
     NamedUnit unit = typed;
     unit.serial = TrimmedSerial(typed.serial);
     if (unit.serial.isEmpty()) return std::nullopt;
-    if (const std::optional<QString> fault = SerialFault(unit.serial)) return fault;
     if (documentId != 0 && moved(kind, documentId, unit)) return std::nullopt;
     if (kind == SerialDocument::Purchase) {
         if (knownElsewhere(unit.serial)) return registeredText(unit.serial);
-        return std::nullopt;
+        return SerialFault(unit.serial);
     }
-    return refusalOf(kind, where, unit, findUnit(unit.productId, unit.serial));
+    const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
+    if (!found && !knownElsewhere(unit.serial))
+        if (const std::optional<QString> fault = SerialFault(unit.serial)) return fault;
+    return refusalOf(kind, where, unit, found);
 }
 
 // Why a document of the kind could not take the unit the register holds (or does not hold) under this
@@ -781,7 +800,6 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     for (const NamedUnit& u : given.units) {
         NamedUnit clean = u;
         clean.serial = TrimmedSerial(u.serial);
-        if (const std::optional<QString> fault = SerialFault(clean.serial)) throw DocumentRefusal(*fault);
         if (clean.serial.isEmpty() && !purchase) continue;
         units.units.push_back(std::move(clean));
     }
@@ -808,6 +826,16 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it)
                 room[it.key()] = std::max(0, unitsToCover(it.value()) - typed.value(it.key()));
     }
+    // Units beyond the stock where the stored version of an edit left them: a change that takes no
+    // more from the place than that version did answers only for what it adds to them.
+    QHash<qint64, int> beyondBefore;
+    if (takesFromStock(kind))
+        for (const auto& [key, taken] : units.takenBefore) {
+            const auto [product, place] = key;
+            if (place != units.from || !quantityOf.contains(product) || quantityOf.value(product) > taken + 1e-9) continue;
+            beyondBefore[product] =
+                std::max(0, unitsInStockAt(product, place) - unitsToCover(stockAt(product, place) - taken));
+        }
     // The stores move the stock after the register: read once a place.
     std::map<std::pair<qint64, qint64>, double> stockLeftAt;
     const auto stockLeft = [&](qint64 productId, qint64 place) {
@@ -896,6 +924,32 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         }
     }
 
+    // Serials typed anew on a purchase number its own units that still stand unnumbered where it put
+    // them; the others need units of their own, and may not stand in for units a later document took.
+    QHash<qint64, QString> numberedAnew;  // by product: the first serial typed beyond those units
+    QHash<qint64, int> standingOwn;       // by product: the purchase's units that stand as it left them
+    if (purchase) {
+        QHash<qint64, std::vector<std::size_t>> plainStanding;
+        for (std::size_t m = 0; m < current.size(); ++m) {
+            const Move& move = current[m];
+            if (move.later || !move.standsAsLeft || !sameWay(move)) continue;
+            ++standingOwn[move.productId];
+            if (!keptMove[m] && move.serial.isEmpty()) plainStanding[move.productId].push_back(m);
+        }
+        for (std::size_t i = 0; i < units.units.size(); ++i) {
+            const NamedUnit& u = units.units[i];
+            if (kept[i] || u.serial.isEmpty()) continue;
+            std::vector<std::size_t>& own = plainStanding[u.productId];
+            if (own.empty()) {
+                if (!numberedAnew.contains(u.productId)) numberedAnew.insert(u.productId, u.serial);
+                continue;
+            }
+            refuseNewSerial(kind, u.serial);
+            keepPurchaseUnit(own.front(), i);
+            own.erase(own.begin());
+        }
+    }
+
     // What the document no longer moves goes back, newest first, so a unit a document moved twice goes
     // back step by step; a unit a later document holds goes back last, through another where it can.
     std::vector<const Move*> undone;
@@ -912,7 +966,15 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         const std::optional<Unit> unit = readUnit(m->unitId);
         throw DocumentRefusal(heldText(unit->serial, holderOf(*unit)));
     }
-    for (const Move* m : heldLater) giveBackInstead(kind, documentId, *m, pass);
+    for (const Move* m : heldLater) {
+        if (giveBackInstead(kind, documentId, *m, pass) || !purchase || m->branchAfter != units.to) continue;
+        // Let go, its unit stays with the later document; a unit numbered anew here would stand for it.
+        if (numberedAnew.contains(m->productId)) {
+            const std::optional<Unit> unit = readUnit(m->unitId);
+            throw DocumentRefusal(unitsTakenText(numberedAnew.value(m->productId), productName(m->productId),
+                                                 placeName(units.to), standingOwn.value(m->productId), holderOf(*unit)));
+        }
+    }
 
     for (std::size_t i = 0; i < units.units.size(); ++i)
         if (!kept[i]) take(kind, documentId, units, units.units[i], pass);
@@ -945,9 +1007,10 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             if (pass.uncovered.contains(product) && left > stockLeft(product, units.from) + 1e-9)
                 throw DocumentRefusal(uncoveredText(pass.uncovered.value(product), productName(product),
                                                     placeName(units.from)));
-            if (left > cover && room.value(product) > holding)
+            const int beyond = left - cover - beyondBefore.value(product);
+            if (beyond > 0 && room.value(product) > holding)
                 throw DocumentRefusal(serialsNeededText(productName(product), placeName(units.from),
-                                                        std::min(left - cover, room.value(product) - holding)));
+                                                        std::min(beyond, room.value(product) - holding)));
             if (left > cover) pass.touch(product, units.from);
             else settled.insert({product, units.from});
         }

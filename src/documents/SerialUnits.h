@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct DocumentUnits {
     // The products whose stock the document's stored version gave back, with the place: the stock there
     // went down, so their units are weighed again.
     std::vector<std::pair<qint64, qint64>> givenBack;
+    // What the stored version of an edited document took from each place (product, place): a change
+    // that takes no more from a place is never refused for numbered units other documents left there.
+    std::map<std::pair<qint64, qint64>, double> takenBefore;
+    void tookBefore(qint64 productId, qint64 place, double quantity) { takenBefore[{productId, place}] += quantity; }
 
     // A line of a document that names units by typed serials (not a purchase): its serials, and its
     // stock when it moves any (a service line moves none).
@@ -119,6 +124,8 @@ public:
     static QString uncoveredText(const QString& serial, const QString& product, const QString& place);
     static QString heldText(const QString& serial, const QString& holder);
     static QString serialsNeededText(const QString& product, const QString& place, int count);
+    static QString unitsTakenText(const QString& serial, const QString& product, const QString& place, int standing,
+                                  const QString& holder);
 
 private:
     struct Move;
@@ -127,7 +134,7 @@ private:
     std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
-    void giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
+    bool giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void swapHistories(const Move& move, qint64 standIn);
     void letGo(SerialDocument kind, const Move& move);
     void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit, Pass& pass);
@@ -154,6 +161,7 @@ private:
     void countChange(qint64 productId, qint64 place, qint64 units);
     void releaseStanding(qint64 purchaseId, Pass& pass);
     bool knownElsewhere(const QString& serial);
+    void refuseNewSerial(SerialDocument kind, const QString& serial);
 
     Database& db_;
 };

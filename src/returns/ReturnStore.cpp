@@ -101,7 +101,7 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
             if (!UpdateRow(db_, v_.header, names, columns, id)) throw DocumentRefusal(v_.goneText);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM %1 WHERE id = ?").arg(v_.header), {id}).toString();
             units.customerBefore = partyBefore.toLongLong();
-            units.givenBack = takeBackStored(id);
+            units.givenBack = takeBackStored(id, &units);
         }
         moveSerials(id, d, std::move(units));
         writeLines(id, d);
@@ -150,7 +150,7 @@ SerialDocument ReturnStore::serialKind() const {
 
 // The stock the stored lines moved, read inside the caller's transaction and taken back once; the
 // lines go with it. Returns the products whose stock it took back, with the hall.
-std::vector<std::pair<qint64, qint64>> ReturnStore::takeBackStored(qint64 id) {
+std::vector<std::pair<qint64, qint64>> ReturnStore::takeBackStored(qint64 id, DocumentUnits* units) {
     Query q = db_.query(QStringLiteral("SELECT Component_id, Amount FROM %1 WHERE Comp_in_id = ? ORDER BY rowid").arg(v_.lines));
     q.bind(1, id);
     std::vector<std::pair<qint64, double>> lines;
@@ -160,6 +160,7 @@ std::vector<std::pair<qint64, qint64>> ReturnStore::takeBackStored(qint64 id) {
     for (const auto& [product, amount] : lines) {
         mover.move(product, kSalesHall, -v_.stockSign * amount);
         places.emplace_back(product, kSalesHall);
+        if (units && serialKind() == SerialDocument::PurchaseReturn) units->tookBefore(product, kSalesHall, amount);
     }
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
     return places;

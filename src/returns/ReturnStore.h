@@ -114,7 +114,7 @@ public:
 private:
     void writeLines(qint64 id, const ReturnDocument& document);
     void moveSerials(qint64 id, const ReturnDocument& document, DocumentUnits units);
-    std::vector<std::pair<qint64, qint64>> takeBackStored(qint64 id);
+    std::vector<std::pair<qint64, qint64>> takeBackStored(qint64 id, DocumentUnits* units = nullptr);
     SerialDocument serialKind() const;
 
     Database& db_;

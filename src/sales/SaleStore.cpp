@@ -62,15 +62,19 @@ DocumentUnits unitsSold(const SaleInvoice& invoice) {
     return units;
 }
 
-// The stored lines' stock goes back to the hall, read inside the caller's transaction.
-void giveBackStored(Database& db, qint64 id) {
+// The stored lines' stock goes back to the hall, read inside the caller's transaction; `units` learns
+// what the stored version took.
+void giveBackStored(Database& db, qint64 id, DocumentUnits* units = nullptr) {
     Query q = db.query(QStringLiteral(
         "SELECT Component_id, Amount FROM Components WHERE SellComputer_id = ? AND COALESCE(ServicePro, 0) = 0 ORDER BY rowid"));
     q.bind(1, id);
     std::vector<std::pair<qint64, double>> lines;
     while (q.next()) lines.emplace_back(q.toInt(0), q.toDouble(1));
     StockMover giveBack(db);
-    for (const auto& [product, amount] : lines) giveBack.move(product, kSalesHall, amount);
+    for (const auto& [product, amount] : lines) {
+        giveBack.move(product, kSalesHall, amount);
+        if (units) units->tookBefore(product, kSalesHall, amount);
+    }
 }
 
 }  // namespace
@@ -150,10 +154,13 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             if (!UpdateRow(db_, QStringLiteral("Sell_Computer"), kHeaderColumns, headerValues, id))
                 fail(missingInvoiceText(id));
             number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {id}).toString();
-            giveBackStored(db_, id);
+        }
+        DocumentUnits units = unitsSold(invoice);
+        if (!invoice.isNew()) {
+            giveBackStored(db_, id, &units);
             db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
         }
-        SerialUnits(db_).write(SerialDocument::Sale, id, unitsSold(invoice));
+        SerialUnits(db_).write(SerialDocument::Sale, id, units);
 
         // N6 / E6: the lines, L1 to L4.
         Query addLine = db_.query(QStringLiteral(

@@ -145,7 +145,8 @@ TransferOpenResult TransferStore::open(qint64 id) {
 }
 
 // Gives the stored lines' stock back; returns the products whose stock the destination lost, with it.
-std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, const TransferRoute& stored) {
+std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, const TransferRoute& stored,
+                                                                 DocumentUnits* units) {
     TransferMoves moves(db_);
     Query lines = db_.query(QStringLiteral("SELECT Component_id, Amount FROM OutComp_in_data WHERE Comp_in_id = ? ORDER BY rowid"));
     lines.bind(1, id);
@@ -155,6 +156,7 @@ std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, cons
     for (const auto& [product, amount] : stored_lines) {
         moves.giveBack(stored, product, amount);
         places.emplace_back(product, stored.destination);
+        if (units) units->tookBefore(product, stored.source, amount);
     }
     db_.exec(QStringLiteral("DELETE FROM OutComp_in_data WHERE Comp_in_id = ?"), {id});
     return places;
@@ -223,7 +225,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             // Rewriting a transfer another window deleted would give its stock back twice.
             if (!stored) throw DocumentRefusal(kTransferGoneText);
-            units.givenBack = undoStored(id, *stored);
+            units.givenBack = undoStored(id, *stored, &units);
             // Before the header changes: a transfer saved before moves were kept is undone from its route.
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
             UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);

@@ -10,6 +10,7 @@
 #include "catalogue/ProductStore.h"
 #include "core/Currency.h"
 #include "documents/TransferMoves.h"
+#include "documents/SerialUnits.h"
 
 namespace tirvex {
 
@@ -131,7 +132,7 @@ public:
 private:
     // An edit or delete first: every unit the transfer still marks in stock goes back to its stored
     // source, the stored lines give their stock back, and the lines go.
-    std::vector<std::pair<qint64, qint64>> undoStored(qint64 id, const TransferRoute& stored);
+    std::vector<std::pair<qint64, qint64>> undoStored(qint64 id, const TransferRoute& stored, DocumentUnits* units = nullptr);
 
     Database& db_;
 };

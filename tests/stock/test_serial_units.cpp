@@ -94,6 +94,10 @@ class TestSerialUnits : public QObject {
             "SELECT 1 FROM ReComp_in WHERE m.DocKind = 4 AND id = m.DocId UNION ALL "
             "SELECT 1 FROM OutComp_in WHERE m.DocKind = 5 AND id = m.DocId) LIMIT 1"));
         if (gone.next()) return QStringLiteral("move %1 names a unit or a document that is gone").arg(gone.toInt(0));
+        // A unit out of stock went out with a sale or a return to the supplier.
+        Query unheld = db().query(QStringLiteral("SELECT id FROM Serial_Table WHERE PicStatus = 1 AND COALESCE(Sell_id, 0) = 0 "
+                                                 "AND COALESCE(ReBuyid, 0) = 0 LIMIT 1"));
+        if (unheld.next()) return QStringLiteral("unit %1 is out of stock by no document").arg(unheld.toInt(0));
         Query products = db().query(QStringLiteral("SELECT id FROM Products"));
         std::vector<qint64> all;
         while (products.next()) all.push_back(products.toInt(0));
@@ -190,6 +194,16 @@ class TestSerialUnits : public QObject {
                                  .toInt();
             if (rows == rest.at(1).toInt()) return true;
             error = QStringLiteral("%1 holds %2 unit rows").arg(rest.at(0)).arg(rows);
+            return false;
+        }
+        // "units H 1": that many units of the product stand in stock at the place.
+        if (verb == QLatin1String("units")) {
+            const int units = db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND "
+                                                         "PicStatus = 0 AND BranchID = ?"),
+                                          {product, placeOf(rest.at(0))})
+                                  .toInt();
+            if (units == rest.at(1).toInt()) return true;
+            error = QStringLiteral("%1 units stand at %2").arg(units).arg(rest.at(0));
             return false;
         }
         if (verb == QLatin1String("close")) {
@@ -458,6 +472,30 @@ private slots:
              "del s1", "del t2", "del p1", "rows p2 1", "del p2"});
         row("transfer edited down after its goods moved on", {"buy H q=3", "move H S2 q=3", "move S2 S3 q=2", "edit t1 q=1",
                                                               "del t2", "del t1", "del p1"});
+        // Serials typed on a purchase number its own units that still stand; one that would stand for a
+        // unit a later document took is refused, naming what stands, unless another unit can go back.
+        row("purchase given serials after a sale took one of its units",
+            {"buy H q=2", "sell q=1", "!edit p1 A B ~حاسب محمول", "edit p1 q=2 A", "rows p1 2", "units H 1", "!sret A ~A",
+             "sell A", "del s2", "del s1", "edit p1 A B", "units H 2"});
+        row("purchase given serials after a transfer took one of its units",
+            {"buy H q=2", "move H S2 q=1", "!edit p1 A B ~حاسب محمول", "edit p1 q=2 A", "units H 1", "move S2 H q=1",
+             "sell A", "sell q=1", "units H 0"});
+        row("purchase given serials with another unit to go back in its place",
+            {"buy H q=2", "buy H q=1", "sell q=1", "edit p1 A B", "rows p1 2", "rows p2 1", "units H 2", "sell A B",
+             "units H 0", "del s2", "del s1", "del p2"});
+        // An edit that takes no more than before answers only for what it adds to numbered units beyond
+        // the stock; one that gives a numbered unit back beyond the stock is refused.
+        row("edit beside numbered units beyond the stock",
+            {"buy H q=5", "sell q=7", "buy H A7 B7", "edit s1 q=7", "edit s1 q=6", "!sell q=1 ~حاسب محمول", "sell q=1 A7",
+             "!edit s1 q=7 ~حاسب محمول"});
+        row("edit that gives a numbered unit back", {"buy H q=2", "buy H A B", "sell q=3 A", "!edit s1 q=3 ~حاسب محمول",
+                                                     "edit s1 q=3 B", "units H 1"});
+        // A part of a unit keeps its unit; the last part takes it.
+        row("part of a unit keeps its unit", {"buy H q=1", "sell q=0.5", "units H 1", "sell q=0.5", "units H 0", "del s1",
+                                              "units H 0", "del s2", "units H 1"});
+        // A unit standing in for another trades its moves in their order: the chain still undoes.
+        row("stand-in trades its moves in order", {"buy H q=1", "buy S2 q=1", "sell q=1", "move S2 H q=1", "del p1",
+                                                   "units H 0", "del s1", "units H 1", "del t1", "units S2 1", "del p2"});
         // A line without serials takes numbered units only by their serials.
         row("line without serials on numbered goods", {"buy H A B C", "!sell q=1 ~حاسب محمول", "sell q=1 A",
                                                        "move H S2 B C", "!move S2 H q=1 ~مخزن 2", "!move S2 H q=2 B ~مخزن 2",
