@@ -211,6 +211,12 @@ QString SerialUnits::unitsTakenText(const QString& serial, const QString& produc
                                      QStringLiteral(". اكتب الرقم التسلسلي على ذلك المستند، أو اكتب هنا أرقاماً أقل"));
 }
 
+std::optional<QString> SerialUnits::newSerialFault(const QString& trimmed) {
+    std::optional<QString> fault = SerialFault(trimmed);
+    if (fault && knownElsewhere(trimmed)) return std::nullopt;
+    return fault;
+}
+
 // A serial no unit of the register holds, typed anew: it must be one the register can keep, and a
 // purchase may not give it to a second unit.
 void SerialUnits::refuseNewSerial(SerialDocument kind, const QString& serial) {

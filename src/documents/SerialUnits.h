@@ -111,6 +111,10 @@ public:
     std::optional<QString> refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
                                       const NamedUnit& unit);
 
+    // Why a typed serial cannot be kept (`SerialFault`), unless the register already holds it: a serial
+    // stored as an older program or a scanner left it is taken as it stands.
+    std::optional<QString> newSerialFault(const QString& trimmed);
+
     // The period close: the units gone out are forgotten with the documents emptied, those in stock
     // stay without their links (a transfer's stays, transfers are kept).
     static void closePeriod(Database& db);

@@ -21,6 +21,7 @@
 #include "core/Session.h"
 #include "documents/LineMaths.h"
 #include "documents/LineRules.h"
+#include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "parties/CustomerStore.h"
 #include "parties/SupplierStore.h"
@@ -698,7 +699,7 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
             TransferSerialRow s = row;
             s.serial = TrimmedSerial(row.serial);
             if (s.serial.isEmpty() && !everyUnit) continue;
-            if (const std::optional<QString> fault = SerialFault(s.serial))
+            if (const std::optional<QString> fault = SerialUnits(main).newSerialFault(s.serial))
                 throw TransferError{QStringLiteral("تم رفض الملف %1: %2. صحح الملف ثم أعد الاستيراد")
                                         .arg(QFileInfo(path).fileName(), *fault)};
             const auto named = linesNamed.constFind(s.component.toCaseFolded());

@@ -70,7 +70,7 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
     for (int i = 0; i < units.size(); ++i) {
         const SerialUnit& unit = units[i];
         if (trimmed[i].isEmpty()) continue;
-        if (const std::optional<QString> fault = SerialFault(trimmed[i])) return SerialRefusal{i, *fault};
+        if (const std::optional<QString> fault = SerialUnits(db_).newSerialFault(trimmed[i])) return SerialRefusal{i, *fault};
         for (int k = 0; k < i; ++k)
             if (trimmed[k].compare(trimmed[i], Qt::CaseInsensitive) == 0) return SerialRefusal{i, kDuplicateSerialText};
 

@@ -782,6 +782,39 @@ private slots:
         QCOMPARE(broken(), QString());
     }
 
+    // A serial the register already holds, as an older program or a scanner left it, is taken as it
+    // stands wherever a document names it: kept by an edit, sold, returned, moved and sold again.
+    void storedSerialsAreTakenAsTheyStand_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a line break") << "Z\n1";
+        QTest::newRow("another control character") << "Z\x07" "1";
+        QTest::newRow("120 characters") << QString(120, u'Z');
+    }
+    void storedSerialsAreTakenAsTheyStand() {
+        QFETCH(QString, stored);
+        QString error;
+        QVERIFY2(run(QStringLiteral("buy H A"), error), qPrintable(error));
+        db().exec(QStringLiteral("UPDATE Serial_Table SET serial = ? WHERE serial = 'A'"), {stored});
+        const Saved p1 = saved[QStringLiteral("p1")];
+        QVERIFY2(savePurchase(QStringLiteral("p1"), p1, laptop, kSalesHall, {stored}, 1, error), qPrintable(error));
+        QVERIFY2(saveSale(QStringLiteral("s1"), {}, laptop, customers[1], {stored}, 1, error), qPrintable(error));
+        QVERIFY2(saveSale(QStringLiteral("s1"), saved[QStringLiteral("s1")], laptop, customers[1], {stored}, 1, error),
+                 qPrintable(error));
+        QVERIFY2(saveReturn(QStringLiteral("r1"), {}, SalesReturnVariant(), laptop, customers[1], {stored}, 1, error),
+                 qPrintable(error));
+        QVERIFY2(saveTransfer(QStringLiteral("t1"), {}, laptop, kSalesHall, places[QStringLiteral("S2")], {stored}, 1, error),
+                 qPrintable(error));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = ? AND PicStatus = 0 AND "
+                                            "BranchID = ?"),
+                             {stored, places[QStringLiteral("S2")]})
+                     .toInt(),
+                 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table")).toInt(), 1);
+        // Typed anew, the same text is still refused.
+        QVERIFY(!savePurchase(QStringLiteral("p2"), {}, laptop, kSalesHall, {stored + QStringLiteral("2")}, 1, error));
+        QCOMPARE(broken(), QString());
+    }
+
     // The period close forgets the gone units with their moves; a transfer's moves stay and still undo.
     void periodCloseKeepsTransferMoves() {
         QString error;
