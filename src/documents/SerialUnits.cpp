@@ -11,52 +11,18 @@
 #include "core/Database.h"
 #include "core/FailureTexts.h"
 #include "documents/DocumentStore.h"
+#include "documents/InterchangeableUnits.h"
+#include "documents/SerialMoveKinds.h"
 #include "documents/TypedSerial.h"
 
 namespace tirvex {
 
 namespace {
 
-// The kind as Serial_Moves.DocKind stores it.
-int storedKind(SerialDocument kind) {
-    switch (kind) {
-    case SerialDocument::Purchase: return 1;
-    case SerialDocument::Sale: return 2;
-    case SerialDocument::SalesReturn: return 3;
-    case SerialDocument::PurchaseReturn: return 4;
-    case SerialDocument::Transfer: return 5;
-    case SerialDocument::Quotation: break;
-    }
-    return 0;
-}
-
-SerialDocument kindOfStored(int stored) {
-    switch (stored) {
-    case 1: return SerialDocument::Purchase;
-    case 2: return SerialDocument::Sale;
-    case 3: return SerialDocument::SalesReturn;
-    case 4: return SerialDocument::PurchaseReturn;
-    default: return SerialDocument::Transfer;
-    }
-}
-
-// The register column that links a unit to the document of that kind; never built from a caller's text.
-QString linkColumn(SerialDocument kind) {
-    switch (kind) {
-    case SerialDocument::Purchase: return QStringLiteral("Comp_in_id");
-    case SerialDocument::Sale: return QStringLiteral("Sell_id");
-    case SerialDocument::SalesReturn: return QStringLiteral("ReSellid");
-    case SerialDocument::PurchaseReturn: return QStringLiteral("ReBuyid");
-    case SerialDocument::Transfer: return QStringLiteral("Out_id");
-    case SerialDocument::Quotation: break;
-    }
-    return QStringLiteral("Sell_id");
-}
-
-// The state a document of the kind leaves its units in: 0 in stock, 1 gone.
-int statusAfter(SerialDocument kind) {
-    return kind == SerialDocument::Sale || kind == SerialDocument::PurchaseReturn ? 1 : 0;
-}
+using SerialMoveKinds::linkColumn;
+using SerialMoveKinds::statusAfter;
+int storedKind(SerialDocument kind) { return SerialMoveKinds::stored(kind); }
+SerialDocument kindOfStored(int stored) { return SerialMoveKinds::ofStored(stored); }
 
 // Whether the kind sets the unit's place, and takes its units from one.
 bool placesUnits(SerialDocument kind) {
@@ -94,7 +60,7 @@ QString serialRefusal(const QString& serial, const QString& what) {
     return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + what;
 }
 
-// The state countMove() gives a unit that is gone or no longer there.
+// The state counts_.move() gives a unit that is gone or no longer there.
 constexpr int kGone = 1;
 
 const QString kUnitColumns = QStringLiteral(
@@ -225,7 +191,7 @@ void SerialUnits::refuseNewSerial(SerialDocument kind, const QString& serial) {
 }
 
 std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE product_id = ? AND serial = ? "
+    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE +product_id = ? AND serial = ? "
                                        "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1").arg(kUnitColumns));
     q.bindAll({productId, serial});
     if (!q.next()) return std::nullopt;
@@ -401,35 +367,6 @@ double SerialUnits::stockAt(qint64 productId, qint64 place) {
                      .toDouble();
 }
 
-// Counted the first time a place is asked for, then kept by every move of a unit (countMove()).
-int SerialUnits::unitsInStockAt(qint64 productId, qint64 place) {
-    const QVariant kept =
-        db_.scalar(QStringLiteral("SELECT Units FROM Serial_Stock WHERE product_id = ? AND BranchID = ?"), {productId, place});
-    if (!kept.isNull()) return int(kept.toLongLong());
-    const qint64 units = db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 0 "
-                                                   "AND BranchID = ?"),
-                                    {productId, place})
-                             .toLongLong();
-    // Kept only by a save: a window's look writes nothing.
-    if (db_.inTransaction())
-        db_.exec(QStringLiteral("INSERT INTO Serial_Stock (product_id, BranchID, Units) VALUES (?, ?, ?)"),
-                 {productId, place, units});
-    return int(units);
-}
-
-// A unit of the product leaves one state for another (status 0 in stock at a place, else gone); the
-// counts of the places it leaves and enters follow. A place not counted yet is counted when asked for.
-void SerialUnits::countMove(qint64 productId, int statusFrom, qint64 placeFrom, int statusTo, qint64 placeTo) {
-    if (statusFrom == statusTo && placeFrom == placeTo) return;
-    if (statusFrom == 0) countChange(productId, placeFrom, -1);
-    if (statusTo == 0) countChange(productId, placeTo, 1);
-}
-
-void SerialUnits::countChange(qint64 productId, qint64 place, qint64 units) {
-    db_.exec(QStringLiteral("UPDATE Serial_Stock SET Units = Units + ? WHERE product_id = ? AND BranchID = ?"),
-             {units, productId, place});
-}
-
 // A purchase deleted: the units standing as it left them go at once, without a look at each; the
 // others are left to the moves one by one.
 void SerialUnits::releaseStanding(qint64 purchaseId, Pass& pass) {
@@ -450,7 +387,7 @@ void SerialUnits::releaseStanding(qint64 purchaseId, Pass& pass) {
                             "Serial_Table AS s WHERE s.id = Serial_Moves.unit_id)"),
              {purchaseId});
     for (const auto& [product, place, units] : places) {
-        countChange(product, place, -units);
+        counts_.change(product, place, -units);
         pass.touch(product, place);
     }
 }
@@ -482,13 +419,13 @@ bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move,
     if (move.id > 0) {
         if (move.added) {
             db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {unit.id});
-            countMove(unit.productId, unit.status, unit.branch, kGone, 0);
+            counts_.move(unit.productId, unit.status, unit.branch, kGone, 0);
         } else {
             // A unit the document numbered loses that serial again.
             Query back = db_.query(QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ?, "
                                                   "serial = COALESCE(?, serial) WHERE id = ?").arg(link));
             back.bindAll({move.statusBefore, move.branchBefore, move.linkBefore, move.serialBefore, unit.id}).exec();
-            countMove(unit.productId, unit.status, unit.branch, move.statusBefore, move.branchBefore);
+            counts_.move(unit.productId, unit.status, unit.branch, move.statusBefore, move.branchBefore);
             if (move.statusBefore == 0) pass.touch(unit.productId, move.branchBefore);
         }
         db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {move.id});
@@ -522,7 +459,7 @@ bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move,
     }
     // Where the unit stands now (if it still does) settles its count and its place.
     const std::optional<Unit> after = readUnit(unit.id);
-    countMove(unit.productId, unit.status, unit.branch, after ? after->status : kGone, after ? after->branch : 0);
+    counts_.move(unit.productId, unit.status, unit.branch, after ? after->status : kGone, after ? after->branch : 0);
     if (after && after->status == 0) pass.touch(unit.productId, after->branch);
     return true;
 }
@@ -539,15 +476,8 @@ void SerialUnits::giveBack(SerialDocument kind, qint64 documentId, const Move& m
 bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
     pass.touch(move.productId, move.branchAfter);
     if (move.id > 0 && statusAfter(kind) == 0) {
-        // Another unnumbered unit standing where the document left its own, none of the document's own.
-        Query q = db_.query(QStringLiteral(
-            "SELECT s.id FROM Serial_Table AS s WHERE s.product_id = ? AND s.serial = '' AND s.PicStatus = 0 AND "
-            "s.BranchID = ? AND NOT EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = s.id AND n.DocKind = ? "
-            "AND n.DocId = ?) ORDER BY s.id LIMIT 1"));
-        q.bindAll({move.productId, move.branchAfter, storedKind(kind), documentId});
-        if (q.next()) {
-            const qint64 standIn = q.toInt(0);
-            swapHistories(move, standIn);
+        if (const qint64 standIn = InterchangeableUnits::standIn(db_, move.productId, move.branchAfter, kind, documentId)) {
+            InterchangeableUnits::swapHistories(db_, move.unitId, move.id, standIn);
             Move moved = move;
             moved.unitId = standIn;
             if (undo(kind, documentId, moved, pass)) return true;
@@ -555,92 +485,8 @@ bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const 
                           QStringLiteral("the unit standing in for unit %1 could not go back").arg(move.unitId));
         }
     }
-    letGo(kind, move);
+    InterchangeableUnits::letGo(db_, kind, move.unitId, move.id, move.linkBefore);
     return false;
-}
-
-// The stand-in takes the unit's history up to the move, so it is the document's as the document left
-// it; the unit takes the stand-in's history, then its own later moves. Both stood unnumbered in stock
-// at one place at the point where they trade, so every move stays true to its unit.
-void SerialUnits::swapHistories(const Move& move, qint64 standIn) {
-    const qint64 unit = move.unitId;
-    const auto links = [&](qint64 id) {
-        std::vector<QVariant> v;
-        Query q = db_.query(QStringLiteral("SELECT Comp_in_id, cmp_index, Sell_id, ReSellid, ReBuyid, Out_id FROM "
-                                           "Serial_Table WHERE id = ?"));
-        q.bindAll({id});
-        if (q.next())
-            for (int c = 0; c < 6; ++c) v.push_back(q.value(c));
-        v.resize(6);
-        return v;
-    };
-    const std::vector<QVariant> ofUnit = links(unit), ofStandIn = links(standIn);
-    struct Later {
-        qint64 id;
-        int kind;
-        QVariant linkBefore;
-    };
-    std::vector<Later> later;
-    {
-        Query q = db_.query(QStringLiteral("SELECT id, DocKind, Link_before FROM Serial_Moves WHERE unit_id = ? AND id > ? "
-                                           "ORDER BY id"));
-        q.bindAll({unit, move.id});
-        while (q.next()) later.push_back({q.toInt(0), int(q.toInt(1)), q.value(2)});
-    }
-    // Comp_in_id and cmp_index only a purchase sets, and a purchase never moves a unit again.
-    std::vector<QVariant> unitNew = {ofStandIn[0], ofStandIn[1]}, standInNew = {ofUnit[0], ofUnit[1]};
-    Query relink = db_.query(QStringLiteral("UPDATE Serial_Moves SET Link_before = ? WHERE id = ?"));
-    int column = 2;
-    for (SerialDocument k : {SerialDocument::Sale, SerialDocument::SalesReturn, SerialDocument::PurchaseReturn,
-                             SerialDocument::Transfer}) {
-        const auto first = std::find_if(later.begin(), later.end(), [&](const Later& l) { return l.kind == storedKind(k); });
-        if (first == later.end()) {
-            unitNew.push_back(ofStandIn[std::size_t(column)]);
-            standInNew.push_back(ofUnit[std::size_t(column)]);
-        } else {
-            unitNew.push_back(ofUnit[std::size_t(column)]);
-            standInNew.push_back(first->linkBefore);
-            relink.bindAll({ofStandIn[std::size_t(column)], first->id}).exec();
-        }
-        ++column;
-    }
-    Query set = db_.query(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = ?, cmp_index = ?, Sell_id = ?, ReSellid = ?, "
-                                         "ReBuyid = ?, Out_id = ? WHERE id = ?"));
-    unitNew.push_back(unit);
-    set.bindAll(unitNew).exec();
-    standInNew.push_back(standIn);
-    set.bindAll(standInNew).exec();
-    db_.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ? AND id <= ?"), {-unit, unit, move.id});
-    db_.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ?"), {unit, standIn});
-    db_.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ?"), {standIn, -unit});
-    // The unit's later moves follow the stand-in's history: written again at the end, in their order.
-    Query copy = db_.query(QStringLiteral(
-        "INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, Link_before, "
-        "BranchID_after, Serial_before, Unnamed) SELECT unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, "
-        "Link_before, BranchID_after, Serial_before, Unnamed FROM Serial_Moves WHERE id = ?"));
-    for (const Later& l : later) {
-        copy.bindAll({l.id}).exec();
-        db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {l.id});
-    }
-}
-
-// The document no longer names the unit a later document holds: its move goes, and the unit keeps no
-// link to it.
-void SerialUnits::letGo(SerialDocument kind, const Move& move) {
-    if (kind == SerialDocument::Purchase) {
-        db_.exec(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL WHERE id = ?"), {move.unitId});
-    } else {
-        const QVariant next = move.id > 0 ? db_.scalar(QStringLiteral("SELECT id FROM Serial_Moves WHERE unit_id = ? AND "
-                                                                      "DocKind = ? AND id > ? ORDER BY id LIMIT 1"),
-                                                       {move.unitId, storedKind(kind), move.id})
-                                          : QVariant();
-        if (!next.isNull())
-            db_.exec(QStringLiteral("UPDATE Serial_Moves SET Link_before = ? WHERE id = ?"), {move.linkBefore, next});
-        else
-            db_.exec(QStringLiteral("UPDATE Serial_Table SET %1 = ? WHERE id = ?").arg(linkColumn(kind)),
-                     {move.id > 0 ? move.linkBefore : QVariant(), move.unitId});
-    }
-    if (move.id > 0) db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE id = ?"), {move.id});
 }
 
 void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
@@ -653,7 +499,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
                      where.to})
             .exec();
         recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, where.to);
-        countMove(unit.productId, kGone, 0, 0, where.to);
+        counts_.move(unit.productId, kGone, 0, 0, where.to);
         pass.touch(unit.productId, where.to);
         return;
     }
@@ -673,7 +519,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
                                                   "WHERE id = ?").arg(linkColumn(kind)));
             mark.bindAll({unit.serial, status, place, documentId, plain->id}).exec();
             recordMove(kind, documentId, plain->id, false, &*plain, place, QStringLiteral(""));
-            countMove(unit.productId, 0, where.from, status, place);
+            counts_.move(unit.productId, 0, where.from, status, place);
             return;
         }
         // Else it stands for stock received before serials were kept, weighed once the document's units are placed.
@@ -682,7 +528,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
                                              "VALUES (?, ?, ?, ?, ?)").arg(linkColumn(kind)));
         add.bindAll({unit.productId, unit.serial, place, status, documentId}).exec();
         recordMove(kind, documentId, db_.lastInsertId(), true, nullptr, place);
-        countMove(unit.productId, kGone, 0, status, place);
+        counts_.move(unit.productId, kGone, 0, status, place);
         return;
     }
     if (const std::optional<QString> refusal = refusalOf(kind, where, unit, found)) throw DocumentRefusal(*refusal);
@@ -693,7 +539,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
         QStringLiteral("UPDATE Serial_Table SET PicStatus = ?, BranchID = ?, %1 = ? WHERE id = ?").arg(linkColumn(kind)));
     mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
     recordMove(kind, documentId, u.id, false, &u, after);
-    countMove(u.productId, u.status, u.branch, statusAfter(kind), after);
+    counts_.move(u.productId, u.status, u.branch, statusAfter(kind), after);
 }
 
 // Unnumbered units at the place, the oldest first, taken for lines without serials; how many were there.
@@ -714,7 +560,7 @@ int SerialUnits::takeUnnumbered(SerialDocument kind, qint64 documentId, const Do
     for (const Unit& u : plain) {
         mark.bindAll({statusAfter(kind), after, documentId, u.id}).exec();
         recordMove(kind, documentId, u.id, false, &u, after, QVariant(), true);
-        countMove(u.productId, 0, where.from, statusAfter(kind), after);
+        counts_.move(u.productId, 0, where.from, statusAfter(kind), after);
     }
     return int(plain.size());
 }
@@ -732,7 +578,7 @@ void SerialUnits::strikeOut(qint64 productId, qint64 place, int count) {
     for (qint64 id : ids) {
         db_.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE unit_id = ?"), {id});
         db_.exec(QStringLiteral("DELETE FROM Serial_Table WHERE id = ?"), {id});
-        countMove(productId, 0, place, kGone, 0);
+        counts_.move(productId, 0, place, kGone, 0);
     }
 }
 
@@ -777,7 +623,7 @@ std::optional<QString> SerialUnits::refusalOf(SerialDocument kind, const Documen
         if (knownElsewhere(unit.serial)) return notInStockText(unit.serial);
         // The store numbers an unnumbered unit standing at the place, or takes stock no unit covers.
         if (unnumberedAt(unit.productId, where.from)) return std::nullopt;
-        if (stockAt(unit.productId, where.from) - unitsInStockAt(unit.productId, where.from) >= 1 - 1e-9)
+        if (stockAt(unit.productId, where.from) - counts_.at(unit.productId, where.from) >= 1 - 1e-9)
             return std::nullopt;
         return uncoveredText(unit.serial, productName(unit.productId), placeName(where.from));
     }
@@ -799,6 +645,7 @@ void DocumentUnits::addLine(qint64 productId, double quantity, const QStringList
 }
 
 void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUnits& given) {
+    counts_.forget();
     const bool purchase = kind == SerialDocument::Purchase;
     // The serials as the user means them: a purchase's unit without one is still a unit.
     DocumentUnits units = given;
@@ -840,7 +687,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             const auto [product, place] = key;
             if (place != units.from || !quantityOf.contains(product) || quantityOf.value(product) > taken + 1e-9) continue;
             beyondBefore[product] =
-                std::max(0, unitsInStockAt(product, place) - unitsToCover(stockAt(product, place) - taken));
+                std::max(0, counts_.at(product, place) - unitsToCover(stockAt(product, place) - taken));
         }
     // The stores move the stock after the register: read once a place.
     std::map<std::pair<qint64, qint64>, double> stockLeftAt;
@@ -993,7 +840,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             const qint64 product = it.key();
             std::vector<std::size_t>& held = keptUnnamed[product];
             const int cover = unitsToCover(stockLeft(product, units.from));
-            const int standing = unitsInStockAt(product, units.from);
+            const int standing = counts_.at(product, units.from);
             const int want = std::clamp(standing + int(held.size()) - cover, 0, room.value(product));
             int holding = int(held.size());
             int left = standing;
@@ -1002,7 +849,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
                 std::stable_partition(held.begin(), held.end(), [&](std::size_t m) { return !current[m].later; });
                 for (int k = 0; k < holding - want; ++k) giveBack(kind, documentId, current[held[std::size_t(k)]], pass);
                 holding = want;
-                left = unitsInStockAt(product, units.from);
+                left = counts_.at(product, units.from);
             } else if (want > holding) {
                 const int taken = takeUnnumbered(kind, documentId, units, product, want - holding, pass);
                 holding += taken;
@@ -1028,7 +875,8 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     for (const auto& place : pass.places)
         if (!settled.count(place))
             strikeOut(place.first, place.second,
-                      unitsInStockAt(place.first, place.second) - unitsToCover(stockLeft(place.first, place.second)));
+                      counts_.at(place.first, place.second) - unitsToCover(stockLeft(place.first, place.second)));
+    counts_.flush();
 }
 
 void SerialUnits::closePeriod(Database& db) {

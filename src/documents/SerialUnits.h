@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "documents/UnitsInStock.h"
 #include "documents/WorkingSerialsRegister.h"
 
 namespace tirvex {
@@ -88,7 +89,7 @@ struct StoredUnit {
 // source), while nothing later holds it.
 class SerialUnits {
 public:
-    explicit SerialUnits(Database& db) : db_(db) {}
+    explicit SerialUnits(Database& db) : db_(db), counts_(db) {}
 
     // Call after the document's old stock was given back and before its new stock moves (`units.lines`
     // says what those moves take from `units.from` or put at `units.to`).
@@ -139,8 +140,6 @@ private:
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     bool giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
-    void swapHistories(const Move& move, qint64 standIn);
-    void letGo(SerialDocument kind, const Move& move);
     void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit, Pass& pass);
     int takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId, int count,
                        Pass& pass);
@@ -160,14 +159,12 @@ private:
     QString productName(qint64 productId);
     QString placeName(qint64 place);
     double stockAt(qint64 productId, qint64 place);
-    int unitsInStockAt(qint64 productId, qint64 place);
-    void countMove(qint64 productId, int statusFrom, qint64 placeFrom, int statusTo, qint64 placeTo);
-    void countChange(qint64 productId, qint64 place, qint64 units);
     void releaseStanding(qint64 purchaseId, Pass& pass);
     bool knownElsewhere(const QString& serial);
     void refuseNewSerial(SerialDocument kind, const QString& serial);
 
     Database& db_;
+    UnitsInStock counts_;
 };
 
 }  // namespace tirvex
