@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <cmath>
+#include <sqlcipher/sqlite3.h>
 
 #include "FreshShop.h"
 #include "ShopRows.h"
@@ -812,6 +813,30 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table")).toInt(), 1);
         // Typed anew, the same text is still refused.
         QVERIFY(!savePurchase(QStringLiteral("p2"), {}, laptop, kSalesHall, {stored + QStringLiteral("2")}, 1, error));
+        QCOMPARE(broken(), QString());
+    }
+
+    // The kept count of units in stock is written once per product and place a document changes,
+    // however many units it moves there.
+    void aDocumentWritesEachCountOnce() {
+        QString error;
+        QVERIFY2(run(QStringLiteral("buy H q=2"), error), qPrintable(error));
+        QStringList writes;
+        const auto countWrites = [](unsigned, void* out, void* statement, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            if (sql.contains(QLatin1String("Serial_Stock")) && !sql.startsWith(QLatin1String("SELECT")))
+                static_cast<QStringList*>(out)->append(sql);
+            return 0;
+        };
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, countWrites, &writes);
+        QVERIFY2(run(QStringLiteral("buy H q=500"), error), qPrintable(error));
+        const int purchase = int(writes.size());
+        writes.clear();
+        QVERIFY2(run(QStringLiteral("edit p2 q=500 to=S2"), error), qPrintable(error));
+        const int moved = int(writes.size());
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        QCOMPARE(purchase, 1);
+        QCOMPARE(moved, 2);
         QCOMPARE(broken(), QString());
     }
 
