@@ -781,6 +781,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     // them; the others need units of their own, and may not stand in for units a later document took.
     QHash<qint64, QString> numberedAnew;  // by product: the first serial typed beyond those units
     QHash<qint64, int> standingOwn;       // by product: the purchase's units that stand as it left them
+    std::vector<std::pair<std::size_t, std::size_t>> numbering;  // a move's unit takes a wanted serial
     if (purchase) {
         QHash<qint64, std::vector<std::size_t>> plainStanding;
         for (std::size_t m = 0; m < current.size(); ++m) {
@@ -797,8 +798,9 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
                 if (!numberedAnew.contains(u.productId)) numberedAnew.insert(u.productId, u.serial);
                 continue;
             }
-            refuseNewSerial(kind, u.serial);
-            keepPurchaseUnit(own.front(), i);
+            // Numbered once what the document no longer names is gone, so a serial can move between its lines.
+            keptMove[own.front()] = kept[i] = true;
+            numbering.emplace_back(own.front(), i);
             own.erase(own.begin());
         }
     }
@@ -829,6 +831,10 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         }
     }
 
+    for (const auto& [m, w] : numbering) {
+        refuseNewSerial(kind, units.units[w].serial);
+        keepPurchaseUnit(m, w);
+    }
     for (std::size_t i = 0; i < units.units.size(); ++i)
         if (!kept[i]) take(kind, documentId, units, units.units[i], pass);
 
