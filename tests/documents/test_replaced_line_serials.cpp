@@ -223,6 +223,17 @@ private slots:
         QCOMPARE(ui.cell(1, kProductColumn), otherProduct ? QStringLiteral("Mouse") : QStringLiteral("Laptop"));
         QCOMPARE(serials(doc).serialsOfLine(1), kept);
     }
+
+    // Half a numbered laptop sold naming the unit it comes from: one unit row, the serial saved with it.
+    void halfAUnitNamesItsUnit() {
+        saveNew(Doc::Purchase, QStringLiteral("2"), {QStringLiteral("A"), QStringLiteral("B")});
+        const qint64 sale = saveNew(Doc::Sale, QStringLiteral("0.5"), {QStringLiteral("A")});
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Sell_id FROM Serial_Table WHERE serial = 'A'")).toLongLong(), sale);
+        reopen(Doc::Sale, sale);
+        QCOMPARE(serials(Doc::Sale).countOfLine(1), 1);
+        QCOMPARE(serials(Doc::Sale).serialsOfLine(1), QStringList{QStringLiteral("A")});
+    }
 };
 
 QTEST_MAIN(TestReplacedLineSerials)
