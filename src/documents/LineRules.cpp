@@ -13,7 +13,8 @@ Fault Check(const Line& line) {
         if (!InCurrencyRange(v)) return Fault::NotANumber;
     if (line.quantity <= 0) return Fault::NoQuantity;
     if (line.quantity > kMaxQuantity) return Fault::QuantityOverLimit;
-    if (line.carriesSerials && line.quantity != std::floor(line.quantity)) return Fault::FractionalUnits;
+    if (line.carriesSerials && !line.partNamesItsUnit && line.quantity != std::floor(line.quantity))
+        return Fault::FractionalUnits;
     if (line.price < 0) return Fault::NegativePrice;
     if (line.discount < 0) return Fault::NegativeDiscount;
     if (line.cost < 0) return Fault::NegativeCost;
@@ -28,16 +29,17 @@ Fault Check(const Line& line) {
     return Fault::None;
 }
 
-Fault CheckStored(double quantity, double price, double cost, double discount, int serials) {
+Fault CheckStored(SerialDocument kind, double quantity, double price, double cost, double discount, int serials) {
     Line line;
     line.quantity = quantity;
     line.price = price;
     line.cost = cost;
     line.discount = discount;
     line.carriesSerials = serials > 0;
+    line.partNamesItsUnit = WorkingSerials::partNamesItsUnit(kind);
     const Fault fault = Check(line);
     if (fault != Fault::None) return fault;
-    if (serials > quantity) return Fault::MoreSerialsThanUnits;
+    if (serials > WorkingSerials::serialRoom(kind, quantity)) return Fault::MoreSerialsThanUnits;
     return Fault::None;
 }
 

@@ -44,6 +44,8 @@ struct Line {
     // Amounts the total may carry on top of its net, besides none (a sale's VAT added on top).
     std::vector<double> onTop;
     bool carriesSerials = false;   // serial rows come with the line: its units must be whole
+    // A document that takes units away: a part of a unit may carry the serial of the unit it comes from.
+    bool partNamesItsUnit = false;
 };
 
 // The net the line's figures give: quantity x price - discount x quantity, in that order.
@@ -53,9 +55,10 @@ Fault Check(const Line& line);
 // What the fault means, in Arabic, for a person to correct it.
 QString Describe(Fault fault);
 
-// The rules a store applies to each line it is given, whoever calls it: the figures, the quantity
-// and its limit, whole units when `serials` come with the line, and no more serials than units.
-Fault CheckStored(double quantity, double price, double cost, double discount, int serials);
+// The rules a store of the kind applies to each line it is given, whoever calls it: the figures, the
+// quantity and its limit, whole units when `serials` come with the line (a taking document's part of a
+// unit may name its unit), and no more serials than the line may carry.
+Fault CheckStored(SerialDocument kind, double quantity, double price, double cost, double discount, int serials);
 // The fault of the line at `lineNo` (from 1), as the store's refusal shows it.
 QString DescribeLine(int lineNo, Fault fault);
 

@@ -1,5 +1,6 @@
 #include "documents/SerialNoFrm.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -25,6 +27,7 @@
 #include "core/Session.h"
 #include "core/Twips.h"
 #include "documents/SerialNoFrm2.h"
+#include "documents/TypedSerial.h"
 #include "documents/WorkingSerials.h"
 
 Q_LOGGING_CATEGORY(lcSerialWindow, "tirvex.documents.serialwindow")
@@ -156,6 +159,54 @@ void RightButFrm::paintEvent(QPaintEvent*) {
 
 // ---- the serial entry window --------------------------------------------------------------------
 
+// Opens the typing box of a serial cell and shows a refused serial red also while it is chosen.
+class SerialEntryWindow::CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(SerialEntryWindow* window) : QStyledItemDelegate(window), window_(window) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QLineEdit(parent);
+        box->setObjectName(QStringLiteral("SerialEditor"));
+        box->setFrame(false);
+        // Pastes come through Ctrl+V alone, so each passes the serial rule.
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        box->setAcceptDrops(false);
+        connect(box, &QLineEdit::textEdited, window_, &SerialEntryWindow::editorEdited);
+        return box;
+    }
+    // The window writes the cell at every key: the box is told only what it does not show yet.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        const QString text = index.data().toString();
+        if (box && box->text() != text) box->setText(text);
+    }
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem shown(option);
+        if (index.data(Qt::BackgroundRole).value<QBrush>().color() == kCellRed) {
+            shown.palette.setColor(QPalette::Highlight, kCellRed);
+            shown.palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
+        QStyledItemDelegate::paint(painter, shown, index);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && event->type() == QEvent::KeyPress && window_->editorKey(box, static_cast<QKeyEvent*>(event)))
+            return true;
+        // The middle button would paste the selection past the serial rule.
+        if (box && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    SerialEntryWindow* window_;
+};
+
 SerialEntryWindow::SerialEntryWindow(WorkingSerials& list, SerialWindowContext context, bool typing, QWidget* parent)
     : PlainDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       list_(&list),
@@ -182,7 +233,12 @@ SerialEntryWindow::SerialEntryWindow(WorkingSerials& list, SerialWindowContext c
 
     CloseBut = makeNamed<OwnerButton>(this, "CloseBut");
 
+    if (typing_) FG->setItemDelegateForColumn(kSerialCol, new CellDelegate(this));
     connect(FG, &QTableWidget::cellClicked, this, [this](int row, int) { FG_Click(row + 1); });
+    // Leaving the cell ends its typing, as a list cell does.
+    connect(FG, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (editRow_ && (row + 1 != editRow_ || column != kSerialCol)) endEditing();
+    });
     connect(CloseBut, &OwnerButton::Click, this, &SerialEntryWindow::CloseBut_Click);
     // Rows the document replaced or removed must never stay on the grid: a key would have no unit to
     // write and the close test would test a serial the document no longer holds.
@@ -223,6 +279,10 @@ void SerialEntryWindow::refill() {
     const qint64 current = unitAt(FG->currentRow() + 1);
     const int column = FG->currentColumn();
     const qint64 chosen = unitAt(SerialRow);
+    // Typing goes on where it stood, on the same unit.
+    const qint64 typed = unitAt(editRow_);
+    const int cursor = editor_ ? editor_->cursorPosition() : 0;
+    endEditing();
     // The list's rows moved: an open pick list would write to the grid row it was opened for.
     closePickList();
     FGOrder();
@@ -231,6 +291,11 @@ void SerialEntryWindow::refill() {
     for (int r = 1; r <= dataRows(); ++r) {
         if (current && SerialTempIds[size_t(r)] == current) FG->setCurrentCell(r - 1, std::max(column, 0));
         if (chosen && SerialTempIds[size_t(r)] == chosen) SerialRow = r;
+        if (typed && SerialTempIds[size_t(r)] == typed) {
+            FG->setCurrentCell(r - 1, kSerialCol);
+            startEditing(r);
+            if (editor_) editor_->setCursorPosition(cursor);
+        }
     }
 }
 
@@ -290,15 +355,108 @@ void SerialEntryWindow::GetKeysEdit(int keyCode, const QString& text) {
     if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter || keyCode == Qt::Key_Tab) return;
     const int gridRow = FG->currentRow() + 1;
     // Before a unit is chosen the keys have no row to go to: they change nothing.
-    if (gridRow < 1 || gridRow > dataRows()) return;
-    QString serial = cellText(gridRow);
-    if (keyCode == Qt::Key_Backspace) {
-        if (!serial.trimmed().isEmpty()) serial.chop(1);
-    } else {
-        serial += text;
+    if (!typing_ || gridRow < 1 || gridRow > dataRows()) return;
+    FG->setCurrentCell(gridRow - 1, kSerialCol);
+    startEditing(gridRow);
+    if (!editor_) return;
+    QKeyEvent key(QEvent::KeyPress, keyCode, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(editor_, &key);
+}
+
+void SerialEntryWindow::startEditing(int gridRow) {
+    if (editRow_ == gridRow && editor_) return;
+    endEditing();
+    QTableWidgetItem* item = FG->item(gridRow - 1, kSerialCol);
+    if (!item) FG->setItem(gridRow - 1, kSerialCol, item = cell(QString()));
+    editRow_ = gridRow;
+    FG->openPersistentEditor(item);
+    editor_ = qobject_cast<QLineEdit*>(FG->indexWidget(FG->model()->index(gridRow - 1, kSerialCol)));
+    if (!editor_) {
+        editRow_ = 0;
+        return;
+    }
+    editor_->setText(item->text());
+    // Chosen whole: the first key replaces it.
+    editor_->selectAll();
+    editor_->setFocus();
+}
+
+void SerialEntryWindow::endEditing() {
+    if (!editRow_) return;
+    const int row = editRow_;
+    editRow_ = 0;
+    const bool hadFocus = editor_ && editor_->hasFocus();
+    editor_ = nullptr;
+    if (QTableWidgetItem* item = FG->item(row - 1, kSerialCol)) FG->closePersistentEditor(item);
+    if (hadFocus) FG->setFocus();
+}
+
+void SerialEntryWindow::editorEdited(const QString& text) {
+    if (!editRow_ || (sender() && sender() != editor_)) return;
+    writeSerial(editRow_, text);
+    // A key clears the red mark of the close test.
+    if (QTableWidgetItem* item = FG->item(editRow_ - 1, kSerialCol)) item->setBackground(kCellWhite);
+}
+
+bool SerialEntryWindow::editorKey(QLineEdit* editor, QKeyEvent* key) {
+    if (stale_) {
+        // The lines changed under the box: the key goes to the box of the unit's new row.
+        freshen();
+        if (editor_ && editor_ != editor) QCoreApplication::sendEvent(editor_, key);
+        return true;
+    }
+    if (key->matches(QKeySequence::Paste)) {
+        PasteSerial();
+        return true;
+    }
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        moveToNextUnit();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    case Qt::Key_Escape:
+        endEditing();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SerialEntryWindow::moveToNextUnit() {
+    // Enter moves on to the next unit, as a scanner's Enter after each serial expects.
+    endEditing();
+    const int next = FG->currentRow() + 1;
+    if (next >= 1 && next < dataRows()) FG->setCurrentCell(next, kSerialCol);
+}
+
+void SerialEntryWindow::PasteSerial() {
+    freshen();
+    const int gridRow = FG->currentRow() + 1;
+    if (!typing_ || gridRow < 1 || gridRow > dataRows() || FG->currentColumn() != kSerialCol) return;
+    const QString pasted = TrimmedSerial(QGuiApplication::clipboard()->text());
+    if (pasted.isEmpty()) return;
+    QString serial = pasted;
+    if (editor_ && editRow_ == gridRow) {
+        serial = editor_->text();
+        const int from = editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
+        serial.replace(from, editor_->hasSelectedText() ? editor_->selectedText().size() : 0, pasted);
+    }
+    if (const std::optional<QString> fault = SerialFault(TrimmedSerial(serial))) {
+        Platform::instance().message(*fault, kDefaultTitle, MsgIcon::Critical);
+        activateWindow();
+        if (editor_) editor_->setFocus();
+        else FG->setFocus();
+        return;
+    }
+    if (editor_ && editRow_ == gridRow) {
+        editor_->insert(pasted);
+        editorEdited(editor_->text());
+        return;
     }
     writeSerial(gridRow, serial);
-    FG->setCurrentCell(gridRow - 1, kSerialCol);
     if (QTableWidgetItem* item = FG->item(gridRow - 1, kSerialCol)) item->setBackground(kCellWhite);
 }
 
@@ -410,9 +568,9 @@ bool SerialEntryWindow::SerialsAccepted() {
     if (failed) showError(kNotCheckedText);
     if (!refusal) return true;
     Platform::instance().message(refusal->message, kDefaultTitle, MsgIcon::Critical);
-    // Current but not selected, so the selection's colour does not hide the red mark.
-    FG->setCurrentCell(refusal->unit, kSerialCol, QItemSelectionModel::NoUpdate);
-    FG->clearSelection();
+    // Chosen, so one key replaces the refused serial; the red mark shows through the choice.
+    endEditing();
+    FG->setCurrentCell(refusal->unit, kSerialCol);
     // Keys go back to the marked cell, not to whatever window the message box handed the focus to.
     activateWindow();
     FG->setFocus();
@@ -443,6 +601,7 @@ void SerialEntryWindow::CloseBut_Click() {
 }
 
 void SerialEntryWindow::closeEvent(QCloseEvent* event) {
+    endEditing();
     // The close box (and any close but the tested one) never keeps a refused serial.
     if (!accepted_) PutBackRefusedSerials();
     accepted_ = false;
@@ -457,17 +616,16 @@ bool SerialEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         freshen();
     if (watched == FG && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            PasteSerial();
+            return true;
+        }
         const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (!printable && !enter && key->key() != Qt::Key_Backspace) return false;  // moving about the grid
         if (typing_ && FG->currentColumn() == kSerialCol) {
-            if (enter) {
-                // Enter moves on to the next unit, as a scanner's Enter after each serial expects.
-                const int next = FG->currentRow() + 1;
-                if (next >= 1 && next < dataRows()) FG->setCurrentCell(next, kSerialCol);
-                return true;
-            }
-            GetKeysEdit(key->key(), key->text());
+            if (enter) moveToNextUnit();
+            else GetKeysEdit(key->key(), key->text());
         }
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -63,6 +64,10 @@ private:
 // close test fitted to the document. SerialNoFrm (typing and picking) and SerialNoFrm2 (transfers: picking
 // from the source store only) are this window with their own look.
 //
+// The serial column behaves as a list cell: a key typed into the chosen cell replaces its text and goes
+// on in a box that shows it as typed, Ctrl+V pastes (through the serial rule), and a refused serial is
+// left chosen, so one key replaces it.
+//
 // The close button keeps the window open while the test refuses a serial. The close box always closes:
 // each refused unit goes back to the serial it had when the window opened (or to none, when that one is
 // refused too), so a refused serial never stays in the working list. While the window is open it follows
@@ -75,8 +80,11 @@ public:
     void Form_Load();  // FGOrder, then FillFG
     void FGOrder();
     void FillFG();
-    // One key typed into the current cell of the serial column.
+    // One key typed into the current cell of the serial column: the first into a chosen cell replaces
+    // its text, the next go on from where the typing stands.
     void GetKeysEdit(int keyCode, const QString& text);
+    // Ctrl+V into the current cell: the clipboard's text as meant, refused when the serial rule refuses it.
+    void PasteSerial();
     // A picked or typed serial for row SerialRow.
     void GetKeysEdit2(const QString& serial);
     void FG_Click(int gridRow);
@@ -93,6 +101,8 @@ public:
     const SerialWindowContext& context() const { return context_; }
     // The pick list, while it is loaded.
     RightButFrm* pickList() const { return pickList_; }
+    // The box the current cell is typed in, while it is.
+    QLineEdit* cellEditor() const { return editor_; }
 
     QFrame* Frame2;
     QTableWidget* FG;
@@ -109,6 +119,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class CellDelegate;
+    // The typing box over a serial cell: opened with its text chosen, closed when the cell is left.
+    void startEditing(int gridRow);
+    void endEditing();
+    void editorEdited(const QString& text);
+    // A key at the typing box; true when the window took it.
+    bool editorKey(QLineEdit* editor, QKeyEvent* key);
+    void moveToNextUnit();
     // The document's lines changed: the grid shows them again, on the same unit where it still stands.
     // Many changes in a row (a document's load) refill once; anything the user does first refills at once.
     void linesChanged();
@@ -132,6 +150,8 @@ private:
     bool typing_;
     bool pickOff_;
     QPointer<RightButFrm> pickList_;
+    QPointer<QLineEdit> editor_;
+    int editRow_ = 0;  // the grid row the typing box stands on, 0 while none
     // Each unit's serial when the window opened, by working row; a unit added later had none.
     std::unordered_map<qint64, std::optional<QString>> opened_;
     bool stale_ = false;     // the list's rows changed since the grid was filled

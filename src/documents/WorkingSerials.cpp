@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "documents/TypedSerial.h"
@@ -18,8 +19,24 @@ int WorkingSerials::wholeUnits(double quantity) {
 int WorkingSerials::unitsOf(double quantity, UnitRule rule) {
     if (rule == UnitRule::Floor) return wholeUnits(quantity);
     if (!std::isfinite(quantity) || quantity <= 0) return 0;
+    // A quantity read from decimal text may stand a hair above its whole number: that is no part.
+    if (rule == UnitRule::Ceil) return int(std::min(std::ceil(quantity - 1e-9), double(kMaxUnitRowsPerLine)));
     // The default rounding mode sends a half to the even neighbour.
     return int(std::min(std::nearbyint(quantity), double(kMaxUnitRowsPerLine)));
+}
+
+bool WorkingSerials::partNamesItsUnit(SerialDocument kind) {
+    return kind == SerialDocument::Sale || kind == SerialDocument::Transfer || kind == SerialDocument::PurchaseReturn;
+}
+
+WorkingSerials::UnitRule WorkingSerials::unitRuleFor(SerialDocument kind) {
+    if (partNamesItsUnit(kind)) return UnitRule::Ceil;
+    // A quotation carries no serials; its rows follow the sale's old count.
+    return kind == SerialDocument::Quotation ? UnitRule::Floor : UnitRule::NearestEven;
+}
+
+int WorkingSerials::serialRoom(SerialDocument kind, double quantity) {
+    return partNamesItsUnit(kind) ? unitsOf(quantity, UnitRule::Ceil) : wholeUnits(quantity);
 }
 
 void WorkingSerials::setCmpIndexCounter(int counter) { counter_ = std::clamp(counter, 0, kMaxCmpIndex); }
@@ -76,8 +93,27 @@ void WorkingSerials::addUnits(int cmpIndex, qint64 productId, const QString& com
 
 void WorkingSerials::replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity,
                                  UnitRule rule) {
-    std::erase_if(rows_, [&](const WorkingSerialRow& r) { return r.cmp_index == cmpIndex; });
-    appendUnits(cmpIndex, productId, component, unitsOf(quantity, rule));
+    const int units = unitsOf(quantity, rule);
+    const auto ofLine = [&](const WorkingSerialRow& r) { return r.cmp_index == cmpIndex; };
+    const bool sameProduct = std::all_of(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) {
+        return !ofLine(r) || r.product_id == productId;
+    });
+    if (!sameProduct) std::erase_if(rows_, ofLine);
+    // Fewer units: a row without a serial goes before any serial does, the last ones first.
+    int surplus = countOfLine(cmpIndex) - units;
+    for (bool serialsToo : {false, true}) {
+        for (auto it = rows_.rbegin(); surplus > 0 && it != rows_.rend();) {
+            if (ofLine(*it) && (serialsToo || !it->hasSerial())) {
+                it = std::make_reverse_iterator(rows_.erase(std::next(it).base()));
+                --surplus;
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (WorkingSerialRow& r : rows_)
+        if (ofLine(r)) r.component = component;
+    appendUnits(cmpIndex, productId, component, units - countOfLine(cmpIndex));
     emit rowsChanged();
 }
 

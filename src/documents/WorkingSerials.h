@@ -9,6 +9,9 @@
 
 namespace tirvex {
 
+// The documents whose forms keep a working serial list; each treats the serial register its own way.
+enum class SerialDocument { Sale, Quotation, Purchase, SalesReturn, PurchaseReturn, Transfer };
+
 // One unit of a document line, waiting for (or holding) its serial number.
 struct WorkingSerialRow {
     qint64 id = 0;         // the row's key within its list; the serial windows address a row by it
@@ -44,12 +47,22 @@ public:
     enum class UnitRule {
         Floor,        // the sales rule: 2.5 gives 2, anything under 1 gives none
         NearestEven,  // the purchase rule: the nearest whole number, a half to the even one (2.5 gives 2, 3.5 gives 4)
+        Ceil,         // the taking rule: every unit the line touches, the one a part comes from too (0.5 gives 1, 2.5 gives 3)
     };
 
     // Whole units of a quantity: 2.5 gives 2, anything under 1 gives none.
     static int wholeUnits(double quantity);
     // The units of a quantity by the rule, never more than kMaxUnitRowsPerLine; none for a negative one.
     static int unitsOf(double quantity, UnitRule rule);
+
+    // A document that takes units away (a sale, a transfer, a return to the supplier) may name the unit a
+    // part of one comes from; the others receive whole units only.
+    static bool partNamesItsUnit(SerialDocument kind);
+    // How the kind's form turns a line's quantity into unit rows.
+    static UnitRule unitRuleFor(SerialDocument kind);
+    // The most serials a line of the kind may carry: every unit it touches where a part names its unit,
+    // else its whole units.
+    static int serialRoom(SerialDocument kind, double quantity);
 
     // ---- the group counter ----
     int cmpIndexCounter() const { return counter_; }
@@ -72,7 +85,9 @@ public:
     int addLine(qint64 productId, const QString& component, double quantity, UnitRule rule = UnitRule::Floor);
     // Units added to an existing line (a merge): `units` more rows with the line's group number.
     void addUnits(int cmpIndex, qint64 productId, const QString& component, int units);
-    // A replaced line: its rows and their serials go, then one fresh row per whole unit of the new quantity.
+    // A replaced line: one row per unit of the new quantity. While the product stays, its rows stay with
+    // their serials and places, in order; fewer units let go of rows without a serial first, then of the
+    // last serials, and more units get fresh rows after them. Another product starts with fresh rows.
     void replaceLine(int cmpIndex, qint64 productId, const QString& component, double quantity,
                      UnitRule rule = UnitRule::Floor);
     // A removed line: its rows go; other lines keep their group numbers.

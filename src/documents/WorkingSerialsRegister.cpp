@@ -57,7 +57,7 @@ void SerialRegister::fill(WorkingSerials& list, SerialDocument kind, qint64 docu
         const WorkingLine& line = lines[i];
         QStringList& serials = pending[line.productId];
         const int take = lastLineOf[line.productId] == i ? int(serials.size())
-                                                          : std::min(int(serials.size()), WorkingSerials::wholeUnits(line.quantity));
+                                                          : std::min(int(serials.size()), WorkingSerials::serialRoom(kind, line.quantity));
         for (int k = 0; k < take; ++k) list.addRow(line.cmpIndex, line.productId, line.component, serials.takeFirst());
     }
 }

@@ -11,9 +11,6 @@ namespace tirvex {
 
 class Database;
 
-// The documents whose forms keep a working serial list; each treats the serial register its own way.
-enum class SerialDocument { Sale, Quotation, Purchase, SalesReturn, PurchaseReturn, Transfer };
-
 // The purchase and both returns type serials in a modal window without the in-stock pick list.
 bool SerialPickOffFor(SerialDocument kind);
 
@@ -52,7 +49,7 @@ public:
 
     // A document opened for editing: after the list was emptied, each line gets the serials the register
     // records for its product on that document. When one product stands on several lines, each line takes
-    // up to its whole units in grid order and the last of them takes the rest, so no serial is given to
+    // up to the serials it may carry in grid order and the last of them takes the rest, so no serial is given to
     // two lines and none is lost. A quotation records no serials: nothing is added.
     void fill(WorkingSerials& list, SerialDocument kind, qint64 documentId, const QList<WorkingLine>& lines);
 

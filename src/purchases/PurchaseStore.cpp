@@ -42,7 +42,7 @@ QString lineFault(const PurchaseInvoice& invoice) {
         const PurchaseLine& l = invoice.lines[n];
         const bool typed = TypedSerialCount(l.units) > 0;
         // Every unit row is written: with a serial typed on the line, they may not outnumber its units.
-        const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
+        const LineRules::Fault fault = LineRules::CheckStored(SerialDocument::Purchase, l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
                                                               typed ? int(l.units.size()) : 0);
         if (fault != LineRules::Fault::None) return LineRules::DescribeLine(int(n) + 1, fault);
     }

@@ -43,7 +43,7 @@ const ReturnVariant& SalesReturnVariant() {
         r.serialFaultText = kSerialNotSoldText;
         r.stockSign = 1;
         r.buyingValues = true;
-        r.unitRule = WorkingSerials::UnitRule::NearestEven;
+        r.unitRule = WorkingSerials::unitRuleFor(SerialDocument::SalesReturn);
         return r;
     }();
     return v;
@@ -72,7 +72,7 @@ const ReturnVariant& PurchaseReturnVariant() {
         r.serialFaultText = kSerialNotInStockText;
         r.stockSign = -1;
         r.buyingValues = false;
-        r.unitRule = WorkingSerials::UnitRule::Floor;
+        r.unitRule = WorkingSerials::unitRuleFor(SerialDocument::PurchaseReturn);
         return r;
     }();
     return v;

@@ -33,11 +33,11 @@ bool amountsFit(const ReturnDocument& d) {
     return true;
 }
 
-QString lineFault(const ReturnDocument& d) {
+QString lineFault(const ReturnDocument& d, SerialDocument kind) {
     for (std::size_t n = 0; n < d.lines.size(); ++n) {
         const ReturnLine& l = d.lines[n];
         const int typed = TypedSerialCount(l.serials);
-        const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0, typed);
+        const LineRules::Fault fault = LineRules::CheckStored(kind, l.quantity, l.price.toDouble(), l.cost.toDouble(), 0, typed);
         if (fault != LineRules::Fault::None) return LineRules::DescribeLine(int(n) + 1, fault);
     }
     return {};
@@ -71,7 +71,7 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         if (!HasRight(d.staffId, d.isNew() ? v_.rightNew : v_.rightEdit)) throw DocumentRefusal(kRefusedText);
         if (!d.isNew() && snapshot.documentId() != d.editId) throw DocumentRefusal(v_.goneText);
         if (!amountsFit(d)) throw DocumentRefusal(AmountOutOfRangeMessage());
-        if (const QString fault = lineFault(d); !fault.isEmpty()) throw DocumentRefusal(fault);
+        if (const QString fault = lineFault(d, v_.serialDocument); !fault.isEmpty()) throw DocumentRefusal(fault);
 
         const QString time = platform.now().time().toString(QStringLiteral("HH:mm:ss"));
         std::vector<QVariant> columns = {h.partyId,      StoredDate(h.date),     StoredDayNo(h.date),     time, 0,

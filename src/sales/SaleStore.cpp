@@ -126,7 +126,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         if (!inRange(invoice)) fail(AmountOutOfRangeMessage());
         for (std::size_t n = 0; n < invoice.lines.size(); ++n) {
             const SaleLine& l = invoice.lines[n];
-            const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), 0, l.discount.toDouble(),
+            const LineRules::Fault fault = LineRules::CheckStored(SerialDocument::Sale, l.quantity, l.price.toDouble(), 0, l.discount.toDouble(),
                                                                   TypedSerialCount(l.serials));
             if (fault != LineRules::Fault::None) fail(LineRules::DescribeLine(int(n) + 1, fault));
         }

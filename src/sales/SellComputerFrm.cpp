@@ -66,6 +66,9 @@ namespace {
 
 using namespace docform;
 
+// A sale's line has a unit row for every unit it touches: a part of one may name the unit it comes from.
+const WorkingSerials::UnitRule kSaleUnits = WorkingSerials::unitRuleFor(SerialDocument::Sale);
+
 const QString kZero = QStringLiteral("0");
 // The windows of later modules that the side buttons open, by their command names.
 const QString kSalesReturnForm = QStringLiteral("ReSalesFrm");
@@ -614,7 +617,7 @@ void SellComputerFrm::AddBut_Click() {
             }
         }
         // The units' rows first: a full line counter refuses the line before the grid changes.
-        const int cmp = serials_->addLine(id, tabs_->chosenProductName(), ParseAmount(line_->amount()));
+        const int cmp = serials_->addLine(id, tabs_->chosenProductName(), ParseAmount(line_->amount()), kSaleUnits);
         FG->lines()->setRows(FG->rows() + 1);
         appendLine(FG->rows() - 1, false, cmp);
     } else if (LineEditMode) {
@@ -622,7 +625,7 @@ void SellComputerFrm::AddBut_Click() {
         replaceLine();
     } else {
         const int cmp =
-            serials_->addLine(tabs_->chosenProductId(), tabs_->chosenProductName(), ParseAmount(line_->amount()));
+            serials_->addLine(tabs_->chosenProductId(), tabs_->chosenProductName(), ParseAmount(line_->amount()), kSaleUnits);
         appendLine(1, true, cmp);
     }
     endOfLineChange();
@@ -666,7 +669,7 @@ void SellComputerFrm::replaceLine() {
     cells[SalesCol::AddTax] = line_->addTax();
     FG->lines()->setLine(EditRow, cells);
     serials_->replaceLine(SelectedCmpIndex, tabs_->chosenProductId(), tabs_->chosenProductName(),
-                          ParseAmount(line_->amount()));
+                          ParseAmount(line_->amount()), kSaleUnits);
 }
 
 // The added units are priced by the line maths at the merged quantity, with the line's own price
@@ -685,9 +688,9 @@ void SellComputerFrm::mergeInto(int row) {
     lines.setText(row, SalesCol::Total, merged.sum());
     lines.setText(row, SalesCol::Buying, plainNumberText(merged.lineBuyingValue));
     lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(merged.addTax())));
-    // One unit row per whole unit of the merged line.
+    // One unit row per unit the merged line touches.
     const int cmp = WorkingSerials::groupNumberOf(lines.line(row));
-    const int missing = WorkingSerials::wholeUnits(quantity) - serials_->countOfLine(cmp);
+    const int missing = WorkingSerials::unitsOf(quantity, kSaleUnits) - serials_->countOfLine(cmp);
     if (missing > 0)
         serials_->addUnits(cmp, ParseAmount(lines.text(row, SalesCol::Id)), lines.text(row, SalesCol::Product), missing);
     tabs_->chooseGroupPlaceholder();

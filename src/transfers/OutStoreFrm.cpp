@@ -50,6 +50,9 @@ namespace tirvex {
 
 namespace {
 
+// A transfer's line has a unit row for every unit it touches: a part of one may name the unit it comes from.
+const WorkingSerials::UnitRule kTransferUnits = WorkingSerials::unitRuleFor(SerialDocument::Transfer);
+
 using docform::box;
 using docform::numberBoxRules;
 using docform::scannerRow;
@@ -729,7 +732,7 @@ void OutStoreFrm::AddBut_Click() {
     if (!ReplaceLineMode) {
         int group = 0;
         try {
-            group = serials_->addLine(productId, name, *quantity);
+            group = serials_->addLine(productId, name, *quantity, kTransferUnits);
         } catch (const std::overflow_error&) {
             refuse(kTooManyTransferLinesText);
             return;
@@ -752,7 +755,7 @@ void OutStoreFrm::AddBut_Click() {
         cells[TransferCol::Serial] = QString::number(SelectedLineIndex);
         writeCells(SelectedRow, cells, lines.colour(SelectedRow));
         FG->setCurrentRow(SelectedRow);
-        serials_->replaceLine(SelectedLineIndex, productId, name, *quantity);
+        serials_->replaceLine(SelectedLineIndex, productId, name, *quantity, kTransferUnits);
     }
     recomputeTotal();
     resetPickers();

@@ -189,7 +189,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
                 ++n;
                 if (!l.price.isValid() || !l.cost.isValid() || !l.total.isValid() || !InCurrencyRange(l.quantity))
                     throw DocumentRefusal(AmountOutOfRangeMessage());
-                const LineRules::Fault fault = LineRules::CheckStored(l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
+                const LineRules::Fault fault = LineRules::CheckStored(SerialDocument::Transfer, l.quantity, l.price.toDouble(), l.cost.toDouble(), 0,
                                                                       TypedSerialCount(l.serials));
                 if (fault != LineRules::Fault::None) throw DocumentRefusal(LineRules::DescribeLine(n, fault));
                 linesSum += l.total;

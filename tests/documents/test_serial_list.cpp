@@ -14,6 +14,8 @@
 using namespace tirvex;
 using namespace tirvex::test;
 
+Q_DECLARE_METATYPE(tirvex::SerialDocument)
+
 namespace {
 QList<int> groupsOf(const QList<WorkingSerialRow>& rows) {
     QList<int> out;
@@ -77,6 +79,81 @@ private slots:
         QCOMPARE(list.countOfLine(1), rows);
     }
 
+    // Each kind's rule: a document that takes units away touches the unit a part comes from, and may
+    // carry as many serials; the purchase and the sales return keep to whole units.
+    void unitsOfEachKind_data() {
+        QTest::addColumn<SerialDocument>("kind");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("serials");
+        QTest::newRow("sale, half a unit") << SerialDocument::Sale << 0.5 << 1 << 1;
+        QTest::newRow("sale, one and a half") << SerialDocument::Sale << 1.5 << 2 << 2;
+        QTest::newRow("sale, two") << SerialDocument::Sale << 2.0 << 2 << 2;
+        QTest::newRow("sale, two read from text") << SerialDocument::Sale << (0.1 + 0.2) * 20 / 3 << 2 << 2;
+        QTest::newRow("transfer, two and a half") << SerialDocument::Transfer << 2.5 << 3 << 3;
+        QTest::newRow("purchase return, half") << SerialDocument::PurchaseReturn << 0.5 << 1 << 1;
+        QTest::newRow("sale, negative") << SerialDocument::Sale << -0.5 << 0 << 0;
+        QTest::newRow("sale, mistyped huge") << SerialDocument::Sale << 1e12 << WorkingSerials::kMaxUnitRowsPerLine
+                                             << WorkingSerials::kMaxUnitRowsPerLine;
+        QTest::newRow("purchase, one and a half") << SerialDocument::Purchase << 1.5 << 2 << 1;
+        QTest::newRow("sales return, half") << SerialDocument::SalesReturn << 0.5 << 0 << 0;
+        QTest::newRow("sales return, three") << SerialDocument::SalesReturn << 3.0 << 3 << 3;
+    }
+    void unitsOfEachKind() {
+        QFETCH(SerialDocument, kind);
+        QFETCH(double, quantity);
+        QFETCH(int, rows);
+        QFETCH(int, serials);
+        WorkingSerials list;
+        const int line = list.addLine(7, QStringLiteral("Cable"), quantity, WorkingSerials::unitRuleFor(kind));
+        QCOMPARE(list.countOfLine(line), rows);
+        QCOMPARE(WorkingSerials::serialRoom(kind, quantity), serials);
+    }
+
+    // A replaced line of the same product keeps its rows as they stand, with their serials and the rows
+    // without one in their places; fewer units let go of rows without a serial first, then of the last
+    // serials; more units come as fresh rows after them.
+    void replaceKeepsTheLineSerials_data() {
+        QTest::addColumn<QStringList>("before");  // the line's rows: "-" a missing serial, "" an empty one
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QStringList>("after");
+        using L = QStringList;
+        QTest::newRow("price only") << L{"L-9", "", "L-10"} << 3.0 << L{"L-9", "", "L-10"};
+        QTest::newRow("one unit fewer") << L{"L-9", "-", "L-10"} << 2.0 << L{"L-9", "L-10"};
+        QTest::newRow("fewer units than serials") << L{"A", "B", "C"} << 2.0 << L{"A", "B"};
+        QTest::newRow("fewer, the last row without a serial goes") << L{"-", "A", "-", "B"} << 3.0 << L{"-", "A", "B"};
+        QTest::newRow("more units") << L{"A", "-"} << 4.0 << L{"A", "-", "-", "-"};
+        QTest::newRow("an opened line with fewer rows") << L{"A"} << 3.0 << L{"A", "-", "-"};
+        QTest::newRow("to half a unit") << L{"A", "B"} << 0.5 << L{"A"};
+    }
+    void replaceKeepsTheLineSerials() {
+        QFETCH(QStringList, before);
+        QFETCH(double, quantity);
+        QFETCH(QStringList, after);
+        WorkingSerials list;
+        const int other = list.addLine(2, QStringLiteral("Mouse"), 1);
+        list.setSerial(list.rowsOfLine(other).first().id, QStringLiteral("M-1"));
+        const int line = list.takeNextCmpIndex();
+        QHash<QString, qint64> ids;
+        for (const QString& serial : before) {
+            const qint64 id = list.addRow(line, 7, QStringLiteral("Laptop"));
+            if (serial != u"-") list.setSerial(id, serial);
+            if (!serial.isEmpty() && serial != u"-") ids.insert(serial, id);
+        }
+        QSignalSpy changed(&list, &WorkingSerials::rowsChanged);
+        list.replaceLine(line, 7, QStringLiteral("Laptop 15"), quantity, WorkingSerials::UnitRule::Ceil);
+        QStringList shown;
+        for (const WorkingSerialRow& r : list.rowsOfLine(line)) {
+            shown << (r.serial ? *r.serial : QStringLiteral("-"));
+            QCOMPARE(r.component, QStringLiteral("Laptop 15"));
+            // A kept serial is the same unit row: an open serial window stays on it.
+            if (r.hasSerial()) QCOMPARE(r.id, ids.value(*r.serial));
+        }
+        QCOMPARE(shown, after);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(list.serialsOfLine(other), QStringList{QStringLiteral("M-1")});
+    }
+
     void removedLineLeavesGap() {
         WorkingSerials list;
         QCOMPARE(list.addLine(1, QStringLiteral("A"), 1), 1);
@@ -88,6 +165,7 @@ private slots:
         QCOMPARE(groupsOf(list.rowsInOrder()), (QList<int>{1, 3, 4}));
     }
 
+    // Another product on the line: its units start afresh.
     void replaceDropsSerials() {
         WorkingSerials list;
         list.addLine(1, QStringLiteral("A"), 1);

@@ -1,5 +1,6 @@
 // The serial entry windows worked as a user does: keys typed into the serial column, the in-stock pick
 // list at the right click, the transfer window's store filter, and the close test of each document.
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,9 +140,11 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("stored");  // "-" for a missing serial
         QTest::newRow("A B Backspace C") << 1 << "-" << "AB\bC" << "AC" << "AC";
-        QTest::newRow("appended to a serial") << 1 << "SN" << "7" << "SN7" << "SN7";
+        // A chosen cell is replaced by the first key, as a list cell is; the keys after it go on from there.
+        QTest::newRow("typed over a chosen serial") << 1 << "SN" << "7" << "7" << "7";
+        QTest::newRow("typed over, then corrected") << 1 << "SN-0" << "S\bSN-8" << "SN-8" << "SN-8";
         QTest::newRow("erased to nothing") << 1 << "X" << "\b" << "" << "";
-        QTest::newRow("Backspace over blanks") << 1 << "  " << "\b" << "  " << "  ";
+        QTest::newRow("Backspace over blanks") << 1 << "  " << "\b" << "" << "";
         QTest::newRow("Enter and Tab") << 1 << "-" << "\r\t" << "" << "-";
         QTest::newRow("component column") << 0 << "-" << "AB\b" << "" << "-";
     }
@@ -187,6 +190,88 @@ private slots:
         for (const WorkingSerialRow& r : doc.list.rowsInOrder()) QVERIFY(!r.serial.has_value());
     }
 
+    // What is typed shows in the cell's box as typed, the end of a long serial too; leaving the cell
+    // ends the typing and the next key starts afresh.
+    void typingShowsInTheCell() {
+        Document doc;
+        auto w = open(doc, SerialDocument::Sale);
+        clickCell(w->FG, 0, 1);
+        const QString serial = QStringLiteral("SN-") + QString(60, u'4') + QStringLiteral("-END");
+        typeInto(w->FG, serial);
+        QLineEdit* box = w->cellEditor();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), serial);
+        QCOMPARE(box->cursorPosition(), serial.size());
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serialText(), serial);
+        // Keys the user's keyboard sends go to the box itself.
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, QStringLiteral("X"));
+        QCOMPARE(cellText(w->FG, 0), QStringLiteral("X") + serial);
+        clickCell(w->FG, 2, 1);
+        QTRY_VERIFY(!box || !box->isVisible());
+        typeInto(w->FG, QStringLiteral("M1"));
+        QCOMPARE(doc.list.row(doc.unit(2).id)->serialText(), QStringLiteral("M1"));
+        QCOMPARE(doc.list.row(doc.unit(0).id)->serialText(), QStringLiteral("X") + serial);
+    }
+
+    // A refused serial stays chosen: one key replaces it, however long it was.
+    void oneKeyReplacesARefusedSerial() {
+        Document doc;
+        const QString longOne(150, u'Q');
+        doc.list.setSerial(doc.unit(1).id, longOne);
+        auto w = open(doc, SerialDocument::Purchase);
+        QTest::mouseClick(w->CloseBut, Qt::LeftButton);
+        QVERIFY(w->isVisible());
+        QCOMPARE(shown().last().text, *SerialFault(longOne));
+        QCOMPARE(w->FG->currentRow(), 1);
+        QVERIFY(w->FG->item(1, 1)->isSelected());
+        typeInto(w->FG, QStringLiteral("N"));
+        QCOMPARE(cellText(w->FG, 1), QStringLiteral("N"));
+        QCOMPARE(doc.list.row(doc.unit(1).id)->serialText(), QStringLiteral("N"));
+        QTest::mouseClick(w->CloseBut, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+
+    // Ctrl+V pastes into the chosen cell, or where the typing stands; the pasted text is read as meant and
+    // a line break or an overlong text inside it is refused, leaving the cell as it was.
+    void ctrlVPastes_data() {
+        QTest::addColumn<QString>("typed");    // typed into the cell first; empty: the cell only chosen
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("over a chosen serial") << "" << "NEW-1" << "NEW-1" << false;
+        QTest::newRow("blanks and a line break around it") << "" << " NEW-1\r\n" << "NEW-1" << false;
+        QTest::newRow("where the typing stands") << "AB" << "12" << "AB12" << false;
+        QTest::newRow("a line break inside") << "" << "NEW\n1" << "OLD" << true;
+        QTest::newRow("a line break inside, while typing") << "AB" << "1\n2" << "AB" << true;
+        QTest::newRow("over 100 characters") << "" << QString(101, u'P') << "OLD" << true;
+        QTest::newRow("empty clipboard") << "" << "" << "OLD" << false;
+    }
+    void ctrlVPastes() {
+        QFETCH(QString, typed);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, cell);
+        QFETCH(bool, refused);
+        Document doc;
+        const qint64 id = doc.unit(0).id;
+        doc.list.setSerial(id, QStringLiteral("OLD"));
+        auto w = open(doc, SerialDocument::Sale);
+        QGuiApplication::clipboard()->setText(clipboard);
+        clickCell(w->FG, 0, 1);
+        typeInto(w->FG, typed);
+        QWidget* target = w->cellEditor() ? static_cast<QWidget*>(w->cellEditor()) : w->FG;
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(cellText(w->FG, 0), cell);
+        QCOMPARE(doc.list.row(id)->serialText(), cell);
+        if (refused) {
+            QCOMPARE(shown().messages.size(), 1);
+            QCOMPARE(shown().last().text, *SerialFault(TrimmedSerial(typed + TrimmedSerial(clipboard))));
+            QCOMPARE(shown().last().icon, MsgIcon::Critical);
+        } else {
+            QVERIFY(shown().messages.isEmpty());
+        }
+    }
+
     // Lines removed, replaced or added on the document while the window is open show at once: keys go on
     // writing to the unit they were typed into, a replaced line's units come fresh, and nothing fails.
     void documentLineChangesReachTheOpenWindow() {
@@ -203,11 +288,12 @@ private slots:
         QCOMPARE(doc.list.row(first)->serialText(), QStringLiteral("AB"));
         QCOMPARE(cellText(w->FG, 0), QStringLiteral("AB"));
 
+        // Replaced with the same product, the line keeps the serial of its first unit.
         doc.list.replaceLine(doc.laptopLine, kLaptop, QStringLiteral("Laptop"), 1);
         doc.list.addLine(kMouse, QStringLiteral("Mouse"), 1);
         QTRY_COMPARE(w->FG->item(1, 0)->text(), QStringLiteral("Mouse"));
         QCOMPARE(w->FG->rowCount(), 2);
-        QCOMPARE(cellText(w->FG, 0), QString());
+        QCOMPARE(cellText(w->FG, 0), QStringLiteral("AB"));
         clickCell(w->FG, 1, 1);
         typeInto(w->FG, QStringLiteral("M"));
         QCOMPARE(doc.list.rowsInOrder().at(1).serialText(), QStringLiteral("M"));
@@ -436,9 +522,10 @@ private slots:
         emit w->pickList()->ProductIDtxt->activated(1);
         QCOMPARE(cellText(w->FG, 1), QStringLiteral("IN-2"));
         QCOMPARE(cellColour(w->FG, 1), QColor(255, 0, 0));
-        typeInto(w->FG, QStringLiteral("\b"));
-        typeInto(w->FG, QStringLiteral("2"));
+        typeInto(w->FG, QStringLiteral("I"));
         QCOMPARE(cellColour(w->FG, 1), QColor(255, 255, 255));
+        typeInto(w->FG, QStringLiteral("N-2"));
+        QCOMPARE(cellText(w->FG, 1), QStringLiteral("IN-2"));
 
         tryClose();
         QVERIFY(!w->isVisible());

@@ -183,9 +183,10 @@ private slots:
         QTest::newRow("sales 3, then 2") << true << "3" << 3 << "2" << 2;
         QTest::newRow("sales 2.5 to even") << true << "2.5" << 2 << "3.5" << 4;
         QTest::newRow("sales 0.4") << true << "0.4" << 0 << "1.5" << 2;
-        QTest::newRow("purchase 3, then 2.9") << false << "3" << 3 << "2.9" << 2;
-        QTest::newRow("purchase 2.5") << false << "2.5" << 2 << "3.5" << 3;
-        QTest::newRow("purchase 0.4") << false << "0.4" << 0 << "1.5" << 1;
+        // A return to the supplier touches the unit a part comes from: it may name it.
+        QTest::newRow("purchase 3, then 2.9") << false << "3" << 3 << "2.9" << 3;
+        QTest::newRow("purchase 2.5") << false << "2.5" << 3 << "3.5" << 4;
+        QTest::newRow("purchase 0.4") << false << "0.4" << 1 << "1.5" << 2;
     }
     void units() {
         QFETCH(bool, sales);

@@ -134,9 +134,10 @@ private slots:
         newSaleWithWindow(QStringLiteral("2"));
         refuseOnSecondUnit();
 
-        // Erased and retyped key by key, on the screen and in the working list alike.
-        const QStringList keys{"\b", "\b", "3", "\b", "-", "3"};
-        const QStringList cells{"L-", "L", "L3", "L", "L-", "L-3"};
+        // The first key replaces the refused serial; the rest are typed on, on the screen and in the
+        // working list alike.
+        const QStringList keys{"L", "3", "\b", "-", "3"};
+        const QStringList cells{"L", "L3", "L", "L-", "L-3"};
         for (int k = 0; k < keys.size(); ++k) {
             typeKeys(keys[k]);
             QCOMPARE(cell(1), cells[k]);
@@ -197,7 +198,8 @@ private slots:
     }
 
     // The cashier, kept in the window by a refusal, changes the line on the sales form: the window shows
-    // the line's fresh units at once, takes keys for them and closes; a removed line leaves it empty.
+    // the line's units at once, its serials kept and a fresh one added, takes keys for them and closes;
+    // a removed line leaves it empty.
     void lineChangedOnTheFormAfterARefusal() {
         newSaleWithWindow(QStringLiteral("2"));
         refuseOnSecondUnit();
@@ -205,12 +207,12 @@ private slots:
         ui.type("Amounttxt", QStringLiteral("3"));
         ui.press("AddBut");
         QCOMPARE(ui.lineCount(), 1);
-        QCOMPARE(units(), (QStringList{"-", "-", "-"}));
+        QCOMPARE(units(), (QStringList{"L-2", "L-1", "-"}));
         QTRY_COMPARE(grid()->rowCount(), 3);
         window()->activateWindow();
-        clickCell(2);
+        clickCell(1);
         typeKeys(QStringLiteral("L-3"));
-        QCOMPARE(units(), (QStringList{"-", "-", "L-3"}));
+        QCOMPARE(units(), (QStringList{"L-2", "L-3", "-"}));
         pressTick();
         QTRY_VERIFY(!window());
         QCOMPARE(tp->messages.size(), 1);

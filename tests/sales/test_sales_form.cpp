@@ -369,36 +369,36 @@ private slots:
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("0"));
     }
 
-    // One unit row per whole unit of a line, kept in step with the grid.
+    // One unit row per unit a line touches (a part names the unit it comes from), kept in step with the grid.
     void workingSerialsFollowTheLines() {
         WorkingSerials& serials = ui.form->workingSerials();
         ui.scan(QStringLiteral("5001"));
         ui.type("Amounttxt", QStringLiteral("2.5"));
         ui.press("AddBut");
-        QCOMPARE(serials.countOfLine(1), 2);
+        QCOMPARE(serials.countOfLine(1), 3);
         ui.scan(QStringLiteral("7001"));
         ui.type("Amounttxt", QStringLiteral("0.5"));
         ui.press("AddBut");
-        QCOMPARE(serials.countOfLine(2), 0);
+        QCOMPARE(serials.countOfLine(2), 1);
         QCOMPARE(serials.rowsOfLine(1).first().component, QStringLiteral("Laptop"));
         QCOMPARE(serials.rowsOfLine(1).first().product_id, laptop);
 
-        ui.scan(QStringLiteral("7001"));  // merged: 1.5 units, one whole unit
+        ui.scan(QStringLiteral("7001"));  // merged: 1.5 units touch two
         ui.press("AddBut");
         QCOMPARE(ui.cell(2, SalesCol::Quantity), QStringLiteral("1.5"));
-        QCOMPARE(serials.countOfLine(2), 1);
+        QCOMPARE(serials.countOfLine(2), 2);
 
-        ui.clickRow(1);  // replaced with 3 units: fresh rows
+        ui.clickRow(1);  // replaced with 3 units of the same product: the typed serial stays
         serials.setSerial(serials.rowsOfLine(1).first().id, QStringLiteral("SN-1"));
         ui.type("Amounttxt", QStringLiteral("3"));
         ui.press("AddBut");
         QCOMPARE(serials.countOfLine(1), 3);
-        QVERIFY(serials.serialsOfLine(1).isEmpty());
+        QCOMPARE(serials.serialsOfLine(1), QStringList{QStringLiteral("SN-1")});
 
         ui.clickRow(1);
         ui.press("ClearBut");
         QCOMPARE(serials.countOfLine(1), 0);
-        QCOMPARE(serials.countOfLine(2), 1);
+        QCOMPARE(serials.countOfLine(2), 2);
         QCOMPARE(ui.cell(1, SalesCol::Serial), QStringLiteral("2"));
         ui.scan(QStringLiteral("8001"));
         ui.press("AddBut");

@@ -225,7 +225,8 @@ private slots:
         ui.addLine(QStringLiteral("Cable"), QStringLiteral("1"));
         QCOMPARE(ui.colour(1), kWhite);
         QCOMPARE(ui.colour(2), kCream);
-        QCOMPARE(groupsOf(ui.form->workingSerials()), (QStringList{"4", "4", "5", "5", "6"}));
+        // 2.5 laptops touch three units.
+        QCOMPARE(groupsOf(ui.form->workingSerials()), (QStringList{"4", "4", "5", "5", "5", "6"}));
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("3,000.00"));
 
         ui.clickRow(2);
@@ -239,7 +240,7 @@ private slots:
         ui.addLine(QStringLiteral("Laptop"), QStringLiteral("1"));
         QCOMPARE(ui.cell(3, TransferCol::Serial), QStringLiteral("7"));
 
-        // Replacing line 1: same row and group, fresh units for the new quantity.
+        // Replacing line 1 with the same product: same row and group, its typed serial kept, a unit added.
         ui.form->workingSerials().setSerial(ui.form->workingSerials().rowsOfLine(4).first().id, QStringLiteral("SN"));
         ui.clickRow(1);
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("Mouse"));
@@ -249,7 +250,7 @@ private slots:
         QCOMPARE(ui.cell(1, TransferCol::Quantity), QStringLiteral("3"));
         QCOMPARE(ui.cell(1, TransferCol::Serial), QStringLiteral("4"));
         QCOMPARE(ui.form->workingSerials().countOfLine(4), 3);
-        QVERIFY(ui.form->workingSerials().serialsOfLine(4).isEmpty());
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(4), QStringList{QStringLiteral("SN")});
 
         // The last lines go one by one from the bottom; the empty grid shows "0".
         for (int i = 0; i < 3; ++i) ui.press("ClearBut");

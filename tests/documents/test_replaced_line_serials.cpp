@@ -1,0 +1,240 @@
+// A saved document's line corrected through its form (clicked, its price or quantity retyped, "+",
+// saved) keeps the serials typed for it while its product stays: through the save, in the register
+// with each unit's state and place, and on the reopened document. A product change starts afresh.
+#include <QComboBox>
+#include <QRadioButton>
+#include <QtTest>
+#include <functional>
+
+#include "DocumentControls.h"
+#include "FreshShop.h"
+#include "ModalCloser.h"
+#include "ShopRows.h"
+#include "core/Amount.h"
+#include "core/Forms.h"
+#include "documents/WorkingSerials.h"
+#include "money/VoucherFrm.h"
+#include "purchases/CompinFrm.h"
+#include "purchases/PurchaseForms.h"
+#include "purchases/PurchaseGrid.h"
+#include "returns/ReturnForms.h"
+#include "returns/ReturnFrm.h"
+#include "returns/ReturnGrid.h"
+#include "sales/SalesForms.h"
+#include "sales/SellComputerFrm.h"
+#include "transfers/OutStoreFrm.h"
+#include "transfers/TransferForms.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+enum class Doc { Purchase, Sale, SalesReturn, PurchaseReturn, Transfer };
+
+constexpr int kProductColumn = 2;
+static_assert(PurchaseCol::Product == kProductColumn && SalesCol::Product == kProductColumn &&
+              ReturnCol::Product == kProductColumn && TransferCol::Product == kProductColumn);
+
+const QString kSaved = QStringLiteral("تم حفظ البيانات");
+const QString kEdited = QStringLiteral("تم تعديل البيانات");
+
+// Any of the document forms, worked by its controls' names.
+class AnyForm : public DocumentControls<QWidget, kProductColumn> {
+public:
+    AnyForm() { typeInto = typeKeys; }
+};
+
+template <class Form>
+QWidget* showNew() {
+    forms().show<Form>(ShowMode::Window);
+    return forms().loaded<Form>();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Doc)
+
+class TestReplacedLineSerials : public QObject, FreshShop {
+    Q_OBJECT
+    AnyForm ui;
+    std::unique_ptr<ModalCloser<VoucherFrm>> vouchers;
+    qint64 laptop = 0, mouse = 0, store = 0;
+
+    WorkingSerials& serials(Doc doc) {
+        switch (doc) {
+        case Doc::Purchase: return static_cast<CompinFrm*>(ui.form)->workingSerials();
+        case Doc::Sale: return static_cast<SellComputerFrm*>(ui.form)->workingSerials();
+        case Doc::SalesReturn:
+        case Doc::PurchaseReturn: return static_cast<ReturnFrm*>(ui.form)->workingSerials();
+        case Doc::Transfer: break;
+        }
+        return static_cast<OutStoreFrm*>(ui.form)->workingSerials();
+    }
+    static QString headerTable(Doc doc) {
+        const char* tables[] = {"Comp_in", "Sell_Computer", "ReSComp_in", "ReComp_in", "OutComp_in"};
+        return QLatin1String(tables[int(doc)]);
+    }
+
+    void openNew(Doc doc) {
+        ui.close();
+        switch (doc) {
+        case Doc::Purchase: ui.form = showNew<CompinFrm>(); break;
+        case Doc::Sale: ui.form = showNew<SellComputerFrm>(); break;
+        case Doc::SalesReturn: ui.form = showNew<ReSalesFrm>(); break;
+        case Doc::PurchaseReturn: ui.form = showNew<RePurchaseFrm>(); break;
+        case Doc::Transfer: ui.form = showNew<OutStoreFrm>(); break;
+        }
+        QVERIFY(ui.form);
+        ui.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.form));
+    }
+    void reopen(Doc doc, qint64 id) {
+        ui.close();
+        switch (doc) {
+        case Doc::Purchase: OpenPurchaseForEditing(id); ui.form = forms().loaded<CompinFrm>(); break;
+        case Doc::Sale:
+            session().DocEditMode = -1;
+            session().CurrentSellId = id;
+            ui.form = showNew<SellComputerFrm>();
+            break;
+        case Doc::SalesReturn: OpenSalesReturnForEditing(id); ui.form = forms().loaded<ReSalesFrm>(); break;
+        case Doc::PurchaseReturn: OpenPurchaseReturnForEditing(id); ui.form = forms().loaded<RePurchaseFrm>(); break;
+        case Doc::Transfer: OpenTransferForEditing(id); ui.form = forms().loaded<OutStoreFrm>(); break;
+        }
+        QVERIFY(ui.form);
+        QVERIFY(ui.form->isVisible());
+    }
+    // The line as the user enters it: the product by its code (the transfer by its name), the quantity.
+    void enterLine(Doc doc, const QString& code, const QString& name, const QString& quantity) {
+        if (doc == Doc::Transfer) {
+            ui.typeInList("Producttxt", name);
+        } else {
+            ui.scan(code);
+        }
+        ui.type("Amounttxt", quantity);
+    }
+    // A new document of one line of laptops, its units given `typed` serials ("" none), saved.
+    qint64 saveNew(Doc doc, const QString& quantity, const QStringList& typed) {
+        openNew(doc);
+        switch (doc) {
+        case Doc::Purchase:
+        case Doc::PurchaseReturn: ui.typeInList("Companytxt", QStringLiteral("Supplier One")); break;
+        case Doc::Sale: ui.typeInList("CustNametxt", QStringLiteral("Omar")); break;
+        case Doc::SalesReturn: ui.typeInList("Companytxt", QStringLiteral("Omar")); break;
+        case Doc::Transfer:
+            QTest::mouseClick(ui.w<QRadioButton>("Option2"), Qt::LeftButton);
+            ui.pick("FBtxt", ui.w<QComboBox>("FBtxt")->findData(store));
+            break;
+        }
+        enterLine(doc, QStringLiteral("7001"), QStringLiteral("Laptop"), quantity);
+        if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("2000"));
+        ui.press("AddBut");
+        WorkingSerials& units = serials(doc);
+        const QList<WorkingSerialRow> rows = units.rowsOfLine(1);
+        for (int i = 0; i < typed.size() && i < rows.size(); ++i) units.setSerial(rows[i].id, typed[i]);
+        tp->messages.clear();
+        ui.press("SaveBut");
+        [&] { QCOMPARE(tp->texts().value(0), kSaved); }();
+        return db().scalar(QStringLiteral("SELECT max(id) FROM %1").arg(headerTable(doc))).toLongLong();
+    }
+    // Where the register holds a serial: state, place and every document that moved it.
+    QString unitOf(const QString& serial) {
+        return db()
+            .scalar(QStringLiteral("SELECT PicStatus || '|' || COALESCE(BranchID, 0) || '|' || COALESCE(Comp_in_id, 0) || '|' || "
+                                   "COALESCE(Sell_id, 0) || '|' || COALESCE(ReSellid, 0) || '|' || COALESCE(ReBuyid, 0) || '|' "
+                                   "|| COALESCE(Out_id, 0) FROM Serial_Table WHERE serial = ?"),
+                    {serial})
+            .toString();
+    }
+
+private slots:
+    void init() {
+        openShop();
+        signInWithEveryRight(QStringLiteral("owner"));
+        const qint64 group = addGroup(QStringLiteral("Computers"));
+        // Three laptops on the shelf beside those bought: the transfer form weighs a corrected line
+        // against the source's stock as it stands.
+        laptop = addItem({QStringLiteral("Laptop"), group, QStringLiteral("7001"), 3, 2000, 2500});
+        mouse = addItem({QStringLiteral("Mouse"), group, QStringLiteral("7002"), 10, 20, 30});
+        addSupplier(QStringLiteral("Supplier One"));
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        store = addStore(QStringLiteral("B1"), QStringLiteral("Branch One"));
+        vouchers = std::make_unique<ModalCloser<VoucherFrm>>();
+        registerPurchaseForms();
+        registerSalesForms();
+        registerReturnForms();
+        registerTransferForms();
+    }
+    void cleanup() {
+        ui.close();
+        vouchers.reset();
+        platform.reset();
+        folder.reset();
+    }
+
+    void correctionKeepsTheSerials_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<QString>("quantity");  // the corrected line's quantity
+        QTest::addColumn<bool>("otherProduct");
+        QTest::addColumn<QStringList>("kept");  // the line's serials once reopened
+        using L = QStringList;
+        const L both{QStringLiteral("L-9"), QStringLiteral("L-10")};
+        const std::pair<const char*, Doc> docs[] = {{"purchase", Doc::Purchase}, {"sale", Doc::Sale},
+                                                    {"sales return", Doc::SalesReturn},
+                                                    {"purchase return", Doc::PurchaseReturn}, {"transfer", Doc::Transfer}};
+        for (const auto& [name, doc] : docs) {
+            QTest::addRow("%s: price", name) << doc << "3" << false << both;
+            QTest::addRow("%s: one unit", name) << doc << "1" << false << L{QStringLiteral("L-9")};
+            QTest::addRow("%s: another product", name) << doc << "3" << true << L{};
+        }
+    }
+    void correctionKeepsTheSerials() {
+        QFETCH(Doc, doc);
+        QFETCH(QString, quantity);
+        QFETCH(bool, otherProduct);
+        QFETCH(QStringList, kept);
+        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
+        // Bought with two serials and one unit without; sold to Omar first for his return.
+        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
+        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
+        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        const QString l9 = unitOf(QStringLiteral("L-9")), l10 = unitOf(QStringLiteral("L-10"));
+
+        reopen(doc, id);
+        QCOMPARE(serials(doc).serialsOfLine(1), (QStringList{QStringLiteral("L-9"), QStringLiteral("L-10")}));
+        ui.clickRow(1);
+        if (otherProduct) enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), quantity);
+        else ui.type("Amounttxt", quantity);
+        ui.type("Pricetxt", QStringLiteral("2100"));
+        ui.press("AddBut");
+        // The line took the correction (the sale's stock question answered Yes).
+        QCOMPARE(ui.cell(1, 3), quantity);
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), 2100.0);
+        QCOMPARE(serials(doc).serialsOfLine(1), kept);
+        tp->messages.clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().value(0), kEdited);
+        // A kept serial stays with its unit, its state and its place.
+        if (kept.contains(QStringLiteral("L-9"))) QCOMPARE(unitOf(QStringLiteral("L-9")), l9);
+        if (kept.contains(QStringLiteral("L-10"))) QCOMPARE(unitOf(QStringLiteral("L-10")), l10);
+
+        reopen(doc, id);
+        QCOMPARE(ui.cell(1, kProductColumn), otherProduct ? QStringLiteral("Mouse") : QStringLiteral("Laptop"));
+        QCOMPARE(serials(doc).serialsOfLine(1), kept);
+    }
+
+    // Half a numbered laptop sold naming the unit it comes from: one unit row, the serial saved with it.
+    void halfAUnitNamesItsUnit() {
+        saveNew(Doc::Purchase, QStringLiteral("2"), {QStringLiteral("A"), QStringLiteral("B")});
+        const qint64 sale = saveNew(Doc::Sale, QStringLiteral("0.5"), {QStringLiteral("A")});
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Sell_id FROM Serial_Table WHERE serial = 'A'")).toLongLong(), sale);
+        reopen(Doc::Sale, sale);
+        QCOMPARE(serials(Doc::Sale).countOfLine(1), 1);
+        QCOMPARE(serials(Doc::Sale).serialsOfLine(1), QStringList{QStringLiteral("A")});
+    }
+};
+
+QTEST_MAIN(TestReplacedLineSerials)
+#include "test_replaced_line_serials.moc"
