@@ -558,6 +558,8 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         line.carriesSerials = i < document.serials.size() &&
                               std::any_of(document.serials[i].begin(), document.serials[i].end(),
                                           [](const TransferSerialRow& s) { return !s.serial.isEmpty(); });
+        // A sale's or a transfer's part of a unit may name the unit it comes from, as on the form.
+        line.partNamesItsUnit = kind.serialDocumentColumn != QLatin1String("Comp_in_id");
         const LineRules::Fault fault = LineRules::Check(line);
         if (fault != LineRules::Fault::None)
             throw TransferError{QStringLiteral("تم رفض الملف %1، %2: %3. صحح السطر في الملف ثم أعد الاستيراد")

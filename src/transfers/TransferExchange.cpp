@@ -89,6 +89,7 @@ TransferDownloadCheck checkTransferDownload(Database& db, const QList<QStringLis
         line.price = ParseAmount(r.value(ExchangeCol::Price));
         line.cost = ParseAmount(r.value(ExchangeCol::Cost));
         line.carriesSerials = !r.value(ExchangeCol::Serial).trimmed().isEmpty();
+        line.partNamesItsUnit = WorkingSerials::partNamesItsUnit(SerialDocument::Transfer);
         const LineRules::Fault fault = LineRules::Check(line);
         if (fault != LineRules::Fault::None)
             return refuse(QStringLiteral("السطر %1: ").arg(record) + LineRules::Describe(fault));

@@ -688,7 +688,7 @@ void TestTransferFile::importsObeyTheFormsRules_data() {
     sale("sale quantity 1e14", "Amount = 1e14, Price = 0.01, TotalSum = 1e12", rule(Fault::QuantityOverLimit));
     sale("sale quantity at the limit", "Amount = 10000, Price = 0.01, TotalSum = 100", QString());
     QTest::newRow("sale 2.5 units with two serials")
-        << "sale" << line2.arg("Components", "Amount = 2.5, TotalSum = 100") + twoSerials << rule(Fault::FractionalUnits);
+        << "sale" << line2.arg("Components", "Amount = 2.5, TotalSum = 100") + twoSerials << QString();
     sale("sale 2.5 units without serials", "Amount = 2.5, TotalSum = 100", QString());
     sale("sale price -8", "Price = -8, TotalSum = -8", rule(Fault::NegativePrice));
     sale("sale discount -1", "ReAmount = -1, TotalSum = 41", rule(Fault::NegativeDiscount));

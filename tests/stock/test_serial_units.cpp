@@ -537,7 +537,12 @@ private slots:
         row("serial repeated in one document", {"!buy H A A ~A", "buy H A B", "!sell A A ~A", "!pret B B ~B"});
         row("line over the limit", {"!buy H q=20000", "!sell q=20000 @old", "!move H S2 q=20000 @old",
                                     "!pret q=20000 @old", "!sret q=20000 @old"});
-        row("part of a unit with serials", {"!buy H q=1.5 A", "buy H A B", "!sell q=1.5 A"});
+        // A part of a unit on numbered goods names the unit it comes from, or goes without a serial where
+        // the stock left covers the units left.
+        row("part of a unit with serials", {"!buy H q=1.5 A", "buy H A B", "!sell q=0.5 A B", "sell q=1.5 A", "units H 1",
+                                            "!sell q=0.5 A ~A", "sell q=0.5 B", "units H 0", "!sret q=0.5 B"});
+        row("half a numbered unit", {"buy H A B", "sell q=0.5", "units H 2", "!sell q=0.5 ~حاسب محمول", "sell q=0.5 A",
+                                     "units H 1", "sell q=1 B", "units H 0", "del s2", "units H 1"});
     }
 
     void scenarios() {
