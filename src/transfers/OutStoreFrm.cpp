@@ -370,6 +370,8 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
         Frame7->hide();
         editingSaved_ = false;
         openedId_ = 0;
+        storedTaken_.clear();
+        storedSource_ = -1;
         LoadedOpt = 0;
         LoadedBranchID = 0;
         LoadedToBranchID = 0;
@@ -457,7 +459,10 @@ void OutStoreFrm::loadSaved(qint64 id) {
         writeCells(r, cells, colour);
         colour = nextRowColour(colour);
         if (l.productFound) working.append(WorkingLine{r, l.productId, l.product, amount});
+        storedTaken_[l.productId] += amount;
     }
+    if (TransferRoute::isDirection(LoadedOpt))
+        storedSource_ = TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source;
     SerialRegister(db()).fill(*serials_, SerialDocument::Transfer, id, working);
     serials_->setCmpIndexCounter(n);
     setGridEnabled(true);
@@ -704,7 +709,10 @@ void OutStoreFrm::AddBut_Click() {
         refuse(kNotInStoreText);
         return;
     }
-    if (ParseAmount(Availablelbl->text()) < *quantity) {
+    // The stock this transfer took from the same source when it was saved is there for its edit.
+    const double available = ParseAmount(Availablelbl->text()) +
+                             (editingSaved_ && source() == storedSource_ ? storedTaken_[choice_->chosenProductId()] : 0);
+    if (available < *quantity) {
         refuse(kNotEnoughText);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QString>
 #include <QWidget>
 
@@ -144,6 +146,10 @@ private:
     ExchangeRowsModel* downloaded_ = nullptr;
     ProductChoice* choice_ = nullptr;
     qint64 openedId_ = 0;
+    // What the stored version of the transfer being edited took from its source, by product: an edit
+    // may move it again.
+    std::map<qint64, double> storedTaken_;
+    qint64 storedSource_ = -1;
     bool sourceHasRow_ = false;  // the last pick found the product at the source
     bool reverting_ = false;
 };

@@ -153,9 +153,7 @@ private slots:
         openShop();
         signInWithEveryRight(QStringLiteral("owner"));
         const qint64 group = addGroup(QStringLiteral("Computers"));
-        // Three laptops on the shelf beside those bought: the transfer form weighs a corrected line
-        // against the source's stock as it stands.
-        laptop = addItem({QStringLiteral("Laptop"), group, QStringLiteral("7001"), 3, 2000, 2500});
+        laptop = addItem({QStringLiteral("Laptop"), group, QStringLiteral("7001"), 0, 2000, 2500});
         mouse = addItem({QStringLiteral("Mouse"), group, QStringLiteral("7002"), 10, 20, 30});
         addSupplier(QStringLiteral("Supplier One"));
         db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));

@@ -211,6 +211,25 @@ private slots:
         }
     }
 
+    // A stored transfer that took the source's whole stock is corrected without a refusal: what it took
+    // is there for its edit, and nothing beyond it.
+    void anEditMayMoveAgainWhatItTook() {
+        db().exec(QStringLiteral("UPDATE SProducts SET Available = 0 WHERE Product = ? AND BranchID = ?"), {mouse, storeA});
+        const qint64 id = storedTransfer(3, storeA, storeB, {{mouse, 5}});
+        reopen(id);
+        ui.clickRow(1);
+        ui.type("Pricetxt", QStringLiteral("12"));
+        tp->clear();
+        ui.press("AddBut");
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(ParseAmount(ui.cell(1, TransferCol::Price)), 12.0);
+        ui.clickRow(1);
+        ui.type("Amounttxt", QStringLiteral("6"));
+        ui.press("AddBut");
+        QCOMPARE(lastMessage(), QStringLiteral("عفواً الكمية لا تكفي في هذا المخزن لعملية التحويل"));
+        QCOMPARE(ui.cell(1, TransferCol::Quantity), QStringLiteral("5"));
+    }
+
     void linesKeepTheirGroups() {
         // A loaded transfer of 3 lines leaves the counter at 3: the next lines take 4, 5, 6.
         const qint64 id = storedTransfer(2, 0, storeA, {{mouse, 1}, {laptop, 1}, {cable, 1}});
