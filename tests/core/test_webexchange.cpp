@@ -162,12 +162,12 @@ private slots:
             << products
             << QByteArray("<Store_Data><Component><id>31</id><Product>61</Product><ExpDate>zz</ExpDate></Component>"
                           "<Component><id>32</id><Product>zz</Product></Component></Store_Data>")
-            << decodeError << 1 << "Record 1, ExpDate: CryptStringToBinary failed, error 13";
+            << decodeError << 1 << QStringLiteral("السجل 1 من الملف المنزّل يحمل في \u2068ExpDate\u2069 قيمة غير مقروءة");
         QTest::newRow("non-hex in row 2")
             << products
             << QByteArray("<Store_Data><Component><id>31</id><Product>61</Product></Component>"
                           "<Component><id>32</id><Product>zz</Product></Component></Store_Data>")
-            << decodeError << 2 << "Record 2, Product: CryptStringToBinary failed, error 13";
+            << decodeError << 2 << QStringLiteral("السجل 2 من الملف المنزّل يحمل في \u2068Product\u2069 قيمة غير مقروءة");
         QTest::newRow("external entity")
             << int(ExchangeKind::Customers)
             << QByteArray("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
