@@ -304,7 +304,7 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
     }
     if (xml.hasError()) {
         qCWarning(lcExchange) << "the downloaded file does not parse:" << xml.errorString() << "at line" << xml.lineNumber();
-        return refused(QStringLiteral("الملف المنزّل ليس ملف XML سليماً (السطر %1)").arg(xml.lineNumber()));
+        return refused(QStringLiteral("الملف المنزّل تالف أو ناقص عند السطر %1، أعد التنزيل").arg(xml.lineNumber()));
     }
     return result;
 }

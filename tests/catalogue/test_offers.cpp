@@ -144,13 +144,16 @@ private slots:
         choose(memory, QStringLiteral("DDR4"));
         db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {ddr5});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-        choose(memory, QStringLiteral("DDR5"));
+        // The next entry of the list, as the arrow key gives it.
+        QCOMPARE(row(memory)->itemText(row(memory)->currentIndex() + 1), QStringLiteral("DDR5"));
+        row(memory)->setFocus();
+        QTest::keyClick(row(memory), Qt::Key_Down);
         QCOMPARE(shown().messages.size(), 1);
         QCOMPARE(shown().last().text, kProductGoneText);
         QCOMPARE(shown().last().icon, MsgIcon::Critical);
         QVERIFY(isOurWords(shown().last().text));
         QCOMPARE(text("Grouplbl(2)"), QStringLiteral("Memory"));
-        QCOMPARE(text("Pricelbl"), QStringLiteral("0"));
+        QCOMPARE(text("Pricelbl"), QStringLiteral("0.00"));
     }
 
     void numberWindows_data() {
