@@ -1,6 +1,7 @@
 #include "analysis/ReturnOnInvestment.h"
 
 #include "analysis/FinanceSums.h"
+#include "core/FailureTexts.h"
 #include "core/Amount.h"
 
 namespace tirvex {
@@ -166,8 +167,10 @@ QByteArray RoiPageBytes(const RoiPageSource& s) {
 
 void WriteRoiPage(const QString& path, const RoiPageSource& source) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(RoiPageBytes(source)) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("تعذرت كتابة الملف %1: %2").arg(path, file.errorString()).toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(RoiPageBytes(source)) < 0 || !file.commit()) {
+        qWarning("the page %s cannot be written: %s", qPrintable(path), qPrintable(file.errorString()));
+        throw std::runtime_error(fileWriteFailureText(path).toStdString());
+    }
 }
 
 QUrl RoiMailUrl(const QDate& from, const QDate& to) {

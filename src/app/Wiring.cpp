@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "catalogue/ProductsFrm.h"
+#include "core/Startup.h"
 #include "catalogue/SideOpeners.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/TickerPage.h"
@@ -22,6 +23,7 @@
 #include "parties/KeyFigures.h"
 #include "parties/whatsappFrm.h"
 #include "analysis/AnalysisForms.h"
+#include "settings/BackupFiles.h"
 #include "settings/SettingsForms.h"
 #include "labels/LabelForms.h"
 #include "staff/StaffForms.h"
@@ -57,6 +59,8 @@ void wireModules() {
     registerSerialWindows();
     registerAnalysisForms();
     registerSettingsForms();
+    // A start on a damaged database offers the settings window's restore.
+    setStartupRestore(&RestoreBackupAtStart);
     registerLabelForms();
     registerStaffForms();
     registerBankForms();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 
+#include "core/Guarded.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -65,7 +66,7 @@ BarcodeFileOutcome WriteBarcodePrintFile(const reports::GridText& list) {
         showError(e.message());
     } catch (const std::exception& e) {
         qCWarning(lcBarcodeFile) << "barcode print file:" << e.what();
-        showError(QString::fromUtf8(e.what()));
+        showError(failureDescription(e));
     }
     return BarcodeFileOutcome::Failed;
 }

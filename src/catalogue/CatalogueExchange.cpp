@@ -54,22 +54,18 @@ ExchangeMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
     // Validate every row before the first write.
     for (int r = 0; r < rows.size(); ++r) {
         if (cell(rows[r], 3).trimmed().isEmpty()) {
-            result.error = QStringLiteral("Row %1: the product has no name").arg(r + 1);
+            result.error = downloadedRowWithoutNameText(r + 1);
             return result;
         }
         for (const MergeColumn& c : kColumns) {
             const QString text = cell(rows[r], c.cell);
             if (c.number && !text.isEmpty() && !isNumber(text)) {
-                result.error = QStringLiteral("Row %1: \"%2\" is not a number for %3")
-                                   .arg(r + 1)
-                                   .arg(text, QLatin1String(c.column));
+                result.error = downloadedValueRefusedText(r + 1, text, QLatin1String(c.column));
                 return result;
             }
             // Stock and prices are summed in the currency type: one it cannot hold is refused.
             if (c.number && !text.isEmpty() && !InCurrencyRange(text.trimmed().toDouble())) {
-                result.error = QStringLiteral("Row %1: \"%2\" is out of range for %3")
-                                   .arg(r + 1)
-                                   .arg(text, QLatin1String(c.column));
+                result.error = downloadedValueRefusedText(r + 1, text, QLatin1String(c.column));
                 return result;
             }
         }

@@ -345,7 +345,7 @@ void ComputerSysFrm::Protxt_Click(int index) {
         const std::optional<OfferProduct> product = store().product(list->currentData().toLongLong());
         if (!product) {
             clearRow(index);
-            throw std::runtime_error("The product is no longer in the catalogue");
+            throw std::runtime_error(kProductGoneText.toStdString());
         }
         const double discount = values_[i].discount;
         values_[i] = OfferRow{product->selling, product->buying, 1, discount};

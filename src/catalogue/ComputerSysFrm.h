@@ -18,6 +18,10 @@ namespace tirvex {
 class EntryModel;
 class OwnerButton;
 
+// A product chosen in a row that another window deleted meanwhile.
+inline const QString kProductGoneText =
+    QStringLiteral("الصنف المختار لم يعد مسجلاً في الأصناف، ربما حذفه مستخدم آخر. اختر صنفاً آخر");
+
 // Offers and systems: named bundles of one product per group row, each with a quantity and a
 // discount, priced afresh from the catalogue whenever they are shown.
 class ComputerSysFrm : public QWidget, public FormBase {

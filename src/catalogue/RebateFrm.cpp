@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <stdexcept>
 
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 
@@ -32,7 +33,7 @@ void RebateFrm::Command1_Click() {
         session().RebateFrmValue = LeadingNumber(Notxt->text());
         unloadByCode();
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        showError(failureDescription(e));
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "catalogue/BoxRules.h"
 #include "catalogue/ProductSearch.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"
@@ -25,9 +26,6 @@ namespace {
 
 // The system's button face, the dialogs' background.
 const QColor kGrey(240, 240, 240);
-
-const QString kTypeMismatch = QStringLiteral("Type mismatch");
-const QString kOverflow = QStringLiteral("Overflow");
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -67,9 +65,9 @@ double LeadingNumber(const QString& text) {
         const auto pointAt = number.find('.');
         if (firstSignificant == std::string::npos || (pointAt != std::string::npos && firstSignificant > pointAt))
             return 0;
-        throw std::overflow_error("Overflow");
+        throw std::overflow_error(kNumberTooLargeText.toStdString());
     }
-    if (ec != std::errc() || !std::isfinite(value)) throw std::overflow_error("Overflow");
+    if (ec != std::errc() || !std::isfinite(value)) throw std::overflow_error(kNumberTooLargeText.toStdString());
     return value;
 }
 
@@ -90,25 +88,25 @@ std::optional<Currency> CurrencyFromText(const QString& text, QString* error) {
         } else if (c == u',' && !point && i > 0 && isDigit(t[i - 1]) && i + 1 < t.size() && isDigit(t[i + 1])) {
             continue;  // a thousands separator
         } else {
-            return fail(kTypeMismatch);
+            return fail(kPriceNotANumberText);
         }
     }
-    if (whole.isEmpty() && fraction.isEmpty()) return fail(kTypeMismatch);
+    if (whole.isEmpty() && fraction.isEmpty()) return fail(kPriceNotANumberText);
 
     qsizetype lead = 0;
     while (lead < whole.size() && whole[lead] == u'0') ++lead;
     whole = whole.mid(lead);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kMaxWhole = kMax / Currency::kScale;  // 922337203685477
-    if (whole.size() > 15) return fail(kOverflow);
+    if (whole.size() > 15) return fail(kPriceTooLargeText);
     const std::int64_t wholeValue = whole.isEmpty() ? 0 : whole.toLongLong();
-    if (wholeValue > kMaxWhole) return fail(kOverflow);
+    if (wholeValue > kMaxWhole) return fail(kPriceTooLargeText);
 
     const std::int64_t fourDecimals = fraction.left(4).leftJustified(4, u'0').toLongLong();
-    if (wholeValue == kMaxWhole && fourDecimals > kMax % Currency::kScale) return fail(kOverflow);
+    if (wholeValue == kMaxWhole && fourDecimals > kMax % Currency::kScale) return fail(kPriceTooLargeText);
     std::int64_t units = wholeValue * Currency::kScale + fourDecimals;
     if (fraction.size() > 4 && fraction[4] >= u'5') {
-        if (units == kMax) return fail(kOverflow);
+        if (units == kMax) return fail(kPriceTooLargeText);
         ++units;  // halves away from zero
     }
     return Currency::fromUnits(units);
@@ -236,7 +234,7 @@ void SmallFrm::Command1_Click() {
         s.SmallFrmPrice = *price;
         unloadByCode();
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        showError(failureDescription(e));
     }
 }
 

@@ -12,15 +12,23 @@ class QPushButton;
 
 namespace tirvex {
 
+// What the number boxes answer a number they cannot take.
+inline const QString kNumberTooLargeText =
+    QStringLiteral("الرقم المكتوب أكبر من أن يُحفظ، اكتب رقماً أصغر ثم اضغط موافق");
+inline const QString kPriceNotANumberText =
+    QStringLiteral("السعر المكتوب ليس رقماً، اكتب السعر بالأرقام مثل 12.50 ثم اضغط موافق");
+inline const QString kPriceTooLargeText = QStringLiteral("السعر المكتوب أكبر من أن يُحفظ، اكتب سعراً أصغر ثم اضغط موافق");
+
 // The number at the start of a typed text: digits with at most one ".", blanks skipped, read up
 // to the first character that cannot continue it; 0 when the text starts with no number (a sign
-// does not start one). Throws std::overflow_error ("Overflow") beyond the range of a double.
+// does not start one). Throws std::overflow_error (kNumberTooLargeText) beyond the range of a double.
 double LeadingNumber(const QString& text);
 
 // The whole text read as a currency amount: blanks around it and "," between the digits of the
 // whole part are allowed, "." is the decimal point, digits beyond the fourth decimal round half
 // away from zero. Fails (nullopt, with the description in `error`) for an empty text, no digit,
-// two points, a sign or any other character ("Type mismatch") and beyond the range ("Overflow").
+// two points, a sign or any other character (kPriceNotANumberText) and beyond the range
+// (kPriceTooLargeText).
 std::optional<Currency> CurrencyFromText(const QString& text, QString* error = nullptr);
 
 // A number's default text form: up to 15 significant digits, 1 gives "1", 1e20 gives "1E+20".

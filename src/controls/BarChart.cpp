@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FailureTexts.h"
 #include "core/Platform.h"
 
 Q_LOGGING_CATEGORY(lcChart, "tirvex.controls.chart")
@@ -1026,7 +1027,7 @@ void AnimatedChart::saveAs() {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image_.save(&file, "BMP") || !file.commit()) {
         qCWarning(lcChart) << "could not write the chart picture to" << path << file.errorString();
-        showError(QStringLiteral("تعذر حفظ الصورة في الملف") + QLatin1Char('\n') + path);
+        showError(QStringLiteral("تعذر حفظ الصورة في الملف") + QLatin1Char('\n') + isolated(path));
     }
 }
 

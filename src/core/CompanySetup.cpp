@@ -28,8 +28,12 @@ CompanySetup readCompanySetup(Database& db) {
 
 CompanySetup readCompanySetup() { return readCompanySetup(db()); }
 
+QString VatRateOutOfRangeText() {
+    return QStringLiteral("أدخل نسبة القيمة المضافة من %1 إلى %2").arg(kMinVatRate).arg(kMaxVatRate);
+}
+
 void writeCompanySetup(Database& db, const CompanySetup& v) {
-    if (!IsVatRateInRange(v.vatRate)) throw std::invalid_argument("VAT rate out of range");
+    if (!IsVatRateInRange(v.vatRate)) throw std::invalid_argument(VatRateOutOfRangeText().toStdString());
     Transaction t(db);
     // Named id 1: an engine that numbers on from a deleted row would otherwise hide it from every reader.
     db.exec(QStringLiteral("INSERT OR IGNORE INTO Setup (id) VALUES (1)"));

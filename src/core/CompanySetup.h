@@ -23,6 +23,8 @@ struct CompanySetup {
 inline constexpr double kMinVatRate = 0;
 inline constexpr double kMaxVatRate = 100;
 bool IsVatRateInRange(double rate);
+// What a rate outside them is answered.
+QString VatRateOutOfRangeText();
 
 CompanySetup readCompanySetup(Database& db);
 CompanySetup readCompanySetup();  // on the session's connection

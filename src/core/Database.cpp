@@ -284,10 +284,10 @@ namespace {
 void requireExistingFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DbError(QStringLiteral("ملف قاعدة البيانات %1 غير موجود، أعد تثبيت البرنامج أو استرجع نسخة احتياطية").arg(path),
+        throw DbError(QStringLiteral("ملف قاعدة البيانات %1 غير موجود، أعد تثبيت البرنامج أو استرجع نسخة احتياطية").arg(isolated(path)),
                       QString(), 0, QStringLiteral("no database file at %1").arg(path));
     if (info.size() == 0)
-        throw DbError(QStringLiteral("ملف قاعدة البيانات %1 فارغ، استرجع نسخة احتياطية سليمة").arg(path), QString(), 0,
+        throw DbError(QStringLiteral("ملف قاعدة البيانات %1 فارغ، استرجع نسخة احتياطية سليمة").arg(isolated(path)), QString(), 0,
                       QStringLiteral("the database file %1 is empty").arg(path));
 }
 
@@ -308,7 +308,7 @@ namespace {
 // The engine gives the journal files beside a database the database file's own mode.
 std::unique_ptr<Database> createPrivate(const QString& path, const std::function<std::unique_ptr<Database>()>& open) {
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("الملف %1 موجود من قبل، ولا يُكتب فوقه").arg(path), QString(), 0,
+        throw DbError(QStringLiteral("الملف %1 موجود من قبل، ولا يُكتب فوقه").arg(isolated(path)), QString(), 0,
                       QStringLiteral("the database file %1 already exists").arg(path));
     if (const int error = makePrivateFile(path))
         throw DbError(folderFailureText(error, folderOf(path)), QString(), 0,
@@ -428,7 +428,7 @@ DbError copyFailure(int systemError, const QString& targetPath, const char* step
 void Database::exportCopy(const QString& targetPath, const QString& targetKey, const std::function<bool()>& keepGoing) {
     const QFileInfo target(targetPath);
     if (target.exists() && !target.isFile())
-        throw DbError(QStringLiteral("تعذر وضع النسخة مكان الملف %1، تأكد من صلاحية الكتابة في المجلد").arg(targetPath));
+        throw DbError(QStringLiteral("تعذر وضع النسخة مكان الملف %1، تأكد من صلاحية الكتابة في المجلد").arg(isolated(targetPath)));
     // The copy is written beside its final name and renamed only when whole, so a copy cut short
     // (killed, disk full, cancelled) never stands under that name.
     const QString partial = targetPath + QStringLiteral(".partial");

@@ -1,3 +1,4 @@
+#include "core/FailureTexts.h"
 #include "core/ExcelExport.h"
 
 #include <xlsxwriter.h>
@@ -183,12 +184,12 @@ QString ExportGridToExcel(const QAbstractItemModel& grid, const QString& /*title
     QString path = reserveWorkbookPath();
     if (path.isEmpty() || !writeWorkbook(path, grid, header)) {
         if (!path.isEmpty()) QFile::remove(path);
-        showError(QStringLiteral("تعذر إنشاء ملف الجدول في المجلد المؤقت") + u'\n' + QDir::tempPath());
+        showError(QStringLiteral("تعذر إنشاء ملف الجدول في المجلد المؤقت") + u'\n' + isolated(QDir::tempPath()));
         return QString();
     }
     if (!Platform::instance().openUrl(QUrl::fromLocalFile(path))) {
         qCWarning(lcExport) << "no program opened" << path;
-        showError(QStringLiteral("تعذر فتح ملف الجدول، وهو محفوظ في") + u'\n' + path);
+        showError(QStringLiteral("تعذر فتح ملف الجدول، وهو محفوظ في") + u'\n' + isolated(path));
     }
     return path;
 }

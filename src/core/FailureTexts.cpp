@@ -1,12 +1,16 @@
 #include "core/FailureTexts.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcFailureTexts, "tirvex.failures")
 
 namespace tirvex {
 
@@ -16,6 +20,29 @@ bool isNoSpace(int systemError) { return systemError == ENOSPC || systemError ==
 bool isNoWrite(int systemError) { return systemError == EACCES || systemError == EPERM || systemError == EROFS; }
 
 }  // namespace
+
+QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
+bool hasArabicLetter(const QString& text) {
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Arabic && c.isLetter()) return true;
+    return false;
+}
+
+QString shownFailureText(const QString& text) {
+    if (hasArabicLetter(text)) return text;
+    qCWarning(lcFailureTexts).noquote() << "a failure without our words, shown as an unexpected one:" << text;
+    return kUnexpectedFailureText;
+}
+
+QString fileWriteFailureText(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const int cause = QFileInfo(folder).isDir() ? folderWriteError(folder) : ENOENT;
+    if (isNoSpace(cause) || isNoWrite(cause)) return folderFailureText(cause, folder);
+    if (cause == ENOENT || cause == ENOTDIR)
+        return QStringLiteral("المجلد %1 غير موجود، اختر مجلداً آخر ثم أعد المحاولة").arg(isolated(folder));
+    return QStringLiteral("تعذرت كتابة الملف %1، اختر مكاناً آخر أو اسماً آخر للملف ثم أعد المحاولة").arg(isolated(path));
+}
 
 QString engineFailureText(int resultCode, int systemError) {
     switch (resultCode & 0xff) {
@@ -55,13 +82,13 @@ QString engineFailureText(int resultCode, int systemError) {
 
 QString folderFailureText(int systemError, const QString& folder) {
     if (isNoSpace(systemError))
-        return QStringLiteral("القرص الذي عليه المجلد %1 ممتلئ، أفرغ مساحة على القرص ثم أعد المحاولة").arg(folder);
+        return QStringLiteral("القرص الذي عليه المجلد %1 ممتلئ، أفرغ مساحة على القرص ثم أعد المحاولة").arg(isolated(folder));
     if (isNoWrite(systemError))
         return QStringLiteral("لا يملك البرنامج صلاحية الكتابة في المجلد %1، امنح المجلد صلاحية الكتابة ثم أعد المحاولة")
-            .arg(folder);
+            .arg(isolated(folder));
     if (systemError == ENOENT || systemError == ENOTDIR)
-        return QStringLiteral("المجلد %1 غير موجود، أعد تثبيت البرنامج").arg(folder);
-    return QStringLiteral("تعذرت الكتابة في المجلد %1، تأكد من سلامة القرص ثم أعد المحاولة").arg(folder);
+        return QStringLiteral("المجلد %1 غير موجود، أعد تثبيت البرنامج").arg(isolated(folder));
+    return QStringLiteral("تعذرت الكتابة في المجلد %1، تأكد من سلامة القرص ثم أعد المحاولة").arg(isolated(folder));
 }
 
 int folderWriteError(const QString& folder) {
@@ -88,16 +115,16 @@ int folderWriteError(const QString& folder) {
 }
 
 QString settingsMissingText(const QString& path) {
-    return QStringLiteral("ملف الإعدادات %1 غير موجود، أعد تثبيت ملف الإعدادات ثم افتح البرنامج مرة أخرى").arg(path);
+    return QStringLiteral("ملف الإعدادات %1 غير موجود، أعد تثبيت ملف الإعدادات ثم افتح البرنامج مرة أخرى").arg(isolated(path));
 }
 
 QString settingsUnreadableText(const QString& path) {
-    return QStringLiteral("لا يمكن قراءة ملف الإعدادات %1، امنح البرنامج صلاحية قراءته ثم افتح البرنامج مرة أخرى").arg(path);
+    return QStringLiteral("لا يمكن قراءة ملف الإعدادات %1، امنح البرنامج صلاحية قراءته ثم افتح البرنامج مرة أخرى").arg(isolated(path));
 }
 
 QString settingsWithoutKeyText(const QString& path) {
     return QStringLiteral("ملف الإعدادات %1 لا يحمل مفتاح قاعدة البيانات، أعد تثبيت ملف الإعدادات ثم افتح البرنامج مرة أخرى")
-        .arg(path);
+        .arg(isolated(path));
 }
 
 }  // namespace tirvex

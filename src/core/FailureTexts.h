@@ -25,6 +25,25 @@ inline const QString kDatabaseRefusedText =
 inline const QString kDatabaseFailedText =
     QStringLiteral("تعذر إتمام العملية بسبب خطأ في قاعدة البيانات، أعد المحاولة، وإن تكرر فأغلق البرنامج وافتحه مرة أخرى");
 
+// Shown for a failure whose own text is not in our words: the text itself goes to the log.
+inline const QString kUnexpectedFailureText =
+    QStringLiteral("حدث خطأ غير متوقع فلم تتم العملية، أعد المحاولة، وإن تكرر فأغلق البرنامج وافتحه مرة أخرى");
+
+// A path, a file name or a serial set apart from the right-to-left text around it (first strong
+// isolate ... pop directional isolate), so that it reads as typed: "/home/shop" keeps its "/" first.
+QString isolated(const QString& text);
+
+// Whether a text carries an Arabic letter: a message of ours without one is not in our words.
+bool hasArabicLetter(const QString& text);
+
+// What a person is shown of a failure's own text: the text when it is in our words, else
+// kUnexpectedFailureText, and the text goes to the log.
+QString shownFailureText(const QString& text);
+
+// A file that could not be written, by the real cause where one can be found (a full disk, a
+// folder without write access), else told with the advice to choose another place.
+QString fileWriteFailureText(const QString& path);
+
 // An engine result code (primary or extended) and the system error the engine saw with it (0: none).
 QString engineFailureText(int resultCode, int systemError = 0);
 

@@ -16,11 +16,12 @@ namespace tirvex {
 
 Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 
-// The description a person is shown of an unexpected failure: an engine failure in our words.
+// The description a person is shown of an unexpected failure: an engine failure in our words; a
+// text of ours that is not in them gives way to the general one (and goes to the log).
 inline QString failureDescription(const std::exception& e) {
-    if (const auto* engine = dynamic_cast<const DbError*>(&e)) return engine->message();
+    if (const auto* engine = dynamic_cast<const DbError*>(&e)) return shownFailureText(engine->message());
     if (dynamic_cast<const std::bad_alloc*>(&e)) return kNoMemoryText;
-    return QString::fromUtf8(e.what());
+    return shownFailureText(QString::fromUtf8(e.what()));
 }
 
 // What the log keeps of it: the engine's own text and the statement.

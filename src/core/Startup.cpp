@@ -51,6 +51,19 @@ struct CopyWorker {
     }
 };
 
+std::function<bool()>& startupRestore() {
+    static std::function<bool()> restore;
+    return restore;
+}
+
+const QString kRestoreAtStartQuestion =
+    QStringLiteral("ملف قاعدة البيانات تالف أو لا يُفتح بمفتاح الإعدادات، ولا يعمل البرنامج بدونه. "
+                   "هل تريد استرجاع نسخة احتياطية سليمة الآن ؟");
+
+// The engine found no database of ours in the file (told as damage, whatever step found it): only
+// a backup can stand in its place.
+bool isDamage(const DbError& e) { return e.message() == kDatabaseDamagedText; }
+
 CopyWorker& copyWorker() {
     static CopyWorker worker;
     return worker;
@@ -245,6 +258,8 @@ void setStartupCopyProbe(std::function<void()> probe) {
     worker.probe = std::move(probe);
 }
 
+void setStartupRestore(std::function<bool()> restore) { startupRestore() = std::move(restore); }
+
 bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
     disableCoreDumps();
     QString lockError;
@@ -265,23 +280,33 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         Platform::instance().message(lockError, kDefaultTitle, MsgIcon::Critical);
         return false;
     }
-    try {
-        QString error;
-        const auto key = databaseKey(&error);
-        if (!key) throw DbError(error);
-        auto connection = Database::open(databasePath(), *key);
-        const int version = connection->userVersion();
-        if (version != kSchemaVersion) {
-            if (version < 1 || version > kSchemaVersion) throw DbError(schemaRefusalText(version));
-            if (!upgradeAfterCopy(*connection)) return false;
+    for (;;) {
+        try {
+            QString error;
+            const auto key = databaseKey(&error);
+            if (!key) throw DbError(error);
+            auto connection = Database::open(databasePath(), *key);
+            const int version = connection->userVersion();
+            if (version != kSchemaVersion) {
+                if (version < 1 || version > kSchemaVersion) throw DbError(schemaRefusalText(version));
+                if (!upgradeAfterCopy(*connection)) return false;
+                session().DbConnection = std::move(connection);
+                return true;
+            }
             session().DbConnection = std::move(connection);
-            return true;
+            break;
+        } catch (const DbError& e) {
+            qCWarning(lcStartup) << "the database cannot be opened:" << e.detail();
+            if (!isDamage(e) || !startupRestore()) {
+                Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+                return false;
+            }
+            if (!Platform::instance().ask(kRestoreAtStartQuestion)) return false;
+            // Restored or not, the file is opened again as any start opens it; the restore has
+            // said why it did not replace the file, and the question comes again.
+            startupRestore()();
+            session().DbConnection.reset();
         }
-        session().DbConnection = std::move(connection);
-    } catch (const DbError& e) {
-        qCWarning(lcStartup) << "the database cannot be opened:" << e.detail();
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-        return false;
     }
     // The connection is open (and the file in its journal mode) before the copy reads beside it.
     StartupCompactCopy();

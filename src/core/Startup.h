@@ -41,10 +41,17 @@ void cancelStartupCopy();
 // Called on the worker thread while the copy is written (tests hold the copy with it); empty: none.
 void setStartupCopyProbe(std::function<void()> probe);
 
+// The restore a start offers when the database file is damaged or not ours: it chooses a backup,
+// asks before it overwrites and puts the backup in place of the database file, saying what went
+// wrong itself; true when the file was replaced. The restore lives above core, so the program's
+// wiring hands it over; without one the start only says what to do.
+void setStartupRestore(std::function<bool()> restore);
+
 // The start-up steps before the windows: core dumps off, single instance, installation check,
 // connection, then the start-up copy beside the user. An older database is upgraded once its
-// start-up copy is written; a newer one is refused. Returns false when the start must end
-// (the message has been shown).
+// start-up copy is written; a newer one is refused. A damaged one is left untouched unless the
+// owner takes up the restore offered; the start then goes on with the restored file. Returns false
+// when the start must end (the message has been shown).
 bool startUp(std::unique_ptr<QLockFile>& instanceLock);
 
 }  // namespace tirvex

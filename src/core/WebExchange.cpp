@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -12,10 +13,13 @@
 #include <string>
 
 #include "core/CompanySetup.h"
+#include "core/FailureTexts.h"
 #include "core/HexUtf8.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+
+Q_LOGGING_CATEGORY(lcExchange, "tirvex.exchange")
 
 namespace tirvex {
 
@@ -122,7 +126,10 @@ QByteArray buildExchangeFile(ExchangeKind kind, const QList<ExchangeRecord>& rec
             if (!text.isEmpty()) {
                 out += ToHex(ToUTF8(text)).toLatin1();
             } else if (info.emptyMark.isEmpty()) {
-                throw std::runtime_error("The value of " + e.name.toStdString() + " is empty");
+                qCWarning(lcExchange) << "the value of" << e.name << "is empty";
+                throw std::runtime_error(
+                    QStringLiteral("في التحويل قيمة فارغة لا يقبلها ملف التبادل، أكمل بيانات التحويل واحفظه ثم أعد التصدير")
+                        .toStdString());
             } else if (info.encodeEmptyMark) {
                 out += ToHex(ToUTF8(info.emptyMark)).toLatin1();
             } else {
@@ -154,7 +161,7 @@ QList<ExchangeRecord> tableRecords(ExchangeKind kind, const QList<qint64>& ids) 
 
 bool exportExchangeFile(ExchangeKind kind, const std::function<QList<ExchangeRecord>()>& records) {
     if (!isExchangeKind(kind)) {
-        showError(unknownKind(kind), kExchangeErrorTitle);
+        showError(shownFailureText(unknownKind(kind)), kExchangeErrorTitle);
         return false;
     }
     FileDialogRequest request;
@@ -167,12 +174,12 @@ bool exportExchangeFile(ExchangeKind kind, const std::function<QList<ExchangeRec
     try {
         const QByteArray bytes = buildExchangeFile(kind, records());
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error(QStringLiteral("The file %1 cannot be written: %2")
-                                         .arg(path, file.errorString())
-                                         .toStdString());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            qCWarning(lcExchange) << "the exchange file" << path << "cannot be written:" << file.errorString();
+            throw std::runtime_error(fileWriteFailureText(path).toStdString());
+        }
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()), kExchangeErrorTitle);
+        showError(shownFailureText(QString::fromUtf8(e.what())), kExchangeErrorTitle);
         return false;
     }
     return true;
@@ -280,9 +287,11 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
                     } catch (const ConversionError& e) {
                         result.rows.append(row);
                         result.outcome = ExchangeDownload::Outcome::DecodeError;
-                        result.reason = QStringLiteral("Record %1, %2: %3")
-                                            .arg(record)
-                                            .arg(info.readElements[c], e.description());
+                        qCWarning(lcExchange) << "record" << record << info.readElements[c] << e.description();
+                        result.reason =
+                            QStringLiteral("السجل %1 من الملف المنزّل يحمل في %2 قيمة غير مقروءة، صدّر الملف من جديد ثم أعد التنزيل")
+                                .arg(record)
+                                .arg(isolated(info.readElements[c]));
                         return result;
                     }
                 }
@@ -293,8 +302,21 @@ ExchangeDownload parseExchangeFile(ExchangeKind kind, const QByteArray& body) {
             --depth;
         }
     }
-    if (xml.hasError()) return refused(xml.errorString());
+    if (xml.hasError()) {
+        qCWarning(lcExchange) << "the downloaded file does not parse:" << xml.errorString() << "at line" << xml.lineNumber();
+        return refused(QStringLiteral("الملف المنزّل تالف أو ناقص عند السطر %1، أعد التنزيل").arg(xml.lineNumber()));
+    }
     return result;
+}
+
+QString downloadedRowWithoutNameText(int row) {
+    return QStringLiteral("السطر %1 من القائمة المنزّلة بلا اسم، أكمله في الجهاز الآخر وصدّره من جديد ثم أعد التنزيل").arg(row);
+}
+
+QString downloadedValueRefusedText(int row, const QString& value, const QString& column) {
+    return QStringLiteral("السطر %1 من القائمة المنزّلة يحمل %2 في %3 وهي ليست قيمة مقبولة، صححها في الجهاز الآخر وصدّر الملف من جديد ثم أعد التنزيل")
+        .arg(row)
+        .arg(isolated(value), isolated(column));
 }
 
 QString exchangeBaseAddress() { return installationSetting(QStringLiteral("Exchange/BaseAddress")); }
@@ -400,7 +422,7 @@ QVariant ExchangeRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 void reportExchangeParseError(const QString& reason) {
-    Platform::instance().message(reason, QString(), MsgIcon::None);
+    Platform::instance().message(shownFailureText(reason), QString(), MsgIcon::None);
     showError(kExchangeRetryText, kExchangeErrorTitle);
 }
 

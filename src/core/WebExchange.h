@@ -125,6 +125,11 @@ struct DownloadOptions {
 };
 bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows, DownloadOptions options = {});
 
+// Why a downloaded row is not merged, by its number in the download list: it has no name, or one
+// of its values is no value for its column (not a number, or beyond the amounts kept).
+QString downloadedRowWithoutNameText(int row);
+QString downloadedValueRefusedText(int row, const QString& value, const QString& column);
+
 // What the merge of a download into a master table gave.
 struct ExchangeMergeResult {
     bool ok = false;

@@ -91,8 +91,9 @@ std::optional<QString> ReadDocument(const QLoggingCategory& category, const char
         return std::nullopt;
     } catch (const DbError& e) {
         qCWarning(category).noquote() << what << failureForLog(e);
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-        return e.message();
+        const QString shown = failureDescription(e);
+        Platform::instance().message(shown, kDefaultTitle, MsgIcon::Critical);
+        return shown;
     }
 }
 

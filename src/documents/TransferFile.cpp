@@ -410,27 +410,27 @@ struct FileDocument {
 
 FileDocument readFile(const TransferKind& kind, const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) throw TransferError{QStringLiteral("الملف %1 غير موجود، اختر ملف النقل من جديد").arg(path)};
-    if (info.size() == 0) throw TransferError{QStringLiteral("الملف %1 فارغ، اطلب ملف النقل من جديد").arg(info.fileName())};
+    if (!info.exists() || !info.isFile()) throw TransferError{QStringLiteral("الملف %1 غير موجود، اختر ملف النقل من جديد").arg(isolated(path))};
+    if (info.size() == 0) throw TransferError{QStringLiteral("الملف %1 فارغ، اطلب ملف النقل من جديد").arg(isolated(info.fileName()))};
     if (info.size() > kMaxFileBytes)
-        throw TransferError{QStringLiteral("الملف %1 أكبر من أن يكون ملف نقل، تأكد من اختيار الملف الصحيح").arg(info.fileName())};
+        throw TransferError{QStringLiteral("الملف %1 أكبر من أن يكون ملف نقل، تأكد من اختيار الملف الصحيح").arg(isolated(info.fileName()))};
 
     // The person's file is read from a private copy: opening never changes it.
     QTemporaryDir work;
     if (!work.isValid()) throw TransferError{QStringLiteral("لا يمكن إنشاء مجلد مؤقت، تأكد من وجود مساحة خالية على القرص")};
     const QString copy = work.filePath(QStringLiteral("transfer.htm"));
-    if (!QFile::copy(path, copy)) throw TransferError{QStringLiteral("لا يمكن قراءة الملف %1، تأكد من صلاحية الوصول إليه").arg(path)};
+    if (!QFile::copy(path, copy)) throw TransferError{QStringLiteral("لا يمكن قراءة الملف %1، تأكد من صلاحية الوصول إليه").arg(isolated(path))};
 
     FileDocument doc;
     std::unique_ptr<Database> file;
     try {
         file = Database::open(copy, transferKey());
     } catch (const DbError& e) {
-        throw TransferError{QStringLiteral("لا يمكن فتح الملف %1 (%2)، تأكد أنه ملف نقل بمفتاح النقل نفسه").arg(info.fileName(), e.message())};
+        throw TransferError{QStringLiteral("لا يمكن فتح الملف %1 (%2)، تأكد أنه ملف نقل بمفتاح النقل نفسه").arg(isolated(info.fileName()), e.message())};
     }
     const auto notOurs = [&](const DbError& e) {
         return TransferError{QStringLiteral("الملف %1 ليس ملف نقل %2 (%3)، اختر الملف الصحيح")
-                                 .arg(info.fileName(), kind.documentName, e.message())};
+                                 .arg(isolated(info.fileName()), kind.documentName, e.message())};
     };
     qint64 headerId = 0;
     const QString headerPlace = QStringLiteral("رأس %1").arg(kind.documentName);
@@ -439,18 +439,18 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
         const qint64 headers = file->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(kind.headerTable))).toLongLong();
         if (headers == 0)
             throw TransferError{QStringLiteral("الملف %1 لا يحمل %2، اطلب من المرسل تصدير المستند من جديد")
-                                    .arg(info.fileName(), kind.documentName)};
+                                    .arg(isolated(info.fileName()), kind.documentName)};
         if (headers > 1)
             throw TransferError{QStringLiteral("الملف %1 يحمل %2 مستندات، وملف النقل يحمل مستنداً واحداً فقط. اطلب من "
                                                "المرسل تصدير المستند من جديد")
-                                    .arg(info.fileName())
+                                    .arg(isolated(info.fileName()))
                                     .arg(headers)};
         QString columns = QStringLiteral("id, ") + columnList(kind.header);
         if (!kind.partyNameColumn.isEmpty()) columns += QStringLiteral(", ") + quoted(kind.partyNameColumn);
         Query q = file->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY id LIMIT 1").arg(columns, quoted(kind.headerTable)));
         if (!q.next())
             throw TransferError{QStringLiteral("الملف %1 لا يحمل %2، اطلب من المرسل تصدير المستند من جديد")
-                                    .arg(info.fileName(), kind.documentName)};
+                                    .arg(isolated(info.fileName()), kind.documentName)};
         headerId = q.toInt(0);
         for (size_t i = 0; i < kind.header.size(); ++i)
             doc.header.insert(kind.header[i].name, checkedValue(q, int(i) + 1, kind.header[i], headerPlace));
@@ -460,7 +460,7 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
                                 .toString();
             if (doc.partyName.trimmed().isEmpty())
                 throw TransferError{QStringLiteral("%1 في الملف %2 بدون اسم %3، اطلب من المرسل تصدير المستند من جديد")
-                                         .arg(kind.documentName, info.fileName(), kind.partyWord)};
+                                         .arg(kind.documentName, isolated(info.fileName()), kind.partyWord)};
         }
     } catch (const DbError& e) {
         throw notOurs(e);
@@ -472,7 +472,7 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
         while (q.next()) {
             if (int(doc.lines.size()) == kMaxLines)
                 throw TransferError{QStringLiteral("الملف %1 يحمل سطوراً أكثر من المسموح به (%2)")
-                                        .arg(info.fileName())
+                                        .arg(isolated(info.fileName()))
                                         .arg(kMaxLines)};
             const int number = int(doc.lines.size()) + 1;
             FileLine line;
@@ -495,7 +495,7 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
                                                 {rowid})
                                        .toLongLong());
             throw TransferError{QStringLiteral("تم رفض الملف %1، %2 لا يتبع %3 الذي في الملف. اطلب من المرسل تصدير المستند من جديد")
-                                    .arg(info.fileName(), linePlace(number, product), kind.documentName)};
+                                    .arg(isolated(info.fileName()), linePlace(number, product), kind.documentName)};
         }
         const QString serialPlace = QStringLiteral("الأرقام التسلسلية");
         Query s = file->query(QStringLiteral("SELECT cmp_index, component, serial FROM Serial_Temp ORDER BY id LIMIT ?"));
@@ -503,7 +503,7 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
         while (s.next()) {
             if (int(doc.serials.size()) == kMaxSerials)
                 throw TransferError{QStringLiteral("الملف %1 يحمل أرقاماً تسلسلية أكثر من المسموح به (%2)")
-                                        .arg(info.fileName())
+                                        .arg(isolated(info.fileName()))
                                         .arg(kMaxSerials)};
             TransferSerialRow row;
             row.cmpIndex = int(checkedValue(s, 0, {QStringLiteral("cmp_index"), Type::Integer}, serialPlace)
@@ -563,7 +563,7 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         const LineRules::Fault fault = LineRules::Check(line);
         if (fault != LineRules::Fault::None)
             throw TransferError{QStringLiteral("تم رفض الملف %1، %2: %3. صحح السطر في الملف ثم أعد الاستيراد")
-                                    .arg(fileName, linePlace(int(i) + 1, l.product), LineRules::Describe(fault))};
+                                    .arg(isolated(fileName), linePlace(int(i) + 1, l.product), LineRules::Describe(fault))};
     }
     // A purchase's and a transfer's total is the lines' sum with a VAT of 0 or more on top: a total
     // below it would store a negative VAT.
@@ -573,7 +573,7 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         const Currency total = Currency::fromDouble(numberOf(document.header, QStringLiteral("TotalSum")));
         if (total + Currency::fromDouble(0.01) < sum)
             throw TransferError{QStringLiteral("تم رفض الملف %1: إجمالي %2 (%3) أقل من مجموع سطوره (%4). صحح الإجمالي في الملف ثم أعد الاستيراد")
-                                    .arg(fileName, kind.documentName, total.toString(), sum.toString())};
+                                    .arg(isolated(fileName), kind.documentName, total.toString(), sum.toString())};
     }
 }
 
@@ -620,7 +620,7 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId, 
             try {
                 return Database::open(templatePath, key);
             } catch (const DbError& e) {
-                throw TransferError{QStringLiteral("لا يمكن فتح قالب ملف النقل help/DATA.htm (%1)، أعد تثبيت القالب ثم أعد المحاولة").arg(e.message())};
+                throw TransferError{QStringLiteral("لا يمكن فتح قالب ملف النقل %1 (%2)، أعد تثبيت القالب ثم أعد المحاولة").arg(isolated(QStringLiteral("help/DATA.htm")), e.message())};
             }
         };
         {
@@ -643,7 +643,7 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId, 
             if (!QFile::copy(work, partial) ||
                 std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
                 QFile::remove(partial);
-                throw TransferError{QStringLiteral("لا يمكن كتابة الملف %1، اختر مكاناً آخر ثم أعد التصدير").arg(target)};
+                throw TransferError{QStringLiteral("لا يمكن كتابة الملف %1، اختر مكاناً آخر ثم أعد التصدير").arg(isolated(target))};
             }
         }
         if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(templatePath).constData()) != 0) {
@@ -703,7 +703,7 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
             if (s.serial.isEmpty() && !everyUnit) continue;
             if (const std::optional<QString> fault = SerialUnits(main).newSerialFault(s.serial))
                 throw TransferError{QStringLiteral("تم رفض الملف %1: %2. صحح الملف ثم أعد الاستيراد")
-                                        .arg(QFileInfo(path).fileName(), *fault)};
+                                        .arg(isolated(QFileInfo(path).fileName()), *fault)};
             const auto named = linesNamed.constFind(s.component.toCaseFolded());
             if (named == linesNamed.constEnd()) continue;
             int target = named->front();

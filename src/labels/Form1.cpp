@@ -26,6 +26,7 @@
 #include <cmath>
 
 #include "catalogue/ProductsFrm.h"
+#include "core/FailureTexts.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Pictures.h"
@@ -575,7 +576,7 @@ bool Form1::savePicture(const QString& path, bool bitmap) {
         return false;
     }
     if (!image.save(path, bitmap ? "BMP" : nullptr)) {
-        showError(QStringLiteral("تعذر حفظ الصورة %1، اختر مجلداً آخر").arg(QDir::toNativeSeparators(path)));
+        showError(QStringLiteral("تعذر حفظ الصورة %1، اختر مجلداً آخر").arg(isolated(QDir::toNativeSeparators(path))));
         return false;
     }
     return true;
@@ -607,7 +608,7 @@ void Form1::mnuSave_Click() {
             return;
         }
         if (!png.save(name, "PNG")) {
-            showError(QStringLiteral("تعذر حفظ الصورة %1، اختر مجلداً آخر").arg(QDir::toNativeSeparators(name)));
+            showError(QStringLiteral("تعذر حفظ الصورة %1، اختر مجلداً آخر").arg(isolated(QDir::toNativeSeparators(name))));
             return;
         }
     } else if (!savePicture(name, true)) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "controls/frmAlertWindow.h"
+#include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
@@ -20,8 +21,7 @@ const QString kAlertRow =
     QStringLiteral("SELECT Alert_MSG, Alert_Show, Alert_Date, Alert_Time FROM AlertMSG WHERE id = 1");
 
 QString errorText(const std::exception& e) {
-    if (const auto* dbError = dynamic_cast<const DbError*>(&e)) return dbError->message();
-    return QString::fromLocal8Bit(e.what());
+    return failureDescription(e);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void AlertSchedule::Timer2_Timer() {
         const Repeat r = PollDecision(Platform::instance().now(), &problem);
         if (r != Repeat::Leave) setRepeat(r == Repeat::On);
     } catch (const std::exception& e) {
-        problem = errorText(e);
+        problem = failureForLog(e);
     }
     if (!problem.isEmpty() && problem != lastProblem_) qCWarning(lcAlerts) << problem;
     lastProblem_ = problem;
@@ -158,7 +158,7 @@ void AlertSchedule::Timer3_Timer() {
     try {
         due = ReorderDue();
     } catch (const std::exception& e) {
-        qCWarning(lcAlerts) << "reorder check:" << errorText(e);
+        qCWarning(lcAlerts).noquote() << "reorder check:" << failureForLog(e);
         return;
     }
     if (!due) return;

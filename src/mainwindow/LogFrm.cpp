@@ -13,6 +13,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
+#include "core/Guarded.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Login.h"
@@ -133,7 +134,7 @@ void LogFrm::Form_Load() {
         session().CurrentStaffId = 0;
         Errorlbl->hide();
     } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), QStringLiteral("Halverna - HLVN"), MsgIcon::Critical);
+        Platform::instance().message(failureDescription(e), QStringLiteral("Halverna - HLVN"), MsgIcon::Critical);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "controls/OwnerButton.h"
+#include "core/FailureTexts.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -305,7 +306,7 @@ void MainFrm::M29_Click() { M29->trigger(); }
 void MainFrm::M31_Click() {
     const QString path = helpFolder() + QStringLiteral("/Help.chm");
     if (!QFileInfo::exists(path)) {
-        showWarning(QStringLiteral("ملف المساعدة غير موجود:\n%1").arg(path));
+        showWarning(QStringLiteral("ملف المساعدة غير موجود:\n%1").arg(isolated(path)));
         return;
     }
     ShellOpen(path);

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Twips.h"
@@ -181,7 +182,7 @@ void ShortcutsFrm::Form_Load() {
             list(item.list)->addItem(entry);
         }
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        showError(failureDescription(e));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTextCodec>
 #include <exception>
 
+#include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 
@@ -66,7 +67,8 @@ bool writeAndShow(TickerStrip* strip, const std::function<TickerPage()>& build) 
         qCWarning(lcTicker) << e.message() << e.sql();
         error = e.message();
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        qCWarning(lcTicker) << e.what();
+        error = failureDescription(e);
     }
     Platform::instance().message(error, kDefaultTitle, MsgIcon::Critical);
     return false;

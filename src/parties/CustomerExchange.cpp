@@ -72,7 +72,7 @@ ExchangeMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows) {
     }
     for (int r = 0; r < rows.size(); ++r) {
         if (cell(rows[r], kNameCell).trimmed().isEmpty()) {
-            result.error = QStringLiteral("Row %1: the customer has no name").arg(r + 1);
+            result.error = downloadedRowWithoutNameText(r + 1);
             return result;
         }
         for (const MergeColumn& c : kColumns) {
@@ -81,9 +81,7 @@ ExchangeMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows) {
             const bool fits = c.kind == Kind::Integer ? isInteger(text)
                                                       : isNumber(text) && InCurrencyRange(text.trimmed().toDouble());
             if (!fits) {
-                result.error = QStringLiteral("Row %1: \"%2\" is no value for %3")
-                                   .arg(r + 1)
-                                   .arg(text, QLatin1String(c.column));
+                result.error = downloadedValueRefusedText(r + 1, text, QLatin1String(c.column));
                 return result;
             }
         }

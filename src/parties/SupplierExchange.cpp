@@ -4,6 +4,7 @@
 
 #include "core/Amount.h"
 #include "core/Session.h"
+#include "core/WebExchange.h"
 #include "parties/SupplierStore.h"
 
 namespace tirvex {
@@ -36,7 +37,7 @@ ExchangeMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows) {
     const QStringList& columns = SupplierStore::columns();
     for (int r = 0; r < rows.size(); ++r) {
         if (cell(rows[r], kNameCell).isEmpty()) {
-            result.error = QStringLiteral("Row %1: the supplier has no name").arg(r + 1);
+            result.error = downloadedRowWithoutNameText(r + 1);
             return result;
         }
         for (int c = 0; c < columns.size(); ++c) {
@@ -44,7 +45,7 @@ ExchangeMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows) {
             const QString text = cell(rows[r], kFirstCell + c);
             if (text.trimmed().isEmpty() || text == kNoneMark) continue;
             if (!isNumber(text) || !InCurrencyRange(text.trimmed().toDouble())) {
-                result.error = QStringLiteral("Row %1: \"%2\" is not a number for %3").arg(r + 1).arg(text, columns[c]);
+                result.error = downloadedValueRefusedText(r + 1, text, columns[c]);
                 return result;
             }
         }

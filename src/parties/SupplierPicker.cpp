@@ -10,6 +10,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
+#include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
@@ -192,7 +193,7 @@ void MWFrm::FG_Click(const QModelIndex& index) {
     } catch (const DbError& e) {
         showError(e.message());
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        showError(failureDescription(e));
     }
     closePicker();
 }

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include "core/Guarded.h"
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
 #include "core/Database.h"
@@ -167,7 +168,8 @@ PrintOutcome PrintQuotation(qint64 id) {
         showError(e.message());
         return PrintOutcome::Failed;
     } catch (const ReportError& e) {
-        showError(e.message());
+        qCWarning(lcQuotationPrint) << "reading quotation" << id << "failed:" << e.message();
+        showError(failureDescription(e));
         return PrintOutcome::Failed;
     }
     if (!print) return PrintOutcome::NoRows;

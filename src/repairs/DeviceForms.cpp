@@ -11,6 +11,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
@@ -36,7 +37,7 @@ void DeviceListFrm::guarded(F&& handler) {
         qCWarning(lcDevices) << e.message() << e.sql();
         Platform::instance().message(e.message(), kDeviceWindowsTitle, MsgIcon::Critical);
     } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kDeviceWindowsTitle, MsgIcon::Critical);
+        Platform::instance().message(failureDescription(e), kDeviceWindowsTitle, MsgIcon::Critical);
     }
 }
 

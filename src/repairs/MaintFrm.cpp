@@ -469,7 +469,7 @@ void MaintFrm::Form_Load() {
     try {
         CenterChildWithoutClose(this);
     } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
+        Platform::instance().message(failureDescription(e), kDefaultTitle, MsgIcon::Critical);
         return;
     }
     // The form keeps what it was opened with.

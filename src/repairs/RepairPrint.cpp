@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 
+#include "core/Guarded.h"
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
 #include "core/Barcode.h"
@@ -103,10 +104,9 @@ PrintOutcome show(Prepare&& prepare) {
     } catch (const DbError& e) {
         qCWarning(lcRepairPrint) << e.message() << e.sql();
         showError(e.message());
-    } catch (const ReportError& e) {
-        showError(e.message());
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        qCWarning(lcRepairPrint).noquote() << failureForLog(e);
+        showError(failureDescription(e));
     }
     return PrintOutcome::Failed;
 }

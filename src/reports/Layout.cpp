@@ -2,6 +2,11 @@
 
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QLoggingCategory>
+
+#include "core/FailureTexts.h"
+
+Q_LOGGING_CATEGORY(lcLayout, "tirvex.reports.layout")
 
 namespace tirvex::reports {
 
@@ -67,8 +72,11 @@ void Layout::setPictureFile(const QString& controlName, const QString& path) {
     Control& c = control(controlName);
     QImageReader reader(path);
     QImage picture = reader.read();
-    if (picture.isNull())
-        throw ReportError(QStringLiteral("Cannot load the picture %1: %2").arg(path, reader.errorString()));
+    if (picture.isNull()) {
+        qCWarning(lcLayout) << "the picture" << path << "cannot be loaded:" << reader.errorString();
+        throw ReportError(QStringLiteral("تعذرت قراءة الصورة %1، ضع مكانها صورة سليمة (من شاشة الإعدادات للشعار) ثم أعد الطباعة")
+                              .arg(isolated(path)));
+    }
     c.picture = std::move(picture);
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "controls/OwnerButton.h"
+#include "core/FailureTexts.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -94,7 +95,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 void reportFailure(const QString& what, const QString& message, const QString& sql = QString()) {
     qCWarning(lcListExport) << what << "failed:" << message << sql;
-    showError(message);
+    showError(shownFailureText(message));
 }
 
 }  // namespace

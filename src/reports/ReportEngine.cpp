@@ -14,6 +14,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Twips.h"
 #include "reports/FieldFormat.h"
@@ -386,8 +387,8 @@ void Report::paint(QPrinter* printer) {
     QPainter painter;
     if (!painter.begin(printer)) {
         const QString target = printer->outputFileName();
-        throw ReportError(target.isEmpty() ? QStringLiteral("تعذر فتح الطابعة")
-                                           : QStringLiteral("تعذرت كتابة الملف %1").arg(target));
+        throw ReportError(target.isEmpty() ? QStringLiteral("تعذر فتح الطابعة، تأكد أنها موصولة وتعمل ثم أعد الطباعة")
+                                           : fileWriteFailureText(target));
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -398,7 +399,7 @@ void Report::paint(QPrinter* printer) {
     for (size_t i = 0; i < d->pages.size(); ++i) {
         if (i > 0 && !printer->newPage()) {
             painter.end();
-            throw ReportError(QStringLiteral("The printer refused a new page"));
+            throw ReportError(kPrinterRefusedPageText);
         }
         painter.save();
         painter.scale(device, device);

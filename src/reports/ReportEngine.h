@@ -11,6 +11,10 @@ class QPrinter;
 
 namespace tirvex::reports {
 
+// A printer that took the first page and refused the next.
+inline const QString kPrinterRefusedPageText =
+    QStringLiteral("رفضت الطابعة الصفحة التالية، تأكد أن الطابعة تعمل وأن بها ورقاً ثم أعد الطباعة");
+
 // One section printed once: the report header, a page header, one detail row, ...
 struct PlacedBand {
     SectionKind section;

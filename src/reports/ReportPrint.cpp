@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include "core/Guarded.h"
 #include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -145,10 +146,10 @@ PrintOutcome printWith(const QString& name, Design&& design, const ReportPrint& 
         showError(e.message());
     } catch (const ReportError& e) {
         qCWarning(lcReports) << "print of" << name << "failed:" << e.message();
-        showError(e.message());
+        showError(failureDescription(e));
     } catch (const std::exception& e) {
         qCWarning(lcReports) << "print of" << name << "failed:" << e.what();
-        showError(QString::fromUtf8(e.what()));
+        showError(failureDescription(e));
     }
     return PrintOutcome::Failed;
 }

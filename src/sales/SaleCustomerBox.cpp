@@ -17,6 +17,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormParts.h"
 #include "controls/ListPick.h"
+#include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "controls/OwnerButtonPicture.h"
@@ -413,7 +414,7 @@ void SaleCustomerBox::ownerButton5_Click() {
         refill();
         showPickerChoice(picked, before, shown);
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(failureDescription(e));
     }
 }
 

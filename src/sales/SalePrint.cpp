@@ -232,7 +232,8 @@ void fillSaleReport(Layout& l, SalePaper paper, const SalePrintInvoice& inv, con
     {
         Query q = database.query(QStringLiteral("SELECT Name, Address, VatNo FROM Customers WHERE id = ?"));
         q.bind(1, inv.customerId);
-        if (!q.next()) throw ReportError(QStringLiteral("The customer of invoice %1 no longer exists").arg(inv.number));
+        if (!q.next()) throw ReportError(QStringLiteral("عميل الفاتورة رقم %1 لم يعد مسجلاً، اختر للفاتورة عميلاً مسجلاً واحفظها ثم أعد الطباعة")
+                                               .arg(inv.number));
         l.setCaption(QStringLiteral("CustNamelbl"), QStringLiteral("العميل : ") + text(q, 0));
         if (a4) {
             l.setCaption(QStringLiteral("CustAddresslbl"), QStringLiteral("العنوان : ") + text(q, 1));

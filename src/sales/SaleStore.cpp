@@ -51,6 +51,11 @@ bool inRange(const SaleInvoice& invoice) {
 // A fault of the invoice or of its stored rows: unlike a refusal, the save or delete ends as failed.
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
+// The snapshot the form took when it loaded the invoice is not that invoice's.
+QString loadedLinesMissingText(qint64 id) {
+    return QStringLiteral("أصناف فاتورة المبيعات (%1) التي فُتحت في الشاشة لم تعد معروفة، افتح الفاتورة من جديد ثم أعد المحاولة").arg(id);
+}
+
 QString missingInvoiceText(qint64 id) {
     return QStringLiteral("فاتورة المبيعات غير موجودة (%1)").arg(id);
 }
@@ -121,7 +126,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         if (!HasRight(invoice.staffId, invoice.isNew() ? QStringLiteral("Check11_1") : QStringLiteral("Check11_2")))
             throw DocumentRefusal(kRefusedText);
         if (!invoice.isNew() && snapshot.documentId() != invoice.editId)
-            fail(QStringLiteral("The loaded lines of invoice %1 are missing").arg(invoice.editId));
+            fail(loadedLinesMissingText(invoice.editId));
 
         if (!inRange(invoice)) fail(AmountOutOfRangeMessage());
         for (std::size_t n = 0; n < invoice.lines.size(); ++n) {
@@ -303,7 +308,7 @@ SaleDeleteResult SaleStore::remove(qint64 id, const QString& number, const Docum
     result.outcome = RemoveDocument<SaleDeleteOutcome>(
         db_, QStringLiteral("Check11_3"), staffId, deleteQuestion(number), deletedMessage(number), lcSaleStore(),
         "deleting invoice failed:", [&] {
-            if (snapshot.documentId() != id) fail(QStringLiteral("The loaded lines of invoice %1 are missing").arg(id));
+            if (snapshot.documentId() != id) fail(loadedLinesMissingText(id));
             giveBackStored(db_, id);
             try {
                 SerialUnits(db_).release(SerialDocument::Sale, id);

@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include "core/Database.h"
+#include "core/Guarded.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/Startup.h"
+#include "core/UserSettings.h"
 
 namespace tirvex {
 
@@ -68,7 +70,7 @@ QString refusalOf(const QString& path) {
 QList<BackupFileEntry> listBackupFolder(const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists() || !QFileInfo(folder).isReadable())
-        throw std::runtime_error(QStringLiteral("المجلد غير موجود أو لا يمكن قراءته: %1").arg(folder).toStdString());
+        throw std::runtime_error(QStringLiteral("المجلد غير موجود أو لا يمكن قراءته: %1").arg(isolated(folder)).toStdString());
     QList<BackupFileEntry> entries;
     // One look at each file; the name test is a plain suffix, as the pattern "*.htm" is.
     QDirIterator it(folder, QDir::Files | QDir::Hidden);
@@ -152,6 +154,48 @@ void restoreBackup(const QString& source) {
         QFile::remove(side);
         throw std::runtime_error(QStringLiteral("تعذر وضع النسخة مكان قاعدة البيانات، لم يتغير شيء").toStdString());
     }
+}
+
+QString savedBackupFolder() {
+    return GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"));
+}
+
+bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around) {
+    Platform& p = Platform::instance();
+    if (isProgramFile(chosen)) {
+        showError(kNotABackupText);
+        return false;
+    }
+    if (p.message(QStringLiteral("This operation will overwrite all existing data"), QStringLiteral("Alert Message"),
+                  MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        p.message(QStringLiteral("The operation stoped"), QStringLiteral("Operation stoped"), MsgIcon::Critical);
+        return false;
+    }
+    const auto swap = [&] { restoreBackup(chosen); };
+    try {
+        if (around) {
+            around(swap);
+        } else {
+            BusyCursor busy;
+            swap();
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcHandlers).noquote() << "restore of" << chosen << "failed:" << failureForLog(e);
+        showError(failureDescription(e));
+        return false;
+    }
+    p.message(QStringLiteral("The restore data completed successfully"), QStringLiteral("Restore data"), MsgIcon::Information);
+    return true;
+}
+
+bool RestoreBackupAtStart() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("اختر النسخة الاحتياطية التي تسترجعها");
+    request.folder = savedBackupFolder();
+    request.filter = QStringLiteral("*.htm");
+    const QString chosen = Platform::instance().openFileName(request);
+    if (chosen.isEmpty()) return false;
+    return RestoreChosenBackup(chosen);
 }
 
 }  // namespace tirvex

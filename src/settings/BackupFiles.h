@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace tirvex {
 
@@ -39,5 +40,22 @@ void writeBackup(const QString& target);
 // copy renamed over the database and the connection reopened. A refusal before that swap throws
 // with the reason and leaves the live file and its open connection untouched.
 void restoreBackup(const QString& source);
+
+// A file of the program chosen as a backup.
+inline const QString kNotABackupText = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
+
+// The backup folder the settings window keeps (empty until one is chosen there).
+QString savedBackupFolder();
+
+// The restore once a backup file is chosen, as the settings window runs it: a file of the program
+// is refused, the question before the overwrite is asked, the file is put in place
+// (`restoreBackup`) and the success is told. `around` runs that swap (the settings window pauses
+// its timers and disables itself meanwhile); empty: the busy pointer only. True when the database
+// was replaced; a refusal or a failure has been shown.
+bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around = {});
+
+// The same restore for a start that cannot open its database: the backup is chosen in a file
+// dialog that starts in the settings window's backup folder.
+bool RestoreBackupAtStart();
 
 }  // namespace tirvex

@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 
 #include "controls/FormParts.h"
+#include "core/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Twips.h"
 #include "settings/BackupFiles.h"
@@ -101,7 +102,7 @@ void PathFrm::Form_Load() {
     }
     Drive1->setCurrentIndex(best);
     if (!setFolder(start)) {
-        plainError(QStringLiteral("المجلد غير موجود أو لا يمكن قراءته: %1").arg(stored));
+        plainError(QStringLiteral("المجلد غير موجود أو لا يمكن قراءته: %1").arg(isolated(stored)));
         setFolder(Drive1->currentText());
     }
 }
@@ -145,7 +146,7 @@ void PathFrm::Command1_Click() {
             return;
         const QFileInfo wanted(bare(path));
         if (!wanted.dir().exists() || !QDir().mkdir(wanted.absoluteFilePath())) {
-            plainError(QStringLiteral("تعذر إنشاء المجلد، تأكد من وجود المجلد الذي يحويه ومن صلاحية الكتابة: %1").arg(path));
+            plainError(QStringLiteral("تعذر إنشاء المجلد، تأكد من وجود المجلد الذي يحويه ومن صلاحية الكتابة: %1").arg(isolated(path)));
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 #include "controls/OwnerButton.h"
@@ -32,7 +33,6 @@ const QString kClosePeriodQuestion = QStringLiteral(
     "سيتم بدء مدة مالية جديدة: ترحيل أرصدة العملاء والموردين والبنوك والشركاء والخزينة أرصدة افتتاحية، "
     "وحذف فواتير المدة ومرتجعاتها ومشترياتها وسنداتها وكروت الصيانة المسلمة. تبقى الشيكات غير المستحقة بسنداتها "
     "وكروت الصيانة التي لم تسلم. لا يمكن التراجع عن ذلك. هل تريد ترحيل البيانات ؟");
-const QString kNotABackupText = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
 const QString kNoFolderText = QStringLiteral("اختر مجلد النسخ الاحتياطية أولاً بالزر \"...\"");
 const QString kFolderWarning = QStringLiteral(
     "من فضلك لديك مشكلة حرجة! للحفاظ على بياناتكم من التلف قم بإنشاء مجلد جديد للنسخ الإحتياطية. "
@@ -110,7 +110,7 @@ void SetupFrm::Pathtxt_Change() {
     try {
         files = listBackupFolder(folder);
     } catch (const std::exception& e) {
-        Platform::instance().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::None);
+        Platform::instance().message(QStringLiteral("Error: ") + failureDescription(e), kDefaultTitle, MsgIcon::None);
         Pathtxt->clear();
         return;
     }
@@ -148,13 +148,10 @@ SetupFrm::BackupOutcome SetupFrm::runBackup() {
         setEnabled(false);
         try {
             writeBackup(folder + backupFileName(p.now()));
-        } catch (const DbError& e) {
-            setEnabled(true);
-            showError(e.message());
-            return BackupOutcome::Failed;
         } catch (const std::exception& e) {
             setEnabled(true);
-            showError(QString::fromUtf8(e.what()));
+            qCWarning(lcHandlers).noquote() << "backup failed:" << failureForLog(e);
+            showError(failureDescription(e));
             return BackupOutcome::Failed;
         }
         setEnabled(true);
@@ -194,35 +191,16 @@ void SetupFrm::ownerButton3_Click() {
         p.message(QStringLiteral("Please select the backup file"), QStringLiteral("Operation stop"), MsgIcon::Critical);
         return;
     }
-    if (isProgramFile(chosen)) {
-        showError(kNotABackupText);
-        return;
-    }
-    if (p.message(QStringLiteral("This operation will overwrite all existing data"), QStringLiteral("Alert Message"),
-                  MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
-        p.message(QStringLiteral("The operation stoped"), QStringLiteral("Operation stoped"), MsgIcon::Critical);
-        return;
-    }
-    {
+    const bool restored = RestoreChosenBackup(chosen, [this](const std::function<void()>& swap) {
         TimersPaused paused;
         BusyCursor busy;
         setEnabled(false);
-        try {
-            restoreBackup(chosen);
-        } catch (const DbError& e) {
-            setEnabled(true);
-            showError(e.message());
-            return;
-        } catch (const std::exception& e) {
-            setEnabled(true);
-            showError(QString::fromUtf8(e.what()));
-            return;
-        }
-        setEnabled(true);
-        ownerButton3->setEnabled(false);
-        ownerButton4->setEnabled(false);
-    }
-    p.message(QStringLiteral("The restore data completed successfully"), QStringLiteral("Restore data"), MsgIcon::Information);
+        const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
+        swap();
+    });
+    if (!restored) return;
+    ownerButton3->setEnabled(false);
+    ownerButton4->setEnabled(false);
     p.message(kRestartText, kRestartTitle, MsgIcon::Information);
     p.exitProgram(0);
 }

@@ -70,7 +70,7 @@ bool guarded(F&& handler) {
         qCWarning(lcSettings) << e.message() << "in" << e.sql();
         Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
     } catch (const std::exception& e) {
-        Platform::instance().message(QString::fromUtf8(e.what()), kDefaultTitle, MsgIcon::Critical);
+        Platform::instance().message(shownFailureText(QString::fromUtf8(e.what())), kDefaultTitle, MsgIcon::Critical);
     }
     return false;
 }
@@ -150,10 +150,6 @@ QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, int top) {
 }
 
 }  // namespace
-
-QString VatRateOutOfRangeText() {
-    return QStringLiteral("أدخل نسبة القيمة المضافة من %1 إلى %2").arg(kMinVatRate).arg(kMaxVatRate);
-}
 
 SetupFrm::SetupFrm() {
     setObjectName(QStringLiteral("SetupFrm"));

@@ -112,7 +112,4 @@ private:
     void showLogo(const QImage& picture);
 };
 
-// The message shown when a typed VAT rate is out of range.
-QString VatRateOutOfRangeText();
-
 }  // namespace tirvex

@@ -9,6 +9,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "money/ExMoveFrm.h"
@@ -30,7 +31,7 @@ void guarded(const QString& title, F&& handler) {
     } catch (const DbError& e) {
         showError(e.message(), title);
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()), title);
+        showError(failureDescription(e), title);
     }
 }
 

@@ -116,7 +116,8 @@ private slots:
         for (const QString& beyond : {QStringLiteral("1e308"), QStringLiteral("1000000000000000")}) {
             const ExchangeMergeResult big = mergeDownloadedProducts({gridRow("a", "3"), gridRow("b", beyond)});
             QVERIFY(!big.ok);
-            QVERIFY2(big.error.contains(beyond) && big.error.contains("out of range"), qPrintable(big.error));
+            QVERIFY2(big.error.contains(QChar(0x2068) + beyond + QChar(0x2069)) && big.error.startsWith(QStringLiteral("السطر 2 ")),
+                     qPrintable(big.error));
             QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 0);
         }
     }

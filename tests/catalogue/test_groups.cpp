@@ -2,10 +2,12 @@
 // groups' web exchange with the loopback service, the product form's group button and the tree.
 #include <QGroupBox>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "FailingDisks.h"
 #include "SideFormsFixture.h"
 #include "TinyHttpServer.h"
 #include "Tools.h"
@@ -150,6 +152,30 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // A folder the program may not write in is told in our words, with the folder set apart as
+    // typed; Qt's own text goes to the log.
+    void exportIntoAReadOnlyFolderIsToldInArabic() {
+        addGroup(QStringLiteral("ملحقات"));
+        openGroups();
+        const QString folder = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        const NoWriteOverride asAUser;
+        QVERIFY(asAUser.ok());
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        shown().chosenPaths = {folder + QStringLiteral("/out.xml")};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be written")));
+        ui.press(QStringLiteral("xmlbut"));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(shown().messages.size(), 1);
+        const QString text = shown().last().text;
+        QCOMPARE(shown().last().title, QStringLiteral("Quellora - Dravik"));
+        QCOMPARE(shown().last().icon, MsgIcon::Critical);
+        QVERIFY2(text.contains(QStringLiteral("صلاحية الكتابة")), qPrintable(text));
+        QVERIFY2(text.contains(QChar(0x2068) + folder + QChar(0x2069)), qPrintable(text));
+        QVERIFY2(isOurWords(text, {folder}), qPrintable(text));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void exportWithNoGroupDoesNothing() {
         openGroups();
         ui.press(QStringLiteral("xmlbut"));
@@ -189,7 +215,8 @@ private slots:
             QCOMPARE(shown().last().title, QStringLiteral("Quellora - Dravik"));
         }
         if (messages == 1) {  // a value that does not decode names its record and column
-            QVERIFY2(shown().last().text.startsWith(QStringLiteral("Record 1, id: ")), qPrintable(shown().last().text));
+            QVERIFY2(shown().last().text.startsWith(QStringLiteral("السجل 1 من الملف المنزّل يحمل في \u2068id\u2069 ")),
+                     qPrintable(shown().last().text));
             QCOMPARE(shown().last().title, QStringLiteral("Quellora - Dravik"));
         }
         if (!listed) return;

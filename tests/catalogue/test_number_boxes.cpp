@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CatalogueFixture.h"
+#include "FailingDisks.h"
 #include "TestPlatform.h"
 #include "catalogue/ProductSearch.h"
 #include "catalogue/RebateFrm.h"
@@ -138,8 +139,8 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<qint64>("units");
         QTest::addColumn<QString>("error");
-        const QString mismatch = QStringLiteral("Type mismatch");
-        const QString overflow = QStringLiteral("Overflow");
+        const QString mismatch = kPriceNotANumberText;
+        const QString overflow = kPriceTooLargeText;
         QTest::newRow("decimal") << "12.5" << true << qint64(125000) << "";
         QTest::newRow("zero") << "0" << true << qint64(0) << "";
         QTest::newRow("trailing point") << "2." << true << qint64(20000) << "";
@@ -334,10 +335,11 @@ private slots:
     void smallFrmRefusesABadPrice_data() {
         QTest::addColumn<QString>("priceKeys");
         QTest::addColumn<QString>("description");
-        QTest::newRow("empty") << "\b" << "Type mismatch";
-        QTest::newRow("lone point") << "." << "Type mismatch";
-        QTest::newRow("two points") << "1.2.3" << "Type mismatch";
-        QTest::newRow("beyond the currency range") << QString(16, u'9') << "Overflow";
+        QTest::newRow("empty") << "\b" << kPriceNotANumberText;
+        QTest::newRow("lone point") << "." << kPriceNotANumberText;
+        QTest::newRow("two points") << "1.2.3" << kPriceNotANumberText;
+        QTest::newRow("letters typed, none taken") << "\babc" << kPriceNotANumberText;
+        QTest::newRow("16 digits") << QString(16, u'9') << kPriceTooLargeText;
     }
     void smallFrmRefusesABadPrice() {
         QFETCH(QString, priceKeys);
@@ -353,6 +355,7 @@ private slots:
 
             QCOMPARE(shown().messages.size(), 1);
             QCOMPARE(shown().last().text, description);
+            QVERIFY2(test::isOurWords(description), qPrintable(description));
             QCOMPARE(shown().last().title, QStringLiteral("Tirvana - Tirvex"));
             QCOMPARE(shown().last().icon, MsgIcon::Critical);
             // The dialog stays, with what was typed; the quantity is already taken.
@@ -436,7 +439,7 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), d.Notxt);
             type(QString(400, u'9'));
             press(Qt::Key_Return);
-            QCOMPARE(shown().texts(), QStringList{QStringLiteral("Overflow")});
+            QCOMPARE(shown().texts(), QStringList{kNumberTooLargeText});
             QCOMPARE(shown().last().icon, MsgIcon::Critical);
             QVERIFY(d.isVisible());
             QCOMPARE(session().RebateFrmValue, 0.0);

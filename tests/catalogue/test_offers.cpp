@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 
+#include "FailingDisks.h"
 #include "SideFormsFixture.h"
 #include "catalogue/ComputerSysFrm.h"
 #include "catalogue/ManufFrm.h"
@@ -133,6 +135,25 @@ private slots:
         // A product chosen again keeps no discount: the row was emptied.
         choose(memory, QStringLiteral("DDR5"));
         QCOMPARE(text("Grouplbl(2)"), QStringLiteral("Memory(1,650.00)"));
+    }
+
+    // Another window deleted the product after the list was filled: the choice is told in our
+    // words and the row stays empty.
+    void choosingAProductDeletedMeanwhile() {
+        open();
+        choose(memory, QStringLiteral("DDR4"));
+        db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {ddr5});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+        // The next entry of the list, as the arrow key gives it.
+        QCOMPARE(row(memory)->itemText(row(memory)->currentIndex() + 1), QStringLiteral("DDR5"));
+        row(memory)->setFocus();
+        QTest::keyClick(row(memory), Qt::Key_Down);
+        QCOMPARE(shown().messages.size(), 1);
+        QCOMPARE(shown().last().text, kProductGoneText);
+        QCOMPARE(shown().last().icon, MsgIcon::Critical);
+        QVERIFY(isOurWords(shown().last().text));
+        QCOMPARE(text("Grouplbl(2)"), QStringLiteral("Memory"));
+        QCOMPARE(text("Pricelbl"), QStringLiteral("0.00"));
     }
 
     void numberWindows_data() {

@@ -104,7 +104,8 @@ private slots:
               "<Component><id>32</id><Product>6g</Product></Component></Store_Data>");
         ui.press("ownerButton34");
         QCOMPARE((*platform)->messages.size(), 1);
-        QCOMPARE((*platform)->last().text, QStringLiteral("Record 2, Product: CryptStringToBinary failed, error 13"));
+        QCOMPARE((*platform)->last().text,
+                 QStringLiteral("السجل 2 من الملف المنزّل يحمل في \u2068Product\u2069 قيمة غير مقروءة، صدّر الملف من جديد ثم أعد التنزيل"));
         QCOMPARE((*platform)->last().title, QStringLiteral("Quellora - Dravik"));
         QVERIFY(frame()->isHidden());
         QCOMPARE(gridRows(), 2);

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QSettings>
 
+#include "FailingDisks.h"
 #include "TestFolder.h"
 #include "TinyHttpServer.h"
 #include "TestPlatform.h"
@@ -122,7 +123,7 @@ private slots:
         const ExchangeDownload none = parseExchangeFile(ExchangeKind::Groups, "<Store_Data>\r\n</Store_Data>\r\n");
         QCOMPARE(int(none.outcome), int(ExchangeDownload::Outcome::Listed));
         QCOMPARE(none.rows.size(), 0);
-        const ExchangeDownload broken = parseExchangeFile(ExchangeKind::Groups, "<Store_Data><Component>");
+        const ExchangeDownload broken = parseExchangeFile(ExchangeKind::Groups, "<Store_Data><Component></Store_Data>");
         QCOMPARE(int(broken.outcome), int(ExchangeDownload::Outcome::ParseError));
         QVERIFY(!broken.reason.isEmpty());
     }
@@ -162,12 +163,12 @@ private slots:
             << products
             << QByteArray("<Store_Data><Component><id>31</id><Product>61</Product><ExpDate>zz</ExpDate></Component>"
                           "<Component><id>32</id><Product>zz</Product></Component></Store_Data>")
-            << decodeError << 1 << "Record 1, ExpDate: CryptStringToBinary failed, error 13";
+            << decodeError << 1 << QStringLiteral("السجل 1 من الملف المنزّل يحمل في \u2068ExpDate\u2069 قيمة غير مقروءة");
         QTest::newRow("non-hex in row 2")
             << products
             << QByteArray("<Store_Data><Component><id>31</id><Product>61</Product></Component>"
                           "<Component><id>32</id><Product>zz</Product></Component></Store_Data>")
-            << decodeError << 2 << "Record 2, Product: CryptStringToBinary failed, error 13";
+            << decodeError << 2 << QStringLiteral("السجل 2 من الملف المنزّل يحمل في \u2068Product\u2069 قيمة غير مقروءة");
         QTest::newRow("external entity")
             << int(ExchangeKind::Customers)
             << QByteArray("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
@@ -302,11 +303,16 @@ private slots:
 
     void parseErrorMessages() {
         ScopedTestPlatform platform;
-        reportExchangeParseError(QStringLiteral("unexpected end"));
+        const QString reason = QStringLiteral("الملف المنزّل تالف أو ناقص عند السطر 3، أعد التنزيل");
+        reportExchangeParseError(reason);
         QCOMPARE(platform->messages.size(), 2);
-        QCOMPARE(platform->messages[0].text, QStringLiteral("unexpected end"));
+        QCOMPARE(platform->messages[0].text, reason);
         QCOMPARE(platform->messages[1].text, QStringLiteral("هناك خطأ فني ، حاول مرة أخرى مجدداً"));
         QCOMPARE(platform->messages[1].title, QStringLiteral("Quellora - Dravik"));
+        // A body that does not parse is told in our words, never in the XML reader's English.
+        QCOMPARE(int(parseExchangeFile(ExchangeKind::Groups, "<Store_Data><Component></Store_Data>").outcome),
+                 int(ExchangeDownload::Outcome::ParseError));
+        QVERIFY(isOurWords(parseExchangeFile(ExchangeKind::Groups, "<Store_Data><Component></Store_Data>").reason));
     }
 };
 

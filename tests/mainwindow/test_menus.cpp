@@ -561,7 +561,8 @@ private slots:
         } else {
             QVERIFY(p->openedUrls.isEmpty());
             QCOMPARE(p->messages.size(), 1);
-            QVERIFY(p->messages.first().text.contains(path));
+            // Set apart from the Arabic around it, the path reads as typed: its "/" first.
+            QVERIFY2(p->messages.first().text.contains(QChar(0x2068) + path + QChar(0x2069)), qPrintable(p->messages.first().text));
         }
     }
 

@@ -213,7 +213,8 @@ private slots:
         QTest::addColumn<QString>("active");
         QTest::addColumn<bool>("right");
         QTest::addColumn<QString>("message");
-        QTest::newRow("MD not a number") << "0100" << "x1" << true << "Row 2: \"x1\" is no value for Active";
+        QTest::newRow("MD not a number") << "0100" << "x1" << true << QStringLiteral("السطر 2 من القائمة المنزّلة يحمل \u2068x1\u2069 في \u2068Active\u2069 وهي ليست قيمة مقبولة، "
+                                                                   "صححها في الجهاز الآخر وصدّر الملف من جديد ثم أعد التنزيل");
         QTest::newRow("no right") << "0100" << "1" << false << "عفواً ليس لديك صلاحية";
     }
     void mergeRefusals() {

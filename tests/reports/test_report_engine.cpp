@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FailingDisks.h"
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "core/QtPlatform.h"
@@ -606,6 +607,34 @@ private slots:
     void unwritableFileIsAnError() {
         test::ScopedTestPlatform platform;
         QVERIFY_THROWS_EXCEPTION(ReportError, renderPdf(salesList(), salesRows(1), dir_.filePath("no/such/folder/x.pdf")));
+        try {
+            renderPdf(salesList(), salesRows(1), dir_.filePath("no/such/folder/x.pdf"));
+        } catch (const ReportError& e) {
+            const QString folder = dir_.filePath("no/such/folder");
+            QVERIFY2(e.message().contains(QChar(0x2068) + folder + QChar(0x2069)), qPrintable(e.message()));
+            QVERIFY2(test::isOurWords(e.message(), {folder}), qPrintable(e.message()));
+        }
+    }
+
+    // A printer that takes the first page and refuses the next ends the job in our words.
+    void printerRefusingANewPage() {
+        class RefusingPrinter : public QPrinter {
+        public:
+            RefusingPrinter() : QPrinter(QPrinter::HighResolution) {}
+            bool newPage() override { return false; }
+        };
+        test::ScopedTestPlatform platform;
+        RefusingPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir_.filePath("refused.pdf"));
+        QString told;
+        try {
+            print(salesList(), salesRows(70), printer);
+        } catch (const ReportError& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, kPrinterRefusedPageText);
+        QVERIFY(test::isOurWords(told));
     }
 
     // A printer the caller set up keeps its output; the paper follows the layout.

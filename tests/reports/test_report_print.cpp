@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FailingDisks.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "Tools.h"
@@ -140,6 +141,10 @@ private slots:
         QCOMPARE(platform->previews, 0);
         QCOMPARE(platform->messages.size(), 1);
         QCOMPARE(platform->messages[0].icon, MsgIcon::Critical);
+        // Told in our words, the file set apart as typed; the reader's own text goes to the log.
+        const QString text = platform->messages[0].text;
+        QVERIFY2(text.contains(QChar(0x2068) + folder.file("Logo.jpg") + QChar(0x2069)), qPrintable(text));
+        QVERIFY2(test::isOurWords(text, {folder.file("Logo.jpg")}), qPrintable(text));
     }
 
     void withoutAUserTheFooterKeepsItsDesign() {

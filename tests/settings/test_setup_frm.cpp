@@ -18,6 +18,7 @@
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "Tools.h"
+#include "core/CompanySetup.h"
 #include "core/Rights.h"
 #include "reports/ReportPrint.h"
 #include "settings/CompanyLogo.h"
