@@ -53,7 +53,8 @@ KindName kindName(int stored) {
     }
 }
 
-QString quotedSerial(const QString& serial) { return QStringLiteral(" ' ") + serial + QStringLiteral(" ' "); }
+// Set apart from the Arabic around it, so a serial, a product's or a place's name reads as typed.
+QString quotedSerial(const QString& serial) { return QStringLiteral(" ' ") + isolated(serial) + QStringLiteral(" ' "); }
 
 // Every refusal names the serial first, then says what is wrong with it.
 QString serialRefusal(const QString& serial, const QString& what) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/FailureTexts.h"
+
 namespace tirvex {
 
 namespace {
@@ -30,10 +32,10 @@ QString TrimmedSerial(const QString& typed) { return typed.trimmed(); }
 
 std::optional<QString> SerialFault(const QString& trimmed) {
     if (std::any_of(trimmed.begin(), trimmed.end(), isControl))
-        return QStringLiteral("الرقم التسلسلي ' %1 ' فيه سطر جديد أو رمز تحكم، اكتبه في سطر واحد بلا رموز").arg(readable(trimmed));
+        return QStringLiteral("الرقم التسلسلي ' %1 ' فيه سطر جديد أو رمز تحكم، اكتبه في سطر واحد بلا رموز").arg(isolated(readable(trimmed)));
     if (trimmed.size() > kMaxSerialLength)
         return QStringLiteral("الرقم التسلسلي ' %1 ' طوله %2 حرفاً، وأقصى طول للرقم التسلسلي %3 حرف، اكتبه كما هو على الجهاز")
-            .arg(readable(trimmed))
+            .arg(isolated(readable(trimmed)))
             .arg(trimmed.size())
             .arg(kMaxSerialLength);
     return std::nullopt;

@@ -335,7 +335,7 @@ private slots:
         // Deleting it would put a sold unit back among the sold of the first sale: refused.
         reopen(true, id);
         ui.press("DeleteBut");
-        QVERIFY2(tp->messages.last().text.contains(QStringLiteral(" ' SN1 ' ")), qPrintable(tp->messages.last().text));
+        QVERIFY2(tp->messages.last().text.contains(QStringLiteral(" ' \u2068SN1\u2069 ' ")), qPrintable(tp->messages.last().text));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 1);
         QCOMPARE(status(sn1), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 1"), {plain}), 3);

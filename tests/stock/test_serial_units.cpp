@@ -15,6 +15,7 @@
 #include "FreshShop.h"
 #include "ShopRows.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "core/Session.h"
 #include "documents/SerialUnits.h"
 #include "documents/StockMover.h"
@@ -573,7 +574,7 @@ private slots:
                 QCOMPARE(state(), before);
                 QVERIFY2(shop.tp->messages.size() > shown, qPrintable(raw + QStringLiteral(": no message shown")));
                 if (!named.isEmpty())
-                    QVERIFY2(lastMessage().contains(QStringLiteral(" ' ") + named + QStringLiteral(" ' ")),
+                    QVERIFY2(lastMessage().contains(QStringLiteral(" ' ") + isolated(named) + QStringLiteral(" ' ")),
                              qPrintable(raw + QStringLiteral(": ") + lastMessage()));
             }
             const QString fault = broken();
@@ -588,8 +589,10 @@ private slots:
         QVERIFY(run(QStringLiteral("sell A"), error));
         QVERIFY(!run(QStringLiteral("del p1"), error));
         QCOMPARE(lastMessage(), SerialUnits::heldText(QStringLiteral("A"), QStringLiteral("فاتورة المبيعات رقم ' ") +
-                                                                             saved[QStringLiteral("s1")].number +
+                                                                             isolated(saved[QStringLiteral("s1")].number) +
                                                                              QStringLiteral(" ' ")));
+        // The serial reads as typed inside the Arabic.
+        QVERIFY(lastMessage().contains(QStringLiteral(" ' \u2068A\u2069 ' ")));
     }
 
     // A return moved to a customer who never bought the unit names the invoice that sold it; a typed
@@ -641,7 +644,8 @@ private slots:
         if (expected == QLatin1String("refused")) {
             QVERIFY(!stored);
             QCOMPARE(state(), before);
-            QVERIFY2(lastMessage().contains(QStringLiteral(" ' A ' ")), qPrintable(lastMessage()));
+            QVERIFY2(lastMessage().contains(QStringLiteral(" ' ") + isolated(QStringLiteral("A")) + QStringLiteral(" ' ")),
+                     qPrintable(lastMessage()));
             return;
         }
         QVERIFY2(stored, qPrintable(error));
