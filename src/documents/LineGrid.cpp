@@ -168,10 +168,10 @@ LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit rowClicked(index.row() + 1);
     });
-    connect(model_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) { fitAmounts(from.row(), to.row()); });
-    connect(model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { fitAmounts(first, last); });
+    // Only the cells written are measured: a scan at the till writes one line.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        fitAmounts(from.row(), to.row(), from.column(), to.column());
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
     FGOrder();
 }
@@ -203,9 +203,9 @@ int LineGrid::columnRoom(int column) const {
     return c.amounts ? std::max(designed, textRoom(QStringLiteral("9,999,999.99"))) : designed;
 }
 
-void LineGrid::fitAmounts(int first, int last) {
+void LineGrid::fitAmounts(int first, int last, int firstColumn, int lastColumn) {
     const auto& columns = model_->columns();
-    for (int c = 0; c < int(columns.size()); ++c) {
+    for (int c = std::max(0, firstColumn); c <= lastColumn && c < int(columns.size()); ++c) {
         if (!columns[size_t(c)].amounts || isColumnHidden(c)) continue;
         int widest = columnWidth(c);
         for (int r = std::max(0, first); r <= last && r < model_->rows() - 1; ++r)
@@ -226,7 +226,7 @@ void LineGrid::changeEvent(QEvent* event) {
     // Amounts in another font need another width.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         setColumnWidths();
-        fitAmounts(0, model_->rows() - 2);
+        fitAmounts(0, model_->rows() - 2, 0, model_->columnCount() - 1);
     }
 }
 

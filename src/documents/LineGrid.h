@@ -101,8 +101,9 @@ protected:
 private:
     void rowsCounted(int oldCount, int newCount);
     int textRoom(const QString& text) const;
-    // Widens the amount columns of rows first..last to texts wider than they are.
-    void fitAmounts(int first, int last);
+    // Widens the amount columns among firstColumn..lastColumn to the texts of rows first..last
+    // that are wider than they are.
+    void fitAmounts(int first, int last, int firstColumn, int lastColumn);
     void setColumnWidths();
 
     LineGridModel* model_;
