@@ -24,6 +24,7 @@ namespace {
 constexpr int kWidth = 13200;
 constexpr int kHeight = 7000;
 constexpr int kFrameWidth = 12960;
+constexpr int kOptionWidth = 6380;
 
 }  // namespace
 
@@ -33,10 +34,11 @@ BudgetFrm::BudgetFrm() {
 
     Option2 = makeNamed<QRadioButton>(this, "Option2");
     Option2->setText(QStringLiteral("مقارنه بين المبيعات والايرادات والمخزون من جهة والمشتريات والمصروفات من جهة"));
-    place(Option2, kWidth, 120, 120, 6000, 330);
+    // The options reach to the date captions: the longer one reads whole up to its last word.
+    place(Option2, kWidth, 120, 120, kOptionWidth, 330);
     Option1 = makeNamed<QRadioButton>(this, "Option1");
     Option1->setText(QStringLiteral("مقارنه بين المبيعات والايرادات من جهة و المصروفات من جهة"));
-    place(Option1, kWidth, 120, 500, 6000, 330);
+    place(Option1, kWidth, 120, 500, kOptionWidth, 330);
     FinanceCaption(this, kWidth, "Label4", QStringLiteral("من"), 6540, 120, 400);
     DateFrom = MakeListDatePicker(this, "DateFrom");
     place(DateFrom, kWidth, 6980, 120, 1500, 330);

@@ -67,7 +67,8 @@ void SoldComponentsFrm::build() {
     FinanceCaption(this, kWidth, "Label2", QStringLiteral("المجموعة"), 3600, 720, 900);
     Grouptxt = makeNamed<QComboBox>(this, "Grouptxt");
     place(Grouptxt, kWidth, 4560, 720, 2400, 330);
-    FinanceCaption(this, kWidth, "Label14", QStringLiteral("الترتيب حسب"), 120, 1200, 900);
+    // Up to its list: the caption reads whole in the desk's font.
+    FinanceCaption(this, kWidth, "Label14", QStringLiteral("الترتيب حسب"), 120, 1200, 960);
     Sortbytxt = MakeSortBox(this, {QStringLiteral("المنتج"), QStringLiteral("السعر"), QStringLiteral("تاريخ البيع"),
                                    QStringLiteral("العدد")});
     place(Sortbytxt, kWidth, 1080, 1200, 2400, 330);

@@ -58,6 +58,8 @@ public:
         // A calendar of our own, so that the pick is noted before the drop-down closes on it: the
         // drop-down connects to the calendar after these.
         auto* calendar = new QCalendarWidget(box);
+        // As the date boxes' own drop-downs are: no week numbers.
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         for (auto pick : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
             connect(calendar, pick, this, [this] { picked_ = true; });
         box->setCalendarWidget(calendar);
@@ -239,7 +241,7 @@ void ProductsFrm::buildEntryArea() {
     Manuftxt = captioned<EntryList>(this, "Manuftxt", QStringLiteral("المورد"), W, middleCol, labelTop[2], 2250);
     addvaluetax = makeNamed<QCheckBox>(this, "addvaluetax");
     addvaluetax->setText(QStringLiteral("يضاف له القيمة المضافة عند البيع"));
-    place(addvaluetax, W, leftCol, boxTop(2), 2550, 330);
+    place(addvaluetax, W, leftCol, boxTop(2), 2760, 330);
 
     ExpDate = captioned<QDateEdit>(this, "ExpDate", QStringLiteral("تاريخ الانتاج"), W, rightCol, labelTop[3], 2100);
     ExpDate->setCalendarPopup(true);

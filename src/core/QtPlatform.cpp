@@ -2,18 +2,43 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSpacerItem>
 
 namespace tirvex {
 
 namespace {
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// Qt's Arabic for Cancel is the bare imperative "ألغِ", which reads as a cut word on a button.
+const QString kCancelText = QStringLiteral("إلغاء");
+
+void nameCancelButtons(QWidget* dialog) {
+    for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>())
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) cancel->setText(kCancelText);
+}
+
+// Qt leaves a message box only 50 pixels beside its title's text, less than a desktop's frame takes
+// for its icon and buttons: a short message would cut the title to "Tir…vex".
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleFrameRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 QString startPath(const FileDialogRequest& r) {
     if (r.proposedName.isEmpty()) return r.folder;
@@ -42,6 +67,8 @@ MsgAnswer QtPlatform::message(const QString& text, const QString& title, MsgIcon
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(kCancelText);
+    keepTitleWhole(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
@@ -75,6 +102,8 @@ void QtPlatform::printPreview(QPrinter& printer, const std::function<void(QPrint
 
 bool QtPlatform::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, dialogParent());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    nameCancelButtons(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

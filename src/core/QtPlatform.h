@@ -4,6 +4,9 @@
 
 namespace tirvex {
 
+// What a desktop's window frame takes beside a title's text: its icon and three buttons.
+inline constexpr int kTitleFrameRoom = 160;
+
 // The desktop: Qt dialogs, right to left, and the system clock.
 class QtPlatform : public Platform {
 public:

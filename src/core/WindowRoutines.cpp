@@ -104,12 +104,15 @@ private:
 
 const char* const kCloseRemoved = "tirvexCloseRemoved";
 
-// Takes the close box off the frame; the title, system menu and min/max buttons stay.
+// Takes the close box off the frame; the title and min/max buttons stay. A sub-window draws its
+// close box for the system-menu hint, so there the hint goes too: its window menu (without Close)
+// still opens from a right click on the title.
 void hideCloseButton(QWidget* window) {
     Qt::WindowFlags flags = window->windowFlags();
     if (!flags.testFlag(Qt::CustomizeWindowHint))
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
     flags &= ~Qt::WindowCloseButtonHint;
+    if (qobject_cast<QMdiSubWindow*>(window)) flags &= ~Qt::WindowSystemMenuHint;
     const bool visible = window->isVisible();
     window->setWindowFlags(flags);
     if (visible) window->show();

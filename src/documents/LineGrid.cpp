@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 #include "controls/QuickTextCells.h"
 #include "core/Twips.h"
@@ -42,10 +44,17 @@ private:
 
 const std::vector<GridColumn>& salesGridColumns() {
     static const std::vector<GridColumn> columns = {
-        {QStringLiteral("م"), 700},         {QStringLiteral("ID"), 0},         {QStringLiteral("الصنف"), 3000},
-        {QStringLiteral("الكمية"), 1300},   {QStringLiteral("السعر"), 1700},   {QStringLiteral("الخصم"), 1000},
-        {QStringLiteral("الإجمالي"), 2000}, {QStringLiteral("سعر الشراء"), 0}, {QStringLiteral("Serial"), 0},
-        {QStringLiteral("ServicePro"), 0},  {QStringLiteral("addtax"), 1500},
+        {QStringLiteral("م"), 700},
+        {QStringLiteral("ID"), 0},
+        {QStringLiteral("الصنف"), 3000},
+        {QStringLiteral("الكمية"), 1300, true},
+        {QStringLiteral("السعر"), 1700, true},
+        {QStringLiteral("الخصم"), 1000, true},
+        {QStringLiteral("الإجمالي"), 2000, true},
+        {QStringLiteral("سعر الشراء"), 0},
+        {QStringLiteral("Serial"), 0},
+        {QStringLiteral("ServicePro"), 0},
+        {QStringLiteral("addtax"), 1500, true},
     };
     return columns;
 }
@@ -159,18 +168,66 @@ LineGrid::LineGrid(std::vector<GridColumn> columns, QWidget* parent)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit rowClicked(index.row() + 1);
     });
+    // Only the cells written are measured: a scan at the till writes one line.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        fitAmounts(from.row(), to.row(), from.column(), to.column());
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
     FGOrder();
 }
 
 void LineGrid::FGOrder() {
     model_->reset(2);
+    setColumnWidths();
+    setEnabled(false);
+}
+
+void LineGrid::setColumnWidths() {
     const auto& columns = model_->columns();
     for (int c = 0; c < int(columns.size()); ++c) {
-        const int width = columns[size_t(c)].widthTwips;
-        setColumnHidden(c, width == 0);
-        if (width > 0) setColumnWidth(c, twips(width));
+        setColumnHidden(c, columns[size_t(c)].widthTwips == 0);
+        if (!isColumnHidden(c)) setColumnWidth(c, columnRoom(c));
     }
-    setEnabled(false);
+}
+
+// The cell's text stands within the style's margins on both sides, beside the grid line.
+int LineGrid::textRoom(const QString& text) const {
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+}
+
+int LineGrid::columnRoom(int column) const {
+    const GridColumn& c = model_->columns()[size_t(column)];
+    if (c.widthTwips == 0) return 0;
+    const int designed = twips(c.widthTwips);
+    return c.amounts ? std::max(designed, textRoom(QStringLiteral("9,999,999.99"))) : designed;
+}
+
+void LineGrid::fitAmounts(int first, int last, int firstColumn, int lastColumn) {
+    const auto& columns = model_->columns();
+    for (int c = std::max(0, firstColumn); c <= lastColumn && c < int(columns.size()); ++c) {
+        if (!columns[size_t(c)].amounts || isColumnHidden(c)) continue;
+        int widest = columnWidth(c);
+        for (int r = std::max(0, first); r <= last && r < model_->rows() - 1; ++r)
+            widest = std::max(widest, textRoom(model_->text(r + 1, c)));
+        if (widest > columnWidth(c)) setColumnWidth(c, widest);
+    }
+}
+
+QSize LineGrid::minimumSizeHint() const {
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c)) width += columnWidth(c);
+    return {width, QTableView::minimumSizeHint().height()};
+}
+
+void LineGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // Amounts in another font need another width.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        setColumnWidths();
+        fitAmounts(0, model_->rows() - 2, 0, model_->columnCount() - 1);
+    }
 }
 
 void LineGrid::rowsCounted(int oldCount, int newCount) {

@@ -8,10 +8,12 @@
 
 namespace tirvex {
 
-// One column of a document grid: heading and width in twips (0 hides it).
+// One column of a document grid: heading and width in twips (0 hides it). A column of amounts is
+// never narrower than the widest amount it shows in the grid's font, 9,999,999.99 at the least.
 struct GridColumn {
     QString heading;
     int widthTwips = 0;
+    bool amounts = false;
 };
 
 // The sales grid's eleven columns, in the order the line texts follow.
@@ -84,11 +86,25 @@ public:
     // Every line as its cell texts, in grid order.
     std::vector<QStringList> allLines() const;
 
+    // The width a column takes: its design width, or more for amounts that would not fit.
+    int columnRoom(int column) const;
+    // As wide as the shown columns with the frame and the scroll bar: a layout never squeezes a
+    // column out of sight.
+    QSize minimumSizeHint() const override;
+
 signals:
     void rowClicked(int row);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rowsCounted(int oldCount, int newCount);
+    int textRoom(const QString& text) const;
+    // Widens the amount columns among firstColumn..lastColumn to the texts of rows first..last
+    // that are wider than they are.
+    void fitAmounts(int first, int last, int firstColumn, int lastColumn);
+    void setColumnWidths();
 
     LineGridModel* model_;
     bool resetting_ = false;

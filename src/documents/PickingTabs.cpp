@@ -222,6 +222,9 @@ void PickingTabs::buildSearchTab() {
     Label26 = caption(page, "Label26", QStringLiteral("Select Type :"));
     cboType = makeNamed<QComboBox>(page, "cboType");
     cboType->setEnabled(false);
+    // A long group name must not widen the picking area over the grid: the list drops down wide.
+    cboType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboType->setMinimumContentsLength(4);
     chkAllType = makeNamed<QCheckBox>(page, "chkAllType");
     chkAllType->setText(QStringLiteral("&All"));
     chkAllType->setChecked(true);

@@ -241,6 +241,8 @@ QWidget* CompinFrm::buildTotals() {
     Totallbl = caption(area, "Totallbl", kZero);
     showAsBigTotal(Totallbl);
     buildHallStock(area, kZero);
+    // The hall's stock values are amounts: room for the largest, never squeezed to a sliver.
+    for (QLabel* value : {SBlbl, SSlbl}) value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")));
     for (QWidget* w : std::initializer_list<QWidget*>{Label17, Costtxt, Label23, Tributetxt, TributeChk, Remtxt,
                                                        TotalCopylbl})
         row->addWidget(w);

@@ -85,27 +85,42 @@ SaleCustomerBox::SaleCustomerBox(QWidget* parent, Options options) : QWidget(par
         if (auto* w = qobject_cast<QWidget*>(o)) designed_.emplace_back(w, w->geometry());
 }
 
-// How far from the right edge the shown controls reach; `essential`: only the customer's caption,
-// name, picker and balance, which a narrow form keeps while the phone look-up may be cut.
-int SaleCustomerBox::reach(bool essential) const {
-    const QList<QWidget*> kept = {Label17, CustNametxt, ownerButton5, Label31, Creditlbl};
+// How far from the right edge the shown controls reach.
+int SaleCustomerBox::reach() const {
     int left = twips(kBoxWidth);
     for (const auto& [w, r] : designed_) {
         // The panels that open over the form do not count: they are hidden until asked for.
-        if (w->isHidden() || w == Frame10 || w == Frame7 || (essential && !kept.contains(w))) continue;
+        if (w->isHidden() || w == Frame10 || w == Frame7) continue;
         left = std::min(left, r.left());
     }
     return twips(kBoxWidth) - std::max(0, left) + 2;
 }
 
-QSize SaleCustomerBox::minimumSizeHint() const { return {reach(true), twips(kBoxHeight)}; }
+// Every shown control, the phone look-up included, keeps its place: a narrow form grows instead.
+QSize SaleCustomerBox::minimumSizeHint() const { return {reach(), twips(kBoxHeight)}; }
 
-QSize SaleCustomerBox::sizeHint() const { return {reach(false), twips(kBoxHeight)}; }
+QSize SaleCustomerBox::sizeHint() const { return minimumSizeHint(); }
 
 void SaleCustomerBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int dx = width() - twips(kBoxWidth);
-    for (const auto& [w, r] : designed_) w->move(r.topLeft() + QPoint(dx, 0));
+    for (const auto& [w, r] : designed_) {
+        // The panels the form took over stand where the form shows them.
+        if (w->parentWidget() != this) continue;
+        w->move(r.topLeft() + QPoint(dx, 0));
+    }
+}
+
+// Shows a panel under the control that opens it, its right edge at the control's, within the
+// window that holds the panel.
+void SaleCustomerBox::placeBeside(QFrame* panel, QWidget* anchor) {
+    QWidget* holder = panel->parentWidget();
+    if (!holder) return;
+    const QRect at(anchor->mapTo(holder, QPoint(0, 0)), anchor->size());
+    QPoint topLeft(at.right() + 1 - panel->width(), at.bottom() + 2);
+    topLeft.setX(std::clamp(topLeft.x(), 0, std::max(0, holder->width() - panel->width())));
+    topLeft.setY(std::clamp(topLeft.y(), 0, std::max(0, holder->height() - panel->height())));
+    panel->move(topLeft);
 }
 
 SaleCustomerBox::~SaleCustomerBox() = default;
@@ -376,6 +391,7 @@ void SaleCustomerBox::toggleKeypad() {
         Frame7->hide();
         return;
     }
+    placeBeside(Frame7, CustBarCodetxt);
     Frame7->show();
     Frame7->raise();
     CustBarCodetxt->setFocus();
@@ -445,6 +461,7 @@ void SaleCustomerBox::ownerButton29_Click() {
         Nametxt->setText(CustNametxt->currentText());
         Mobiletxt->setText(CustBarCodetxt->text());
     }
+    placeBeside(Frame10, ownerButton29);
     Frame10->show();
     Frame10->raise();
     Nametxt->setFocus();

@@ -149,7 +149,8 @@ private:
     // Algorithm of the mobile look-up, shared by the search button and the keypad's "Go".
     void searchMobile();
     void toggleKeypad();
-    int reach(bool essential) const;
+    int reach() const;
+    void placeBeside(QFrame* panel, QWidget* anchor);
 
     Options options_;
     // Each direct control's place in the design width; resizing keeps them at the right edge.

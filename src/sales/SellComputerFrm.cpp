@@ -154,10 +154,18 @@ QWidget* SellComputerFrm::buildHeader() {
     PPtxt = box(header, "PPtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly);
     PPtxt->setMaximumWidth(twips(700));
     PayedChk = tick(header, "PayedChk", QStringLiteral("تم"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Label14, ReceNotxt, Label13, DTPurchase})
-        row->addWidget(w);
+    // The number and date above the pay kind, beside the customer's two rows: the customer box
+    // keeps the room its phone look-up needs on a 1366 pixel screen.
+    auto* invoice = new QVBoxLayout;
+    for (const auto& line : {std::initializer_list<QWidget*>{Label14, ReceNotxt, Label13, DTPurchase},
+                             std::initializer_list<QWidget*>{Label10, Paymenttxt, PPlbl, PPtxt, PayedChk}}) {
+        auto* part = new QHBoxLayout;
+        for (QWidget* w : line) part->addWidget(w);
+        part->addStretch(1);
+        invoice->addLayout(part);
+    }
+    row->addLayout(invoice);
     row->addWidget(customerArea, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label10, Paymenttxt, PPlbl, PPtxt, PayedChk}) row->addWidget(w);
     keepPlaceWhenHidden({PPlbl, PPtxt, PayedChk});
     return header;
 }
@@ -344,14 +352,12 @@ void SellComputerFrm::buildHiddenPanels() {
     picBarCode = makeNamed<QLabel>(this, "picBarCode");
     picBarCode->hide();
 
-    // The quick customer panel and the keypad float over the picking area when shown.
+    // The quick customer panel and the keypad float over the form, beside their boxes, when shown.
     for (QFrame* panel : {customerBox_->quickAddPanel(), customerBox_->keypadPanel()}) {
         const bool visible = !panel->isHidden();
         panel->setParent(this);
         panel->setVisible(visible);
     }
-    customerBox_->quickAddPanel()->move(twips(600), twips(1200));
-    customerBox_->keypadPanel()->move(twips(4800), twips(1200));
 }
 
 void SellComputerFrm::bindEntryLine() {

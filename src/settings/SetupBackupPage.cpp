@@ -1,10 +1,13 @@
 // The backup page of the settings window: the folder listing, the backup, the restore and the
 // deletion of backups.
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTableWidget>
 
 #include "controls/OwnerButton.h"
@@ -66,6 +69,38 @@ private:
 QString generalDate(const QLocale& locale, const QString& dateFormat, const QString& timeFormat, const QDateTime& moment) {
     return locale.toString(moment.date(), dateFormat) + u' ' + locale.toString(moment.time(), timeFormat);
 }
+
+// The window takes no input while it copies or restores the file. Disabling it would hand the
+// focus to the next child window (the launcher panel), which the work area then raises over it;
+// the focus is set aside first, and the window is active and on top again with it afterwards.
+class HeldWhileBusy {
+public:
+    explicit HeldWhileBusy(QWidget* form) : form_(form) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && form->isAncestorOf(focus)) {
+            focus_ = focus;
+            focus->clearFocus();
+        }
+        form->setEnabled(false);
+    }
+    ~HeldWhileBusy() { release(); }
+    HeldWhileBusy(const HeldWhileBusy&) = delete;
+    HeldWhileBusy& operator=(const HeldWhileBusy&) = delete;
+
+    void release() {
+        if (!form_ || form_->isEnabled()) return;
+        form_->setEnabled(true);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget()); sub && sub->mdiArea()) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+            sub->raise();
+        }
+        if (focus_) focus_->setFocus();
+    }
+
+private:
+    QPointer<QWidget> form_;
+    QPointer<QWidget> focus_;
+};
 
 }  // namespace
 
@@ -145,16 +180,15 @@ SetupFrm::BackupOutcome SetupFrm::runBackup() {
     {
         TimersPaused paused;
         BusyCursor busy;
-        setEnabled(false);
+        HeldWhileBusy held(this);
         try {
             writeBackup(folder + backupFileName(p.now()));
         } catch (const std::exception& e) {
-            setEnabled(true);
+            held.release();
             qCWarning(lcHandlers).noquote() << "backup failed:" << failureForLog(e);
             showError(failureDescription(e));
             return BackupOutcome::Failed;
         }
-        setEnabled(true);
     }
     p.message(QStringLiteral("Backup data completed successfully"), QStringLiteral("Backup data"), MsgIcon::Information);
     FGOrder();
@@ -194,8 +228,7 @@ void SetupFrm::ownerButton3_Click() {
     const bool restored = RestoreChosenBackup(chosen, [this](const std::function<void()>& swap) {
         TimersPaused paused;
         BusyCursor busy;
-        setEnabled(false);
-        const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
+        HeldWhileBusy held(this);
         swap();
     });
     if (!restored) return;

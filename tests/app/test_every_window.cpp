@@ -2,8 +2,14 @@
 // and checks what the user meets: the window opens at its design size (or maximised), lies on the
 // screen with a title bar, and shows each of its controls whole and uncovered.
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +17,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -36,8 +43,10 @@ namespace {
 
 // The widgets a window is made of, as a person sees them: visible, and not the inner parts of a
 // compound control (a box's arrows, a list's scroll bars, a tab page's stack).
-bool isInnerPart(const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+// Only the parents within the form count: a child window stands in the work area, itself a
+// scroll area.
+bool isInnerPart(const QWidget* w, const QWidget* form) {
+    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
             qobject_cast<const QAbstractSpinBox*>(p) || p->inherits("tirvex::AnimatedChart"))
             return true;  // a chart's legend slides out of it by design
@@ -49,7 +58,7 @@ bool isInnerPart(const QWidget* w) {
 QList<QWidget*> shownControls(QWidget* form) {
     QList<QWidget*> out;
     for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(form) || isInnerPart(w)) continue;
+        if (w->isWindow() || !w->isVisibleTo(form) || isInnerPart(w, form)) continue;
         if (w->width() <= 0 || w->height() <= 0) continue;
         out << w;
     }
@@ -78,6 +87,37 @@ QStringList clipped(QWidget* form) {
                           .arg(nameOf(parent))
                           .arg(parent->width())
                           .arg(parent->height());
+    }
+    return faults;
+}
+
+// The width a caption's, an option's or a button's text takes, with a tick box's box beside it;
+// 0 for a control whose text may wrap or that shows no plain text.
+int textWidth(QWidget* w) {
+    QString text;
+    int beside = 0;
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->pixmap().isNull() && l->textFormat() != Qt::RichText) {
+        text = l->text();
+        beside = l->contentsMargins().left() + l->contentsMargins().right() + 2 * l->margin();
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        text = static_cast<QAbstractButton*>(w)->text();
+        beside = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                 w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        text = b->text();
+    }
+    text.remove(u'&');
+    if (text.trimmed().isEmpty()) return 0;
+    return w->fontMetrics().size(0, text).width() + beside;  // of a caption on two lines, the longer
+}
+
+// A caption, an option or a button narrower than its text reads cut.
+QStringList cutTexts(QWidget* form) {
+    QStringList faults;
+    for (QWidget* w : shownControls(form)) {
+        const int needed = textWidth(w);
+        if (w->width() >= needed) continue;
+        faults << QStringLiteral("%1 is %2 wide for its text of %3").arg(nameOf(w)).arg(w->width()).arg(needed);
     }
     return faults;
 }
@@ -187,6 +227,7 @@ class TestEveryWindow : public QObject {
             faults_ << QStringLiteral("is squeezed under its layout's least size");
         faults_ << clipped(form);
         faults_ << covered(form);
+        faults_ << cutTexts(form);
         if (const QByteArray shots = qgetenv("TIRVEX_WINDOW_SHOTS"); !shots.isEmpty())
             forms().loaded<MainFrm>()->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(form->objectName() + ".png"));
     }
@@ -265,6 +306,44 @@ private slots:
             main.runEntry(entry);
         QTRY_VERIFY2_WITH_TIMEOUT(seen_, qPrintable(form + " did not open"), 5000);
         QVERIFY2(faults_.isEmpty(), qPrintable(form + ":\n  " + faults_.join(QStringLiteral("\n  "))));
+    }
+
+    // A child window's close box closes it, as its exit button does; one whose Close is taken
+    // away draws no close box at all, and neither its window menu nor Ctrl+F4 closes it.
+    void closeBoxCloses_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QSet<QString> done;
+        for (const MenuEntry& e : menuEntries()) {
+            if (e.form.isEmpty() || !e.opener || e.mode != ShowMode::Child || done.contains(e.form)) continue;
+            done.insert(e.form);
+            QTest::newRow(qPrintable(e.form)) << e.name << e.form;
+        }
+    }
+    void closeBoxCloses() {
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        forms().loaded<MainFrm>()->runEntry(entry);
+        QWidget* w = nullptr;
+        QTRY_VERIFY((w = openedForm(form)));
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        QApplication::processEvents();
+        // A maximised child has no title bar: the main window's menu bar shows its buttons, the
+        // close box for the same hint, and that box closes the child as a close from code does.
+        const bool maximised = sub->isMaximized();
+        const bool hasCloseBox = maximised ? sub->windowFlags().testFlag(Qt::WindowSystemMenuHint) : closeBoxOf(sub).isValid();
+        if (hasCloseBox) {
+            if (maximised) sub->close();
+            else clickCloseBox(sub);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTRY_VERIFY2(!openedForm(form), qPrintable(form + " stays open after its close box"));
+        } else {
+            for (QAction* a : sub->systemMenu()->actions())
+                QVERIFY2(a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_F4), qPrintable(a->text()));
+            QVERIFY(!sub->close());
+            QVERIFY(openedForm(form));
+        }
     }
 
     // What shows only for some choices takes room kept for it: nothing else moves or shrinks.

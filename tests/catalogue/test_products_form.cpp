@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 
+#include "controls/ArabicCalendars.h"
 #include "CatalogueFixture.h"
 #include "DateBoxes.h"
 #include "catalogue/ProductGridModel.h"
@@ -708,6 +709,13 @@ private slots:
         QTRY_VERIFY(calendar->isVisible());
         QCOMPARE(calendar->locale().language(), QLocale::Arabic);
         QVERIFY(calendar->isRightToLeft());
+        // It looks as every other date box's calendar does: no week numbers, as wide.
+        QCOMPARE(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+        QDateEdit other;
+        other.setCalendarPopup(true);
+        other.calendarWidget()->setFont(calendar->font());
+        speakArabic(other.calendarWidget());
+        QCOMPARE(calendar->sizeHint().width(), other.calendarWidget()->sizeHint().width());
         auto* days = calendar->findChild<QTableView*>();
         QVERIFY(days);
         for (const QString& step : steps) {

@@ -175,6 +175,38 @@ private slots:
         QCOMPARE(area->subWindowList().size(), 0);
     }
 
+    // The close box the title bar draws is the one that closes: a child keeps it and closes by it;
+    // a child without Close shows none, the other title buttons and window menu entries stay.
+    void closeBox_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("ordinary child") << false;
+        QTest::newRow("child without Close") << true;
+    }
+    void closeBox() {
+        QFETCH(bool, removed);
+        forms().show<PlainForm>(ShowMode::Child);
+        QMdiSubWindow* sub = subOf(forms().loaded<PlainForm>());
+        const QRect drawn = test::closeBoxOf(sub);
+        QVERIFY(drawn.isValid());
+        const int entries = sub->systemMenu()->actions().size();
+        if (removed) RemoveCloseMenu(forms().loaded<PlainForm>());
+        QCOMPARE(test::closeBoxOf(sub).isValid(), !removed);
+        if (removed) {
+            QVERIFY(sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            QCOMPARE(sub->systemMenu()->actions().size(), entries - 2);
+            // A click where the box stood lands on the title.
+            QTest::mouseClick(sub, Qt::LeftButton, {}, drawn.center());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(forms().loaded<PlainForm>());
+            QVERIFY(sub->isVisible());
+        } else {
+            test::clickCloseBox(sub);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTRY_VERIFY(!forms().loaded<PlainForm>());
+        }
+    }
+
     void removeCloseMenuTwiceKeepsTheOtherEntries() {
         forms().show<PlainForm>(ShowMode::Child);
         QMdiSubWindow* sub = subOf(forms().loaded<PlainForm>());

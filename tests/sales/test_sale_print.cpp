@@ -277,6 +277,22 @@ private slots:
                  QStringLiteral("0000042"));
     }
 
+    // The largest amounts a box takes print whole: the A5's net in words, every word of it on the
+    // page and nothing cut to "…", and its VAT as the stored figure, unformatted.
+    void largestAmountsPrintWhole() {
+        const qint64 id = storeInvoice(false, QStringLiteral("8695652.17x1"), QStringLiteral("0"), QStringLiteral("1304347.82"));
+        const Filled f = fill(A5, id);
+        QVERIFY(f.rows);
+        const QString words = AmountInWords(9999999.99);
+        QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), words);
+        const QString text = pdfOf(f, QStringLiteral("largest"));
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+        for (const QString& word : words.split(u' ', Qt::SkipEmptyParts))
+            QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" not in:\n") + text));
+        QCOMPARE(footerFigures(text).value(QStringLiteral("net")), QStringLiteral("9,999,999.99"));
+        QCOMPARE(footerFigures(text).value(QStringLiteral("vat")), QStringLiteral("1304347.82"));
+    }
+
     // Every figure of the three printouts and of the QR code adds up, and stands beside the
     // stored header: in both price modes, with the VAT on the invoice, on the lines (added on top
     // of their prices), or both, with and without a discount.

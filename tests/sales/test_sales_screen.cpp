@@ -2,6 +2,7 @@
 // the thermal receipt, a customer no longer listed, the print panel and its key hints, the date
 // box and the main window's status bar around the form.
 #include <QDateEdit>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
@@ -73,6 +74,77 @@ private slots:
         ui.close();
         platform.reset();
         folder.reset();
+    }
+
+    // On a 1366 x 768 desk every control of the customer's rows takes the click aimed at it: the
+    // phone box, its keypad, the quick add and the look-up buttons are no longer under the header.
+    void customerControlsTakeTheirClicks_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"CustBarCodetxt", "ownerButton22", "ownerButton29", "ownerButton25", "CustNametxt",
+                                 "ownerButton5", "Creditlbl", "Label35", "Label36"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void customerControlsTakeTheirClicks() {
+        QFETCH(QString, control);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+        auto* w = ui.w<QWidget>(qPrintable(control));
+        const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+        QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(onScreen));
+        QWidget* hit = QApplication::widgetAt(onScreen.center());
+        QVERIFY2(hit && (hit == w || w->isAncestorOf(hit)),
+                 qPrintable(control + QStringLiteral(" lies under ") + (hit ? hit->objectName() : QStringLiteral("nothing"))));
+        if (auto* label = qobject_cast<QLabel*>(w)) QVERIFY(label->width() >= label->sizeHint().width());
+    }
+
+    // The keypad opens on the screen beside the phone box, leaves the box in sight, and types into it.
+    void keypadOpensBesideThePhoneBox() {
+        auto* phone = ui.w<QLineEdit>("CustBarCodetxt");
+        auto* keypad = ui.w<QWidget>("Frame7");
+        auto* opener = ui.w<QWidget>("ownerButton22");
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QVERIFY(keypad->isVisible());
+        const QRect pad(keypad->mapToGlobal(QPoint(0, 0)), keypad->size());
+        const QRect box(phone->mapToGlobal(QPoint(0, 0)), phone->size());
+        QVERIFY2(QGuiApplication::primaryScreen()->geometry().contains(pad), qPrintable(QStringLiteral("keypad at %1,%2").arg(pad.x()).arg(pad.y())));
+        QVERIFY2(!pad.intersects(box), "the keypad covers the phone box");
+        QVERIFY(pad.top() - box.bottom() < 20 && pad.right() >= box.left() && pad.left() <= box.right());
+        for (const char* key : {"cmdZero", "cmdFive", "cmdFive"}) {
+            auto* b = ui.w<QWidget>(key);
+            QCOMPARE(QApplication::widgetAt(b->mapToGlobal(b->rect().center())), b);
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCOMPARE(phone->text(), QStringLiteral("055"));
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QVERIFY(!keypad->isVisible());
+    }
+
+    // A grid column holds the largest amount a box takes, with a product name as long as a real
+    // shop's beside it: every shown column lies whole in the grid, none scrolled out of sight.
+    void gridShowsTheLargestAmountsWhole() {
+        const qint64 group = addProductGroup(QStringLiteral("أجهزة الحاسب المحمولة والمكتبية وملحقاتها الأصلية"));
+        addSaleItem({QStringLiteral("حاسب محمول لينوفو ثينك باد إكس ون كاربون الجيل الحادي عشر بمعالج إنتل كور آي سبعة"),
+                     group, QStringLiteral("9001"), 100, 50, 5});
+        addSaleItem({QStringLiteral("خادم ديل باور إيدج بمعالجين وذاكرة مئتين وستة وخمسين جيجا"), group, QStringLiteral("9002"), 100, 50, 5});
+        reopen();
+        ui.addLine(QStringLiteral("9001"), QStringLiteral("1"), QStringLiteral("9999999.99"));
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.cell(1, SalesCol::Total), QStringLiteral("9,999,999.99"));
+        QTableView* grid = ui.grid();
+        QApplication::processEvents();
+        const int viewport = grid->viewport()->width();
+        for (int c = 0; c < SalesCol::Count; ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            const int x = grid->columnViewportPosition(c);
+            const QString where = QStringLiteral("column %1 at %2..%3 of %4").arg(c).arg(x).arg(x + grid->columnWidth(c)).arg(viewport);
+            QVERIFY2(x >= 0 && x + grid->columnWidth(c) <= viewport, qPrintable(where));
+        }
+        for (int c : {int(SalesCol::Price), int(SalesCol::Total), int(SalesCol::Discount), int(SalesCol::AddTax)})
+            QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")),
+                     qPrintable(QString::number(c)));
+        // A larger amount widens its column rather than cut it.
+        ui.addLine(QStringLiteral("9002"), QStringLiteral("1"), QStringLiteral("123456789012.50"));
+        QCOMPARE(ui.cell(2, SalesCol::Total), QStringLiteral("123,456,789,012.50"));
+        QVERIFY(grid->columnWidth(SalesCol::Total) > grid->fontMetrics().horizontalAdvance(ui.cell(2, SalesCol::Total)));
     }
 
     // The scanner ends every code with Enter. What is then still in the box matched no barcode:

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -23,6 +25,7 @@
 #include "core/Startup.h"
 #include "core/UserSettings.h"
 #include "mainwindow/MainFrm.h"
+#include "mainwindow/ShortcutsFrm.h"
 #include "settings/PathFrm.h"
 
 using namespace tirvex;
@@ -106,6 +109,30 @@ private slots:
         platform.reset();
         backups.reset();
         folder.reset();
+    }
+
+    // Made from the window as a child of the main window, beside the launcher panel: the backup
+    // leaves the settings window active and on top, the keyboard where it was, so the owner goes
+    // on there without a click on its title.
+    void backupKeepsTheWindowInFront() {
+        main->showMaximized();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), backups->path());
+        forms().show<ShortcutsFrm>(ShowMode::Child);
+        forms().show<SetupFrm>(ShowMode::Child);
+        ui.form = forms().loaded<SetupFrm>();
+        ui.press("ownerButton1");
+        QMdiArea* area = forms().mdiArea();
+        auto* sub = qobject_cast<QMdiSubWindow*>(ui.form->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(area->activeSubWindow(), sub);
+        auto* button = ui.w<QWidget>("SaveBut");
+        QVERIFY(QFileInfo::exists(backupNow()));
+        QCOMPARE(area->activeSubWindow(), sub);
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), sub);
+        QVERIFY(ui.form->isEnabled());
+        // The button just pressed holds the keyboard again.
+        QCOMPARE(QApplication::focusWidget(), button);
     }
 
     // The page lists the folder's "*.htm" files oldest first by their time, whatever their names
