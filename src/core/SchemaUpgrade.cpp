@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <cctype>
@@ -10,15 +11,73 @@
 #include <memory>
 #include <sqlcipher/sqlite3.h>
 
+#include "core/SerialText.h"
+
 Q_LOGGING_CATEGORY(lcSchema, "tirvex.schema")
 
 namespace tirvex {
 
 namespace {
 
+// Every stored serial trimmed as the stores trim typed ones, and no serial left standing for two units
+// as the register compares serials (trimmed, letter case ignored), whatever their products. The rule:
+// the oldest unit (lowest id) keeps the trimmed serial; each later twin keeps it with a visible mark
+// after it, " (2)", " (3)", ..., the next number no serial holds, the serial cut so the whole fits
+// kMaxSerialLength. A serial the register would refuse when typed anew (a control character inside,
+// overlong) stays as stored. Only the rows whose serial changes are written.
+void tellSerialsApart(Database& db) {
+    struct Change {
+        qint64 id;
+        QString serial;
+    };
+    std::vector<Change> changes, twins;
+    // Each serial held, folded, with the number its next twin tries first.
+    QHash<QString, int> held;
+    {
+        Query q = db.query(QStringLiteral("SELECT id, serial FROM Serial_Table WHERE serial <> '' ORDER BY id"));
+        while (q.next()) {
+            const qint64 id = q.toInt(0);
+            const QString stored = q.toText(1);
+            QString kept = trimmedSerialText(stored);
+            if (!isTypableSerial(kept)) kept = stored;
+            if (kept.isEmpty()) {
+                changes.push_back({id, kept});
+                continue;
+            }
+            const QString key = kept.toCaseFolded();
+            if (held.contains(key)) {
+                twins.push_back({id, kept});
+                continue;
+            }
+            held.insert(key, 2);
+            if (kept != stored) changes.push_back({id, kept});
+        }
+    }
+    for (const Change& twin : twins) {
+        const QString key = twin.serial.toCaseFolded();
+        for (int number = held.value(key);; ++number) {
+            const QString mark = QStringLiteral(" (%1)").arg(number);
+            QString base = twin.serial.left(kMaxSerialLength - int(mark.size()));
+            if (base.size() < twin.serial.size() && base.back().isHighSurrogate()) base.chop(1);
+            const QString marked = base + mark;
+            const QString markedKey = marked.toCaseFolded();
+            if (held.contains(markedKey)) continue;
+            held.insert(markedKey, 2);
+            held.insert(key, number + 1);
+            changes.push_back({twin.id, marked});
+            break;
+        }
+    }
+    Query update = db.query(QStringLiteral("UPDATE Serial_Table SET serial = ? WHERE id = ?"));
+    for (const Change& change : changes) {
+        update.bindAll({change.serial, change.id});
+        update.exec();
+    }
+}
+
 // Steps that need more than SQL, by version: run after the step's file, in its transaction.
 const std::map<int, std::function<void(Database&)>>& stepCode() {
-    static const std::map<int, std::function<void(Database&)>> code;
+    static const std::map<int, std::function<void(Database&)>> code{{8, tellSerialsApart}};
     return code;
 }
 
