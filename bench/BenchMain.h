@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ inline void setBenchmarkFlags(char* program, std::initializer_list<std::string> 
     benchmark::Initialize(&argc, argv.data());
 }
 
-// The first benchmark of each family the filter names (the families list their smallest size first),
-// as one filter that names those alone.
+// Of each family the filter names, the benchmarks at its first size (the families list their smallest
+// size first, with its variants beside it), as one filter that names those alone.
 inline std::string smallestOfEachFamily(char* program, const std::string& filter) {
     std::ostringstream names;
     benchmark::ConsoleReporter lister;
@@ -44,11 +45,13 @@ inline std::string smallestOfEachFamily(char* program, const std::string& filter
     setBenchmarkFlags(program, {"--benchmark_list_tests=true"});
     benchmark::RunSpecifiedBenchmarks(&lister, filter);
     setBenchmarkFlags(program, {"--benchmark_list_tests=false"});
-    QStringList families, chosen;
+    QStringList firstSizes, chosen;
     for (const QString& name : QString::fromStdString(names.str()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QString family = name.section(u'/', 0, 0);
-        if (families.contains(family)) continue;
-        families << family;
+        const QString family = name.section(u'/', 0, 0), size = name.section(u'/', 0, 1);
+        const auto first = std::find_if(firstSizes.cbegin(), firstSizes.cend(),
+                                        [&](const QString& s) { return s.section(u'/', 0, 0) == family; });
+        if (first == firstSizes.cend()) firstSizes << size;
+        else if (*first != size) continue;
         QString escaped;
         for (QChar c : name) {
             if (QStringLiteral(".^$|()[]{}*+?\\").contains(c)) escaped += u'\\';
