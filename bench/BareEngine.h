@@ -102,6 +102,22 @@ inline std::vector<QByteArray> tracedStatements(const std::function<void()>& run
     return seen;
 }
 
+// Counts the statements the program's connection starts while it stands (those a trigger runs
+// aside, as tracedStatements does), without the cost of writing them out.
+struct StatementCount {
+    size_t statements = 0;
+    StatementCount() {
+        auto count = [](unsigned, void* context, void*, void* sql) -> int {
+            if (std::strncmp(static_cast<const char*>(sql), "--", 2) != 0) ++*static_cast<size_t*>(context);
+            return 0;
+        };
+        sqlite3_trace_v2(tirvex::db().handle(), SQLITE_TRACE_STMT, count, &statements);
+    }
+    ~StatementCount() { sqlite3_trace_v2(tirvex::db().handle(), 0, nullptr, nullptr); }
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+};
+
 // The statements one run of a path hands the program's connection, replayed on a bare connection:
 // each prepared once, stepped to its end with every column of its rows read, in the same order, so
 // the floor writes, commits and reads back what the path does. `rows` are the rows the last run read.

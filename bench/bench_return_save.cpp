@@ -1,7 +1,7 @@
 // Returns on shops of 5,000, 50,000 and 200,000 products with about 200,000 serial rows: a 10-line
-// sales or purchase return with 20 serial units saved and edited, beside the bare engine's run of
-// the same statements; the sales return form's opening and a scan to a line; the printout of a
-// sales return (QR code and barcode) written to PDF.
+// sales or purchase return with 20 serial units (bought, and for a sales return sold, untimed before
+// it) saved and edited, beside the bare engine's run of the same statements; the sales return form's
+// opening and a scan to a line; the printout of a sales return (QR code and barcode) written to PDF.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "BareEngine.h"
 #include "BenchMain.h"
 #include "FormScans.h"
+#include "SaleBench.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/Database.h"
@@ -23,11 +24,13 @@
 #include "core/Session.h"
 #include "documents/LineGrid.h"
 #include "documents/ProductChoice.h"
+#include "purchases/PurchaseStore.h"
 #include "reports/LayoutFile.h"
 #include "reports/ReportEngine.h"
 #include "returns/ReturnFrm.h"
 #include "returns/ReturnPrint.h"
 #include "returns/ReturnStore.h"
+#include "sales/SaleStore.h"
 
 using namespace tirvex;
 
@@ -41,7 +44,11 @@ bench::KeptShop& useShop(int products) {
         bench::ShopSize size;
         size.products = products;
         size.serialRows = 200000;
-        shop.make(size).exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+        Database& d = shop.make(size);
+        d.exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+        // The hall's stock covers the units standing there, as the register keeps it.
+        d.exec(QStringLiteral("UPDATE Products SET Available = max(COALESCE(Available, 0), (SELECT count(*) FROM Serial_Table s "
+                              "WHERE s.product_id = Products.id AND s.PicStatus = 0 AND s.BranchID = 0))"));
     });
 }
 
@@ -51,9 +58,58 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 const ReturnVariant& variantOf(int kind) { return kind == 0 ? SalesReturnVariant() : PurchaseReturnVariant(); }
 
-// Ten lines, the first five with four units each carrying a serial the return may take (sold for a
-// sales return, in stock for a purchase return): the register rows are written untimed.
-ReturnDocument tenLines(int products, const ReturnVariant& v) {
+// The units of a return's lines made real, untimed, by the program's own stores: bought from the
+// party into the hall and, for a sales return, sold to the party, so the return takes units its
+// register holds in the state it takes them from.
+bool bringIn(const ReturnDocument& d, const ReturnVariant& v, QString& error) {
+    PurchaseInvoice p;
+    p.staffId = 1;
+    p.header.supplierId = d.header.partyId;
+    p.header.supplierName = d.header.partyName;
+    p.header.date = d.header.date;
+    p.header.payKind = PayKind::Credit;
+    SaleInvoice sale = bench::cashCustomerSale(SalePayKind::Credit);
+    sale.header.customerId = d.header.partyId;
+    sale.header.customerName = d.header.partyName;
+    for (const ReturnLine& l : d.lines) {
+        PurchaseLine bought;
+        bought.productId = l.productId;
+        bought.quantity = l.quantity;
+        bought.price = Currency::fromDouble(100);
+        bought.total = Currency::fromDouble(100 * l.quantity);
+        bought.units = l.serials;
+        while (bought.units.size() < int(l.quantity)) bought.units << QString();
+        p.header.total += bought.total;
+        p.lines.push_back(std::move(bought));
+        SaleLine sold;
+        sold.productId = l.productId;
+        sold.quantity = l.quantity;
+        sold.price = l.price;
+        sold.total = l.total;
+        sold.buying = Currency::fromDouble(100 * l.quantity);
+        sold.serials = l.serials;
+        sale.header.total += sold.total;
+        sale.header.buyingTotal += sold.buying;
+        sale.lines.push_back(std::move(sold));
+    }
+    sale.header.net = sale.header.total;
+    const PurchaseSaveResult bought = PurchaseStore(db()).save(p);
+    if (bought.outcome != PurchaseSaveOutcome::Saved) {
+        error = QStringLiteral("the purchase before the return was not saved: ") + bought.error;
+        return false;
+    }
+    if (&v != &SalesReturnVariant()) return true;
+    const SaleSaveResult sold = SaleStore(db()).save(sale);
+    if (sold.outcome != SaleSaveOutcome::Saved) {
+        error = QStringLiteral("the sale before the return was not saved: ") + sold.error;
+        return false;
+    }
+    return true;
+}
+
+// Ten lines of four units, the first five with a serial on each unit; the units are brought in
+// untimed (a failure ends the benchmark with its reason).
+ReturnDocument tenLines(benchmark::State& state, int products, const ReturnVariant& v) {
     ReturnDocument d;
     d.staffId = 1;
     d.header.partyId = 3;
@@ -61,7 +117,6 @@ ReturnDocument tenLines(int products, const ReturnVariant& v) {
     d.header.date = QDate(2026, 12, 15);
     d.header.credit = true;
     Currency total;
-    Query unit = db().query(QStringLiteral("INSERT INTO Serial_Table (product_id, serial, PicStatus) VALUES (?, ?, ?)"));
     for (int k = 0; k < 10; ++k) {
         ReturnLine l;
         l.productId = 2 + (k * 7919 + serialNo) % (products - 2);
@@ -70,17 +125,15 @@ ReturnDocument tenLines(int products, const ReturnVariant& v) {
         l.price = Currency::fromDouble(120.5 + k);
         l.total = Currency::fromDouble(4 * l.price.toDouble());
         if (k < 5)
-            for (int u = 0; u < 4; ++u) {
-                const QString serial = QStringLiteral("RT%1").arg(++serialNo, 9, 10, QChar(u'0'));
-                unit.bindAll({l.productId, serial, v.releasedStatus()}).exec();
-                l.serials << serial;
-            }
+            for (int u = 0; u < 4; ++u) l.serials << QStringLiteral("RT%1").arg(++serialNo, 9, 10, QChar(u'0'));
         total += l.total;
         d.lines.push_back(std::move(l));
     }
     d.header.vat = 15;
     d.header.total = total + Currency::fromDouble(15);
     d.header.buying = Currency::fromDouble(100);
+    QString error;
+    if (!bringIn(d, v, error)) state.SkipWithError(qPrintable(error));
     return d;
 }
 
@@ -90,9 +143,14 @@ void BM_SaveTenLines(benchmark::State& state) {
     useShop(products);
     for (auto _ : state) {
         state.PauseTiming();
-        const ReturnDocument d = tenLines(products, v);
+        const ReturnDocument d = tenLines(state, products, v);
+        if (state.error_occurred()) break;
         state.ResumeTiming();
-        if (!ReturnStore(db(), v).save(d).stored()) state.SkipWithError("the return was not saved");
+        const ReturnSaveResult r = ReturnStore(db(), v).save(d);
+        if (!r.stored()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the return was not saved: ") + r.error));
+            break;
+        }
     }
 }
 
@@ -101,14 +159,18 @@ void BM_EditTenLines(benchmark::State& state) {
     const int products = int(state.range(0));
     const ReturnVariant& v = variantOf(int(state.range(1)));
     useShop(products);
-    ReturnDocument d = tenLines(products, v);
+    ReturnDocument d = tenLines(state, products, v);
     ReturnSaveResult last = ReturnStore(db(), v).save(d);
+    if (!last.stored()) state.SkipWithError(qPrintable(QStringLiteral("the return was not saved: ") + last.error));
     d.editId = last.id;
     int round = 0;
     for (auto _ : state) {
         for (ReturnLine& l : d.lines) l.price = Currency::fromDouble(100 + (++round % 50));
         last = ReturnStore(db(), v).save(d, last.snapshot);
-        if (!last.stored()) state.SkipWithError("the return was not rewritten");
+        if (!last.stored()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the return was not rewritten: ") + last.error));
+            break;
+        }
     }
 }
 
@@ -211,7 +273,9 @@ void BM_PrintoutToPdf(benchmark::State& state) {
     const int products = int(state.range(0));
     const ReturnVariant& v = variantOf(int(state.range(1)));
     bench::KeptShop& shop = useShop(products);
-    const qint64 id = ReturnStore(db(), v).save(tenLines(products, v)).id;
+    const ReturnSaveResult saved = ReturnStore(db(), v).save(tenLines(state, products, v));
+    if (!saved.stored()) state.SkipWithError(qPrintable(QStringLiteral("the return was not saved: ") + saved.error));
+    const qint64 id = saved.id;
     const QString pdf = shop.dir.filePath(QStringLiteral("return.pdf"));
     for (auto _ : state) {
         reports::Layout layout = reports::loadLayout(QStringLiteral("ReRPT"));

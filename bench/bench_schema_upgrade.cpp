@@ -1,7 +1,10 @@
 // The upgrade of an older shop's database: a shop of 5k, 50k and 200k sales invoices made on the
 // first schema version, brought up to date by the program's steps, beside the bare engine running
 // the same steps' SQL to the same end (one transaction a step, committed). And the whole start of
-// such a shop: the start-up copy, then the upgrade, to the connection handed to the login.
+// such a shop: the start-up copy, then the upgrade, to the connection handed to the login. And the
+// step that trims and tells apart the register's serials, on a shop at version 7 of 1,000 and
+// 1,000,000 units, beside the bare engine running its statements: the step's file, one read of every
+// serial and the writes of the rows that change.
 //   bench_schema_upgrade [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 
 #include "BareEngine.h"
@@ -30,14 +34,14 @@ QString versionOneSql(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
-// A program folder whose database is a shop of `invoices` sales invoices on the first schema
-// version, kept as a template the runs copy.
+// A program folder whose database is a shop made on the first schema version and filled by `fill`
+// (which may take it on to a later version), kept as a template the runs copy.
 struct OldShop {
     QTemporaryDir dir;
     QString templatePath;
     QString key;
     double megabytes = 0;
-    explicit OldShop(int invoices) {
+    explicit OldShop(const std::function<void(Database&)>& fill) {
         const InstallResult r = installDatabase({dir.path(), QStringLiteral("admin"), QStringLiteral("admin")});
         if (!r.ok) throw std::runtime_error(r.message.toStdString());
         key = databaseKey().value();
@@ -52,15 +56,10 @@ struct OldShop {
                 tx.commit();
             }
             db->setUserVersion(1);
-            bench::ShopSize size;
-            size.salesInvoices = invoices;
-            size.purchases = invoices / 8;
-            size.receipts = invoices / 4;
-            size.quotations = invoices / 10;
-            bench::generateShop(*db, size);
+            fill(*db);
             db->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
-        templatePath = databasePath() + QStringLiteral(".v1");
+        templatePath = databasePath() + QStringLiteral(".old");
         QFile::rename(databasePath(), templatePath);
         megabytes = double(QFileInfo(templatePath).size()) / (1024 * 1024);
     }
@@ -77,14 +76,21 @@ struct OldShop {
 OldShop& oldShop(int invoices) {
     static std::map<int, std::unique_ptr<OldShop>> shops;
     auto& shop = shops[invoices];
-    if (!shop) shop = std::make_unique<OldShop>(invoices);
+    if (!shop)
+        shop = std::make_unique<OldShop>([invoices](Database& db) {
+            bench::ShopSize size;
+            size.salesInvoices = invoices;
+            size.purchases = invoices / 8;
+            size.receipts = invoices / 4;
+            size.quotations = invoices / 10;
+            bench::generateShop(db, size);
+        });
     return *shop;
 }
 
-// The program's runner on its own connection.
-void BM_UpgradeSteps(benchmark::State& state) {
-    Platform::install(std::make_unique<bench::QuietPlatform>());
-    OldShop& shop = oldShop(int(state.range(0)));
+// The program's runner on its own connection, from the shop's version up; `fault` says what is
+// wrong with the upgraded database, if anything.
+void timeUpgrade(benchmark::State& state, const OldShop& shop, const std::function<const char*(Database&)>& fault = {}) {
     for (auto _ : state) {
         state.PauseTiming();
         shop.rewind();
@@ -93,18 +99,22 @@ void BM_UpgradeSteps(benchmark::State& state) {
         upgradeSchema(*db);
         state.PauseTiming();
         if (db->userVersion() != kSchemaVersion) state.SkipWithError("not upgraded");
+        else if (const char* wrong = fault ? fault(*db) : nullptr) state.SkipWithError(wrong);
         db.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_UpgradeSteps(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    OldShop& shop = oldShop(int(state.range(0)));
+    timeUpgrade(state, shop);
     state.counters["MB"] = shop.megabytes;
 }
 BENCHMARK(BM_UpgradeSteps)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The bare engine: the same steps' SQL, each in one transaction with its version, committed, on a
-// connection as durable as the program's.
-void BM_UpgradeStepsBare(benchmark::State& state) {
-    Platform::install(std::make_unique<bench::QuietPlatform>());
-    OldShop& shop = oldShop(int(state.range(0)));
+// Times `run` on the bare engine's own connection to the shop's file, as durable as the program's.
+void timeBare(benchmark::State& state, const OldShop& shop, const std::function<void(sqlite3*)>& run) {
     for (auto _ : state) {
         state.PauseTiming();
         shop.rewind();
@@ -112,19 +122,31 @@ void BM_UpgradeStepsBare(benchmark::State& state) {
             bench::BareConnection bare(databasePath(), shop.key, SQLITE_OPEN_READWRITE, QByteArray());
             sqlite3_exec(bare.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             state.ResumeTiming();
-            for (const SchemaStep& step : schemaSteps()) {
-                const QByteArray script = "BEGIN IMMEDIATE;" + step.sql.toUtf8() +
-                                          QByteArray(";PRAGMA user_version = ") + QByteArray::number(step.version) + ";COMMIT";
-                char* error = nullptr;
-                if (sqlite3_exec(bare.db, script.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-                    state.SkipWithError(error ? error : "failed");
-                    sqlite3_free(error);
-                }
-            }
+            run(bare.db);
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
+}
+
+// A script on the bare connection; a failure ends the benchmark with the engine's words.
+void runScript(benchmark::State& state, sqlite3* db, const QByteArray& script) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, script.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        state.SkipWithError(error ? error : "failed");
+        sqlite3_free(error);
+    }
+}
+
+// The bare engine: the same steps' SQL, each in one transaction with its version, committed.
+void BM_UpgradeStepsBare(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    OldShop& shop = oldShop(int(state.range(0)));
+    timeBare(state, shop, [&](sqlite3* db) {
+        for (const SchemaStep& step : schemaSteps())
+            runScript(state, db, "BEGIN IMMEDIATE;" + step.sql.toUtf8() + QByteArray(";PRAGMA user_version = ") +
+                                     QByteArray::number(step.version) + ";COMMIT");
+    });
     state.counters["MB"] = shop.megabytes;
 }
 BENCHMARK(BM_UpgradeStepsBare)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -160,6 +182,89 @@ void BM_VersionCheck(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(upgradeSchema(*db));
 }
 BENCHMARK(BM_VersionCheck)->Unit(benchmark::kMicrosecond);
+
+// A shop at version 7 with a register of `units` units: half numbered, half unnumbered; of the
+// numbered, one in a thousand stored with a no-break space before it and one in a thousand a twin of
+// the serial before it.
+struct SevenShop {
+    std::unique_ptr<OldShop> shop;
+    // The rows the step rewrites and what they hold after it.
+    std::vector<std::pair<qint64, QByteArray>> changes;
+    explicit SevenShop(int units) {
+        shop = std::make_unique<OldShop>([units](Database& db) {
+            std::vector<SchemaStep> steps;
+            for (const SchemaStep& step : schemaSteps())
+                if (step.version <= 7) steps.push_back(step);
+            upgradeSchema(db, steps);
+            db.execScript(QStringLiteral(
+                              "BEGIN;"
+                              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                              "INSERT INTO Serial_Table (id, Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
+                              "SELECT i + 1, 1 + i % 1000, 1, 1 + i % 5000, CASE WHEN i % 2 = 1 THEN '' "
+                              "WHEN i % 2000 = 0 THEN char(160) || 'SN' || substr('000000000' || i, -9) "
+                              "WHEN i % 2000 = 2 THEN 'SN' || substr('000000000' || (i - 2), -9) "
+                              "ELSE 'SN' || substr('000000000' || i, -9) END, 0, 0 FROM n;"
+                              "COMMIT;")
+                              .arg(units));
+        });
+        for (int i = 0; i < units; i += 2000) {
+            const QByteArray serial = "SN" + QByteArray::number(i).rightJustified(9, '0');
+            changes.emplace_back(i + 1, serial);
+            if (i + 2 < units) changes.emplace_back(i + 3, serial + " (2)");
+        }
+    }
+};
+
+SevenShop& sevenShop(int units) {
+    static std::map<int, std::unique_ptr<SevenShop>> shops;
+    auto& shop = shops[units];
+    if (!shop) shop = std::make_unique<SevenShop>(units);
+    return *shop;
+}
+
+void unitSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("units");
+    for (int units : {1000, 1000000}) b->Arg(units);
+}
+
+// The program's runner from version 7.
+void BM_SerialStep(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    const SevenShop& seven = sevenShop(int(state.range(0)));
+    timeUpgrade(state, *seven.shop, [](Database& db) -> const char* {
+        const QString twin = db.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = 3")).toString();
+        return twin == QLatin1String("SN000000000 (2)") ? nullptr : "the twin was not told apart";
+    });
+    state.counters["rewritten"] = double(seven.changes.size());
+}
+BENCHMARK(BM_SerialStep)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bare engine: the step's file, every serial read once, the changed rows written, the version
+// set, in one transaction.
+void BM_SerialStepBare(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    const SevenShop& seven = sevenShop(int(state.range(0)));
+    QByteArray stepSql;
+    for (const SchemaStep& step : schemaSteps())
+        if (step.version == 8) stepSql = step.sql.toUtf8();
+    timeBare(state, *seven.shop, [&](sqlite3* db) {
+        runScript(state, db, "BEGIN IMMEDIATE;" + stepSql);
+        sqlite3_stmt* read = bench::prepareOn(db, "SELECT id, serial FROM Serial_Table WHERE serial <> '' ORDER BY id");
+        bench::stepAll(read);
+        sqlite3_finalize(read);
+        sqlite3_stmt* write = bench::prepareOn(db, "UPDATE Serial_Table SET serial = ? WHERE id = ?");
+        for (const auto& [id, serial] : seven.changes) {
+            sqlite3_bind_text(write, 1, serial.constData(), int(serial.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(write, 2, id);
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_finalize(write);
+        runScript(state, db, "PRAGMA user_version = 8; COMMIT");
+    });
+    state.counters["rewritten"] = double(seven.changes.size());
+}
+BENCHMARK(BM_SerialStepBare)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -4,9 +4,12 @@
 // a sale is deleted after each timed save (untimed), so the units stand as before for the next one.
 // Sales name serials in stock, name none (taking unnumbered units, or none where the units stand in
 // the store), or type serials the register does not hold (numbering an unnumbered unit, or standing
-// for stock no unit covers). A purchase of 500 unnumbered units is deleted. Beside them, the bare
-// engine runs the same statements a sale or a delete needs in one transaction, and takes them back
-// untimed too: the cases leave the shop as they found it, in any order.
+// for stock no unit covers). A purchase of 500 unnumbered units is saved, moved to a store by its
+// edit, and deleted, each with the number of statements it runs. The serial window's close test judges
+// ten new serials of a product of as many units as the register's size, all standing in the store.
+// Beside them, the bare engine runs the same statements a sale, a purchase, its move, a delete or the
+// close test needs, and takes them back untimed too: the cases leave the shop as they found it, in
+// any order.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Platform.h"
+#include "documents/SerialUnits.h"
 #include "purchases/PurchaseStore.h"
 #include "sales/SaleStore.h"
 
@@ -31,6 +35,8 @@ constexpr int kProducts = 5000;
 constexpr int kNumbered = 100, kPlainFirst = 101, kPlainCount = 50, kStoredFirst = 151, kStoredCount = 50;
 // Hall stock of the store's products that no unit covers.
 constexpr int kUncoveredStock = 100000;
+// The product of the close test: as many units as the register's size, all in the store.
+constexpr int kClosing = 201;
 
 struct Shop : bench::KeptShop {
     int units = 0;
@@ -61,9 +67,12 @@ Shop& useShop(int units) {
                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %3) "
                          "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                          "SELECT 1, 1, %6 + i % %7, '', %8, 0 FROM n;"
+                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %10) "
+                         "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
+                         "SELECT 1, 1, %11, '', %8, 0 FROM n;"
                          "UPDATE Products SET Available = (SELECT count(*) FROM Serial_Table s WHERE s.product_id = "
                          "Products.id AND s.PicStatus = 0 AND s.BranchID = 0) WHERE id < %6;"
-                         "UPDATE Products SET Available = %9 WHERE id >= %6 AND id < %6 + %7;"
+                         "UPDATE Products SET Available = %9 WHERE id >= %6 AND id < %6 + %7 OR id = %11;"
                          "INSERT INTO SProducts (Product, BranchID, Available) SELECT product_id, BranchID, count(*) "
                          "FROM Serial_Table WHERE BranchID = %8 GROUP BY product_id;")
                          .arg(units / 2)
@@ -74,7 +83,9 @@ Shop& useShop(int units) {
                          .arg(kStoredFirst)
                          .arg(kStoredCount)
                          .arg(shop.store)
-                         .arg(kUncoveredStock));
+                         .arg(kUncoveredStock)
+                         .arg(units)
+                         .arg(kClosing));
     });
 }
 
@@ -216,31 +227,89 @@ void BM_PurchaseTenSerials(benchmark::State& state) {
 }
 BENCHMARK(BM_PurchaseTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// A purchase of ten lines of 50 units without serials into the hall, saved untimed, then deleted.
-void BM_PurchaseDelete500Units(benchmark::State& state) {
+// A purchase of ten lines of 50 units without serials into the hall.
+PurchaseInvoice fiveHundredUnits() {
+    return purchaseOf([](PurchaseLine& l, int k) {
+        l.productId = kPlainFirst + k;
+        l.quantity = 50;
+        for (int u = 0; u < 50; ++u) l.units << QString();
+    });
+}
+
+// The three steps of the purchase of 500 units, each timed in its own benchmark with the statements
+// it runs: its save, its edit that moves it to the store, its delete. The others run untimed, so
+// every round ends with the purchase gone.
+enum class PurchaseStep { Save, MoveToStore, Delete };
+
+void timePurchaseStep(benchmark::State& state, PurchaseStep timed) {
     const int units = int(state.range(0));
-    useShop(units);
+    Shop& shop = useShop(units);
     PurchaseStore store(db());
+    size_t statements = 0;
+    const auto step = [&](PurchaseStep which, const std::function<bool()>& run) {
+        if (which != timed) return run();
+        state.ResumeTiming();
+        const bench::StatementCount count;
+        const bool done = run();
+        statements = count.statements;
+        state.PauseTiming();
+        return done;
+    };
     for (auto _ : state) {
         state.PauseTiming();
-        const PurchaseInvoice p = purchaseOf([](PurchaseLine& l, int k) {
-            l.productId = kPlainFirst + k;
-            l.quantity = 50;
-            for (int u = 0; u < 50; ++u) l.units << QString();
-        });
-        const PurchaseSaveResult r = store.save(p);
-        if (r.outcome != PurchaseSaveOutcome::Saved) {
-            state.SkipWithError(qPrintable(r.error));
+        PurchaseInvoice p = fiveHundredUnits();
+        PurchaseSaveResult r;
+        if (!step(PurchaseStep::Save, [&] { return (r = store.save(p)).outcome == PurchaseSaveOutcome::Saved; })) {
+            state.SkipWithError(qPrintable(QStringLiteral("the purchase was not saved: ") + r.error));
             break;
         }
-        state.ResumeTiming();
-        if (store.remove(r.purchaseId, r.number, r.snapshot, 1) != PurchaseDeleteOutcome::Deleted) {
+        p.editId = r.purchaseId;
+        p.header.branchId = shop.store;
+        if (timed == PurchaseStep::MoveToStore &&
+            !step(PurchaseStep::MoveToStore, [&] { return (r = store.save(p, r.snapshot)).outcome == PurchaseSaveOutcome::Edited; })) {
+            state.SkipWithError(qPrintable(QStringLiteral("the purchase was not moved to the store: ") + r.error));
+            break;
+        }
+        if (!step(PurchaseStep::Delete,
+                  [&] { return store.remove(r.purchaseId, r.number, r.snapshot, 1) == PurchaseDeleteOutcome::Deleted; })) {
             state.SkipWithError("the purchase could not be deleted");
             break;
         }
+        state.ResumeTiming();
     }
+    state.counters["statements"] = double(statements);
 }
+
+void BM_Purchase500Units(benchmark::State& state) { timePurchaseStep(state, PurchaseStep::Save); }
+BENCHMARK(BM_Purchase500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_Purchase500UnitsToStore(benchmark::State& state) { timePurchaseStep(state, PurchaseStep::MoveToStore); }
+BENCHMARK(BM_Purchase500UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_PurchaseDelete500Units(benchmark::State& state) { timePurchaseStep(state, PurchaseStep::Delete); }
 BENCHMARK(BM_PurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The serial window's close test of a sale: ten serials the register does not hold, of the product
+// whose units all stand in the store while the hall holds stock no unit covers, each judged by the
+// register as the window judges it, outside a transaction.
+void BM_CloseTestTenNewSerials(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    SerialUnits units(db());
+    size_t statements = 0;
+    for (auto _ : state) {
+        const bench::StatementCount count;
+        for (int k = 0; k < 10; ++k) {
+            const NamedUnit unit{kClosing, QStringLiteral("CLOSE%1").arg(++newSerial, 9, 10, QChar(u'0')), 0};
+            if (units.refusalFor(SerialDocument::Sale, 0, DocumentUnits{}, unit)) {
+                state.SkipWithError("a serial the register does not hold was refused");
+                break;
+            }
+        }
+        statements = count.statements;
+    }
+    state.counters["statements"] = double(statements);
+}
+BENCHMARK(BM_CloseTestTenNewSerials)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // The engine alone: the sale's header, ten lines with their stock, ten serial updates, one commit.
 // `mark` takes the line's product and its serial (or none) and marks one unit sold.
@@ -310,8 +379,11 @@ void BM_BareSaleTenWithoutSerials(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSaleTenWithoutSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The engine alone deleting the purchase of 500 units: its unit rows, lines, stock and header.
-void BM_BarePurchaseDelete500Units(benchmark::State& state) {
+// The engine alone on the purchase of 500 units: its save (header, lines, stock, unit rows), its move
+// to the store (header, stock of both places, the units), its delete (unit rows, stock, lines,
+// header) from where it stands, one transaction each; the step named is timed, with the statements it runs counted
+// (its transaction's begin and commit among them), the others untimed.
+void barePurchase(benchmark::State& state, PurchaseStep timed) {
     const int units = int(state.range(0));
     Shop& shop = useShop(units);
     const bench::BareWriter bare(shop.path, shop.key, "FULL");
@@ -322,42 +394,115 @@ void BM_BarePurchaseDelete500Units(benchmark::State& state) {
     sqlite3_stmt* unit = prepare("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                                  "VALUES (?, ?, ?, '', 0, 0)");
     sqlite3_stmt* stockUp = prepare("UPDATE Products SET Available = Available + 50 WHERE id = ?");
+    sqlite3_stmt* place = prepare("UPDATE Comp_in SET BranchID = ?2 WHERE id = ?1");
+    sqlite3_stmt* hallDown = prepare("UPDATE Products SET Available = Available - 50 WHERE id = ?");
+    sqlite3_stmt* storeUp = prepare("UPDATE SProducts SET Available = Available + 50 WHERE Product = ? AND BranchID = ?");
+    sqlite3_stmt* moved = prepare("UPDATE Serial_Table SET BranchID = ?2 WHERE Comp_in_id = ?1");
     sqlite3_stmt* rows = prepare("DELETE FROM Serial_Table WHERE Comp_in_id = ?");
     sqlite3_stmt* stockDown = prepare(
         "UPDATE Products SET Available = Available - 50 WHERE id IN (SELECT Component_id FROM Comp_in_data WHERE Comp_in_id = ?)");
+    sqlite3_stmt* storeDown = prepare("UPDATE SProducts SET Available = Available - 50 WHERE Product IN (SELECT Component_id "
+                                      "FROM Comp_in_data WHERE Comp_in_id = ?1) AND BranchID = ?2");
     sqlite3_stmt* lines = prepare("DELETE FROM Comp_in_data WHERE Comp_in_id = ?");
     sqlite3_stmt* header = prepare("DELETE FROM Comp_in WHERE id = ?");
-    const auto run = bench::BareWriter::run;
+    sqlite3_bind_int64(storeDown, 2, shop.store);
+    size_t statements = 0, counted = 0;
+    const auto run = [&](sqlite3_stmt* s) {
+        bench::BareWriter::run(s);
+        ++statements;
+    };
+    const auto transaction = [&](PurchaseStep which, const std::function<void()>& body) {
+        if (which == timed) state.ResumeTiming();
+        statements = 0;
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        body();
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        if (which == timed) {
+            state.PauseTiming();
+            counted = statements + 2;
+        }
+    };
     for (auto _ : state) {
         state.PauseTiming();
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        run(head);
-        const qint64 id = sqlite3_last_insert_rowid(raw);
-        for (int k = 0; k < 10; ++k) {
-            sqlite3_bind_int64(line, 1, id);
-            sqlite3_bind_int64(line, 2, kPlainFirst + k);
-            run(line);
-            sqlite3_bind_int64(stockUp, 1, kPlainFirst + k);
-            run(stockUp);
-            for (int u = 0; u < 50; ++u) {
-                sqlite3_bind_int64(unit, 1, id);
-                sqlite3_bind_int64(unit, 2, k + 1);
-                sqlite3_bind_int64(unit, 3, kPlainFirst + k);
-                run(unit);
+        qint64 id = 0;
+        transaction(PurchaseStep::Save, [&] {
+            run(head);
+            id = sqlite3_last_insert_rowid(raw);
+            for (int k = 0; k < 10; ++k) {
+                sqlite3_bind_int64(line, 1, id);
+                sqlite3_bind_int64(line, 2, kPlainFirst + k);
+                run(line);
+                sqlite3_bind_int64(stockUp, 1, kPlainFirst + k);
+                run(stockUp);
+                for (int u = 0; u < 50; ++u) {
+                    sqlite3_bind_int64(unit, 1, id);
+                    sqlite3_bind_int64(unit, 2, k + 1);
+                    sqlite3_bind_int64(unit, 3, kPlainFirst + k);
+                    run(unit);
+                }
             }
-        }
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        if (timed == PurchaseStep::MoveToStore)
+            transaction(PurchaseStep::MoveToStore, [&] {
+                sqlite3_bind_int64(place, 1, id);
+                sqlite3_bind_int64(place, 2, shop.store);
+                run(place);
+                for (int k = 0; k < 10; ++k) {
+                    sqlite3_bind_int64(hallDown, 1, kPlainFirst + k);
+                    run(hallDown);
+                    sqlite3_bind_int64(storeUp, 1, kPlainFirst + k);
+                    sqlite3_bind_int64(storeUp, 2, shop.store);
+                    run(storeUp);
+                }
+                sqlite3_bind_int64(moved, 1, id);
+                sqlite3_bind_int64(moved, 2, shop.store);
+                run(moved);
+            });
+        transaction(PurchaseStep::Delete, [&] {
+            // A moved purchase takes its stock back from the store.
+            for (sqlite3_stmt* undo : {rows, timed == PurchaseStep::MoveToStore ? storeDown : stockDown, lines, header}) {
+                sqlite3_bind_int64(undo, 1, id);
+                run(undo);
+            }
+        });
         state.ResumeTiming();
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* undo : {rows, stockDown, lines, header}) {
-            sqlite3_bind_int64(undo, 1, id);
-            run(undo);
-        }
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : {head, line, unit, stockUp, rows, stockDown, lines, header}) sqlite3_finalize(s);
+    state.counters["statements"] = double(counted);
+    for (sqlite3_stmt* s : {head, line, unit, stockUp, place, hallDown, storeUp, moved, rows, stockDown, storeDown, lines, header})
+        sqlite3_finalize(s);
 }
+
+void BM_BarePurchase500Units(benchmark::State& state) { barePurchase(state, PurchaseStep::Save); }
+BENCHMARK(BM_BarePurchase500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_BarePurchase500UnitsToStore(benchmark::State& state) { barePurchase(state, PurchaseStep::MoveToStore); }
+BENCHMARK(BM_BarePurchase500UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_BarePurchaseDelete500Units(benchmark::State& state) { barePurchase(state, PurchaseStep::Delete); }
 BENCHMARK(BM_BarePurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The engine alone on the close test: for each of the ten serials the look for it in the register,
+// the hall's stock of the product and the count of its units in stock there.
+void BM_BareCloseTestTenNewSerials(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    const bench::BareConnection bare(shop.path, shop.key);
+    sqlite3_stmt* held = bench::prepareOn(bare.db, "SELECT id FROM Serial_Table WHERE serial = ? LIMIT 1");
+    sqlite3_stmt* stock = bench::prepareOn(bare.db, "SELECT Available FROM Products WHERE id = ?");
+    sqlite3_stmt* inStock = bench::prepareOn(
+        bare.db, "SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 0 AND BranchID = 0");
+    for (auto _ : state) {
+        for (int k = 0; k < 10; ++k) {
+            const QByteArray serial = "CLOSE" + QByteArray::number(++newSerial).rightJustified(9, '0');
+            sqlite3_bind_text(held, 1, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stock, 1, kClosing);
+            sqlite3_bind_int64(inStock, 1, kClosing);
+            for (sqlite3_stmt* s : {held, stock, inStock}) bench::stepAll(s);
+        }
+    }
+    state.counters["statements"] = 30;
+    for (sqlite3_stmt* s : {held, stock, inStock}) sqlite3_finalize(s);
+}
+BENCHMARK(BM_BareCloseTestTenNewSerials)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -809,7 +809,7 @@ CREATE TABLE Serial_Table (
     ReSellid INTEGER,
     Out_id INTEGER
 );
-CREATE INDEX ix_Serial_Table_product_serial_state_place ON Serial_Table (product_id, serial, PicStatus, BranchID);
+CREATE INDEX ix_Serial_Table_product_state_place_serial ON Serial_Table (product_id, PicStatus, BranchID, serial);
 CREATE INDEX ix_Serial_Table_serial ON Serial_Table (serial);
 CREATE INDEX ix_Serial_Table_Comp_in_id ON Serial_Table (Comp_in_id);
 CREATE INDEX ix_Serial_Table_Sell_id ON Serial_Table (Sell_id);

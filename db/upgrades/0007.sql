@@ -3,7 +3,7 @@ UPDATE Serial_Table SET BranchID = 0 WHERE BranchID IS NULL;
 UPDATE Serial_Table SET PicStatus = 0 WHERE PicStatus IS NULL;
 -- A serial is kept without the blanks around it; blanks alone are no serial. A serial whose trimmed
 -- form another unit holds stays as it was, so no serial comes to stand for two units.
-UPDATE Serial_Table SET serial = '' WHERE serial IS NULL OR trim(serial, ' ' || char(9, 10, 11, 12, 13)) = '';
+UPDATE Serial_Table SET serial = '' WHERE serial IS NULL OR (serial <> '' AND trim(serial, ' ' || char(9, 10, 11, 12, 13)) = '');
 UPDATE Serial_Table SET serial = trim(serial, ' ' || char(9, 10, 11, 12, 13))
  WHERE serial <> trim(serial, ' ' || char(9, 10, 11, 12, 13))
    AND NOT EXISTS (SELECT 1 FROM Serial_Table AS o WHERE o.id <> Serial_Table.id

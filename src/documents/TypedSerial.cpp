@@ -8,10 +8,6 @@ namespace tirvex {
 
 namespace {
 
-bool isControl(QChar c) {
-    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
 // Control characters drawn as their visible pictures, and a long serial cut, so a message can show it.
 QString readable(const QString& serial) {
     constexpr int kShown = 30;
@@ -19,7 +15,7 @@ QString readable(const QString& serial) {
     for (QChar c : serial.left(kShown)) {
         if (c.unicode() < 0x20) out += QChar(0x2400 + c.unicode());
         else if (c.unicode() == 0x7f) out += QChar(0x2421);
-        else if (isControl(c)) out += QChar(0x2424);
+        else if (isSerialControl(c)) out += QChar(0x2424);
         else out += c;
     }
     if (serial.size() > kShown) out += QChar(0x2026);
@@ -28,17 +24,16 @@ QString readable(const QString& serial) {
 
 }  // namespace
 
-QString TrimmedSerial(const QString& typed) { return typed.trimmed(); }
+QString TrimmedSerial(const QString& typed) { return trimmedSerialText(typed); }
 
 std::optional<QString> SerialFault(const QString& trimmed) {
-    if (std::any_of(trimmed.begin(), trimmed.end(), isControl))
+    if (isTypableSerial(trimmed)) return std::nullopt;
+    if (std::any_of(trimmed.begin(), trimmed.end(), isSerialControl))
         return QStringLiteral("الرقم التسلسلي ' %1 ' فيه سطر جديد أو رمز تحكم، اكتبه في سطر واحد بلا رموز").arg(isolated(readable(trimmed)));
-    if (trimmed.size() > kMaxSerialLength)
-        return QStringLiteral("الرقم التسلسلي ' %1 ' طوله %2 حرفاً، وأقصى طول للرقم التسلسلي %3 حرف، اكتبه كما هو على الجهاز")
-            .arg(isolated(readable(trimmed)))
-            .arg(trimmed.size())
-            .arg(kMaxSerialLength);
-    return std::nullopt;
+    return QStringLiteral("الرقم التسلسلي ' %1 ' طوله %2 حرفاً، وأقصى طول للرقم التسلسلي %3 حرف، اكتبه كما هو على الجهاز")
+        .arg(isolated(readable(trimmed)))
+        .arg(trimmed.size())
+        .arg(kMaxSerialLength);
 }
 
 int TypedSerialCount(const QStringList& serials) {

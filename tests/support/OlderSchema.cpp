@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Database.h"
+#include "core/SchemaUpgrade.h"
 
 namespace tirvex::test {
 
@@ -86,6 +87,17 @@ void writeVersionOneDatabase(const QString& path, const QString& key, const QStr
     tx.commit();
     if (!staffFrom.isEmpty()) db->exec(QStringLiteral("DETACH DATABASE fresh"));
     db->setUserVersion(1);
+}
+
+void writeOlderDatabase(const QString& path, const QString& key, int version) {
+    writeVersionOneDatabase(path, key);
+    std::vector<SchemaStep> steps;
+    for (const SchemaStep& step : schemaSteps())
+        if (step.version <= version) steps.push_back(step);
+    if (steps.empty() ? version != 1 : steps.back().version != version)
+        throw std::runtime_error("no such schema version: " + std::to_string(version));
+    auto db = Database::open(path, key);
+    upgradeSchema(*db, steps);
 }
 
 std::map<QString, QString> describeSchema(Database& db) {

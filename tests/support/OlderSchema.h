@@ -19,6 +19,10 @@ QString versionOneSql(const QString& name);
 // and the staff rows (with their rights) of the database at `staffFrom`, so its administrator logs in.
 void writeVersionOneDatabase(const QString& path, const QString& key, const QString& staffFrom = QString());
 
+// Writes a database of the first version at `path` and brings it up to `version` by the program's
+// own steps, as a shop that ran an older program holds it.
+void writeOlderDatabase(const QString& path, const QString& key, int version);
+
 // What makes two schemas equal: every entry of sqlite_master with its CREATE text normalised
 // (comments, spacing and identifier quotes dropped), every table's columns and every index's
 // columns, one line each, keyed by what they describe.
