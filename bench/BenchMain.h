@@ -12,6 +12,7 @@
 
 #include "core/Forms.h"
 #include "core/Session.h"
+#include "documents/SerialUnits.h"
 
 namespace tirvex::bench {
 
@@ -70,6 +71,8 @@ inline std::string smallestOfEachFamily(char* program, const std::string& filter
 inline int runBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program wires them: an upgrade a benchmark runs brings its code steps.
+    registerSerialUpgradeSteps();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     WatchingReporter reporter;

@@ -14,6 +14,7 @@
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "lists/TransferLists.h"
+#include "documents/SerialUnits.h"
 #include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
 #include "money/BoxRasidFrm.h"
@@ -36,6 +37,7 @@
 namespace tirvex {
 
 void wireModules() {
+    registerSerialUpgradeSteps();
     registerFormOpener<ProductsFrm>(QStringLiteral("ProductsFrm"));
     registerCatalogueSideForms();
     registerFormOpener<CustomersFrm>(QStringLiteral("CustomersFrm"));

@@ -2,18 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <optional>
-#include <unordered_map>
 #include <sqlcipher/sqlite3.h>
 
-#include "core/SerialText.h"
 
 Q_LOGGING_CATEGORY(lcSchema, "tirvex.schema")
 
@@ -21,102 +18,14 @@ namespace tirvex {
 
 namespace {
 
-// A serial with its letter case folded, as the register compares serials in code, hashed in place.
-quint64 foldedHash(QStringView serial) {
-    quint64 h = 14695981039346656037ull;
-    for (qsizetype i = 0; i < serial.size(); ++i) {
-        char32_t c = serial[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < serial.size() && serial[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), serial[++i].unicode());
-        h = (h ^ QChar::toCaseFolded(c)) * 1099511628211ull;
-    }
-    return h;
-}
-
-// The serial a unit keeps: trimmed as the stores trim typed ones, unless the register would refuse
-// it typed anew (a control character inside, overlong): such a serial stays as stored.
-QString keptSerial(const QString& stored) {
-    const QString trimmed = trimmedSerialText(stored);
-    return isTypableSerial(trimmed) ? trimmed : stored;
-}
-
-// Every stored serial trimmed as the stores trim typed ones, and no serial left standing for two units
-// as the register compares serials (trimmed, letter case ignored), whatever their products. The rule:
-// the oldest unit (lowest id) keeps the trimmed serial; each later twin keeps it with a visible mark
-// after it, " (2)", " (3)", ..., the next number no serial holds, the serial cut so the whole fits
-// kMaxSerialLength. A serial the register would refuse when typed anew stays as stored. Only the rows
-// whose serial changes are written.
-void tellSerialsApart(Database& db) {
-    struct Change {
-        qint64 id;
-        QString serial;
-    };
-    std::vector<Change> changes, twins;
-    // The first unit of each serial held, by the hash of its folded serial (a million units need no
-    // copy of each); a hash met again is compared in full, and serials whose hashes meet by chance
-    // are kept whole beside.
-    std::unordered_map<quint64, qint64> firstOf;
-    QHash<QString, qint64> besideHashes;
-    Query heldBy = db.query(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = ?"));
-    const auto holder = [&](const QString& kept) -> std::optional<qint64> {
-        const QString key = kept.toCaseFolded();
-        if (const auto beside = besideHashes.constFind(key); beside != besideHashes.cend()) return *beside;
-        const auto first = firstOf.find(foldedHash(kept));
-        if (first == firstOf.end()) return std::nullopt;
-        heldBy.bindAll({first->second});
-        if (heldBy.next() && keptSerial(heldBy.toText(0)).toCaseFolded() == key) return first->second;
-        return std::nullopt;
-    };
-    const auto hold = [&](const QString& kept, qint64 id) {
-        if (!firstOf.try_emplace(foldedHash(kept), id).second) besideHashes.insert(kept.toCaseFolded(), id);
-    };
-    {
-        Query q = db.query(QStringLiteral("SELECT id, serial FROM Serial_Table WHERE serial <> '' ORDER BY id"));
-        while (q.next()) {
-            const qint64 id = q.toInt(0);
-            const QString stored = q.toText(1);
-            const QString kept = keptSerial(stored);
-            if (kept.isEmpty()) {
-                changes.push_back({id, kept});
-                continue;
-            }
-            if (firstOf.count(foldedHash(kept)) && holder(kept)) {
-                twins.push_back({id, kept});
-                continue;
-            }
-            hold(kept, id);
-            if (kept != stored) changes.push_back({id, kept});
-        }
-    }
-    // The number each serial's next twin tries first.
-    QHash<QString, int> nextNumber;
-    for (const Change& twin : twins) {
-        const QString key = twin.serial.toCaseFolded();
-        for (int number = nextNumber.value(key, 2);; ++number) {
-            const QString mark = QStringLiteral(" (%1)").arg(number);
-            QString marked = twin.serial.left(kMaxSerialLength - int(mark.size()));
-            if (marked.size() < twin.serial.size() && marked.back().isHighSurrogate()) marked.chop(1);
-            marked += mark;
-            // A hash met by chance only passes a number over.
-            if (firstOf.count(foldedHash(marked)) || besideHashes.contains(marked.toCaseFolded())) continue;
-            hold(marked, twin.id);
-            nextNumber.insert(key, number + 1);
-            changes.push_back({twin.id, marked});
-            break;
-        }
-    }
-    Query update = db.query(QStringLiteral("UPDATE Serial_Table SET serial = ? WHERE id = ?"));
-    for (const Change& change : changes) {
-        update.bindAll({change.serial, change.id});
-        update.exec();
-    }
-}
-
-// Steps that need more than SQL, by version: run after the step's file, in its transaction.
-const std::map<int, std::function<void(Database&)>>& stepCode() {
-    static const std::map<int, std::function<void(Database&)>> code{{8, tellSerialsApart}};
+// The code a step needs beyond its SQL, from the module that owns the rows it rewrites.
+std::map<int, std::function<void(Database&)>>& registeredCode() {
+    static std::map<int, std::function<void(Database&)>> code;
     return code;
 }
+
+// The steps that cannot run on their SQL alone: the serial register tells its stored serials apart at 8.
+constexpr int kStepsWithCode[] = {8};
 
 std::vector<SchemaStep> readSteps() {
     static const QRegularExpression stepName(QStringLiteral("^([0-9]{4})\\.sql$"));
@@ -130,7 +39,6 @@ std::vector<SchemaStep> readSteps() {
         SchemaStep step;
         step.version = match.captured(1).toInt();
         step.sql = QString::fromUtf8(file.readAll());
-        if (auto code = stepCode().find(step.version); code != stepCode().end()) step.code = code->second;
         steps.push_back(std::move(step));
     }
     return steps;
@@ -193,7 +101,13 @@ void runStatements(Database& db, const QString& script) {
 void runStep(Database& db, const SchemaStep& step) {
     Transaction tx(db);
     runStatements(db, step.sql);
-    if (step.code) step.code(db);
+    std::function<void(Database&)> code = step.code;
+    if (!code)
+        if (const auto registered = registeredCode().find(step.version); registered != registeredCode().end())
+            code = registered->second;
+    if (!code && std::find(std::begin(kStepsWithCode), std::end(kStepsWithCode), step.version) != std::end(kStepsWithCode))
+        throw DbError(kDatabaseFailedText, QString(), 0, QStringLiteral("step %1 has no code registered").arg(step.version));
+    if (code) code(db);
     if (db.query(QStringLiteral("PRAGMA foreign_key_check")).next())
         throw DbError(QStringLiteral("خطوة التحديث تترك صفوفًا بلا الصف المرتبط بها"), QString(), 0,
                       QStringLiteral("the step leaves rows whose linked row is missing"));
@@ -257,5 +171,7 @@ int upgradeSchema(Database& db, const std::vector<SchemaStep>& steps, const Sche
     }
     return done;
 }
+
+void registerStepCode(int version, std::function<void(Database&)> code) { registeredCode()[version] = std::move(code); }
 
 }  // namespace tirvex

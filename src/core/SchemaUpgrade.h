@@ -37,6 +37,11 @@ QString schemaRefusalText(int version, int known = kSchemaVersion);
 // Called after each step that committed, with the steps done and the steps to do in all.
 using SchemaProgress = std::function<void(int done, int total)>;
 
+// The code a step needs beyond its SQL, given by the module that owns the rows it rewrites (the serial
+// register's serials at step 8), before any upgrade runs; an upgrade reaching a step whose code was not
+// given stops there, changing nothing of that step.
+void registerStepCode(int version, std::function<void(Database&)> code);
+
 // Brings `db` from its `user_version` up to the last of `steps`, each step in one transaction that
 // also sets `user_version`; a failed step rolls back and leaves the database at the version before
 // it, with the steps before it kept. Throws SchemaUpgradeError. Returns the number of steps run.

@@ -120,6 +120,14 @@ public:
     // stay without their links (a transfer's stays, transfers are kept).
     static void closePeriod(Database& db);
 
+    // The upgrade of an older shop (schema step 8): every stored serial trimmed as the stores trim typed
+    // ones, and no serial standing for two units as the register compares them (trimmed, letter case
+    // ignored, any product). The oldest unit (lowest id) keeps the trimmed serial; each later twin keeps it
+    // with a visible mark after it, " (2)", " (3)", ..., the next number no serial holds, cut so the whole
+    // fits kMaxSerialLength. A serial the register would refuse typed anew stays as stored. Only the
+    // rows whose serial changes are written.
+    static void tellStoredSerialsApart(Database& db);
+
     // The messages, for the tests and the windows that show them.
     static QString repeatedText(const QString& serial);
     static QString registeredText(const QString& serial);
@@ -166,5 +174,8 @@ private:
     Database& db_;
     UnitsInStock counts_;
 };
+
+// Gives the schema upgrade the register's own steps; before any upgrade runs.
+void registerSerialUpgradeSteps();
 
 }  // namespace tirvex

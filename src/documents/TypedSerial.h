@@ -4,12 +4,13 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/SerialText.h"
-
 namespace tirvex {
 
-// A serial as the user means it: the blanks around it dropped. Blanks alone are no serial (empty).
-// The trim itself lives in core, where the upgrade steps apply it to stored serials.
+// The longest serial the register keeps; a longer text is a paste gone wrong, not a device's number.
+inline constexpr int kMaxSerialLength = 100;
+
+// A serial as the user means it: the blanks around it dropped, Unicode blanks (a no-break space) among
+// them. Blanks alone are no serial (empty). The register trims its stored serials by this very rule.
 QString TrimmedSerial(const QString& typed);
 
 // Why a trimmed serial cannot be kept (a line break or another control character inside it, more than

@@ -14,6 +14,7 @@
 #include "core/ProgressWindow.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Session.h"
+#include "documents/SerialUnits.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -81,6 +82,8 @@ class TestSchemaUpgrade : public QObject {
     }
 
 private slots:
+    // As the program wires them: the upgrades here bring their code steps.
+    void initTestCase() { registerSerialUpgradeSteps(); }
     void stepsFollowOneAnother() {
         const std::vector<SchemaStep>& steps = schemaSteps();
         QVERIFY(!steps.empty());

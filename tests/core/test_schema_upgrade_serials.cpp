@@ -6,7 +6,7 @@
 #include "OlderSchema.h"
 #include "core/Database.h"
 #include "core/SchemaUpgrade.h"
-#include "core/SerialText.h"
+#include "documents/TypedSerial.h"
 #include "documents/TypedSerial.h"
 
 using namespace tirvex;
@@ -134,8 +134,8 @@ private slots:
         const QString shown = upgradedSix_->scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = ?"), {id}).toString();
         QCOMPARE(shown, unit.shown);
         if (shown.isEmpty()) return;
-        const QString typed = isTypableSerial(TrimmedSerial(shown)) ? TrimmedSerial(shown) : shown;
-        if (isTypableSerial(TrimmedSerial(shown))) QCOMPARE(typed, shown);
+        const QString typed = !SerialFault(TrimmedSerial(shown)) ? TrimmedSerial(shown) : shown;
+        if (!SerialFault(TrimmedSerial(shown))) QCOMPARE(typed, shown);
         QCOMPARE(unitsFound(*upgradedSix_, unit.product, typed), QList<qint64>{id});
     }
 

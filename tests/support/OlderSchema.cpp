@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/SchemaUpgrade.h"
+#include "documents/SerialUnits.h"
 
 namespace tirvex::test {
 
@@ -97,6 +98,7 @@ void writeOlderDatabase(const QString& path, const QString& key, int version) {
     if (steps.empty() ? version != 1 : steps.back().version != version)
         throw std::runtime_error("no such schema version: " + std::to_string(version));
     auto db = Database::open(path, key);
+    registerSerialUpgradeSteps();
     upgradeSchema(*db, steps);
 }
 

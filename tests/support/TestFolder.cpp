@@ -9,6 +9,7 @@
 #include "core/ProgramFolder.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Session.h"
+#include "documents/SerialUnits.h"
 
 namespace tirvex::test {
 
@@ -39,6 +40,8 @@ QString templateFolder() {
 }  // namespace
 
 TestFolder::TestFolder(bool openConnection) {
+    // As the program wires them: every upgrade a test runs brings its code steps.
+    registerSerialUpgradeSteps();
     const QString source = templateFolder();
     QDir().mkpath(dir_.filePath(QStringLiteral("help")));
     for (const QString& name : QDir(source + QStringLiteral("/help")).entryList(QDir::Files))
