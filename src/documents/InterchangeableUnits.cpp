@@ -9,14 +9,14 @@
 namespace tirvex::InterchangeableUnits {
 
 using SerialMoveKinds::linkColumn;
-using SerialMoveKinds::stored;
+using SerialMoveKinds::storedKind;
 
 qint64 standIn(Database& db, qint64 productId, qint64 place, SerialDocument kind, qint64 documentId) {
     Query q = db.query(QStringLiteral(
         "SELECT s.id FROM Serial_Table AS s WHERE s.product_id = ? AND s.PicStatus = 0 AND s.BranchID = ? AND "
         "s.serial = '' AND NOT EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = s.id AND n.DocKind = ? "
         "AND n.DocId = ?) ORDER BY s.id LIMIT 1"));
-    q.bindAll({productId, place, stored(kind), documentId});
+    q.bindAll({productId, place, storedKind(kind), documentId});
     return q.next() ? q.toInt(0) : 0;
 }
 
@@ -50,7 +50,7 @@ void swapHistories(Database& db, qint64 unit, qint64 moveId, qint64 standIn) {
     int column = 2;
     for (SerialDocument k : {SerialDocument::Sale, SerialDocument::SalesReturn, SerialDocument::PurchaseReturn,
                              SerialDocument::Transfer}) {
-        const auto first = std::find_if(later.begin(), later.end(), [&](const Later& l) { return l.kind == stored(k); });
+        const auto first = std::find_if(later.begin(), later.end(), [&](const Later& l) { return l.kind == storedKind(k); });
         if (first == later.end()) {
             unitNew.push_back(ofStandIn[std::size_t(column)]);
             standInNew.push_back(ofUnit[std::size_t(column)]);
@@ -88,7 +88,7 @@ void letGo(Database& db, SerialDocument kind, qint64 unitId, qint64 moveId, cons
     } else {
         const QVariant next = moveId > 0 ? db.scalar(QStringLiteral("SELECT id FROM Serial_Moves WHERE unit_id = ? AND "
                                                                     "DocKind = ? AND id > ? ORDER BY id LIMIT 1"),
-                                                     {unitId, stored(kind), moveId})
+                                                     {unitId, storedKind(kind), moveId})
                                          : QVariant();
         if (!next.isNull())
             db.exec(QStringLiteral("UPDATE Serial_Moves SET Link_before = ? WHERE id = ?"), {linkBefore, next});

@@ -10,7 +10,7 @@ namespace tirvex {
 namespace SerialMoveKinds {
 
 // The kind as Serial_Moves.DocKind stores it.
-inline int stored(SerialDocument kind) {
+inline int storedKind(SerialDocument kind) {
     switch (kind) {
     case SerialDocument::Purchase: return 1;
     case SerialDocument::Sale: return 2;
@@ -22,7 +22,7 @@ inline int stored(SerialDocument kind) {
     return 0;
 }
 
-inline SerialDocument ofStored(int stored) {
+inline SerialDocument kindOfStored(int stored) {
     switch (stored) {
     case 1: return SerialDocument::Purchase;
     case 2: return SerialDocument::Sale;

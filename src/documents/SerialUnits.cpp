@@ -19,10 +19,10 @@ namespace tirvex {
 
 namespace {
 
+using SerialMoveKinds::kindOfStored;
 using SerialMoveKinds::linkColumn;
 using SerialMoveKinds::statusAfter;
-int storedKind(SerialDocument kind) { return SerialMoveKinds::stored(kind); }
-SerialDocument kindOfStored(int stored) { return SerialMoveKinds::ofStored(stored); }
+using SerialMoveKinds::storedKind;
 
 // Whether the kind sets the unit's place, and takes its units from one.
 bool placesUnits(SerialDocument kind) {

@@ -67,16 +67,16 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
     // Serials as the user means them: blanks around them dropped, blanks alone no serial.
     QStringList trimmed;
     for (const SerialUnit& unit : units) trimmed << TrimmedSerial(unit.serial);
+    SerialUnits register_(db_);
     for (int i = 0; i < units.size(); ++i) {
         const SerialUnit& unit = units[i];
         if (trimmed[i].isEmpty()) continue;
-        if (const std::optional<QString> fault = SerialUnits(db_).newSerialFault(trimmed[i])) return SerialRefusal{i, *fault};
+        if (const std::optional<QString> fault = register_.newSerialFault(trimmed[i])) return SerialRefusal{i, *fault};
         for (int k = 0; k < i; ++k)
             if (trimmed[k].compare(trimmed[i], Qt::CaseInsensitive) == 0) return SerialRefusal{i, kDuplicateSerialText};
 
         if (kind == SerialDocument::Transfer) continue;  // the transfer's own window checks its source
         // The register's own rule, from the sales hall, where sales and returns to the supplier take units.
-        SerialUnits register_(db_);
         const NamedUnit named{unit.productId, trimmed[i], 0};
         const qint64 own = kind == SerialDocument::Quotation ? 0 : documentId;
         // A serial the register does not hold passes where an unnumbered unit or stock no unit covers

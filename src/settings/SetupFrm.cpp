@@ -1,3 +1,4 @@
+#include "settings/BackupFiles.h"
 #include "settings/SetupFrm.h"
 
 #include <QCheckBox>
@@ -361,7 +362,7 @@ void SetupFrm::ownerButton1_Click() {
         FGOrder();
         {
             const QSignalBlocker quiet(Pathtxt);
-            Pathtxt->setText(GetSetting(kAppKey, kSection, QStringLiteral("FilePath")));
+            Pathtxt->setText(savedBackupFolder());
         }
         Pathtxt_Change();
     });

@@ -371,7 +371,6 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
         editingSaved_ = false;
         openedId_ = 0;
         storedTaken_.clear();
-        storedSource_ = -1;
         LoadedOpt = 0;
         LoadedBranchID = 0;
         LoadedToBranchID = 0;
@@ -461,8 +460,6 @@ void OutStoreFrm::loadSaved(qint64 id) {
         if (l.productFound) working.append(WorkingLine{r, l.productId, l.product, amount});
         storedTaken_[l.productId] += amount;
     }
-    if (TransferRoute::isDirection(LoadedOpt))
-        storedSource_ = TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source;
     SerialRegister(db()).fill(*serials_, SerialDocument::Transfer, id, working);
     serials_->setCmpIndexCounter(n);
     setGridEnabled(true);
@@ -710,8 +707,9 @@ void OutStoreFrm::AddBut_Click() {
         return;
     }
     // The stock this transfer took from the same source when it was saved is there for its edit.
-    const double available = ParseAmount(Availablelbl->text()) +
-                             (editingSaved_ && source() == storedSource_ ? storedTaken_[choice_->chosenProductId()] : 0);
+    const bool sameSource = editingSaved_ && TransferRoute::isDirection(LoadedOpt) &&
+                            source() == TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source;
+    const double available = ParseAmount(Availablelbl->text()) + (sameSource ? storedTaken_[choice_->chosenProductId()] : 0);
     if (available < *quantity) {
         refuse(kNotEnoughText);
         return;

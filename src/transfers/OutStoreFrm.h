@@ -146,10 +146,9 @@ private:
     ExchangeRowsModel* downloaded_ = nullptr;
     ProductChoice* choice_ = nullptr;
     qint64 openedId_ = 0;
-    // What the stored version of the transfer being edited took from its source, by product: an edit
-    // may move it again.
+    // What the stored version of the transfer being edited took from its source (LoadedOpt's route),
+    // by product: an edit may move it again.
     std::map<qint64, double> storedTaken_;
-    qint64 storedSource_ = -1;
     bool sourceHasRow_ = false;  // the last pick found the product at the source
     bool reverting_ = false;
 };
