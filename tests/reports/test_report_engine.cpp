@@ -422,6 +422,54 @@ private slots:
         QVERIFY2(qAbs(lines[2].first - (left + 5000) / 20.0) < 2, qPrintable(QString::number(lines[2].first)));
     }
 
+    // A figure wider than its box is drawn smaller, on one line and whole within the box, whatever
+    // its alignment; a figure that fits keeps its size, and so does any other text (cut as designed).
+    void figuresStandWholeInTheirBox_data() {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("wider, left") << "9,999,990.00" << int(Qt::AlignLeft) << false << true;
+        QTest::newRow("wider, centred, a blank before") << " 9,999,999.99" << int(Qt::AlignHCenter) << false << true;
+        QTest::newRow("wider, right, negative") << "-9,999,999.99" << int(Qt::AlignRight) << false << true;
+        QTest::newRow("wider, in a growing box") << "9,999,999.99" << int(Qt::AlignLeft) << true << true;
+        QTest::newRow("a rate") << "100%" << int(Qt::AlignRight) << false << false;
+        QTest::newRow("fits") << "999,999.99" << int(Qt::AlignLeft) << false << false;
+    }
+    void figuresStandWholeInTheirBox() {
+        QFETCH(QString, figure);
+        QFETCH(int, align);
+        QFETCH(bool, grows);
+        QFETCH(bool, smaller);
+        test::ScopedTestPlatform platform;
+        Layout l;
+        l.width = 9000;
+        l.margins = QMargins(720, 720, 720, 720);
+        Section& h = l.reportHeader();
+        h.height = 1000;
+        TextStyle s = style(Qt::Alignment(align) | Qt::AlignVCenter, false, 8);
+        s.canGrow = grows;
+        const Control box = h.add(label("Figure", figure, QRect(3000, 200, 850, 300), s));
+        const Control words =
+            h.add(label("Words", "اسم عميل طويل جداً لا يتسع له مربعه", QRect(6000, 200, 850, 300), style()));
+        QCOMPARE(drawnFont(box, figure).pixelSize() < 160, smaller);
+        QCOMPARE(drawnFont(words, words.caption).pixelSize(), 180);
+
+        Report report(l, {});
+        report.paginate();
+        QCOMPARE(report.pages().front().bands.front().height, 1000.0);
+
+        const QString pdf = dir_.filePath("figure.pdf");
+        renderPdf(l, {}, pdf);
+        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;
+        const QList<test::PdfWord> read = test::pdfWords(pdf);
+        const auto it = std::find_if(read.begin(), read.end(),
+                                     [&](const test::PdfWord& w) { return w.text == figure.trimmed(); });
+        QVERIFY2(it != read.end(), qPrintable(pdfText(pdf)));
+        QVERIFY2(it->box.left() >= (left + 3000) / 20.0 - 0.5 && it->box.right() <= (left + 3850) / 20.0 + 0.5,
+                 qPrintable(QStringLiteral("%1 to %2 pt").arg(it->box.left()).arg(it->box.right())));
+    }
+
     void growingFieldWrapsAndPushesTheNextRow() {
         test::ScopedTestPlatform platform;
         Layout l;
