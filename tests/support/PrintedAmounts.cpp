@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include "reports/FieldFormat.h"
 #include "reports/ReportEngine.h"
 
 namespace tirvex::test {
@@ -11,33 +12,42 @@ namespace tirvex::test {
 namespace {
 // Below this a printed figure is no longer read at a glance.
 constexpr double kSmallestPoints = 6;
-}
+}  // namespace
 
-QStringList amountsCut(const reports::Layout& layout, const QList<AmountBox>& boxes, const QString& pdfText) {
+QStringList amountsCut(const reports::Layout& layout, const reports::ReportRows& rows, const QStringList& boxes,
+                       const QString& pdfText) {
     using namespace reports;
     const QPrinter printer(QPrinter::HighResolution);
     QStringList faults;
-    for (const AmountBox& box : boxes) {
-        if (!layout.has(box.control)) {
-            faults << QStringLiteral("%1: no such control").arg(box.control);
+    for (const QString& entry : boxes) {
+        const QString name = entry.section(u'=', 0, 0), shown = entry.section(u'=', 1);
+        const QString where = QStringLiteral("%1 \"%2\"").arg(name, shown);
+        if (!layout.has(name)) {
+            faults << where + QStringLiteral(": no such control");
             continue;
         }
-        const Control& c = layout.control(box.control);
+        const Control& c = layout.control(name);
+        QStringList printed;
+        if (c.kind == ControlKind::Field) {
+            for (int r = 0; r < rows.size(); ++r) printed << formatValue(rows.value(r, c.column), c.format);
+        } else {
+            printed << c.caption;
+        }
+        if (!printed.contains(shown)) faults << where + QStringLiteral(": prints ") + printed.join(u'|');
+
         const QFont own = textFont(c.style);
-        const QFont drawn = drawnFont(c, box.shown);
-        const double width = QFontMetricsF(drawn, &printer).horizontalAdvance(box.shown);
+        const QFont drawn = drawnFont(c, shown);
+        const double width = QFontMetricsF(drawn, &printer).horizontalAdvance(shown);
         const double points = double(drawn.pixelSize()) / kTwipsPerPoint;
-        const QString where = QStringLiteral("%1 \"%2\"").arg(box.control, box.shown);
         if (width > c.rect.width())
             faults << QStringLiteral("%1: %2 twips of text in a %3-twip box").arg(where).arg(width, 0, 'f', 0).arg(c.rect.width());
-        if (drawn.pixelSize() < own.pixelSize() && QFontMetricsF(own, &printer).horizontalAdvance(box.shown) <= c.rect.width())
+        if (drawn.pixelSize() < own.pixelSize() && QFontMetricsF(own, &printer).horizontalAdvance(shown) <= c.rect.width())
             faults << QStringLiteral("%1: drawn smaller though it fits at %2 pt").arg(where).arg(c.style.pointSize);
-        if (points < kSmallestPoints)
-            faults << QStringLiteral("%1: drawn at %2 pt").arg(where).arg(points, 0, 'f', 1);
+        if (points < kSmallestPoints) faults << QStringLiteral("%1: drawn at %2 pt").arg(where).arg(points, 0, 'f', 1);
         // One figure on its own, not run together with the next box's.
-        const QRegularExpression whole(QStringLiteral("(?<![\\d.,])%1(?![\\d.,])")
-                                           .arg(QRegularExpression::escape(box.shown.trimmed())));
-        if (!whole.match(pdfText).hasMatch()) faults << QStringLiteral("%1: not read back whole").arg(where);
+        const QRegularExpression whole(
+            QStringLiteral("(?<![\\d.,])%1(?![\\d.,])").arg(QRegularExpression::escape(shown.trimmed())));
+        if (!whole.match(pdfText).hasMatch()) faults << where + QStringLiteral(": not read back as one figure");
     }
     return faults;
 }

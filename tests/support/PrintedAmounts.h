@@ -3,7 +3,6 @@
 // The figures of a printout against their boxes: a figure cut by its box still reads whole through
 // pdftotext, so each one is also measured in the font the report draws it in.
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +10,14 @@
 
 namespace tirvex::test {
 
-// A text control of a layout and the figure it prints there, as printed (" 9,999,999.99").
-struct AmountBox {
-    QString control;
-    QString shown;
-};
-
-// What keeps a box's figure from printing whole, one line a box: wider than the box in the font
-// the report draws it in, measured at the printer's resolution; drawn smaller than the box's own
-// size where it would fit at that size; drawn at an unreadable size; not read back from the PDF
-// (`pdfText`, folded) as one figure. Empty when every figure prints whole in its box.
-QStringList amountsCut(const reports::Layout& layout, const QList<AmountBox>& boxes, const QString& pdfText);
+// What keeps a box's figure from printing whole, one line a box. `boxes` holds "control=figure"
+// entries, the figure as printed (" 9,999,999.99"). A box is at fault when it does not print that
+// figure (a label as its caption, a field on one of the rows in its format); when the figure is
+// wider than the box in the font the report draws it in, measured at the printer's resolution;
+// when it is drawn smaller than the box's own size though it fits at that size, or at a size too
+// small to read; and when the PDF's text (`pdfText`, folded) does not read it as one figure.
+// Empty when every figure prints whole in its box.
+QStringList amountsCut(const reports::Layout& layout, const reports::ReportRows& rows, const QStringList& boxes,
+                       const QString& pdfText);
 
 }  // namespace tirvex::test
