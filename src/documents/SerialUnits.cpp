@@ -865,6 +865,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     // elsewhere now.
     QHash<qint64, QString> numberedAnew;  // by product: the first serial typed beyond those units
     QHash<qint64, int> standingOwn;       // by product: the purchase's units that stand as it left them
+    QHash<qint64, int> unitsAnew;         // by product: the serials that need units of their own
     std::vector<std::pair<std::size_t, std::size_t>> numbering;  // a move's unit takes a wanted serial
     if (purchase) {
         QHash<qint64, std::vector<std::size_t>> plainStanding;
@@ -880,6 +881,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             std::vector<std::size_t>& own = plainStanding[u.productId];
             if (own.empty()) {
                 if (!numberedAnew.contains(u.productId)) numberedAnew.insert(u.productId, u.serial);
+                ++unitsAnew[u.productId];
                 continue;
             }
             // Numbered once what the document no longer names is gone, so a serial can move between its lines.
@@ -907,13 +909,17 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     }
     for (const Move* m : heldLater) {
         if (giveBackInstead(kind, documentId, *m, pass) || !purchase || m->branchAfter != units.to) continue;
-        // Let go, its unit stays with the later document; a unit numbered anew here would stand for it.
+        // Let go, its unit stays with the later document; a unit numbered anew here would stand for it,
+        // unless the stock left here covers one more (a return without serials brought it back).
         if (numberedAnew.contains(m->productId)) {
+            const qint64 product = m->productId;
             const std::optional<Unit> unit = readUnit(m->unitId);
             if (unit && unit->status == 0 && unit->branch != m->branchAfter)
-                throw DocumentRefusal(unitsElsewhereText(numberedAnew.value(m->productId), productName(m->productId),
-                                                         placeName(units.to), standingOwn.value(m->productId),
+                throw DocumentRefusal(unitsElsewhereText(numberedAnew.value(product), productName(product),
+                                                         placeName(units.to), standingOwn.value(product),
                                                          placeName(unit->branch)));
+            if (counts_.at(product, units.to) + unitsAnew.value(product) <= unitsToCover(stockLeft(product, units.to)))
+                continue;
             throw DocumentRefusal(unitsTakenText(numberedAnew.value(m->productId), productName(m->productId),
                                                  placeName(units.to), standingOwn.value(m->productId), holderOf(*unit)));
         }
