@@ -67,6 +67,16 @@ void swapHistories(Database& db, qint64 unit, qint64 moveId, qint64 standIn) {
     set.bindAll(unitNew).exec();
     standInNew.push_back(standIn);
     set.bindAll(standInNew).exec();
+    const QVariant numberedLater = db.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE unit_id = ? AND id > ? AND "
+                                                           "Serial_before IS NOT NULL LIMIT 1"),
+                                             {unit, moveId});
+    if (numberedLater.isNull()) {
+        const QVariant serial = db.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = ?"), {unit});
+        if (!serial.toString().isEmpty()) {
+            db.exec(QStringLiteral("UPDATE Serial_Table SET serial = '' WHERE id = ?"), {unit});
+            db.exec(QStringLiteral("UPDATE Serial_Table SET serial = ? WHERE id = ?"), {serial, standIn});
+        }
+    }
     db.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ? AND id <= ?"), {-unit, unit, moveId});
     db.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ?"), {unit, standIn});
     db.exec(QStringLiteral("UPDATE Serial_Moves SET unit_id = ? WHERE unit_id = ?"), {standIn, -unit});
@@ -82,9 +92,11 @@ void swapHistories(Database& db, qint64 unit, qint64 moveId, qint64 standIn) {
     }
 }
 
-void letGo(Database& db, SerialDocument kind, qint64 unitId, qint64 moveId, const QVariant& linkBefore) {
+void letGo(Database& db, SerialDocument kind, qint64 unitId, qint64 moveId, const QVariant& linkBefore, bool dropSerial) {
     if (kind == SerialDocument::Purchase) {
-        db.exec(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL WHERE id = ?"), {unitId});
+        db.exec(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL, serial = CASE WHEN ? THEN '' "
+                               "ELSE serial END WHERE id = ?"),
+                {dropSerial ? 1 : 0, unitId});
     } else {
         const QVariant next = moveId > 0 ? db.scalar(QStringLiteral("SELECT id FROM Serial_Moves WHERE unit_id = ? AND "
                                                                     "DocKind = ? AND id > ? ORDER BY id LIMIT 1"),

@@ -123,10 +123,17 @@ struct SerialUnits::Move {
     bool unnamed = false;      // taken for a unit of a line without a serial typed
     bool numberedLater = false;  // a later document numbered the unit
     bool later = false;        // a later document moved the unit since
+    bool laterNamed = false;   // a later document moved the unit by its serial
+    int statusNow = 0;         // where the unit stands now
+    qint64 branchNow = 0;
 
+    // A purchase's unit back in stock where the purchase put it, moved since only by documents that
+    // never named it (a transfer out and back): the purchase's own, as if it had never moved.
+    bool backWhereLeft() const { return id > 0 && statusNow == 0 && branchNow == branchAfter && !laterNamed; }
     // A unit the document took or left without a serial: any other unnumbered unit can stand for it.
     bool unnumbered(SerialDocument kind) const {
-        return unnamed || (kind == SerialDocument::Purchase && (serial.isEmpty() || numberedLater)) ||
+        return unnamed ||
+               (kind == SerialDocument::Purchase && (serial.isEmpty() || numberedLater || (later && backWhereLeft()))) ||
                (id == 0 && serial.isEmpty());
     }
 };
@@ -178,6 +185,22 @@ QString SerialUnits::unitsTakenText(const QString& serial, const QString& produc
                                      QStringLiteral(". اكتب الرقم التسلسلي على ذلك المستند، أو اكتب هنا أرقاماً أقل"));
 }
 
+QString SerialUnits::readSerial(const QString& given) {
+    const QString trimmed = TrimmedSerial(given);
+    const QString typed = TypedSerialText(trimmed);
+    if (typed.size() == trimmed.size() || knownElsewhere(trimmed)) return trimmed;
+    return typed;
+}
+
+QString SerialUnits::unitsElsewhereText(const QString& serial, const QString& product, const QString& place, int standing,
+                                        const QString& elsewhere) {
+    return serialRefusal(serial, QStringLiteral("لا يجد وحدة له: من وحدات الصنف") + quotedSerial(product) +
+                                     QStringLiteral("التي أدخلتها هذه الفاتورة إلى") + quotedSerial(place) +
+                                     QStringLiteral("بقي %1 فقط، وغيرها الآن في").arg(standing) + quotedSerial(elsewhere) +
+                                     QStringLiteral(". انقلها إلى") + quotedSerial(place) +
+                                     QStringLiteral("أولاً، أو اكتب هنا أرقاماً أقل"));
+}
+
 std::optional<QString> SerialUnits::newSerialFault(const QString& trimmed) {
     std::optional<QString> fault = SerialFault(trimmed);
     if (fault && knownElsewhere(trimmed)) return std::nullopt;
@@ -197,6 +220,31 @@ std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const Q
     q.bindAll({productId, serial});
     if (!q.next()) return std::nullopt;
     return Unit::read(q);
+}
+
+// The first unit of the product the upgrade told apart from the serial ("Z1 (2)", "Z1 (3)", ...) that
+// the document can take now; none when none can.
+std::optional<SerialUnits::Unit> SerialUnits::twinThatFits(SerialDocument kind, const DocumentUnits& where,
+                                                           const NamedUnit& unit) {
+    // Every mark starts with this; a serial cut to fit its mark starts with less of it.
+    constexpr int kLongestMark = 14;
+    const QString prefix = unit.serial.size() + kLongestMark <= kMaxSerialLength ? unit.serial + QStringLiteral(" (")
+                                                                                  : unit.serial.left(kMaxSerialLength - kLongestMark);
+    const char32_t last = 0x10FFFF;
+    std::vector<std::pair<int, Unit>> twins;
+    {
+        Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial >= ? AND serial < ? AND +product_id = ?")
+                                .arg(kUnitColumns));
+        q.bindAll({prefix, prefix + QString::fromUcs4(&last, 1), unit.productId});
+        while (q.next()) {
+            Unit u = Unit::read(q);
+            if (const int number = MarkNumberOf(u.serial, unit.serial)) twins.emplace_back(number, std::move(u));
+        }
+    }
+    std::sort(twins.begin(), twins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [number, twin] : twins)
+        if (!refusalOf(kind, where, NamedUnit{unit.productId, twin.serial, unit.cmpIndex}, twin)) return twin;
+    return std::nullopt;
 }
 
 // The oldest unit of the product in stock at the place that carries no serial yet.
@@ -229,7 +277,9 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
             "COALESCE(m.BranchID_before, 0), m.Link_before, COALESCE(m.BranchID_after, 0), s.product_id, "
             "COALESCE(s.serial, ''), m.Serial_before, COALESCE(m.Unnamed, 0), EXISTS (SELECT 1 FROM Serial_Moves AS n "
             "WHERE n.unit_id = m.unit_id AND n.id > m.id AND n.Serial_before IS NOT NULL), "
-            "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id) "
+            "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id), "
+            "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id AND "
+            "COALESCE(n.Unnamed, 0) = 0), COALESCE(s.PicStatus, 0), COALESCE(s.BranchID, 0) "
             "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
             "WHERE m.DocKind = ? AND m.DocId = ? ORDER BY m.id"));
         q.bindAll({storedKind(kind), documentId});
@@ -240,6 +290,9 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
             m.unnamed = q.toInt(10) != 0;
             m.numberedLater = q.toInt(11) != 0;
             m.later = q.toInt(12) != 0;
+            m.laterNamed = q.toInt(13) != 0;
+            m.statusNow = int(q.toInt(14));
+            m.branchNow = q.toInt(15);
             moves.push_back(std::move(m));
         }
     }
@@ -486,7 +539,9 @@ bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const 
                           QStringLiteral("the unit standing in for unit %1 could not go back").arg(move.unitId));
         }
     }
-    InterchangeableUnits::letGo(db_, kind, move.unitId, move.id, move.linkBefore);
+    // A serial the purchase gave goes with it: the later document keeps an unnumbered unit.
+    InterchangeableUnits::letGo(db_, kind, move.unitId, move.id, move.linkBefore,
+                                kind == SerialDocument::Purchase && !move.numberedLater);
     return false;
 }
 
@@ -505,7 +560,13 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
         return;
     }
     const qint64 place = placesUnits(kind) ? where.to : where.from;
-    const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
+    std::optional<Unit> found = findUnit(unit.productId, unit.serial);
+    std::optional<QString> refusal = found ? refusalOf(kind, where, unit, found) : std::nullopt;
+    if (!found || refusal)
+        if (std::optional<Unit> twin = twinThatFits(kind, where, unit)) {
+            found = std::move(twin);
+            refusal.reset();
+        }
     if (!found) {
         if (knownElsewhere(unit.serial))
             throw DocumentRefusal(kind == SerialDocument::SalesReturn ? notSoldText(unit.serial) : notInStockText(unit.serial));
@@ -532,7 +593,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
         counts_.move(unit.productId, kGone, 0, status, place);
         return;
     }
-    if (const std::optional<QString> refusal = refusalOf(kind, where, unit, found)) throw DocumentRefusal(*refusal);
+    if (refusal) throw DocumentRefusal(*refusal);
     const Unit& u = *found;
     const qint64 after = placesUnits(kind) ? where.to : u.branch;
     if (statusAfter(kind) == 0) pass.touch(u.productId, after);
@@ -585,7 +646,8 @@ void SerialUnits::strikeOut(qint64 productId, qint64 place, int count) {
 
 bool SerialUnits::moved(SerialDocument kind, qint64 documentId, const NamedUnit& unit) {
     for (const Move& m : movesOf(kind, documentId))
-        if (!m.unnamed && m.productId == unit.productId && m.serial.compare(unit.serial, Qt::CaseInsensitive) == 0)
+        if (!m.unnamed && m.productId == unit.productId &&
+            (m.serial.compare(unit.serial, Qt::CaseInsensitive) == 0 || MarkNumberOf(m.serial, unit.serial)))
             return true;
     return false;
 }
@@ -593,7 +655,7 @@ bool SerialUnits::moved(SerialDocument kind, qint64 documentId, const NamedUnit&
 std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
                                                const NamedUnit& typed) {
     NamedUnit unit = typed;
-    unit.serial = TrimmedSerial(typed.serial);
+    unit.serial = readSerial(typed.serial);
     if (unit.serial.isEmpty()) return std::nullopt;
     if (documentId != 0 && moved(kind, documentId, unit)) return std::nullopt;
     if (kind == SerialDocument::Purchase) {
@@ -603,7 +665,9 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
     const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
     if (!found && !knownElsewhere(unit.serial))
         if (const std::optional<QString> fault = SerialFault(unit.serial)) return fault;
-    return refusalOf(kind, where, unit, found);
+    std::optional<QString> refusal = refusalOf(kind, where, unit, found);
+    if (refusal && twinThatFits(kind, where, unit)) return std::nullopt;
+    return refusal;
 }
 
 // Why a document of the kind could not take the unit the register holds (or does not hold) under this
@@ -653,7 +717,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     units.units.clear();
     for (const NamedUnit& u : given.units) {
         NamedUnit clean = u;
-        clean.serial = TrimmedSerial(u.serial);
+        clean.serial = readSerial(u.serial);
         if (clean.serial.isEmpty() && !purchase) continue;
         units.units.push_back(std::move(clean));
     }
@@ -727,6 +791,13 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     const bool customerChanged = kind == SerialDocument::SalesReturn && units.customerId != 0 &&
                                  (!units.customerBefore || *units.customerBefore != units.customerId);
 
+    const auto keepNamed = [&](std::size_t m, std::size_t w) {
+        if (customerChanged)
+            if (const std::optional<QString> refusal = soldToAnother(saleBefore(current[m]), current[m].serial, units.customerId))
+                throw DocumentRefusal(*refusal);
+        keptMove[m] = kept[w] = true;
+    };
+
     // Each unit the document names and already moved the same way stays as it is.
     QHash<QPair<qint64, QString>, QList<int>> wantedOf;
     for (int i = 0; i < int(units.units.size()); ++i) {
@@ -746,11 +817,19 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             keepPurchaseUnit(m, std::size_t(w));
             continue;
         }
-        if (customerChanged)
-            if (const std::optional<QString> refusal = soldToAnother(saleBefore(move), move.serial, units.customerId))
-                throw DocumentRefusal(*refusal);
-        keptMove[m] = kept[std::size_t(w)] = true;
+        keepNamed(m, std::size_t(w));
     }
+    // A unit the upgrade told apart ("Z1 (2)") stays where its serial as typed ("Z1") is named again.
+    if (!purchase)
+        for (std::size_t m = 0; m < current.size(); ++m) {
+            const Move& move = current[m];
+            const qsizetype open = move.serial.lastIndexOf(QStringLiteral(" ("));
+            if (keptMove[m] || move.unnamed || open <= 0 || !move.serial.endsWith(u')') || !sameWay(move)) continue;
+            auto it = wantedOf.find({move.productId, move.serial.left(open).toCaseFolded()});
+            if (it == wantedOf.end() || it->isEmpty() || !MarkNumberOf(move.serial, units.units[std::size_t(it->front())].serial))
+                continue;
+            keepNamed(m, std::size_t(it->takeFirst()));
+        }
 
     // Units without a serial of their own: as many stay as the document still has room for, those a
     // later document moved since first (they would only go back through another).
@@ -761,7 +840,9 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
                 plainWanted[units.units[std::size_t(i)].productId] << i;
     std::map<qint64, std::vector<std::size_t>> alikeOf;
     for (std::size_t m = 0; m < current.size(); ++m)
-        if (!keptMove[m] && (purchase ? current[m].serial.isEmpty() || current[m].numberedLater : current[m].unnamed) &&
+        if (!keptMove[m] &&
+            (purchase ? current[m].serial.isEmpty() || current[m].numberedLater || (current[m].later && current[m].backWhereLeft())
+                      : current[m].unnamed) &&
             sameWay(current[m]))
             alikeOf[current[m].productId].push_back(m);
     QHash<qint64, std::vector<std::size_t>> keptUnnamed;
@@ -778,18 +859,21 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         }
     }
 
-    // Serials typed anew on a purchase number its own units that still stand unnumbered where it put
-    // them; the others need units of their own, and may not stand in for units a later document took.
+    // Serials typed anew on a purchase number its own units that stand unnumbered where it put them,
+    // also those that came back there unnamed (a unit it numbered so takes another serial); the others
+    // need units of their own, and may not stand in for units a later document took or that stand
+    // elsewhere now.
     QHash<qint64, QString> numberedAnew;  // by product: the first serial typed beyond those units
     QHash<qint64, int> standingOwn;       // by product: the purchase's units that stand as it left them
+    QHash<qint64, int> unitsAnew;         // by product: the serials that need units of their own
     std::vector<std::pair<std::size_t, std::size_t>> numbering;  // a move's unit takes a wanted serial
     if (purchase) {
         QHash<qint64, std::vector<std::size_t>> plainStanding;
         for (std::size_t m = 0; m < current.size(); ++m) {
             const Move& move = current[m];
-            if (move.later || !move.standsAsLeft || !sameWay(move)) continue;
+            if (!(move.id > 0 ? move.backWhereLeft() : !move.later && move.standsAsLeft) || !sameWay(move)) continue;
             ++standingOwn[move.productId];
-            if (!keptMove[m] && move.serial.isEmpty()) plainStanding[move.productId].push_back(m);
+            if (!keptMove[m] && (move.serial.isEmpty() || move.later)) plainStanding[move.productId].push_back(m);
         }
         for (std::size_t i = 0; i < units.units.size(); ++i) {
             const NamedUnit& u = units.units[i];
@@ -797,6 +881,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             std::vector<std::size_t>& own = plainStanding[u.productId];
             if (own.empty()) {
                 if (!numberedAnew.contains(u.productId)) numberedAnew.insert(u.productId, u.serial);
+                ++unitsAnew[u.productId];
                 continue;
             }
             // Numbered once what the document no longer names is gone, so a serial can move between its lines.
@@ -824,9 +909,17 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     }
     for (const Move* m : heldLater) {
         if (giveBackInstead(kind, documentId, *m, pass) || !purchase || m->branchAfter != units.to) continue;
-        // Let go, its unit stays with the later document; a unit numbered anew here would stand for it.
+        // Let go, its unit stays with the later document; a unit numbered anew here would stand for it,
+        // unless the stock left here covers one more (a return without serials brought it back).
         if (numberedAnew.contains(m->productId)) {
+            const qint64 product = m->productId;
             const std::optional<Unit> unit = readUnit(m->unitId);
+            if (unit && unit->status == 0 && unit->branch != m->branchAfter)
+                throw DocumentRefusal(unitsElsewhereText(numberedAnew.value(product), productName(product),
+                                                         placeName(units.to), standingOwn.value(product),
+                                                         placeName(unit->branch)));
+            if (counts_.at(product, units.to) + unitsAnew.value(product) <= unitsToCover(stockLeft(product, units.to)))
+                continue;
             throw DocumentRefusal(unitsTakenText(numberedAnew.value(m->productId), productName(m->productId),
                                                  placeName(units.to), standingOwn.value(m->productId), holderOf(*unit)));
         }

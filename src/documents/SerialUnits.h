@@ -74,7 +74,8 @@ struct StoredUnit {
 // Refusals throw DocumentRefusal with a message naming the serial.
 //
 // Serials are read trimmed; blanks alone are no serial; a control character or an overlong serial is
-// refused. A serial the register does not hold, typed in a sale, a transfer or a purchase return,
+// refused. A serial that finds no unit the document can take finds the first that fits among the same
+// product's units the upgrade told apart from it ("Z1 (2)", "Z1 (3)", ...), never another product's. A serial the register does not hold, typed in a sale, a transfer or a purchase return,
 // numbers an unnumbered unit in stock at the document's place; where none stands there it is taken as
 // stock no unit covers. In a sales return it changes nothing.
 //
@@ -112,6 +113,10 @@ public:
     std::optional<QString> refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
                                       const NamedUnit& unit);
 
+    // A serial as the register reads it, wherever it comes from: trimmed (TrimmedSerial); one the register
+    // does not hold as it stands is read as typed (TypedSerialText), the marks inside it dropped.
+    QString readSerial(const QString& given);
+
     // Why a typed serial cannot be kept (`SerialFault`), unless the register already holds it: a serial
     // stored as an older program or a scanner left it is taken as it stands.
     std::optional<QString> newSerialFault(const QString& trimmed);
@@ -120,12 +125,11 @@ public:
     // stay without their links (a transfer's stays, transfers are kept).
     static void closePeriod(Database& db);
 
-    // The upgrade of an older shop (schema step 8): every stored serial trimmed as the stores trim typed
-    // ones, and no serial standing for two units as the register compares them (trimmed, letter case
-    // ignored, any product). The oldest unit (lowest id) keeps the trimmed serial; each later twin keeps it
-    // with a visible mark after it, " (2)", " (3)", ..., the next number no serial holds, cut so the whole
-    // fits kMaxSerialLength. A serial the register would refuse typed anew stays as stored. Only the
-    // rows whose serial changes are written.
+    // The upgrade of an older shop (schema steps 8 and 9): every stored serial trimmed as every serial is
+    // read (TrimmedSerial), its other characters kept, and no serial standing for two units as the register
+    // compares them (trimmed, letter case ignored, any product). The oldest unit (lowest id) keeps the
+    // trimmed serial; each later twin keeps it with a visible mark after it (MarkedSerial), " (2)", " (3)",
+    // ..., the next number no serial holds. Only the rows whose serial changes are written.
     static void tellStoredSerialsApart(Database& db);
 
     // The messages, for the tests and the windows that show them.
@@ -137,6 +141,8 @@ public:
     static QString uncoveredText(const QString& serial, const QString& product, const QString& place);
     static QString heldText(const QString& serial, const QString& holder);
     static QString serialsNeededText(const QString& product, const QString& place, int count);
+    static QString unitsElsewhereText(const QString& serial, const QString& product, const QString& place, int standing,
+                                      const QString& elsewhere);
     static QString unitsTakenText(const QString& serial, const QString& product, const QString& place, int standing,
                                   const QString& holder);
 
@@ -157,6 +163,7 @@ private:
     std::optional<QString> refusalOf(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit,
                                      const std::optional<Unit>& found);
     std::optional<Unit> findUnit(qint64 productId, const QString& serial);
+    std::optional<Unit> twinThatFits(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit);
     std::optional<Unit> unnumberedAt(qint64 productId, qint64 place);
     std::optional<Unit> readUnit(qint64 unitId);
     bool held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move);

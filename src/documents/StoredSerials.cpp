@@ -25,12 +25,9 @@ quint64 foldedHash(QStringView serial) {
     return h;
 }
 
-// The serial a unit keeps: trimmed as the stores trim typed ones, unless the register would refuse
-// it typed anew (a control character inside, overlong): such a serial stays as stored.
-QString keptSerial(const QString& stored) {
-    const QString trimmed = TrimmedSerial(stored);
-    return SerialFault(trimmed) ? stored : trimmed;
-}
+// The serial a unit keeps: trimmed as every serial is read, its other characters kept, also where the
+// register would refuse it typed anew (a line break inside, overlong), so the stores find it.
+QString keptSerial(const QString& stored) { return TrimmedSerial(stored); }
 
 }  // namespace
 
@@ -81,10 +78,7 @@ void SerialUnits::tellStoredSerialsApart(Database& db) {
     for (const Change& twin : twins) {
         const QString key = twin.serial.toCaseFolded();
         for (int number = nextNumber.value(key, 2);; ++number) {
-            const QString mark = QStringLiteral(" (%1)").arg(number);
-            QString marked = twin.serial.left(kMaxSerialLength - int(mark.size()));
-            if (marked.size() < twin.serial.size() && marked.back().isHighSurrogate()) marked.chop(1);
-            marked += mark;
+            const QString marked = MarkedSerial(twin.serial, number);
             // A hash met by chance only passes a number over.
             if (firstOf.count(foldedHash(marked)) || besideHashes.contains(marked.toCaseFolded())) continue;
             hold(marked, twin.id);
@@ -97,6 +91,10 @@ void SerialUnits::tellStoredSerialsApart(Database& db) {
     for (const Change& change : changes) update.bindAll({change.serial, change.id}).exec();
 }
 
-void registerSerialUpgradeSteps() { registerStepCode(8, &SerialUnits::tellStoredSerialsApart); }
+void registerSerialUpgradeSteps() {
+    registerStepCode(8, &SerialUnits::tellStoredSerialsApart);
+    // Step 8 left serials with a Unicode blank or a mark at an edge untrimmed; the same rewrite again.
+    registerStepCode(9, &SerialUnits::tellStoredSerialsApart);
+}
 
 }  // namespace tirvex

@@ -27,9 +27,46 @@ QString readable(const QString& serial) {
     return out;
 }
 
+// The invisible marks that set a text's direction or join its letters; they show nothing.
+bool isInvisibleMark(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x200B && u <= 0x200F) || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) ||
+           u == 0xFEFF;
+}
+
+bool isBlankOrMark(QChar c) { return c.isSpace() || isInvisibleMark(c); }
+
 }  // namespace
 
-QString TrimmedSerial(const QString& typed) { return typed.trimmed(); }
+QString TrimmedSerial(const QString& serial) {
+    qsizetype from = 0, to = serial.size();
+    while (from < to && isBlankOrMark(serial[from])) ++from;
+    while (to > from && isBlankOrMark(serial[to - 1])) --to;
+    return from == 0 && to == serial.size() ? serial : serial.mid(from, to - from);
+}
+
+QString TypedSerialText(const QString& typed) {
+    QString serial = TrimmedSerial(typed);
+    serial.removeIf(isInvisibleMark);
+    return serial;
+}
+
+QString MarkedSerial(const QString& serial, int number) {
+    const QString mark = QStringLiteral(" (%1)").arg(number);
+    QString marked = serial.left(kMaxSerialLength - int(mark.size()));
+    if (marked.size() < serial.size() && !marked.isEmpty() && marked.back().isHighSurrogate()) marked.chop(1);
+    return marked + mark;
+}
+
+int MarkNumberOf(const QString& marked, const QString& serial) {
+    if (!marked.endsWith(u')')) return 0;
+    const qsizetype open = marked.lastIndexOf(QStringLiteral(" ("));
+    if (open <= 0) return 0;
+    bool ok = false;
+    const int number = QStringView(marked).sliced(open + 2, marked.size() - open - 3).toInt(&ok);
+    if (!ok || number < 2) return 0;
+    return MarkedSerial(serial, number).compare(marked, Qt::CaseInsensitive) == 0 ? number : 0;
+}
 
 std::optional<QString> SerialFault(const QString& trimmed) {
     const bool control = std::any_of(trimmed.begin(), trimmed.end(), isControl);

@@ -64,10 +64,10 @@ void SerialRegister::fill(WorkingSerials& list, SerialDocument kind, qint64 docu
 
 std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint64 documentId,
                                                        const QList<SerialUnit>& units) {
-    // Serials as the user means them: blanks around them dropped, blanks alone no serial.
-    QStringList trimmed;
-    for (const SerialUnit& unit : units) trimmed << TrimmedSerial(unit.serial);
+    // Serials as the register reads them: blanks and marks around them dropped, blanks alone no serial.
     SerialUnits register_(db_);
+    QStringList trimmed;
+    for (const SerialUnit& unit : units) trimmed << register_.readSerial(unit.serial);
     for (int i = 0; i < units.size(); ++i) {
         const SerialUnit& unit = units[i];
         if (trimmed[i].isEmpty()) continue;

@@ -19,6 +19,7 @@
 #include "core/Session.h"
 #include "documents/SerialUnits.h"
 #include "documents/StockMover.h"
+#include "documents/TypedSerial.h"
 #include "purchases/PurchaseStore.h"
 #include "returns/ReturnStore.h"
 #include "sales/SaleStore.h"
@@ -157,7 +158,7 @@ class TestSerialUnits : public QObject {
             }
             else if (w == QLatin1String("@old")) product = old;
             else if (w.startsWith(QLatin1String("to="))) movedTo = places.value(w.mid(3), -1);
-            else rest << w;
+            else rest << shown(w);
         }
         auto placeOf = [&](const QString& name) { return places.value(name, -1); };
         auto units = [&](const QStringList& s) { return quantity >= 0 ? quantity : double(s.size()); };
@@ -208,6 +209,20 @@ class TestSerialUnits : public QObject {
             error = QStringLiteral("%1 units stand at %2").arg(units).arg(rest.at(0));
             return false;
         }
+        // "twin B Z1#2": the unit B holds the serial the upgrade gave a later twin of Z1, "Z1 (2)".
+        if (verb == QLatin1String("twin")) {
+            db().exec(QStringLiteral("UPDATE Serial_Table SET serial = ? WHERE serial = ?"), {shown(rest.at(1)), rest.at(0)});
+            return true;
+        }
+        // "unit Z1#2 S2 0": the unit of that serial stands at the place, in stock (0) or gone (1).
+        if (verb == QLatin1String("unit")) {
+            Query q = db().query(QStringLiteral("SELECT COALESCE(BranchID, 0), COALESCE(PicStatus, 0) FROM Serial_Table WHERE "
+                                                "serial = ?"));
+            q.bindAll({shown(rest.at(0))});
+            if (q.next() && q.toInt(0) == placeOf(rest.at(1)) && q.toInt(1) == rest.at(2).toInt()) return true;
+            error = QStringLiteral("%1 stands elsewhere").arg(rest.at(0));
+            return false;
+        }
         if (verb == QLatin1String("close")) {
             Transaction tx(db());
             SerialUnits::closePeriod(db());
@@ -216,6 +231,12 @@ class TestSerialUnits : public QObject {
         }
         error = QStringLiteral("unknown step ") + step;
         return false;
+    }
+
+    // "Z1#2" is the serial the upgrade gave a later twin of Z1.
+    static QString shown(const QString& serial) {
+        const qsizetype hash = serial.indexOf(u'#');
+        return hash < 0 ? serial : MarkedSerial(serial.left(hash), serial.mid(hash + 1).toInt());
     }
 
     QString lastMessage() const { return shop.tp->messages.isEmpty() ? QString() : shop.tp->messages.last().text; }
@@ -485,6 +506,31 @@ private slots:
         row("purchase given serials with another unit to go back in its place",
             {"buy H q=2", "buy H q=1", "sell q=1", "edit p1 A B", "rows p1 2", "rows p2 1", "units H 2", "sell A B",
              "units H 0", "del s2", "del s1", "del p2"});
+        // However a purchase's unit came back where the purchase put it, unnamed, the purchase numbers it;
+        // never one standing at another place.
+        row("purchase given serials after its unit moved away and back",
+            {"buy H q=2", "move H S2 q=1", "move S2 H q=1", "edit p1 A B", "rows p1 2", "units H 2", "edit p1 C B",
+             "unit C H 0", "edit p1 q=2", "units H 2", "rows p1 2", "edit p1 A B", "del t2", "unit A S2 0", "sell B",
+             "del t1", "unit A H 0", "del s1", "del p1", "units H 0"});
+        row("purchase given serials after a sale and its return",
+            {"buy H q=2", "sell q=1", "sret q=1", "edit p1 A B", "units H 2", "sell A B", "units H 0"});
+        row("purchase given serials after a sale was deleted",
+            {"buy H q=2", "sell q=1", "del s1", "edit p1 A B", "units H 2", "move H S2 A B"});
+        row("purchase given serials while a unit stands at another place",
+            {"buy S2 q=2", "move S2 H q=1", "sell X1", "edit t1 q=0.5", "del s1", "units H 1",
+             "!edit p1 Y1 Y2 ~صالة المبيعات", "move H S2 q=1", "edit p1 Y1 Y2", "units S2 2", "move S2 H Y1", "unit Y1 H 0"});
+        // A serial typed reaches the unit the upgrade told apart from it, of the same product only.
+        row("sale of the twin", {"buy H Z1 B", "twin B Z1#2", "sell Z1", "unit Z1 H 1", "sell Z1", "unit Z1#2 H 1",
+                                 "!sell Z1 ~Z1", "edit s2 Z1", "unit Z1#2 H 1", "del s1", "sell Z1", "unit Z1 H 1"});
+        row("sales return of the twin", {"buy H Z1 B", "twin B Z1#2", "sell Z1 c=1", "sell Z1 c=2", "sret Z1 c=2",
+                                         "unit Z1#2 H 0", "unit Z1 H 1", "!sret Z1 c=2 ~Z1", "sret Z1 c=1", "unit Z1 H 0",
+                                         "!edit r2 c=2 Z1 ~Z1", "edit r1 Z1", "unit Z1#2 H 0", "del r1", "unit Z1#2 H 1"});
+        row("transfer of the twin", {"buy H Z1 B", "twin B Z1#2", "sell Z1", "move H S2 Z1", "unit Z1#2 S2 0",
+                                     "!move H S2 Z1 ~Z1", "move S2 H Z1", "unit Z1#2 H 0"});
+        row("twin of another product", {"buy H Z2 @old", "buy H B", "twin B Z2#2", "sell Z2", "unit Z2#2 H 1",
+                                        "unit Z2 H 0", "!sell Z2 ~Z2", "sell Z2 @old", "unit Z2 H 1"});
+        row("twin past another number", {"buy H Z1 B C", "twin B Z1#2", "twin C Z1#3", "sell Z1", "move H S2 Z1#2",
+                                         "sell Z1", "unit Z1#3 H 1", "!sell Z1 ~Z1"});
         // An edit that takes no more than before answers only for what it adds to numbered units beyond
         // the stock; one that gives a numbered unit back beyond the stock is refused.
         row("edit beside numbered units beyond the stock",

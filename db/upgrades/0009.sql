@@ -1,0 +1,2 @@
+-- Serials with a Unicode blank or an invisible direction or zero-width mark at an edge are trimmed
+-- like every serial the register reads, and the twins this makes told apart, in code after this file.
