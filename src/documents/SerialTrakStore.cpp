@@ -3,6 +3,8 @@
 #include <QDate>
 
 #include "core/Database.h"
+#include "documents/SerialUnits.h"
+#include "documents/TypedSerial.h"
 
 namespace tirvex {
 
@@ -61,11 +63,22 @@ std::optional<SerialRegisterRow> SerialTrakStore::firstRegisterRow(const QString
     return SerialRegisterRow{q.toInt(0), q.toInt(1), q.toInt(2)};
 }
 
-std::optional<SerialTrace> SerialTrakStore::trace(const QString& typed) {
-    // Blanks around the typed serial are left out; an empty box traces nothing.
-    const std::optional<SerialRegisterRow> unit = firstRegisterRow(typed.trimmed());
+QStringList SerialTrakStore::unitsAnswering(const QString& typed) {
+    const QString serial = TrimmedSerial(typed);
+    QStringList out;
+    if (serial.isEmpty()) return out;
+    // Each as the register holds it.
+    const QVariant own = db_.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE serial = ?1 ORDER BY id LIMIT 1"), {serial});
+    if (!own.isNull()) out << own.toString();
+    for (const auto& [id, marked] : TwinsOf(db_, serial)) out << marked;
+    return out;
+}
+
+std::optional<SerialTrace> SerialTrakStore::trace(const QString& typed, const QString& unitSerial) {
+    // Blanks and marks around the typed serial are left out; an empty box traces nothing.
+    const QString serial = TrimmedSerial(typed);
+    const std::optional<SerialRegisterRow> unit = firstRegisterRow(unitSerial.isEmpty() ? serial : unitSerial);
     if (!unit) return std::nullopt;
-    const QString serial = typed.trimmed();
 
     SerialTrace trace;
     trace.product = nameOf(QStringLiteral("SELECT Product FROM Products WHERE id = ?1"), unit->productId);

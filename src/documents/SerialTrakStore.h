@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tirvex {
@@ -36,9 +37,14 @@ class SerialTrakStore {
 public:
     explicit SerialTrakStore(Database& db) : db_(db) {}
 
-    // Traces the typed serial (blanks around it ignored). No register row (or nothing typed): no trace.
-    // The first register row and the first repair card, by their order of entry, are the ones shown.
-    std::optional<SerialTrace> trace(const QString& typed);
+    // Traces the typed serial (trimmed as every serial is read). No register row (or nothing typed): no
+    // trace. The first register row and the first repair card, by their order of entry, are the ones
+    // shown. `unit`: the serial of one of the units that answer to it, traced in its place.
+    std::optional<SerialTrace> trace(const QString& typed, const QString& unit = {});
+
+    // The serials of the units that answer to the typed serial: its own first, then those the upgrade told
+    // apart from it ("Z1 (2)", "Z1 (3)", ...), whatever their products; empty when none does.
+    QStringList unitsAnswering(const QString& typed);
 
     // The register row of exactly this serial (compared as the register compares it); none for an
     // empty text, which would match every unit whose serial was never typed, or an unknown serial.

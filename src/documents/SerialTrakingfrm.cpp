@@ -1,5 +1,6 @@
 #include "documents/SerialTrakingfrm.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,6 +83,10 @@ SerialTrakingfrm::SerialTrakingfrm() {
 
     Prolbl = resultLabel(this, "Prolbl", 1380);
     Prolbl->setGeometry(twips(120), twips(1380), twips(8880), twips(375));
+    Unitscmb = makeNamed<QComboBox>(this, "Unitscmb");
+    Unitscmb->setLayoutDirection(Qt::LeftToRight);
+    Unitscmb->setGeometry(twips(120), twips(1380), twips(3000), twips(375));
+    Unitscmb->hide();
 
     Frame2 = section(this, "Frame2", 1920);
     InvPlbl = resultLabel(Frame2, "InvPlbl", 300);
@@ -112,6 +117,10 @@ SerialTrakingfrm::SerialTrakingfrm() {
     connect(ownerButton3, &OwnerButton::Click, this, &SerialTrakingfrm::ownerButton3_Click);
     connect(ownerButton5, &OwnerButton::Click, this, &SerialTrakingfrm::ownerButton5_Click);
     connect(ownerButton4, &OwnerButton::Click, this, &SerialTrakingfrm::ownerButton4_Click);
+    connect(Unitscmb, &QComboBox::activated, this, [this](int index) {
+        runGuarded(kDefaultTitle, [&] { traceUnit(Unitscmb->itemText(index)); });
+        updateOpeners();
+    });
     connect(&namedCommandSignals(), &NamedCommandSignals::changed, this, &SerialTrakingfrm::updateOpeners);
 }
 
@@ -119,6 +128,7 @@ void SerialTrakingfrm::Form_Load() {
     CenterChildWithoutClose(this);
     BySerialtxt->clear();
     Prolbl->setText(kProduct);
+    showUnits({});
     showPurchase(std::nullopt);
     showSale(std::nullopt);
     showRepairCard(std::nullopt);
@@ -152,15 +162,32 @@ void SerialTrakingfrm::showRepairCard(const std::optional<TracedDocument>& doc) 
     cdatelbl->setText(kCardDate + (doc ? doc->date : QString()));
 }
 
+void SerialTrakingfrm::showUnits(const QStringList& units) {
+    Unitscmb->clear();
+    Unitscmb->addItems(units);
+    Unitscmb->setVisible(units.size() > 1);
+    // The product's name gives the list its side of the line while it shows.
+    const int listRoom = Unitscmb->isVisible() ? 3120 : 0;
+    Prolbl->setGeometry(twips(120 + listRoom), twips(1380), twips(8880 - listRoom), twips(375));
+}
+
+void SerialTrakingfrm::traceUnit(const QString& unit) {
+    const std::optional<SerialTrace> trace = SerialTrakStore(db()).trace(tracedSerial_, unit);
+    if (!trace) return;
+    Prolbl->setText(kProduct + trace->product);
+    showPurchase(trace->purchase);
+    showSale(trace->sale);
+    showRepairCard(trace->repairCard);
+}
+
 void SerialTrakingfrm::SaveBut_Click() {
     runGuarded(kDefaultTitle, [&] {
-        const std::optional<SerialTrace> trace = SerialTrakStore(db()).trace(BySerialtxt->text());
+        const QStringList units = SerialTrakStore(db()).unitsAnswering(BySerialtxt->text());
         // A serial the register does not know changes nothing: the last result stays.
-        if (!trace) return;
-        Prolbl->setText(kProduct + trace->product);
-        showPurchase(trace->purchase);
-        showSale(trace->sale);
-        showRepairCard(trace->repairCard);
+        if (units.isEmpty()) return;
+        tracedSerial_ = BySerialtxt->text();
+        showUnits(units);
+        traceUnit(units.front());
     });
     updateOpeners();
 }

@@ -6,6 +6,7 @@
 #include "core/Forms.h"
 #include "documents/SerialTrakStore.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,7 @@ public:
     qint64 FoundCompinId = 0;
     qint64 FoundSellId = 0;
     qint64 FoundMaintId = 0;
+    QString tracedSerial_;  // the serial typed for the units listed
 
     QGroupBox* Frame1;
     QLineEdit* BySerialtxt;
@@ -39,6 +41,9 @@ public:
     OwnerButton* ownerButton5;
     OwnerButton* ownerButton4;
     QLabel* Prolbl;
+    // The units that answer to the serial traced, shown while more than one does: the unit of the
+    // serial itself and those the upgrade told apart from it ("Z1 (2)", ...); the one picked is traced.
+    QComboBox* Unitscmb;
     QGroupBox* Frame2;
     QLabel* InvPlbl;
     QLabel* mwlbl;
@@ -62,6 +67,8 @@ private:
     void showPurchase(const std::optional<TracedDocument>& doc);
     void showSale(const std::optional<TracedDocument>& doc);
     void showRepairCard(const std::optional<TracedDocument>& doc);
+    void showUnits(const QStringList& units);
+    void traceUnit(const QString& unit);
     // Greys each document button whose form is not wired into the program.
     void updateOpeners();
 };

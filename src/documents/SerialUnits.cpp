@@ -226,25 +226,33 @@ std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const Q
 // the document can take now; none when none can.
 std::optional<SerialUnits::Unit> SerialUnits::twinThatFits(SerialDocument kind, const DocumentUnits& where,
                                                            const NamedUnit& unit) {
+    for (const auto& [id, serial] : TwinsOf(db_, unit.serial, unit.productId)) {
+        const std::optional<Unit> twin = readUnit(id);
+        if (twin && !refusalOf(kind, where, NamedUnit{unit.productId, twin->serial, unit.cmpIndex}, twin)) return twin;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<qint64, QString>> TwinsOf(Database& db, const QString& serial, qint64 productId) {
+    if (serial.isEmpty()) return {};
     // Every mark starts with this; a serial cut to fit its mark starts with less of it.
     constexpr int kLongestMark = 14;
-    const QString prefix = unit.serial.size() + kLongestMark <= kMaxSerialLength ? unit.serial + QStringLiteral(" (")
-                                                                                  : unit.serial.left(kMaxSerialLength - kLongestMark);
+    const QString prefix = serial.size() + kLongestMark <= kMaxSerialLength ? serial + QStringLiteral(" (")
+                                                                             : serial.left(kMaxSerialLength - kLongestMark);
     const char32_t last = 0x10FFFF;
-    std::vector<std::pair<int, Unit>> twins;
-    {
-        Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial >= ? AND serial < ? AND +product_id = ?")
-                                .arg(kUnitColumns));
-        q.bindAll({prefix, prefix + QString::fromUcs4(&last, 1), unit.productId});
-        while (q.next()) {
-            Unit u = Unit::read(q);
-            if (const int number = MarkNumberOf(u.serial, unit.serial)) twins.emplace_back(number, std::move(u));
-        }
+    std::vector<std::tuple<int, qint64, QString>> twins;
+    Query q = db.query(QStringLiteral("SELECT id, serial FROM Serial_Table WHERE serial >= ?1 AND serial < ?2 AND "
+                                      "(?3 = 0 OR +product_id = ?3)"));
+    q.bindAll({prefix, prefix + QString::fromUcs4(&last, 1), productId});
+    while (q.next()) {
+        QString marked = q.toText(1);
+        if (const int number = MarkNumberOf(marked, serial)) twins.emplace_back(number, q.toInt(0), std::move(marked));
     }
-    std::sort(twins.begin(), twins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [number, twin] : twins)
-        if (!refusalOf(kind, where, NamedUnit{unit.productId, twin.serial, unit.cmpIndex}, twin)) return twin;
-    return std::nullopt;
+    std::sort(twins.begin(), twins.end());
+    std::vector<std::pair<qint64, QString>> out;
+    out.reserve(twins.size());
+    for (auto& [number, id, marked] : twins) out.emplace_back(id, std::move(marked));
+    return out;
 }
 
 // The oldest unit of the product in stock at the place that carries no serial yet.

@@ -182,6 +182,10 @@ private:
     UnitsInStock counts_;
 };
 
+// The units the upgrade told apart from `serial` ("Z1 (2)", "Z1 (3)", ...), of the product (any product
+// when 0), in the order of their marks: each unit's id and serial.
+std::vector<std::pair<qint64, QString>> TwinsOf(Database& db, const QString& serial, qint64 productId = 0);
+
 // Gives the schema upgrade the register's own steps; before any upgrade runs.
 void registerSerialUpgradeSteps();
 

@@ -56,10 +56,12 @@ void SerialUnits::tellStoredSerialsApart(Database& db) {
         if (!firstOf.try_emplace(foldedHash(kept), id).second) besideHashes.insert(kept.toCaseFolded(), id);
     };
     {
-        Query q = db.query(QStringLiteral("SELECT id, serial FROM Serial_Table WHERE serial <> '' ORDER BY id"));
+        // A leading byte order mark is dropped by the text's reading; the engine tells it.
+        Query q = db.query(QStringLiteral("SELECT id, serial, unicode(serial) = 65279 FROM Serial_Table WHERE serial <> '' "
+                                          "ORDER BY id"));
         while (q.next()) {
             const qint64 id = q.toInt(0);
-            const QString stored = q.toText(1);
+            const QString stored = q.toInt(2) != 0 ? QChar(0xFEFF) + q.toText(1) : q.toText(1);
             const QString kept = keptSerial(stored);
             if (kept.isEmpty()) {
                 changes.push_back({id, kept});

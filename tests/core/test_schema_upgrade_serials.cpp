@@ -7,7 +7,6 @@
 #include "core/Database.h"
 #include "core/SchemaUpgrade.h"
 #include "documents/TypedSerial.h"
-#include "documents/TypedSerial.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -56,6 +55,9 @@ const std::vector<OldUnit>& versionSixUnits() {
         {"an ideographic space alone", 14, 1, QStringLiteral("\u3000"), QString()},
         {"a clean serial", 15, 1, QStringLiteral("OK1"), QStringLiteral("OK1")},
         {"an unnumbered unit", 16, 1, QStringLiteral(""), QString()},
+        {"right-to-left marks around it", 17, 1, QStringLiteral("\u200fRM1\u200f"), QStringLiteral("RM1")},
+        {"a no-break space at an edge and a line break", 18, 1, QStringLiteral("\u00a0L\nC"), QStringLiteral("L\nC")},
+        {"a mark inside, kept", 19, 1, QStringLiteral("R\u200fM2 "), QStringLiteral("R\u200fM2")},
     };
     return units;
 }
@@ -177,6 +179,40 @@ private slots:
         while (q.next()) serials << q.toText(0);
         QCOMPARE(serials, (QStringList{"Y1", "Y1 (3)", "y1 (4)", "Y4", "Y4 (2)", "KEEP", "", "Y1 (2)"}));
         QCOMPARE(written, (QSet<qint64>{2, 3, 4, 5}));
+        QCOMPARE(registerBesideSerials(*db), before);
+        QVERIFY(twinSerials(*db).isEmpty());
+    }
+
+    // A shop already at version 8 holds serials that step kept untrimmed (a Unicode blank or a mark at an
+    // edge beside a line break, or overlong) or trimmed by the old rule alone (marks around): step 9
+    // trims every one by the one rule, keeping its other characters, tells the twins this makes apart,
+    // and writes no other row.
+    void versionEightSerialsTrimmedByTheOneRule() {
+        auto db = olderShop(QStringLiteral("eight.htm"), 8);
+        db->execScript(QStringLiteral(
+            "INSERT INTO Serial_Table (id, Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) VALUES "
+            "(1, 1, 1, 1, 'R1', 0, 0), (2, 1, 2, 1, char(8207) || 'R1' || char(8207), 0, 0), "
+            "(3, 1, 3, 1, char(160) || 'L' || char(10) || 'B', 0, 0), (4, 1, 4, 2, char(65279) || 'OK', 0, 1), "
+            "(5, 1, 5, 2, 'A' || char(8207) || 'B', 0, 0), (6, 1, 6, 2, char(160) || printf('%.120c', 'W'), 0, 0), "
+            "(7, 1, 7, 1, 'KEEP', 0, 0), (8, 1, 8, 3, char(8294) || 'r1 ' || char(8297), 3, 0), (9, 1, 9, 1, '', 0, 0);"));
+        const QStringList before = registerBesideSerials(*db);
+        QSet<qint64> written;
+        sqlite3_update_hook(
+            db->handle(),
+            [](void* seen, int op, const char*, const char* table, sqlite3_int64 rowid) {
+                if (op == SQLITE_UPDATE && qstrcmp(table, "Serial_Table") == 0) static_cast<QSet<qint64>*>(seen)->insert(rowid);
+            },
+            &written);
+        QCOMPARE(upgradeSchema(*db), 1);
+        sqlite3_update_hook(db->handle(), nullptr, nullptr);
+        QCOMPARE(db->userVersion(), 9);
+
+        QStringList serials;
+        Query q = db->query(QStringLiteral("SELECT serial FROM Serial_Table ORDER BY id"));
+        while (q.next()) serials << q.toText(0);
+        QCOMPARE(serials, (QStringList{"R1", "R1 (2)", "L\nB", "OK", QStringLiteral("A\u200fB"), QString(120, u'W'), "KEEP",
+                                       "r1 (3)", ""}));
+        QCOMPARE(written, (QSet<qint64>{2, 3, 4, 6, 8}));
         QCOMPARE(registerBesideSerials(*db), before);
         QVERIFY(twinSerials(*db).isEmpty());
     }

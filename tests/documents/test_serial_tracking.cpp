@@ -1,6 +1,8 @@
 // The serial tracking traced through its form over a small register (a unit bought, sold and repaired,
 // one still in stock, one whose sale was deleted), its openers behind their menus' rights, and the
 // product form's read-only list of a product's serials in stock.
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -54,10 +56,10 @@ class TestSerialTracking : public QObject {
         registerNamedCommand(QStringLiteral("MaintFrm"), [this](const QVariant& id) { recordOpen(QStringLiteral("MaintFrm"), id.toLongLong()); });
     }
 
-    // Products 10 Laptop, 20 Mouse; a supplier and two customers; purchase 1, sales 5 and 6, repair card 3.
+    // Products 10 Laptop, 20 Mouse, 30 Tablet; a supplier and two customers; purchase 1, sales 5 and 6, repair card 3.
     void fillShop() {
         Database& d = db();
-        d.exec(QStringLiteral("INSERT INTO Products (id, Product) VALUES (10, 'Laptop'), (20, 'Mouse')"));
+        d.exec(QStringLiteral("INSERT INTO Products (id, Product) VALUES (10, 'Laptop'), (20, 'Mouse'), (30, 'Tablet')"));
         d.exec(QStringLiteral("INSERT INTO Company (id, Name) VALUES (4, 'Nour Supply')"));
         d.exec(QStringLiteral("INSERT INTO Customers (id, Name) VALUES (7, 'Riyad'), (8, 'Salma')"));
         d.exec(QStringLiteral("INSERT INTO Comp_in (id, InvNo, Company_id, Date_of_Purchase) VALUES (1, '0000007', 4, '2026-03-04')"));
@@ -71,6 +73,10 @@ class TestSerialTracking : public QObject {
             "(1, 20, 'SN-GONE', 1, 6)",     // sold on an invoice that was deleted
             "(NULL, 20, 'SN-ADDED', 1, 5)", // added by a sale: no purchase
             "(1, 10, 'SN-SOLD', 0, NULL)",  // a second row of the same serial: only the first shows
+            "(1, 30, 'Z1', 0, NULL)",       // twins the upgrade told apart: the first keeps the serial,
+            "(1, 30, 'Z1 (2)', 1, 5)",      // the later ones carry a mark, of the same product
+            "(NULL, 20, 'z1 (3)', 1, 5)",   // or of another
+            "(1, 30, 'Z1 (x)', 0, NULL)",   // a serial that only looks like a mark
         };
         for (const char* r : rows)
             d.exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, PicStatus, Sell_id) VALUES %1")
@@ -148,6 +154,33 @@ private slots:
         QCOMPARE(f.FoundCompinId, purchase.isEmpty() ? 0 : 1);
         QCOMPARE(f.FoundSellId, sale.isEmpty() ? 0 : 5);
         QCOMPARE(f.FoundMaintId, card.isEmpty() ? 0 : 3);
+        QVERIFY(shown().messages.isEmpty());
+    }
+
+    // The units the upgrade told apart from a serial answer to it: listed after its own unit, the one
+    // picked traced; a serial only one unit answers to lists nothing.
+    void markedUnitsListedWithThePlainSerial() {
+        SerialTrakingfrm& f = openTracking();
+        trace(f, QStringLiteral(" z1"));
+        QVERIFY(f.Unitscmb->isVisible());
+        QStringList listed;
+        for (int i = 0; i < f.Unitscmb->count(); ++i) listed << f.Unitscmb->itemText(i);
+        QCOMPARE(listed, (QStringList{"Z1", "Z1 (2)", "z1 (3)"}));
+        QCOMPARE(f.Prolbl->text(), QStringLiteral("اسم الصنف : Tablet"));
+        QCOMPARE(f.FoundCompinId, 1);
+        QCOMPARE(f.FoundSellId, 0);
+        QVERIFY(!f.Prolbl->geometry().intersects(f.Unitscmb->geometry()));
+        f.Unitscmb->setFocus();
+        QTest::keyClick(f.Unitscmb, Qt::Key_Down);
+        QCOMPARE(f.Unitscmb->currentText(), QStringLiteral("Z1 (2)"));
+        QCOMPARE(f.InvSlbl->text(), QStringLiteral("رقم فاتورة المبيعات : 0000012"));
+        QCOMPARE(f.FoundSellId, 5);
+        QTest::keyClick(f.Unitscmb, Qt::Key_Down);
+        QCOMPARE(f.Prolbl->text(), QStringLiteral("اسم الصنف : Mouse"));
+        QCOMPARE(f.FoundCompinId, 0);
+        trace(f, QStringLiteral("SN-STOCK"));
+        QVERIFY(!f.Unitscmb->isVisible());
+        QCOMPARE(f.Prolbl->geometry().width(), f.Frame1->geometry().width());
         QVERIFY(shown().messages.isEmpty());
     }
 

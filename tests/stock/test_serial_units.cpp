@@ -791,6 +791,11 @@ private slots:
         QTest::addColumn<QString>("kept");     // the register's serial of the unit bought; "" unnumbered
         QTest::addColumn<QString>("refusal");  // a text the refusal shows; empty: stored
         QTest::newRow("blanks around") << " Z1 " << "Z1" << "";
+        QTest::newRow("right-to-left marks around, pasted from an Arabic text") << "\u200fR1\u200f" << "R1" << "";
+        QTest::newRow("a no-break space and a zero-width no-break space") << "\u00a0Z1\ufeff" << "Z1" << "";
+        QTest::newRow("isolates and an Arabic letter mark around") << "\u2068\u061cZ1\u2069" << "Z1" << "";
+        QTest::newRow("direction and zero-width marks inside") << "R\u200e-\u202b1\u200b2" << "R-12" << "";
+        QTest::newRow("marks alone") << "\u200f\u200b" << "" << "";
         QTest::newRow("a tab and a space around") << "\tZ1 " << "Z1" << "";
         QTest::newRow("blanks alone") << "   " << "" << "";
         QTest::newRow("a tab alone") << "\t" << "" << "";
@@ -822,9 +827,12 @@ private slots:
         }
         QVERIFY2(bought, qPrintable(error));
         QCOMPARE(db().scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE product_id = ?"), {laptop}).toString(), kept);
-        // Typed again with other blanks, the same serial names the same unit; blanks alone name none.
+        // Typed again with other blanks, or as the shop sees it, the same serial names the same unit;
+        // blanks alone name none.
         QVERIFY2(saveSale(QStringLiteral("s1"), {}, laptop, customers[1], {QStringLiteral(" ") + typed + QStringLiteral("\t")}, 1,
                           error),
+                 qPrintable(error));
+        QVERIFY2(saveSale(QStringLiteral("s1"), saved[QStringLiteral("s1")], laptop, customers[1], {kept}, 1, error),
                  qPrintable(error));
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE PicStatus = 1")).toInt(), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table")).toInt(), 1);
@@ -840,17 +848,31 @@ private slots:
 
     // A serial the register already holds, as an older program or a scanner left it, is taken as it
     // stands wherever a document names it: kept by an edit, sold, returned, moved and sold again.
+    // A serial an older program stored untrimmed is first rewritten by the upgrade's step, as the shop
+    // then sees it.
     void storedSerialsAreTakenAsTheyStand_data() {
+        QTest::addColumn<QString>("older");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("a line break") << "Z\n1";
-        QTest::newRow("another control character") << "Z\x07" "1";
-        QTest::newRow("120 characters") << QString(120, u'Z');
+        QTest::addColumn<bool>("refusedAnew");  // the same text with a character more, typed on a purchase
+        QTest::newRow("a line break") << "Z\n1" << "Z\n1" << true;
+        QTest::newRow("another control character") << "Z\x07" "1" << "Z\x07" "1" << true;
+        QTest::newRow("120 characters") << QString(120, u'Z') << QString(120, u'Z') << true;
+        QTest::newRow("a no-break space at an edge and a line break") << "\u00a0Z\n1" << "Z\n1" << true;
+        QTest::newRow("a no-break space before 120 characters") << "\u00a0" + QString(120, u'Z') << QString(120, u'Z') << true;
+        QTest::newRow("marks around a line break") << "\u200fZ\n1\u200f" << "Z\n1" << true;
+        // Typed anew, a mark inside is dropped: the purchase takes the serial without it.
+        QTest::newRow("a mark inside") << "R\u200f1" << "R\u200f1" << false;
     }
     void storedSerialsAreTakenAsTheyStand() {
+        QFETCH(QString, older);
         QFETCH(QString, stored);
+        QFETCH(bool, refusedAnew);
         QString error;
         QVERIFY2(run(QStringLiteral("buy H A"), error), qPrintable(error));
-        db().exec(QStringLiteral("UPDATE Serial_Table SET serial = ? WHERE serial = 'A'"), {stored});
+        db().exec(QStringLiteral("UPDATE Serial_Table SET serial = ? WHERE serial = 'A'"), {older});
+        SerialUnits::tellStoredSerialsApart(db());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT serial FROM Serial_Table")).toString(), stored);
+        // The purchase saved again (a price correction), its serial as the form reads it back, then sold as picked.
         const Saved p1 = saved[QStringLiteral("p1")];
         QVERIFY2(savePurchase(QStringLiteral("p1"), p1, laptop, kSalesHall, {stored}, 1, error), qPrintable(error));
         QVERIFY2(saveSale(QStringLiteral("s1"), {}, laptop, customers[1], {stored}, 1, error), qPrintable(error));
@@ -867,7 +889,7 @@ private slots:
                  1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table")).toInt(), 1);
         // Typed anew, the same text is still refused.
-        QVERIFY(!savePurchase(QStringLiteral("p2"), {}, laptop, kSalesHall, {stored + QStringLiteral("2")}, 1, error));
+        QCOMPARE(!savePurchase(QStringLiteral("p2"), {}, laptop, kSalesHall, {stored + QStringLiteral("2")}, 1, error), refusedAnew);
         QCOMPARE(broken(), QString());
     }
 
