@@ -298,10 +298,16 @@ void requireExistingFile(const QString& path) {
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
     requireExistingFile(path);
-    // First read-only: a file the key does not open (damaged, another key) is left as it stands.
-    // A read-write connection failing on it would still fold its log into it or drop the log as it
-    // closes, and that log may hold the last sales.
-    openWith(path, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+    // A log beside the file may hold the last sales. A read-write connection failing on a file the
+    // key does not open (damaged, another key) would fold that log into it or drop it as it closes;
+    // a read-only one leaves both as they stand, so such a file is tried read-only first.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+        try {
+            openWith(path, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+        } catch (const DbError& e) {
+            if (e.message() == kDatabaseDamagedText) throw;
+        }
+    }
     auto db = openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     // A 64 MiB page cache (a maximum; pages are taken as used): a catalogue of 200,000 products
     // keeps its barcode and list indexes decrypted in about 32 MiB, so a look-up no longer reads
