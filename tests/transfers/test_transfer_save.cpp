@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 
 #include "FreshShop.h"
+#include "PrintedAmounts.h"
 #include "Tools.h"
 #include "TransferFixture.h"
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferForms.h"
 #include "transfers/TransferPrint.h"
+#include "reports/ReportEngine.h"
 #include "core/FailureTexts.h"
 
 using namespace tirvex;
@@ -227,6 +229,18 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("1,234.50")));
         QVERIFY(!text.contains(QStringLiteral("الاجمالي")));
         QVERIFY(text.contains(QStringLiteral("keeper")));
+        // The largest quantity a line takes prints whole in its box.
+        db().exec(QStringLiteral("UPDATE OutComp_in_data SET Amount = 10000"));
+        const std::optional<reports::ReportPrint> print =
+            TransferReport(db().scalar(QStringLiteral("SELECT id FROM OutComp_in")).toLongLong());
+        QVERIFY(print);
+        reports::Layout layout = TransferLayout();
+        const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, *print);
+        QVERIFY(rows);
+        const QString largest = out.filePath(QStringLiteral("largest.pdf"));
+        reports::renderPdf(layout, *rows, largest);
+        const QStringList cut = amountsCut(layout, *rows, {QStringLiteral("Text2=10000")}, pdfText(largest));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         // Nothing stored, nothing printed.
         QCOMPARE(PrintTransfer(0), reports::PrintOutcome::NoRows);
         QCOMPARE(tp->previews, 1);
