@@ -6,7 +6,6 @@
 #include "core/ArabicWords.h"
 #include "money/VoucherListPrint.h"
 #include "money/VoucherPrint.h"
-#include "reports/ReportEngine.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -126,13 +125,8 @@ private slots:
             print = VoucherReport(data);
             layout = VoucherLayout();
         }
-        const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, print);
-        QVERIFY(rows);
-        const QString pdf = out.filePath(QStringLiteral("largest.pdf"));
-        reports::renderPdf(layout, *rows, pdf);
-        const QString text = pdfText(pdf);
-        const QStringList cut = amountsCut(layout, *rows, boxes, text);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + text));
+        const QStringList cut = amountsCut(layout, print, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // The text tool folds runs of blanks, so the two blanks are read off the filled layout.

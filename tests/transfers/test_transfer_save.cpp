@@ -10,7 +10,6 @@
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferForms.h"
 #include "transfers/TransferPrint.h"
-#include "reports/ReportEngine.h"
 #include "core/FailureTexts.h"
 
 using namespace tirvex;
@@ -234,12 +233,7 @@ private slots:
         const std::optional<reports::ReportPrint> print =
             TransferReport(db().scalar(QStringLiteral("SELECT id FROM OutComp_in")).toLongLong());
         QVERIFY(print);
-        reports::Layout layout = TransferLayout();
-        const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, *print);
-        QVERIFY(rows);
-        const QString largest = out.filePath(QStringLiteral("largest.pdf"));
-        reports::renderPdf(layout, *rows, largest);
-        const QStringList cut = amountsCut(layout, *rows, {QStringLiteral("Text2=10000")}, pdfText(largest));
+        const QStringList cut = amountsCut(TransferLayout(), *print, {QStringLiteral("Text2=10000")});
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         // Nothing stored, nothing printed.
         QCOMPARE(PrintTransfer(0), reports::PrintOutcome::NoRows);
