@@ -46,6 +46,12 @@ QFont shrunkToFit(QFont font, const QString& text, double width, double advance)
     return font;
 }
 
+// A growing box wraps its text at blanks, figures too (a list of serials); one figure stays whole
+// on its line, where a wrap would break it between digits.
+bool wrapsIn(const Control& control, const QString& text) {
+    return control.style.canGrow && !(isNumberText(text) && !text.trimmed().contains(u' '));
+}
+
 // What painting a text control needs, made once per control.
 struct PreparedText {
     QFont font;
@@ -82,7 +88,7 @@ bool isNumberText(const QString& text) {
 
 QFont drawnFont(const Control& control, const QString& text) {
     QFont font = textFont(control.style);
-    if (!isNumberText(text)) return font;
+    if (!isNumberText(text) || wrapsIn(control, text)) return font;
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
     return advance > control.rect.width() ? shrunkToFit(font, text, control.rect.width(), advance) : font;
 }
@@ -205,7 +211,7 @@ struct Report::Impl {
     // cannot hold adds the font's line height below it, so the first line stays where the design
     // puts it.
     double grownHeight(const Control& c, const QString& t) {
-        if (!c.style.canGrow || t.isEmpty() || isNumberText(t)) return c.rect.height();
+        if (t.isEmpty() || !wrapsIn(c, t)) return c.rect.height();
         const QFontMetricsF& fm = *prepare(c).metrics;
         const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
         const double extra = needed.height() - std::max<double>(fm.height(), c.rect.height());
@@ -276,11 +282,10 @@ struct Report::Impl {
         Qt::LayoutDirection dir = c.style.direction;
         if (dir == Qt::LayoutDirectionAuto) dir = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
         option.setTextDirection(dir);
-        // A figure is never wrapped nor cut, where a cut 9,999,990.00 would read as another
-        // figure: wider than its box, it is drawn in a smaller size, whole within the box.
-        const bool number = isNumberText(t);
-        const bool wraps = c.style.canGrow && !number;
+        const bool wraps = wrapsIn(c, t);
         option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+        // A figure is never cut, where a cut 9,999,990.00 would read as another figure.
+        const bool number = isNumberText(t);
         const bool wider = !wraps && p.metrics->horizontalAdvance(t) > r.width();
         painter.setFont(number && wider ? drawnFont(c, t) : p.font);
         painter.setPen(c.style.color);

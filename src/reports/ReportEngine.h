@@ -36,8 +36,9 @@ QFont textFont(const TextStyle& style);
 bool isNumberText(const QString& text);
 
 // The font a text control draws `text` in: its style's; a figure wider than the control's box in
-// the largest smaller size of that font at which it stands whole in the box (a figure is never cut
-// or wrapped; any other text is cut by its box, or wraps where it grows).
+// the largest smaller size of that font at which it stands whole in the box, on one line. A figure
+// is never cut; any other text is cut by its box, and a growing box wraps any text at its blanks
+// (figures too, such as a list of serials) and grows.
 QFont drawnFont(const Control& control, const QString& text);
 
 // A layout bound to its rows, laid out on pages and painted.

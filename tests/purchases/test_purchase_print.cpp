@@ -11,7 +11,6 @@
 #include "purchases/PurchasePrint.h"
 #include "purchases/PurchaseStore.h"
 #include "reports/LayoutFile.h"
-#include "reports/ReportEngine.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -172,14 +171,8 @@ private slots:
                                        total + 9999999.99);
         const std::optional<ReportPrint> print = PurchaseReport(id);
         QVERIFY(print);
-        Layout layout = loadLayout(QStringLiteral("PurchaseRPT"));
-        const std::optional<ReportRows> rows = prepareReport(layout, *print);
-        QVERIFY(rows);
-        const QString pdf = out.filePath(QStringLiteral("largest.pdf"));
-        renderPdf(layout, *rows, pdf);
-        const QString text = pdfText(pdf);
-        const QStringList cut = amountsCut(layout, *rows, boxes, text);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + text));
+        const QStringList cut = amountsCut(loadLayout(QStringLiteral("PurchaseRPT")), *print, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // The print date and time are two words a reader keeps apart, each whole: on a right-to-left

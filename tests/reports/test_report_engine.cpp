@@ -470,7 +470,14 @@ private slots:
                  qPrintable(QStringLiteral("%1 to %2 pt").arg(it->box.left()).arg(it->box.right())));
     }
 
+    // Serials of letters and digits, or of digits alone: both wrap at their blanks.
+    void growingFieldWrapsAndPushesTheNextRow_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("letters and digits") << "SN";
+        QTest::newRow("digits") << "";
+    }
     void growingFieldWrapsAndPushesTheNextRow() {
+        QFETCH(QString, prefix);
         test::ScopedTestPlatform platform;
         Layout l;
         l.width = 9000;
@@ -482,9 +489,10 @@ private slots:
         ReportRows rows;
         rows.columns = QStringList{"M", "Component_Serial"};
         QStringList serials;
-        for (int i = 0; i < 30; ++i) serials << QStringLiteral("SN%1").arg(1000 + i);
+        for (int i = 0; i < 30; ++i) serials << prefix + QString::number(1000 + i);
         rows.rows.push_back({1, serials.join(", ")});
-        rows.rows.push_back({2, "SN9999"});
+        rows.rows.push_back({2, prefix + "9999"});
+        QCOMPARE(drawnFont(l.detail().controls[0], serials.join(", ")).pixelSize(), 180);
 
         Report report(l, rows);
         report.paginate();
@@ -500,7 +508,7 @@ private slots:
         renderPdf(l, rows, pdf);
         QStringList order;
         for (const QString& s : serials) order << s;
-        order << "SN9999";
+        order << prefix + "9999";
         QString missing;
         QVERIFY2(inOrder(pdfText(pdf), order, &missing), qPrintable(missing));
     }

@@ -15,7 +15,6 @@
 #include "documents/SaleQr.h"
 #include "reports/ReportPrint.h"
 #include "reports/LayoutFile.h"
-#include "reports/ReportEngine.h"
 #include "returns/ReturnForms.h"
 #include "returns/ReturnPrint.h"
 
@@ -186,16 +185,10 @@ private slots:
         QFETCH(QString, vat);
         QFETCH(QStringList, boxes);
         const qint64 id = storeReturn(sales, sales ? customer : supplier, total, vat, quantity);
-        Layout layout = loadLayout(QStringLiteral("ReRPT"));
         const std::optional<ReportPrint> print = ReturnReport(sales ? SalesReturnVariant() : PurchaseReturnVariant(), id, false);
         QVERIFY(print);
-        const std::optional<ReportRows> rows = prepareReport(layout, *print);
-        QVERIFY(rows);
-        const QString pdf = out.filePath(QStringLiteral("largest.pdf"));
-        renderPdf(layout, *rows, pdf);
-        const QString text = pdfText(pdf);
-        const QStringList cut = amountsCut(layout, *rows, boxes, text);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + text));
+        const QStringList cut = amountsCut(loadLayout(QStringLiteral("ReRPT")), *print, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // Nothing to print, or a row the print needs gone: no preview, the reason in an error box.

@@ -3,6 +3,9 @@
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "Tools.h"
 
 #include "reports/FieldFormat.h"
 #include "reports/ReportEngine.h"
@@ -49,6 +52,18 @@ QStringList amountsCut(const reports::Layout& layout, const reports::ReportRows&
             QStringLiteral("(?<![\\d.,])%1(?![\\d.,])").arg(QRegularExpression::escape(shown.trimmed())));
         if (!whole.match(pdfText).hasMatch()) faults << where + QStringLiteral(": not read back as one figure");
     }
+    return faults;
+}
+
+QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print, const QStringList& boxes) {
+    const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, print);
+    if (!rows) return {QStringLiteral("no row to print")};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("amounts.pdf"));
+    reports::renderPdf(layout, *rows, pdf);
+    const QString text = pdfText(pdf);
+    QStringList faults = amountsCut(layout, *rows, boxes, text);
+    if (!faults.isEmpty()) faults << text;
     return faults;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "reports/Layout.h"
+#include "reports/ReportPrint.h"
 
 namespace tirvex::test {
 
@@ -19,5 +20,9 @@ namespace tirvex::test {
 // Empty when every figure prints whole in its box.
 QStringList amountsCut(const reports::Layout& layout, const reports::ReportRows& rows, const QStringList& boxes,
                        const QString& pdfText);
+
+// The same for a printout as its print pattern fills `layout` (no row is a fault), written to a PDF
+// and read back; the page's text follows the faults.
+QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print, const QStringList& boxes);
 
 }  // namespace tirvex::test
