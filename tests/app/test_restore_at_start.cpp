@@ -98,6 +98,14 @@ QStringList changedFiles(const FolderState& before, const FolderState& after) {
     return changed;
 }
 
+// Stops the start-up copy and closes the connection before the test's folder is removed.
+auto closedBeforeTheFolderGoes() {
+    return qScopeGuard([] {
+        cancelStartupCopy();
+        session().DbConnection.reset();
+    });
+}
+
 // A whole backup of the open database, holding `marker` as a customer.
 void writeMarkedBackup(const QString& path, const QString& marker, const QString& key) {
     db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES (?)"), {marker});
@@ -150,10 +158,7 @@ private slots:
         QFETCH(bool, started);
         QFETCH(int, questions);
         TestFolder folder(true);
-        const auto closeAtEnd = qScopeGuard([] {
-            cancelStartupCopy();
-            session().DbConnection.reset();
-        });
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
         QTemporaryDir backupFolder;
         QTemporaryDir otherMedium;
         const bool inHelp = where == "help" || where == "set-empty";
@@ -244,10 +249,7 @@ private slots:
     // in the same second keeps its own file beside it, and the damaged file's log is kept with it.
     void keptFileOutlivesLaterStarts() {
         TestFolder folder(true);
-        const auto closeAtEnd = qScopeGuard([] {
-            cancelStartupCopy();
-            session().DbConnection.reset();
-        });
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kStartupCopiesKeptKey, 1);
         QTemporaryDir backups;
         setBackupFolder(backups.path());
@@ -312,10 +314,7 @@ private slots:
     void noRoomRefusesTheRestore() {
         QFETCH(int, roomPages);
         TestFolder folder(true);
-        const auto closeAtEnd = qScopeGuard([] {
-            cancelStartupCopy();
-            session().DbConnection.reset();
-        });
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
         QTemporaryDir backups;
         setBackupFolder(backups.path());
         const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
