@@ -53,7 +53,9 @@ QString refusalOf(const QString& path) {
         if (copy->userVersion() != kSchemaVersion) upgradeSchema(*copy);
     } catch (const SchemaUpgradeError& e) {
         return QStringLiteral("الملف المختار من إصدار آخر للبرنامج: %1").arg(e.message());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // A full or failing disk is told as such, not as a file that is no backup.
+        if (e.message() != kDatabaseDamagedText) return e.message();
         return QStringLiteral("الملف المختار ليس نسخة احتياطية لهذا البرنامج، اختر نسخة أخرى");
     }
     return {};

@@ -98,6 +98,14 @@ QStringList changedFiles(const FolderState& before, const FolderState& after) {
     return changed;
 }
 
+// Stops the start-up copy and closes the connection before the test's folder is removed.
+auto closedBeforeTheFolderGoes() {
+    return qScopeGuard([] {
+        cancelStartupCopy();
+        session().DbConnection.reset();
+    });
+}
+
 // A whole backup of the open database, holding `marker` as a customer.
 void writeMarkedBackup(const QString& path, const QString& marker, const QString& key) {
     db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES (?)"), {marker});
@@ -150,10 +158,7 @@ private slots:
         QFETCH(bool, started);
         QFETCH(int, questions);
         TestFolder folder(true);
-        const auto closeAtEnd = qScopeGuard([] {
-            cancelStartupCopy();
-            session().DbConnection.reset();
-        });
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
         QTemporaryDir backupFolder;
         QTemporaryDir otherMedium;
         const bool inHelp = where == "help" || where == "set-empty";
@@ -244,10 +249,7 @@ private slots:
     // in the same second keeps its own file beside it, and the damaged file's log is kept with it.
     void keptFileOutlivesLaterStarts() {
         TestFolder folder(true);
-        const auto closeAtEnd = qScopeGuard([] {
-            cancelStartupCopy();
-            session().DbConnection.reset();
-        });
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kStartupCopiesKeptKey, 1);
         QTemporaryDir backups;
         setBackupFolder(backups.path());
@@ -299,6 +301,60 @@ private slots:
         QCOMPARE(keptFiles(), (QStringList{keptNames[0], keptNames[1], keptNames[0] + "-wal"}));
         QCOMPARE(readFile(help.filePath(keptNames[0])), keptBytes[0]);
         QCOMPARE(readFile(help.filePath(keptNames[1])), keptBytes[1]);
+    }
+
+    // A disk that fills up while the backup is copied, checked or the damaged file kept refuses
+    // the restore before anything is replaced: the damaged file stays, no part of a kept file
+    // stands, and the owner is told that the disk is full (not that the backup is none).
+    void noRoomRefusesTheRestore_data() {
+        QTest::addColumn<int>("roomPages");  // free pages beyond the backup's size
+        QTest::newRow("room for the backup alone") << 1;
+        QTest::newRow("room for the backup and its check, not the kept file") << 32;
+    }
+    void noRoomRefusesTheRestore() {
+        QFETCH(int, roomPages);
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        QTemporaryDir backups;
+        setBackupFolder(backups.path());
+        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        writeMarkedBackup(whole, marker, folder.key());
+        session().DbConnection.reset();
+        // The program folder on a file system of its own.
+        QVERIFY(QDir().mkpath(folder.file("disk/help")));
+        SmallDisk disk(folder.file("disk"), 16 << 20);
+        if (!disk.ok()) QSKIP(qPrintable(disk.why()));
+        QVERIFY(QDir().mkpath(folder.file("disk/help")));
+        for (const QString& name : QDir(folder.file("help")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(folder.file("help/" + name), folder.file("disk/help/" + name)));
+        setProgramFolder(folder.file("disk"));
+        const QByteArray before = damage(QStringLiteral("overwritten"));
+        QVERIFY2(before.size() > 64 * kCipherPageSize, qPrintable(QString::number(before.size())));
+        // The room left once the disk is full.
+        const QString ballast = folder.file("disk/ballast");
+        {
+            QFile room(ballast);
+            QVERIFY(room.open(QIODevice::WriteOnly));
+            QVERIFY(room.write(QByteArray(int(QFileInfo(whole).size()) + roomPages * kCipherPageSize, '\0')) > 0);
+        }
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::remove(ballast));
+
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        platform->answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No};
+        platform->chosenPaths = {whole};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QCOMPARE(readFile(databasePath()), before);
+        QCOMPARE(QDir(helpFolder()).entryList({QFileInfo(databasePath()).fileName() + "*"}, QDir::Files), QStringList{"ORVA.htm"});
+        QVERIFY(!platform->texts().contains(kRestored));
+        const auto full = std::find_if(platform->messages.begin(), platform->messages.end(), [](const ShownMessage& m) {
+            return m.icon == MsgIcon::Critical && m.text.contains(QStringLiteral("ممتلئ"));
+        });
+        QVERIFY(full != platform->messages.end());
+        QVERIFY2(isOurWords(full->text, {helpFolder()}), qPrintable(full->text));
     }
 
     // A whole database that the key of the settings file (or of the environment) does not open is
