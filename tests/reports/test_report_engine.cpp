@@ -130,6 +130,17 @@ ReportRows salesRows(int n) {
     return rows;
 }
 
+// A report of 9000 twips with half-inch margins, its report header `height` tall. On A4 it stands
+// centred between the margins, kCentredLeft twips from the paper's left edge.
+constexpr double kCentredLeft = 720 + (11905.5 - 1440 - 9000) / 2.0;
+Layout marginedReport(int height) {
+    Layout l;
+    l.width = 9000;
+    l.margins = QMargins(720, 720, 720, 720);
+    l.reportHeader().height = height;
+    return l;
+}
+
 QString invNo(int i) { return QStringLiteral("%1").arg(i, 7, 10, QChar('0')); }
 
 }  // namespace
@@ -391,11 +402,8 @@ private slots:
     // aligned left starts at its left edge, whatever the text's direction.
     void alignmentIsPhysical() {
         test::ScopedTestPlatform platform;
-        Layout l;
-        l.width = 9000;
-        l.margins = QMargins(720, 720, 720, 720);
+        Layout l = marginedReport(2000);
         Section& h = l.reportHeader();
-        h.height = 2000;
         h.add(label("Arabic", "العميل", QRect(1000, 0, 4000, 400)));
         h.add(label("Latin", "Customer", QRect(1000, 500, 4000, 400), style(Qt::AlignLeft | Qt::AlignVCenter)));
         h.add(label("ArabicLeft", "المورد", QRect(5000, 1000, 4000, 400), style(Qt::AlignLeft | Qt::AlignVCenter)));
@@ -416,7 +424,7 @@ private slots:
         }
         QCOMPARE(extents.size(), 3);
         const auto lines = extents.values();  // top to bottom
-        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;  // the report stands centred between the margins
+        const double left = kCentredLeft;
         QVERIFY2(qAbs(lines[0].second - (left + 5000) / 20.0) < 2, qPrintable(QString::number(lines[0].second)));
         QVERIFY2(qAbs(lines[1].first - (left + 1000) / 20.0) < 2, qPrintable(QString::number(lines[1].first)));
         QVERIFY2(qAbs(lines[2].first - (left + 5000) / 20.0) < 2, qPrintable(QString::number(lines[2].first)));
@@ -442,11 +450,8 @@ private slots:
         QFETCH(bool, grows);
         QFETCH(bool, smaller);
         test::ScopedTestPlatform platform;
-        Layout l;
-        l.width = 9000;
-        l.margins = QMargins(720, 720, 720, 720);
+        Layout l = marginedReport(1000);
         Section& h = l.reportHeader();
-        h.height = 1000;
         TextStyle s = style(Qt::Alignment(align) | Qt::AlignVCenter, false, 8);
         s.canGrow = grows;
         const Control box = h.add(label("Figure", figure, QRect(3000, 200, 850, 300), s));
@@ -461,7 +466,7 @@ private slots:
 
         const QString pdf = dir_.filePath("figure.pdf");
         renderPdf(l, {}, pdf);
-        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;
+        const double left = kCentredLeft;
         const QList<test::PdfWord> read = test::pdfWords(pdf);
         const auto it = std::find_if(read.begin(), read.end(),
                                      [&](const test::PdfWord& w) { return w.text == figure.trimmed(); });
@@ -547,7 +552,7 @@ private slots:
         QVERIFY2(qAbs(first.center().y() - caption.center().y()) < 2,
                  qPrintable(QStringLiteral("caption at %1, value at %2").arg(caption.center().y()).arg(first.center().y())));
         // Every word within the value's width, lines going down from the caption's.
-        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;
+        const double left = kCentredLeft;
         for (int i = 0; i < words; ++i) {
             const QRectF w = at.value(QStringLiteral("W%1").arg(100 + i));
             QVERIFY2(w.left() >= (left + 1000) / 20.0 - 1 && w.right() <= (left + 7400) / 20.0 + 1, qPrintable(QString::number(i)));
