@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -308,6 +309,31 @@ private slots:
         ui.press("ownerButton3");
         QVERIFY(tp->messages.isEmpty());
         QTRY_VERIFY(!form);
+    }
+
+    // The log-off from a stored sale with a correction unsaved asks first: Cancel keeps the log-off
+    // back with the correction on screen, Yes saves it before the form goes.
+    void logOffOffersTheSave() {
+        saveNew(Doc::Purchase, QStringLiteral("3"), {});
+        const qint64 sale = saveNew(Doc::Sale, QStringLiteral("2"), {});
+        ui.clickRow(1);
+        ui.type("Pricetxt", QStringLiteral("2400"));
+        ui.press("AddBut");
+        QPointer<QWidget> form = ui.form;
+        auto* logOff = ui.w<QPushButton>("LogOffBut");
+        tp->messages.clear();
+        tp->answers = {MsgAnswer::Cancel};
+        QTest::mouseClick(logOff, Qt::LeftButton);
+        QCOMPARE(tp->texts(), QStringList{kSaveChangesQuestion});
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
+        tp->messages.clear();
+        tp->answers = {MsgAnswer::Yes};
+        QTest::mouseClick(logOff, Qt::LeftButton);
+        QCOMPARE(tp->texts().mid(0, 2), (QStringList{kSaveChangesQuestion, kEdited}));
+        QTRY_VERIFY(!form);
+        reopen(Doc::Sale, sale);
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
     }
 
     // Serials typed in the serial window right after the purchase's save are a change the save stores.
