@@ -481,6 +481,9 @@ private slots:
                                                                 << L{"\u200fIN\u200b-1\u200f", "", ""} << -1 << "";
         QTest::newRow("sale: one serial, once with marks") << SerialDocument::Sale << qint64(0)
                                                            << L{"IN-1", "\u2066in-1\u2069", ""} << 1 << dup;
+        // A serial the register holds is taken as stored, a mark inside it too.
+        QTest::newRow("sale edit: its own unit, stored with a mark inside") << SerialDocument::Sale << qint64(5)
+                                                                            << L{"MK\u200f1", "", ""} << -1 << "";
         // A serial typed reaches the unit the upgrade told apart from it, of the same product only.
         QTest::newRow("sale: the twin in the hall") << SerialDocument::Sale << qint64(0) << L{"TW-1", "", ""} << -1 << "";
         QTest::newRow("sales return: the twin sold") << SerialDocument::SalesReturn << qint64(0) << L{"TW-2", "", ""} << -1 << "";
@@ -499,6 +502,7 @@ private slots:
         registerSerial(kLaptop, QStringLiteral("P2-1"), 0, 0, 2);
         registerSerial(kLaptop, QStringLiteral("BACK-8"), 0, 0, 1, 4, 8);
         registerSerial(kLaptop, QStringLiteral("GONE-9"), 1, 0, 1, 0, 0, 9);
+        registerSerial(kLaptop, QStringLiteral("MK\u200f1"), 1, 0, 1, 5);
         registerSerial(kLaptop, QStringLiteral("TW-1"), 1, 0, 1, 5);
         registerSerial(kLaptop, QStringLiteral("TW-1 (2)"), 0);
         registerSerial(kLaptop, QStringLiteral("TW-2"), 0);
