@@ -5,7 +5,7 @@
 // Sales name serials in stock, name none (taking unnumbered units, or none where the units stand in
 // the store), or type serials the register does not hold (numbering an unnumbered unit, or standing
 // for stock no unit covers). A purchase of 500 unnumbered units is saved, moved to a store by its
-// edit, and deleted, each with the number of statements it runs. The serial window's close test judges
+// edit, and deleted, each with the number of statements it runs; one of 5,000 units is moved too. The serial window's close test judges
 // ten new serials of a product of as many units as the register's size, all standing in the store.
 // Beside them, the bare engine runs the same statements a sale, a purchase, its move, a delete or the
 // close test needs, and takes them back untimed too: the cases leave the shop as they found it, in
@@ -227,12 +227,12 @@ void BM_PurchaseTenSerials(benchmark::State& state) {
 }
 BENCHMARK(BM_PurchaseTenSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// A purchase of ten lines of 50 units without serials into the hall.
-PurchaseInvoice fiveHundredUnits() {
-    return purchaseOf([](PurchaseLine& l, int k) {
+// A purchase of ten lines of `perLine` units without serials into the hall.
+PurchaseInvoice unitsWithoutSerials(int perLine) {
+    return purchaseOf([perLine](PurchaseLine& l, int k) {
         l.productId = kPlainFirst + k;
-        l.quantity = 50;
-        for (int u = 0; u < 50; ++u) l.units << QString();
+        l.quantity = perLine;
+        for (int u = 0; u < perLine; ++u) l.units << QString();
     });
 }
 
@@ -241,7 +241,7 @@ PurchaseInvoice fiveHundredUnits() {
 // every round ends with the purchase gone.
 enum class PurchaseStep { Save, MoveToStore, Delete };
 
-void timePurchaseStep(benchmark::State& state, PurchaseStep timed) {
+void timePurchaseStep(benchmark::State& state, PurchaseStep timed, int perLine = 50) {
     const int units = int(state.range(0));
     Shop& shop = useShop(units);
     PurchaseStore store(db());
@@ -257,7 +257,7 @@ void timePurchaseStep(benchmark::State& state, PurchaseStep timed) {
     };
     for (auto _ : state) {
         state.PauseTiming();
-        PurchaseInvoice p = fiveHundredUnits();
+        PurchaseInvoice p = unitsWithoutSerials(perLine);
         PurchaseSaveResult r;
         if (!step(PurchaseStep::Save, [&] { return (r = store.save(p)).outcome == PurchaseSaveOutcome::Saved; })) {
             state.SkipWithError(qPrintable(QStringLiteral("the purchase was not saved: ") + r.error));
@@ -288,6 +288,9 @@ BENCHMARK(BM_Purchase500UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillisecon
 
 void BM_PurchaseDelete500Units(benchmark::State& state) { timePurchaseStep(state, PurchaseStep::Delete); }
 BENCHMARK(BM_PurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_Purchase5000UnitsToStore(benchmark::State& state) { timePurchaseStep(state, PurchaseStep::MoveToStore, 500); }
+BENCHMARK(BM_Purchase5000UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // The serial window's close test of a sale: ten serials the register does not hold, of the product
 // whose units all stand in the store while the hall holds stock no unit covers, each judged by the
@@ -379,33 +382,45 @@ void BM_BareSaleTenWithoutSerials(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSaleTenWithoutSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The engine alone on the purchase of 500 units: its save (header, lines, stock, unit rows), its move
-// to the store (header, stock of both places, the units), its delete (unit rows, stock, lines,
-// header) from where it stands, one transaction each; the step named is timed, with the statements it runs counted
+// The engine alone on the purchase of 500 units (or 5,000): its save (header, lines, stock, unit rows), its move
+// to the store (header, stock of both places, the units, and as the register keeps them the units'
+// moves and their counts at both places), its delete (unit rows, stock, lines, header) from where it
+// stands, one transaction each; the step named is timed, with the statements it runs counted
 // (its transaction's begin and commit among them), the others untimed.
-void barePurchase(benchmark::State& state, PurchaseStep timed) {
+void barePurchase(benchmark::State& state, PurchaseStep timed, int perLine = 50) {
     const int units = int(state.range(0));
     Shop& shop = useShop(units);
     const bench::BareWriter bare(shop.path, shop.key, "FULL");
     sqlite3* raw = bare.db;
     const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
     sqlite3_stmt* head = prepare("INSERT INTO Comp_in (InvNo, Company_id, BranchID) VALUES ('X', 3, 0)");
-    sqlite3_stmt* line = prepare("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price) VALUES (?, ?, 50, 120)");
+    sqlite3_stmt* line = prepare("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price) VALUES (?, ?, ?, 120)");
     sqlite3_stmt* unit = prepare("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                                  "VALUES (?, ?, ?, '', 0, 0)");
-    sqlite3_stmt* stockUp = prepare("UPDATE Products SET Available = Available + 50 WHERE id = ?");
+    sqlite3_stmt* stockUp = prepare("UPDATE Products SET Available = Available + ?2 WHERE id = ?1");
     sqlite3_stmt* place = prepare("UPDATE Comp_in SET BranchID = ?2 WHERE id = ?1");
-    sqlite3_stmt* hallDown = prepare("UPDATE Products SET Available = Available - 50 WHERE id = ?");
-    sqlite3_stmt* storeUp = prepare("UPDATE SProducts SET Available = Available + 50 WHERE Product = ? AND BranchID = ?");
+    sqlite3_stmt* hallDown = prepare("UPDATE Products SET Available = Available - ?2 WHERE id = ?1");
+    sqlite3_stmt* storeUp = prepare("UPDATE SProducts SET Available = Available + ?3 WHERE Product = ?1 AND BranchID = ?2");
     sqlite3_stmt* moved = prepare("UPDATE Serial_Table SET BranchID = ?2 WHERE Comp_in_id = ?1");
+    // The register's records of the units, written untimed with the save and taken back with the delete.
+    sqlite3_stmt* record = prepare("INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, BranchID_after) "
+                                   "SELECT id, 1, ?1, 1, 0 FROM Serial_Table WHERE Comp_in_id = ?1");
+    sqlite3_stmt* recordMoved = prepare("UPDATE Serial_Moves SET BranchID_after = ?2 WHERE DocKind = 1 AND DocId = ?1");
+    sqlite3_stmt* countedUnits = prepare("UPDATE Serial_Stock SET Units = Units + ?3 WHERE product_id = ?1 AND BranchID = ?2");
+    sqlite3_stmt* forget = prepare("DELETE FROM Serial_Moves WHERE DocKind = 1 AND DocId = ?");
     sqlite3_stmt* rows = prepare("DELETE FROM Serial_Table WHERE Comp_in_id = ?");
     sqlite3_stmt* stockDown = prepare(
-        "UPDATE Products SET Available = Available - 50 WHERE id IN (SELECT Component_id FROM Comp_in_data WHERE Comp_in_id = ?)");
-    sqlite3_stmt* storeDown = prepare("UPDATE SProducts SET Available = Available - 50 WHERE Product IN (SELECT Component_id "
+        "UPDATE Products SET Available = Available - ?2 WHERE id IN (SELECT Component_id FROM Comp_in_data WHERE Comp_in_id = ?1)");
+    sqlite3_stmt* storeDown = prepare("UPDATE SProducts SET Available = Available - ?3 WHERE Product IN (SELECT Component_id "
                                       "FROM Comp_in_data WHERE Comp_in_id = ?1) AND BranchID = ?2");
     sqlite3_stmt* lines = prepare("DELETE FROM Comp_in_data WHERE Comp_in_id = ?");
     sqlite3_stmt* header = prepare("DELETE FROM Comp_in WHERE id = ?");
     sqlite3_bind_int64(storeDown, 2, shop.store);
+    sqlite3_bind_int64(storeDown, 3, perLine);
+    sqlite3_bind_int64(stockDown, 2, perLine);
+    for (sqlite3_stmt* s : {stockUp, hallDown}) sqlite3_bind_int64(s, 2, perLine);
+    sqlite3_bind_int64(line, 3, perLine);
+    sqlite3_bind_int64(storeUp, 3, perLine);
     size_t statements = 0, counted = 0;
     const auto run = [&](sqlite3_stmt* s) {
         bench::BareWriter::run(s);
@@ -434,12 +449,16 @@ void barePurchase(benchmark::State& state, PurchaseStep timed) {
                 run(line);
                 sqlite3_bind_int64(stockUp, 1, kPlainFirst + k);
                 run(stockUp);
-                for (int u = 0; u < 50; ++u) {
+                for (int u = 0; u < perLine; ++u) {
                     sqlite3_bind_int64(unit, 1, id);
                     sqlite3_bind_int64(unit, 2, k + 1);
                     sqlite3_bind_int64(unit, 3, kPlainFirst + k);
                     run(unit);
                 }
+            }
+            if (timed == PurchaseStep::MoveToStore) {
+                sqlite3_bind_int64(record, 1, id);
+                run(record);
             }
         });
         if (timed == PurchaseStep::MoveToStore)
@@ -457,6 +476,16 @@ void barePurchase(benchmark::State& state, PurchaseStep timed) {
                 sqlite3_bind_int64(moved, 1, id);
                 sqlite3_bind_int64(moved, 2, shop.store);
                 run(moved);
+                sqlite3_bind_int64(recordMoved, 1, id);
+                sqlite3_bind_int64(recordMoved, 2, shop.store);
+                run(recordMoved);
+                for (int k = 0; k < 10; ++k)
+                    for (const auto& [place, units] : {std::pair<qint64, int>{0, -perLine}, {shop.store, perLine}}) {
+                        sqlite3_bind_int64(countedUnits, 1, kPlainFirst + k);
+                        sqlite3_bind_int64(countedUnits, 2, place);
+                        sqlite3_bind_int64(countedUnits, 3, units);
+                        run(countedUnits);
+                    }
             });
         transaction(PurchaseStep::Delete, [&] {
             // A moved purchase takes its stock back from the store.
@@ -464,11 +493,16 @@ void barePurchase(benchmark::State& state, PurchaseStep timed) {
                 sqlite3_bind_int64(undo, 1, id);
                 run(undo);
             }
+            if (timed == PurchaseStep::MoveToStore) {
+                sqlite3_bind_int64(forget, 1, id);
+                run(forget);
+            }
         });
         state.ResumeTiming();
     }
     state.counters["statements"] = double(counted);
-    for (sqlite3_stmt* s : {head, line, unit, stockUp, place, hallDown, storeUp, moved, rows, stockDown, storeDown, lines, header})
+    for (sqlite3_stmt* s : {head, line, unit, stockUp, place, hallDown, storeUp, moved, record, recordMoved, countedUnits, forget, rows,
+                            stockDown, storeDown, lines, header})
         sqlite3_finalize(s);
 }
 
@@ -480,6 +514,9 @@ BENCHMARK(BM_BarePurchase500UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillis
 
 void BM_BarePurchaseDelete500Units(benchmark::State& state) { barePurchase(state, PurchaseStep::Delete); }
 BENCHMARK(BM_BarePurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_BarePurchase5000UnitsToStore(benchmark::State& state) { barePurchase(state, PurchaseStep::MoveToStore, 500); }
+BENCHMARK(BM_BarePurchase5000UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // The engine alone on the close test: for each of the ten serials the look for it in the register,
 // the hall's stock of the product and the count of its units in stock there.

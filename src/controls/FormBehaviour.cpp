@@ -45,7 +45,7 @@ private:
     bool unloadInstead(QCloseEvent* event) {
         if (!forms().openForms().contains(form_)) return false;  // not or no longer the registry's
         event->ignore();
-        forms().unload(form_);
+        forms().close(form_);
         return true;
     }
 

@@ -21,8 +21,9 @@ struct FormRules {
     // the text of a list or a date picker), a list, a tick, an option, a date picker. A read-only
     // box, a several-line box, a grid and a button keep Enter for themselves or the form.
     bool enterMovesOn = false;
-    // A close of a form that the registry holds (its close box, the work area's close) unloads
-    // it through the registry, so its Form_Unload runs as when its own exit button unloads it.
+    // A close of a form that the registry holds (its close box, the work area's close) closes
+    // it through the registry, so its Form_QueryUnload and Form_Unload run as when its own exit
+    // button closes it.
     bool closeUnloads = false;
 };
 

@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/ConnectionsBeside.h"
+#include "core/DurableFiles.h"
 #include "core/SchemaVersion.h"
 
 #include <QFile>
@@ -247,7 +248,8 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     if (!key.isEmpty()) {
         // 4 KiB encrypted pages (the engine's default is 1 KiB): a quarter of the per-page work.
         // A process-wide default, so attached copies use it too.
-        sqlite3_exec(raw, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+        const QByteArray pageSize = "PRAGMA cipher_default_page_size = " + QByteArray::number(kCipherPageSize);
+        sqlite3_exec(raw, pageSize.constData(), nullptr, nullptr, nullptr);
         const QByteArray keyBytes = key.toUtf8();
         if (const int keyed = sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size())); keyed != SQLITE_OK)
             throw DbError::fromEngine(raw, keyed, path, "key refused:");
@@ -268,6 +270,7 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
             throw;
         throw DbError(kDatabaseDamagedText, QString(), e.code(), e.detail());
     }
+    if (flags & SQLITE_OPEN_READONLY) return db;
     // A newer program's file is left byte for byte as it came, its owner may go back to that
     // program: the version is read before the journal switch, the first write.
     if (db->userVersion() <= kSchemaVersion) db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -295,6 +298,16 @@ void requireExistingFile(const QString& path) {
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
     requireExistingFile(path);
+    // A log beside the file may hold the last sales. A read-write connection failing on a file the
+    // key does not open (damaged, another key) would fold that log into it or drop it as it closes;
+    // a read-only one leaves both as they stand, so such a file is tried read-only first.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+        try {
+            openWith(path, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+        } catch (const DbError& e) {
+            if (e.message() == kDatabaseDamagedText) throw;
+        }
+    }
     auto db = openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     // A 64 MiB page cache (a maximum; pages are taken as used): a catalogue of 200,000 products
     // keeps its barcode and list indexes decrypted in about 32 MiB, so a look-up no longer reads
@@ -405,15 +418,6 @@ namespace {
 int progressCallback(void* context) {
     const auto& keepGoing = *static_cast<const std::function<bool()>*>(context);
     return keepGoing() ? 0 : 1;  // non-zero interrupts the running statement
-}
-
-// Flushes a file or a folder to the disk; the system error, or 0.
-int syncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
 }
 
 // The copy cannot be written or put in place: told by the real cause, logged with it.

@@ -18,6 +18,9 @@ struct sqlite3_stmt;
 
 namespace tirvex {
 
+// The size of every encrypted page the program writes.
+inline constexpr int kCipherPageSize = 4096;
+
 // An engine failure: what the person may see (our words for what happened and what to do) and what
 // the log needs (the SQL, and the engine's own text where it is not what the person sees).
 class DbError : public std::runtime_error {

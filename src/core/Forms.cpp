@@ -165,6 +165,15 @@ void FormRegistry::unload(QWidget* form) {
     top->deleteLater();
 }
 
+bool FormRegistry::close(QWidget* form) {
+    const Entry* entry = entryOf(form);
+    if (!entry) return false;
+    if (!entry->form->Form_QueryUnload()) return false;
+    // The question may have run events: the form can be gone already.
+    if (entryOf(form)) unload(form);
+    return true;
+}
+
 QList<QWidget*> FormRegistry::openForms() const {
     QList<QWidget*> list;
     for (const auto& [type, entry] : forms_)

@@ -24,6 +24,8 @@ public:
     virtual void Form_Load() {}
     // Runs when the form is unloaded by code or closed by the user.
     virtual void Form_Unload() {}
+    // Runs before the user closes the form (its exit button, its close box); false keeps it open.
+    virtual bool Form_QueryUnload() { return true; }
     // The main window and the login window are not business forms: a log-off keeps them.
     virtual bool isBusinessForm() const { return true; }
 };
@@ -64,6 +66,8 @@ public:
         if (QWidget* w = find(typeid(T))) unload(w);
     }
     void unload(QWidget* form);
+    // The user's close: unloads the form unless its Form_QueryUnload keeps it; true when it went.
+    bool close(QWidget* form);
 
     QList<QWidget*> openForms() const;
     QList<QWidget*> openBusinessForms() const;

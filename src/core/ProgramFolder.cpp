@@ -31,7 +31,7 @@ QString databasePath() { return QDir(helpFolder()).filePath(QStringLiteral("ORVA
 QString settingsPath() { return QDir(helpFolder()).filePath(QStringLiteral("tirvex.conf")); }
 
 std::optional<QString> databaseKey(QString* error) {
-    const QString fromEnvironment = qEnvironmentVariable("TIRVEX_DB_KEY");
+    const QString fromEnvironment = qEnvironmentVariable(kDatabaseKeyVariable);
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
 
     const QFileInfo info(settingsPath());

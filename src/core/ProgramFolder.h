@@ -13,6 +13,9 @@ QString helpFolder();    // <program folder>/help
 QString databasePath();  // help/ORVA.htm
 QString settingsPath();  // help/tirvex.conf
 
+// The environment variable that, when set, holds the database key instead of the settings file.
+inline constexpr char kDatabaseKeyVariable[] = "TIRVEX_DB_KEY";
+
 // The database key: TIRVEX_DB_KEY, else the settings file. On failure `error` says why.
 std::optional<QString> databaseKey(QString* error = nullptr);
 

@@ -12,11 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
+#include "core/DatabaseKeyCheck.h"
+#include "core/DurableFiles.h"
 #include "core/FailureTexts.h"
 #include "core/Installer.h"
 #include "core/Platform.h"
@@ -57,7 +60,7 @@ std::function<bool()>& startupRestore() {
 }
 
 const QString kRestoreAtStartQuestion =
-    QStringLiteral("ملف قاعدة البيانات تالف أو لا يُفتح بمفتاح الإعدادات، ولا يعمل البرنامج بدونه. "
+    QStringLiteral("ملف قاعدة البيانات تالف أو ليس من ملفات البرنامج، ولا يعمل البرنامج بدونه. "
                    "هل تريد استرجاع نسخة احتياطية سليمة الآن ؟");
 
 // The engine found no database of ours in the file (told as damage, whatever step found it): only
@@ -84,13 +87,6 @@ void deliverCopyFailure() {
         std::swap(text, worker.failure);
     }
     if (!text.isEmpty()) showCopyFailure(text);
-}
-
-// The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
-// moment), the transfer template and every other file are never among them.
-bool isStartupCopyName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^Backup[0-9]{12}\\.htm$"));
-    return pattern.match(name).hasMatch();
 }
 
 // Run once the new copy stands whole under its name: keeps it and the newest others (by the
@@ -165,7 +161,58 @@ bool upgradeAfterCopy(Database& connection) {
     return true;
 }
 
+// The key does not open a whole database: told by where the key came from.
+QString wrongKeyText() {
+    if (!qEnvironmentVariableIsEmpty(kDatabaseKeyVariable))
+        return QStringLiteral("ملف قاعدة البيانات مشفر بمفتاح آخر: المفتاح الذي في متغير البيئة %1 لا يفتحه، والملف ليس تالفاً. "
+                              "احذف المتغير ليُقرأ مفتاح ملف الإعدادات %2 أو ضع فيه مفتاح هذه القاعدة، ثم افتح البرنامج مرة أخرى")
+            .arg(isolated(QLatin1String(kDatabaseKeyVariable)), isolated(settingsPath()));
+    return QStringLiteral("ملف قاعدة البيانات مشفر بمفتاح آخر: مفتاح قاعدة البيانات في ملف الإعدادات %1 لا يفتحه، والملف ليس تالفاً "
+                          "(ملف إعدادات من تثبيت آخر أو مفتاح تغيّر). ضع مكانه ملف الإعدادات الذي ثُبّت مع هذه القاعدة، "
+                          "ثم افتح البرنامج مرة أخرى، ولا تسترجع نسخة احتياطية فوقها")
+        .arg(isolated(settingsPath()));
+}
+
+// The kept name for this moment that neither the file nor its log stands under yet.
+QString freeDamagedCopyPath(const QDir& help) {
+    const QString base = help.filePath(damagedCopyName(Platform::instance().now()));
+    for (int n = 1;; ++n) {
+        const QString path = n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
+        if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) return path;
+    }
+}
+
 }  // namespace
+
+// The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
+// moment), the kept damaged files, the transfer template and every other file are never among them.
+bool isStartupCopyName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^Backup[0-9]{12}\\.htm$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString damagedCopyName(const QDateTime& moment) {
+    return QFileInfo(databasePath()).fileName() + QStringLiteral(".damaged-") + moment.toString(QStringLiteral("yyMMddHHmmss"));
+}
+
+QString keepDamagedDatabase() {
+    QDir help(helpFolder());
+    // What a keep cut short by a kill left; this instance holds the folder's lock.
+    const QString keptNames = QFileInfo(databasePath()).fileName() + QStringLiteral(".damaged-*.partial");
+    for (const QString& name : help.entryList({keptNames}, QDir::Files | QDir::Hidden))
+        help.remove(name);
+    const QString kept = freeDamagedCopyPath(help);
+    const QString log = databasePath() + QStringLiteral("-wal");
+    const auto keep = [&](const QString& source, const QString& target) {
+        if (const int error = copyFileWhole(source, target)) {
+            qCWarning(lcStartup) << "the damaged database cannot be kept as" << target << "-" << strerror(error);
+            throw std::runtime_error(folderFailureText(error, help.path()).toStdString());
+        }
+    };
+    keep(databasePath(), kept);
+    if (QFileInfo(log).size() > 0) keep(log, kept + QStringLiteral("-wal"));
+    return kept;
+}
 
 std::unique_ptr<QLockFile> acquireSingleInstance(QString* error) {
     // The lock sits beside the database, so every start on this folder sees it; a crashed
@@ -281,10 +328,10 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         return false;
     }
     for (;;) {
+        QString keyError;
+        const auto key = databaseKey(&keyError);
         try {
-            QString error;
-            const auto key = databaseKey(&error);
-            if (!key) throw DbError(error);
+            if (!key) throw DbError(keyError);
             auto connection = Database::open(databasePath(), *key);
             const int version = connection->userVersion();
             if (version != kSchemaVersion) {
@@ -297,6 +344,11 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
             break;
         } catch (const DbError& e) {
             qCWarning(lcStartup) << "the database cannot be opened:" << e.detail();
+            // A whole database under another key needs its own key, never a backup over it.
+            if (isDamage(e) && encryptedWithAnotherKey(databasePath(), *key)) {
+                Platform::instance().message(wrongKeyText(), kDefaultTitle, MsgIcon::Critical);
+                return false;
+            }
             if (!isDamage(e) || !startupRestore()) {
                 Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
                 return false;

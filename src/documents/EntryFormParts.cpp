@@ -90,7 +90,7 @@ void DocumentButtons::buildDocumentButtons(QWidget* side, bool saveFirst) {
 
 void DocumentButtons::buildExitButton(QWidget* side, QWidget* form) {
     ownerButton3 = sideButton(side, "ownerButton3", QStringLiteral("خروج"));
-    QObject::connect(ownerButton3, &OwnerButton::Click, form, [form] { forms().unload(form); });
+    QObject::connect(ownerButton3, &OwnerButton::Click, form, [form] { forms().close(form); });
 }
 
 void DocumentButtons::bindDocumentButtons(QObject* form, const std::function<void()>& newDocument,

@@ -126,6 +126,7 @@ struct SerialUnits::Move {
     bool laterNamed = false;   // a later document moved the unit by its serial
     int statusNow = 0;         // where the unit stands now
     qint64 branchNow = 0;
+    int cmpIndex = 0;          // the unit's line position now
 
     // A purchase's unit back in stock where the purchase put it, moved since only by documents that
     // never named it (a transfer out and back): the purchase's own, as if it had never moved.
@@ -287,7 +288,8 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
             "WHERE n.unit_id = m.unit_id AND n.id > m.id AND n.Serial_before IS NOT NULL), "
             "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id), "
             "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id AND "
-            "COALESCE(n.Unnamed, 0) = 0), COALESCE(s.PicStatus, 0), COALESCE(s.BranchID, 0) "
+            "COALESCE(n.Unnamed, 0) = 0), COALESCE(s.PicStatus, 0), COALESCE(s.BranchID, 0), "
+            "COALESCE(s.cmp_index, 0) "
             "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
             "WHERE m.DocKind = ? AND m.DocId = ? ORDER BY m.id"));
         q.bindAll({storedKind(kind), documentId});
@@ -301,6 +303,7 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
             m.laterNamed = q.toInt(13) != 0;
             m.statusNow = int(q.toInt(14));
             m.branchNow = q.toInt(15);
+            m.cmpIndex = int(q.toInt(16));
             moves.push_back(std::move(m));
         }
     }
@@ -452,6 +455,87 @@ void SerialUnits::releaseStanding(qint64 purchaseId, Pass& pass) {
         counts_.change(product, place, -units);
         pass.touch(product, place);
     }
+}
+
+namespace {
+const QString kNoLaterMove = QStringLiteral("NOT EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id)");
+}  // namespace
+
+QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, qint64 to, Pass& pass) {
+    // The document's latest move of each unit that still stands as that move left it, elsewhere than `to`.
+    const QString standing =
+        QStringLiteral("FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND "
+                       "m.DocId = ?2 AND COALESCE(m.BranchID_after, 0) <> ?3 AND COALESCE(s.PicStatus, 0) = ?4 AND "
+                       "COALESCE(s.BranchID, 0) = COALESCE(m.BranchID_after, 0) AND s.%1 = ?2 AND %2")
+            .arg(linkColumn(kind), kNoLaterMove);
+    const std::initializer_list<QVariant> values = {storedKind(kind), documentId, to, statusAfter(kind)};
+    QSet<qint64> moved;
+    std::map<std::pair<qint64, qint64>, qint64> places;
+    {
+        Query q = db_.query(QStringLiteral("SELECT m.id, s.product_id, COALESCE(m.BranchID_after, 0) ") + standing);
+        q.bindAll(values);
+        while (q.next()) {
+            moved.insert(q.toInt(0));
+            ++places[{q.toInt(1), q.toInt(2)}];
+        }
+    }
+    if (moved.isEmpty()) return moved;
+    db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ?3 WHERE id IN (SELECT s.id ") + standing + u')', values);
+    // Their moves now say where they stand.
+    db_.exec(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?3 WHERE id IN (SELECT m.id FROM Serial_Moves AS m "
+                            "JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND m.DocId = ?2 AND "
+                            "COALESCE(m.BranchID_after, 0) <> ?3 AND COALESCE(s.PicStatus, 0) = ?4 AND "
+                            "COALESCE(s.BranchID, 0) = ?3 AND s.%1 = ?2 AND %2)")
+                 .arg(linkColumn(kind), kNoLaterMove),
+             values);
+    for (const auto& [where, count] : places) {
+        const auto [product, place] = where;
+        counts_.change(product, place, -count);
+        counts_.change(product, to, count);
+        pass.touch(product, place);
+        pass.touch(product, to);
+    }
+    return moved;
+}
+
+bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass) {
+    using Key = std::tuple<qint64, QString, int>;  // product, serial, line position
+    std::vector<Key> stored, named;
+    std::map<std::pair<qint64, qint64>, qint64> places;
+    {
+        Query q = db_.query(QStringLiteral(
+            "SELECT s.product_id, COALESCE(s.serial, ''), COALESCE(s.cmp_index, 0), COALESCE(m.BranchID_after, 0), "
+            "COALESCE(s.PicStatus, 0) = 0 AND COALESCE(s.BranchID, 0) = COALESCE(m.BranchID_after, 0) AND %1 "
+            "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND m.DocId = ?2")
+                                .arg(kNoLaterMove));
+        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId});
+        while (q.next()) {
+            // A unit elsewhere than the purchase left it, or already where it goes: no move of the whole.
+            if (q.toInt(4) == 0 || q.toInt(3) == units.to) return false;
+            stored.emplace_back(q.toInt(0), q.toText(1), int(q.toInt(2)));
+            ++places[{q.toInt(0), q.toInt(3)}];
+        }
+    }
+    // Units saved before moves were recorded are moved one by one.
+    if (stored.size() != units.units.size() ||
+        db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE Comp_in_id = ?"), {purchaseId}).toULongLong() !=
+            stored.size())
+        return false;
+    named.reserve(units.units.size());
+    for (const NamedUnit& u : units.units) named.emplace_back(u.productId, u.serial.isNull() ? QStringLiteral("") : u.serial, u.cmpIndex);
+    std::sort(stored.begin(), stored.end());
+    std::sort(named.begin(), named.end());
+    if (stored != named) return false;
+    db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE Comp_in_id = ?"), {units.to, purchaseId});
+    db_.exec(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE DocKind = ? AND DocId = ?"),
+             {units.to, storedKind(SerialDocument::Purchase), purchaseId});
+    for (const auto& [where, count] : places) {
+        const auto [product, place] = where;
+        counts_.change(product, place, -count);
+        counts_.change(product, units.to, count);
+        pass.touch(product, place);
+    }
+    return true;
 }
 
 void SerialUnits::recordMove(SerialDocument kind, qint64 documentId, qint64 unitId, bool added, const Unit* before,
@@ -775,8 +859,33 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     };
 
     Pass pass;
+    // The units at every place the document touched weighed against the stock left there, but at the
+    // places its lines settled.
+    const auto weigh = [&](const std::set<std::pair<qint64, qint64>>& settled) {
+        if (placesUnits(kind))
+            for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) pass.touch(it.key(), units.to);
+        for (const auto& [product, place] : units.givenBack) pass.touch(product, place);
+        for (const auto& place : pass.places)
+            if (!settled.count(place))
+                strikeOut(place.first, place.second,
+                          counts_.at(place.first, place.second) - unitsToCover(stockLeft(place.first, place.second)));
+        counts_.flush();
+    };
     if (purchase && documentId != 0 && units.units.empty()) releaseStanding(documentId, pass);
+    if (purchase && documentId != 0 && !units.units.empty() && movedWhole(documentId, units, pass)) {
+        weigh({});
+        return;
+    }
     std::vector<Move> current = movesOf(kind, documentId);
+    // A document that puts its units at a place of its own, put at another: its units still standing as
+    // it left them go there by set, and are then kept as any others.
+    if ((purchase || kind == SerialDocument::SalesReturn) &&
+        std::any_of(current.begin(), current.end(),
+                    [&](const Move& m) { return m.id > 0 && !m.later && m.branchAfter != units.to; })) {
+        const QSet<qint64> moved = moveStanding(kind, documentId, units.to, pass);
+        for (Move& m : current)
+            if (m.id > 0 && moved.contains(m.id)) m.branchAfter = units.to;
+    }
     // The same way: to the same place, from the same place. A unit of a document saved before moves
     // were recorded tells only where it stands, and only while nothing later moved it.
     const auto sameWay = [&](const Move& m) {
@@ -792,6 +901,8 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         const NamedUnit& u = units.units[w];
         // A serial a later document gave the unit stays.
         const QString serial = current[m].numberedLater ? current[m].serial : u.serial.isNull() ? QStringLiteral("") : u.serial;
+        // A unit kept as it stands costs nothing, so an edit of a large purchase does not grow with its units.
+        if (u.cmpIndex == current[m].cmpIndex && serial == current[m].serial) return;
         position.bindAll({u.cmpIndex, serial, current[m].unitId}).exec();
     };
     // A sales return keeps its units whatever became of them since; moved to another customer, each
@@ -976,15 +1087,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
             else settled.insert({product, units.from});
         }
     }
-    if (placesUnits(kind))
-        for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) pass.touch(it.key(), units.to);
-
-    for (const auto& [product, place] : units.givenBack) pass.touch(product, place);
-    for (const auto& place : pass.places)
-        if (!settled.count(place))
-            strikeOut(place.first, place.second,
-                      counts_.at(place.first, place.second) - unitsToCover(stockLeft(place.first, place.second)));
-    counts_.flush();
+    weigh(settled);
 }
 
 void SerialUnits::closePeriod(Database& db) {

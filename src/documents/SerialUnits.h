@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -175,6 +176,8 @@ private:
     QString placeName(qint64 place);
     double stockAt(qint64 productId, qint64 place);
     void releaseStanding(qint64 purchaseId, Pass& pass);
+    QSet<qint64> moveStanding(SerialDocument kind, qint64 documentId, qint64 to, Pass& pass);
+    bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass);
     bool knownElsewhere(const QString& serial);
     void refuseNewSerial(SerialDocument kind, const QString& serial);
 

@@ -21,7 +21,6 @@
 #include "core/Session.h"
 #include "documents/LineMaths.h"
 #include "documents/LineRules.h"
-#include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "parties/CustomerStore.h"
 #include "parties/SupplierStore.h"
@@ -406,7 +405,19 @@ struct FileDocument {
     QString partyName;
     std::vector<FileLine> lines;
     std::vector<TransferSerialRow> serials;  // productId unused: the file's ids mean nothing here
+    // Per serial row: a cell no register could have stored (not text, longer than a file's text),
+    // left out alone; its `serial` holds what the cell shows.
+    std::vector<bool> unfit;
 };
+
+// A serial cell as stored; none when it is no text a register keeps.
+std::optional<QString> storedSerialCell(const Query& q, int column) {
+    if (q.isNull(column)) return QString();
+    if (q.value(column).metaType().id() == QMetaType::QByteArray) return std::nullopt;
+    const QString text = q.toText(column);
+    if (text.size() > kMaxTextLength) return std::nullopt;
+    return text;
+}
 
 FileDocument readFile(const TransferKind& kind, const QString& path) {
     const QFileInfo info(path);
@@ -509,8 +520,11 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
             row.cmpIndex = int(checkedValue(s, 0, {QStringLiteral("cmp_index"), Type::Integer}, serialPlace)
                                    .toLongLong());
             row.component = checkedValue(s, 1, {QStringLiteral("component"), Type::Text}, serialPlace).toString();
-            row.serial = checkedValue(s, 2, {QStringLiteral("serial"), Type::Text}, serialPlace).toString();
+            // One serial the file cannot hold costs only that serial, never the file.
+            const std::optional<QString> serial = storedSerialCell(s, 2);
+            row.serial = serial ? *serial : QString::fromUtf8(s.value(2).toByteArray());
             doc.serials.push_back(std::move(row));
+            doc.unfit.push_back(!serial);
         }
     } catch (const DbError& e) {
         throw notOurs(e);
@@ -667,6 +681,8 @@ TransferOutcome ExportTransferFile(const TransferKind& kind, qint64 documentId, 
 TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, ImportedDocument* out) {
     if (refuseNonAdmin()) return TransferOutcome::NotAllowed;
     ImportedDocument result;
+    QStringList leftOut;
+    QString leftOutText;
     try {
         const FileDocument file = readFile(kind, path);
         Database& main = db();
@@ -697,24 +713,36 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
         // A purchase carries a row for every unit it received, with or without a serial; elsewhere an
         // empty row is no serial.
         const bool everyUnit = kind.serialDocumentColumn == QLatin1String("Comp_in_id");
-        for (const TransferSerialRow& row : file.serials) {
-            TransferSerialRow s = row;
-            s.serial = TrimmedSerial(row.serial);
-            if (s.serial.isEmpty() && !everyUnit) continue;
-            if (const std::optional<QString> fault = SerialUnits(main).newSerialFault(s.serial))
-                throw TransferError{QStringLiteral("تم رفض الملف %1: %2. صحح الملف ثم أعد الاستيراد")
-                                        .arg(isolated(QFileInfo(path).fileName()), *fault)};
+        const auto lineOf = [&](const TransferSerialRow& s) -> std::optional<int> {
             const auto named = linesNamed.constFind(s.component.toCaseFolded());
-            if (named == linesNamed.constEnd()) continue;
-            int target = named->front();
+            if (named == linesNamed.constEnd()) return std::nullopt;
             for (int i : *named)
-                if (s.cmpIndex == i + 1) {
-                    target = i;
-                    break;
-                }
-            result.serials[size_t(target)].push_back(
-                {target + 1, result.lines[size_t(target)].productId, s.component, s.serial});
+                if (s.cmpIndex == i + 1) return i;
+            return named->front();
+        };
+        // The sending shop's register stored these serials: taken as stored, only trimmed. The rule for
+        // typed serials (one line, its length) is for serials typed here. A serial the file cannot hold
+        // is left out alone: its unit arrives without one, to be typed here.
+        for (size_t r = 0; r < file.serials.size(); ++r) {
+            const TransferSerialRow& row = file.serials[r];
+            const bool unfit = file.unfit[r];
+            const QString serial = unfit ? QString() : TrimmedSerial(row.serial);
+            if (serial.isEmpty() && !everyUnit && !unfit) continue;
+            const std::optional<int> target = lineOf(row);
+            if (!target) continue;
+            const ImportedLine& line = result.lines[size_t(*target)];
+            if (unfit)
+                leftOut << QStringLiteral("الرقم التسلسلي ' %1 ' في %2")
+                               .arg(isolated(ReadableSerial(row.serial)), linePlace(*target + 1, line.product));
+            if (serial.isEmpty() && !everyUnit) continue;
+            result.serials[size_t(*target)].push_back({*target + 1, line.productId, row.component, serial});
         }
+        if (!leftOut.isEmpty())
+            leftOutText = QStringLiteral("لم يُقرأ من الملف %1 ما يلي، فهو تالف أو أطول من %2 حرف:\n%3\n"
+                                            "وصلت وحداتها بلا أرقام تسلسلية: اكتب أرقامها في نافذة الأرقام التسلسلية قبل الحفظ")
+                                 .arg(isolated(QFileInfo(path).fileName()))
+                                 .arg(kMaxTextLength)
+                                 .arg(leftOut.join(u'\n'));
         result.header = file.header;
         checkLines(main, kind, QFileInfo(path).fileName(), result);
 
@@ -744,6 +772,7 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
         showError(e.message());
         return TransferOutcome::Failed;
     }
+    if (!leftOutText.isEmpty()) Platform::instance().message(leftOutText, kDefaultTitle, MsgIcon::Warning);
     if (out) *out = std::move(result);
     return TransferOutcome::Done;
 }

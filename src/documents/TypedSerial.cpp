@@ -79,6 +79,8 @@ std::optional<QString> SerialFault(const QString& trimmed) {
         .arg(kMaxSerialLength);
 }
 
+QString ReadableSerial(const QString& serial) { return readable(serial); }
+
 int TypedSerialCount(const QStringList& serials) {
     return int(std::count_if(serials.begin(), serials.end(), [](const QString& s) { return !TrimmedSerial(s).isEmpty(); }));
 }

@@ -32,6 +32,9 @@ int MarkNumberOf(const QString& marked, const QString& serial);
 // kMaxSerialLength characters), in words that show the serial readably; none when it can.
 std::optional<QString> SerialFault(const QString& trimmed);
 
+// A serial as a message shows it: control characters drawn as their pictures, a long one cut.
+QString ReadableSerial(const QString& serial);
+
 // How many of the texts are serials once trimmed.
 int TypedSerialCount(const QStringList& serials);
 

@@ -175,7 +175,9 @@ bool WorkingSerials::setSerial(qint64 rowId, const QString& serial) { return put
 bool WorkingSerials::putBackSerial(qint64 rowId, const std::optional<QString>& serial) {
     auto it = std::find_if(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) { return r.id == rowId; });
     if (it == rows_.end()) return false;
+    if (it->serial == serial) return true;
     it->serial = serial;
+    emit serialChanged();
     return true;
 }
 

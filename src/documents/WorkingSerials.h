@@ -120,6 +120,8 @@ public:
 signals:
     // Rows came or went (not a changed serial): an open serial window shows the lines again.
     void rowsChanged();
+    // A unit's serial was typed, erased, pasted or picked: the document on the form changed.
+    void serialChanged();
 
 private:
     void appendUnits(int cmpIndex, qint64 productId, const QString& component, int units);

@@ -35,6 +35,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WindowRoutines.h"
+#include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
@@ -78,6 +79,10 @@ CompinFrm::CompinFrm() {
     entryFormLook(this, QStringLiteral("CompinFrm"), QStringLiteral("المشتريات"));
     NextRowColour = kWhiteRow;
     build();
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_->watch({Companytxt, Option1, Option2, Branchtxt, DTPurchase, Paymenttxt, PPtxt, PayedChk, DTPayed, Numbertxt,
+                   Banktxt, DTCheck, Tributetxt, TributeChk});
+    edits_->watch(*serials_);
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -353,6 +358,11 @@ void CompinFrm::loadAs(qint64 id, bool edit) {
             totals_->setText(PurchaseTotals::Tributetxt, storedNumber(QVariant(setup.vatRate)));
         }
         if (edit) loadSaved(id);
+        // What the opening wrote into the boxes is no change of the user's.
+        if (editingSaved_)
+            edits_->stored(openedCompinId_);
+        else
+            edits_->startNew();
     });
 }
 
@@ -513,6 +523,7 @@ void CompinFrm::NewBut2_Click() {
     editingSaved_ = false;
     openedCompinId_ = 0;
     snapshot_.clear();
+    edits_->startNew();
     ReceNotxt->setText(PurchaseStore(db()).nextPurchaseNumber());
     FGOrder();
     PrepareForm();
@@ -544,6 +555,10 @@ void CompinFrm::Paymenttxt_Click() {
 qint64 CompinFrm::supplierId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }
 
 qint64 CompinFrm::storeId() const { return Option2->isChecked() ? Branchtxt->currentData().toLongLong() : 0; }
+
+bool CompinFrm::Form_QueryUnload() {
+    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+}
 
 void CompinFrm::Form_Unload() {
     leaveEntryForm(session().DocEditMode);
@@ -638,7 +653,7 @@ void CompinFrm::AddBut_Click() {
         }
     }
     FG->setCurrentRow(row);
-    SaveBut->setEnabled(true);
+    edits_->changed();
     totals_->recomputeLines();
     clearEntry();
     LineEditMode = false;
@@ -667,6 +682,7 @@ void CompinFrm::ClearBut_Click() {
     SelectedLineRow = FG->currentRow();
     if (FG->hasLines()) {
         const std::vector<QStringList> kept = linesWithout(*FG, SelectedLineRow, *serials_, PurchaseCol::Serial);
+        edits_->changed();
         FGOrder();
         if (kept.empty()) {
             totals_->setText(PurchaseTotals::Totallbl, kZero);
@@ -770,6 +786,7 @@ void CompinFrm::SaveBut_Click() {
 void CompinFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
     editingSaved_ = true;
     openedCompinId_ = id;
+    edits_->stored(id);
     session().CurrentCompinId = id;
     if (!number.isEmpty()) ReceNotxt->setText(number);
     snapshot_ = snapshot;

@@ -15,6 +15,7 @@ class QRadioButton;
 
 namespace tirvex {
 
+class DocumentEdits;
 class PurchaseTotals;
 struct PurchaseTransferImport;
 
@@ -28,6 +29,8 @@ public:
     ~CompinFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
+    // Leaving a stored purchase with a change unsaved offers its save.
+    bool Form_QueryUnload() override;
 
     void FGOrder();
     void PrepareForm();
@@ -149,6 +152,7 @@ private:
     ProductChoice* choice_;
     PurchaseTotals* totals_;
     qint64 openedCompinId_ = 0;
+    DocumentEdits* edits_ = nullptr;
     DocumentSnapshot snapshot_;  // what an edit or delete gives back
 };
 

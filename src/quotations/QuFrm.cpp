@@ -28,6 +28,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryLine.h"
 #include "documents/InvoiceTotalsBinding.h"
@@ -74,6 +75,9 @@ QuFrm::QuFrm() : line_(new EntryLine(this)) {
     line_->percentDiscount = true;
     NextRowColor = kWhiteRow;
     build();
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_->watch({customerBox_->CustNametxt, DTPurchase, Paymenttxt, Rebatetxt, RebateChk, Tributetxt, TributeChk,
+                   Servicetxt, ServiceChk, Paytxt, Numbertxt, Banktxt, DTCheck});
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -343,7 +347,16 @@ void QuFrm::UpDown2_DownClick() { line_->stepDown(); }
 
 // ---- opening, reset and unload ----
 
-void QuFrm::Form_Load() { guarded([&] { load(); }); }
+void QuFrm::Form_Load() {
+    guarded([&] {
+        load();
+        // What the opening wrote into the boxes is no change of the user's.
+        if (editing())
+            edits_->stored(quotationId_);
+        else
+            edits_->startNew();
+    });
+}
 
 void QuFrm::openQuotation(qint64 id) {
     requestedId_ = id;
@@ -451,6 +464,10 @@ void QuFrm::NewBut_Click() {
     requestedId_ = 0;
     Form_Load();
     focusScanner();
+}
+
+bool QuFrm::Form_QueryUnload() {
+    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
 }
 
 void QuFrm::Form_Unload() {
@@ -657,7 +674,7 @@ void QuFrm::writeSums() {
     totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(lines.begin(), lines.end()), vatModes_));
     showTotals();
     // Changed lines can be saved again, also after a save turned the form to editing.
-    if (FG->hasLines()) SaveBut->setEnabled(true);
+    edits_->changed();
 }
 
 void QuFrm::FG_Click(int row) {
@@ -676,6 +693,7 @@ void QuFrm::ClearBut_Click() {
         std::vector<QStringList> kept;
         for (int r = 1; r < FG->rows(); ++r)
             if (r != SelectedLineRow) kept.push_back(FG->lines()->line(r));
+        edits_->changed();
         FGOrder();
         if (kept.empty()) {
             totals_.resetForNoLines(false);
@@ -741,6 +759,7 @@ void QuFrm::startEditing(qint64 id, const QString& number) {
     quotationId_ = id;
     ReceNotxt->setText(number);
     DeleteBut->setEnabled(true);
+    edits_->stored(id);
 }
 
 void QuFrm::SaveBut_Click() {
@@ -760,6 +779,7 @@ void QuFrm::SaveBut_Click() {
     } else {
         if (!HasRight(staff, QStringLiteral("Check11_2"))) return refuse(kRefusedText);
         store.update(quotationId_, quotationFromForm(), staff);
+        edits_->stored(quotationId_);
         inform(kEditedText);
     }
     PrintBut->show();

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace tirvex {
 
+class DocumentEdits;
 class EntryLine;
 class InvoiceTotalsBinding;
 class SaleCustomerBox;
@@ -37,6 +38,8 @@ public:
     ~QuFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
+    // Leaving a stored quotation with a change unsaved offers its save.
+    bool Form_QueryUnload() override;
 
     // The list's reopening: the stored quotation `id` loaded for editing.
     void openQuotation(qint64 id);
@@ -147,6 +150,7 @@ private:
     ProductVatModes vatModes_;
     InvoiceTotalsBinding* totalsBinding_ = nullptr;
     SaleCustomerBox* customerBox_ = nullptr;
+    DocumentEdits* edits_ = nullptr;
     docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
     // The form's own hand-off and state.

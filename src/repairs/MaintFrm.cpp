@@ -26,6 +26,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "documents/DocumentEdits.h"
 #include "documents/EntryForm.h"
 #include "documents/PickingTabs.h"
 #include "documents/SaleLikeForm.h"
@@ -123,6 +124,12 @@ MaintFrm::MaintFrm() {
     docform::entryFormLook(this, QStringLiteral("MaintFrm"), QStringLiteral("بطاقة الصيانة"));
     build();
     bindKeys();
+    edits_ = new DocumentEdits(this, SaveBut, nullptr);
+    edits_->watch({refnotxt, CardStatustxt, Nametxt, CustAddresstxt, CustTeltxt, DTReceive, DTDel, Destxt, Serialnotxt,
+                   Devtxt, Modeltxt, Statustxt, WorkOPT, NoWorkOPT, Problemtxt, Mainttxt, Commenttxt, Amounttxt, Paytxt,
+                   PayedChk, DelChk, Paymenttxt, Numbertxt, Banktxt, DTCheck, CHAchk, Batchk, CABLEchk, MASAchk,
+                   InstallWinchk, InstallWintxt, InstallProgchk, InstallProgtxt});
+    for (size_t i = 0; i < partChecks.size(); ++i) edits_->watch({partChecks[i], partTexts[i]});
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -537,6 +544,11 @@ void MaintFrm::Form_Load() {
     FGOrder();
     if (editMode_ == -1) loadCard(openedId_);
     DrawCardBarcode(QStringLiteral("39"));
+    // What the opening wrote into the boxes is no change of the user's.
+    if (editMode_ == -1)
+        edits_->stored(openedId_);
+    else
+        edits_->startNew();
 }
 
 void MaintFrm::loadCard(qint64 id) {
@@ -614,6 +626,10 @@ void MaintFrm::loadCard(qint64 id) {
     }
     PrintBut->setEnabled(true);
     SaveBut->setEnabled(true);
+}
+
+bool MaintFrm::Form_QueryUnload() {
+    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
 }
 
 void MaintFrm::Form_Unload() {
@@ -972,7 +988,10 @@ void MaintFrm::SaveBut_Click() {
         const qint64 id = store.insert(card);
         Platform::instance().message(QStringLiteral("تم حفظ البيانات"), kDefaultTitle, MsgIcon::Information);
         s.CurrentMaintId = id;
+        // Saved means saved: the next save edits this card, as on a card reopened.
+        editMode_ = -1;
         openedId_ = id;
+        if (card.Payed && card.payKind == RepairPayKind::Cheque) oldChequeNo_ = card.CheckNo;
     } else {
         const bool cheque = card.Payed && card.payKind == RepairPayKind::Cheque;
         if (store.update(openedId_, card, cheque, oldChequeNo_) == CardUpdate::Missing)
@@ -989,6 +1008,7 @@ void MaintFrm::SaveBut_Click() {
         handOver.total = FormatAmount(ParseAmount(Paytxt->text()));
         OpenVoucherFor(handOver);
     }
+    edits_->stored(openedId_);
     PrintBut->setEnabled(true);
     SaveBut->setEnabled(false);
     ownerButton10->setEnabled(true);
@@ -1132,6 +1152,6 @@ void MaintFrm::ownerButton8_Click() {
     if (!ExportFrm->isHidden()) ExportFrm->raise();
 }
 
-void MaintFrm::ownerButton4_Click() { forms().unload(this); }
+void MaintFrm::ownerButton4_Click() { forms().close(this); }
 
 }  // namespace tirvex

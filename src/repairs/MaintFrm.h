@@ -24,6 +24,7 @@ class QTableWidget;
 
 namespace tirvex {
 
+class DocumentEdits;
 class OwnerButton;
 
 inline const QString kBarcodeFileName = QStringLiteral("MBarcode.bmp");
@@ -38,6 +39,8 @@ public:
     ~MaintFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
+    // Leaving a stored card with a change unsaved offers its save.
+    bool Form_QueryUnload() override;
 
     void FGOrder();
     void FG2Order();
@@ -182,6 +185,7 @@ private:
 
     int editMode_ = 0;
     qint64 openedId_ = 0;
+    DocumentEdits* edits_ = nullptr;
     qint64 customerId_ = 0;
     int customerEntry_ = 0;  // -1: the text names no entry
     // A customer the list leaves out (inactive) that the form chose: its name and id.

@@ -33,15 +33,23 @@ QString installedFamily(const QString& family) {
     return *it;
 }
 
-// Fonts are sized in twips so that they scale with the painter like every other measure.
-QFont fontOf(const TextStyle& style) {
-    QFont font(installedFamily(style.family));
-    font.setPixelSize(std::max(1, int(std::lround(style.pointSize * kTwipsPerPoint))));
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    font.setHintingPreference(QFont::PreferNoHinting);
+// The largest size of `font` at which `text` stands within `width`, from the size it has.
+QFont shrunkToFit(QFont font, const QString& text, double width, double advance) {
+    int size = font.pixelSize();
+    // Advances grow nearly in step with the size: start at the proportional size, then step down.
+    size = std::min(size - 1, int(std::floor(size * width / advance)));
+    for (; size > 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
+    }
+    font.setPixelSize(1);
     return font;
+}
+
+// A growing box wraps its text at blanks, figures too (a list of serials); one figure stays whole
+// on its line, where a wrap would break it between digits.
+bool wrapsIn(const Control& control, const QString& text) {
+    return control.style.canGrow && !(isNumberText(text) && !text.trimmed().contains(u' '));
 }
 
 // What painting a text control needs, made once per control.
@@ -52,6 +60,38 @@ struct PreparedText {
 };
 
 }  // namespace
+
+// Fonts are sized in twips so that they scale with the painter like every other measure.
+QFont textFont(const TextStyle& style) {
+    QFont font(installedFamily(style.family));
+    font.setPixelSize(std::max(1, int(std::lround(style.pointSize * kTwipsPerPoint))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+bool isNumberText(const QString& text) {
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            digit = true;
+            continue;
+        }
+        // Grouping and decimal marks (ASCII and Arabic), signs, brackets, percent signs, blanks.
+        static const QString marks = QStringLiteral(",.\u066B\u066C-+\u2212()%\u066A ");
+        if (!marks.contains(c)) return false;
+    }
+    return digit;
+}
+
+QFont drawnFont(const Control& control, const QString& text) {
+    QFont font = textFont(control.style);
+    if (!isNumberText(text) || wrapsIn(control, text)) return font;
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    return advance > control.rect.width() ? shrunkToFit(font, text, control.rect.width(), advance) : font;
+}
 
 struct Report::Impl {
     Layout layout;
@@ -68,7 +108,7 @@ struct Report::Impl {
         auto it = prepared.find(&c);
         if (it != prepared.end()) return it->second;
         PreparedText p;
-        p.font = fontOf(c.style);
+        p.font = textFont(c.style);
         p.metrics = std::make_unique<QFontMetricsF>(p.font);
         if (c.kind == ControlKind::Field) p.column = rows.columnIndex(c.column);
         return prepared.emplace(&c, std::move(p)).first->second;
@@ -171,7 +211,7 @@ struct Report::Impl {
     // cannot hold adds the font's line height below it, so the first line stays where the design
     // puts it.
     double grownHeight(const Control& c, const QString& t) {
-        if (!c.style.canGrow || t.isEmpty()) return c.rect.height();
+        if (t.isEmpty() || !wrapsIn(c, t)) return c.rect.height();
         const QFontMetricsF& fm = *prepare(c).metrics;
         const QRectF needed = fm.boundingRect(QRectF(0, 0, c.rect.width(), 1e9), int(Qt::TextWordWrap | c.style.align), t);
         const double extra = needed.height() - std::max<double>(fm.height(), c.rect.height());
@@ -242,11 +282,15 @@ struct Report::Impl {
         Qt::LayoutDirection dir = c.style.direction;
         if (dir == Qt::LayoutDirectionAuto) dir = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
         option.setTextDirection(dir);
-        option.setWrapMode(c.style.canGrow ? QTextOption::WordWrap : QTextOption::NoWrap);
-        painter.setFont(p.font);
+        const bool wraps = wrapsIn(c, t);
+        option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+        // A figure is never cut, where a cut 9,999,990.00 would read as another figure.
+        const bool number = isNumberText(t);
+        const bool wider = !wraps && p.metrics->horizontalAdvance(t) > r.width();
+        painter.setFont(number && wider ? drawnFont(c, t) : p.font);
         painter.setPen(c.style.color);
-        // The designer clips a text to its box.
-        const bool clip = !c.style.canGrow && p.metrics->horizontalAdvance(t) > r.width();
+        // The designer clips any other text to its box.
+        const bool clip = wider && !number;
         if (clip) {
             painter.save();
             painter.setClipRect(r, Qt::IntersectClip);

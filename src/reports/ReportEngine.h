@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRectF>
 #include <QSizeF>
 #include <memory>
@@ -26,6 +27,19 @@ struct PlacedBand {
 struct ReportPage {
     std::vector<PlacedBand> bands;
 };
+
+// The font of a text style, sized in twips (the unit the painter draws a layout in).
+QFont textFont(const TextStyle& style);
+
+// Whether a text is a figure: digits with their grouping and decimal marks, signs, brackets,
+// percent signs and blanks only.
+bool isNumberText(const QString& text);
+
+// The font a text control draws `text` in: its style's; a figure wider than the control's box in
+// the largest smaller size of that font at which it stands whole in the box, on one line. A figure
+// is never cut; any other text is cut by its box, and a growing box wraps any text at its blanks
+// (figures too, such as a list of serials) and grows.
+QFont drawnFont(const Control& control, const QString& text);
 
 // A layout bound to its rows, laid out on pages and painted.
 // Order on a page: report header (first page), page header, detail rows, report footer (last page),

@@ -34,6 +34,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "core/WindowRoutines.h"
+#include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
@@ -81,6 +82,10 @@ ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant) {
     setPalette(pal);
     RowBackColor = kWhiteRow;
     build();
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_->watch({Companytxt, DTPurchase, Paymenttxt, PayedChk, DTPayed, Numbertxt, Banktxt, DTCheck, Tributetxt,
+                   TributeChk});
+    edits_->watch(*serials_);
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -373,7 +378,7 @@ bool ReturnFrm::startForParty(qint64 partyId) {
     if (editingSaved_) {
         // The stored return on screen is never handed to another party: a new return starts,
         // after a question when lines changed on screen would be lost.
-        if (linesChanged_ &&
+        if (edits_->unsaved() &&
             Platform::instance().message(kUnsavedLinesQuestion, kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo) !=
                 MsgAnswer::Yes)
             return false;
@@ -462,12 +467,9 @@ void ReturnFrm::AddBut_Click() {
         lines.setColour(row, RowBackColor);
         RowBackColor = nextRowColour(RowBackColor);
         if (row > 10) FG->setTopRow(row);
-        if (first) {
-            setGridEnabled(true);
-            SaveBut->setEnabled(true);
-        }
+        if (first) setGridEnabled(true);
     }
-    linesChanged_ = true;
+    edits_->changed();
     FG->setCurrentRow(row);
     refreshTotals();
     clearEntry();
@@ -498,7 +500,7 @@ void ReturnFrm::ClearBut_Click() {
     EditRow = FG->currentRow();
     if (FG->hasLines()) {
         const std::vector<QStringList> kept = linesWithout(*FG, EditRow, *serials_, ReturnCol::Serial);
-        linesChanged_ = true;
+        edits_->changed();
         FGOrder();
         if (kept.empty()) {
             totals_->zeroTotals();
@@ -555,7 +557,6 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
         }
         editingSaved_ = false;
         openedId_ = 0;
-        linesChanged_ = false;
         snapshot_.clear();
         DTPurchase->setEnabled(IsAdmin(s.CurrentStaffId));
         showNumber(ReturnStore(db(), v_).nextNumber());
@@ -578,6 +579,11 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
             totals_->ApplyVat();
         }
         if (edit) loadSaved(id);
+        // What the opening wrote into the boxes is no change of the user's.
+        if (editingSaved_)
+            edits_->stored(openedId_);
+        else
+            edits_->startNew();
     });
 }
 
@@ -648,6 +654,10 @@ void ReturnFrm::NewBut_Click() {
     focusScanner(BarCodetxt);
 }
 
+bool ReturnFrm::Form_QueryUnload() {
+    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+}
+
 void ReturnFrm::Form_Unload() {
     Session& s = session();
     leaveEntryForm(v_.sales ? s.ReSalesEditMode : s.DocEditMode);
@@ -707,7 +717,7 @@ void ReturnFrm::SaveBut_Click() {
 void ReturnFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
     editingSaved_ = true;
     openedId_ = id;
-    linesChanged_ = false;
+    edits_->stored(id);
     session().CurrentCompinId = id;
     if (!number.isEmpty() && number != ReceNotxt->text()) showNumber(number);
     snapshot_ = snapshot;

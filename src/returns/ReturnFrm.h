@@ -11,6 +11,7 @@
 
 namespace tirvex {
 
+class DocumentEdits;
 class ReturnTotals;
 
 // The return form: goods a customer brings back, or goods sent back to a supplier. One design for
@@ -23,6 +24,8 @@ public:
     ~ReturnFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
+    // Leaving a stored return with a change unsaved offers its save.
+    bool Form_QueryUnload() override;
 
     const ReturnVariant& variant() const { return v_; }
 
@@ -107,7 +110,7 @@ private:
     ProductChoice* choice_ = nullptr;
     ReturnTotals* totals_ = nullptr;
     bool centred_ = false;
-    bool linesChanged_ = false;  // lines added, changed or removed since the load or the save
+    DocumentEdits* edits_ = nullptr;
     qint64 openedId_ = 0;
     DocumentSnapshot snapshot_;
 };

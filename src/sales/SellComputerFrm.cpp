@@ -35,9 +35,11 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"
+#include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/EntryLine.h"
+#include "documents/StockMover.h"
 #include "mainwindow/Commands.h"
 #include "money/VoucherPrefill.h"
 #include "documents/InvoiceTotalsBinding.h"
@@ -93,6 +95,10 @@ SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
     entryFormLook(this, QStringLiteral("SellComputerFrm"), QStringLiteral("المبيعات"));
     RowBackColor = kWhiteRow;
     build();
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_->watch({customerBox_->CustNametxt, DTPurchase, Paymenttxt, PPtxt, PayedChk, Rebatetxt, RebateChk, Tributetxt,
+                   TributeChk, Servicetxt, ServiceChk, Paytxt, Text1, Text2, Numbertxt, Banktxt, DTCheck});
+    edits_->watch(*serials_);
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -396,7 +402,14 @@ void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
 void SellComputerFrm::Form_Load() {
     // A failed step stops the opening with the engine's message: going on would show rows of an
     // earlier invoice as if they were this one's.
-    guarded([&] { openInvoice(); });
+    guarded([&] {
+        openInvoice();
+        // What the opening wrote into the boxes is no change of the user's.
+        if (editingSaved_)
+            edits_->stored(openedSellId_);
+        else
+            edits_->startNew();
+    });
 }
 
 void SellComputerFrm::openInvoice() {
@@ -406,6 +419,7 @@ void SellComputerFrm::openInvoice() {
     repairCardId_ = 0;
     snapshot_.clear();
     LoadedQty.clear();
+    storedTaken_.clear();
     RemoveSalePictures();
     const bool admin = IsAdmin(s.CurrentStaffId);
     DTPurchase->setEnabled(admin);
@@ -491,6 +505,8 @@ void SellComputerFrm::NewBut2_Click() {
     repairCardId_ = 0;
     snapshot_.clear();
     LoadedQty.clear();
+    storedTaken_.clear();
+    edits_->startNew();
     SaleDraft(db()).empty();
     ReceNotxt->setText(SaleStore(db()).nextInvoiceNumber());
     PrepareForm();
@@ -556,6 +572,10 @@ void SellComputerFrm::PrepareForm() {
     customerBox_->refill();
 }
 
+bool SellComputerFrm::Form_QueryUnload() {
+    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+}
+
 void SellComputerFrm::Form_Unload() {
     Session& s = session();
     repairCardId_ = 0;
@@ -599,7 +619,9 @@ void SellComputerFrm::AddBut_Click() {
     entered.total = ParseAmount(line_->sum());
     if (line_->vatOnTop) entered.onTop = {ParseAmount(line_->addTax())};
     if (refuseLine(LineRules::Check(entered))) return;
-    if (ParseAmount(line_->available()) < ParseAmount(line_->amount())) {
+    // A correction of the stored invoice may take again what it took from the hall.
+    if (storedTaken_.available(kSalesHall, tabs_->chosenProductId(), ParseAmount(line_->available())) <
+        ParseAmount(line_->amount())) {
         const MsgAnswer answer =
             Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
                                          kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo);
@@ -708,7 +730,7 @@ void SellComputerFrm::writeSums() {
     totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end()), vatModes_));
     showTotals();
     // Changed lines can be saved, also after a save turned the form to editing the invoice.
-    if (FG->hasLines()) SaveBut->setEnabled(true);
+    edits_->changed();
 }
 
 void SellComputerFrm::endOfLineChange() {
@@ -781,6 +803,7 @@ void SellComputerFrm::ClearBut_Click() {
                 kept.push_back(FG->lines()->line(r));
         }
         if (kept.empty()) {
+            edits_->changed();
             FGOrder();
             totals_.resetForNoLines(true);
             showTotals();
@@ -852,6 +875,7 @@ void SellComputerFrm::SaveBut_Click() {
 
 void SellComputerFrm::keepSnapshot(const DocumentSnapshot& snapshot) {
     snapshot_ = snapshot;
+    storedTaken_.keep(kSalesHall, snapshot_);
     const int n = snapshot_.size();
     LoadedQty.assign(std::size_t(n + 2), 0.0);
     for (int r = 1; r <= n; ++r) LoadedQty[std::size_t(r)] = snapshot_.loadedQty(r);
@@ -866,6 +890,7 @@ void SellComputerFrm::switchToEditing(qint64 id, const QString& number, const Do
     s.PrintSellId = id;
     if (!number.isEmpty()) ReceNotxt->setText(number);
     keepSnapshot(snapshot);
+    edits_->stored(id);
     DeleteBut->setEnabled(true);
 }
 

@@ -11,6 +11,7 @@
 #include "documents/InvoiceTotals.h"
 #include "documents/LineRules.h"
 #include "documents/SaleLikeForm.h"
+#include "documents/StoredTaking.h"
 #include "sales/SaleInvoice.h"
 #include "sales/SalePrint.h"
 
@@ -19,6 +20,7 @@ class QRadioButton;
 
 namespace tirvex {
 
+class DocumentEdits;
 class EntryLine;
 class InvoiceTotalsBinding;
 class PickingTabs;
@@ -37,6 +39,8 @@ public:
     ~SellComputerFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
+    // Leaving a stored invoice with a change unsaved offers its save.
+    bool Form_QueryUnload() override;
 
     void FGOrder();
     void PrepareForm();
@@ -194,6 +198,8 @@ private:
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
     qint64 repairCardId_ = 0;    // the repair card the next new invoice is sold for
     DocumentSnapshot snapshot_;  // its lines as loaded: what an edit or delete gives back
+    StoredTaking storedTaken_;   // what they took from the hall: a correction may take it again
+    DocumentEdits* edits_ = nullptr;
     // The form now edits the stored invoice `id`.
     void openInvoice();
     // The edit branch of the opening; false when it ends early (no line, or a failed read).

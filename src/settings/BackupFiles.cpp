@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "core/Database.h"
+#include "core/FailureTexts.h"
+#include "core/DurableFiles.h"
 #include "core/Guarded.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
@@ -35,14 +37,6 @@ QString key() {
     return *k;
 }
 
-bool syncFile(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // The reason a file is no backup of this program; empty when it is one, which then stands at this
 // program's schema version.
 QString refusalOf(const QString& path) {
@@ -59,7 +53,9 @@ QString refusalOf(const QString& path) {
         if (copy->userVersion() != kSchemaVersion) upgradeSchema(*copy);
     } catch (const SchemaUpgradeError& e) {
         return QStringLiteral("الملف المختار من إصدار آخر للبرنامج: %1").arg(e.message());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // A full or failing disk is told as such, not as a file that is no backup.
+        if (e.message() != kDatabaseDamagedText) return e.message();
         return QStringLiteral("الملف المختار ليس نسخة احتياطية لهذا البرنامج، اختر نسخة أخرى");
     }
     return {};
@@ -119,7 +115,7 @@ void writeBackup(const QString& target) {
     copy->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
-void restoreBackup(const QString& source) {
+void restoreBackup(const QString& source, QString* keptCopy) {
     cancelStartupCopy();
     const QString target = databasePath();
     const QString side = target + QStringLiteral(".restore");
@@ -138,9 +134,18 @@ void restoreBackup(const QString& source) {
     }
     QFile::remove(side + QStringLiteral("-wal"));
     QFile::remove(side + QStringLiteral("-shm"));
-    if (!syncFile(side, O_RDONLY)) {
+    if (syncPath(side, O_RDONLY) != 0) {
         QFile::remove(side);
         throw std::runtime_error(QStringLiteral("تعذر كتابة النسخة المسترجعة، تأكد من المساحة الخالية").toStdString());
+    }
+    // Kept before anything of the replaced file goes: its log goes with the swap below.
+    if (keptCopy) {
+        try {
+            *keptCopy = keepDamagedDatabase();
+        } catch (...) {
+            QFile::remove(side);
+            throw;
+        }
     }
     // Closing the last connection folds the log into the file and removes it; a -wal left beside
     // the restored file would be read into it.
@@ -148,7 +153,7 @@ void restoreBackup(const QString& source) {
     QFile::remove(target + QStringLiteral("-wal"));
     QFile::remove(target + QStringLiteral("-shm"));
     const bool renamed = ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData()) == 0;
-    syncFile(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
     session().DbConnection = Database::open(target, key());
     if (!renamed) {
         QFile::remove(side);
@@ -160,7 +165,8 @@ QString savedBackupFolder() {
     return GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"));
 }
 
-bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around) {
+bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around,
+                         QString* keptCopy) {
     Platform& p = Platform::instance();
     if (isProgramFile(chosen)) {
         showError(kNotABackupText);
@@ -171,7 +177,7 @@ bool RestoreChosenBackup(const QString& chosen, const std::function<void(const s
         p.message(QStringLiteral("The operation stoped"), QStringLiteral("Operation stoped"), MsgIcon::Critical);
         return false;
     }
-    const auto swap = [&] { restoreBackup(chosen); };
+    const auto swap = [&] { restoreBackup(chosen, keptCopy); };
     try {
         if (around) {
             around(swap);
@@ -188,14 +194,45 @@ bool RestoreChosenBackup(const QString& chosen, const std::function<void(const s
     return true;
 }
 
+bool holdsBackupFile(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    try {
+        for (const BackupFileEntry& entry : listBackupFolder(folder))
+            if (!isProgramFile(QDir(folder).filePath(entry.name))) return true;
+    } catch (const std::runtime_error&) {
+        // A folder that cannot be read holds no backup to choose.
+    }
+    return false;
+}
+
 bool RestoreBackupAtStart() {
+    Platform& p = Platform::instance();
+    const QString saved = savedBackupFolder();
+    const bool inSaved = holdsBackupFile(saved);
+    const bool inHelp = holdsBackupFile(helpFolder());
+    if (!inSaved && !inHelp) {
+        const QString where = saved.isEmpty()
+                                  ? QStringLiteral("لا نسخ بدء تشغيل في المجلد %1 ولم يُختر مجلد للنسخ الاحتياطي").arg(isolated(helpFolder()))
+                                  : QStringLiteral("لا نسخ بدء تشغيل في المجلد %1 ولا نسخ في مجلد النسخ الاحتياطي %2")
+                                        .arg(isolated(helpFolder()), isolated(saved));
+        if (!p.ask(QStringLiteral("لا توجد نسخة احتياطية على هذا الجهاز: %1. إن كانت لديك نسخة على قرص خارجي أو ذاكرة فلاش "
+                                  "فأوصلها بالجهاز واختر نعم لتختارها منها، وإلا فاختر لا واتصل بالفني ليستخرج البيانات من الملف التالف")
+                       .arg(where)))
+            return false;
+    }
     FileDialogRequest request;
     request.title = QStringLiteral("اختر النسخة الاحتياطية التي تسترجعها");
-    request.folder = savedBackupFolder();
+    // Where the backups are; a backup folder chosen in the settings window comes first.
+    request.folder = inSaved || (!inHelp && QFileInfo(saved).isDir()) ? saved : helpFolder();
     request.filter = QStringLiteral("*.htm");
-    const QString chosen = Platform::instance().openFileName(request);
+    const QString chosen = p.openFileName(request);
     if (chosen.isEmpty()) return false;
-    return RestoreChosenBackup(chosen);
+    QString kept;
+    if (!RestoreChosenBackup(chosen, {}, &kept)) return false;
+    p.message(QStringLiteral("حُفظ ملف قاعدة البيانات التالف كما كان في %1، احتفظ به: قد يستخرج منه الفني ما سُجّل بعد النسخة الاحتياطية")
+                  .arg(isolated(kept)),
+              QStringLiteral("Restore data"), MsgIcon::Information);
+    return true;
 }
 
 }  // namespace tirvex

@@ -38,8 +38,9 @@ void writeBackup(const QString& target);
 // Puts the backup `source` in place of the live database. The file is first copied beside the
 // database and proved a whole database of this program; only then is the connection closed, the
 // copy renamed over the database and the connection reopened. A refusal before that swap throws
-// with the reason and leaves the live file and its open connection untouched.
-void restoreBackup(const QString& source);
+// with the reason and leaves the live file and its open connection untouched. With `keptCopy`, the
+// file replaced is first kept beside it (`keepDamagedDatabase`) and the kept file's path goes there.
+void restoreBackup(const QString& source, QString* keptCopy = nullptr);
 
 // A file of the program chosen as a backup.
 inline const QString kNotABackupText = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
@@ -51,11 +52,17 @@ QString savedBackupFolder();
 // is refused, the question before the overwrite is asked, the file is put in place
 // (`restoreBackup`) and the success is told. `around` runs that swap (the settings window pauses
 // its timers and disables itself meanwhile); empty: the busy pointer only. True when the database
-// was replaced; a refusal or a failure has been shown.
-bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around = {});
+// was replaced; a refusal or a failure has been shown. `keptCopy` as for `restoreBackup`.
+bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around = {},
+                         QString* keptCopy = nullptr);
 
-// The same restore for a start that cannot open its database: the backup is chosen in a file
-// dialog that starts in the settings window's backup folder.
+// Whether `folder` holds a file that may be a backup: a "*.htm" that is not one of the program's own.
+bool holdsBackupFile(const QString& folder);
+
+// The same restore for a start that cannot open its database. The backup is chosen in a file dialog
+// that starts in the settings window's backup folder when it holds a backup, else in the help folder
+// of the start-up copies; with no backup in either the owner is told so first and asked whether he
+// has one elsewhere. The damaged file is kept beside it, and where is told after the restore.
 bool RestoreBackupAtStart();
 
 }  // namespace tirvex

@@ -30,6 +30,7 @@
 #include "core/Session.h"
 #include "core/WebExchange.h"
 #include "core/WindowRoutines.h"
+#include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
@@ -113,6 +114,10 @@ OutStoreFrm::OutStoreFrm() {
     docform::entryFormLook(this, QStringLiteral("OutStoreFrm"), kTransferCaption);
     RowColour = kWhiteRow;
     build();
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_->watch({Option1, Option2, Option3, Branchtxt, FBtxt, Companytxt, DTPurchase, Paymenttxt, PayedChk, DTPayed,
+                   Numbertxt, Banktxt, DTCheck});
+    edits_->watch(*serials_);
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -383,6 +388,11 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
             SSlbl->hide();
         }
         if (edit) loadSaved(id);
+        // What the opening wrote into the boxes is no change of the user's.
+        if (editingSaved_)
+            edits_->stored(openedId_);
+        else
+            edits_->startNew();
     });
 }
 
@@ -442,6 +452,7 @@ void OutStoreFrm::loadSaved(qint64 id) {
     lines.setRows(n + 1);
     QString colour = kWhiteRow;
     QList<WorkingLine> working;
+    std::map<qint64, double> taken;
     for (int r = 1; r <= n; ++r) {
         const TransferOpenLine& l = o.lines[std::size_t(r - 1)];
         const double amount = l.amount.toDouble();
@@ -458,8 +469,10 @@ void OutStoreFrm::loadSaved(qint64 id) {
         writeCells(r, cells, colour);
         colour = nextRowColour(colour);
         if (l.productFound) working.append(WorkingLine{r, l.productId, l.product, amount});
-        storedTaken_[l.productId] += amount;
+        taken[l.productId] += amount;
     }
+    if (TransferRoute::isDirection(LoadedOpt))
+        storedTaken_.keep(TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source, std::move(taken));
     SerialRegister(db()).fill(*serials_, SerialDocument::Transfer, id, working);
     serials_->setCmpIndexCounter(n);
     setGridEnabled(true);
@@ -534,11 +547,17 @@ void OutStoreFrm::NewBut2_Click() {
     session().DocEditMode = 0;
     editingSaved_ = false;
     openedId_ = 0;
+    storedTaken_.clear();
+    edits_->startNew();
     ReceNotxt->setText(TransferStore(db()).nextNumber());
     PrepareForm();
     FGOrder();
     // The units kept would carry groups that only the lines now coming may claim.
     serials_->clear();
+}
+
+bool OutStoreFrm::Form_QueryUnload() {
+    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
 }
 
 void OutStoreFrm::Form_Unload() {
@@ -707,9 +726,8 @@ void OutStoreFrm::AddBut_Click() {
         return;
     }
     // The stock this transfer took from the same source when it was saved is there for its edit.
-    const bool sameSource = editingSaved_ && TransferRoute::isDirection(LoadedOpt) &&
-                            source() == TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source;
-    const double available = ParseAmount(Availablelbl->text()) + (sameSource ? storedTaken_[choice_->chosenProductId()] : 0);
+    const double available =
+        storedTaken_.available(source(), choice_->chosenProductId(), ParseAmount(Availablelbl->text()));
     if (available < *quantity) {
         refuse(kNotEnoughText);
         return;
@@ -752,7 +770,6 @@ void OutStoreFrm::AddBut_Click() {
         FG->setCurrentRow(row);
         if (first) {
             setGridEnabled(true);
-            SaveBut->setEnabled(true);
             ExprtDataBut->setEnabled(false);
         }
         RowColour = nextRowColour(RowColour);
@@ -763,6 +780,7 @@ void OutStoreFrm::AddBut_Click() {
         FG->setCurrentRow(SelectedRow);
         serials_->replaceLine(SelectedLineIndex, productId, name, *quantity, kTransferUnits);
     }
+    edits_->changed();
     recomputeTotal();
     resetPickers();
     ReplaceLineMode = false;
@@ -789,6 +807,7 @@ void OutStoreFrm::ClearBut_Click() {
     SelectedRow = FG->currentRow();
     if (FG->hasLines()) {
         const std::vector<QStringList> kept = docform::linesWithout(*FG, SelectedRow, *serials_, TransferCol::Serial);
+        edits_->changed();
         FGOrder();
         if (kept.empty()) {
             Totallbl->setText(kZero);
@@ -873,16 +892,28 @@ void OutStoreFrm::SaveBut_Click() {
         return;
     }
     if (!FG->hasLines()) return;
-    const TransferSaveResult result = TransferStore(db()).save(transferFromForm());
+    const TransferDocument saved = transferFromForm();
+    const TransferSaveResult result = TransferStore(db()).save(saved);
     if (!result.stored()) return;
-    editingSaved_ = true;
-    openedId_ = result.id;
+    keepStored(result.id, saved);
     session().CurrentCompinId = result.id;
     ReceNotxt->setText(result.number);
     DeleteBut->setEnabled(true);
     PrintBut->show();
     SaveBut->setEnabled(false);
     ExprtDataBut->setEnabled(true);
+}
+
+void OutStoreFrm::keepStored(qint64 id, const TransferDocument& stored) {
+    editingSaved_ = true;
+    openedId_ = id;
+    LoadedOpt = stored.header.opt;
+    LoadedBranchID = stored.header.branchId;
+    LoadedToBranchID = stored.header.toBranchId;
+    std::map<qint64, double> taken;
+    for (const TransferLine& l : stored.lines) taken[l.productId] += l.quantity;
+    storedTaken_.keep(TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source, std::move(taken));
+    edits_->stored(id);
 }
 
 void OutStoreFrm::DeleteBut_Click() {

@@ -7,6 +7,7 @@
 
 #include "core/Forms.h"
 #include "documents/EntryFormParts.h"
+#include "documents/StoredTaking.h"
 #include "transfers/TransferStore.h"
 
 class QPushButton;
@@ -15,6 +16,7 @@ class QTableView;
 
 namespace tirvex {
 
+class DocumentEdits;
 class ExchangeRowsModel;
 
 // Column numbers of the transfer grid.
@@ -36,6 +38,8 @@ public:
     // The menu and the shortcut always open a new transfer.
     void Form_Load() override;
     void Form_Unload() override;
+    // Leaving a stored transfer with a change unsaved offers its save.
+    bool Form_QueryUnload() override;
     // Opens the stored transfer `id` for editing (the finder's hand-off).
     void openTransfer(qint64 id);
 
@@ -146,9 +150,11 @@ private:
     ExchangeRowsModel* downloaded_ = nullptr;
     ProductChoice* choice_ = nullptr;
     qint64 openedId_ = 0;
-    // What the stored version of the transfer being edited took from its source (LoadedOpt's route),
-    // by product: an edit may move it again.
-    std::map<qint64, double> storedTaken_;
+    // What the stored version of the transfer took from its source: an edit may move it again.
+    StoredTaking storedTaken_;
+    DocumentEdits* edits_ = nullptr;
+    // The transfer on screen is the stored one: its route and what it took, as loaded or saved.
+    void keepStored(qint64 id, const TransferDocument& stored);
     bool sourceHasRow_ = false;  // the last pick found the product at the source
     bool reverting_ = false;
 };

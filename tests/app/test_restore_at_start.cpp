@@ -1,15 +1,20 @@
 // A start on a damaged database offers the settings window's restore, wired as the program wires
 // it: Yes chooses a backup, asks before it overwrites and starts on the restored file (an older
 // backup brought up to this version); No ends the start. Until a restore replaces it, the damaged
-// file stays byte for byte as it was.
+// file stays byte for byte as it was, and the restore keeps it beside the database under a name of
+// its own. A whole database under another key is told apart: no restore, nothing written.
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
+#include "FailingDisks.h"
 #include "OlderSchema.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -17,10 +22,12 @@
 #include "Tools.h"
 #include "app/Wiring.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaVersion.h"
 #include "core/Session.h"
 #include "core/Startup.h"
+#include "core/UserSettings.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -29,12 +36,23 @@ namespace {
 
 const QString kOverwriteQuestion = QStringLiteral("This operation will overwrite all existing data");
 const QString kRestored = QStringLiteral("The restore data completed successfully");
+const QString kNoBackup = QStringLiteral("لا توجد نسخة احتياطية");
+const QString kAnotherKey = QStringLiteral("مشفر بمفتاح آخر");
+const QDateTime kMoment(QDate(2024, 11, 6), QTime(15, 30, 45));
+const QString kOtherRawKey = QStringLiteral("x'%1'").arg(QString(64, u'7'));
 
 QByteArray damage(const QString& how) {
     QFile file(databasePath());
     if (how == "foreign") {
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write("<html><body>not a database</body></html>\n");
+    } else if (how == "flipped") {
+        // Ciphertext of the first page changed after its salt: it still looks encrypted.
+        file.open(QIODevice::ReadWrite);
+        QByteArray page = file.read(kCipherPageSize);
+        for (int i = 100; i < 116; ++i) page[i] = char(page[i] ^ 0xff);
+        file.seek(0);
+        file.write(page);
     } else {
         file.open(QIODevice::ReadWrite);
         file.write(QByteArray(4096, '\x5a'));
@@ -47,12 +65,58 @@ bool isRestoreQuestion(const ShownMessage& m) {
     return m.buttons == MsgButtons::YesNo && m.text.contains(QStringLiteral("هل تريد استرجاع نسخة احتياطية"));
 }
 
+void setBackupFolder(const QString& folder) {
+    SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), folder);
+}
+
+QStringList keptFiles() {
+    return QDir(helpFolder()).entryList({QFileInfo(databasePath()).fileName() + QStringLiteral(".damaged-*")}, QDir::Files,
+                                        QDir::Name);
+}
+
+struct FileState {
+    QByteArray bytes;
+    QDateTime modified;
+    bool operator==(const FileState&) const = default;
+};
+using FolderState = QMap<QString, FileState>;
+// Every file of the help folder but the instance lock, with its bytes and its time.
+FolderState helpFiles() {
+    FolderState files;
+    const QDir help(helpFolder());
+    for (const QFileInfo& f : help.entryInfoList(QDir::Files | QDir::Hidden))
+        if (f.fileName() != QLatin1String("tirvex.lock")) files.insert(f.fileName(), {readFile(f.filePath()), f.lastModified()});
+    return files;
+}
+// The files made, removed or changed (bytes or time) between two looks.
+QStringList changedFiles(const FolderState& before, const FolderState& after) {
+    QStringList changed;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()) || !(after.value(it.key()) == it.value())) changed << it.key();
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key())) changed << it.key();
+    return changed;
+}
+
+// Stops the start-up copy and closes the connection before the test's folder is removed.
+auto closedBeforeTheFolderGoes() {
+    return qScopeGuard([] {
+        cancelStartupCopy();
+        session().DbConnection.reset();
+    });
+}
+
+// A whole backup of the open database, holding `marker` as a customer.
+void writeMarkedBackup(const QString& path, const QString& marker, const QString& key) {
+    db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES (?)"), {marker});
+    db().exportCopy(path, key);
+    db().exec(QStringLiteral("DELETE FROM Customers WHERE Name = ?"), {marker});
+}
+
 }  // namespace
 
 class TestRestoreAtStart : public QObject {
     Q_OBJECT
-    QString backup;        // a whole backup of this version, holding the marker customer
-    QString olderBackup;   // a backup of the first schema version
     QString marker = QStringLiteral("عميل النسخة الاحتياطية");
 
 private slots:
@@ -62,46 +126,59 @@ private slots:
         cancelStartupCopy();
         unloadAllForms();
         session().DbConnection.reset();
+        setBackupFolder(QString());
     }
 
     void startOnADamagedDatabase_data() {
         QTest::addColumn<QString>("damaged");
-        QTest::addColumn<QString>("steps");     // the answers, in order: y/n a question, f the backup, o the older backup, c a cancelled dialog
+        // Where the backups stand: "folder" the backup folder of the settings window, "help" the
+        // start-up copies with no folder set, "set-empty" start-up copies and a folder set without
+        // any, "none" only on another medium.
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("steps");     // the answers, in order: y/n a question, f the backup, o the older backup, d one cut short, c a cancelled dialog
         QTest::addColumn<bool>("started");
         QTest::addColumn<int>("questions");     // how often the start offered the restore
-        QTest::newRow("a foreign file, restored") << "foreign" << "yfy" << true << 1;
-        QTest::newRow("first page overwritten, restored") << "overwritten" << "yfy" << true << 1;
-        QTest::newRow("an older backup, restored") << "foreign" << "yoy" << true << 1;
-        QTest::newRow("no restore ends") << "foreign" << "n" << false << 1;
-        QTest::newRow("dialog cancelled, then no") << "foreign" << "ycn" << false << 2;
-        QTest::newRow("overwrite declined, then no") << "overwritten" << "yfnn" << false << 2;
-        QTest::newRow("a damaged backup refused, then restored") << "foreign" << "ydyyfy" << true << 2;
+        QTest::newRow("a foreign file, restored") << "foreign" << "folder" << "yfy" << true << 1;
+        QTest::newRow("first page overwritten, restored") << "overwritten" << "folder" << "yfy" << true << 1;
+        QTest::newRow("first page altered, restored") << "flipped" << "folder" << "yfy" << true << 1;
+        QTest::newRow("an older backup, restored") << "foreign" << "folder" << "yoy" << true << 1;
+        QTest::newRow("no folder set, a start-up copy restored") << "overwritten" << "help" << "yfy" << true << 1;
+        QTest::newRow("an empty backup folder, a start-up copy restored") << "foreign" << "set-empty" << "yfy" << true << 1;
+        QTest::newRow("no restore ends") << "foreign" << "folder" << "n" << false << 1;
+        QTest::newRow("dialog cancelled, then no") << "foreign" << "folder" << "ycn" << false << 2;
+        QTest::newRow("overwrite declined, then no") << "overwritten" << "folder" << "yfnn" << false << 2;
+        QTest::newRow("a damaged backup refused, then restored") << "foreign" << "folder" << "ydyyfy" << true << 2;
+        QTest::newRow("no backup at all, declined") << "foreign" << "none" << "ynn" << false << 2;
+        QTest::newRow("no backup here, one from another medium") << "overwritten" << "none" << "yyfy" << true << 1;
     }
     void startOnADamagedDatabase() {
         QFETCH(QString, damaged);
+        QFETCH(QString, where);
         QFETCH(QString, steps);
         QFETCH(bool, started);
         QFETCH(int, questions);
         TestFolder folder(true);
-        const auto closeAtEnd = qScopeGuard([] {
-            cancelStartupCopy();
-            session().DbConnection.reset();
-        });
-        QTemporaryDir backups;
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        QTemporaryDir backupFolder;
+        QTemporaryDir otherMedium;
+        const bool inHelp = where == "help" || where == "set-empty";
+        const QDir backups(inHelp ? helpFolder() : where == "none" ? otherMedium.path() : backupFolder.path());
+        if (where != "help" && where != "none") setBackupFolder(backupFolder.path());
         // The backups a shop keeps: one of this version with a marker row, one of the first version,
         // one cut short.
-        db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES (?)"), {marker});
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
-        db().exportCopy(whole, folder.key());
-        const QString older = backups.filePath(QStringLiteral("DATA230101000000.htm"));
+        const auto name = [&](const QString& moment) { return backups.filePath((inHelp ? "Backup" : "DATA") + moment + ".htm"); };
+        const QString whole = name("240101000000");
+        writeMarkedBackup(whole, marker, folder.key());
+        const QString older = name("230101000000");
         writeVersionOneDatabase(older, folder.key(), databasePath());
-        const QString cut = backups.filePath(QStringLiteral("DATA220101000000.htm"));
+        const QString cut = name("220101000000");
         QVERIFY(QFile::copy(whole, cut));
         QVERIFY(QFile(cut).resize(700));
         session().DbConnection.reset();
         const QByteArray before = damage(damaged);
 
         ScopedTestPlatform platform;
+        platform->clock = kMoment;
         for (const QChar step : steps) {
             if (step == u'y') platform->answers.push_back(MsgAnswer::Yes);
             if (step == u'n') platform->answers.push_back(MsgAnswer::No);
@@ -120,32 +197,229 @@ private slots:
             // Every message is ours in Arabic, or the restore's own text as the settings window shows it.
             QVERIFY2(m.text.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))) || m.title != kDefaultTitle,
                      qPrintable(m.text));
+            QVERIFY2(!m.text.contains(kAnotherKey), qPrintable(m.text));
         }
         QCOMPARE(asked, questions);
         QVERIFY(platform->answers.empty());
+        // With no backup in reach the owner is told so, and what to do, before any dialog.
+        const auto noBackup = std::find_if(platform->messages.begin(), platform->messages.end(),
+                                           [](const ShownMessage& m) { return m.text.contains(kNoBackup); });
+        QCOMPARE(noBackup != platform->messages.end(), where == "none");
+        if (where == "none") {
+            QVERIFY2(noBackup->text.contains(isolated(helpFolder())) && noBackup->text.contains(QStringLiteral("الفني")),
+                     qPrintable(noBackup->text));
+            QVERIFY2(isOurWords(noBackup->text, {helpFolder()}), qPrintable(noBackup->text));
+        }
+        // The dialog opens where the backups stand: the backup folder when it holds them, else help/.
+        const QString expectedFolder = where == "folder" ? backupFolder.path() : helpFolder();
+        for (const FileDialogRequest& dialog : platform->dialogs) QCOMPARE(dialog.folder, expectedFolder);
         if (!started) {
             QVERIFY(!session().DbConnection);
             QCOMPARE(readFile(databasePath()), before);
             QVERIFY(!platform->texts().contains(kRestored));
+            QCOMPARE(keptFiles(), QStringList());
             return;
         }
         // The backup is chosen in a file dialog, and the settings window's question comes before the
         // file is overwritten.
         QVERIFY(!platform->dialogs.isEmpty());
         QVERIFY(platform->texts().contains(kOverwriteQuestion));
-        QCOMPARE(platform->texts().last(), kRestored);
         QVERIFY(session().DbConnection);
         QCOMPARE(db().userVersion(), kSchemaVersion);
         const bool fromWhole = steps.endsWith(QStringLiteral("fy"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = ?"), {marker}).toInt(),
                  fromWhole ? 1 : 0);
         QVERIFY(readFile(databasePath()) != before);
+        // The damaged file is kept whole beside the database, and the owner is told where.
+        QCOMPARE(keptFiles(), QStringList{damagedCopyName(kMoment)});
+        const QString kept = QDir(helpFolder()).filePath(damagedCopyName(kMoment));
+        QCOMPARE(readFile(kept), before);
+        QCOMPARE(platform->texts().at(platform->texts().size() - 2), kRestored);
+        QVERIFY2(platform->last().text.contains(isolated(kept)), qPrintable(platform->last().text));
+        QVERIFY2(isOurWords(platform->last().text, {kept}), qPrintable(platform->last().text));
         // The start goes on as any start: its copy is written beside the restored file.
         QVERIFY(waitForStartupCopy());
-        QCOMPARE(QDir(helpFolder()).entryList({QStringLiteral("Backup*.htm")}, QDir::Files).size(), 1);
+        QVERIFY(QFile::exists(QDir(helpFolder()).filePath(startupCopyName(kMoment))));
         // The backups themselves are left as they were.
         QVERIFY(QFile::exists(whole));
         QVERIFY(QFile::exists(older));
+    }
+
+    // The kept file is never a start-up copy: the rotation of the copies leaves it, a second restore
+    // in the same second keeps its own file beside it, and the damaged file's log is kept with it.
+    void keptFileOutlivesLaterStarts() {
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        QSettings(settingsPath(), QSettings::IniFormat).setValue(kStartupCopiesKeptKey, 1);
+        QTemporaryDir backups;
+        setBackupFolder(backups.path());
+        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        writeMarkedBackup(whole, marker, folder.key());
+        // A log of work not yet folded into the file, as a crash leaves it.
+        db().exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('sold after the backup')"));
+        const QByteArray log = readFile(databasePath() + "-wal");
+        QVERIFY(!log.isEmpty());
+        session().DbConnection.reset();
+        {
+            QFile wal(databasePath() + "-wal");
+            QVERIFY(wal.open(QIODevice::WriteOnly));
+            wal.write(log);
+        }
+        QStringList keptNames;
+        QList<QByteArray> keptBytes;
+        for (const QString& how : {QStringLiteral("overwritten"), QStringLiteral("foreign")}) {
+            cancelStartupCopy();
+            session().DbConnection.reset();
+            keptBytes << damage(how);
+            ScopedTestPlatform platform;
+            platform->clock = kMoment;
+            platform->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+            platform->chosenPaths = {whole};
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+            std::unique_ptr<QLockFile> lock;
+            QVERIFY(startUp(lock));
+            QVERIFY(waitForStartupCopy());
+            keptNames << damagedCopyName(kMoment) + (keptNames.isEmpty() ? QString() : QStringLiteral("-2"));
+        }
+        const QDir help(helpFolder());
+        QCOMPARE(readFile(help.filePath(keptNames[0] + "-wal")), log);
+        // The restored database does not read the damaged file's log.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold after the backup'")).toInt(), 0);
+        for (int hour = 1; hour <= 3; ++hour) {
+            cancelStartupCopy();
+            session().DbConnection.reset();
+            ScopedTestPlatform platform;
+            platform->clock = kMoment.addSecs(3600 * hour);
+            std::unique_ptr<QLockFile> lock;
+            QVERIFY(startUp(lock));
+            QVERIFY(waitForStartupCopy());
+            QCOMPARE(platform->messages.size(), 0);
+        }
+        QCOMPARE(help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files),
+                 QStringList{startupCopyName(kMoment.addSecs(3 * 3600))});
+        QCOMPARE(keptFiles(), (QStringList{keptNames[0], keptNames[1], keptNames[0] + "-wal"}));
+        QCOMPARE(readFile(help.filePath(keptNames[0])), keptBytes[0]);
+        QCOMPARE(readFile(help.filePath(keptNames[1])), keptBytes[1]);
+    }
+
+    // A disk that fills up while the backup is copied, checked or the damaged file kept refuses
+    // the restore before anything is replaced: the damaged file stays, no part of a kept file
+    // stands, and the owner is told that the disk is full (not that the backup is none).
+    void noRoomRefusesTheRestore_data() {
+        QTest::addColumn<int>("roomPages");  // free pages beyond the backup's size
+        QTest::newRow("room for the backup alone") << 1;
+        QTest::newRow("room for the backup and its check, not the kept file") << 32;
+    }
+    void noRoomRefusesTheRestore() {
+        QFETCH(int, roomPages);
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        QTemporaryDir backups;
+        setBackupFolder(backups.path());
+        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        writeMarkedBackup(whole, marker, folder.key());
+        session().DbConnection.reset();
+        // The program folder on a file system of its own.
+        QVERIFY(QDir().mkpath(folder.file("disk/help")));
+        SmallDisk disk(folder.file("disk"), 16 << 20);
+        if (!disk.ok()) QSKIP(qPrintable(disk.why()));
+        QVERIFY(QDir().mkpath(folder.file("disk/help")));
+        for (const QString& name : QDir(folder.file("help")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(folder.file("help/" + name), folder.file("disk/help/" + name)));
+        setProgramFolder(folder.file("disk"));
+        const QByteArray before = damage(QStringLiteral("overwritten"));
+        QVERIFY2(before.size() > 64 * kCipherPageSize, qPrintable(QString::number(before.size())));
+        // The room left once the disk is full.
+        const QString ballast = folder.file("disk/ballast");
+        {
+            QFile room(ballast);
+            QVERIFY(room.open(QIODevice::WriteOnly));
+            QVERIFY(room.write(QByteArray(int(QFileInfo(whole).size()) + roomPages * kCipherPageSize, '\0')) > 0);
+        }
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::remove(ballast));
+
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        platform->answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No};
+        platform->chosenPaths = {whole};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QCOMPARE(readFile(databasePath()), before);
+        QCOMPARE(QDir(helpFolder()).entryList({QFileInfo(databasePath()).fileName() + "*"}, QDir::Files), QStringList{"ORVA.htm"});
+        QVERIFY(!platform->texts().contains(kRestored));
+        const auto full = std::find_if(platform->messages.begin(), platform->messages.end(), [](const ShownMessage& m) {
+            return m.icon == MsgIcon::Critical && m.text.contains(QStringLiteral("ممتلئ"));
+        });
+        QVERIFY(full != platform->messages.end());
+        QVERIFY2(isOurWords(full->text, {helpFolder()}), qPrintable(full->text));
+    }
+
+    // A whole database that the key of the settings file (or of the environment) does not open is
+    // told as such, naming where the key came from: no restore is offered and nothing is written.
+    // A damaged file with the right key is still damage.
+    void wrongKeyIsToldApart_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("anotherKey");
+        QTest::newRow("settings file of another installation") << "settings" << true;
+        QTest::newRow("another key in the environment") << "environment" << true;
+        QTest::newRow("a database of another shop") << "other shop" << true;
+        QTest::newRow("first page altered, the key right") << "flipped" << false;
+        QTest::newRow("first page overwritten") << "overwritten" << false;
+        QTest::newRow("a database without encryption") << "plain" << false;
+    }
+    void wrongKeyIsToldApart() {
+        QFETCH(QString, how);
+        QFETCH(bool, anotherKey);
+        TestFolder folder(true);
+        QTemporaryDir backups;
+        setBackupFolder(backups.path());
+        writeMarkedBackup(backups.filePath(QStringLiteral("DATA240101000000.htm")), marker, folder.key());
+        std::optional<ScopedEnv> environmentKey;
+        if (how == "other shop") {
+            const QString other = folder.file("other.htm");
+            db().exportCopy(other, kOtherRawKey);
+            session().DbConnection.reset();
+            QVERIFY(QFile::remove(databasePath()));
+            QVERIFY(QFile::rename(other, databasePath()));
+        } else if (how == "plain") {
+            session().DbConnection.reset();
+            QVERIFY(QFile::remove(databasePath()));
+            Database::createPlain(databasePath())->exec(QStringLiteral("CREATE TABLE Setup (id INTEGER)"));
+        } else {
+            session().DbConnection.reset();
+            if (how == "settings") QSettings(settingsPath(), QSettings::IniFormat).setValue(QStringLiteral("Database/Key"), kOtherRawKey);
+            else if (how == "environment") environmentKey.emplace(kDatabaseKeyVariable, "another shop's key");
+            else damage(how);
+        }
+        const FolderState before = helpFiles();
+
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        platform->defaultAnswer = MsgAnswer::No;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        lock.reset();
+        QVERIFY(!session().DbConnection);
+        QVERIFY(!startupCopyRunning());
+        QCOMPARE(changedFiles(before, helpFiles()), QStringList());
+        QVERIFY(platform->dialogs.isEmpty());
+        if (!anotherKey) {
+            QCOMPARE(platform->messages.size(), 1);
+            QVERIFY(isRestoreQuestion(platform->last()));
+            return;
+        }
+        QCOMPARE(platform->messages.size(), 1);
+        const ShownMessage told = platform->last();
+        QCOMPARE(told.icon, MsgIcon::Critical);
+        QVERIFY2(told.text.contains(kAnotherKey) && told.text.contains(isolated(settingsPath())), qPrintable(told.text));
+        const QString variable = QString::fromLatin1(kDatabaseKeyVariable);
+        QCOMPARE(told.text.contains(isolated(variable)), how == "environment");
+        QVERIFY2(!told.text.contains(QStringLiteral("تالف،")), qPrintable(told.text));
+        QVERIFY2(isOurWords(told.text, {settingsPath(), variable}), qPrintable(told.text));
     }
 };
 

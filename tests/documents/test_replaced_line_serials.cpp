@@ -1,8 +1,12 @@
 // A saved document's line corrected through its form (clicked, its price or quantity retyped, "+",
 // saved) keeps the serials typed for it while its product stays: through the save, in the register
 // with each unit's state and place, and on the reopened document. A product change starts afresh.
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -12,6 +16,8 @@
 #include "ShopRows.h"
 #include "core/Amount.h"
 #include "core/Forms.h"
+#include "documents/DocumentEdits.h"
+#include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
 #include "money/VoucherFrm.h"
 #include "purchases/CompinFrm.h"
@@ -31,6 +37,12 @@ using namespace tirvex::test;
 namespace {
 
 enum class Doc { Purchase, Sale, SalesReturn, PurchaseReturn, Transfer };
+// How the user leaves a corrected document: its save button, or the exit answered Yes or No.
+enum class Leave { Save, ExitSaving, ExitDropping };
+// The sale a line is entered on: a new one, the one just saved, or the one saved and reopened.
+enum class SaleState { New, JustSaved, Reopened };
+
+const QString kAboveStock = QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟");
 
 constexpr int kProductColumn = 2;
 static_assert(PurchaseCol::Product == kProductColumn && SalesCol::Product == kProductColumn &&
@@ -54,6 +66,8 @@ QWidget* showNew() {
 }  // namespace
 
 Q_DECLARE_METATYPE(Doc)
+Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(SaleState)
 
 class TestReplacedLineSerials : public QObject, FreshShop {
     Q_OBJECT
@@ -220,6 +234,135 @@ private slots:
         reopen(doc, id);
         QCOMPARE(ui.cell(1, kProductColumn), otherProduct ? QStringLiteral("Mouse") : QStringLiteral("Laptop"));
         QCOMPARE(serials(doc).serialsOfLine(1), kept);
+    }
+
+    // Corrected right after its first save, before any reopening, a document is in the state of one
+    // reopened: the correction enables its save and is stored; leaving it unsaved asks first.
+    void correctionRightAfterSave_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<Leave>("leave");
+        const std::pair<const char*, Doc> docs[] = {{"purchase", Doc::Purchase}, {"sale", Doc::Sale},
+                                                    {"sales return", Doc::SalesReturn},
+                                                    {"purchase return", Doc::PurchaseReturn}, {"transfer", Doc::Transfer}};
+        for (const auto& [name, doc] : docs) {
+            QTest::addRow("%s: saved", name) << doc << Leave::Save;
+            QTest::addRow("%s: exit, saved", name) << doc << Leave::ExitSaving;
+            QTest::addRow("%s: exit, dropped", name) << doc << Leave::ExitDropping;
+        }
+    }
+    void correctionRightAfterSave() {
+        QFETCH(Doc, doc);
+        QFETCH(Leave, leave);
+        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
+        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
+        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
+        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        const QString count = QStringLiteral("SELECT count(*) FROM %1").arg(headerTable(doc));
+        const qint64 documents = db().scalar(count).toLongLong();
+        const double price = ParseAmount(ui.cell(1, 4));
+        auto* save = ui.w<QWidget>("SaveBut");
+        QVERIFY(!save->isEnabled());
+
+        ui.clickRow(1);
+        ui.type("Pricetxt", QStringLiteral("2400"));
+        ui.press("AddBut");
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
+        QVERIFY(save->isEnabled());
+        tp->messages.clear();
+        QPointer<QWidget> form = ui.form;
+        if (leave == Leave::Save) {
+            ui.press("SaveBut");
+            QCOMPARE(tp->texts(), QStringList{kEdited});
+            QVERIFY(!save->isEnabled());
+        } else {
+            tp->answers = {leave == Leave::ExitSaving ? MsgAnswer::Yes : MsgAnswer::No};
+            ui.press("ownerButton3");
+            QStringList shown{kSaveChangesQuestion};
+            if (leave == Leave::ExitSaving) shown << kEdited;
+            QCOMPARE(tp->texts(), shown);
+            QTRY_VERIFY(!form);
+        }
+        // The correction edits the stored document: none is added.
+        QCOMPARE(db().scalar(count).toLongLong(), documents);
+
+        reopen(doc, id);
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), leave == Leave::ExitDropping ? price : 2400.0);
+        QCOMPARE(serials(doc).serialsOfLine(1), (QStringList{QStringLiteral("L-9"), QStringLiteral("L-10")}));
+        // Reopened and left as stored, the exit asks nothing.
+        tp->messages.clear();
+        form = ui.form;
+        ui.press("ownerButton3");
+        QVERIFY(tp->messages.isEmpty());
+        QTRY_VERIFY(!form);
+    }
+
+    // Serials typed in the serial window right after the purchase's save are a change the save stores.
+    void serialsTypedRightAfterSave() {
+        const qint64 id = saveNew(Doc::Purchase, QStringLiteral("2"), {});
+        auto* save = ui.w<QWidget>("SaveBut");
+        QVERIFY(!save->isEnabled());
+        // The purchase's serial window is modal: it is worked while it waits.
+        bool typed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* w = qobject_cast<SerialEntryWindow*>(QApplication::activeModalWidget());
+            if (!w) return;
+            QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {},
+                              w->FG->visualRect(w->FG->model()->index(0, 1)).center());
+            QTest::keyClicks(w->FG, QStringLiteral("P-1"));
+            QTest::mouseClick(w->CloseBut, Qt::LeftButton);
+            typed = true;
+            if (w->isVisible()) w->close();
+        });
+        ui.press("AllBut");
+        QVERIFY(typed);
+        QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), QStringList{QStringLiteral("P-1")});
+        QVERIFY(save->isEnabled());
+        tp->messages.clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kEdited});
+        QCOMPARE(unitOf(QStringLiteral("P-1")).section(u'|', 2, 2).toLongLong(), id);
+    }
+
+    // A line of a stored sale is weighed against the hall plus what the stored sale took from it: a
+    // sale of 2 laptops with 1 more on the shelf. A new sale has the shelf alone.
+    void stockQuestionCountsTheStoredSale_data() {
+        QTest::addColumn<SaleState>("state");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("asks");
+        QTest::addRow("new sale: the shelf") << SaleState::New << "1" << false;
+        QTest::addRow("new sale: beyond the shelf") << SaleState::New << "2" << true;
+        for (const auto& [name, state] : {std::pair{"just saved", SaleState::JustSaved}, {"reopened", SaleState::Reopened}}) {
+            QTest::addRow("%s: price only", name) << state << "2" << false;
+            QTest::addRow("%s: the shelf's one more", name) << state << "3" << false;
+            QTest::addRow("%s: beyond shelf and sale", name) << state << "4" << true;
+        }
+    }
+    void stockQuestionCountsTheStoredSale() {
+        QFETCH(SaleState, state);
+        QFETCH(QString, quantity);
+        QFETCH(bool, asks);
+        saveNew(Doc::Purchase, QStringLiteral("3"), {QStringLiteral("L-1"), QStringLiteral("L-2"), QStringLiteral("L-3")});
+        const qint64 sale = saveNew(Doc::Sale, QStringLiteral("2"), {QStringLiteral("L-1"), QStringLiteral("L-2")});
+        if (state == SaleState::Reopened) reopen(Doc::Sale, sale);
+        if (state == SaleState::New) {
+            openNew(Doc::Sale);
+            enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), quantity);
+        } else {
+            ui.clickRow(1);
+            ui.type("Amounttxt", quantity);
+        }
+        ui.type("Pricetxt", QStringLiteral("2400"));
+        tp->messages.clear();
+        tp->answers = {MsgAnswer::No};
+        ui.press("AddBut");
+        QCOMPARE(tp->texts(), asks ? QStringList{kAboveStock} : QStringList{});
+        // Answered No, the grid stays as it was.
+        if (state == SaleState::New) {
+            QCOMPARE(ui.lineCount(), asks ? 0 : 1);
+        } else {
+            QCOMPARE(ui.cell(1, 3), asks ? QStringLiteral("2") : quantity);
+            QCOMPARE(ParseAmount(ui.cell(1, 4)), asks ? 2500.0 : 2400.0);
+        }
     }
 
     // Half a numbered laptop sold naming the unit it comes from: one unit row, the serial saved with it.

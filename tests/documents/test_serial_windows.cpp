@@ -28,6 +28,9 @@ namespace {
 constexpr qint64 kLaptop = 10;
 constexpr qint64 kMouse = 20;
 const QString kPlaceholder = QStringLiteral("-- اختر --");
+// Serials an older program stored, which the rule for typed serials would refuse.
+const QString kStoredBreak = QStringLiteral("IN\n3");
+const QString kStoredLong = QStringLiteral("SOLD-") + QString(96, u'L');
 
 void registerSerial(qint64 product, const QString& serial, int status, qint64 branch = 0, qint64 compin = 1,
                     qint64 sell = 0, qint64 reSell = 0, qint64 reBuy = 0) {
@@ -476,6 +479,16 @@ private slots:
         QTest::newRow("purchase: 100 characters") << SerialDocument::Purchase << qint64(0) << L{QString(100, u'X'), "", ""} << -1 << "";
         // A sales return of a serial the register does not hold at all is taken back.
         QTest::newRow("sales return: serial never registered") << SerialDocument::SalesReturn << qint64(0) << L{"NEW-1", "", ""} << -1 << "";
+        // Serials the register holds as an older program stored them are taken as stored: the rule for
+        // typed serials is for new ones.
+        const QString storedBreak = kStoredBreak, storedLong = kStoredLong;
+        QTest::newRow("sale: stored serial with a line break") << SerialDocument::Sale << qint64(0) << L{storedBreak, "", ""} << -1 << "";
+        QTest::newRow("transfer: stored serial with a line break") << SerialDocument::Transfer << qint64(0) << L{"", storedBreak, ""} << -1 << "";
+        QTest::newRow("purchase return: stored serial with a line break") << SerialDocument::PurchaseReturn << qint64(0) << L{storedBreak, "", ""} << -1 << "";
+        QTest::newRow("purchase edit: its own stored serial with a line break") << SerialDocument::Purchase << qint64(1) << L{"IN-1", storedBreak, ""} << -1 << "";
+        QTest::newRow("purchase: another's stored serial with a line break") << SerialDocument::Purchase << qint64(0) << L{storedBreak, "", ""} << 0 << dup;
+        QTest::newRow("sales return: stored serial of 101 characters") << SerialDocument::SalesReturn << qint64(0) << L{"", storedLong, ""} << -1 << "";
+        QTest::newRow("sale edit: its own stored serial of 101 characters") << SerialDocument::Sale << qint64(5) << L{storedLong, "", ""} << -1 << "";
         // Invisible direction and zero-width marks are no part of a serial typed.
         QTest::newRow("sale: marks around and inside a serial") << SerialDocument::Sale << qint64(0)
                                                                 << L{"\u200fIN\u200b-1\u200f", "", ""} << -1 << "";
@@ -502,6 +515,8 @@ private slots:
         registerSerial(kLaptop, QStringLiteral("P2-1"), 0, 0, 2);
         registerSerial(kLaptop, QStringLiteral("BACK-8"), 0, 0, 1, 4, 8);
         registerSerial(kLaptop, QStringLiteral("GONE-9"), 1, 0, 1, 0, 0, 9);
+        registerSerial(kLaptop, kStoredBreak, 0);
+        registerSerial(kLaptop, kStoredLong, 1, 0, 1, 5);
         registerSerial(kLaptop, QStringLiteral("MK\u200f1"), 1, 0, 1, 5);
         registerSerial(kLaptop, QStringLiteral("TW-1"), 1, 0, 1, 5);
         registerSerial(kLaptop, QStringLiteral("TW-1 (2)"), 0);

@@ -14,6 +14,7 @@
 #include "Tools.h"
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
@@ -197,6 +198,10 @@ private slots:
     void importsObeyTheFormsRules();
     void importsRefuseTotalsBelowTheLines_data();
     void importsRefuseTotalsBelowTheLines();
+    void storedSerialsTravelAsStored_data();
+    void storedSerialsTravelAsStored();
+    void ownFileWithAStoredLineBreak_data();
+    void ownFileWithAStoredLineBreak();
 };
 
 void TestTransferFile::saleTravelsToAnotherShop_data() {
@@ -724,8 +729,7 @@ void TestTransferFile::importsObeyTheFormsRules_data() {
     transfer("transfer cost -3", "Cost = -3, TotalSum = 57", rule(Fault::NegativeCost));
     QTest::newRow("transfer with two headers")
         << "transfer" << QStringLiteral("INSERT INTO OutComp_in (InvNo) VALUES ('0000004')") << QStringLiteral("يحمل 2 مستندات");
-    // Empty or blank serial rows are no serials; a serial is read trimmed, and one with a line break
-    // refuses the file.
+    // Empty or blank serial rows are no serials; a serial is read trimmed.
     const QString blankRows = QStringLiteral(
         "; INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', ''), (2, 'Mouse M2', '   '), "
         "(2, 'Mouse M2', NULL)");
@@ -736,14 +740,6 @@ void TestTransferFile::importsObeyTheFormsRules_data() {
     QTest::newRow("transfer serial with blanks around")
         << "transfer" << QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', ' M-7 ')")
         << QString();
-    QTest::newRow("transfer serial with a line break")
-        << "transfer"
-        << QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', 'M' || char(10) || '7')")
-        << *SerialFault(QStringLiteral("M\n7"));
-    QTest::newRow("sale serial of 101 characters")
-        << "sale"
-        << QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', '%1')").arg(QString(101, u'M'))
-        << *SerialFault(QString(101, u'M'));
     // A line of another document than the file's is no line to drop without a word.
     const QString stray = QStringLiteral("لا يتبع");
     sale("sale line of another invoice", "SellComputer_id = SellComputer_id + 100", stray);
@@ -838,6 +834,115 @@ void TestTransferFile::importsObeyTheFormsRules() {
     // Nothing written: not even the party the file names.
     QCOMPARE(documentCounts(), before);
     QCOMPARE(count(QStringLiteral("Company")), suppliers);
+}
+
+// The serials of a file are those the sending shop's register stored: taken as stored, only trimmed,
+// whatever the rule for serials typed here says of them. A serial cell the file cannot hold (no text,
+// beyond a file's text) is left out alone, named with its line; the rest of the file is read.
+void TestTransferFile::storedSerialsTravelAsStored_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("serial");  // SQL for the serial of the mouse's line (line 2)
+    QTest::addColumn<QString>("read");    // the serial as read; "-": left out
+    const QString breakAt = QStringLiteral("'M' || char(10) || '7'");
+    QTest::newRow("transfer serial with a line break") << "transfer" << breakAt << "M\n7";
+    QTest::newRow("purchase serial with a line break") << "purchase" << breakAt << "M\n7";
+    QTest::newRow("sale serial with a line break, blanks around") << "sale" << "' M' || char(13) || char(10) || '7 '"
+                                                                  << "M\r\n7";
+    QTest::newRow("sale serial of 101 characters") << "sale" << QStringLiteral("'%1'").arg(QString(101, u'M'))
+                                                   << QString(101, u'M');
+    QTest::newRow("purchase serial with a control character") << "purchase" << "'M' || char(7) || '7'" << "M\a7";
+    const QString huge = QStringLiteral("'M7' || substr(hex(zeroblob(3000)), 1, 4095)");
+    QTest::newRow("transfer serial beyond a file's text") << "transfer" << huge << "-";
+    QTest::newRow("purchase serial beyond a file's text") << "purchase" << huge << "-";
+    QTest::newRow("sale serial stored as bytes") << "sale" << "X'4D37'" << "-";
+}
+
+void TestTransferFile::storedSerialsTravelAsStored() {
+    QFETCH(QString, kind);
+    QFETCH(QString, serial);
+    QFETCH(QString, read);
+    ScopedTestPlatform platform;
+    TestFolder shop;
+    session().CurrentStaffId = adminId();
+    const qint64 group = addGroup(QStringLiteral("G"));
+    addProduct(kLaptop, group, 0, 0, 2000, 2500);
+    addProduct(kMouse, group, 0, 0, 20, 40);
+    addCustomer(kCustomer);
+    QTemporaryDir out;
+    // A second serial on the same line stays whatever becomes of the first.
+    const QString file = writeTransferFile(
+        out.filePath(QStringLiteral("file.htm")), kind,
+        QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (2, 'Mouse M2', %1), (2, 'Mouse M2', 'M-8')")
+            .arg(serial));
+    const QList<qint64> before = documentCounts();
+    ImportedDocument doc;
+    const TransferOutcome outcome = ReadTransferFile(kindNamed(kind), file, &doc);
+    QVERIFY2(outcome == TransferOutcome::Done, qPrintable(platform->texts().join(u'\n')));
+    QCOMPARE(doc.lines.size(), std::size_t(2));
+    QStringList serials;
+    for (const TransferSerialRow& row : doc.serials[1]) serials << row.serial;
+    if (read != u'-') {
+        QCOMPARE(serials, (QStringList{read, QStringLiteral("M-8")}));
+        QCOMPARE(platform->messages.size(), 0);
+    } else {
+        // A purchase keeps the unit, without its serial; elsewhere the line takes a unit as untyped.
+        const QStringList left = kind == u"purchase" ? QStringList{QString(), QStringLiteral("M-8")} : QStringList{QStringLiteral("M-8")};
+        QCOMPARE(serials, left);
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->last().icon, MsgIcon::Warning);
+        const QString text = platform->last().text;
+        QVERIFY2(text.contains(QStringLiteral("السطر 2 (%1)").arg(kMouse)), qPrintable(text));
+        QVERIFY2(text.contains(isolated(ReadableSerial(QStringLiteral("M7")))) ||
+                     text.contains(isolated(ReadableSerial(QStringLiteral("M7") + QString(4095, u'0')))),
+                 qPrintable(text));
+    }
+    QCOMPARE(documentCounts(), before);
+}
+
+// The shop's own transfer file of a purchase whose unit carries a serial with a line break, stored so
+// by an older program: read back by the shop that sent it and by another shop alike.
+void TestTransferFile::ownFileWithAStoredLineBreak_data() {
+    QTest::addColumn<bool>("anotherShop");
+    QTest::newRow("read by its own shop") << false;
+    QTest::newRow("read by another shop") << true;
+}
+
+void TestTransferFile::ownFileWithAStoredLineBreak() {
+    QFETCH(bool, anotherShop);
+    ScopedTestPlatform platform;
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("PurchaseInv.htm"));
+    const QString stored = QStringLiteral("P\n1");
+    auto shop = std::make_unique<ExportingShop>();
+    db().exec(QStringLiteral("INSERT INTO Company (Name) VALUES ('Gulf Supplies')"));
+    db().exec(QStringLiteral("INSERT INTO Comp_in (InvNo, Company_id, BranchID, Date_of_Purchase, PayKind, TotalSum, "
+                             "Employee_ID) VALUES ('0000005', ?, 0, '2026-10-01', 0, 4000, ?)"),
+              {db().lastInsertId(), adminId()});
+    const qint64 purchase = db().lastInsertId();
+    db().exec(QStringLiteral("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?, '0000005')"), {purchase});
+    db().exec(QStringLiteral("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) "
+                             "VALUES (?, ?, 2, 2000, 0, 4000)"),
+              {purchase, shop->laptop});
+    for (const QString& serial : {stored, QStringLiteral("P-2")})
+        db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, PicStatus) VALUES (?, ?, ?, 0)"),
+                  {purchase, shop->laptop, serial});
+    platform->chosenPaths.push_back(file);
+    QCOMPARE(ExportTransferFile(PurchaseTransferKind(), purchase), TransferOutcome::Done);
+    std::unique_ptr<TestFolder> second;
+    if (anotherShop) {
+        shop.reset();
+        second = std::make_unique<TestFolder>();
+        session().CurrentStaffId = adminId();
+        addProduct(kLaptop, addGroup(QStringLiteral("G")), 0, 0, 1, 2);
+    }
+    platform->clear();
+    ImportedDocument doc;
+    QCOMPARE(ReadTransferFile(PurchaseTransferKind(), file, &doc), TransferOutcome::Done);
+    QCOMPARE(platform->messages.size(), 0);
+    QCOMPARE(doc.serials.size(), std::size_t(1));
+    QStringList serials;
+    for (const TransferSerialRow& row : doc.serials[0]) serials << row.serial;
+    QCOMPARE(serials, (QStringList{stored, QStringLiteral("P-2")}));
 }
 
 QTEST_MAIN(TestTransferFile)

@@ -549,6 +549,7 @@ private slots:
         QCOMPARE(Database::open(databasePath(), folder.key())->userVersion(), 1);
     }
 
+    // A whole database under another key is not told as damaged: the key's source is named.
     void wrongKeyStopsTheStart() {
         TestFolder folder(false);
         ScopedTestPlatform platform;
@@ -557,7 +558,10 @@ private slots:
         QVERIFY(!startUp(lock));
         QVERIFY(!session().DbConnection);
         QCOMPARE(platform->messages.size(), 1);
-        QCOMPARE(platform->messages[0].text, kDatabaseDamagedText);
+        const QString text = platform->messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("مشفر بمفتاح آخر")) && text.contains(isolated(QStringLiteral("TIRVEX_DB_KEY"))),
+                 qPrintable(text));
+        QVERIFY2(isOurWords(text, {settingsPath(), QStringLiteral("TIRVEX_DB_KEY")}), qPrintable(text));
         QVERIFY(!startupCopyRunning());
         QCOMPARE(copies(folder), QStringList());
     }

@@ -1,8 +1,10 @@
 // The printed voucher read back from its PDF: the title with its number, the amount as shown and
 // in words, the party, the date and the detail, from the form as it stands at the click.
+#include "PrintedAmounts.h"
 #include "Tools.h"
 #include "VoucherFixture.h"
 #include "core/ArabicWords.h"
+#include "money/VoucherListPrint.h"
 #include "money/VoucherPrint.h"
 
 using namespace tirvex;
@@ -88,6 +90,43 @@ private slots:
         QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM Esal")), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM Esal")).toString(), QStringLiteral("1,234.56"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT Detail FROM Esal")).toString(), QStringLiteral("دفعة شهر مارس"));
+    }
+
+    // The largest amounts print whole in their boxes: the voucher's amount, and the voucher list's
+    // amounts and total, read back from the PDF.
+    void largestAmountsPrintWhole_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QStringList>("boxes");  // control=what it prints
+        QTest::newRow("voucher") << false << QStringList{"Amountlbl=9,999,999.99"};
+        QTest::newRow("voucher list") << true << QStringList{"Text1=9,999,999.99", "Totallbl=19,999,999.98"};
+    }
+    void largestAmountsPrintWhole() {
+        QFETCH(bool, list);
+        QFETCH(QStringList, boxes);
+        const QString largest = QStringLiteral("9,999,999.99");
+        reports::ReportPrint print;
+        reports::Layout layout;
+        if (list) {
+            SanadPrint sanad;
+            sanad.title = QStringLiteral("استعلام عن سندات القبض");
+            sanad.total = QStringLiteral("19,999,999.98");
+            for (const char* no : {"0000001", "0000002"})
+                sanad.rows.push_back({QLatin1String(no), QStringLiteral("2026/02/07"), QStringLiteral("عميل"),
+                                      QStringLiteral("Nour Salem"), largest});
+            print = SanadReport(sanad);
+            layout = SanadLayout();
+        } else {
+            VoucherPrintData data;
+            data.number = QStringLiteral("0000003");
+            data.date = QDate(2026, 2, 7);
+            data.custKind = 1;
+            data.name = QStringLiteral("Nour Salem");
+            data.amount = largest;
+            print = VoucherReport(data);
+            layout = VoucherLayout();
+        }
+        const QStringList cut = amountsCut(layout, print, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // The text tool folds runs of blanks, so the two blanks are read off the filled layout.

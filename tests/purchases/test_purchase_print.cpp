@@ -3,15 +3,18 @@
 // scratch table it is printed from.
 #include <QTemporaryDir>
 
+#include "PrintedAmounts.h"
 #include "PurchaseFixture.h"
 #include "Tools.h"
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
 #include "purchases/PurchasePrint.h"
 #include "purchases/PurchaseStore.h"
+#include "reports/LayoutFile.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
+using namespace tirvex::reports;
 
 namespace {
 qint64 count(const QString& sql) { return db().scalar(sql).toLongLong(); }
@@ -37,8 +40,7 @@ class TestPurchasePrint : public QObject {
     QTemporaryDir out;
     qint64 staff = 0, supplier = 0, store = 0, cable = 0, mouse = 0, screen = 0;
 
-    // Three lines, the first 4 x 25.00 with a share of 30.00; 15 % VAT on 1,000.00.
-    qint64 savePurchase(qint64 branch) {
+    qint64 savePurchase(qint64 branch, const QList<PurchaseLine>& lines, double vat, double total) {
         PurchaseInvoice p;
         p.staffId = staff;
         PurchaseHeader& h = p.header;
@@ -47,13 +49,19 @@ class TestPurchasePrint : public QObject {
         h.branchId = branch;
         h.date = QDate(2024, 3, 5);
         h.payKind = PayKind::Credit;
-        h.vat = 150;
-        h.total = Currency::fromDouble(1150);
-        p.lines = {lineOf(cable, QStringLiteral("Cable"), 4, 25, 30), lineOf(mouse, QStringLiteral("Mouse"), 10, 40, 30),
-                   lineOf(screen, QStringLiteral("Screen"), 1, 500, 30)};
+        h.vat = vat;
+        h.total = Currency::fromDouble(total);
+        p.lines = {lines.begin(), lines.end()};
         const PurchaseSaveResult r = PurchaseStore(db()).save(p);
         if (!r.stored()) qFatal("the purchase was not saved: %s", qPrintable(r.error));
         return r.purchaseId;
+    }
+    // Three lines, the first 4 x 25.00 with a share of 30.00; 15 % VAT on 1,000.00.
+    qint64 savePurchase(qint64 branch) {
+        return savePurchase(branch,
+                            {lineOf(cable, QStringLiteral("Cable"), 4, 25, 30), lineOf(mouse, QStringLiteral("Mouse"), 10, 40, 30),
+                             lineOf(screen, QStringLiteral("Screen"), 1, 500, 30)},
+                            150, 1150);
     }
     QString printed(qint64 id) {
         QFile::remove(tp->previewPdf);
@@ -138,6 +146,33 @@ private slots:
         // Printing again gives the same report.
         QCOMPARE(printed(id), text);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PBillRPT")), 3);
+    }
+
+    // The largest figures print whole in their boxes: each price, expense share, line total and
+    // unit cost beside the next, the quantity, the VAT and the total, read back from the PDF.
+    void largestAmountsPrintWhole_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<QStringList>("boxes");  // control=what it prints
+        QTest::newRow("price, share, total") << 1.0 << 9999999.99 << 9999999.99
+            << QStringList{"Text1= 9,999,999.99", "Text4= 9,999,999.99", "Text3= 9,999,999.99", "Text7= 19,999,999.98",
+                           "Vatlbl=9,999,999.99", "Totallbl=19,999,999.98"};
+        QTest::newRow("quantity") << 10000.0 << 999.99 << 0.0
+            << QStringList{"Text2=10000", "Text1= 999.99", "Text3= 9,999,900.00", "Totallbl=19,999,899.99"};
+    }
+    void largestAmountsPrintWhole() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, cost);
+        QFETCH(QStringList, boxes);
+        const double total = quantity * price;
+        const qint64 id = savePurchase(0, {lineOf(cable, QStringLiteral("Cable"), quantity, price, cost)}, 9999999.99,
+                                       total + 9999999.99);
+        const std::optional<ReportPrint> print = PurchaseReport(id);
+        QVERIFY(print);
+        const QStringList cut = amountsCut(loadLayout(QStringLiteral("PurchaseRPT")), *print, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // The print date and time are two words a reader keeps apart, each whole: on a right-to-left

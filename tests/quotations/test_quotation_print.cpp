@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PrintedAmounts.h"
 #include "QuotationFixture.h"
 #include "Tools.h"
 #include "core/Amount.h"
@@ -74,6 +75,12 @@ private slots:
                                                 << QStringList{"", "10.00", "15%", "148.50", "1,148.50", "1,138.50"};
         QTest::newRow("rounded at each step") << 100.0 << "33.333%" << "10%" << 73.34
                                               << QStringList{"33.333%", "33.33", "10%", "6.67", "106.67", "73.34"};
+        QTest::newRow("largest price") << 9999999.99 << "0" << "0" << 9999999.99
+                                       << QStringList{"", "0.00", "", "0.00", "9,999,999.99", "9,999,999.99"};
+        QTest::newRow("largest discount") << 19999999.98 << "9999999.99" << "0" << 9999999.99
+                                          << QStringList{"", "9,999,999.99", "", "0.00", "19,999,999.98", "9,999,999.99"};
+        QTest::newRow("largest addition") << 8695652.17 << "0" << "1304347.82" << 9999999.99
+                                          << QStringList{"", "0.00", "", "1,304,347.82", "9,999,999.99", "9,999,999.99"};
     }
     void figures() {
         QFETCH(double, amount);
@@ -95,6 +102,13 @@ private slots:
         const QString pdf = foldPdfText(pdfOf(f));
         for (const QString& figure : printed)
             if (!figure.isEmpty() && !figure.endsWith(u'%')) QVERIFY2(pdf.contains(figure), qPrintable(figure));
+        // Each figure whole in its box, the line's price and total among them.
+        QStringList boxes{QStringLiteral("Text3=") + FormatAmount(amount), QStringLiteral("Text1=") + FormatAmount(amount)};
+        for (const char* label : {"Totallbl", "RPerlbl", "Rebatelbl", "TPerlbl", "Tributelbl", "Sumlbl", "Purelbl"})
+            if (!f.layout.caption(QLatin1String(label)).isEmpty())
+                boxes << QLatin1String(label) + u'=' + f.layout.caption(QLatin1String(label));
+        const QStringList cut = amountsCut(f.layout, *f.rows, boxes, pdf);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + pdf));
     }
 
     void headerLinesAndWhatIsLeftOut() {

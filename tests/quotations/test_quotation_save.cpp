@@ -1,6 +1,9 @@
 // Quotations kept, changed and removed through the form, with the sales rights, one transaction
 // each and no stock, serial or money effect; and the form's function keys.
+#include <QPointer>
+
 #include "QuotationFixture.h"
+#include "documents/DocumentEdits.h"
 #include "sales/SaleCustomerBox.h"
 
 using namespace tirvex;
@@ -139,6 +142,46 @@ private slots:
         QCOMPARE(numbers(), 1);
         QCOMPARE(lines(), 3);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM QComponents WHERE Component_id = ?"), {laptop}).toDouble(), 3.0);
+    }
+
+    // Right after its save, a change of the quotation's customer or rebate offers the save again and
+    // is stored on the same quotation; leaving it unsaved asks first.
+    void correctionRightAfterSave_data() {
+        QTest::addColumn<bool>("customer");  // else the rebate
+        QTest::addColumn<bool>("throughExit");
+        for (const bool customer : {true, false})
+            for (const bool exit : {false, true})
+                QTest::addRow("%s, %s", customer ? "customer" : "rebate", exit ? "exit" : "saved") << customer << exit;
+    }
+    void correctionRightAfterSave() {
+        QFETCH(bool, customer);
+        QFETCH(bool, throughExit);
+        threeLines();
+        ui.press("SaveBut");
+        const qint64 id = ui.form->quotationId();
+        auto* save = ui.w<QWidget>("SaveBut");
+        QVERIFY(!save->isEnabled());
+        if (customer)
+            ui.typeInList("CustNametxt", QStringLiteral("Sami"));
+        else
+            ui.type("Rebatetxt", QStringLiteral("25"));
+        QVERIFY(save->isEnabled());
+        tp->messages.clear();
+        QPointer<QWidget> form = ui.form;
+        if (throughExit) {
+            tp->answers = {MsgAnswer::Yes};
+            ui.press("ownerButton3");
+            QCOMPARE(tp->texts(), (QStringList{kSaveChangesQuestion, kEdited}));
+            QTRY_VERIFY(!form);
+        } else {
+            ui.press("SaveBut");
+            QCOMPARE(tp->texts(), QStringList{kEdited});
+        }
+        QCOMPARE(headers(), 1);
+        if (customer)
+            QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId FROM QSell_Computer WHERE id = ?"), {id}).toLongLong(), sami);
+        else
+            QCOMPARE(db().scalar(QStringLiteral("SELECT Rebate FROM QSell_Computer WHERE id = ?"), {id}).toDouble(), 25.0);
     }
 
     void editingAReopenedQuotation() {

@@ -1,10 +1,13 @@
 // The repair card's number, save, rights, refusals, cheque row and loading, as the desk works the
 // form; checked on the database, the customer's balance and what the form and the voucher showed.
 #include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 #include "RepairFixture.h"
 #include "core/Rights.h"
+#include "documents/DocumentEdits.h"
 #include "parties/CustomerBalance.h"
 #include "repairs/RepairStore.h"
 #include "core/FailureTexts.h"
@@ -75,6 +78,41 @@ private slots:
         QCOMPARE(cardValue(first, QStringLiteral("InvNo")).toString(), QStringLiteral("0000001"));
         QCOMPARE(cardValue(first, QStringLiteral("Des")).toString(), QStringLiteral("Changed"));
         QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM Maint")), qint64(2));
+    }
+
+    // Changed right after its first save, a card is saved again as an edit of that card, never as a
+    // second one; leaving it with the change unsaved asks first.
+    void correctionRightAfterSave_data() {
+        QTest::addColumn<bool>("throughExit");
+        QTest::newRow("saved") << false;
+        QTest::newRow("exit, saved") << true;
+    }
+    void correctionRightAfterSave() {
+        QFETCH(bool, throughExit);
+        ui->openNew();
+        ui->fillCard(QStringLiteral("Omar"), QStringLiteral("100"), QStringLiteral("30"));
+        ui->press("SaveBut");
+        const qint64 id = lastCard();
+        auto* save = ui->w<OwnerButton>("SaveBut");
+        QVERIFY(!save->isEnabled());
+        auto* note = ui->w<QPlainTextEdit>("Commenttxt");
+        note->setFocus();
+        QTest::keyClicks(note, QStringLiteral("Screen replaced"));
+        QVERIFY(save->isEnabled());
+        tp->messages.clear();
+        QPointer<QWidget> form = ui->form;
+        if (throughExit) {
+            tp->answers = {MsgAnswer::Yes};
+            ui->press("ownerButton4");
+            QCOMPARE(tp->texts(), (QStringList{kSaveChangesQuestion, kEdited}));
+            QTRY_VERIFY(!form);
+        } else {
+            ui->press("SaveBut");
+            QCOMPARE(tp->texts(), QStringList{kEdited});
+        }
+        QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM Maint")), qint64(1));
+        QCOMPARE(cardValue(id, QStringLiteral("Comment")).toString(), QStringLiteral("Screen replaced"));
+        QCOMPARE(cardValue(id, QStringLiteral("InvNo")).toString(), QStringLiteral("0000001"));
     }
 
     void costChargesTheCustomerAndThePaidCardHandsOverTheReceipt_data() {

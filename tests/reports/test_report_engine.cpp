@@ -130,6 +130,17 @@ ReportRows salesRows(int n) {
     return rows;
 }
 
+// A report of 9000 twips with half-inch margins, its report header `height` tall. On A4 it stands
+// centred between the margins, kCentredLeft twips from the paper's left edge.
+constexpr double kCentredLeft = 720 + (11905.5 - 1440 - 9000) / 2.0;
+Layout marginedReport(int height) {
+    Layout l;
+    l.width = 9000;
+    l.margins = QMargins(720, 720, 720, 720);
+    l.reportHeader().height = height;
+    return l;
+}
+
 QString invNo(int i) { return QStringLiteral("%1").arg(i, 7, 10, QChar('0')); }
 
 }  // namespace
@@ -391,11 +402,8 @@ private slots:
     // aligned left starts at its left edge, whatever the text's direction.
     void alignmentIsPhysical() {
         test::ScopedTestPlatform platform;
-        Layout l;
-        l.width = 9000;
-        l.margins = QMargins(720, 720, 720, 720);
+        Layout l = marginedReport(2000);
         Section& h = l.reportHeader();
-        h.height = 2000;
         h.add(label("Arabic", "العميل", QRect(1000, 0, 4000, 400)));
         h.add(label("Latin", "Customer", QRect(1000, 500, 4000, 400), style(Qt::AlignLeft | Qt::AlignVCenter)));
         h.add(label("ArabicLeft", "المورد", QRect(5000, 1000, 4000, 400), style(Qt::AlignLeft | Qt::AlignVCenter)));
@@ -416,13 +424,65 @@ private slots:
         }
         QCOMPARE(extents.size(), 3);
         const auto lines = extents.values();  // top to bottom
-        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;  // the report stands centred between the margins
+        const double left = kCentredLeft;
         QVERIFY2(qAbs(lines[0].second - (left + 5000) / 20.0) < 2, qPrintable(QString::number(lines[0].second)));
         QVERIFY2(qAbs(lines[1].first - (left + 1000) / 20.0) < 2, qPrintable(QString::number(lines[1].first)));
         QVERIFY2(qAbs(lines[2].first - (left + 5000) / 20.0) < 2, qPrintable(QString::number(lines[2].first)));
     }
 
+    // A figure wider than its box is drawn smaller, on one line and whole within the box, whatever
+    // its alignment; a figure that fits keeps its size, and so does any other text (cut as designed).
+    void figuresStandWholeInTheirBox_data() {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("wider, left") << "9,999,990.00" << int(Qt::AlignLeft) << false << true;
+        QTest::newRow("wider, centred, a blank before") << " 9,999,999.99" << int(Qt::AlignHCenter) << false << true;
+        QTest::newRow("wider, right, negative") << "-9,999,999.99" << int(Qt::AlignRight) << false << true;
+        QTest::newRow("wider, in a growing box") << "9,999,999.99" << int(Qt::AlignLeft) << true << true;
+        QTest::newRow("a rate") << "100%" << int(Qt::AlignRight) << false << false;
+        QTest::newRow("fits") << "999,999.99" << int(Qt::AlignLeft) << false << false;
+    }
+    void figuresStandWholeInTheirBox() {
+        QFETCH(QString, figure);
+        QFETCH(int, align);
+        QFETCH(bool, grows);
+        QFETCH(bool, smaller);
+        test::ScopedTestPlatform platform;
+        Layout l = marginedReport(1000);
+        Section& h = l.reportHeader();
+        TextStyle s = style(Qt::Alignment(align) | Qt::AlignVCenter, false, 8);
+        s.canGrow = grows;
+        const Control box = h.add(label("Figure", figure, QRect(3000, 200, 850, 300), s));
+        const Control words =
+            h.add(label("Words", "اسم عميل طويل جداً لا يتسع له مربعه", QRect(6000, 200, 850, 300), style()));
+        QCOMPARE(drawnFont(box, figure).pixelSize() < 160, smaller);
+        QCOMPARE(drawnFont(words, words.caption).pixelSize(), 180);
+
+        Report report(l, {});
+        report.paginate();
+        QCOMPARE(report.pages().front().bands.front().height, 1000.0);
+
+        const QString pdf = dir_.filePath("figure.pdf");
+        renderPdf(l, {}, pdf);
+        const double left = kCentredLeft;
+        const QList<test::PdfWord> read = test::pdfWords(pdf);
+        const auto it = std::find_if(read.begin(), read.end(),
+                                     [&](const test::PdfWord& w) { return w.text == figure.trimmed(); });
+        QVERIFY2(it != read.end(), qPrintable(pdfText(pdf)));
+        QVERIFY2(it->box.left() >= (left + 3000) / 20.0 - 0.5 && it->box.right() <= (left + 3850) / 20.0 + 0.5,
+                 qPrintable(QStringLiteral("%1 to %2 pt").arg(it->box.left()).arg(it->box.right())));
+    }
+
+    // Serials of letters and digits, or of digits alone: both wrap at their blanks.
+    void growingFieldWrapsAndPushesTheNextRow_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("letters and digits") << "SN";
+        QTest::newRow("digits") << "";
+    }
     void growingFieldWrapsAndPushesTheNextRow() {
+        QFETCH(QString, prefix);
         test::ScopedTestPlatform platform;
         Layout l;
         l.width = 9000;
@@ -434,9 +494,10 @@ private slots:
         ReportRows rows;
         rows.columns = QStringList{"M", "Component_Serial"};
         QStringList serials;
-        for (int i = 0; i < 30; ++i) serials << QStringLiteral("SN%1").arg(1000 + i);
+        for (int i = 0; i < 30; ++i) serials << prefix + QString::number(1000 + i);
         rows.rows.push_back({1, serials.join(", ")});
-        rows.rows.push_back({2, "SN9999"});
+        rows.rows.push_back({2, prefix + "9999"});
+        QCOMPARE(drawnFont(l.detail().controls[0], serials.join(", ")).pixelSize(), 180);
 
         Report report(l, rows);
         report.paginate();
@@ -452,7 +513,7 @@ private slots:
         renderPdf(l, rows, pdf);
         QStringList order;
         for (const QString& s : serials) order << s;
-        order << "SN9999";
+        order << prefix + "9999";
         QString missing;
         QVERIFY2(inOrder(pdfText(pdf), order, &missing), qPrintable(missing));
     }
@@ -491,7 +552,7 @@ private slots:
         QVERIFY2(qAbs(first.center().y() - caption.center().y()) < 2,
                  qPrintable(QStringLiteral("caption at %1, value at %2").arg(caption.center().y()).arg(first.center().y())));
         // Every word within the value's width, lines going down from the caption's.
-        const double left = 720 + (11905.5 - 1440 - 9000) / 2.0;
+        const double left = kCentredLeft;
         for (int i = 0; i < words; ++i) {
             const QRectF w = at.value(QStringLiteral("W%1").arg(100 + i));
             QVERIFY2(w.left() >= (left + 1000) / 20.0 - 1 && w.right() <= (left + 7400) / 20.0 + 1, qPrintable(QString::number(i)));

@@ -7,6 +7,7 @@
 
 #include "FreshShop.h"
 #include "../documents/SaleQrRead.h"
+#include "PrintedAmounts.h"
 #include "ReturnFixture.h"
 #include "TaxQr.h"
 #include "Tools.h"
@@ -26,7 +27,7 @@ class TestReturnPrint : public QObject, FreshShop {
     QTemporaryDir out;
     qint64 staff = 0, customer = 0, supplier = 0, product = 0;
 
-    qint64 storeReturn(bool sales, qint64 party, double total, const QString& vat) {
+    qint64 storeReturn(bool sales, qint64 party, double total, const QString& vat, double quantity = 2) {
         const ReturnVariant& v = sales ? SalesReturnVariant() : PurchaseReturnVariant();
         db().exec(QStringLiteral("INSERT INTO %1 (InvNo, Company_id, Date_of_Purchase, Date_of_Payed, PTime, PayKind, "
                                  "CheckNo, TotalSum, Employee_ID) VALUES ('0000001', ?, '2024-03-05', '2024-03-06', "
@@ -34,8 +35,8 @@ class TestReturnPrint : public QObject, FreshShop {
                   {party, vat, total, staff});
         const qint64 id = db().lastInsertId();
         db().exec(QStringLiteral("INSERT INTO %1 (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) "
-                                 "VALUES (?, ?, 2, ?, 0, ?)").arg(v.lines),
-                  {id, product, (total - ParseAmount(vat)) / 2, total - ParseAmount(vat)});
+                                 "VALUES (?, ?, ?, ?, 0, ?)").arg(v.lines),
+                  {id, product, quantity, (total - ParseAmount(vat)) / quantity, total - ParseAmount(vat)});
         return id;
     }
     // The stored return opened on its form and printed: the preview's text.
@@ -162,6 +163,32 @@ private slots:
         QCOMPARE(layout.control(QStringLiteral("CustNamelbl")).caption, QStringLiteral("المورد : Supplier One"));
         QVERIFY(!layout.control(QStringLiteral("Label29")).visible);
         QCOMPARE(pdfImages(tp->previewPdf), 0);
+    }
+
+    // The largest figures print whole in the boxes the layout fixes: price, line total, quantity,
+    // the VAT and the total of both returns, read back from the PDF.
+    void largestAmountsPrintWhole_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QStringList>("boxes");  // control=what it prints
+        QTest::newRow("sales, price and VAT") << true << 1.0 << 19999999.98 << "9999999.99"
+            << QStringList{"Text1= 9,999,999.99", "Text3= 9,999,999.99", "lbl5=9,999,999.99", "Totallbl=19,999,999.98"};
+        QTest::newRow("purchase, quantity") << false << 10000.0 << 9999999.99 << "0"
+            << QStringList{"Text2=10000", "Text3= 9,999,999.99", "Totallbl=9,999,999.99"};
+    }
+    void largestAmountsPrintWhole() {
+        QFETCH(bool, sales);
+        QFETCH(double, quantity);
+        QFETCH(double, total);
+        QFETCH(QString, vat);
+        QFETCH(QStringList, boxes);
+        const qint64 id = storeReturn(sales, sales ? customer : supplier, total, vat, quantity);
+        const std::optional<ReportPrint> print = ReturnReport(sales ? SalesReturnVariant() : PurchaseReturnVariant(), id, false);
+        QVERIFY(print);
+        const QStringList cut = amountsCut(loadLayout(QStringLiteral("ReRPT")), *print, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // Nothing to print, or a row the print needs gone: no preview, the reason in an error box.

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <ctime>
 
+#include "PrintedAmounts.h"
 #include "SalePrintFixture.h"
 #include "documents/SaleQrRead.h"
 #include "TestFolder.h"
@@ -277,20 +278,67 @@ private slots:
                  QStringLiteral("0000042"));
     }
 
-    // The largest amounts a box takes print whole: the A5's net in words, every word of it on the
-    // page and nothing cut to "…", and its VAT as the stored figure, unformatted.
+    // The largest amounts each box takes print whole on the three printouts: every price, line
+    // total, quantity and total in its box at a size it can be read at, read back from the PDF as
+    // the one figure, and the net in words every word of it, nothing cut to "…".
+    void largestAmountsPrintWhole_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("tribute");
+        QTest::addColumn<QStringList>("boxes");  // control=what it prints
+        const auto boxes = [](std::initializer_list<const char*> list) {
+            QStringList out;
+            for (const char* b : list) out << QString::fromUtf8(b);
+            return out;
+        };
+        QTest::newRow("A4 price and line total") << A4 << "9999999.99x1" << "0" << "0"
+            << boxes({"Text3=9,999,999.99", "Text1=9,999,999.99", "Totallbl=9,999,999.99", "Sumlbl=9,999,999.99",
+                      "Purelbl=9,999,999.99"});
+        QTest::newRow("A4 net with its VAT") << A4 << "8695652.17x1" << "0" << "1304347.82"
+            << boxes({"Tributelbl=1,304,347.82", "Sumlbl=9,999,999.99", "Purelbl=9,999,999.99"});
+        QTest::newRow("A4 discount") << A4 << "9999999.99x2" << "9999999.99" << "0"
+            << boxes({"Text1=19,999,999.98", "Rebatelbl=9,999,999.99", "Purelbl=9,999,999.99"});
+        QTest::newRow("A4 quantity") << A4 << "0.01x10000, 0.01x10000" << "0" << "0"
+            << boxes({"Text2=10000", "TotalProlbl=20000"});
+        QTest::newRow("A5 price and line total") << A5 << "9999999.99x1" << "0" << "0"
+            << boxes({"Text3=9,999,999.99", "Text1=9,999,999.99", "Totallbl=9,999,999.99", "Sumlbl=9,999,999.99",
+                      "Purelbl=9,999,999.99"});
+        QTest::newRow("A5 net with its VAT") << A5 << "8695652.17x1" << "0" << "1304347.82"
+            << boxes({"Tributelbl=1304347.82", "Sumlbl=9,999,999.99", "Purelbl=9,999,999.99"});
+        QTest::newRow("A5 discount") << A5 << "9999999.99x2" << "9999999.99" << "0"
+            << boxes({"Text1=19,999,999.98", "Rebatelbl=9,999,999.99", "Purelbl=9,999,999.99"});
+        QTest::newRow("A5 quantity") << A5 << "0.01x10000, 0.01x10000" << "0" << "0"
+            << boxes({"Text2=10000", "TotalProlbl=20000"});
+        QTest::newRow("receipt line total") << Thermal << "9999999.99x1" << "0" << "0"
+            << boxes({"Text2=9,999,999.99", "Totallbl=9,999,999.99", "TPlbl=9,999,999.99"});
+        QTest::newRow("receipt net with its VAT") << Thermal << "8695652.17x1" << "0" << "1304347.82"
+            << boxes({"lbl5=1304347.82", "lbl52=1304347.82", "TPlbl=9,999,999.99"});
+        QTest::newRow("receipt VAT on the lines") << Thermal << "8695652.17x1+" << "0" << "0"
+            << boxes({"Text2=10,000,000.00", "lbl52=1304347.83", "TPlbl=10,000,000.00"});
+        QTest::newRow("receipt discount") << Thermal << "9999999.99x2" << "9999999.99" << "0"
+            << boxes({"Text2=19,999,999.98", "Rlbl=9999999.99", "TPlbl=9,999,999.99"});
+        QTest::newRow("receipt quantity") << Thermal << "0.01x10000, 0.01x10000" << "0" << "0"
+            << boxes({"Text6=10000", "TotalProlbl=20000"});
+    }
     void largestAmountsPrintWhole() {
-        const qint64 id = storeInvoice(false, QStringLiteral("8695652.17x1"), QStringLiteral("0"), QStringLiteral("1304347.82"));
-        const Filled f = fill(A5, id);
+        QFETCH(Kind, kind);
+        QFETCH(QString, lines);
+        QFETCH(QString, rebate);
+        QFETCH(QString, tribute);
+        QFETCH(QStringList, boxes);
+        const qint64 id = storeInvoice(false, lines, rebate, tribute);
+        const Filled f = fill(kind, id);
         QVERIFY(f.rows);
-        const QString words = AmountInWords(9999999.99);
-        QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), words);
         const QString text = pdfOf(f, QStringLiteral("largest"));
+        const QStringList cut = amountsCut(f.layout, *f.rows, boxes, text);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + QStringLiteral("\n") + text));
+        if (kind == Thermal) return;
+        const QString words = AmountInWords(ParseAmount(f.layout.caption(QStringLiteral("Purelbl"))));
+        QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), words);
         QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
         for (const QString& word : words.split(u' ', Qt::SkipEmptyParts))
             QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" not in:\n") + text));
-        QCOMPARE(footerFigures(text).value(QStringLiteral("net")), QStringLiteral("9,999,999.99"));
-        QCOMPARE(footerFigures(text).value(QStringLiteral("vat")), QStringLiteral("1304347.82"));
     }
 
     // Every figure of the three printouts and of the QR code adds up, and stands beside the

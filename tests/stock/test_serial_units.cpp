@@ -480,6 +480,19 @@ private slots:
         row("purchase deleted after goods were sent back", {"buy H q=4", "pret q=1", "del p1", "del b1"});
         row("purchase edited down after goods were sent back", {"buy H q=4", "pret q=2", "edit p1 q=1", "edit p1 q=3",
                                                                 "del b1", "del p1"});
+        // A purchase put at another place moves the units standing as it left them together, and keeps
+        // what later documents hold as it would unit by unit.
+        row("purchase moved whole from place to place", {"mark m0", "buy H q=3 A", "edit p1 q=3 A to=S2", "units S2 3",
+                                                         "units H 0", "edit p1 q=3 A to=S3", "units S3 3", "units S2 0",
+                                                         "!sell A ~A", "edit p1 q=3 A to=H", "sell A", "del s1", "del p1",
+                                                         "same m0"});
+        row("purchase moved and given a serial at once", {"buy H q=3", "edit p1 q=3 B to=S2", "units S2 3", "rows p1 3",
+                                                          "!sell B ~B", "move S2 H B", "sell B", "del s1", "del t1", "del p1"});
+        row("purchase moved while a sale holds one of its units", {"buy H q=3 A", "sell A", "mark m1",
+                                                                   "!edit p1 q=3 A to=S2 ~A", "same m1", "del s1",
+                                                                   "edit p1 q=3 A to=S2", "units S2 3"});
+        row("purchase moved after a sale without serials", {"buy H q=3", "sell q=1", "edit p1 q=3 to=S2", "units S2 3",
+                                                            "units H 0", "del s1", "del p1"});
         row("purchase moved after a sale and its return",
             {"buy H q=2", "sell q=1", "sret q=1", "edit p1 q=2 to=S2", "del r1", "del s1", "del p1"});
         row("purchase deleted beside a second purchase", {"buy H q=4", "buy H q=4", "sell q=1", "del p1", "rows p2 4",

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "FreshShop.h"
+#include "PrintedAmounts.h"
 #include "Tools.h"
 #include "TransferFixture.h"
 #include "documents/WorkingSerials.h"
@@ -227,6 +228,13 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("1,234.50")));
         QVERIFY(!text.contains(QStringLiteral("الاجمالي")));
         QVERIFY(text.contains(QStringLiteral("keeper")));
+        // The largest quantity a line takes prints whole in its box.
+        db().exec(QStringLiteral("UPDATE OutComp_in_data SET Amount = 10000"));
+        const std::optional<reports::ReportPrint> print =
+            TransferReport(db().scalar(QStringLiteral("SELECT id FROM OutComp_in")).toLongLong());
+        QVERIFY(print);
+        const QStringList cut = amountsCut(TransferLayout(), *print, {QStringLiteral("Text2=10000")});
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         // Nothing stored, nothing printed.
         QCOMPARE(PrintTransfer(0), reports::PrintOutcome::NoRows);
         QCOMPARE(tp->previews, 1);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace tirvex {
+
+// Flushes a file, or a folder (flags with O_DIRECTORY), to the disk: the system error, or 0.
+int syncPath(const QString& path, int flags);
+
+// Copies `source` to `target`, which must not exist, so that a kill or a full disk at any moment
+// leaves either nothing or the whole copy under `target`: written to target + ".partial" (mode
+// 0600), synced, renamed, the folder synced. The system error, or 0; on failure no partial file stays.
+int copyFileWhole(const QString& source, const QString& target);
+
+}  // namespace tirvex

@@ -1,0 +1,70 @@
+#include "PrintedAmounts.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "Tools.h"
+
+#include "reports/FieldFormat.h"
+#include "reports/ReportEngine.h"
+
+namespace tirvex::test {
+
+namespace {
+// Below this a printed figure is no longer read at a glance.
+constexpr double kSmallestPoints = 6;
+}  // namespace
+
+QStringList amountsCut(const reports::Layout& layout, const reports::ReportRows& rows, const QStringList& boxes,
+                       const QString& pdfText) {
+    using namespace reports;
+    const QPrinter printer(QPrinter::HighResolution);
+    QStringList faults;
+    for (const QString& entry : boxes) {
+        const QString name = entry.section(u'=', 0, 0), shown = entry.section(u'=', 1);
+        const QString where = QStringLiteral("%1 \"%2\"").arg(name, shown);
+        if (!layout.has(name)) {
+            faults << where + QStringLiteral(": no such control");
+            continue;
+        }
+        const Control& c = layout.control(name);
+        QStringList printed;
+        if (c.kind == ControlKind::Field) {
+            for (int r = 0; r < rows.size(); ++r) printed << formatValue(rows.value(r, c.column), c.format);
+        } else {
+            printed << c.caption;
+        }
+        if (!printed.contains(shown)) faults << where + QStringLiteral(": prints ") + printed.join(u'|');
+
+        const QFont own = textFont(c.style);
+        const QFont drawn = drawnFont(c, shown);
+        const double width = QFontMetricsF(drawn, &printer).horizontalAdvance(shown);
+        const double points = double(drawn.pixelSize()) / kTwipsPerPoint;
+        if (width > c.rect.width())
+            faults << QStringLiteral("%1: %2 twips of text in a %3-twip box").arg(where).arg(width, 0, 'f', 0).arg(c.rect.width());
+        if (drawn.pixelSize() < own.pixelSize() && QFontMetricsF(own, &printer).horizontalAdvance(shown) <= c.rect.width())
+            faults << QStringLiteral("%1: drawn smaller though it fits at %2 pt").arg(where).arg(c.style.pointSize);
+        if (points < kSmallestPoints) faults << QStringLiteral("%1: drawn at %2 pt").arg(where).arg(points, 0, 'f', 1);
+        // One figure on its own, not run together with the next box's.
+        const QRegularExpression whole(
+            QStringLiteral("(?<![\\d.,])%1(?![\\d.,])").arg(QRegularExpression::escape(shown.trimmed())));
+        if (!whole.match(pdfText).hasMatch()) faults << where + QStringLiteral(": not read back as one figure");
+    }
+    return faults;
+}
+
+QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print, const QStringList& boxes) {
+    const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, print);
+    if (!rows) return {QStringLiteral("no row to print")};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("amounts.pdf"));
+    reports::renderPdf(layout, *rows, pdf);
+    const QString text = pdfText(pdf);
+    QStringList faults = amountsCut(layout, *rows, boxes, text);
+    if (!faults.isEmpty()) faults << text;
+    return faults;
+}
+
+}  // namespace tirvex::test
