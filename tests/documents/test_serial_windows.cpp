@@ -489,6 +489,18 @@ private slots:
         QTest::newRow("purchase: another's stored serial with a line break") << SerialDocument::Purchase << qint64(0) << L{storedBreak, "", ""} << 0 << dup;
         QTest::newRow("sales return: stored serial of 101 characters") << SerialDocument::SalesReturn << qint64(0) << L{"", storedLong, ""} << -1 << "";
         QTest::newRow("sale edit: its own stored serial of 101 characters") << SerialDocument::Sale << qint64(5) << L{storedLong, "", ""} << -1 << "";
+        // Invisible direction and zero-width marks are no part of a serial typed.
+        QTest::newRow("sale: marks around and inside a serial") << SerialDocument::Sale << qint64(0)
+                                                                << L{"\u200fIN\u200b-1\u200f", "", ""} << -1 << "";
+        QTest::newRow("sale: one serial, once with marks") << SerialDocument::Sale << qint64(0)
+                                                           << L{"IN-1", "\u2066in-1\u2069", ""} << 1 << dup;
+        // A serial the register holds is taken as stored, a mark inside it too.
+        QTest::newRow("sale edit: its own unit, stored with a mark inside") << SerialDocument::Sale << qint64(5)
+                                                                            << L{"MK\u200f1", "", ""} << -1 << "";
+        // A serial typed reaches the unit the upgrade told apart from it, of the same product only.
+        QTest::newRow("sale: the twin in the hall") << SerialDocument::Sale << qint64(0) << L{"TW-1", "", ""} << -1 << "";
+        QTest::newRow("sales return: the twin sold") << SerialDocument::SalesReturn << qint64(0) << L{"TW-2", "", ""} << -1 << "";
+        QTest::newRow("sale: another product's twin") << SerialDocument::Sale << qint64(0) << L{"", "", "TW-1"} << 2 << out;
     }
     void closeTest() {
         QFETCH(SerialDocument, kind);
@@ -505,6 +517,11 @@ private slots:
         registerSerial(kLaptop, QStringLiteral("GONE-9"), 1, 0, 1, 0, 0, 9);
         registerSerial(kLaptop, kStoredBreak, 0);
         registerSerial(kLaptop, kStoredLong, 1, 0, 1, 5);
+        registerSerial(kLaptop, QStringLiteral("MK\u200f1"), 1, 0, 1, 5);
+        registerSerial(kLaptop, QStringLiteral("TW-1"), 1, 0, 1, 5);
+        registerSerial(kLaptop, QStringLiteral("TW-1 (2)"), 0);
+        registerSerial(kLaptop, QStringLiteral("TW-2"), 0);
+        registerSerial(kLaptop, QStringLiteral("TW-2 (2)"), 1, 0, 1, 5);
         const QList<SerialUnit> units{{kLaptop, serials[0]}, {kLaptop, serials[1]}, {kMouse, serials[2]}};
         const std::optional<SerialRefusal> refusal = SerialRegister(db()).closeTest(kind, docId, units);
         QCOMPARE(refusal ? refusal->unit : -1, refusedUnit);

@@ -726,14 +726,19 @@ private slots:
     void randomWalks_data() {
         QTest::addColumn<bool>("withSerials");
         QTest::addColumn<int>("seed");
+        QTest::addColumn<bool>("withTwins");
         for (int seed = 1; seed <= 12; ++seed) {
-            QTest::newRow(qPrintable(QStringLiteral("without serials %1").arg(seed))) << false << seed;
-            QTest::newRow(qPrintable(QStringLiteral("with serials %1").arg(seed))) << true << seed;
+            QTest::newRow(qPrintable(QStringLiteral("without serials %1").arg(seed))) << false << seed << false;
+            QTest::newRow(qPrintable(QStringLiteral("with serials %1").arg(seed))) << true << seed << false;
         }
+        // Now and then a unit takes the serial an upgrade gives a later twin of a serial named before.
+        for (int seed = 1; seed <= 6; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("with twins %1").arg(seed))) << true << seed << true;
     }
     void randomWalks() {
         QFETCH(bool, withSerials);
         QFETCH(int, seed);
+        QFETCH(bool, withTwins);
         QRandomGenerator random{quint32(seed)};
         const QStringList placeNames = {QStringLiteral("H"), QStringLiteral("S2"), QStringLiteral("S3")};
         const QStringList quantities = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -752,6 +757,26 @@ private slots:
             return out;
         };
         for (int n = 0; n < 120; ++n) {
+            if (withTwins && n % 4 == 3) {
+                // A unit in stock takes the mark of a serial whose unit is gone, or of any other.
+                QStringList held, gone;
+                Query q = db().query(QStringLiteral("SELECT serial, PicStatus FROM Serial_Table WHERE serial GLOB 'N*' AND "
+                                                    "serial NOT GLOB '* (*' ORDER BY id"));
+                while (q.next()) (q.toInt(1) == 0 ? held : gone) << q.toText(0);
+                if (!held.isEmpty() && held.size() + gone.size() > 1) {
+                    const QString base = !gone.isEmpty() ? pick(gone) : held.takeFirst();
+                    if (held.isEmpty()) held = gone;
+                    int number = 2;
+                    while (!db().scalar(QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ?"), {MarkedSerial(base, number)})
+                                .isNull())
+                        ++number;
+                    const QString step = QStringLiteral("twin ") + pick(held) + QLatin1Char(' ') + base + QLatin1Char('#') +
+                                         QString::number(number);
+                    steps << step;
+                    QString error;
+                    QVERIFY(run(step, error));
+                }
+            }
             int count = 0;
             const QStringList named = serials(count);
             const QString q = named.isEmpty() ? QStringLiteral(" q=") + pick(quantities)
