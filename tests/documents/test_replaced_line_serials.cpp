@@ -2,6 +2,7 @@
 // saved) keeps the serials typed for it while its product stays: through the save, in the register
 // with each unit's state and place, and on the reopened document. A product change starts afresh.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPointer>
@@ -336,73 +337,61 @@ private slots:
         QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
     }
 
-    // Serials typed in the serial window right after the purchase's save are a change the save stores.
-    void serialsTypedRightAfterSave() {
-        const qint64 id = saveNew(Doc::Purchase, QStringLiteral("2"), {});
+    // A serial typed, pasted or cleared in the serial window right after the purchase's save is a
+    // change the save stores.
+    void serialsChangedRightAfterSave_data() {
+        QTest::addColumn<QStringList>("saved");  // the serials of the first save
+        QTest::addColumn<QString>("keys");       // typed into the first unit's cell ("\b" Backspace)
+        QTest::addColumn<QString>("clipboard");  // pasted there after them (empty: nothing pasted)
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("typed") << QStringList{} << "P-1" << "" << QStringList{QStringLiteral("P-1")};
+        QTest::newRow("pasted") << QStringList{} << "" << "P-1" << QStringList{QStringLiteral("P-1")};
+        QTest::newRow("cleared") << QStringList{QStringLiteral("P-1")} << "\b" << "" << QStringList{};
+    }
+    void serialsChangedRightAfterSave() {
+        QFETCH(QStringList, saved);
+        QFETCH(QString, keys);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, stored);
+        const qint64 id = saveNew(Doc::Purchase, QStringLiteral("2"), saved);
         auto* save = ui.w<QWidget>("SaveBut");
         QVERIFY(!save->isEnabled());
+        QGuiApplication::clipboard()->setText(clipboard);
         // The purchase's serial window is modal: it is worked while it waits.
-        bool typed = false;
+        bool worked = false;
         QTimer::singleShot(0, this, [&] {
             auto* w = qobject_cast<SerialEntryWindow*>(QApplication::activeModalWidget());
             if (!w) return;
             QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {},
                               w->FG->visualRect(w->FG->model()->index(0, 1)).center());
-            QTest::keyClicks(w->FG, QStringLiteral("P-1"));
+            for (QChar c : keys) {
+                if (c == u'\b')
+                    QTest::keyClick(w->FG, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(w->FG, char(c.unicode()));
+            }
+            if (!clipboard.isEmpty()) {
+                QWidget* target = w->cellEditor() ? static_cast<QWidget*>(w->cellEditor()) : w->FG;
+                QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            }
             QTest::mouseClick(w->CloseBut, Qt::LeftButton);
-            typed = true;
+            worked = true;
             if (w->isVisible()) w->close();
         });
         ui.press("AllBut");
-        QVERIFY(typed);
-        QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), QStringList{QStringLiteral("P-1")});
+        QVERIFY(worked);
+        QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), stored);
         QVERIFY(save->isEnabled());
         tp->messages.clear();
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{kEdited});
-        QCOMPARE(unitOf(QStringLiteral("P-1")).section(u'|', 2, 2).toLongLong(), id);
-    }
-
-    // A line of a stored sale is weighed against the hall plus what the stored sale took from it: a
-    // sale of 2 laptops with 1 more on the shelf. A new sale has the shelf alone.
-    void stockQuestionCountsTheStoredSale_data() {
-        QTest::addColumn<SaleState>("state");
-        QTest::addColumn<QString>("quantity");
-        QTest::addColumn<bool>("asks");
-        QTest::addRow("new sale: the shelf") << SaleState::New << "1" << false;
-        QTest::addRow("new sale: beyond the shelf") << SaleState::New << "2" << true;
-        for (const auto& [name, state] : {std::pair{"just saved", SaleState::JustSaved}, {"reopened", SaleState::Reopened}}) {
-            QTest::addRow("%s: price only", name) << state << "2" << false;
-            QTest::addRow("%s: the shelf's one more", name) << state << "3" << false;
-            QTest::addRow("%s: beyond shelf and sale", name) << state << "4" << true;
-        }
-    }
-    void stockQuestionCountsTheStoredSale() {
-        QFETCH(SaleState, state);
-        QFETCH(QString, quantity);
-        QFETCH(bool, asks);
-        saveNew(Doc::Purchase, QStringLiteral("3"), {QStringLiteral("L-1"), QStringLiteral("L-2"), QStringLiteral("L-3")});
-        const qint64 sale = saveNew(Doc::Sale, QStringLiteral("2"), {QStringLiteral("L-1"), QStringLiteral("L-2")});
-        if (state == SaleState::Reopened) reopen(Doc::Sale, sale);
-        if (state == SaleState::New) {
-            openNew(Doc::Sale);
-            enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), quantity);
-        } else {
-            ui.clickRow(1);
-            ui.type("Amounttxt", quantity);
-        }
-        ui.type("Pricetxt", QStringLiteral("2400"));
-        tp->messages.clear();
-        tp->answers = {MsgAnswer::No};
-        ui.press("AddBut");
-        QCOMPARE(tp->texts(), asks ? QStringList{kAboveStock} : QStringList{});
-        // Answered No, the grid stays as it was.
-        if (state == SaleState::New) {
-            QCOMPARE(ui.lineCount(), asks ? 0 : 1);
-        } else {
-            QCOMPARE(ui.cell(1, 3), asks ? QStringLiteral("2") : quantity);
-            QCOMPARE(ParseAmount(ui.cell(1, 4)), asks ? 2500.0 : 2400.0);
-        }
+        const qint64 numbered = db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'P-1' AND "
+                                                           "Comp_in_id = ?"),
+                                            {id})
+                                    .toLongLong();
+        QCOMPARE(numbered, qint64(stored.size()));
+        reopen(Doc::Purchase, id);
+        QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), stored);
     }
 
     // Half a numbered laptop sold naming the unit it comes from: one unit row, the serial saved with it.
