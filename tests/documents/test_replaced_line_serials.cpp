@@ -394,6 +394,48 @@ private slots:
         QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), stored);
     }
 
+    // A line of a stored sale is weighed against the hall plus what the stored sale took from it: a
+    // sale of 2 laptops with 1 more on the shelf. A new sale has the shelf alone.
+    void stockQuestionCountsTheStoredSale_data() {
+        QTest::addColumn<SaleState>("state");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("asks");
+        QTest::addRow("new sale: the shelf") << SaleState::New << "1" << false;
+        QTest::addRow("new sale: beyond the shelf") << SaleState::New << "2" << true;
+        for (const auto& [name, state] : {std::pair{"just saved", SaleState::JustSaved}, {"reopened", SaleState::Reopened}}) {
+            QTest::addRow("%s: price only", name) << state << "2" << false;
+            QTest::addRow("%s: the shelf's one more", name) << state << "3" << false;
+            QTest::addRow("%s: beyond shelf and sale", name) << state << "4" << true;
+        }
+    }
+    void stockQuestionCountsTheStoredSale() {
+        QFETCH(SaleState, state);
+        QFETCH(QString, quantity);
+        QFETCH(bool, asks);
+        saveNew(Doc::Purchase, QStringLiteral("3"), {QStringLiteral("L-1"), QStringLiteral("L-2"), QStringLiteral("L-3")});
+        const qint64 sale = saveNew(Doc::Sale, QStringLiteral("2"), {QStringLiteral("L-1"), QStringLiteral("L-2")});
+        if (state == SaleState::Reopened) reopen(Doc::Sale, sale);
+        if (state == SaleState::New) {
+            openNew(Doc::Sale);
+            enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), quantity);
+        } else {
+            ui.clickRow(1);
+            ui.type("Amounttxt", quantity);
+        }
+        ui.type("Pricetxt", QStringLiteral("2400"));
+        tp->messages.clear();
+        tp->answers = {MsgAnswer::No};
+        ui.press("AddBut");
+        QCOMPARE(tp->texts(), asks ? QStringList{kAboveStock} : QStringList{});
+        // Answered No, the grid stays as it was.
+        if (state == SaleState::New) {
+            QCOMPARE(ui.lineCount(), asks ? 0 : 1);
+        } else {
+            QCOMPARE(ui.cell(1, 3), asks ? QStringLiteral("2") : quantity);
+            QCOMPARE(ParseAmount(ui.cell(1, 4)), asks ? 2500.0 : 2400.0);
+        }
+    }
+
     // Half a numbered laptop sold naming the unit it comes from: one unit row, the serial saved with it.
     void halfAUnitNamesItsUnit() {
         saveNew(Doc::Purchase, QStringLiteral("2"), {QStringLiteral("A"), QStringLiteral("B")});
