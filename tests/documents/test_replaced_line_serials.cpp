@@ -155,6 +155,15 @@ class TestReplacedLineSerials : public QObject, FreshShop {
         [&] { QCOMPARE(tp->texts().value(0), kSaved); }();
         return db().scalar(QStringLiteral("SELECT max(id) FROM %1").arg(headerTable(doc))).toLongLong();
     }
+    // A document of three laptops, L-9, one without a serial and L-10, saved and left on its form.
+    qint64 saveThreeLaptops(Doc doc) {
+        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
+        // Bought with two serials and one unit without; sold to Omar first for his return.
+        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
+        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
+        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        return id;
+    }
     // Where the register holds a serial: state, place and every document that moved it.
     QString unitOf(const QString& serial) {
         return db()
@@ -209,11 +218,7 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(bool, otherProduct);
         QFETCH(QStringList, kept);
-        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
-        // Bought with two serials and one unit without; sold to Omar first for his return.
-        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
-        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
-        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        const qint64 id = saveThreeLaptops(doc);
         const QString l9 = unitOf(QStringLiteral("L-9")), l10 = unitOf(QStringLiteral("L-10"));
 
         reopen(doc, id);
@@ -259,10 +264,7 @@ private slots:
         QFETCH(Doc, doc);
         QFETCH(bool, date);
         QFETCH(Leave, leave);
-        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
-        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
-        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
-        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        const qint64 id = saveThreeLaptops(doc);
         const QString count = QStringLiteral("SELECT count(*) FROM %1").arg(headerTable(doc));
         const qint64 documents = db().scalar(count).toLongLong();
         const double price = ParseAmount(ui.cell(1, 4));
