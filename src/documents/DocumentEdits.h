@@ -36,12 +36,11 @@ public:
     // The document on screen changed (a line added, replaced or removed, a header value).
     void changed();
 
-    bool editingSaved() const { return id_ != 0; }
-    qint64 storedId() const { return id_; }
     bool unsaved() const { return unsaved_; }
 
-    // Before the form goes: with a change to a stored document unsaved, asks whether to save it. Yes runs `save` and lets
-    // the form go only once everything is stored; No lets it go; Cancel keeps it. True: it may go.
+    // Before the form goes: with a change to a stored document unsaved, asks whether to save it.
+    // Yes runs `save` and lets the form go only once everything is stored; No lets it go; Cancel
+    // keeps it. True: it may go.
     bool mayLeave(const std::function<void()>& save);
 
 private:
@@ -49,7 +48,7 @@ private:
 
     QWidget* saveButton_;
     std::function<bool()> canSave_;
-    qint64 id_ = 0;
+    qint64 id_ = 0;  // the stored document on screen, 0 a new one
     bool unsaved_ = false;
 };
 

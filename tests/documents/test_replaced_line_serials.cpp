@@ -2,6 +2,7 @@
 // saved) keeps the serials typed for it while its product stays: through the save, in the register
 // with each unit's state and place, and on the reopened document. A product change starts afresh.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPointer>
@@ -154,6 +155,15 @@ class TestReplacedLineSerials : public QObject, FreshShop {
         [&] { QCOMPARE(tp->texts().value(0), kSaved); }();
         return db().scalar(QStringLiteral("SELECT max(id) FROM %1").arg(headerTable(doc))).toLongLong();
     }
+    // A document of three laptops, L-9, one without a serial and L-10, saved and left on its form.
+    qint64 saveThreeLaptops(Doc doc) {
+        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
+        // Bought with two serials and one unit without; sold to Omar first for his return.
+        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
+        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
+        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        return id;
+    }
     // Where the register holds a serial: state, place and every document that moved it.
     QString unitOf(const QString& serial) {
         return db()
@@ -208,11 +218,7 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(bool, otherProduct);
         QFETCH(QStringList, kept);
-        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
-        // Bought with two serials and one unit without; sold to Omar first for his return.
-        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
-        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
-        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        const qint64 id = saveThreeLaptops(doc);
         const QString l9 = unitOf(QStringLiteral("L-9")), l10 = unitOf(QStringLiteral("L-10"));
 
         reopen(doc, id);
@@ -258,10 +264,7 @@ private slots:
         QFETCH(Doc, doc);
         QFETCH(bool, date);
         QFETCH(Leave, leave);
-        const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
-        qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
-        if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
-        if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
+        const qint64 id = saveThreeLaptops(doc);
         const QString count = QStringLiteral("SELECT count(*) FROM %1").arg(headerTable(doc));
         const qint64 documents = db().scalar(count).toLongLong();
         const double price = ParseAmount(ui.cell(1, 4));
@@ -336,31 +339,61 @@ private slots:
         QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
     }
 
-    // Serials typed in the serial window right after the purchase's save are a change the save stores.
-    void serialsTypedRightAfterSave() {
-        const qint64 id = saveNew(Doc::Purchase, QStringLiteral("2"), {});
+    // A serial typed, pasted or cleared in the serial window right after the purchase's save is a
+    // change the save stores.
+    void serialsChangedRightAfterSave_data() {
+        QTest::addColumn<QStringList>("saved");  // the serials of the first save
+        QTest::addColumn<QString>("keys");       // typed into the first unit's cell ("\b" Backspace)
+        QTest::addColumn<QString>("clipboard");  // pasted there after them (empty: nothing pasted)
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("typed") << QStringList{} << "P-1" << "" << QStringList{QStringLiteral("P-1")};
+        QTest::newRow("pasted") << QStringList{} << "" << "P-1" << QStringList{QStringLiteral("P-1")};
+        QTest::newRow("cleared") << QStringList{QStringLiteral("P-1")} << "\b" << "" << QStringList{};
+    }
+    void serialsChangedRightAfterSave() {
+        QFETCH(QStringList, saved);
+        QFETCH(QString, keys);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, stored);
+        const qint64 id = saveNew(Doc::Purchase, QStringLiteral("2"), saved);
         auto* save = ui.w<QWidget>("SaveBut");
         QVERIFY(!save->isEnabled());
+        QGuiApplication::clipboard()->setText(clipboard);
         // The purchase's serial window is modal: it is worked while it waits.
-        bool typed = false;
+        bool worked = false;
         QTimer::singleShot(0, this, [&] {
             auto* w = qobject_cast<SerialEntryWindow*>(QApplication::activeModalWidget());
             if (!w) return;
             QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {},
                               w->FG->visualRect(w->FG->model()->index(0, 1)).center());
-            QTest::keyClicks(w->FG, QStringLiteral("P-1"));
+            for (QChar c : keys) {
+                if (c == u'\b')
+                    QTest::keyClick(w->FG, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(w->FG, char(c.unicode()));
+            }
+            if (!clipboard.isEmpty()) {
+                QWidget* target = w->cellEditor() ? static_cast<QWidget*>(w->cellEditor()) : w->FG;
+                QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            }
             QTest::mouseClick(w->CloseBut, Qt::LeftButton);
-            typed = true;
+            worked = true;
             if (w->isVisible()) w->close();
         });
         ui.press("AllBut");
-        QVERIFY(typed);
-        QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), QStringList{QStringLiteral("P-1")});
+        QVERIFY(worked);
+        QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), stored);
         QVERIFY(save->isEnabled());
         tp->messages.clear();
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{kEdited});
-        QCOMPARE(unitOf(QStringLiteral("P-1")).section(u'|', 2, 2).toLongLong(), id);
+        const qint64 numbered = db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = 'P-1' AND "
+                                                           "Comp_in_id = ?"),
+                                            {id})
+                                    .toLongLong();
+        QCOMPARE(numbered, qint64(stored.size()));
+        reopen(Doc::Purchase, id);
+        QCOMPARE(serials(Doc::Purchase).serialsOfLine(1), stored);
     }
 
     // A line of a stored sale is weighed against the hall plus what the stored sale took from it: a

@@ -176,6 +176,12 @@ private slots:
         } else {
             ui.press("SaveBut");
             QCOMPARE(tp->texts(), QStringList{kEdited});
+            // Reopened and left as stored, the exit asks nothing.
+            ui.form->openQuotation(id);
+            tp->messages.clear();
+            ui.press("ownerButton3");
+            QVERIFY(tp->messages.isEmpty());
+            QTRY_VERIFY(!form);
         }
         QCOMPARE(headers(), 1);
         if (customer)
