@@ -5,8 +5,9 @@
 // Sales name serials in stock, name none (taking unnumbered units, or none where the units stand in
 // the store), or type serials the register does not hold (numbering an unnumbered unit, or standing
 // for stock no unit covers). A purchase of 500 unnumbered units is saved, moved to a store by its
-// edit, and deleted, each with the number of statements it runs; one of 5,000 units is moved too. The serial window's close test judges
-// ten new serials of a product of as many units as the register's size, all standing in the store.
+// edit, and deleted, each with the number of statements it runs; one of 5,000 units is moved too.
+// The serial window's close test judges ten new serials of a product of as many units as the
+// register's size, all standing in the store.
 // Beside them, the bare engine runs the same statements a sale, a purchase, its move, a delete or the
 // close test needs, and takes them back untimed too: the cases leave the shop as they found it, in
 // any order.

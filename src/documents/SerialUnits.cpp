@@ -502,27 +502,40 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
     using Key = std::tuple<qint64, QString, int>;  // product, serial, line position
     std::vector<Key> stored, named;
     std::map<std::pair<qint64, qint64>, qint64> places;
+    qint64 first = 0, last = 0;
     {
-        // The purchase's moves, each with whether its unit still stands as it left it and no other
-        // document moved the unit since.
-        Query q = db_.query(QStringLiteral(
-            "SELECT s.product_id, COALESCE(s.serial, ''), COALESCE(s.cmp_index, 0), COALESCE(m.BranchID_after, 0), "
-            "COALESCE(s.PicStatus, 0) = 0 AND COALESCE(s.BranchID, 0) = COALESCE(m.BranchID_after, 0) AND %1 "
-            "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND m.DocId = ?2")
-                                .arg(kNoLaterMove));
-        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId});
+        Query q = db_.query(QStringLiteral("SELECT id, product_id, COALESCE(serial, ''), COALESCE(cmp_index, 0), "
+                                           "COALESCE(BranchID, 0), COALESCE(PicStatus, 0) FROM Serial_Table WHERE Comp_in_id = ?"));
+        q.bindAll({purchaseId});
         while (q.next()) {
-            // A unit elsewhere than the purchase left it, or already where it goes: no move of the whole.
-            if (q.toInt(4) == 0 || q.toInt(3) == units.to) return false;
-            stored.emplace_back(q.toInt(0), q.toText(1), int(q.toInt(2)));
-            ++places[{q.toInt(0), q.toInt(3)}];
+            // A unit gone out, or already where it goes: no move of the whole.
+            if (q.toInt(5) != 0 || q.toInt(4) == units.to) return false;
+            const qint64 id = q.toInt(0);
+            first = stored.empty() ? id : std::min(first, id);
+            last = std::max(last, id);
+            stored.emplace_back(q.toInt(1), q.toText(2), int(q.toInt(3)));
+            ++places[{q.toInt(1), q.toInt(4)}];
         }
     }
-    // Units saved before moves were recorded are moved one by one.
-    if (stored.size() != units.units.size() ||
-        db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE Comp_in_id = ?"), {purchaseId}).toULongLong() !=
-            stored.size())
+    if (stored.empty() || stored.size() != units.units.size()) return false;
+    // Every unit moved by the purchase alone: it made one move of each (the purchase's unit is the one
+    // that carries its move), and no other document made one since. Units received together stand side
+    // by side in the register, counted by their range.
+    const qint64 kindId = storedKind(SerialDocument::Purchase);
+    const auto countOf = [&](const QString& sql, std::initializer_list<QVariant> values) {
+        return db_.scalar(sql, values).toULongLong();
+    };
+    if (countOf(QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE DocKind = ? AND DocId = ?"), {kindId, purchaseId}) !=
+        stored.size())
         return false;
+    const bool sideBySide =
+        countOf(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE id BETWEEN ? AND ?"), {first, last}) == stored.size();
+    const quint64 movesOfUnits =
+        sideBySide ? countOf(QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ? AND ?"), {first, last})
+                   : countOf(QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM Serial_Table "
+                                          "WHERE Comp_in_id = ?)"),
+                           {purchaseId});
+    if (movesOfUnits != stored.size()) return false;
     named.reserve(units.units.size());
     for (const NamedUnit& u : units.units) named.emplace_back(u.productId, u.serial.isNull() ? QStringLiteral("") : u.serial, u.cmpIndex);
     std::sort(stored.begin(), stored.end());
@@ -530,7 +543,7 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
     if (stored != named) return false;
     db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE Comp_in_id = ?"), {units.to, purchaseId});
     db_.exec(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE DocKind = ? AND DocId = ?"),
-             {units.to, storedKind(SerialDocument::Purchase), purchaseId});
+             {units.to, kindId, purchaseId});
     for (const auto& [where, count] : places) {
         const auto [product, place] = where;
         counts_.change(product, place, -count);

@@ -491,6 +491,10 @@ private slots:
         row("purchase moved while a sale holds one of its units", {"buy H q=3 A", "sell A", "mark m1",
                                                                    "!edit p1 q=3 A to=S2 ~A", "same m1", "del s1",
                                                                    "edit p1 q=3 A to=S2", "units S2 3"});
+        row("purchase moved whole, its units apart in the register", {"buy H q=2", "buy H q=1", "edit p1 q=3",
+                                                                       "edit p1 q=3 to=S2", "units S2 3", "units H 1",
+                                                                       "rows p1 3", "rows p2 1", "del p1", "units H 1",
+                                                                       "del p2"});
         row("purchase moved after a sale without serials", {"buy H q=3", "sell q=1", "edit p1 q=3 to=S2", "units S2 3",
                                                             "units H 0", "del s1", "del p1"});
         row("purchase moved after a sale and its return",
