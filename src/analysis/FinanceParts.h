@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 
 namespace tirvex {
 
@@ -24,6 +25,7 @@ inline QLabel* AmountLabel(QWidget* parent, int parentWidth, const char* name, c
                            int width) {
     QLabel* l = FinanceCaption(parent, parentWidth, name, text, right, top, width);
     l->setLayoutDirection(Qt::LeftToRight);
+    holdLongestText(l, kLargestAmountText);
     return l;
 }
 

@@ -17,6 +17,7 @@
 #include "analysis/SalesReportPrint.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
@@ -92,6 +93,7 @@ void MonthlyReview::build() {
 
     Label11 = FinanceCaption(this, kWidth, "Label11", QStringLiteral("اجمالي الربح :"), 120, 6240, 1500);
     Totallbl = FinanceCaption(this, kWidth, "Totallbl", QStringLiteral("0.00"), 1680, 6240, 2000);
+    holdLongestText(Totallbl, kLargestAmountText);
     WireReportExport(this);
 }
 

@@ -11,6 +11,7 @@
 #include "analysis/SalesReportPrint.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
@@ -86,6 +87,7 @@ void SoldComponentsFrm::build() {
     TProlbl = FinanceCaption(this, kWidth, "TProlbl", QStringLiteral("0"), 1860, 6360, 1500);
     FinanceCaption(this, kWidth, "Label11", QStringLiteral("الاجمـالي"), 3600, 6360, 1200);
     Totallbl = FinanceCaption(this, kWidth, "Totallbl", QStringLiteral("0.00"), 4860, 6360, 2000);
+    holdLongestText(Totallbl, kLargestAmountText);
     WireReportExport(this, {Product, Quantity, Total, InvNo, Date});
 }
 

@@ -20,6 +20,7 @@
 #include "catalogue/SideForms.h"
 #include "catalogue/SmallFrm.h"
 #include "controls/FormBehaviour.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Currency.h"
@@ -100,6 +101,7 @@ ComputerSysFrm::ComputerSysFrm() {
     Pricelbl = makeLabel(this, QStringLiteral("Pricelbl"), QStringLiteral("0"), fromRight(1080, 1800), 7440, 1800);
     Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("سعر الشراء"), fromRight(3000, 1200), 7440, 1200);
     TotalBuyinglbl = makeLabel(this, QStringLiteral("TotalBuyinglbl"), QStringLiteral("0"), fromRight(4260, 1800), 7440, 1800);
+    for (QLabel* amount : {Pricelbl, TotalBuyinglbl}) holdLongestText(amount, kLargestAmountText);
 
     SaveBut = makeButton(this, "SaveBut", QStringLiteral("حــفظ"), fromRight(120, 1440), 7920, 1440);
     DeleteBut = makeButton(this, "DeleteBut", QStringLiteral("حذف"), fromRight(1680, 1440), 7920, 1440);

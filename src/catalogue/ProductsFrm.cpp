@@ -26,6 +26,7 @@
 #include "catalogue/ProductGridModel.h"
 #include "catalogue/ProductSearch.h"
 #include "controls/ExchangePanel.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "controls/ScanMiss.h"
@@ -350,12 +351,15 @@ void ProductsFrm::buildSearchFrame() {
     label(Frame2, QStringLiteral("اجمالي الكمية :"), W, 120, 4470, 1350);
     TQlbl = makeNamed<QLabel>(Frame2, "TQlbl");
     place(TQlbl, W, 1500, 4470, 1500, 240);
+    holdLongestText(TQlbl, kLargestAmountText);
     label(Frame2, QStringLiteral("اجمالي سعر الشراء :"), W, 3120, 4470, 1650);
     TBlbl = makeNamed<QLabel>(Frame2, "TBlbl");
     place(TBlbl, W, 4800, 4470, 1800, 240);
+    holdLongestText(TBlbl, kLargestAmountText);
     label(Frame2, QStringLiteral("اجمالي سعر البيع :"), W, 6720, 4470, 1575);
     TSlbl = makeNamed<QLabel>(Frame2, "TSlbl");
     place(TSlbl, W, 8325, 4470, 1800, 240);
+    holdLongestText(TSlbl, kLargestAmountText);
 
     BoxRules::apply(SearchValuetxt, BoxRules::Colour | BoxRules::SelectOnFocus);
     BoxRules::apply(NoLessThantxt, BoxRules::SelectOnFocus);

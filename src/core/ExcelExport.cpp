@@ -23,6 +23,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcExport, "tirvex.export")
 
+// The temporary folder as it is named (TMPDIR, else /tmp), also where Qt finds none there.
+QString namedTemporaryFolder() {
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return named.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(named);
+}
+
 // A fresh name per export, so the workbook of an earlier export that is still open stays as it is.
 QString reserveWorkbookPath() {
     // Qt gives an empty temporary folder when TMPDIR names none; never fall back to "/".
@@ -184,7 +190,8 @@ QString ExportGridToExcel(const QAbstractItemModel& grid, const QString& /*title
     QString path = reserveWorkbookPath();
     if (path.isEmpty() || !writeWorkbook(path, grid, header)) {
         if (!path.isEmpty()) QFile::remove(path);
-        showError(QStringLiteral("تعذر إنشاء ملف الجدول في المجلد المؤقت") + u'\n' + isolated(QDir::tempPath()));
+        const QString folder = QDir::tempPath();
+        showError(temporaryFileFailureText(folder.isEmpty() ? namedTemporaryFolder() : folder));
         return QString();
     }
     if (!Platform::instance().openUrl(QUrl::fromLocalFile(path))) {

@@ -19,6 +19,14 @@ namespace {
 bool isNoSpace(int systemError) { return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG; }
 bool isNoWrite(int systemError) { return systemError == EACCES || systemError == EPERM || systemError == EROFS; }
 
+// A write in `folder` that failed, by its cause: a full disk and a folder without write access in
+// the folders' words, a folder that is not there (or is a file) as `missing`, anything else `other`.
+QString writeFailureText(const QString& folder, const QString& missing, const QString& other) {
+    const int cause = QFileInfo(folder).isDir() ? folderWriteError(folder) : ENOENT;
+    if (isNoSpace(cause) || isNoWrite(cause)) return folderFailureText(cause, folder);
+    return cause == ENOENT || cause == ENOTDIR ? missing : other;
+}
+
 }  // namespace
 
 QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
@@ -37,11 +45,14 @@ QString shownFailureText(const QString& text) {
 
 QString fileWriteFailureText(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    const int cause = QFileInfo(folder).isDir() ? folderWriteError(folder) : ENOENT;
-    if (isNoSpace(cause) || isNoWrite(cause)) return folderFailureText(cause, folder);
-    if (cause == ENOENT || cause == ENOTDIR)
-        return QStringLiteral("المجلد %1 غير موجود، اختر مجلداً آخر ثم أعد المحاولة").arg(isolated(folder));
-    return QStringLiteral("تعذرت كتابة الملف %1، اختر مكاناً آخر أو اسماً آخر للملف ثم أعد المحاولة").arg(isolated(path));
+    return writeFailureText(folder, QStringLiteral("المجلد %1 غير موجود، اختر مجلداً آخر ثم أعد المحاولة").arg(isolated(folder)),
+                            QStringLiteral("تعذرت كتابة الملف %1، اختر مكاناً آخر أو اسماً آخر للملف ثم أعد المحاولة").arg(isolated(path)));
+}
+
+QString temporaryFileFailureText(const QString& folder) {
+    return writeFailureText(
+        folder, QStringLiteral("المجلد المؤقت %1 غير موجود، أنشئ هذا المجلد ثم أعد المحاولة").arg(isolated(folder)),
+        QStringLiteral("تعذرت الكتابة في المجلد المؤقت %1، تأكد من سلامة القرص ثم أعد المحاولة").arg(isolated(folder)));
 }
 
 QString engineFailureText(int resultCode, int systemError) {

@@ -43,6 +43,9 @@ QString shownFailureText(const QString& text);
 // A file that could not be written, by the real cause where one can be found (a full disk, a
 // folder without write access), else told with the advice to choose another place.
 QString fileWriteFailureText(const QString& path);
+// A file the program writes in the temporary `folder` of its own accord (no dialog chose the place),
+// by the same causes.
+QString temporaryFileFailureText(const QString& folder);
 
 // An engine result code (primary or extended) and the system error the engine saw with it (0: none).
 QString engineFailureText(int resultCode, int systemError = 0);

@@ -192,4 +192,15 @@ void FormRegistry::unloadBusinessForms() {
     for (QWidget* w : openBusinessForms()) unload(w);
 }
 
+bool FormRegistry::closeBusinessForms() {
+    for (QPointer<QWidget> w : openBusinessForms()) {
+        // An earlier form's question may have run events that closed this one.
+        if (!w) continue;
+        const Entry* entry = entryOf(w);
+        if (entry && !entry->form->Form_QueryUnload()) return false;
+    }
+    unloadBusinessForms();
+    return true;
+}
+
 }  // namespace tirvex

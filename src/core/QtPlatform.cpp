@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintDialog>
@@ -40,12 +42,39 @@ void keepTitleWhole(QMessageBox& box) {
                   grid->columnCount());
 }
 
+// Qt's Arabic captions carry their shortcut mark inside the word ("&نعم"): the letters before and
+// after the mark are shaped apart, so the word falls into loose letters. The caption is drawn whole
+// and the key stays, set on the button without a mark; a style's icon would stand over the caption.
+void joinButtonCaptions(QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons()) {
+        const QString marked = button->text();
+        const QKeySequence key = QKeySequence::mnemonic(marked);
+        button->setText(captionWithoutMark(marked));
+        button->setShortcut(key);
+        button->setIcon(QIcon());
+    }
+}
+
 QString startPath(const FileDialogRequest& r) {
     if (r.proposedName.isEmpty()) return r.folder;
     return r.folder.isEmpty() ? r.proposedName : QDir(r.folder).filePath(r.proposedName);
 }
 
 }  // namespace
+
+QString captionWithoutMark(const QString& caption) {
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != u'&') {
+            out += caption.at(i);
+        } else if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
+            out += u'&';
+            ++i;
+        }
+    }
+    return out;
+}
 
 MsgAnswer QtPlatform::message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
     QMessageBox box(dialogParent());
@@ -68,8 +97,10 @@ MsgAnswer QtPlatform::message(const QString& text, const QString& title, MsgIcon
         break;
     }
     if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(kCancelText);
+    joinButtonCaptions(box);
     keepTitleWhole(box);
     switch (box.exec()) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Cancel: return MsgAnswer::Cancel;

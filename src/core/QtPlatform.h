@@ -7,6 +7,9 @@ namespace tirvex {
 // What a desktop's window frame takes beside a title's text: its icon and three buttons.
 inline constexpr int kTitleFrameRoom = 160;
 
+// A button's caption without its shortcut mark: "&&" stays one "&", a lone "&" goes.
+QString captionWithoutMark(const QString& caption);
+
 // The desktop: Qt dialogs, right to left, and the system clock.
 class QtPlatform : public Platform {
 public:

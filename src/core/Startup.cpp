@@ -174,38 +174,43 @@ QString wrongKeyText() {
 }
 
 // The kept name for this moment that neither the file nor its log stands under yet.
-QString freeDamagedCopyPath(const QDir& help) {
-    const QString base = help.filePath(damagedCopyName(Platform::instance().now()));
+QString freeKeptCopyPath(const QDir& help, ReplacedFile kind) {
+    const QString base = help.filePath(keptCopyName(kind, Platform::instance().now()));
     for (int n = 1;; ++n) {
         const QString path = n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
         if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) return path;
     }
 }
 
+QString keptCopyMark(ReplacedFile kind) {
+    return kind == ReplacedFile::Damaged ? QStringLiteral(".damaged-") : QStringLiteral(".replaced-");
+}
+
 }  // namespace
 
 // The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
-// moment), the kept damaged files, the transfer template and every other file are never among them.
+// moment), the files a restore kept, the transfer template and every other file are never among them.
 bool isStartupCopyName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^Backup[0-9]{12}\\.htm$"));
     return pattern.match(name).hasMatch();
 }
 
-QString damagedCopyName(const QDateTime& moment) {
-    return QFileInfo(databasePath()).fileName() + QStringLiteral(".damaged-") + moment.toString(QStringLiteral("yyMMddHHmmss"));
+QString keptCopyName(ReplacedFile kind, const QDateTime& moment) {
+    return QFileInfo(databasePath()).fileName() + keptCopyMark(kind) + moment.toString(QStringLiteral("yyMMddHHmmss"));
 }
 
-QString keepDamagedDatabase() {
+QString keepReplacedDatabase(ReplacedFile kind) {
     QDir help(helpFolder());
-    // What a keep cut short by a kill left; this instance holds the folder's lock.
-    const QString keptNames = QFileInfo(databasePath()).fileName() + QStringLiteral(".damaged-*.partial");
-    for (const QString& name : help.entryList({keptNames}, QDir::Files | QDir::Hidden))
-        help.remove(name);
-    const QString kept = freeDamagedCopyPath(help);
+    // What a keep cut short by a kill left, of either kind; this instance holds the folder's lock.
+    const QString database = QFileInfo(databasePath()).fileName();
+    for (const ReplacedFile k : {ReplacedFile::Damaged, ReplacedFile::Healthy})
+        for (const QString& name : help.entryList({database + keptCopyMark(k) + QStringLiteral("*.partial")}, QDir::Files | QDir::Hidden))
+            help.remove(name);
+    const QString kept = freeKeptCopyPath(help, kind);
     const QString log = databasePath() + QStringLiteral("-wal");
     const auto keep = [&](const QString& source, const QString& target) {
         if (const int error = copyFileWhole(source, target)) {
-            qCWarning(lcStartup) << "the damaged database cannot be kept as" << target << "-" << strerror(error);
+            qCWarning(lcStartup) << "the replaced database cannot be kept as" << target << "-" << strerror(error);
             throw std::runtime_error(folderFailureText(error, help.path()).toStdString());
         }
     };

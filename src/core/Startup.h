@@ -23,15 +23,20 @@ QString startupCopyName(const QDateTime& moment);
 // Whether a file name of the help folder is a start-up copy's.
 bool isStartupCopyName(const QString& name);
 
-// The name under which a restore at start keeps the database file it replaces: "ORVA.htm.damaged-"
-// + yyMMddHHmmss. Never a start-up copy's name, so no start removes it.
-QString damagedCopyName(const QDateTime& moment);
+// What the database file a restore replaces was: unreadable at a start, or the healthy file the
+// settings window's restore puts a backup over.
+enum class ReplacedFile { Damaged, Healthy };
+
+// The name under which a restore keeps the database file it replaces: "ORVA.htm.damaged-" or
+// "ORVA.htm.replaced-" + yyMMddHHmmss. Never a start-up copy's name, so no start removes it.
+QString keptCopyName(ReplacedFile kind, const QDateTime& moment);
+inline QString damagedCopyName(const QDateTime& moment) { return keptCopyName(ReplacedFile::Damaged, moment); }
 
 // Keeps the database file, and its log when there is one (as the kept name + "-wal", so that
-// opening the kept file reads it), beside it under damagedCopyName(now), or that name with "-2",
+// opening the kept file reads it), beside it under keptCopyName(kind, now), or that name with "-2",
 // "-3", … when taken: each written whole under a temporary name, synced, then renamed. Returns the
 // kept file's path. Throws std::runtime_error in our words; the database file is only read.
-QString keepDamagedDatabase();
+QString keepReplacedDatabase(ReplacedFile kind);
 
 // How many start-up copies stay in the help folder: the setting of help/tirvex.conf, else 10.
 inline const QString kStartupCopiesKeptKey = QStringLiteral("Startup/CopiesKept");

@@ -15,6 +15,7 @@
 
 #include "catalogue/BoxRules.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Twips.h"
@@ -25,6 +26,13 @@ namespace tirvex::docform {
 inline QLabel* caption(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
     if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// A caption whose amount the form sets while it runs: it takes the largest amount whole.
+inline QLabel* amountCaption(QWidget* parent, const char* name, const QString& text) {
+    QLabel* l = caption(parent, name, text);
+    holdLongestText(l, kLargestAmountText);
     return l;
 }
 

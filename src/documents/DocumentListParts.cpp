@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
 #include "core/Forms.h"
@@ -48,6 +49,7 @@ QLabel* ListFigure(QWidget* parent, const char* name, const QString& text, int p
     QFont bold = l->font();
     bold.setBold(true);
     l->setFont(bold);
+    holdLongestText(l, kLargestAmountText);
     return l;
 }
 

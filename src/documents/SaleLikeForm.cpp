@@ -149,11 +149,11 @@ void relistLines(LineGrid& grid, const std::vector<QStringList>& kept, int numbe
 }
 
 void logOffFrom(QWidget* form) {
-    forms().unload(form);
+    if (!forms().close(form)) return;
     if (MainFrm* main = forms().loaded<MainFrm>())
         main->ownerButton10_Click();
     else
-        forms().unloadBusinessForms();
+        forms().closeBusinessForms();
 }
 
 }  // namespace tirvex::docform

@@ -503,6 +503,8 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
     std::vector<Key> stored, named;
     std::map<std::pair<qint64, qint64>, qint64> places;
     {
+        // The purchase's moves, each with whether its unit still stands as it left it and no other
+        // document moved the unit since.
         Query q = db_.query(QStringLiteral(
             "SELECT s.product_id, COALESCE(s.serial, ''), COALESCE(s.cmp_index, 0), COALESCE(m.BranchID_after, 0), "
             "COALESCE(s.PicStatus, 0) = 0 AND COALESCE(s.BranchID, 0) = COALESCE(m.BranchID_after, 0) AND %1 "

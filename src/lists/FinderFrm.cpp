@@ -10,6 +10,7 @@
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
@@ -65,6 +66,7 @@ void FinderFrm::build() {
     if (sales) {
         Label11 = finderCaption(this, look, "Label11", QStringLiteral("اجمالي الربح :"), 5500, 6270, 1300);
         Totallbl = finderCaption(this, look, "Totallbl", QStringLiteral("0.00"), 6850, 6270, 1300);
+        holdLongestText(Totallbl, kLargestAmountText);
     }
 
     // The list export; on the sales finder the toggle stays hidden, so the frame never opens.

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "controls/FormBehaviour.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Guarded.h"
@@ -79,6 +80,8 @@ LogFrm::LogFrm() {
     Errorlbl = label("Errorlbl", QStringLiteral("invalid username or password"), 5010, 2280, 2145, 285);
     Errorlbl->setAlignment(Qt::AlignCenter);
     Errorlbl->setStyleSheet(QStringLiteral("color: red; background: transparent;"));
+    // Tahoma, which the design's width was measured in, is not on every desktop.
+    holdLongestText(Errorlbl, Errorlbl->text());
     QLabel* version = label("Label4", QStringLiteral("Version X24"), 10260, 5280, 1500, 285);
     version->setStyleSheet(QStringLiteral("color: rgb(0,0,128); background: transparent;"));
 
@@ -158,7 +161,8 @@ void LogFrm::SaveBut_Click() {
         user = CheckLogin(UserNametxt->text(), PassWordtxt->text());
     } catch (const DbError& e) {
         // A database failure is shown and the window stays.
-        Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+        qCWarning(lcHandlers).noquote() << failureForLog(e);
+        Platform::instance().message(failureDescription(e), kDefaultTitle, MsgIcon::Critical);
         return;
     }
     if (!user) {

@@ -323,8 +323,9 @@ void MainFrm::M35_Click() {
 }
 
 void MainFrm::ownerButton10_Click() {
-    // Every business window closes, so the next user opens each again behind his own rights.
-    forms().unloadBusinessForms();
+    // Every business window closes, so the next user opens each again behind his own rights; a
+    // document with a change unsaved is offered its save first, and may keep the log-off back.
+    if (!forms().closeBusinessForms()) return;
     Picture2->hide();
     ClearInfoMsg();
     MainUpdateInfoMsg();
@@ -400,6 +401,7 @@ void MainFrm::MainUpdateInfoMsg() { TickerMainUpdateInfoMsg(webAdvisory); }
 
 bool MainFrm::confirmExit() {
     if (!Platform::instance().ask(QStringLiteral("هل تريد الخروج من النظام ؟"))) return false;
+    if (!forms().closeBusinessForms()) return false;
     Timer2.stop();
     Timer3.stop();
     session().DbConnection.reset();

@@ -6,6 +6,7 @@
 #include <QTextCodec>
 #include <exception>
 
+#include "core/FailureTexts.h"
 #include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Platform.h"
@@ -42,13 +43,18 @@ TickerItem figure(const char* colour, const QString& label, const QString& value
 
 QString count(qint64 n) { return QString::number(n); }
 
+// The person reads why the temporary folder took nothing; the file's own words go to the log.
+bool failedWrite(const QFile& file, QString* error) {
+    qCWarning(lcTicker) << "cannot write" << file.fileName() << file.errorString();
+    if (error) *error = temporaryFileFailureText(TickerFolder());
+    return false;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        if (error) *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
+        !file.flush())
+        return failedWrite(file, error);
     file.close();
     return true;
 }
@@ -63,11 +69,8 @@ bool writeAndShow(TickerStrip* strip, const std::function<TickerPage()>& build) 
             if (strip) strip->showLine(page.line());
             return true;
         }
-    } catch (const DbError& e) {
-        qCWarning(lcTicker) << e.message() << e.sql();
-        error = e.message();
     } catch (const std::exception& e) {
-        qCWarning(lcTicker) << e.what();
+        qCWarning(lcTicker).noquote() << failureForLog(e);
         error = failureDescription(e);
     }
     Platform::instance().message(error, kDefaultTitle, MsgIcon::Critical);
@@ -165,15 +168,14 @@ bool WriteTickerFiles(const TickerPage& page, QString* error) {
     // A page without a character set is read in the system code page of an Arabic desktop.
     QTextCodec* codec = QTextCodec::codecForName("windows-1256");
     if (!codec) {
-        if (error) *error = QStringLiteral("windows-1256 is not available");
+        qCWarning(lcTicker) << "windows-1256 is not available";
+        if (error) *error = kUnexpectedFailureText;
         return false;
     }
     if (!writeFile(TickerPagePath(), codec->fromUnicode(page.html() + QStringLiteral("\r\n")), error)) return false;
     QFile arrow(TickerArrowPath());
-    if (!arrow.open(QIODevice::WriteOnly | QIODevice::Truncate) || !TickerArrow().save(&arrow, "BMP")) {
-        if (error) *error = TickerArrowPath() + QStringLiteral(": ") + arrow.errorString();
-        return false;
-    }
+    if (!arrow.open(QIODevice::WriteOnly | QIODevice::Truncate) || !TickerArrow().save(&arrow, "BMP"))
+        return failedWrite(arrow, error);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/ExcelExport.h"
@@ -104,6 +105,7 @@ void ExMoveFrm::build() {
     TSlbl->setText(QStringLiteral("0.00"));
     TSlbl->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     place(TSlbl, W, 2000, 6375, 2400, 300);
+    holdLongestText(TSlbl, kLargestAmountText);
 
     ownerButton7 = captionButton(this, "ownerButton7", QString());
     place(ownerButton7, W, 6360, 6300, 600, 600);

@@ -11,6 +11,7 @@
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Platform.h"
@@ -114,6 +115,7 @@ void VoucherListFrm::build() {
     TSlbl->setText(QStringLiteral("0.00"));
     place(TSlbl, kClientWidth, 1300, 7530, 2400, 300);
     TSlbl->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    holdLongestText(TSlbl, kLargestAmountText);
 
     CustNametxt = makeNamed<QLineEdit>(this, "CustNametxt");
     CustNametxt->hide();

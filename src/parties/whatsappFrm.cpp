@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "controls/FormBehaviour.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
@@ -142,6 +143,9 @@ whatsappFrm::whatsappFrm() {
 
     CustCountlbl = text(this, "CustCountlbl", QString(), kWidth, 120, 6840, 3000);
     SentCountlbl = text(this, "SentCountlbl", QString(), kWidth, 3240, 6840, 4000);
+    const QString most = QString::number(kRowLimit);
+    holdLongestText(CustCountlbl, QStringLiteral("Customers no. : ") + most);
+    holdLongestText(SentCountlbl, QStringLiteral("sent message : ") + most + QStringLiteral(" from ") + most);
     Label8 = text(this, "Label8", QStringLiteral("لتحميل برنامج الواتس آب للكمبيوتر اضغط هنا"), kWidth, 120, 7200, 4200);
     Label8->setCursor(Qt::PointingHandCursor);
     cmdSend = button(this, "cmdSend", QStringLiteral("إرسال"), kWidth, 120, 7620, 1400);

@@ -202,7 +202,7 @@ QWidget* CompinFrm::buildEntryLine() {
     buildQuantityAndPrice(entry, "Label1", true);
     buildLineTotal(entry);
     Label18 = caption(entry, "Label18", QStringLiteral("تكلفة الوحدة :"));
-    UnitCostlbl = caption(entry, "UnitCostlbl", kZero);
+    UnitCostlbl = amountCaption(entry, "UnitCostlbl", kZero);
     buildLineButtons(entry);
     AllBut = captionButton(entry, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
@@ -246,8 +246,6 @@ QWidget* CompinFrm::buildTotals() {
     Totallbl = caption(area, "Totallbl", kZero);
     showAsBigTotal(Totallbl);
     buildHallStock(area, kZero);
-    // The hall's stock values are amounts: room for the largest, never squeezed to a sliver.
-    for (QLabel* value : {SBlbl, SSlbl}) value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")));
     for (QWidget* w : std::initializer_list<QWidget*>{Label17, Costtxt, Label23, Tributetxt, TributeChk, Remtxt,
                                                        TotalCopylbl})
         row->addWidget(w);

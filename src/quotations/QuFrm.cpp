@@ -228,9 +228,9 @@ QWidget* QuFrm::buildTotals() {
     row->addWidget(Frame1, 1);
 
     Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
-    TotalPricelbl = caption(area, "TotalPricelbl", kZero);
+    TotalPricelbl = amountCaption(area, "TotalPricelbl", kZero);
     Label9 = caption(area, "Label9", QStringLiteral("سعر الشراء :"));
-    TotalBuyinglbl = caption(area, "TotalBuyinglbl", kZero);
+    TotalBuyinglbl = amountCaption(area, "TotalBuyinglbl", kZero);
     PayedChk = tick(area, "PayedChk", QStringLiteral("تم الدفع"));
     TotalChk = tick(area, "TotalChk", QStringLiteral("طباعة اجمالي رصيد العميل بالفاتورة"));
     PayedChk->hide();

@@ -25,6 +25,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "documents/DocumentEdits.h"
 #include "documents/EntryForm.h"
@@ -365,6 +366,7 @@ QWidget* MaintFrm::buildSales() {
     auto* total = new QHBoxLayout;
     total->addWidget(caption(w, QStringLiteral("اجمالي المبيعات :")));
     TSlbl = makeNamed<QLabel>(w, "TSlbl");
+    holdLongestText(TSlbl, kLargestAmountText);
     total->addWidget(TSlbl, 1);
     ownerButton12 = button(w, "ownerButton12", QStringLiteral("عرض فاتورة المبيعات"));
     total->addWidget(ownerButton12);

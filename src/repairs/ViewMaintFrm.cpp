@@ -17,6 +17,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -145,6 +146,7 @@ ViewMaintFrm::ViewMaintFrm() {
     totals->addStretch(1);
     totals->addWidget(new QLabel(QStringLiteral("الاجمالي  :"), this));
     Totallbl = makeNamed<QLabel>(this, "Totallbl");
+    holdLongestText(Totallbl, kLargestAmountText);
     totals->addWidget(Totallbl);
     root->addLayout(totals);
     resize(twips(11955), twips(7440));

@@ -87,7 +87,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcListExport) << "cannot write" << path << file.errorString();
-        showError(file.errorString());
+        showError(fileWriteFailureText(path));
         return false;
     }
     return true;

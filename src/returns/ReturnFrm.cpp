@@ -213,7 +213,7 @@ QWidget* ReturnFrm::buildEntryLine() {
     Label17 = caption(entry, "Label17", QStringLiteral("مصاريف الشراء"));
     Costtxt = box(entry, "Costtxt", numberBoxRules());
     Label18 = caption(entry, "Label18", QStringLiteral("تكلفة الوحدة :"));
-    UnitCostlbl = caption(entry, "UnitCostlbl", QStringLiteral("0.00"));
+    UnitCostlbl = amountCaption(entry, "UnitCostlbl", QStringLiteral("0.00"));
     buildLineButtons(entry);
 
     grid->addWidget(Label1, 0, 0);
@@ -255,7 +255,7 @@ QWidget* ReturnFrm::buildTotals() {
     Totallbl = caption(area, "Totallbl", QStringLiteral("0.00"));
     showAsBigTotal(Totallbl);
     TotalCopylbl = caption(area, "TotalCopylbl", QStringLiteral("0.00"));
-    if (v_.buyingValues) TotalBuyinglbl = caption(area, "TotalBuyinglbl", QStringLiteral("0.00"));
+    if (v_.buyingValues) TotalBuyinglbl = amountCaption(area, "TotalBuyinglbl", QStringLiteral("0.00"));
     AllBut = captionButton(area, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setToolTip(QStringLiteral("Components Serial number"));
     AllBut->setMinimumSize(twips(1800), 30);

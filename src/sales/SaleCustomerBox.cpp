@@ -17,6 +17,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormParts.h"
 #include "controls/ListPick.h"
+#include "controls/LongestText.h"
 #include "core/Guarded.h"
 #include "core/Database.h"
 #include "core/Forms.h"
@@ -166,6 +167,7 @@ void SaleCustomerBox::buildHeader() {
 
     Label31 = caption(this, "Label31", QStringLiteral("الرصيد :"), w, 60, 540, 700);
     Creditlbl = caption(this, "Creditlbl", QStringLiteral("0.00"), w, 800, 540, 1600);
+    holdLongestText(Creditlbl, kLargestAmountText);
     Label35 = caption(this, "Label35", QStringLiteral("كشف الحساب"), w, 2500, 540, 1300);
     Label36 = caption(this, "Label36", QStringLiteral(" ** تقيم العميل **"), w, 3900, 540, 1900);
     for (QLabel* link : {Label35, Label36}) {

@@ -219,7 +219,7 @@ QWidget* SellComputerFrm::buildTotals() {
     QGridLayout* grid = buildTotalsFrame(area, QStringLiteral("الخصم :"), QStringLiteral("الضريبة :"), 2);
     const int number = numberBoxRules();
     Label11 = caption(Frame1, "Label11", QStringLiteral("الصافي :"));
-    TotalPricelbl = caption(Frame1, "TotalPricelbl", kZero);
+    TotalPricelbl = amountCaption(Frame1, "TotalPricelbl", kZero);
     Label32 = caption(Frame1, "Label32", QStringLiteral("المدفوع :"));
     Paytxt = box(Frame1, "Paytxt", number);
     Text1 = box(Frame1, "Text1", number);
@@ -231,7 +231,7 @@ QWidget* SellComputerFrm::buildTotals() {
     Label7 = caption(Frame1, "Label7", QStringLiteral("المدفوع :"));
     Label22 = caption(Frame1, "Label22", QStringLiteral("الباقي:"));
     Label9 = caption(Frame1, "Label9", QStringLiteral("سعر الشراء :"));
-    TotalBuyinglbl = caption(Frame1, "TotalBuyinglbl", kZero);
+    TotalBuyinglbl = amountCaption(Frame1, "TotalBuyinglbl", kZero);
     for (QWidget* hidden : std::initializer_list<QWidget*>{Label20, Servicetxt, ServiceChk, Text1, Remtxt, Label7,
                                                             Label22, Label9, TotalBuyinglbl})
         hidden->hide();

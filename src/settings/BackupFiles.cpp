@@ -115,7 +115,7 @@ void writeBackup(const QString& target) {
     copy->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
-void restoreBackup(const QString& source, QString* keptCopy) {
+QString restoreBackup(const QString& source, ReplacedFile replaced) {
     cancelStartupCopy();
     const QString target = databasePath();
     const QString side = target + QStringLiteral(".restore");
@@ -138,14 +138,16 @@ void restoreBackup(const QString& source, QString* keptCopy) {
         QFile::remove(side);
         throw std::runtime_error(QStringLiteral("تعذر كتابة النسخة المسترجعة، تأكد من المساحة الخالية").toStdString());
     }
-    // Kept before anything of the replaced file goes: its log goes with the swap below.
-    if (keptCopy) {
-        try {
-            *keptCopy = keepDamagedDatabase();
-        } catch (...) {
-            QFile::remove(side);
-            throw;
-        }
+    // Kept before anything of the replaced file goes: its log goes with the swap below. The log of
+    // the open healthy file is folded into it first, so its kept copy is the one file as the shop
+    // left it; a damaged file is only read.
+    QString kept;
+    try {
+        if (replaced == ReplacedFile::Healthy) db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        kept = keepReplacedDatabase(replaced);
+    } catch (...) {
+        QFile::remove(side);
+        throw;
     }
     // Closing the last connection folds the log into the file and removes it; a -wal left beside
     // the restored file would be read into it.
@@ -159,14 +161,15 @@ void restoreBackup(const QString& source, QString* keptCopy) {
         QFile::remove(side);
         throw std::runtime_error(QStringLiteral("تعذر وضع النسخة مكان قاعدة البيانات، لم يتغير شيء").toStdString());
     }
+    return kept;
 }
 
 QString savedBackupFolder() {
     return GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"));
 }
 
-bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around,
-                         QString* keptCopy) {
+bool RestoreChosenBackup(const QString& chosen, ReplacedFile replaced,
+                         const std::function<void(const std::function<void()>&)>& around) {
     Platform& p = Platform::instance();
     if (isProgramFile(chosen)) {
         showError(kNotABackupText);
@@ -177,7 +180,8 @@ bool RestoreChosenBackup(const QString& chosen, const std::function<void(const s
         p.message(QStringLiteral("The operation stoped"), QStringLiteral("Operation stoped"), MsgIcon::Critical);
         return false;
     }
-    const auto swap = [&] { restoreBackup(chosen, keptCopy); };
+    QString kept;
+    const auto swap = [&] { kept = restoreBackup(chosen, replaced); };
     try {
         if (around) {
             around(swap);
@@ -191,6 +195,11 @@ bool RestoreChosenBackup(const QString& chosen, const std::function<void(const s
         return false;
     }
     p.message(QStringLiteral("The restore data completed successfully"), QStringLiteral("Restore data"), MsgIcon::Information);
+    const QString where =
+        replaced == ReplacedFile::Damaged
+            ? QStringLiteral("حُفظ ملف قاعدة البيانات التالف كما كان في %1، احتفظ به: قد يستخرج منه الفني ما سُجّل بعد النسخة الاحتياطية")
+            : QStringLiteral("حُفظت قاعدة البيانات السابقة كما كانت قبل الاسترجاع في %1، احتفظ بها: فيها ما سُجّل بعد النسخة الاحتياطية");
+    p.message(where.arg(isolated(kept)), QStringLiteral("Restore data"), MsgIcon::Information);
     return true;
 }
 
@@ -227,12 +236,7 @@ bool RestoreBackupAtStart() {
     request.filter = QStringLiteral("*.htm");
     const QString chosen = p.openFileName(request);
     if (chosen.isEmpty()) return false;
-    QString kept;
-    if (!RestoreChosenBackup(chosen, {}, &kept)) return false;
-    p.message(QStringLiteral("حُفظ ملف قاعدة البيانات التالف كما كان في %1، احتفظ به: قد يستخرج منه الفني ما سُجّل بعد النسخة الاحتياطية")
-                  .arg(isolated(kept)),
-              QStringLiteral("Restore data"), MsgIcon::Information);
-    return true;
+    return RestoreChosenBackup(chosen, ReplacedFile::Damaged);
 }
 
 }  // namespace tirvex

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/Startup.h"
+
 namespace tirvex {
 
 // One listed backup file of a folder.
@@ -36,11 +38,12 @@ bool isDatabaseFolder(const QString& folder);
 void writeBackup(const QString& target);
 
 // Puts the backup `source` in place of the live database. The file is first copied beside the
-// database and proved a whole database of this program; only then is the connection closed, the
-// copy renamed over the database and the connection reopened. A refusal before that swap throws
-// with the reason and leaves the live file and its open connection untouched. With `keptCopy`, the
-// file replaced is first kept beside it (`keepDamagedDatabase`) and the kept file's path goes there.
-void restoreBackup(const QString& source, QString* keptCopy = nullptr);
+// database and proved a whole database of this program; then the file it replaces is kept beside it
+// (`keepReplacedDatabase`, a healthy one first brought whole into its file); only then is the
+// connection closed, the copy renamed over the database and the connection reopened. A refusal
+// before that swap throws with the reason and leaves the live file and its open connection
+// untouched. Returns the kept file's path.
+QString restoreBackup(const QString& source, ReplacedFile replaced);
 
 // A file of the program chosen as a backup.
 inline const QString kNotABackupText = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
@@ -50,11 +53,11 @@ QString savedBackupFolder();
 
 // The restore once a backup file is chosen, as the settings window runs it: a file of the program
 // is refused, the question before the overwrite is asked, the file is put in place
-// (`restoreBackup`) and the success is told. `around` runs that swap (the settings window pauses
-// its timers and disables itself meanwhile); empty: the busy pointer only. True when the database
-// was replaced; a refusal or a failure has been shown. `keptCopy` as for `restoreBackup`.
-bool RestoreChosenBackup(const QString& chosen, const std::function<void(const std::function<void()>&)>& around = {},
-                         QString* keptCopy = nullptr);
+// (`restoreBackup`) and the success is told, then where the replaced file is kept. `around` runs
+// that swap (the settings window pauses its timers and disables itself meanwhile); empty: the busy
+// pointer only. True when the database was replaced; a refusal or a failure has been shown.
+bool RestoreChosenBackup(const QString& chosen, ReplacedFile replaced,
+                         const std::function<void(const std::function<void()>&)>& around = {});
 
 // Whether `folder` holds a file that may be a backup: a "*.htm" that is not one of the program's own.
 bool holdsBackupFile(const QString& folder);
@@ -62,7 +65,7 @@ bool holdsBackupFile(const QString& folder);
 // The same restore for a start that cannot open its database. The backup is chosen in a file dialog
 // that starts in the settings window's backup folder when it holds a backup, else in the help folder
 // of the start-up copies; with no backup in either the owner is told so first and asked whether he
-// has one elsewhere. The damaged file is kept beside it, and where is told after the restore.
+// has one elsewhere.
 bool RestoreBackupAtStart();
 
 }  // namespace tirvex

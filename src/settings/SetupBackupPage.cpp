@@ -225,7 +225,7 @@ void SetupFrm::ownerButton3_Click() {
         p.message(QStringLiteral("Please select the backup file"), QStringLiteral("Operation stop"), MsgIcon::Critical);
         return;
     }
-    const bool restored = RestoreChosenBackup(chosen, [this](const std::function<void()>& swap) {
+    const bool restored = RestoreChosenBackup(chosen, ReplacedFile::Healthy, [this](const std::function<void()>& swap) {
         TimersPaused paused;
         BusyCursor busy;
         HeldWhileBusy held(this);

@@ -12,6 +12,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Guarded.h"
@@ -50,6 +51,11 @@ QLabel* caption(QWidget* parent, int parentWidth, const char* name, const QStrin
 
 // A total or amount as the list shows it: the shortest plain text, never "-0".
 QString plain(Currency c) { return reports::plainNumberText(c.toDouble() + 0.0); }
+
+QString totalsLine(Currency incentives, Currency deductions) {
+    return QStringLiteral("إجمالي الحوافز  :  ") + plain(incentives) + QStringLiteral("  إجمالي الخصومات  :  ") +
+           plain(deductions);
+}
 
 }  // namespace
 
@@ -126,6 +132,8 @@ void MasrofFrm::build() {
     Totallbl = makeNamed<QLabel>(this, "Totallbl");
     Totallbl->setText(QStringLiteral("0.00"));
     place(Totallbl, W, 120, 7080, 9105, 300);
+    const Currency largest = Currency::fromDouble(9999999.99);
+    holdLongestText(Totallbl, totalsLine(largest, largest));
 }
 
 void MasrofFrm::Form_Load() {
@@ -200,8 +208,7 @@ void MasrofFrm::FillFG() {
             }
         }
         fillGrid(FG, cells);
-        Totallbl->setText(QStringLiteral("إجمالي الحوافز  :  ") + plain(incentives) + QStringLiteral("  إجمالي الخصومات  :  ") +
-                          plain(deductions));
+        Totallbl->setText(totalsLine(incentives, deductions));
     }, kTitle);
 }
 

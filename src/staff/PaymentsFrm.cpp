@@ -12,6 +12,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -117,6 +118,7 @@ void PaymentsFrm::build() {
     TotalPricelbl = makeNamed<QLabel>(this, "TotalPricelbl");
     TotalPricelbl->setText(QStringLiteral("0.00"));
     at(TotalPricelbl, 11180, 1800, 2000, 300);
+    holdLongestText(TotalPricelbl, kLargestAmountText);
 
     caption(this, QStringLiteral("المدفوعات خلال الفترة المحددة"), 6120, 2280, 8535);
     FG2 = makeStaffGrid(this, "FG2");

@@ -11,6 +11,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/ExcelExport.h"
@@ -92,6 +93,7 @@ AccountsysFrm::AccountsysFrm() {
     place(FG, kWidth, 120, 1800, 11370, 5520);
     Label1 = caption(this, "Label1", QStringLiteral("الرصــيد :"), 120, 7440, 1200);
     Rasidlbl = caption(this, "Rasidlbl", QString(), 1380, 7440, 2400);
+    holdLongestText(Rasidlbl, kLargestAmountText);
     Rasidlbl->setLayoutDirection(Qt::LeftToRight);
     Rasidlbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label3 = caption(this, "Label3", QStringLiteral("0.00"), 3900, 7440, 1200);

@@ -11,6 +11,7 @@
 
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/ExcelExport.h"
@@ -95,6 +96,7 @@ BoxMoveFrm::BoxMoveFrm()
                                  QStringLiteral("Export to Excel"), 12465, 7680, 2295, 375);
     Label1 = caption(this, kWidth, "Label1", QStringLiteral("إجمالي الحساب :"), 240, 7740, 1485);
     TotalBalancelbl = caption(this, kWidth, "TotalBalancelbl", QStringLiteral("0.00"), 1800, 7740, 2100);
+    holdLongestText(TotalBalancelbl, kLargestAmountText);
     // Amounts read left to right, so a negative total keeps its minus sign in front.
     TotalBalancelbl->setLayoutDirection(Qt::LeftToRight);
 

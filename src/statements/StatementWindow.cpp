@@ -15,6 +15,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/ListPick.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/ExcelExport.h"
@@ -147,6 +148,7 @@ void StatementWindow::build() {
 
     Label1 = caption(this, W, "Label1", QStringLiteral("إجمالي الحساب :"), d.totalCaption);
     TotalBalancelbl = caption(this, W, "TotalBalancelbl", QStringLiteral("0.00"), d.totalLabel);
+    holdLongestText(TotalBalancelbl, kLargestAmountText);
 }
 
 void StatementWindow::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -116,6 +117,7 @@ SProductsFrm::SProductsFrm() {
     worth->addWidget(SBlbl);
     worth->addWidget(separator);
     worth->addWidget(SSlbl);
+    for (QLabel* value : {SBlbl, SSlbl}) holdLongestText(value, kLargestAmountText);
     band->addLayout(worth, 3, 2, 1, 3);
     ownerButton2 = ThemePictureButton(Frame2, "ownerButton2", QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton,
                                       QStringLiteral("خروج"), kPictureButtonSize);
@@ -132,6 +134,7 @@ SProductsFrm::SProductsFrm() {
     label2->setText(QStringLiteral("اجمالي الكمية :"));
     TQlbl = makeNamed<QLabel>(Frame2, "TQlbl");
     TQlbl->setText(QStringLiteral("0"));
+    holdLongestText(TQlbl, kLargestAmountText);
     foot->addWidget(label2);
     foot->addWidget(TQlbl);
     foot->addStretch(1);

@@ -8,6 +8,7 @@
 #include "catalogue/InventoryReport.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
@@ -98,6 +99,7 @@ OrderLimitFrm::OrderLimitFrm() {
     label2->setText(QStringLiteral("اجمالي الأصناف :"));
     TQlbl = makeNamed<QLabel>(this, "TQlbl");
     TQlbl->setText(QStringLiteral("0"));
+    holdLongestText(TQlbl, QStringLiteral("99999"));
     foot->addWidget(label2);
     foot->addWidget(TQlbl);
     foot->addStretch(1);

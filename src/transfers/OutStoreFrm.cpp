@@ -60,6 +60,7 @@ using docform::scannerRow;
 using docform::searchButton;
 using docform::keepPlaceWhenHidden;
 using docform::caption;
+using docform::amountCaption;
 using docform::datePicker;
 using docform::dropDown;
 using docform::fillPayKinds;
@@ -138,7 +139,7 @@ void OutStoreFrm::build() {
     AllBut = captionButton(this, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
     Label11 = caption(this, "Label11", QStringLiteral("الإجمالي :"));
-    Totallbl = caption(this, "Totallbl", kZero);
+    Totallbl = amountCaption(this, "Totallbl", kZero);
     totals->addWidget(AllBut);
     totals->addStretch(1);
     totals->addWidget(Label11);
@@ -239,7 +240,7 @@ QWidget* OutStoreFrm::buildEntry() {
     Costtxt = box(area, "Costtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::FormatPrice);
     buildLineTotal(area);
     Label18 = caption(area, "Label18", QStringLiteral("تكلفة الوحدة :"));
-    UnitCostlbl = caption(area, "UnitCostlbl", kZero);
+    UnitCostlbl = amountCaption(area, "UnitCostlbl", kZero);
     buildHallStock(area, kZero);
     buildLineButtons(area);
 

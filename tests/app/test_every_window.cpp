@@ -32,7 +32,10 @@
 #include "FreshShop.h"
 #include "TestForms.h"
 #include "app/Wiring.h"
+#include "controls/LongestText.h"
+#include "controls/OwnerButton.h"
 #include "core/Session.h"
+#include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
 
@@ -155,6 +158,15 @@ QStringList covered(QWidget* form) {
     return faults;
 }
 
+// Every label whose text the program sets while it runs shows its longest text, as the window
+// declared it, so a cut caption is seen before the first count, total or failure ever fills it.
+void fillLongestTexts(QWidget* form) {
+    for (QLabel* l : form->findChildren<QLabel*>()) {
+        const QString longest = declaredLongestText(l);
+        if (!longest.isEmpty()) l->setText(longest);
+    }
+}
+
 bool hasTitleBar(const QWidget* window) {
     const Qt::WindowFlags flags = window->windowFlags();
     if (flags.testFlag(Qt::FramelessWindowHint)) return false;
@@ -225,6 +237,7 @@ class TestEveryWindow : public QObject {
         if (!hasTitleBar(window)) faults_ << QStringLiteral("has no title bar");
         if (form->layout() && (form->width() < form->minimumSizeHint().width() || form->height() < form->minimumSizeHint().height()))
             faults_ << QStringLiteral("is squeezed under its layout's least size");
+        fillLongestTexts(form);
         faults_ << clipped(form);
         faults_ << covered(form);
         faults_ << cutTexts(form);
@@ -428,6 +441,20 @@ private slots:
         QVERIFY2(b.right() == c.right(), qPrintable(where));
         QVERIFY2(b.left() <= c.left(), qPrintable(where));
         QVERIFY(b.width() >= box->sizeHint().width());
+    }
+
+    // The login window after a failed login: its error line reads whole, as every other control.
+    void loginWindowWhole() {
+        LogFrm::showOverMain();
+        LogFrm* login = forms().loaded<LogFrm>();
+        QVERIFY(login && QTest::qWaitForWindowExposed(login));
+        QTest::keyClicks(login->findChild<QWidget*>(QStringLiteral("UserNametxt")), QStringLiteral("nobody"));
+        login->findChild<OwnerButton*>(QStringLiteral("SaveBut"))->click();
+        auto* error = login->findChild<QLabel*>(QStringLiteral("Errorlbl"));
+        QVERIFY(error->isVisible());
+        QStringList faults = clipped(login) + covered(login) + cutTexts(login);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n  "))));
+        QCOMPARE(declaredLongestText(error), error->text());
     }
 
     // The quotation's product list is wide enough to read a name.

@@ -10,6 +10,7 @@
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "core/ExcelExport.h"
+#include "core/FailureTexts.h"
 
 using namespace tirvex;
 
@@ -286,10 +287,13 @@ print("text", b.data_type, b.value)
         QCOMPARE((*platform_)->openedUrls.size(), 2);
     }
 
+    // A temporary folder that is missing, is a file, or lies under a file ("Not a directory"): the
+    // person reads which folder is missing in our words.
     void cannotWrite_data() {
         QTest::addColumn<QString>("folder");
         QTest::newRow("missing folder") << "missing/folder";
         QTest::newRow("a file, not a folder") << "plain.txt";
+        QTest::newRow("under a file") << "plain.txt/inner";
     }
     void cannotWrite() {
         QFETCH(QString, folder);
@@ -302,6 +306,8 @@ print("text", b.data_type, b.value)
         QVERIFY((*platform_)->openedUrls.isEmpty());
         QCOMPARE((*platform_)->messages.size(), 1);
         QCOMPARE((*platform_)->last().icon, MsgIcon::Critical);
+        QCOMPARE((*platform_)->last().text, QStringLiteral("المجلد المؤقت %1 غير موجود، أنشئ هذا المجلد ثم أعد المحاولة")
+                                                .arg(isolated(temp_->filePath(folder))));
         QCOMPARE(QDir(temp_->path()).entryList(QDir::Files), QStringList{"plain.txt"});
     }
 

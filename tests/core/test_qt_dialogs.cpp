@@ -78,6 +78,86 @@ private slots:
         QVERIFY(seen);
     }
 
+    // Every button's caption is its whole word, with no shortcut mark splitting its letters and no
+    // icon over it, and fits its button; the key the mark gave still presses the button.
+    void messageBoxButtonsReadWhole_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("pressed");  // the button pressed: by its key, or clicked where it has none
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("answer");
+        const QString yes = QStringLiteral("نعم"), no = QStringLiteral("لا"), ok = QStringLiteral("حسنًا");
+        QTest::newRow("yes no, Yes by its key") << int(MsgButtons::YesNo) << QStringList{yes, no}
+                                                << int(QMessageBox::Yes) << true << int(MsgAnswer::Yes);
+        QTest::newRow("yes no, No by its key") << int(MsgButtons::YesNo) << QStringList{yes, no}
+                                               << int(QMessageBox::No) << true << int(MsgAnswer::No);
+        QTest::newRow("yes no cancel") << int(MsgButtons::YesNoCancel)
+                                       << QStringList{yes, no, QStringLiteral("إلغاء")} << int(QMessageBox::No)
+                                       << true << int(MsgAnswer::No);
+        QTest::newRow("ok cancel") << int(MsgButtons::OkCancel) << QStringList{ok, QStringLiteral("إلغاء")}
+                                   << int(QMessageBox::Ok) << false << int(MsgAnswer::Ok);
+    }
+    void messageBoxButtonsReadWhole() {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, captions);
+        QFETCH(int, pressed);
+        QFETCH(bool, byKey);
+        QFETCH(int, answer);
+        bool seen = false;
+        QKeySequence key;
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            // A key reaches the buttons of the active window only.
+            if (QApplication::activeWindow() != box) {
+                box->activateWindow();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            seen = true;
+            // A check that fails, or a key that pressed nothing, ends the row instead of leaving the box up.
+            QTimer::singleShot(2000, box, [box] { box->done(-1); });
+            QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+            QStringList shown;
+            for (QAbstractButton* button : box->buttons()) {
+                const QString text = button->text();
+                shown << text;
+                QVERIFY2(!text.contains(u'&'), qPrintable(text));
+                QVERIFY2(button->icon().isNull(), qPrintable(text));
+                const int drawn = button->fontMetrics().horizontalAdvance(text);
+                QVERIFY2(button->contentsRect().width() >= drawn,
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(button->contentsRect().width()).arg(drawn)));
+            }
+            shown.sort();
+            QStringList expected = captions;
+            expected.sort();
+            QCOMPARE(shown, expected);
+            QAbstractButton* target = box->button(QMessageBox::StandardButton(pressed));
+            QVERIFY(target);
+            key = target->shortcut();
+            if (key.isEmpty()) {
+                target->click();
+                return;
+            }
+            // Qt's key helpers take only Latin letters: the Arabic letter's key is sent as a keyboard would.
+            const Qt::Key letter = key[0].key();
+            const QString typed(QChar(char16_t(letter)).toLower());
+            QTest::sendKeyEvent(QTest::Press, box, letter, typed, key[0].keyboardModifiers());
+            QTest::sendKeyEvent(QTest::Release, box, letter, typed, key[0].keyboardModifiers());
+
+        });
+        poll->start();
+        const MsgAnswer got =
+            Platform::instance().message(QStringLiteral("هل تريد الحفظ ؟"), kDefaultTitle, MsgIcon::Question, MsgButtons(buttons));
+        QVERIFY(seen);
+        // The Arabic words' keys are their first letters, as Qt's own captions marked them.
+        QCOMPARE(!key.isEmpty(), byKey);
+        QCOMPARE(int(got), answer);
+    }
+
     void printDialogCancelReadsWhole() {
         QPrinter printer;
         bool seen = false;

@@ -3,7 +3,9 @@
 // with each unit's state and place, and on the reopened document. A product change starts afresh.
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -240,18 +242,21 @@ private slots:
     // reopened: the correction enables its save and is stored; leaving it unsaved asks first.
     void correctionRightAfterSave_data() {
         QTest::addColumn<Doc>("doc");
+        QTest::addColumn<bool>("date");  // the date changed, else the line's price
         QTest::addColumn<Leave>("leave");
         const std::pair<const char*, Doc> docs[] = {{"purchase", Doc::Purchase}, {"sale", Doc::Sale},
                                                     {"sales return", Doc::SalesReturn},
                                                     {"purchase return", Doc::PurchaseReturn}, {"transfer", Doc::Transfer}};
         for (const auto& [name, doc] : docs) {
-            QTest::addRow("%s: saved", name) << doc << Leave::Save;
-            QTest::addRow("%s: exit, saved", name) << doc << Leave::ExitSaving;
-            QTest::addRow("%s: exit, dropped", name) << doc << Leave::ExitDropping;
+            QTest::addRow("%s: price, saved", name) << doc << false << Leave::Save;
+            QTest::addRow("%s: price, exit, saved", name) << doc << false << Leave::ExitSaving;
+            QTest::addRow("%s: price, exit, dropped", name) << doc << false << Leave::ExitDropping;
+            QTest::addRow("%s: date, saved", name) << doc << true << Leave::Save;
         }
     }
     void correctionRightAfterSave() {
         QFETCH(Doc, doc);
+        QFETCH(bool, date);
         QFETCH(Leave, leave);
         const QStringList typed{QStringLiteral("L-9"), QString(), QStringLiteral("L-10")};
         qint64 id = saveNew(Doc::Purchase, QStringLiteral("3"), typed);
@@ -263,10 +268,19 @@ private slots:
         auto* save = ui.w<QWidget>("SaveBut");
         QVERIFY(!save->isEnabled());
 
-        ui.clickRow(1);
-        ui.type("Pricetxt", QStringLiteral("2400"));
-        ui.press("AddBut");
-        QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
+        auto* dateBox = ui.w<QDateEdit>("DTPurchase");
+        const QDate stored = dateBox->date();
+        if (date) {
+            dateBox->setFocus();
+            QTest::keyClick(dateBox, Qt::Key_Down);
+            QVERIFY(dateBox->date() != stored);
+        } else {
+            ui.clickRow(1);
+            ui.type("Pricetxt", QStringLiteral("2400"));
+            ui.press("AddBut");
+            QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
+        }
+        const QDate changed = dateBox->date();
         QVERIFY(save->isEnabled());
         tp->messages.clear();
         QPointer<QWidget> form = ui.form;
@@ -286,7 +300,8 @@ private slots:
         QCOMPARE(db().scalar(count).toLongLong(), documents);
 
         reopen(doc, id);
-        QCOMPARE(ParseAmount(ui.cell(1, 4)), leave == Leave::ExitDropping ? price : 2400.0);
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), leave == Leave::ExitDropping || date ? price : 2400.0);
+        QCOMPARE(ui.w<QDateEdit>("DTPurchase")->date(), leave == Leave::ExitDropping ? stored : changed);
         QCOMPARE(serials(doc).serialsOfLine(1), (QStringList{QStringLiteral("L-9"), QStringLiteral("L-10")}));
         // Reopened and left as stored, the exit asks nothing.
         tp->messages.clear();
@@ -294,6 +309,31 @@ private slots:
         ui.press("ownerButton3");
         QVERIFY(tp->messages.isEmpty());
         QTRY_VERIFY(!form);
+    }
+
+    // The log-off from a stored sale with a correction unsaved asks first: Cancel keeps the log-off
+    // back with the correction on screen, Yes saves it before the form goes.
+    void logOffOffersTheSave() {
+        saveNew(Doc::Purchase, QStringLiteral("3"), {});
+        const qint64 sale = saveNew(Doc::Sale, QStringLiteral("2"), {});
+        ui.clickRow(1);
+        ui.type("Pricetxt", QStringLiteral("2400"));
+        ui.press("AddBut");
+        QPointer<QWidget> form = ui.form;
+        auto* logOff = ui.w<QPushButton>("LogOffBut");
+        tp->messages.clear();
+        tp->answers = {MsgAnswer::Cancel};
+        QTest::mouseClick(logOff, Qt::LeftButton);
+        QCOMPARE(tp->texts(), QStringList{kSaveChangesQuestion});
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
+        tp->messages.clear();
+        tp->answers = {MsgAnswer::Yes};
+        QTest::mouseClick(logOff, Qt::LeftButton);
+        QCOMPARE(tp->texts().mid(0, 2), (QStringList{kSaveChangesQuestion, kEdited}));
+        QTRY_VERIFY(!form);
+        reopen(Doc::Sale, sale);
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
     }
 
     // Serials typed in the serial window right after the purchase's save are a change the save stores.

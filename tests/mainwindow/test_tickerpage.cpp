@@ -7,6 +7,7 @@
 #include "TickerPageExpected.h"
 #include "Tools.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "mainwindow/TickerPage.h"
 
 using namespace tirvex;
@@ -131,24 +132,37 @@ private slots:
         QVERIFY(TickerClearInfoMsg(&strip));
         QVERIFY(!TickerUpdateInfoMsg(&strip));
         QCOMPARE(platform->get()->messages.size(), 1);
-        QCOMPARE(platform->get()->last().text, QStringLiteral("no such table: Customers"));
+        // The engine's own words go to the log; the person reads ours.
+        QCOMPARE(platform->get()->last().text, kUnexpectedFailureText);
         QCOMPARE(platform->get()->last().icon, MsgIcon::Critical);
         QCOMPARE(platform->get()->last().title, QStringLiteral("Tirvana - Tirvex"));
         QCOMPARE(readFile(page()), QByteArray("<html><body topmargin=9 leftmargin=0 bgcolor=#505050><b></b></body></html>\r\n"));
         QCOMPARE(strip.line().direction, TickerDirection::None);
     }
 
+    // A folder that is missing, or lies under a plain file ("Not a directory"): told in our words
+    // with the folder named, and the strip keeps what it showed.
+    void unwritableFolder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("under a file") << "plain.txt/inner";
+    }
     void unwritableFolder() {
+        QFETCH(QString, folder);
+        QFile plain(tmp->filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
         TickerStrip strip;
         QVERIFY(TickerMainUpdateInfoMsg(&strip));
-        qputenv("TMP", tmp->filePath(QStringLiteral("missing")).toLocal8Bit());
+        qputenv("TMP", tmp->filePath(folder).toLocal8Bit());
         QVERIFY(!TickerClearInfoMsg(&strip));
         QCOMPARE(platform->get()->messages.size(), 1);
-        QVERIFY(platform->get()->last().text.contains(QStringLiteral("missing/Advisory.htm")));
+        QCOMPARE(platform->get()->last().text, QStringLiteral("المجلد المؤقت %1 غير موجود، أنشئ هذا المجلد ثم أعد المحاولة")
+                                                   .arg(isolated(tmp->filePath(folder))));
         QCOMPARE(platform->get()->last().icon, MsgIcon::Critical);
         // Nothing is shown after a failure: the strip keeps the banner.
         QCOMPARE(strip.line().direction, TickerDirection::Left);
-        QVERIFY(!QFile::exists(tmp->filePath(QStringLiteral("missing/ar.bmp"))));
+        QVERIFY(!QFile::exists(tmp->filePath(folder + QStringLiteral("/ar.bmp"))));
     }
 
     void noFiguresSource() {

@@ -15,6 +15,7 @@
 #include "Tools.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "core/Session.h"
 #include "reports/ListExport.h"
 #include "reports/ReportPrint.h"
@@ -323,16 +324,25 @@ private slots:
         QVERIFY(!readFile(existing).contains("xxxxx"));
     }
 
+    // A folder that is not there, or a path under a plain file ("Not a directory" to the system):
+    // told in our words with the folder named, never in the file's own English.
     void unwritableFileIsReported_data() {
         QTest::addColumn<bool>("xml");
-        QTest::newRow("xml") << true;
-        QTest::newRow("html") << false;
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("xml, missing folder") << true << "missing-folder";
+        QTest::newRow("html, missing folder") << false << "missing-folder";
+        QTest::newRow("xml, under a file") << true << "plain.txt/inner";
+        QTest::newRow("html, under a file") << false << "plain.txt/inner";
     }
     void unwritableFileIsReported() {
         QFETCH(bool, xml);
-        test::TestFolder folder;
+        QFETCH(QString, folder);
+        test::TestFolder shop;
         test::ScopedTestPlatform platform;
-        const QString path = out_.filePath("missing-folder/list.out");
+        QFile plain(out_.filePath("plain.txt"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString path = out_.filePath(folder + "/list.out");
         platform->chosenPaths.push_back(path);
         const ListExportWindow& w = listExportWindow("QQuSearchFrm");
         const ExportOutcome outcome = xml ? exportListXml(w, salesSource(salesGrid())) : exportListHtml(w, salesSource(salesGrid()));
@@ -340,6 +350,8 @@ private slots:
         QCOMPARE(platform->messages.size(), 1);
         QCOMPARE(platform->messages[0].icon, MsgIcon::Critical);
         QCOMPARE(platform->messages[0].title, QStringLiteral("Tirvana - Tirvex"));
+        QCOMPARE(platform->messages[0].text, QStringLiteral("المجلد %1 غير موجود، اختر مجلداً آخر ثم أعد المحاولة")
+                                                 .arg(isolated(out_.filePath(folder))));
         QVERIFY(!QFile::exists(path));
     }
 

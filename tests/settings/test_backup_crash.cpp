@@ -1,6 +1,6 @@
 // A backup or a restore killed (SIGKILL) at a random moment: the next start opens a sound
 // database holding one whole state, and no half-written copy stands under a backup's name nor
-// under the name of a file a restore keeps.
+// under the name of the file a restore keeps.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -31,13 +31,13 @@ int runChild(const QString& folder, const QString& mode) {
     QDir().mkpath(backups);
     const QString copy = backups + QStringLiteral("DATA240101000000.htm");
     if (mode != QLatin1String("backup")) writeBackup(copy);
-    QString kept;
+    const ReplacedFile replaced = mode == QLatin1String("restore at start") ? ReplacedFile::Damaged : ReplacedFile::Healthy;
     for (int n = 0; n < 100000; ++n) {
         if (mode == QLatin1String("backup")) {
             writeBackup(backups + backupFileName(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(n)));
         } else {
             db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('later')"));
-            restoreBackup(copy, mode == QLatin1String("restore keeping") ? &kept : nullptr);
+            restoreBackup(copy, replaced);
         }
         std::printf("done %d\n", n);
         std::fflush(stdout);
@@ -54,8 +54,8 @@ private slots:
     void killedMidway_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("restore keeping the replaced file") << QStringLiteral("restore keeping");
+        QTest::newRow("restore from the settings window") << QStringLiteral("restore");
+        QTest::newRow("restore at start, keeping the damaged file") << QStringLiteral("restore at start");
     }
     void killedMidway() {
         QFETCH(QString, mode);
@@ -81,20 +81,26 @@ private slots:
             const qint64 rows = db().scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong();
             const bool restores = mode != QLatin1String("backup");
             QVERIFY2(rows == base || (restores && rows == base + 1), qPrintable(QString::number(rows)));
-            // A kept file stands whole, as the database was before its restore (its log kept with it,
-            // unless the kill came between the two).
+            // A kept file stands whole, as the database was before its restore: the settings
+            // window's as one file, the start's with its log (unless the kill came between the two).
             const QDir help(helpFolder());
+            const bool atStart = mode == QLatin1String("restore at start");
             int keptFiles = 0;
-            for (const QString& name : help.entryList({QStringLiteral("ORVA.htm.damaged-*")}, QDir::Files)) {
-                if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String(".partial"))) continue;
+            for (const QString& name : help.entryList({QStringLiteral("ORVA.htm.damaged-*"), QStringLiteral("ORVA.htm.replaced-*")}, QDir::Files)) {
+                if (name.endsWith(QLatin1String(".partial"))) continue;
+                QVERIFY2(name.startsWith(atStart ? QLatin1String("ORVA.htm.damaged-") : QLatin1String("ORVA.htm.replaced-")), qPrintable(name));
+                if (name.endsWith(QLatin1String("-wal"))) {
+                    QVERIFY2(atStart, qPrintable(name));
+                    continue;
+                }
                 ++keptFiles;
                 auto kept = Database::open(help.filePath(name), folder.key());
                 QCOMPARE(kept->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
                 const qint64 keptRows = kept->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong();
-                QVERIFY2(keptRows == base || keptRows == base + 1, qPrintable(QString::number(keptRows)));
+                QVERIFY2(keptRows == base + 1 || (atStart && keptRows == base), qPrintable(QString::number(keptRows)));
             }
             // The child was killed after its first whole restore.
-            if (mode == QLatin1String("restore keeping")) QVERIFY(keptFiles > 0);
+            if (restores) QVERIFY(keptFiles > 0);
             const QDir backups(folder.path() + QStringLiteral("/backups"));
             for (const QString& name : backups.entryList({QStringLiteral("DATA*.htm")}, QDir::Files)) {
                 auto copy = Database::open(backups.filePath(name), folder.key());

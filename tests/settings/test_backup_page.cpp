@@ -1,25 +1,31 @@
 // The backup page worked as a shop owner works it: the folder picked and listed, a backup made and
-// proved, restored after later sales, deleted; hostile files refused without touching the live
-// database; the program's own files never restored over or deleted.
+// proved, restored after later sales (the database it replaces kept beside it), deleted; hostile
+// files refused without touching the live database; the program's own files never restored over or
+// deleted.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "FailingDisks.h"
 #include "SetupFrmFixture.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "OlderSchema.h"
+#include "Tools.h"
+#include "core/FailureTexts.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/Startup.h"
@@ -36,6 +42,8 @@ namespace {
 const QDateTime kMoment(QDate(2024, 11, 6), QTime(14, 30, 5));
 const QString kRestart = QStringLiteral("Please re-execute this program - من فضلك أعد تشغيل البرنامج");
 const QString kNotABackup = QStringLiteral("هذا الملف من ملفات البرنامج وليس نسخة احتياطية، اختر نسخة احتياطية");
+const QString kOverwrite = QStringLiteral("This operation will overwrite all existing data");
+const QString kRestored = QStringLiteral("The restore data completed successfully");
 
 QByteArray digest(const QString& path) {
     QFile f(path);
@@ -51,6 +59,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+// The files a restore left beside the database under a name of its own (the side copy among them).
+QStringList keptBeside() {
+    return QDir(helpFolder()).entryList({QFileInfo(databasePath()).fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden,
+                                        QDir::Name);
+}
+QString keptAt(const QDateTime& moment) { return QDir(helpFolder()).filePath(keptCopyName(ReplacedFile::Healthy, moment)); }
 QString folderSetting() { return GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), QStringLiteral("missing")); }
 
 }  // namespace
@@ -249,27 +263,138 @@ private slots:
     }
 
     // Restored after three more customers, the backup's rows are what the reopened connection
-    // finds; the restart message ends the program.
+    // finds; the database it replaced is kept in help/ under its own name, as its one whole file
+    // holding the later customers, also when their log was not yet folded into it, and the owner is
+    // told where; the restart message ends the program.
+    void restoreBringsBackTheCopy_data() {
+        QTest::addColumn<bool>("logFolded");
+        QTest::newRow("the later sales in the file") << true;
+        QTest::newRow("the later sales still in the log") << false;
+    }
     void restoreBringsBackTheCopy() {
+        QFETCH(bool, logFolded);
         addCustomers(4);
         const qint64 backedUp = customers(db());
         openPage(backupFolder());
         const QString copy = backupNow();
+        db().exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
         addCustomers(3);
+        if (logFolded) db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QCOMPARE(QFileInfo(databasePath() + QStringLiteral("-wal")).size() > 0, !logFolded);
+        const QByteArray replaced = readFile(databasePath());
         tp->clear();
         choose(QFileInfo(copy).fileName());
         tp->answers = {MsgAnswer::Yes};
         ui.press("ownerButton3");
-        QCOMPARE(tp->texts(), (QStringList{QStringLiteral("This operation will overwrite all existing data"),
-                                           QStringLiteral("The restore data completed successfully"), kRestart}));
+        const QString kept = keptAt(kMoment);
+        QCOMPARE(QFileInfo(kept).fileName(), QStringLiteral("ORVA.htm.replaced-241106143005"));
+        QCOMPARE(tp->texts().size(), 4);
+        QCOMPARE(tp->texts().at(0), kOverwrite);
+        QCOMPARE(tp->texts().at(1), kRestored);
+        const ShownMessage where = tp->messages.at(2);
+        QVERIFY2(where.text.contains(isolated(kept)), qPrintable(where.text));
+        QVERIFY2(isOurWords(where.text, {kept}), qPrintable(where.text));
+        QCOMPARE(where.icon, MsgIcon::Information);
+        QCOMPARE(tp->texts().at(3), kRestart);
         QCOMPARE(tp->last().title, QStringLiteral("Tirvana - Registered"));
         QCOMPARE(tp->exits, QList<int>{0});
         QCOMPARE(customers(db()), backedUp);
-        QVERIFY(!QFileInfo::exists(databasePath() + QStringLiteral(".restore")));
+        QCOMPARE(keptBeside(), QStringList{QFileInfo(kept).fileName()});
+        if (logFolded) QCOMPARE(readFile(kept), replaced);
+        {
+            auto before = Database::open(kept, folder->key());
+            QCOMPARE(before->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            QCOMPARE(customers(*before), backedUp + 3);
+        }
+        QCOMPARE(keptBeside(), QStringList{QFileInfo(kept).fileName()});
         session().DbConnection.reset();
         auto reopened = Database::open(databasePath(), folder->key());
         QCOMPARE(customers(*reopened), backedUp);
         QCOMPARE(reopened->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // The kept file is none of the start-up copies: a later start keeps its newest two copies
+    // whatever else stands in help/, and the kept file stays as it was.
+    void keptFileOutlivesTheStartUpCopies() {
+        QSettings(settingsPath(), QSettings::IniFormat).setValue(kStartupCopiesKeptKey, 2);
+        const QDateTime earlier = kMoment.addDays(-2);
+        for (int day = 0; day < 2; ++day) db().exportCopy(QDir(helpFolder()).filePath(startupCopyName(earlier.addDays(day))), folder->key());
+        openPage(backupFolder());
+        const QString copy = backupNow();
+        addCustomers(2);
+        choose(QFileInfo(copy).fileName());
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("ownerButton3");
+        QCOMPARE(tp->exits, QList<int>{0});
+        const QByteArray kept = readFile(keptAt(kMoment));
+        QVERIFY(!kept.isEmpty());
+        ui.close();
+        const auto closeAtEnd = qScopeGuard([] { cancelStartupCopy(); });
+        tp->clock = kMoment.addSecs(3600);
+        session().DbConnection.reset();
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY(waitForStartupCopy());
+        QCOMPARE(QDir(helpFolder()).entryList({QStringLiteral("Backup*")}, QDir::Files, QDir::Name),
+                 (QStringList{startupCopyName(earlier.addDays(1)), startupCopyName(kMoment.addSecs(3600))}));
+        QCOMPARE(keptBeside(), QStringList{QFileInfo(keptAt(kMoment)).fileName()});
+        QCOMPARE(readFile(keptAt(kMoment)), kept);
+    }
+
+    // With no room left for the kept file once the backup is copied and checked, the restore is
+    // refused: the owner is told the disk is full, the database is as it was and answers, and no
+    // part of a kept file stands.
+    void noRoomForTheKeptFileRefusesTheRestore() {
+        addCustomers(3);
+        openPage(backupFolder());
+        const QString copy = backupNow();
+        ui.close();
+        addCustomers(2);
+        const qint64 rows = customers(db());
+        session().DbConnection.reset();
+        // The program folder on a file system of its own.
+        QVERIFY(QDir().mkpath(folder->file("disk")));
+        SmallDisk disk(folder->file("disk"), 16 << 20);
+        if (!disk.ok()) QSKIP(qPrintable(disk.why()));
+        // The connection goes before the disk does, and the test's own folder is the program's again.
+        const auto backOnTheTestFolder = qScopeGuard([&] {
+            session().DbConnection.reset();
+            setProgramFolder(folder->path());
+            session().DbConnection = Database::open(databasePath(), folder->key());
+        });
+        QVERIFY(QDir().mkpath(folder->file("disk/help")));
+        for (const QString& name : QDir(folder->file("help")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(folder->file("help/" + name), folder->file("disk/help/" + name)));
+        setProgramFolder(folder->file("disk"));
+        session().DbConnection = Database::open(databasePath(), folder->key());
+        db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QByteArray before = readFile(databasePath());
+        QVERIFY2(before.size() > 64 * kCipherPageSize, qPrintable(QString::number(before.size())));
+        // Room for the backup and its check alone.
+        const QString ballast = folder->file("disk/ballast");
+        {
+            QFile room(ballast);
+            QVERIFY(room.open(QIODevice::WriteOnly));
+            QVERIFY(room.write(QByteArray(int(QFileInfo(copy).size()) + 32 * kCipherPageSize, '\0')) > 0);
+        }
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::remove(ballast));
+
+        openPage(backupFolder());
+        choose(QFileInfo(copy).fileName());
+        tp->clear();
+        tp->answers = {MsgAnswer::Yes};
+        ui.press("ownerButton3");
+        QCOMPARE(tp->messages.size(), 2);
+        const ShownMessage told = tp->last();
+        QCOMPARE(told.icon, MsgIcon::Critical);
+        QVERIFY2(told.text.contains(QStringLiteral("ممتلئ")), qPrintable(told.text));
+        QVERIFY2(isOurWords(told.text, {helpFolder()}), qPrintable(told.text));
+        QVERIFY(tp->exits.isEmpty());
+        QCOMPARE(customers(db()), rows);
+        db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QCOMPARE(readFile(databasePath()), before);
+        QCOMPARE(keptBeside(), QStringList());
     }
 
     // A backup of an older version is brought up to this one before it takes the database's

@@ -2,6 +2,7 @@
 // end of the program runs no window's closing code, so the main window's exit question, whose No
 // could not keep the program running, is never asked.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -11,8 +12,11 @@
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
+#include "core/FailureTexts.h"
+#include "core/ProgramFolder.h"
 #include "core/QtPlatform.h"
 #include "core/Session.h"
+#include "core/Startup.h"
 #include "core/UserSettings.h"
 #include "mainwindow/MainFrm.h"
 
@@ -80,8 +84,11 @@ private slots:
             tp->clear();
             tp->answers = {MsgAnswer::Yes};
             ui.press("ownerButton3");
+            // Where the replaced database is kept is told before the end.
+            const QString kept = QDir(helpFolder()).filePath(keptCopyName(ReplacedFile::Healthy, tp->clock));
+            QVERIFY2(tp->messages.value(2).text.contains(isolated(kept)), qPrintable(tp->messages.value(2).text));
             expected = QStringList{QStringLiteral("This operation will overwrite all existing data"),
-                                   QStringLiteral("The restore data completed successfully"), kRestart};
+                                   QStringLiteral("The restore data completed successfully"), tp->messages.value(2).text, kRestart};
         } else {
             tp->clear();
             tp->answers = {MsgAnswer::Yes, MsgAnswer::No};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace tirvex {
+
+// The largest amount a window shows: every amount label holds it whole.
+inline const QString kLargestAmountText = QStringLiteral("9,999,999.99");
+
+// A label whose text the program sets while it runs (a count, a total, a status line) holds the
+// longest text it can take: it keeps its designed box where that text fits and grows just enough
+// where it does not, from the side its text is aligned to, so the text stays where it was drawn.
+// Call it once the label has its place; the label keeps the text as its declared longest.
+void holdLongestText(QLabel* label, const QString& longest);
+
+// The longest text a label declared; empty when it declared none.
+QString declaredLongestText(const QWidget* label);
+
+}  // namespace tirvex
