@@ -529,6 +529,9 @@ private slots:
             {"buy H q=2", "move H S2 q=1", "move S2 H q=1", "edit p1 A B", "rows p1 2", "units H 2", "edit p1 C B",
              "unit C H 0", "edit p1 q=2", "units H 2", "rows p1 2", "edit p1 A B", "del t2", "unit A S2 0", "sell B",
              "del t1", "unit A H 0", "del s1", "del p1", "units H 0"});
+        row("purchase given serials after its unit moved away and back, then deleted",
+            {"buy H q=2", "move H S2 q=1", "move S2 H q=1", "edit p1 A B", "edit p1 q=1 B", "units H 1", "del p1",
+             "units H 0", "del t2", "del t1", "units S2 0", "units H 0"});
         row("purchase given serials after a sale and its return",
             {"buy H q=2", "sell q=1", "sret q=1", "edit p1 A B", "units H 2", "sell A B", "units H 0"});
         row("purchase given serials after a sale was deleted",
