@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QWidget;
@@ -15,6 +16,8 @@ inline const QString kLargestAmountText = QStringLiteral("9,999,999.99");
 // where it does not, from the side its text is aligned to, so the text stays where it was drawn.
 // Call it once the label has its place; the label keeps the text as its declared longest.
 void holdLongestText(QLabel* label, const QString& longest);
+// The same for a label that shows one of several texts: the widest of them in the label's font.
+void holdLongestText(QLabel* label, const QStringList& texts);
 
 // The longest text a label declared; empty when it declared none.
 QString declaredLongestText(const QWidget* label);
