@@ -3,12 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Currency.h"
+
 class QLabel;
 class QWidget;
 
 namespace tirvex {
 
 // The largest amount a window shows: every amount label holds it whole.
+inline constexpr Currency kLargestAmount = Currency::fromUnits(99999999900);
 inline const QString kLargestAmountText = QStringLiteral("9,999,999.99");
 
 // A label whose text the program sets while it runs (a count, a total, a status line) holds the

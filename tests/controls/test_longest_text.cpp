@@ -63,6 +63,9 @@ private slots:
         QVERIFY(label->contentsRect().width() >= needed);
     }
 
+    // The amount and its text are the same figure, as the forms write it.
+    void largestAmountReadsAsItsText() { QCOMPARE(kLargestAmount.toString(), kLargestAmountText); }
+
     // A layout that places the label later never gives it less than its longest text.
     void layoutGivesNoLess() {
         QWidget form;
