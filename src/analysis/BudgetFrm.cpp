@@ -68,8 +68,10 @@ BudgetFrm::BudgetFrm() {
     TotalMlbl = AmountBox(GrdFrm, kFrameWidth, "TotalMlbl", 8640, 4250, 2200);
 
     Titlelbl = FinanceCaption(this, kWidth, "Titlelbl", QString(), 120, 5950, 2000);
+    holdLongestText(Titlelbl, QStringList{kProfitTitle, kLossTitle});
     Resultlbl = AmountBox(this, kWidth, "Resultlbl", 2160, 5950, 2400);
     ZTitle = FinanceCaption(this, kWidth, "ZTitle", QString(), 120, 6450, 3400);
+    holdLongestText(ZTitle, kZakatTitle);
     Zaka_Amount = AmountBox(this, kWidth, "Zaka_Amount", 3560, 6450, 2000);
     for (QWidget* red : {static_cast<QWidget*>(ZTitle), static_cast<QWidget*>(Zaka_Amount)}) {
         QPalette p = red->palette();

@@ -80,6 +80,7 @@ ReOnInvFrm::ReOnInvFrm() {
     TotalMlbl = AmountBox(GradientPanel3, kPanelWidth, "TotalMlbl", 2160, 3950, 2200);
 
     Titlelbl = FinanceCaption(this, kWidth, "Titlelbl", QString(), 120, 6950, 4200);
+    holdLongestText(Titlelbl, kRoiTitle);
     Resultlbl = AmountBox(this, kWidth, "Resultlbl", 4360, 6950, 2400);
 
     // The framed picture under the advice button shows a strip below it and answers as the button does.

@@ -30,6 +30,13 @@ void holdLongestText(QLabel* label, const QString& longest) {
     label->setMinimumWidth(needed);
 }
 
+void holdLongestText(QLabel* label, const QStringList& texts) {
+    QString widest;
+    for (const QString& text : texts)
+        if (label->fontMetrics().horizontalAdvance(text) > label->fontMetrics().horizontalAdvance(widest)) widest = text;
+    holdLongestText(label, widest);
+}
+
 QString declaredLongestText(const QWidget* label) { return label->property(kLongestTextProperty).toString(); }
 
 }  // namespace tirvex

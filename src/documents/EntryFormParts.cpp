@@ -77,7 +77,7 @@ void ProductPickParts::buildPickCaptions(QWidget* parent, const QString& availab
     Label6 = caption(parent, "Label6", QStringLiteral("المجموعة"));
     Label12 = caption(parent, "Label12", QStringLiteral("الصنف"));
     Label8 = caption(parent, "Label8", QStringLiteral("الكمية المتاحة :"));
-    Availablelbl = caption(parent, "Availablelbl", available);
+    Availablelbl = amountCaption(parent, "Availablelbl", available);
 }
 
 void DocumentButtons::buildDocumentButtons(QWidget* side, bool saveFirst) {

@@ -21,6 +21,7 @@
 #include "catalogue/EntryList.h"
 #include "catalogue/ProductStore.h"
 #include "controls/FormParts.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "controls/ScanMiss.h"
@@ -171,6 +172,7 @@ void PickingTabs::buildChoiceTab() {
     ProductIDtxt = choice_->ProductIDtxt;
     Label8 = caption(page, "Label8", QStringLiteral("الكمية المتاحة :"));
     Availablelbl = caption(page, "Availablelbl", QStringLiteral("0"));
+    holdLongestText(Availablelbl, kLargestAmountText);
     Explbl = caption(page, "Explbl", QStringLiteral("تاريخ الانتاج :"));
     ExpDatelbl = caption(page, "ExpDatelbl", QString());
     Explbl->hide();

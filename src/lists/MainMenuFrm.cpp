@@ -13,6 +13,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "controls/GridStretch.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Database.h"
@@ -132,6 +133,9 @@ void MainMenuFrm::build() {
     Label14 = caption(this, "Label14", QStringLiteral("صافي الربح بعد خصم المرتجعات :"), 5400, line2, 2800);
     safi_profitlbl = value(this, "safi_profitlbl", QStringLiteral("0.00"), 8240, line2, 2000);
     Label8 = value(this, "Label8", QStringLiteral("000"), 120, line3, kClientWidth - 240);
+    InquiryTotals most;
+    most.cash = most.credit = most.electronic = kLargestAmount;
+    holdLongestText(Label8, PayKindSplitText(most));
 
     // The list export: the toggle stays hidden on this window, so the frame never opens.
     ownerButton3 = icon("ownerButton3", ButtonPicture::ExportPanel, QStringLiteral("Export as "), 12420);

@@ -11,6 +11,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/ListPick.h"
+#include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -146,6 +147,7 @@ void VoucherFrm::build() {
     top += kRow;
     Label4 = caption(this, QStringLiteral("المكرم"), top);
     Label4->setObjectName(QStringLiteral("Label4"));
+    holdLongestText(Label4, QStringList{QStringLiteral("المكرم"), QStringLiteral("البنك"), QStringLiteral("البنـــد")});
     CustNametxt = makeNamed<QComboBox>(this, "CustNametxt");
     CustNametxt->setEditable(true);
     CustNametxt->setInsertPolicy(QComboBox::NoInsert);

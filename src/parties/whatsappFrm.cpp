@@ -116,6 +116,10 @@ whatsappFrm::whatsappFrm() {
     txtMessage->setTabChangesFocus(true);
     Label3 = text(Frame2, "Label3", QString(), frameWidth, 120, 4260, 2400);
     Label4 = text(Frame2, "Label4", QString(), frameWidth, 2640, 4260, 2400);
+    // A message longer than any a shop writes.
+    const QString longMessage(99999, u'x');
+    holdLongestText(Label3, CharacterCounterText(longMessage));
+    holdLongestText(Label4, MessageCounterText(longMessage));
     RecBut = button(Frame2, "RecBut", QStringLiteral("المرسل إليه"), frameWidth, 120, 5100, 1400);
     Frame5->raise();
 

@@ -171,6 +171,7 @@ QWidget* QuFrm::buildProductRow() {
     Digitlbl->setStyleSheet(QStringLiteral("QLabel { color: cyan; background: black; }"));
     Digitlbl->setAlignment(Qt::AlignCenter);
     Digitlbl->setMinimumWidth(twips(2800));
+    holdLongestText(Digitlbl, kLargestAmountText);
     Explbl = caption(strip, "Explbl", QStringLiteral("تاريخ الصلاحية :"));
     ExpDatelbl = caption(strip, "ExpDatelbl", QString());
     Explbl->hide();

@@ -260,6 +260,7 @@ QWidget* SellComputerFrm::buildTotals() {
     Digitlbl->setFont(big);
     Digitlbl->setMinimumWidth(twips(3000));
     Digitlbl->setAlignment(Qt::AlignCenter);
+    holdLongestText(Digitlbl, kLargestAmountText);
     row->addWidget(Digitlbl);
     return area;
 }

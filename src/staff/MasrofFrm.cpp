@@ -132,8 +132,7 @@ void MasrofFrm::build() {
     Totallbl = makeNamed<QLabel>(this, "Totallbl");
     Totallbl->setText(QStringLiteral("0.00"));
     place(Totallbl, W, 120, 7080, 9105, 300);
-    const Currency largest = Currency::fromDouble(9999999.99);
-    holdLongestText(Totallbl, totalsLine(largest, largest));
+    holdLongestText(Totallbl, totalsLine(kLargestAmount, kLargestAmount));
 }
 
 void MasrofFrm::Form_Load() {

@@ -97,6 +97,7 @@ AccountsysFrm::AccountsysFrm() {
     Rasidlbl->setLayoutDirection(Qt::LeftToRight);
     Rasidlbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label3 = caption(this, "Label3", QStringLiteral("0.00"), 3900, 7440, 1200);
+    holdLongestText(Label3, kLargestAmountText);
     Label3->hide();
 
     setTabChain({Accounttxt, DTFrom, ChkFrom, DTTo, Sorttxt, FG});

@@ -123,6 +123,7 @@ void StatementWindow::build() {
     put(CustNametxt, W, d.partyBox);
     Label2 = caption(this, W, "Label2", d.partyTitle, d.partyCaption);
     Label3 = caption(this, W, "Label3", QStringLiteral("0.00"), d.previousLabel);
+    holdLongestText(Label3, kLargestAmountText);
     Label3->hide();
 
     Frame2 = makeNamed<QGroupBox>(this, "Frame2");
