@@ -67,6 +67,7 @@ void swapHistories(Database& db, qint64 unit, qint64 moveId, qint64 standIn) {
     set.bindAll(unitNew).exec();
     standInNew.push_back(standIn);
     set.bindAll(standInNew).exec();
+    // A serial no later move gave (a purchase's own) goes with the moves the stand-in takes.
     const QVariant numberedLater = db.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE unit_id = ? AND id > ? AND "
                                                            "Serial_before IS NOT NULL LIMIT 1"),
                                              {unit, moveId});
