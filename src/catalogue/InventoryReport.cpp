@@ -17,7 +17,7 @@ const QString kLayout = QStringLiteral("Inventory_RPT");
 
 Layout InventoryLayout() { return loadLayout(kLayout); }
 
-PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals, const QString& lastHeading) {
+ReportPrint InventoryReport(const GridText& list, const InventoryTotals& totals, const QString& lastHeading) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("Products_RPT");
     // The barcode goes into Group: the layout prints that column under the barcode heading.
@@ -44,7 +44,11 @@ PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals,
         layout.setCaption(QStringLiteral("Label27"), shown(totals.selling));
         for (const char* shown : {"Label24", "Label25", "Label26", "Label27"}) layout.setVisible(QLatin1String(shown), true);
     };
-    return printReport(kLayout, print);
+    return print;
+}
+
+PrintOutcome PrintInventory(const GridText& list, const InventoryTotals& totals, const QString& lastHeading) {
+    return printReport(kLayout, InventoryReport(list, totals, lastHeading));
 }
 
 }  // namespace tirvex

@@ -24,11 +24,15 @@ struct InventoryTotals {
     bool withoutPriceTotals = false;
 };
 
-// Prints a product list (row 0 holds the headings; columns name, hall stock, buying value,
-// selling value, barcode): refills Products_RPT from the listed rows, reads them back and shows
-// Inventory_RPT modal with the company block, the user, the logo and the three totals.
-// Any failure is shown in an error box.
+// The print of a product list (row 0 holds the headings; columns name, hall stock, buying value,
+// selling value, barcode) through Products_RPT, with the list's three totals.
 // `lastHeading`, when given, heads the fifth column instead of the barcode heading.
+reports::ReportPrint InventoryReport(const reports::GridText& list, const InventoryTotals& totals,
+                                     const QString& lastHeading = QString());
+
+// Prints it: refills Products_RPT from the listed rows, reads them back and shows Inventory_RPT
+// modal with the company block, the user, the logo and the three totals.
+// Any failure is shown in an error box.
 reports::PrintOutcome PrintInventory(const reports::GridText& list, const InventoryTotals& totals,
                                      const QString& lastHeading = QString());
 

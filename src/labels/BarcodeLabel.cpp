@@ -14,6 +14,7 @@
 #include "core/Barcode.h"
 #include "labels/WmfPicture.h"
 #include "reports/Layout.h"
+#include "reports/ReportEngine.h"
 
 namespace tirvex {
 
@@ -73,6 +74,16 @@ QString BarcodeLabel::faultMessage(Fault fault) const {
     return QStringLiteral("الباركود \"%1\" لا يتسع في الملصق، كبّر الملصق أو قصّر النص").arg(text);
 }
 
+QFont BarcodeLabel::textFont() const {
+    QFont font(fontFamily());
+    font.setPixelSize(std::max(1, int(std::lround(fontSize * kScreenDpi / 72.0))));
+    return font;
+}
+
+QFont BarcodeLabel::titleFont(int width) const {
+    return reports::fittedFont(textFont(), title, width);
+}
+
 BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int dpi) const {
     const QString kind = symbology();
     QString encoded = text;
@@ -92,8 +103,7 @@ BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int
     const int boxWidth = sideways ? rect.height() : rect.width();
     const int boxHeight = sideways ? rect.width() : rect.height();
 
-    QFont font(fontFamily());
-    font.setPixelSize(std::max(1, int(std::lround(fontSize * (dpi > 0 ? kScreenDpi : kScreenDpi) / 72.0))));
+    const QFont font = textFont();
     const QFontMetricsF metrics(font);
     const int lineHeight = int(std::ceil(metrics.height()));
     const int titleHeight = title.isEmpty() ? 0 : lineHeight;
@@ -122,7 +132,7 @@ BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int
     }
     if (titleHeight > 0) {
         painter.save();
-        painter.setFont(font);
+        painter.setFont(titleFont(boxWidth));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, 0, boxWidth, titleHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                          title);

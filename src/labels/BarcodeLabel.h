@@ -45,6 +45,11 @@ public:
 
     // The installed family the texts are drawn in: the chosen one, or one that carries Arabic.
     QString fontFamily() const;
+    // The font of the label's texts in device pixels; the title's line keeps its height.
+    QFont textFont() const;
+    // The title's font on a label `width` device pixels wide: the texts' font, drawn smaller where
+    // the title is wider than the label, so that a long name and its price print whole.
+    QFont titleFont(int width) const;
     // A message naming the text, for a refused label.
     QString faultMessage(Fault fault) const;
 

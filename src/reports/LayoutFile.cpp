@@ -179,6 +179,8 @@ private:
                 vertical = Qt::AlignBottom;
             } else if (word == u"grow") {
                 s.canGrow = true;
+            } else if (word == u"whole") {
+                s.whole = true;
             } else {
                 fail(QStringLiteral("%1: unknown style word \"%2\"").arg(where, word));
             }

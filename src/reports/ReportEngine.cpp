@@ -35,6 +35,7 @@ QString installedFamily(const QString& family) {
 
 // The largest size of `font` at which `text` stands within `width`, from the size it has.
 QFont shrunkToFit(QFont font, const QString& text, double width, double advance) {
+    if (font.pixelSize() < 1) return font;
     int size = font.pixelSize();
     // Advances grow nearly in step with the size: start at the proportional size, then step down.
     size = std::min(size - 1, int(std::floor(size * width / advance)));
@@ -50,6 +51,11 @@ QFont shrunkToFit(QFont font, const QString& text, double width, double advance)
 // on its line, where a wrap would break it between digits.
 bool wrapsIn(const Control& control, const QString& text) {
     return control.style.canGrow && !(isNumberText(text) && !text.trimmed().contains(u' '));
+}
+
+// Whether a text too wide for its box is drawn smaller rather than cut.
+bool keptWhole(const Control& control, const QString& text) {
+    return (control.style.whole || isNumberText(text)) && !wrapsIn(control, text);
 }
 
 // What painting a text control needs, made once per control.
@@ -86,11 +92,14 @@ bool isNumberText(const QString& text) {
     return digit;
 }
 
-QFont drawnFont(const Control& control, const QString& text) {
-    QFont font = textFont(control.style);
-    if (!isNumberText(text) || wrapsIn(control, text)) return font;
+QFont fittedFont(const QFont& font, const QString& text, double width) {
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    return advance > control.rect.width() ? shrunkToFit(font, text, control.rect.width(), advance) : font;
+    return advance > width ? shrunkToFit(font, text, width, advance) : font;
+}
+
+QFont drawnFont(const Control& control, const QString& text) {
+    const QFont font = textFont(control.style);
+    return keptWhole(control, text) ? fittedFont(font, text, control.rect.width()) : font;
 }
 
 struct Report::Impl {
@@ -285,12 +294,12 @@ struct Report::Impl {
         const bool wraps = wrapsIn(c, t);
         option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
         // A figure is never cut, where a cut 9,999,990.00 would read as another figure.
-        const bool number = isNumberText(t);
+        const bool whole = keptWhole(c, t);
         const bool wider = !wraps && p.metrics->horizontalAdvance(t) > r.width();
-        painter.setFont(number && wider ? drawnFont(c, t) : p.font);
+        painter.setFont(whole && wider ? drawnFont(c, t) : p.font);
         painter.setPen(c.style.color);
         // The designer clips any other text to its box.
-        const bool clip = wider && !number;
+        const bool clip = wider && !whole;
         if (clip) {
             painter.save();
             painter.setClipRect(r, Qt::IntersectClip);

@@ -35,10 +35,14 @@ QFont textFont(const TextStyle& style);
 // percent signs and blanks only.
 bool isNumberText(const QString& text);
 
-// The font a text control draws `text` in: its style's; a figure wider than the control's box in
-// the largest smaller size of that font at which it stands whole in the box, on one line. A figure
-// is never cut; any other text is cut by its box, and a growing box wraps any text at its blanks
-// (figures too, such as a list of serials) and grows.
+// `font` (sized in pixels), or where `text` is wider than `width` on one line, the largest smaller
+// size of it at which the text stands whole within `width`.
+QFont fittedFont(const QFont& font, const QString& text, double width);
+
+// The font a text control draws `text` in: its style's; a figure (or any text of a box styled
+// "whole") wider than the control's box in its fitted font. A figure is never cut; any other text
+// is cut by its box, and a growing box wraps any text at its blanks (figures too, such as a list
+// of serials) and grows.
 QFont drawnFont(const Control& control, const QString& text);
 
 // A layout bound to its rows, laid out on pages and painted.

@@ -11,10 +11,13 @@
 #include <QTest>
 
 #include "CatalogueFixture.h"
+#include "PrintedAmounts.h"
 #include "Tools.h"
 #include "catalogue/BarcodePrintFile.h"
+#include "catalogue/InventoryReport.h"
 #include "core/Amount.h"
 #include "core/ProgramFolder.h"
+#include "reports/LayoutFile.h"
 #include "reports/ListExport.h"
 #include "reports/ReportPrint.h"
 
@@ -155,6 +158,24 @@ private slots:
         QVERIFY(QRegularExpression("User :\\s+admin").match(text).hasMatch());
         QVERIFY(QRegularExpression(folded(QStringLiteral("1\\s+من\\s+1\\s+صفحة"))).match(text).hasMatch());
         QCOMPARE(pdfImages(tp->previewPdf), 1);  // the logo
+    }
+
+    // The largest prices print whole in their columns at the columns' own size, beside the barcode;
+    // the price totals too.
+    void largestPricesPrintWhole() {
+        const reports::GridText list{
+            {QStringLiteral("الصنف"), QStringLiteral("الكمية"), QStringLiteral("سعر الشراء"), QStringLiteral("سعر البيع"),
+             QStringLiteral("الباركود")},
+            {kPrinter, QStringLiteral("1"), QStringLiteral("9,999,999.99"), QStringLiteral("9,999,999.99"),
+             QStringLiteral("6221234567890")},
+            {QStringLiteral("Mouse"), QStringLiteral("1"), QStringLiteral("9,999,999.99"), QStringLiteral("9,999,999.99"),
+             QStringLiteral("0000001")}};
+        const QStringList boxes{"Text3= 9,999,999.99", "Text2= 9,999,999.99", "Text1=6221234567890",
+                                "Label25=19999999.98", "Label27=19999999.98"};
+        const reports::Layout layout = InventoryLayout();
+        const QStringList cut = amountsCut(layout, InventoryReport(list, {"2", "19,999,999.98", "19,999,999.98"}), boxes) +
+                                amountsDrawnSmaller(layout, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // A total beyond the currency range prints as the list shows it, not as 0 or a wrapped number.

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
 
 #include "Tools.h"
+#include "reports/LayoutFile.h"
+#include "reports/ReportEngine.h"
 
 namespace tirvex::test {
 
@@ -30,6 +34,27 @@ inline int pdfPages(const QString& pdf) {
     for (const QString& line : QString::fromUtf8(r.out).split(u'\n'))
         if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// The largest price a product takes, as its boxes show it.
+inline const QString kLargestPrice = QStringLiteral("9,999,999.99");
+
+// The longest product name the standard label's name box holds at its own size: Arabic words, one
+// after another, as far as the box's width on the printer.
+inline QString longestLabelName() {
+    const reports::Layout layout = reports::loadLayout(QStringLiteral("specialbarcoderpt"));
+    const reports::Control& box = layout.control(QStringLiteral("Label3"));
+    const QPrinter printer(QPrinter::HighResolution);
+    const QFontMetricsF metrics(reports::textFont(box.style), &printer);
+    const QStringList words{QStringLiteral("طابعة"), QStringLiteral("ليزر"), QStringLiteral("ملونة"),
+                            QStringLiteral("متعددة"), QStringLiteral("الوظائف"), QStringLiteral("لاسلكية")};
+    QString name;
+    for (int i = 0; i < 100; ++i) {
+        const QString longer = name.isEmpty() ? words[0] : name + u' ' + words[i % words.size()];
+        if (metrics.horizontalAdvance(longer) > box.rect.width()) break;
+        name = longer;
+    }
+    return name;
 }
 
 // Every Code 39 text ZXing finds in the picture, sorted; the picture may be turned.

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "LabelReading.h"
+#include "PrintedAmounts.h"
 #include "WmfReading.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -282,6 +283,38 @@ private slots:
         forms().loaded<Pro2Frm>()->ownerButton2_Click();
         QVERIFY(!forms().loaded<Form1>());
         QVERIFY(tp->messages.isEmpty());
+    }
+
+    // The largest price beside its code and the longest name print whole in their boxes, read back
+    // from the PDF; the barcode still scans.
+    void standardLabelPrintsTheLargestPriceWhole_data() {
+        QTest::addColumn<QString>("barcode");
+        QTest::newRow("a short code") << "QI-77";
+        QTest::newRow("thirteen digits") << "6221234567890";
+        QTest::newRow("twenty letters and digits") << "ABCD-1234-EFGH-5678X";
+    }
+    void standardLabelPrintsTheLargestPriceWhole() {
+        QFETCH(QString, barcode);
+        const QString name = longestLabelName();
+        Form1& f = open(true);
+        f.openFor(barcode, name, kLargestPrice);
+        retype(f.Text10, QStringLiteral("1"));
+        QTest::mouseClick(f.ownerButton1, Qt::LeftButton);
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->last().text));
+        QCOMPARE(tp->printJobs.size(), 1);
+        const QString pdf = tp->printJobs.first();
+
+        reports::Layout layout = reports::loadLayout(QStringLiteral("specialbarcoderpt"));
+        const QString codeAndPrice = barcode + QStringLiteral(" - ") + kLargestPrice;
+        layout.setCaption(QStringLiteral("Label2"), codeAndPrice);
+        layout.setCaption(QStringLiteral("Label3"), name);
+        const QStringList cut = amountsCut(layout, {}, {QStringLiteral("Label2=") + codeAndPrice, QStringLiteral("Label3=") + name},
+                                           pdfText(pdf));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + pdfText(pdf)));
+        const QList<QImage> pages = rasterPages(pdf, 600);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(zxingCode39(pages.first()), QStringList{barcode});
+        QCOMPARE(zbarCode39(pages.first()), QStringList{barcode});
     }
 
     void standardLabelRefusesWhatCode39CannotHold() {

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
@@ -347,6 +348,58 @@ private slots:
         QTest::mouseClick(sheet.Command1, Qt::LeftButton);
         QCOMPARE(tp->printerDialogs, 1);
         QCOMPARE(sheet.Text3->text(), shown);
+    }
+
+    // A title of the longest name and the largest price prints whole in each label, drawn smaller
+    // where wider than the label, as the designer and the purchase form title their labels; the bars
+    // still scan.
+    void titleWithTheLargestPricePrintsWhole_data() {
+        QTest::addColumn<bool>("purchase");  // the purchase form's labels, else the designer's
+        QTest::addColumn<bool>("inches");
+        QTest::newRow("designer, 2 x 1 inches") << false << true;
+        QTest::newRow("designer, 5 x 2.5 cm") << false << false;
+        QTest::newRow("purchase form, 2 x 1 inches") << true << true;
+    }
+    void titleWithTheLargestPricePrintsWhole() {
+        QFETCH(bool, purchase);
+        QFETCH(bool, inches);
+        const QString name = longestLabelName(), code = QStringLiteral("PUR-1");
+        if (!inches) {
+            preset("mesure", QStringLiteral("0"));
+            preset("bcxw", QStringLiteral("2835"));
+            preset("bcxh", QStringLiteral("1417.5"));
+        }
+        if (purchase) {
+            QVERIFY(runNamedCommand(kLabelPrintCommand, LabelJobsArgument({{code, name + u' ' + kLargestPrice}})));
+        } else {
+            Form1& designer = forms().form<Form1>();
+            designer.openFor(code, name, kLargestPrice);
+            // A font whose Arabic the PDF's text maps back to its letters.
+            designer.Combo2->setCurrentText(reports::defaultFontFamily());
+            designer.Combo2_Click();
+            QVERIFY(openSheet().OKButton_Click());
+        }
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->last().text));
+        QCOMPARE(tp->printJobs.size(), 1);
+        const QString pdf = tp->printJobs.first();
+
+        // Every word of the title within its label's cell, four across a page; the price one figure.
+        const double cellPoints = (inches ? 2880 : 2835) / 20.0;
+        int prices = 0;
+        for (const PdfWord& w : pdfWords(pdf)) {
+            if (w.text == code) continue;
+            const int column = int(w.box.center().x() / cellPoints);
+            QVERIFY2(w.box.left() >= column * cellPoints - 0.5 && w.box.right() <= (column + 1) * cellPoints + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2 to %3 pt").arg(w.text).arg(w.box.left()).arg(w.box.right())));
+            if (w.text == kLargestPrice) ++prices;
+        }
+        QCOMPARE(prices, 44);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.count(name) == 44, qPrintable(text));
+
+        const CellReads reads = readCells(rasterPages(pdf, 200).first(), inches ? QSize(400, 200) : QSize(394, 197), 2, 1);
+        QCOMPARE(reads.zbar, QStringList(2, code));
+        QCOMPARE(reads.zxing, QStringList(2, code));
     }
 
     // The purchase form hands its labels by name: one label a unit, each printed by code.

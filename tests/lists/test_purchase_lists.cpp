@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "ModalCloser.h"
+#include "PrintedAmounts.h"
 #include "QueryPlan.h"
 #include "SalesListFixture.h"
 #include "Tools.h"
@@ -18,6 +19,7 @@
 #include "core/Twips.h"
 #include "documents/DocumentList.h"
 #include "lists/ListForms.h"
+#include "lists/PurchaseLists.h"
 #include "lists/PurchaseListStore.h"
 #include "lists/PurchaseSearchFrm.h"
 #include "lists/ViewCompinFrm.h"
@@ -25,6 +27,7 @@
 #include "mainwindow/MainFrm.h"
 #include "purchases/CompinFrm.h"
 #include "purchases/PurchaseForms.h"
+#include "reports/LayoutFile.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -518,6 +521,23 @@ private slots:
         QVERIFY2(traced.contains("2025/02/01") && traced.contains("2025/02/28") && traced.contains("0000003") &&
                      !traced.contains("0000001"),
                  qPrintable(traced));
+    }
+
+    // The largest total of a purchase prints whole in its column at the column's own size, beside
+    // the supplier and the date; the list's total too.
+    void printedListHoldsTheLargestTotal() {
+        PurQPrint list;
+        for (const char* no : {"0000001", "0000002"})
+            list.rows.push_back({0, {QLatin1String(no), QStringLiteral("Zaid Amin"), QStringLiteral("2025/03/01"),
+                                     QStringLiteral("Gulf & Sons"), QStringLiteral("آجل"), QStringLiteral("30"),
+                                     QStringLiteral("9,999,999.99")}});
+        list.from = QDate(2025, 3, 1);
+        list.to = QDate(2025, 3, 31);
+        list.total = QStringLiteral("19,999,999.98");
+        const QStringList boxes{"Text2= 9,999,999.99", "Text3=2025/03/01", "Saleslbl=19,999,999.98"};
+        const reports::Layout layout = reports::loadLayout(QStringLiteral("PurQ"));
+        const QStringList cut = amountsCut(layout, PurQReport(list), boxes) + amountsDrawnSmaller(layout, boxes);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // Each search reads one index range; the names come from joins on their keys.

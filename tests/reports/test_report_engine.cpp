@@ -431,29 +431,35 @@ private slots:
     }
 
     // A figure wider than its box is drawn smaller, on one line and whole within the box, whatever
-    // its alignment; a figure that fits keeps its size, and so does any other text (cut as designed).
+    // its alignment; a figure that fits keeps its size, and so does any other text (cut as designed)
+    // unless its box is styled to keep it whole.
     void figuresStandWholeInTheirBox_data() {
         QTest::addColumn<QString>("figure");
         QTest::addColumn<int>("align");
         QTest::addColumn<bool>("grows");
+        QTest::addColumn<bool>("whole");
         QTest::addColumn<bool>("smaller");
-        QTest::newRow("wider, left") << "9,999,990.00" << int(Qt::AlignLeft) << false << true;
-        QTest::newRow("wider, centred, a blank before") << " 9,999,999.99" << int(Qt::AlignHCenter) << false << true;
-        QTest::newRow("wider, right, negative") << "-9,999,999.99" << int(Qt::AlignRight) << false << true;
-        QTest::newRow("wider, in a growing box") << "9,999,999.99" << int(Qt::AlignLeft) << true << true;
-        QTest::newRow("a rate") << "100%" << int(Qt::AlignRight) << false << false;
-        QTest::newRow("fits") << "999,999.99" << int(Qt::AlignLeft) << false << false;
+        QTest::newRow("wider, left") << "9,999,990.00" << int(Qt::AlignLeft) << false << false << true;
+        QTest::newRow("wider, centred, a blank before") << " 9,999,999.99" << int(Qt::AlignHCenter) << false << false << true;
+        QTest::newRow("wider, right, negative") << "-9,999,999.99" << int(Qt::AlignRight) << false << false << true;
+        QTest::newRow("wider, in a growing box") << "9,999,999.99" << int(Qt::AlignLeft) << true << false << true;
+        QTest::newRow("a rate") << "100%" << int(Qt::AlignRight) << false << false << false;
+        QTest::newRow("fits") << "999,999.99" << int(Qt::AlignLeft) << false << false << false;
+        QTest::newRow("a code and its price, kept whole") << "QI-77:9,999,999.99" << int(Qt::AlignHCenter) << false
+                                                          << true << true;
     }
     void figuresStandWholeInTheirBox() {
         QFETCH(QString, figure);
         QFETCH(int, align);
         QFETCH(bool, grows);
+        QFETCH(bool, whole);
         QFETCH(bool, smaller);
         test::ScopedTestPlatform platform;
         Layout l = marginedReport(1000);
         Section& h = l.reportHeader();
         TextStyle s = style(Qt::Alignment(align) | Qt::AlignVCenter, false, 8);
         s.canGrow = grows;
+        s.whole = whole;
         const Control box = h.add(label("Figure", figure, QRect(3000, 200, 850, 300), s));
         const Control words =
             h.add(label("Words", "اسم عميل طويل جداً لا يتسع له مربعه", QRect(6000, 200, 850, 300), style()));

@@ -55,6 +55,22 @@ QStringList amountsCut(const reports::Layout& layout, const reports::ReportRows&
     return faults;
 }
 
+QStringList amountsDrawnSmaller(const reports::Layout& layout, const QStringList& boxes) {
+    QStringList smaller;
+    for (const QString& entry : boxes) {
+        const QString name = entry.section(u'=', 0, 0), shown = entry.section(u'=', 1);
+        if (!layout.has(name)) continue;
+        const reports::Control& c = layout.control(name);
+        const int drawn = reports::drawnFont(c, shown).pixelSize();
+        if (drawn < reports::textFont(c.style).pixelSize())
+            smaller << QStringLiteral("%1 \"%2\": drawn at %3 pt in a %4-twip box")
+                           .arg(name, shown)
+                           .arg(drawn / reports::kTwipsPerPoint, 0, 'f', 2)
+                           .arg(c.rect.width());
+    }
+    return smaller;
+}
+
 QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print, const QStringList& boxes) {
     const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, print);
     if (!rows) return {QStringLiteral("no row to print")};

@@ -25,4 +25,8 @@ QStringList amountsCut(const reports::Layout& layout, const reports::ReportRows&
 // and read back; the page's text follows the faults.
 QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print, const QStringList& boxes);
 
+// The boxes whose figure is drawn smaller than the box's own size: a column too narrow for it.
+// `boxes` as above.
+QStringList amountsDrawnSmaller(const reports::Layout& layout, const QStringList& boxes);
+
 }  // namespace tirvex::test
