@@ -84,6 +84,19 @@ QStringList twinSerials(Database& db) {
     return twins;
 }
 
+// Runs the upgrade and gathers the ids of the units it rewrote.
+int upgradeWritingUnits(Database& db, QSet<qint64>& written) {
+    sqlite3_update_hook(
+        db.handle(),
+        [](void* seen, int op, const char*, const char* table, sqlite3_int64 rowid) {
+            if (op == SQLITE_UPDATE && qstrcmp(table, "Serial_Table") == 0) static_cast<QSet<qint64>*>(seen)->insert(rowid);
+        },
+        &written);
+    const int steps = upgradeSchema(db);
+    sqlite3_update_hook(db.handle(), nullptr, nullptr);
+    return steps;
+}
+
 // Every column of every unit but its serial, and the other tables of the register, as they stand.
 QStringList registerBesideSerials(Database& db) {
     QStringList rows;
@@ -165,14 +178,7 @@ private slots:
         const QStringList before = registerBesideSerials(*db);
 
         QSet<qint64> written;
-        sqlite3_update_hook(
-            db->handle(),
-            [](void* seen, int op, const char*, const char* table, sqlite3_int64 rowid) {
-                if (op == SQLITE_UPDATE && qstrcmp(table, "Serial_Table") == 0) static_cast<QSet<qint64>*>(seen)->insert(rowid);
-            },
-            &written);
-        QCOMPARE(upgradeSchema(*db), kSchemaVersion - 7);
-        sqlite3_update_hook(db->handle(), nullptr, nullptr);
+        QCOMPARE(upgradeWritingUnits(*db, written), kSchemaVersion - 7);
 
         QStringList serials;
         Query q = db->query(QStringLiteral("SELECT serial FROM Serial_Table ORDER BY id"));
@@ -197,14 +203,7 @@ private slots:
             "(7, 1, 7, 1, 'KEEP', 0, 0), (8, 1, 8, 3, char(8294) || 'r1 ' || char(8297), 3, 0), (9, 1, 9, 1, '', 0, 0);"));
         const QStringList before = registerBesideSerials(*db);
         QSet<qint64> written;
-        sqlite3_update_hook(
-            db->handle(),
-            [](void* seen, int op, const char*, const char* table, sqlite3_int64 rowid) {
-                if (op == SQLITE_UPDATE && qstrcmp(table, "Serial_Table") == 0) static_cast<QSet<qint64>*>(seen)->insert(rowid);
-            },
-            &written);
-        QCOMPARE(upgradeSchema(*db), 1);
-        sqlite3_update_hook(db->handle(), nullptr, nullptr);
+        QCOMPARE(upgradeWritingUnits(*db, written), 1);
         QCOMPARE(db->userVersion(), 9);
 
         QStringList serials;
