@@ -549,7 +549,10 @@ std::optional<SerialRefusal> SerialEntryWindow::refusalOnScreen(bool& failed) {
     failed = false;
     if (!list_ || !FG->isEnabled()) return std::nullopt;
     QList<SerialUnit> units;
-    for (int r = 1; r <= dataRows(); ++r) units << SerialUnit{SerialProductIds[size_t(r)], cellText(r)};
+    for (int r = 1; r <= dataRows(); ++r) {
+        const WorkingSerialRow* row = list_->row(SerialTempIds[size_t(r)]);
+        units << SerialUnit{SerialProductIds[size_t(r)], cellText(r), row && row->stored && row->serialText() == cellText(r)};
+    }
     std::optional<SerialRefusal> refusal;
     failed = !windowStep("the serial close test", QString(), [&] {
         refusal = SerialRegister(db()).closeTest(context_.document, context_.documentId, units);
