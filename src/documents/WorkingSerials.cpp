@@ -180,12 +180,17 @@ const WorkingSerialRow* WorkingSerials::row(qint64 id) const {
 
 bool WorkingSerials::setSerial(qint64 rowId, const QString& serial) { return putBackSerial(rowId, serial); }
 
-bool WorkingSerials::putBackSerial(qint64 rowId, const std::optional<QString>& serial) {
+bool WorkingSerials::putBackSerial(qint64 rowId, const std::optional<QString>& serial, bool stored) {
     auto it = std::find_if(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) { return r.id == rowId; });
     if (it == rows_.end()) return false;
-    if (it->serial == serial) return true;
+    stored = stored && serial && !TrimmedSerial(*serial).isEmpty();
+    // The same text again keeps its mark; a file's serial put back gets its mark back.
+    if (it->serial == serial) {
+        it->stored = it->stored || stored;
+        return true;
+    }
     it->serial = serial;
-    it->stored = false;
+    it->stored = stored;
     emit serialChanged();
     return true;
 }

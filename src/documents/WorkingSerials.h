@@ -119,8 +119,9 @@ public:
     // Sets one unit's serial (typed, erased or picked); false, changing nothing, when the row is gone
     // (its line was removed or the document reloaded).
     bool setSerial(qint64 rowId, const QString& serial);
-    // Gives a unit back the serial it had before, a missing one included. A changed serial is a typed one.
-    bool putBackSerial(qint64 rowId, const std::optional<QString>& serial);
+    // Gives a unit back the serial it had before, a missing one included, and whether a transfer file gave
+    // it; otherwise a changed serial is a typed one.
+    bool putBackSerial(qint64 rowId, const std::optional<QString>& serial, bool stored = false);
 
 signals:
     // Rows came or went (not a changed serial): an open serial window shows the lines again.

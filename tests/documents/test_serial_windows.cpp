@@ -587,8 +587,10 @@ private slots:
         QCOMPARE(shown().messages.size(), 1);
     }
 
-    // Through the window: serials a transfer file gave pass as stored; typed over, they are typed ones.
+    // Through the window: serials a transfer file gave pass as stored; typed over, they are typed ones;
+    // a refused serial typed over one goes back, at the close box, to the file's serial as stored.
     void fileSerialsCloseAsStored() {
+        registerSerial(kLaptop, QStringLiteral("IN-1"), 0);
         WorkingSerials list;
         const QString fileBreak = QStringLiteral("F\n1"), fileLong(101, u'F');
         list.addRow(1, kLaptop, QStringLiteral("Laptop"), fileBreak, true);
@@ -601,6 +603,19 @@ private slots:
         };
         QVERIFY(tryClose());
         QCOMPARE(shown().messages.size(), 0);
+        {
+            SerialNoFrm w(list, SerialWindowContext{SerialDocument::Purchase, 0, {}});
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            clickCell(w.FG, 1, 1);
+            typeInto(w.FG, QString(fileLong.size(), u'\b') + QStringLiteral("IN-1"));
+            QCOMPARE(list.row(edited)->serialText(), QStringLiteral("IN-1"));
+            w.close();
+        }
+        QCOMPARE(shown().texts(), QStringList{});
+        QCOMPARE(list.row(edited)->serialText(), fileLong);
+        QVERIFY(list.row(edited)->stored);
+        QVERIFY(tryClose());
         const QString typed = QStringLiteral("F\n2");
         list.setSerial(edited, typed);
         QVERIFY(!tryClose());
