@@ -259,7 +259,7 @@ void SerialEntryWindow::Form_Load() {
     FGOrder();
     windowStep("filling the serial grid", kStepFailedText, [&] { FillFG(); });
     if (!list_) return;
-    for (const WorkingSerialRow& unit : list_->rowsInOrder()) opened_.emplace(unit.id, unit.serial);
+    for (const WorkingSerialRow& unit : list_->rowsInOrder()) opened_.emplace(unit.id, std::pair(unit.serial, unit.stored));
 }
 
 void SerialEntryWindow::linesChanged() {
@@ -339,11 +339,11 @@ void SerialEntryWindow::setCellText(int gridRow, const QString& text) {
     item->setText(text);
 }
 
-bool SerialEntryWindow::writeSerial(int gridRow, const std::optional<QString>& serial) {
+bool SerialEntryWindow::writeSerial(int gridRow, const std::optional<QString>& serial, bool stored) {
     setCellText(gridRow, serial.value_or(QString()));
     if (!list_ || gridRow < 1 || gridRow > dataRows()) return false;
     const qint64 unit = SerialTempIds[size_t(gridRow)];
-    if (list_->putBackSerial(unit, serial)) return true;
+    if (list_->putBackSerial(unit, serial, stored)) return true;
     // The grid follows the list's rows, so this is a unit the window was never told went.
     qCWarning(lcSerialWindow) << "no working row" << unit << "for grid row" << gridRow;
     showError(kUnitGoneText);
@@ -549,7 +549,10 @@ std::optional<SerialRefusal> SerialEntryWindow::refusalOnScreen(bool& failed) {
     failed = false;
     if (!list_ || !FG->isEnabled()) return std::nullopt;
     QList<SerialUnit> units;
-    for (int r = 1; r <= dataRows(); ++r) units << SerialUnit{SerialProductIds[size_t(r)], cellText(r)};
+    for (int r = 1; r <= dataRows(); ++r) {
+        const WorkingSerialRow* row = list_->row(SerialTempIds[size_t(r)]);
+        units << SerialUnit{SerialProductIds[size_t(r)], cellText(r), row && row->stored && row->serialText() == cellText(r)};
+    }
     std::optional<SerialRefusal> refusal;
     failed = !windowStep("the serial close test", QString(), [&] {
         refusal = SerialRegister(db()).closeTest(context_.document, context_.documentId, units);
@@ -587,9 +590,10 @@ void SerialEntryWindow::PutBackRefusedSerials() {
         if (!refusal) return;
         const int gridRow = refusal->unit + 1;
         const auto was = opened_.find(SerialTempIds[size_t(gridRow)]);
-        std::optional<QString> back = was == opened_.end() ? std::nullopt : was->second;
-        if (back && *back == cellText(gridRow)) back = QString();
-        writeSerial(gridRow, back);
+        std::optional<QString> back = was == opened_.end() ? std::nullopt : was->second.first;
+        bool stored = was != opened_.end() && was->second.second;
+        if (back && *back == cellText(gridRow)) back = QString(), stored = false;
+        writeSerial(gridRow, back, stored);
         if (QTableWidgetItem* item = FG->item(gridRow - 1, kSerialCol)) item->setBackground(kCellWhite);
     }
 }

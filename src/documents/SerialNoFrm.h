@@ -140,7 +140,7 @@ private:
     void pickTyped(const QString& text);
     // Writes row `gridRow`'s serial to the screen and the working list; false (after the error box) when
     // the unit's row is gone.
-    bool writeSerial(int gridRow, const std::optional<QString>& serial);
+    bool writeSerial(int gridRow, const std::optional<QString>& serial, bool stored = false);
     QString cellText(int gridRow) const;
     void setCellText(int gridRow, const QString& text);
     int dataRows() const;
@@ -152,8 +152,9 @@ private:
     QPointer<RightButFrm> pickList_;
     QPointer<QLineEdit> editor_;
     int editRow_ = 0;  // the grid row the typing box stands on, 0 while none
-    // Each unit's serial when the window opened, by working row; a unit added later had none.
-    std::unordered_map<qint64, std::optional<QString>> opened_;
+    // Each unit's serial when the window opened, by working row, and whether a transfer file gave it; a
+    // unit added later had none.
+    std::unordered_map<qint64, std::pair<std::optional<QString>, bool>> opened_;
     bool stale_ = false;     // the list's rows changed since the grid was filled
     bool accepted_ = false;  // the close button's test passed: the close that follows keeps every serial
 };

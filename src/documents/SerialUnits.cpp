@@ -208,10 +208,12 @@ std::optional<QString> SerialUnits::newSerialFault(const QString& trimmed) {
     return fault;
 }
 
-// A serial no unit of the register holds, typed anew: it must be one the register can keep, and a
-// purchase may not give it to a second unit.
-void SerialUnits::refuseNewSerial(SerialDocument kind, const QString& serial) {
+// A serial no unit of the register holds, given anew: a typed one must be one the register can keep (a
+// stored one came kept), and a purchase may not give it to a second unit.
+void SerialUnits::refuseNewSerial(SerialDocument kind, const NamedUnit& unit) {
+    const QString& serial = unit.serial;
     if (kind == SerialDocument::Purchase && knownElsewhere(serial)) throw DocumentRefusal(registeredText(serial));
+    if (unit.stored) return;
     if (const std::optional<QString> fault = SerialFault(serial)) throw DocumentRefusal(*fault);
 }
 
@@ -655,7 +657,7 @@ bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const 
 void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit,
                        Pass& pass) {
     if (kind == SerialDocument::Purchase) {
-        if (!unit.serial.isEmpty()) refuseNewSerial(kind, unit.serial);
+        if (!unit.serial.isEmpty()) refuseNewSerial(kind, unit);
         Query add = db_.query(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, "
                                              "BranchID, PicStatus) VALUES (?, ?, ?, ?, ?, 0)"));
         add.bindAll({documentId, unit.cmpIndex, unit.productId, unit.serial.isNull() ? QStringLiteral("") : unit.serial,
@@ -677,7 +679,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
     if (!found) {
         if (knownElsewhere(unit.serial))
             throw DocumentRefusal(kind == SerialDocument::SalesReturn ? notSoldText(unit.serial) : notInStockText(unit.serial));
-        refuseNewSerial(kind, unit.serial);
+        refuseNewSerial(kind, unit);
         // A sales return of a serial the register does not hold changes nothing.
         if (kind == SerialDocument::SalesReturn) return;
         const int status = statusAfter(kind);
@@ -762,15 +764,15 @@ bool SerialUnits::moved(SerialDocument kind, qint64 documentId, const NamedUnit&
 std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
                                                const NamedUnit& typed) {
     NamedUnit unit = typed;
-    unit.serial = readSerial(typed.serial);
+    unit.serial = typed.stored ? TrimmedSerial(typed.serial) : readSerial(typed.serial);
     if (unit.serial.isEmpty()) return std::nullopt;
     if (documentId != 0 && moved(kind, documentId, unit)) return std::nullopt;
     if (kind == SerialDocument::Purchase) {
         if (knownElsewhere(unit.serial)) return registeredText(unit.serial);
-        return SerialFault(unit.serial);
+        return unit.stored ? std::nullopt : SerialFault(unit.serial);
     }
     const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
-    if (!found && !knownElsewhere(unit.serial))
+    if (!found && !unit.stored && !knownElsewhere(unit.serial))
         if (const std::optional<QString> fault = SerialFault(unit.serial)) return fault;
     std::optional<QString> refusal = refusalOf(kind, where, unit, found);
     if (refusal && twinThatFits(kind, where, unit)) return std::nullopt;
@@ -824,7 +826,9 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     units.units.clear();
     for (const NamedUnit& u : given.units) {
         NamedUnit clean = u;
-        clean.serial = readSerial(u.serial);
+        // A serial another shop's register stored is taken as stored; one typed here as typed.
+        clean.stored = u.stored || (!given.storedSerials.isEmpty() && given.storedSerials.contains(TrimmedSerial(u.serial)));
+        clean.serial = clean.stored ? TrimmedSerial(u.serial) : readSerial(u.serial);
         if (clean.serial.isEmpty() && !purchase) continue;
         units.units.push_back(std::move(clean));
     }
@@ -1060,7 +1064,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     }
 
     for (const auto& [m, w] : numbering) {
-        refuseNewSerial(kind, units.units[w].serial);
+        refuseNewSerial(kind, units.units[w]);
         keepPurchaseUnit(m, w);
     }
     for (std::size_t i = 0; i < units.units.size(); ++i)

@@ -22,6 +22,8 @@ struct NamedUnit {
     qint64 productId = 0;
     QString serial;
     int cmpIndex = 0;
+    // As another shop's register stored it (a transfer file): taken as stored, only trimmed.
+    bool stored = false;
 };
 
 // A line of a document that moves stock: its quantity and how many of its units carry a typed serial.
@@ -54,6 +56,9 @@ struct DocumentUnits {
     // A line of a document that names units by typed serials (not a purchase): its serials, and its
     // stock when it moves any (a service line moves none).
     void addLine(qint64 productId, double quantity, const QStringList& serials, bool movesStock = true);
+    // The serials that came as another shop's register stored them (a transfer file), trimmed: their
+    // units are named stored (NamedUnit::stored).
+    QStringList storedSerials;
 };
 
 // A unit of a stored document, as its form shows it again.
@@ -179,7 +184,7 @@ private:
     QSet<qint64> moveStanding(SerialDocument kind, qint64 documentId, qint64 to, Pass& pass);
     bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass);
     bool knownElsewhere(const QString& serial);
-    void refuseNewSerial(SerialDocument kind, const QString& serial);
+    void refuseNewSerial(SerialDocument kind, const NamedUnit& unit);
 
     Database& db_;
     UnitsInStock counts_;

@@ -123,11 +123,12 @@ void WorkingSerials::removeLine(int cmpIndex) {
 }
 
 qint64 WorkingSerials::addRow(int cmpIndex, qint64 productId, const QString& component,
-                              const std::optional<QString>& serial) {
+                              const std::optional<QString>& serial, bool stored) {
     const qint64 id = nextId_++;
     // A stored or imported serial comes as meant: blanks around it dropped.
     rows_.push_back(WorkingSerialRow{id, cmpIndex, productId, component,
-                                     serial ? std::optional<QString>(TrimmedSerial(*serial)) : std::nullopt});
+                                     serial ? std::optional<QString>(TrimmedSerial(*serial)) : std::nullopt,
+                                     stored && serial && !TrimmedSerial(*serial).isEmpty()});
     emit rowsChanged();
     return id;
 }
@@ -147,6 +148,13 @@ QStringList WorkingSerials::serialsOfLine(int cmpIndex) const {
     QStringList out;
     for (const WorkingSerialRow& r : rows_)
         if (r.cmp_index == cmpIndex && r.hasSerial()) out << *r.serial;
+    return out;
+}
+
+QStringList WorkingSerials::storedSerials() const {
+    QStringList out;
+    for (const WorkingSerialRow& r : rows_)
+        if (r.stored && r.hasSerial()) out << *r.serial;
     return out;
 }
 
@@ -172,11 +180,17 @@ const WorkingSerialRow* WorkingSerials::row(qint64 id) const {
 
 bool WorkingSerials::setSerial(qint64 rowId, const QString& serial) { return putBackSerial(rowId, serial); }
 
-bool WorkingSerials::putBackSerial(qint64 rowId, const std::optional<QString>& serial) {
+bool WorkingSerials::putBackSerial(qint64 rowId, const std::optional<QString>& serial, bool stored) {
     auto it = std::find_if(rows_.begin(), rows_.end(), [&](const WorkingSerialRow& r) { return r.id == rowId; });
     if (it == rows_.end()) return false;
-    if (it->serial == serial) return true;
+    stored = stored && serial && !TrimmedSerial(*serial).isEmpty();
+    // The same text again keeps its mark; a file's serial put back gets its mark back.
+    if (it->serial == serial) {
+        it->stored = it->stored || stored;
+        return true;
+    }
     it->serial = serial;
+    it->stored = stored;
     emit serialChanged();
     return true;
 }

@@ -20,6 +20,9 @@ struct WorkingSerialRow {
     QString component;     // the product's name as the line shows it
     // Missing until a serial is typed or picked; an empty text once a typed serial was erased.
     std::optional<QString> serial;
+    // The serial came as another shop's register stored it (a transfer file): taken as stored, not by the
+    // rule for serials typed here. Typing over it makes it a typed one.
+    bool stored = false;
 
     // A unit the saves act on: a serial that is neither missing nor empty nor blanks alone.
     bool hasSerial() const { return serial && !serial->trimmed().isEmpty(); }
@@ -92,9 +95,9 @@ public:
                      UnitRule rule = UnitRule::Floor);
     // A removed line: its rows go; other lines keep their group numbers.
     void removeLine(int cmpIndex);
-    // One row as given (the load of a saved document, the transfer-file import); returns its id.
+    // One row as given (the load of a saved document, the transfer-file import, `stored`); returns its id.
     qint64 addRow(int cmpIndex, qint64 productId, const QString& component,
-                  const std::optional<QString>& serial = std::nullopt);
+                  const std::optional<QString>& serial = std::nullopt, bool stored = false);
 
     // ---- reading ----
     bool isEmpty() const { return rows_.empty(); }
@@ -104,6 +107,8 @@ public:
     QList<WorkingSerialRow> rowsOfLine(int cmpIndex) const;
     // The serials a save acts on for one line: the rows that hold a serial that is not empty.
     QStringList serialsOfLine(int cmpIndex) const;
+    // The serials of the rows still holding what a transfer file gave them (WorkingSerialRow::stored).
+    QStringList storedSerials() const;
     // Every row ordered by group number (rows of one line in the order written): what the serial windows show.
     QList<WorkingSerialRow> rowsInOrder() const;
     // The group numbers that have rows, ascending.
@@ -114,8 +119,9 @@ public:
     // Sets one unit's serial (typed, erased or picked); false, changing nothing, when the row is gone
     // (its line was removed or the document reloaded).
     bool setSerial(qint64 rowId, const QString& serial);
-    // Gives a unit back the serial it had before, a missing one included.
-    bool putBackSerial(qint64 rowId, const std::optional<QString>& serial);
+    // Gives a unit back the serial it had before, a missing one included, and whether a transfer file gave
+    // it; otherwise a changed serial is a typed one.
+    bool putBackSerial(qint64 rowId, const std::optional<QString>& serial, bool stored = false);
 
 signals:
     // Rows came or went (not a changed serial): an open serial window shows the lines again.

@@ -67,17 +67,18 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
     // Serials as the register reads them: blanks and marks around them dropped, blanks alone no serial.
     SerialUnits register_(db_);
     QStringList trimmed;
-    for (const SerialUnit& unit : units) trimmed << register_.readSerial(unit.serial);
+    for (const SerialUnit& unit : units) trimmed << (unit.stored ? TrimmedSerial(unit.serial) : register_.readSerial(unit.serial));
     for (int i = 0; i < units.size(); ++i) {
         const SerialUnit& unit = units[i];
         if (trimmed[i].isEmpty()) continue;
-        if (const std::optional<QString> fault = register_.newSerialFault(trimmed[i])) return SerialRefusal{i, *fault};
+        if (!unit.stored)
+            if (const std::optional<QString> fault = register_.newSerialFault(trimmed[i])) return SerialRefusal{i, *fault};
         for (int k = 0; k < i; ++k)
             if (trimmed[k].compare(trimmed[i], Qt::CaseInsensitive) == 0) return SerialRefusal{i, kDuplicateSerialText};
 
         if (kind == SerialDocument::Transfer) continue;  // the transfer's own window checks its source
         // The register's own rule, from the sales hall, where sales and returns to the supplier take units.
-        const NamedUnit named{unit.productId, trimmed[i], 0};
+        const NamedUnit named{unit.productId, trimmed[i], 0, unit.stored};
         const qint64 own = kind == SerialDocument::Quotation ? 0 : documentId;
         // A serial the register does not hold passes where an unnumbered unit or stock no unit covers
         // stands in the hall; the store checks it again on the state the document leaves.

@@ -26,6 +26,7 @@ struct WorkingLine {
 struct SerialUnit {
     qint64 productId = 0;
     QString serial;
+    bool stored = false;  // as a transfer file gave it (WorkingSerialRow::stored): taken as stored
 };
 
 // Why the close test kept the window open: the unit (index into the units tested) and the message.

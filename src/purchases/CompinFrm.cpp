@@ -753,6 +753,7 @@ PurchaseInvoice CompinFrm::invoiceFromForm() const {
             invoice.lines.push_back(std::move(l));
         }
     }
+    invoice.storedSerials = serials_->storedSerials();
     invoice.editId = editingSaved_ ? openedCompinId_ : 0;
     invoice.staffId = session().CurrentStaffId;
     return invoice;
@@ -847,7 +848,7 @@ void CompinFrm::showImported(const PurchaseTransferImport& p) {
         shown.push_back({l.productId, l.product, LineMaths::plainText(l.quantity), l.quantity, l.price, l.cost, l.total, {}});
     const Currency subtotal = showLines(shown, [this, &p](int row, const PurchaseOpenLine& l) {
         for (const TransferSerialRow& s : p.serials[std::size_t(row - 1)])
-            serials_->addRow(row, l.productId, s.component, s.serial);
+            serials_->addRow(row, l.productId, s.component, s.serial, true);
     });
     // The file carries no VAT: what its total holds beyond the lines is the VAT the save stores.
     const Currency total = Currency::fromDouble(ParseAmount(totals_->text(PurchaseTotals::Totallbl)));

@@ -47,6 +47,8 @@ struct PurchaseHeader {
 struct PurchaseInvoice {
     PurchaseHeader header;
     std::vector<PurchaseLine> lines;  // grid rows 1 to the last, in grid order
+    // The serials a transfer file gave that still stand as it gave them: taken as stored (DocumentUnits).
+    QStringList storedSerials;
     qint64 editId = 0;                // 0 a new purchase; else the purchase the form edits
     qint64 staffId = 0;               // CurrentStaffId: the rights and Employee_ID
 

@@ -192,6 +192,7 @@ void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice,
     DocumentUnits units;
     units.to = branch;
     units.givenBack = givenBack;
+    units.storedSerials = invoice.storedSerials;
     int position = 0;
     for (const PurchaseLine& l : invoice.lines) {
         ++position;

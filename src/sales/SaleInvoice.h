@@ -70,6 +70,8 @@ struct SaleHeader {
 struct SaleInvoice {
     SaleHeader header;
     std::vector<SaleLine> lines;  // grid rows 1 to the last, in grid order
+    // The serials a transfer file gave that still stand as it gave them: taken as stored (DocumentUnits).
+    QStringList storedSerials;
 
     qint64 editId = 0;            // 0 a new invoice (DocEditMode 0); else the loaded invoice's id
     qint64 staffId = 0;           // CurrentStaffId: the rights and Employee_Name

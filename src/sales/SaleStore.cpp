@@ -63,6 +63,7 @@ QString missingInvoiceText(qint64 id) {
 // The units the invoice sells, all from the sales hall.
 DocumentUnits unitsSold(const SaleInvoice& invoice) {
     DocumentUnits units;
+    units.storedSerials = invoice.storedSerials;
     for (const SaleLine& l : invoice.lines) units.addLine(l.productId, l.quantity, l.serials, !l.service);
     return units;
 }

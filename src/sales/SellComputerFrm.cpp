@@ -852,6 +852,7 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
             invoice.lines.push_back(std::move(line));
         }
     }
+    invoice.storedSerials = serials_->storedSerials();
     invoice.editId = editingSaved_ ? openedSellId_ : 0;
     invoice.staffId = s.CurrentStaffId;
     // The card handed over by its sell button, not whatever card another form shows at this save.
@@ -1035,7 +1036,7 @@ void SellComputerFrm::ImprtDataBut_Click() {
         // The units of the lines that came in, as many lines as the grid took.
         for (std::size_t k = 0; k < in.serials.size() && k < std::size_t(rows.size()); ++k)
             for (const TransferSerialRow& row : in.serials[k])
-                serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial);
+                serials_->addRow(row.cmpIndex, row.productId, row.component, row.serial, true);
         FG->setEnabled(true);
         totals_.setFrame1Enabled(true);
         SaveBut->setEnabled(true);

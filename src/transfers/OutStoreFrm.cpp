@@ -876,6 +876,7 @@ TransferDocument OutStoreFrm::transferFromForm() const {
             t.lines.push_back(std::move(l));
         }
     }
+    t.storedSerials = serials_->storedSerials();
     t.editId = editingSaved_ ? openedId_ : 0;
     t.staffId = session().CurrentStaffId;
     return t;
@@ -986,7 +987,7 @@ void OutStoreFrm::ImprtDataBut_Click() {
         colour = nextRowColour(colour);
         if (std::size_t(r - 1) < file.serials.size())
             for (const TransferSerialRow& s : file.serials[std::size_t(r - 1)])
-                serials_->addRow(r, l.productId, s.component, s.serial);
+                serials_->addRow(r, l.productId, s.component, s.serial, true);
     }
     serials_->setCmpIndexCounter(n);
     setGridEnabled(true);

@@ -212,6 +212,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         DocumentUnits units;
         units.from = route.source;
         units.to = route.destination;
+        units.storedSerials = t.storedSerials;
         for (const TransferLine& l : t.lines) units.addLine(l.productId, l.quantity, l.serials);
         if (t.isNew()) {
             result.number = nextNumber();

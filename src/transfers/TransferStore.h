@@ -53,6 +53,8 @@ struct TransferHeader {
 struct TransferDocument {
     TransferHeader header;
     std::vector<TransferLine> lines;  // grid order
+    // The serials a transfer file gave that still stand as it gave them: taken as stored (DocumentUnits).
+    QStringList storedSerials;
     qint64 editId = 0;                // 0 a new transfer; else the stored one the form edits
     qint64 staffId = 0;
     bool isNew() const { return editId == 0; }

@@ -31,6 +31,12 @@ const QString kPlaceholder = QStringLiteral("-- اختر --");
 // Serials an older program stored, which the rule for typed serials would refuse.
 const QString kStoredBreak = QStringLiteral("IN\n3");
 const QString kStoredLong = QStringLiteral("SOLD-") + QString(96, u'L');
+// A close test serial after this came from a transfer file, as the sending shop's register stored it.
+const QString kFromFile = QStringLiteral("file:");
+SerialUnit unitOf(qint64 productId, const QString& serial) {
+    if (serial.startsWith(kFromFile)) return {productId, serial.mid(kFromFile.size()), true};
+    return {productId, serial};
+}
 
 void registerSerial(qint64 product, const QString& serial, int status, qint64 branch = 0, qint64 compin = 1,
                     qint64 sell = 0, qint64 reSell = 0, qint64 reBuy = 0) {
@@ -501,6 +507,22 @@ private slots:
         QTest::newRow("sale: the twin in the hall") << SerialDocument::Sale << qint64(0) << L{"TW-1", "", ""} << -1 << "";
         QTest::newRow("sales return: the twin sold") << SerialDocument::SalesReturn << qint64(0) << L{"TW-2", "", ""} << -1 << "";
         QTest::newRow("sale: another product's twin") << SerialDocument::Sale << qint64(0) << L{"", "", "TW-1"} << 2 << out;
+        // A serial a transfer file brought is taken as the sending shop stored it, trimmed only; the same
+        // text typed here is still refused by the rule for typed serials.
+        const QString fileBreak = QStringLiteral("F\n1"), fileLong(101, u'F');
+        QTest::newRow("purchase: a file's serials with a line break and of 101 characters")
+            << SerialDocument::Purchase << qint64(0) << L{kFromFile + fileBreak, kFromFile + " " + fileLong, ""} << -1 << "";
+        QTest::newRow("purchase: a file's serial, then typed") << SerialDocument::Purchase << qint64(0)
+                                                              << L{kFromFile + fileBreak, fileLong, ""} << 1 << *SerialFault(fileLong);
+        QTest::newRow("purchase: a file's serial the register holds") << SerialDocument::Purchase << qint64(0)
+                                                                     << L{kFromFile + kStoredBreak, "", ""} << 0 << dup;
+        QTest::newRow("purchase: a file's serial twice") << SerialDocument::Purchase << qint64(0)
+                                                        << L{kFromFile + fileBreak, kFromFile + fileBreak, ""} << 1 << dup;
+        QTest::newRow("transfer: a file's serial with a line break") << SerialDocument::Transfer << qint64(0)
+                                                                    << L{kFromFile + fileBreak, "", ""} << -1 << "";
+        // A sale still needs a unit in the hall for it, but no rule for typed serials refuses it.
+        QTest::newRow("sale: a file's serial of 101 characters") << SerialDocument::Sale << qint64(0)
+                                                                << L{kFromFile + fileLong, "", ""} << 0 << out;
     }
     void closeTest() {
         QFETCH(SerialDocument, kind);
@@ -522,7 +544,7 @@ private slots:
         registerSerial(kLaptop, QStringLiteral("TW-1 (2)"), 0);
         registerSerial(kLaptop, QStringLiteral("TW-2"), 0);
         registerSerial(kLaptop, QStringLiteral("TW-2 (2)"), 1, 0, 1, 5);
-        const QList<SerialUnit> units{{kLaptop, serials[0]}, {kLaptop, serials[1]}, {kMouse, serials[2]}};
+        const QList<SerialUnit> units{unitOf(kLaptop, serials[0]), unitOf(kLaptop, serials[1]), unitOf(kMouse, serials[2])};
         const std::optional<SerialRefusal> refusal = SerialRegister(db()).closeTest(kind, docId, units);
         QCOMPARE(refusal ? refusal->unit : -1, refusedUnit);
         if (refusal) QCOMPARE(refusal->message, message);
@@ -563,6 +585,41 @@ private slots:
         QVERIFY(!w->isVisible());
         QVERIFY(!w->pickList());
         QCOMPARE(shown().messages.size(), 1);
+    }
+
+    // Through the window: serials a transfer file gave pass as stored; typed over, they are typed ones;
+    // a refused serial typed over one goes back, at the close box, to the file's serial as stored.
+    void fileSerialsCloseAsStored() {
+        registerSerial(kLaptop, QStringLiteral("IN-1"), 0);
+        WorkingSerials list;
+        const QString fileBreak = QStringLiteral("F\n1"), fileLong(101, u'F');
+        list.addRow(1, kLaptop, QStringLiteral("Laptop"), fileBreak, true);
+        const qint64 edited = list.addRow(1, kLaptop, QStringLiteral("Laptop"), fileLong, true);
+        const auto tryClose = [&] {
+            SerialNoFrm w(list, SerialWindowContext{SerialDocument::Purchase, 0, {}});
+            w.show();
+            QTest::mouseClick(w.CloseBut, Qt::LeftButton);
+            return !w.isVisible();
+        };
+        QVERIFY(tryClose());
+        QCOMPARE(shown().messages.size(), 0);
+        {
+            SerialNoFrm w(list, SerialWindowContext{SerialDocument::Purchase, 0, {}});
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            clickCell(w.FG, 1, 1);
+            typeInto(w.FG, QString(fileLong.size(), u'\b') + QStringLiteral("IN-1"));
+            QCOMPARE(list.row(edited)->serialText(), QStringLiteral("IN-1"));
+            w.close();
+        }
+        QCOMPARE(shown().texts(), QStringList{});
+        QCOMPARE(list.row(edited)->serialText(), fileLong);
+        QVERIFY(list.row(edited)->stored);
+        QVERIFY(tryClose());
+        const QString typed = QStringLiteral("F\n2");
+        list.setSerial(edited, typed);
+        QVERIFY(!tryClose());
+        QCOMPARE(shown().texts(), QStringList{*SerialFault(typed)});
     }
 
     // The close box always closes; a refused unit goes back to its serial of the opening, or to an empty

@@ -3,13 +3,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "StaffRows.h"
+#include "ModalCloser.h"
 #include "TestFolder.h"
+#include "TestForms.h"
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "core/Amount.h"
@@ -18,10 +21,14 @@
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
+#include "controls/OwnerButton.h"
+#include "core/Forms.h"
 #include "core/Session.h"
 #include "documents/LineRules.h"
 #include "documents/TransferFile.h"
 #include "documents/TypedSerial.h"
+#include "money/VoucherFrm.h"
+#include "purchases/CompinFrm.h"
 #include "sales/SaleTexts.h"
 #include "sales/SaleTransfer.h"
 
@@ -899,8 +906,9 @@ void TestTransferFile::storedSerialsTravelAsStored() {
     QCOMPARE(documentCounts(), before);
 }
 
-// The shop's own transfer file of a purchase whose unit carries a serial with a line break, stored so
-// by an older program: read back by the shop that sent it and by another shop alike.
+// The shop's own transfer file of a purchase whose units carry a serial with a line break and one of 101
+// characters, stored so by an older program: read back by the shop that sent it and by another shop
+// alike, and saved there by the purchase form with the serials as stored.
 void TestTransferFile::ownFileWithAStoredLineBreak_data() {
     QTest::addColumn<bool>("anotherShop");
     QTest::newRow("read by its own shop") << false;
@@ -923,7 +931,8 @@ void TestTransferFile::ownFileWithAStoredLineBreak() {
     db().exec(QStringLiteral("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) "
                              "VALUES (?, ?, 2, 2000, 0, 4000)"),
               {purchase, shop->laptop});
-    for (const QString& serial : {stored, QStringLiteral("P-2")})
+    const QString storedLong(101, u'P');
+    for (const QString& serial : {stored, storedLong})
         db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, PicStatus) VALUES (?, ?, ?, 0)"),
                   {purchase, shop->laptop, serial});
     platform->chosenPaths.push_back(file);
@@ -942,7 +951,24 @@ void TestTransferFile::ownFileWithAStoredLineBreak() {
     QCOMPARE(doc.serials.size(), std::size_t(1));
     QStringList serials;
     for (const TransferSerialRow& row : doc.serials[0]) serials << row.serial;
-    QCOMPARE(serials, (QStringList{stored, QStringLiteral("P-2")}));
+    QCOMPARE(serials, (QStringList{stored, storedLong}));
+    if (!anotherShop) return;
+
+    setRights(adminId(), grantAllBut({}));
+    ModalCloser<VoucherFrm> vouchers;
+    forms().show<CompinFrm>(ShowMode::Window);
+    CompinFrm* form = forms().loaded<CompinFrm>();
+    QVERIFY(form);
+    platform->chosenPaths.push_back(file);
+    form->findChild<QPushButton*>(QStringLiteral("ImprtDataBut"))->click();
+    QTest::mouseClick(form->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+    const QStringList texts = platform->texts();
+    unloadAllForms();
+    QVERIFY2(!texts.isEmpty() && texts.last() == QStringLiteral("تم حفظ البيانات"), qPrintable(texts.join(u'\n')));
+    QStringList held;
+    Query q = db().query(QStringLiteral("SELECT serial FROM Serial_Table ORDER BY id"));
+    while (q.next()) held << q.toText(0);
+    QCOMPARE(held, (QStringList{stored, storedLong}));
 }
 
 QTEST_MAIN(TestTransferFile)

@@ -17,6 +17,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "documents/TransferFile.h"
+#include "documents/TypedSerial.h"
 #include "documents/WorkingSerials.h"
 #include "mainwindow/Commands.h"
 #include "money/VoucherFrm.h"
@@ -302,6 +303,55 @@ private slots:
         QCOMPARE(count(QStringLiteral("Company")), suppliers);
         QCOMPARE(ui.lineCount(), exporting ? 1 : 0);
         QFile::remove(file);
+    }
+
+    // Serials the sending shop's register stored (a line break, 101 characters) are saved here as stored;
+    // a serial typed here, over an imported one or into a unit the file left without one, still obeys the
+    // rule for typed serials.
+    void storedSerialsSaveAsStored_data() {
+        QTest::addColumn<int>("unit");      // the working row typed over; -1 none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        const QString longOne(101, u'N');
+        QTest::newRow("saved as the file holds them") << -1 << QString() << true;
+        QTest::newRow("an imported serial edited by hand") << 0 << QStringLiteral("M\n9") << false;
+        QTest::newRow("the same serial typed into a unit without one") << 2 << longOne << false;
+        QTest::newRow("a plain serial typed beside them") << 2 << QStringLiteral("M-3") << true;
+    }
+    void storedSerialsSaveAsStored() {
+        QFETCH(int, unit);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        openShop(true);
+        const QString stored = QStringLiteral("M\n1"), longStored(101, u'M');
+        const QString file = writePurchaseFile(
+            out.filePath(QStringLiteral("stored.htm")),
+            QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES (1, '%1', 'M' || char(10) || '1'), "
+                           "(1, '%1', ' %2'), (1, '%1', '');")
+                .arg(kMouse, longStored));
+        importFile(file);
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'\n')));
+        WorkingSerials& units = ui.form->workingSerials();
+        QCOMPARE(units.count(), 3);
+        if (unit >= 0) QVERIFY(units.setSerial(units.rowsOfLine(1)[unit].id, typed));
+        save();
+        QFile::remove(file);
+        if (!saved) {
+            const QString refusal = *SerialFault(TrimmedSerial(typed));
+            QVERIFY2(tp->texts().contains(refusal), qPrintable(tp->texts().join(u'\n')));
+            QCOMPARE(count(QStringLiteral("Comp_in")), 0);
+            QCOMPARE(count(QStringLiteral("Serial_Table")), 0);
+            return;
+        }
+        QCOMPARE(count(QStringLiteral("Comp_in")), 1);
+        QStringList expected{stored, longStored, unit == 2 ? typed : QString("")};
+        QStringList held;
+        Query q = db().query(QStringLiteral("SELECT serial FROM Serial_Table WHERE product_id = ? ORDER BY id"));
+        q.bindAll({mouse});
+        while (q.next()) held << q.toText(0);
+        QCOMPARE(held, expected);
+        // The units came in with the stock.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {mouse}).toDouble(), 8.0);
     }
 
     void cancelledDialogsWriteNothing() {

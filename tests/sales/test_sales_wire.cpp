@@ -395,6 +395,38 @@ private slots:
         Q_UNUSED(id);
     }
 
+    // Serials the sending shop stored with a line break or of 101 characters are sold here as stored,
+    // numbering laptops this shop holds without serials.
+    void transferFileSerialsAreSoldAsStored() {
+        const qint64 id = saveNew();
+        const QString lineBreak = QStringLiteral("L\n1"), longOne(101, u'L');
+        db().exec(QStringLiteral("UPDATE Serial_Table SET serial = CASE serial WHEN 'L-1' THEN ? ELSE ? END "
+                                 "WHERE serial IN ('L-1', 'L-3')"),
+                  {lineBreak, longOne});
+        const QString file = folder->path() + QStringLiteral("/SaleInv.htm");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ExprtDataBut")->click();
+        QVERIFY2(QFile::exists(file), qPrintable(tp->texts().join(u'|')));
+        // The receiving shop: the laptops stand in the hall without serials.
+        openSaved(id);
+        tp->answers.push_back(MsgAnswer::Yes);
+        ui.press("DeleteBut");
+        db().exec(QStringLiteral("UPDATE Serial_Table SET serial = ''"));
+        ui.press("NewBut");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ImprtDataBut")->click();
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{lineBreak, longOne}));
+        tp->clear();
+        ui.press("SaveBut");
+        QVERIFY2(!tp->texts().isEmpty() && tp->texts().first() == QStringLiteral("تم حفظ البيانات"),
+                 qPrintable(tp->texts().join(u'|')));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(serial, '|') FROM (SELECT serial FROM Serial_Table "
+                                            "WHERE PicStatus = 1 AND product_id = ? ORDER BY serial)"),
+                             {laptop})
+                     .toString(),
+                 lineBreak + u'|' + longOne);
+    }
+
     void newBut2ResetsWithoutDraftOrVat() {
         enterThreeLines();
         ui.form->NewBut2_Click();

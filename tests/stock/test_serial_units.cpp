@@ -55,6 +55,8 @@ class TestSerialUnits : public QObject {
     QMap<QString, Saved> saved;
     QMap<QString, QString> marks;
     int counts[128] = {};
+    // The serials the next saves name as a transfer file gave them: taken as stored.
+    QStringList fromFile;
 
     // The register and the stock, as text, to tell that a refused step changed nothing.
     QString state() {
@@ -261,6 +263,7 @@ class TestSerialUnits : public QObject {
         while (l.units.size() < WorkingSerials::unitsOf(quantity, WorkingSerials::UnitRule::NearestEven))
             l.units << QString();
         p.lines.push_back(l);
+        p.storedSerials = fromFile;
         p.header.total = l.total;
         const PurchaseSaveResult r = PurchaseStore(db()).save(p, s.snapshot);
         if (!r.stored()) {
@@ -289,6 +292,7 @@ class TestSerialUnits : public QObject {
         l.total = Currency::fromDouble(150 * quantity);
         l.serials = serials;
         inv.lines.push_back(l);
+        inv.storedSerials = fromFile;
         inv.header.total = l.total;
         inv.header.net = l.total;
         const SaleSaveResult r = SaleStore(db()).save(inv, s.snapshot);
@@ -345,6 +349,7 @@ class TestSerialUnits : public QObject {
         l.total = Currency::fromDouble(100 * quantity);
         l.serials = serials;
         t.lines.push_back(l);
+        t.storedSerials = fromFile;
         h.total = l.total;
         const TransferSaveResult r = TransferStore(db()).save(t);
         if (!r.stored()) {
@@ -400,6 +405,7 @@ private slots:
         places[QStringLiteral("S3")] = addStore(QStringLiteral("03"), QStringLiteral("مخزن 3"));
         saved.clear();
         marks.clear();
+        fromFile.clear();
         std::fill(std::begin(counts), std::end(counts), 0);
     }
 
@@ -868,6 +874,21 @@ private slots:
             QVERIFY(!saveTransfer(QStringLiteral("t1"), {}, old, kSalesHall, places[QStringLiteral("S2")], {typed}, 1, error));
             QCOMPARE(state(), before);
             QCOMPARE(shop.tp->messages.size(), shown + 3);
+            // As another shop's register stored it (a transfer file) it is taken as stored, only trimmed:
+            // bought, then sold as typed; a transfer of stock without units gives it to one.
+            const QString stored = TrimmedSerial(typed), storedToo = stored + QStringLiteral("T");
+            fromFile = {stored, storedToo};
+            QVERIFY2(savePurchase(QStringLiteral("p1"), {}, laptop, kSalesHall, {QStringLiteral(" ") + typed}, 1, error),
+                     qPrintable(error));
+            QVERIFY2(saveTransfer(QStringLiteral("t1"), {}, old, kSalesHall, places[QStringLiteral("S2")], {storedToo}, 1, error),
+                     qPrintable(error));
+            fromFile.clear();
+            QVERIFY2(saveSale(QStringLiteral("s1"), {}, laptop, customers[1], {typed}, 1, error), qPrintable(error));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(serial || '@' || PicStatus, '|') FROM "
+                                                "(SELECT serial, PicStatus FROM Serial_Table ORDER BY id)"))
+                         .toString(),
+                     stored + QStringLiteral("@1|") + storedToo + QStringLiteral("@0"));
+            QCOMPARE(broken(), QString());
             return;
         }
         QVERIFY2(bought, qPrintable(error));

@@ -116,6 +116,52 @@ private slots:
         ui.close();
         shop.reset();
     }
+
+    // Serials the sending shop stored with a line break or of 101 characters travel and are saved by the
+    // receiving shop's transfer as stored, numbering its units without serials.
+    void storedSerialsAreSavedAsStored() {
+        const QString file = out.filePath(QStringLiteral("Stored.htm"));
+        const QString lineBreak = QStringLiteral("M\n1"), longOne(101, u'M');
+        std::unique_ptr<TestFolder> shop;
+        {
+            openShop(shop);
+            const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));
+            addProduct(QStringLiteral("Mouse"), 10, 40);
+            ui.press("NewBut");
+            ui.route(2, 0, store);
+            ui.addLine(QStringLiteral("Mouse"), QStringLiteral("2"));
+            WorkingSerials& units = ui.form->workingSerials();
+            const QList<WorkingSerialRow> rows = units.rowsInOrder();
+            units.setSerial(rows[0].id, QStringLiteral("M-1"));
+            units.setSerial(rows[1].id, QStringLiteral("M-2"));
+            ui.press("SaveBut");
+            db().exec(QStringLiteral("UPDATE Serial_Table SET serial = CASE serial WHEN 'M-1' THEN ? ELSE ? END"),
+                      {lineBreak, longOne});
+            tp->chosenPaths.push_back(file);
+            ui.form->ExprtDataBut_Click();
+            QCOMPARE(tp->last().text, kTransferExportDoneText);
+        }
+        // The receiving shop: the mice stand in its store without serials, and go to the hall.
+        openShop(shop);
+        const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));
+        const qint64 mouse = addProduct(QStringLiteral("Mouse"), 0);
+        setStock(mouse, store, 5);
+        tp->clear();
+        tp->chosenPaths.push_back(file);
+        ui.form->ImprtDataBut_Click();
+        QCOMPARE(tp->messages.size(), 0);
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{lineBreak, longOne}));
+        ui.pickStore("Branchtxt", store);
+        ui.press("SaveBut");
+        QVERIFY2(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")) == 1, qPrintable(tp->texts().join(u'|')));
+        QStringList held;
+        Query q = db().query(QStringLiteral("SELECT serial FROM Serial_Table WHERE product_id = ? ORDER BY id"));
+        q.bindAll({mouse});
+        while (q.next()) held << q.toText(0);
+        QCOMPARE(held, (QStringList{lineBreak, longOne}));
+        ui.close();
+        shop.reset();
+    }
 };
 
 QTEST_MAIN(TestTransferCarry)
