@@ -497,6 +497,15 @@ void barePurchase(benchmark::State& state, PurchaseStep timed, int perLine = 50)
             if (timed == PurchaseStep::MoveToStore) {
                 sqlite3_bind_int64(forget, 1, id);
                 run(forget);
+                // The counts the move changed go back too, so a case run after this one finds the
+                // register's counts as they were.
+                for (int k = 0; k < 10; ++k)
+                    for (const auto& [place, units] : {std::pair<qint64, int>{0, perLine}, {shop.store, -perLine}}) {
+                        sqlite3_bind_int64(countedUnits, 1, kPlainFirst + k);
+                        sqlite3_bind_int64(countedUnits, 2, place);
+                        sqlite3_bind_int64(countedUnits, 3, units);
+                        run(countedUnits);
+                    }
             }
         });
         state.ResumeTiming();

@@ -501,55 +501,67 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
 }
 
 bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass) {
-    using Key = std::tuple<qint64, QString, int>;  // product, serial, line position
-    std::vector<Key> stored, named;
-    std::map<std::pair<qint64, qint64>, qint64> places;
-    qint64 first = 0, last = 0;
+    // Read by set, never unit by unit: how many units the purchase holds and the range of their ids,
+    // from its index alone.
+    qint64 count = 0, first = 0, last = 0;
     {
-        Query q = db_.query(QStringLiteral("SELECT id, product_id, COALESCE(serial, ''), COALESCE(cmp_index, 0), "
-                                           "COALESCE(BranchID, 0), COALESCE(PicStatus, 0) FROM Serial_Table WHERE Comp_in_id = ?"));
+        Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id) FROM Serial_Table WHERE Comp_in_id = ?"));
         q.bindAll({purchaseId});
-        while (q.next()) {
-            // A unit gone out, or already where it goes: no move of the whole.
-            if (q.toInt(5) != 0 || q.toInt(4) == units.to) return false;
-            const qint64 id = q.toInt(0);
-            first = stored.empty() ? id : std::min(first, id);
-            last = std::max(last, id);
-            stored.emplace_back(q.toInt(1), q.toText(2), int(q.toInt(3)));
-            ++places[{q.toInt(1), q.toInt(4)}];
-        }
+        if (q.next()) count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
     }
-    if (stored.empty() || stored.size() != units.units.size()) return false;
-    // Every unit moved by the purchase alone: it made one move of each (the purchase's unit is the one
-    // that carries its move), and no other document made one since. Units received together stand side
-    // by side in the register, counted by their range.
-    const qint64 kindId = storedKind(SerialDocument::Purchase);
-    const auto countOf = [&](const QString& sql, std::initializer_list<QVariant> values) {
-        return db_.scalar(sql, values).toULongLong();
-    };
-    if (countOf(QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE DocKind = ? AND DocId = ?"), {kindId, purchaseId}) !=
-        stored.size())
-        return false;
+    if (count == 0 || quint64(count) != units.units.size()) return false;
+    // Units received together stand side by side in the register: then their range holds them alone,
+    // read in id order without a look-up each.
     const bool sideBySide =
-        countOf(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE id BETWEEN ? AND ?"), {first, last}) == stored.size();
-    const quint64 movesOfUnits =
-        sideBySide ? countOf(QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ? AND ?"), {first, last})
-                   : countOf(QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM Serial_Table "
-                                          "WHERE Comp_in_id = ?)"),
-                           {purchaseId});
-    if (movesOfUnits != stored.size()) return false;
-    named.reserve(units.units.size());
-    for (const NamedUnit& u : units.units) named.emplace_back(u.productId, u.serial.isNull() ? QStringLiteral("") : u.serial, u.cmpIndex);
-    std::sort(stored.begin(), stored.end());
-    std::sort(named.begin(), named.end());
-    if (stored != named) return false;
+        db_.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Serial_Table WHERE id BETWEEN ? AND ? LIMIT ?)"),
+                   {first, last, count + 1})
+            .toLongLong() == count;
+    // Every unit moved by the purchase alone: it made one move of each (the purchase's unit is the one
+    // that carries its move), and no other document made one since.
+    {
+        Query q = db_.query(
+            QStringLiteral("SELECT (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3 AND (%1) = ?3")
+                .arg(sideBySide ? QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5")
+                                : QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM "
+                                                 "Serial_Table WHERE Comp_in_id = ?2)")));
+        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, count});
+        if (sideBySide) q.bind(4, first).bind(5, last);
+        if (!q.next() || q.toInt(0) != 1) return false;
+    }
+    // The units the purchase names are those it holds, in the order it received them (else the edit
+    // takes the way unit by unit): read in id order, which the index or the range gives without a sort.
+    std::map<std::pair<qint64, qint64>, qint64> places;  // product, place: units there
+    {
+        Query q = db_.query(QStringLiteral("SELECT product_id, COALESCE(cmp_index, 0), NULLIF(serial, ''), COALESCE(BranchID, 0), "
+                                           "COALESCE(PicStatus, 0) FROM Serial_Table WHERE %1 ORDER BY id")
+                                .arg(sideBySide ? QStringLiteral("id BETWEEN ?1 AND ?2") : QStringLiteral("Comp_in_id = ?1")));
+        if (sideBySide) q.bindAll({first, last});
+        else q.bindAll({purchaseId});
+        std::pair<qint64, qint64> place{-1, -1};
+        qint64 atPlace = 0;
+        for (const NamedUnit& u : units.units) {
+            if (!q.next()) return false;
+            // A unit gone out, or already where it goes: no move of the whole.
+            const qint64 branch = q.toInt(3);
+            if (q.toInt(4) != 0 || branch == units.to) return false;
+            if (q.toInt(0) != u.productId || q.toInt(1) != u.cmpIndex) return false;
+            if (q.isNull(2) ? !u.serial.isEmpty() : u.serial.isEmpty() || q.toText(2) != u.serial) return false;
+            if (place != std::pair{u.productId, branch}) {
+                if (atPlace) places[place] += atPlace;
+                place = {u.productId, branch};
+                atPlace = 0;
+            }
+            ++atPlace;
+        }
+        if (atPlace) places[place] += atPlace;
+    }
     db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE Comp_in_id = ?"), {units.to, purchaseId});
     db_.exec(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE DocKind = ? AND DocId = ?"),
-             {units.to, kindId, purchaseId});
-    for (const auto& [where, count] : places) {
+             {units.to, storedKind(SerialDocument::Purchase), purchaseId});
+    for (const auto& [where, moved] : places) {
         const auto [product, place] = where;
-        counts_.change(product, place, -count);
-        counts_.change(product, units.to, count);
+        counts_.change(product, place, -moved);
+        counts_.change(product, units.to, moved);
         pass.touch(product, place);
     }
     return true;
