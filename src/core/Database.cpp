@@ -296,7 +296,7 @@ void requireExistingFile(const QString& path) {
 
 }  // namespace
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+std::unique_ptr<Database> Database::openKeepingLog(const QString& path, const QString& key) {
     requireExistingFile(path);
     // A log beside the file may hold the last sales. A read-write connection failing on a file the
     // key does not open (damaged, another key) would fold that log into it or drop it as it closes;
@@ -308,6 +308,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
             if (e.message() == kDatabaseDamagedText) throw;
         }
     }
+    return open(path, key);
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+    requireExistingFile(path);
     auto db = openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     // A 64 MiB page cache (a maximum; pages are taken as used): a catalogue of 200,000 products
     // keeps its barcode and list indexes decrypted in about 32 MiB, so a look-up no longer reads

@@ -337,7 +337,7 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         const auto key = databaseKey(&keyError);
         try {
             if (!key) throw DbError(keyError);
-            auto connection = Database::open(databasePath(), *key);
+            auto connection = Database::openKeepingLog(databasePath(), *key);
             const int version = connection->userVersion();
             if (version != kSchemaVersion) {
                 if (version < 1 || version > kSchemaVersion) throw DbError(schemaRefusalText(version));

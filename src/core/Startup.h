@@ -30,7 +30,6 @@ enum class ReplacedFile { Damaged, Healthy };
 // The name under which a restore keeps the database file it replaces: "ORVA.htm.damaged-" or
 // "ORVA.htm.replaced-" + yyMMddHHmmss. Never a start-up copy's name, so no start removes it.
 QString keptCopyName(ReplacedFile kind, const QDateTime& moment);
-inline QString damagedCopyName(const QDateTime& moment) { return keptCopyName(ReplacedFile::Damaged, moment); }
 
 // Keeps the database file, and its log when there is one (as the kept name + "-wal", so that
 // opening the kept file reads it), beside it under keptCopyName(kind, now), or that name with "-2",

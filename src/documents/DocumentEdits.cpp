@@ -43,12 +43,12 @@ void DocumentEdits::watch(WorkingSerials& serials) {
 }
 
 void DocumentEdits::startNew() {
-    id_ = 0;
+    storedOnScreen_ = false;
     unsaved_ = false;
 }
 
-void DocumentEdits::stored(qint64 id) {
-    id_ = id;
+void DocumentEdits::stored() {
+    storedOnScreen_ = true;
     unsaved_ = false;
 }
 
@@ -60,7 +60,7 @@ void DocumentEdits::changed() {
 bool DocumentEdits::mayLeave(const std::function<void()>& save) {
     // A new document's save stands offered on its button; a change the save cannot take (a stored
     // document left without lines) has no save to offer.
-    if (!unsaved_ || id_ == 0 || (saveButton_ && !saveButton_->isEnabled())) return true;
+    if (!unsaved_ || !storedOnScreen_ || (saveButton_ && !saveButton_->isEnabled())) return true;
     switch (Platform::instance().message(kSaveChangesQuestion, kDefaultTitle, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
         save();

@@ -31,8 +31,8 @@ public:
 
     // A new document on screen: nothing stored, nothing changed.
     void startNew();
-    // The screen shows the stored document `id` as it is stored: its opening or its save.
-    void stored(qint64 id);
+    // The screen shows a stored document as it is stored: its opening or its save.
+    void stored();
     // The document on screen changed (a line added, replaced or removed, a header value).
     void changed();
 
@@ -48,7 +48,7 @@ private:
 
     QWidget* saveButton_;
     std::function<bool()> canSave_;
-    qint64 id_ = 0;  // the stored document on screen, 0 a new one
+    bool storedOnScreen_ = false;  // a stored document, not a new one
     bool unsaved_ = false;
 };
 

@@ -357,10 +357,7 @@ void CompinFrm::loadAs(qint64 id, bool edit) {
         }
         if (edit) loadSaved(id);
         // What the opening wrote into the boxes is no change of the user's.
-        if (editingSaved_)
-            edits_->stored(openedCompinId_);
-        else
-            edits_->startNew();
+        editingSaved_ ? edits_->stored() : edits_->startNew();
     });
 }
 
@@ -785,7 +782,7 @@ void CompinFrm::SaveBut_Click() {
 void CompinFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
     editingSaved_ = true;
     openedCompinId_ = id;
-    edits_->stored(id);
+    edits_->stored();
     session().CurrentCompinId = id;
     if (!number.isEmpty()) ReceNotxt->setText(number);
     snapshot_ = snapshot;

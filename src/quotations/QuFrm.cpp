@@ -352,10 +352,7 @@ void QuFrm::Form_Load() {
     guarded([&] {
         load();
         // What the opening wrote into the boxes is no change of the user's.
-        if (editing())
-            edits_->stored(quotationId_);
-        else
-            edits_->startNew();
+        editing() ? edits_->stored() : edits_->startNew();
     });
 }
 
@@ -760,7 +757,7 @@ void QuFrm::startEditing(qint64 id, const QString& number) {
     quotationId_ = id;
     ReceNotxt->setText(number);
     DeleteBut->setEnabled(true);
-    edits_->stored(id);
+    edits_->stored();
 }
 
 void QuFrm::SaveBut_Click() {
@@ -780,7 +777,7 @@ void QuFrm::SaveBut_Click() {
     } else {
         if (!HasRight(staff, QStringLiteral("Check11_2"))) return refuse(kRefusedText);
         store.update(quotationId_, quotationFromForm(), staff);
-        edits_->stored(quotationId_);
+        edits_->stored();
         inform(kEditedText);
     }
     PrintBut->show();

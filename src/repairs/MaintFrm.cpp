@@ -547,10 +547,7 @@ void MaintFrm::Form_Load() {
     if (editMode_ == -1) loadCard(openedId_);
     DrawCardBarcode(QStringLiteral("39"));
     // What the opening wrote into the boxes is no change of the user's.
-    if (editMode_ == -1)
-        edits_->stored(openedId_);
-    else
-        edits_->startNew();
+    editMode_ == -1 ? edits_->stored() : edits_->startNew();
 }
 
 void MaintFrm::loadCard(qint64 id) {
@@ -1010,7 +1007,7 @@ void MaintFrm::SaveBut_Click() {
         handOver.total = FormatAmount(ParseAmount(Paytxt->text()));
         OpenVoucherFor(handOver);
     }
-    edits_->stored(openedId_);
+    edits_->stored();
     PrintBut->setEnabled(true);
     SaveBut->setEnabled(false);
     ownerButton10->setEnabled(true);

@@ -580,10 +580,7 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
         }
         if (edit) loadSaved(id);
         // What the opening wrote into the boxes is no change of the user's.
-        if (editingSaved_)
-            edits_->stored(openedId_);
-        else
-            edits_->startNew();
+        editingSaved_ ? edits_->stored() : edits_->startNew();
     });
 }
 
@@ -717,7 +714,7 @@ void ReturnFrm::SaveBut_Click() {
 void ReturnFrm::switchToEditing(qint64 id, const QString& number, const DocumentSnapshot& snapshot) {
     editingSaved_ = true;
     openedId_ = id;
-    edits_->stored(id);
+    edits_->stored();
     session().CurrentCompinId = id;
     if (!number.isEmpty() && number != ReceNotxt->text()) showNumber(number);
     snapshot_ = snapshot;

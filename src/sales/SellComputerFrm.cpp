@@ -406,10 +406,7 @@ void SellComputerFrm::Form_Load() {
     guarded([&] {
         openInvoice();
         // What the opening wrote into the boxes is no change of the user's.
-        if (editingSaved_)
-            edits_->stored(openedSellId_);
-        else
-            edits_->startNew();
+        editingSaved_ ? edits_->stored() : edits_->startNew();
     });
 }
 
@@ -892,7 +889,7 @@ void SellComputerFrm::switchToEditing(qint64 id, const QString& number, const Do
     s.PrintSellId = id;
     if (!number.isEmpty()) ReceNotxt->setText(number);
     keepSnapshot(snapshot);
-    edits_->stored(id);
+    edits_->stored();
     DeleteBut->setEnabled(true);
 }
 

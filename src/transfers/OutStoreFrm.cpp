@@ -390,10 +390,7 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
         }
         if (edit) loadSaved(id);
         // What the opening wrote into the boxes is no change of the user's.
-        if (editingSaved_)
-            edits_->stored(openedId_);
-        else
-            edits_->startNew();
+        editingSaved_ ? edits_->stored() : edits_->startNew();
     });
 }
 
@@ -915,7 +912,7 @@ void OutStoreFrm::keepStored(qint64 id, const TransferDocument& stored) {
     std::map<qint64, double> taken;
     for (const TransferLine& l : stored.lines) taken[l.productId] += l.quantity;
     storedTaken_.keep(TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source, std::move(taken));
-    edits_->stored(id);
+    edits_->stored();
 }
 
 void OutStoreFrm::DeleteBut_Click() {

@@ -231,8 +231,8 @@ private slots:
                  fromWhole ? 1 : 0);
         QVERIFY(readFile(databasePath()) != before);
         // The damaged file is kept whole beside the database, and the owner is told where.
-        QCOMPARE(keptFiles(), QStringList{damagedCopyName(kMoment)});
-        const QString kept = QDir(helpFolder()).filePath(damagedCopyName(kMoment));
+        QCOMPARE(keptFiles(), QStringList{keptCopyName(ReplacedFile::Damaged, kMoment)});
+        const QString kept = QDir(helpFolder()).filePath(keptCopyName(ReplacedFile::Damaged, kMoment));
         QCOMPARE(readFile(kept), before);
         QCOMPARE(platform->texts().at(platform->texts().size() - 2), kRestored);
         QVERIFY2(platform->last().text.contains(isolated(kept)), qPrintable(platform->last().text));
@@ -280,7 +280,7 @@ private slots:
             std::unique_ptr<QLockFile> lock;
             QVERIFY(startUp(lock));
             QVERIFY(waitForStartupCopy());
-            keptNames << damagedCopyName(kMoment) + (keptNames.isEmpty() ? QString() : QStringLiteral("-2"));
+            keptNames << keptCopyName(ReplacedFile::Damaged, kMoment) + (keptNames.isEmpty() ? QString() : QStringLiteral("-2"));
         }
         const QDir help(helpFolder());
         QCOMPARE(readFile(help.filePath(keptNames[0] + "-wal")), log);
