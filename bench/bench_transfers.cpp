@@ -51,6 +51,9 @@ Shop& useShop(int products) {
             d.exec(QStringLiteral("INSERT OR IGNORE INTO SProducts (Product, BranchID, Available) "
                                   "SELECT id, ?, CASE WHEN id % 5 < 2 THEN id % 7 + 1 ELSE 0 END FROM Products WHERE id <= 50000"),
                    {s});
+        // The source of the measured transfers holds what they take: every save passes its stock check.
+        d.exec(QStringLiteral("UPDATE SProducts SET Available = Available + 1000000 WHERE BranchID = ? AND Product <= 5000"),
+               {shop.stores[0]});
         d.exec(QStringLiteral("UPDATE Products SET OrderLimit = id % 9, ExactQ = Available - id % 3"));
         // Five years of transfers: 20,000 headers of 3 lines each.
         Query head = d.query(QStringLiteral(
@@ -150,6 +153,10 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
     sqlite3_stmt* reg = prepare("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (?1, '9999999', ?2)");
     sqlite3_stmt* line = prepare(
         "INSERT INTO OutComp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) VALUES (?1, ?2, 1, 10, 0, 10)");
+    // The stock at the source, read once per product before anything is written: the save refuses a
+    // transfer that takes more than it holds.
+    sqlite3_stmt* shelf = prepare("SELECT s.Available, p.Product FROM Products AS p LEFT JOIN SProducts AS s "
+                                  "ON s.Product = p.id AND s.BranchID = ?2 WHERE p.id = ?1");
     sqlite3_stmt* take = prepare("UPDATE SProducts SET Available = COALESCE(Available, 0) - 1 WHERE Product = ?1 AND BranchID = ?2");
     sqlite3_stmt* give = prepare("UPDATE SProducts SET Available = COALESCE(Available, 0) + 1 WHERE Product = ?1 AND BranchID = ?2");
     int round = 0;
@@ -157,6 +164,12 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
     for (auto _ : state) {
         ++round;
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int k = 0; k < 10; ++k) {
+            sqlite3_bind_int64(shelf, 1, 1 + (k * 4001 + round) % 5000);
+            sqlite3_bind_int64(shelf, 2, shop.stores[0]);
+            if (sqlite3_step(shelf) != SQLITE_ROW || sqlite3_column_double(shelf, 0) < 1) state.SkipWithError("no stock");
+            sqlite3_reset(shelf);
+        }
         sqlite3_bind_int64(head, 1, shop.stores[0]);
         sqlite3_bind_int64(head, 2, shop.stores[1]);
         sqlite3_step(head);
@@ -205,7 +218,7 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
         sqlite3_finalize(remove);
     }
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    for (sqlite3_stmt* s : {head, reg, line, take, give}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {head, reg, line, shelf, take, give}) sqlite3_finalize(s);
 }
 BENCHMARK(BM_TransferSaveBareEngine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

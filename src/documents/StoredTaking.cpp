@@ -1,16 +1,27 @@
 #include "documents/StoredTaking.h"
 
+#include <algorithm>
+
+#include "core/Amount.h"
 #include "documents/DocumentSnapshot.h"
+#include "documents/LineGrid.h"
 
 namespace tirvex {
 
+namespace {
+// Quantities are summed as doubles: 0.1 + 0.2 of a cable must not exceed 0.3.
+constexpr double kSlack = 1e-9;
+}  // namespace
+
 void StoredTaking::clear() {
     place_.reset();
+    putAt_.reset();
     taken_.clear();
 }
 
-void StoredTaking::keep(qint64 place, std::map<qint64, double> byProduct) {
+void StoredTaking::keep(qint64 place, std::map<qint64, double> byProduct, std::optional<qint64> putAt) {
     place_ = place;
+    putAt_ = putAt;
     taken_ = std::move(byProduct);
 }
 
@@ -21,10 +32,36 @@ void StoredTaking::keep(qint64 place, const DocumentSnapshot& stored) {
     keep(place, std::move(byProduct));
 }
 
-double StoredTaking::available(qint64 place, qint64 productId, double shelf) const {
-    if (!place_ || *place_ != place) return shelf;
+double StoredTaking::taken(qint64 place, qint64 productId) const {
+    if (!place_ || *place_ != place) return 0;
     const auto it = taken_.find(productId);
-    return it == taken_.end() ? shelf : shelf + it->second;
+    return it == taken_.end() ? 0 : it->second;
+}
+
+double StoredTaking::left(qint64 place, qint64 productId, double shelf, double others) const {
+    double room = std::max(shelf, 0.0) + taken(place, productId);
+    // What the stored version put here goes back out with the edit (a store that received it sends it on).
+    if (putAt_ && *putAt_ == place) {
+        const auto it = taken_.find(productId);
+        if (it != taken_.end()) room -= it->second;
+    }
+    return room - others;
+}
+
+bool StoredTaking::exceeds(qint64 place, qint64 productId, double shelf, double others, double entered) const {
+    return entered > left(place, productId, shelf, others) + kSlack;
+}
+
+bool StoredTaking::asks(qint64 place, qint64 productId, double shelf, double others, double entered) const {
+    return entered > std::max(shelf, left(place, productId, shelf, others)) + kSlack;
+}
+
+double QuantityOnGrid(const LineGridModel& lines, qint64 productId, int idColumn, int quantityColumn, int except) {
+    double sum = 0;
+    for (int r = 1; r < lines.rows(); ++r)
+        if (r != except && qint64(ParseAmount(lines.text(r, idColumn))) == productId)
+            sum += ParseAmount(lines.text(r, quantityColumn));
+    return sum;
 }
 
 }  // namespace tirvex

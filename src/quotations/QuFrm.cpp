@@ -38,6 +38,8 @@
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"
 #include "documents/SaleLikeForm.h"
+#include "documents/StockMover.h"
+#include "documents/StoredTaking.h"
 #include "parties/CustomerPicker.h"
 #include "quotations/QQuSearchFrm.h"
 #include "quotations/QuotationPrint.h"
@@ -591,7 +593,9 @@ void QuFrm::AddBut_Click() {
         Amounttxt->setFocus();
         return;
     }
-    if (ParseAmount(line_->available()) < quantity) {
+    // A quotation takes no stock: its stored version leaves no credit, so the typed quantity alone is
+    // weighed against the hall, whatever its other lines hold.
+    if (StoredTaking().asks(kSalesHall, choice_->chosenProductId(), ParseAmount(line_->available()), 0, quantity)) {
         const MsgAnswer answer =
             Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
                                          kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo);

@@ -617,9 +617,13 @@ void SellComputerFrm::AddBut_Click() {
     entered.total = ParseAmount(line_->sum());
     if (line_->vatOnTop) entered.onTop = {ParseAmount(line_->addTax())};
     if (refuseLine(LineRules::Check(entered))) return;
-    // A correction of the stored invoice may take again what it took from the hall.
-    if (storedTaken_.available(kSalesHall, tabs_->chosenProductId(), ParseAmount(line_->available())) <
-        ParseAmount(line_->amount())) {
+    // A correction of the stored invoice may take again what it took from the hall, once for all its
+    // lines of the product: the grid's others (a merged line included) use that credit first.
+    const qint64 productId = tabs_->chosenProductId();
+    const double others = FG->hasLines() ? QuantityOnGrid(*FG->lines(), productId, SalesCol::Id, SalesCol::Quantity,
+                                                          LineEditMode ? EditRow : 0)
+                                         : 0;
+    if (storedTaken_.asks(kSalesHall, productId, ParseAmount(line_->available()), others, ParseAmount(line_->amount()))) {
         const MsgAnswer answer =
             Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
                                          kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo);

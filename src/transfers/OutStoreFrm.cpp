@@ -76,7 +76,6 @@ using docform::tick;
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QString kNotInStoreText = QStringLiteral("عفواً لا يوجد في هذا المخزن الصنف المحدد");
-const QString kNotEnoughText = QStringLiteral("عفواً الكمية لا تكفي في هذا المخزن لعملية التحويل");
 // The transfer finder belongs to the stock module, built later: opened by its name.
 const QString kTransferFinder = QStringLiteral("OutStoreSearchFrm");
 constexpr int kMaxUnitsOnALine = 10000;
@@ -469,8 +468,7 @@ void OutStoreFrm::loadSaved(qint64 id) {
         if (l.productFound) working.append(WorkingLine{r, l.productId, l.product, amount});
         taken[l.productId] += amount;
     }
-    if (TransferRoute::isDirection(LoadedOpt))
-        storedTaken_.keep(TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source, std::move(taken));
+    keepStoredTaking(std::move(taken));
     SerialRegister(db()).fill(*serials_, SerialDocument::Transfer, id, working);
     serials_->setCmpIndexCounter(n);
     setGridEnabled(true);
@@ -723,10 +721,12 @@ void OutStoreFrm::AddBut_Click() {
         refuse(kNotInStoreText);
         return;
     }
-    // The stock this transfer took from the same source when it was saved is there for its edit.
-    const double available =
-        storedTaken_.available(source(), choice_->chosenProductId(), ParseAmount(Availablelbl->text()));
-    if (available < *quantity) {
+    // All the transfer's lines of the product leave the source together: they may take its shelf plus
+    // what the stored transfer took from the same source, never more.
+    const double others = FG->hasLines() ? QuantityOnGrid(*FG->lines(), choice_->chosenProductId(), TransferCol::Id,
+                                                          TransferCol::Quantity, ReplaceLineMode ? SelectedRow : 0)
+                                         : 0;
+    if (storedTaken_.exceeds(source(), choice_->chosenProductId(), ParseAmount(Availablelbl->text()), others, *quantity)) {
         refuse(kNotEnoughText);
         return;
     }
@@ -911,8 +911,15 @@ void OutStoreFrm::keepStored(qint64 id, const TransferDocument& stored) {
     LoadedToBranchID = stored.header.toBranchId;
     std::map<qint64, double> taken;
     for (const TransferLine& l : stored.lines) taken[l.productId] += l.quantity;
-    storedTaken_.keep(TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID).source, std::move(taken));
+    keepStoredTaking(std::move(taken));
     edits_->stored();
+}
+
+void OutStoreFrm::keepStoredTaking(std::map<qint64, double> byProduct) {
+    storedTaken_.clear();
+    if (!TransferRoute::isDirection(LoadedOpt)) return;
+    const TransferRoute route = TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID);
+    storedTaken_.keep(route.source, std::move(byProduct), route.destination);
 }
 
 void OutStoreFrm::DeleteBut_Click() {

@@ -155,6 +155,8 @@ private:
     DocumentEdits* edits_ = nullptr;
     // The transfer on screen is the stored one: its route and what it took, as loaded or saved.
     void keepStored(qint64 id, const TransferDocument& stored);
+    // What the stored transfer took from its source and put at its destination, by product.
+    void keepStoredTaking(std::map<qint64, double> byProduct);
     bool sourceHasRow_ = false;  // the last pick found the product at the source
     bool reverting_ = false;
 };

@@ -1,9 +1,11 @@
 #include "transfers/TransferStore.h"
 
 #include <QLoggingCategory>
+#include <map>
 
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Rights.h"
@@ -12,6 +14,7 @@
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
+#include "documents/StoredTaking.h"
 
 Q_LOGGING_CATEGORY(lcTransferStore, "tirvex.transfers.store")
 
@@ -93,6 +96,11 @@ QString TransferStore::deletedMessage(const QString& number) {
     return DeletedMessage(QStringLiteral("تم حذف تحويل مخزني رقم "), number);
 }
 
+QString TransferStore::notEnoughText(const QString& product) {
+    return QStringLiteral("الكمية المحولة من %1 أكبر مما في المخزن الخارج منه التحويل، قلل الكمية ثم احفظ التحويل")
+        .arg(isolated(product));
+}
+
 QString TransferStore::unknownProductText(int line) {
     return QStringLiteral("صنف السطر %1 غير مسجل بالأصناف، احذف السطر ثم احفظ التحويل").arg(line);
 }
@@ -144,14 +152,37 @@ TransferOpenResult TransferStore::open(qint64 id) {
     return r;
 }
 
-// Gives the stored lines' stock back; returns the products whose stock the destination lost, with it.
-std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, const TransferRoute& stored,
-                                                                 DocumentUnits* units) {
-    TransferMoves moves(db_);
+std::vector<std::pair<qint64, double>> TransferStore::storedLines(qint64 id) {
     Query lines = db_.query(QStringLiteral("SELECT Component_id, Amount FROM OutComp_in_data WHERE Comp_in_id = ? ORDER BY rowid"));
     lines.bind(1, id);
-    std::vector<std::pair<qint64, double>> stored_lines;
-    while (lines.next()) stored_lines.emplace_back(lines.toInt(0), lines.toDouble(1));
+    std::vector<std::pair<qint64, double>> stored;
+    while (lines.next()) stored.emplace_back(lines.toInt(0), lines.toDouble(1));
+    return stored;
+}
+
+void TransferStore::refuseBeyondTheSource(const TransferDocument& t, const TransferRoute& route,
+                                          const StoredTaking& storedTaking) {
+    std::map<qint64, double> wanted;
+    for (const TransferLine& l : t.lines) wanted[l.productId] += l.quantity;
+    // The stock where the lines leave, by the product's key: the hall's row, or the store's row (none is 0).
+    Query shelf = db_.query(route.source == kSalesHall
+                                ? QStringLiteral("SELECT p.Available, p.Product FROM Products AS p WHERE p.id = ?1")
+                                : QStringLiteral("SELECT s.Available, p.Product FROM Products AS p LEFT JOIN SProducts AS s "
+                                                 "ON s.Product = p.id AND s.BranchID = ?2 WHERE p.id = ?1"));
+    for (const auto& [product, quantity] : wanted) {
+        shelf.bind(1, product);
+        if (route.source != kSalesHall) shelf.bind(2, route.source);
+        if (!shelf.next()) continue;  // an unknown product is refused by the line checks
+        if (storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, quantity))
+            throw DocumentRefusal(notEnoughText(shelf.toText(1)));
+    }
+}
+
+// Gives the stored lines' stock back; returns the products whose stock the destination lost, with it.
+std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, const TransferRoute& stored,
+                                                                 const std::vector<std::pair<qint64, double>>& stored_lines,
+                                                                 DocumentUnits* units) {
+    TransferMoves moves(db_);
     std::vector<std::pair<qint64, qint64>> places;
     for (const auto& [product, amount] : stored_lines) {
         moves.giveBack(stored, product, amount);
@@ -215,6 +246,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         units.storedSerials = t.storedSerials;
         for (const TransferLine& l : t.lines) units.addLine(l.productId, l.quantity, l.serials);
         if (t.isNew()) {
+            refuseBeyondTheSource(t, route, StoredTaking());
             result.number = nextNumber();
             std::vector<QVariant> values = {result.number, h.customerId};
             values.insert(values.end(), columns.begin(), columns.end());
@@ -226,7 +258,13 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             // Rewriting a transfer another window deleted would give its stock back twice.
             if (!stored) throw DocumentRefusal(kTransferGoneText);
-            units.givenBack = undoStored(id, *stored, &units);
+            const std::vector<std::pair<qint64, double>> took = storedLines(id);
+            StoredTaking storedTaking;
+            std::map<qint64, double> byProduct;
+            for (const auto& [product, amount] : took) byProduct[product] += amount;
+            storedTaking.keep(stored->source, std::move(byProduct), stored->destination);
+            refuseBeyondTheSource(t, route, storedTaking);
+            units.givenBack = undoStored(id, *stored, took, &units);
             // Before the header changes: a transfer saved before moves were kept is undone from its route.
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
             UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);
@@ -253,7 +291,7 @@ TransferDeleteOutcome TransferStore::remove(qint64 id, const QString& number, qi
         "deleting transfer failed:", [&] {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             if (!stored) throw DocumentRefusal(kTransferGoneText);
-            SerialUnits(db_).release(SerialDocument::Transfer, id, undoStored(id, *stored));
+            SerialUnits(db_).release(SerialDocument::Transfer, id, undoStored(id, *stored, storedLines(id)));
             db_.exec(QStringLiteral("DELETE FROM OutComp_in WHERE id = ?"), {id});
         });
 }

@@ -15,6 +15,7 @@
 namespace tirvex {
 
 class Database;
+class StoredTaking;
 
 inline const QString kTransferCaption = QStringLiteral("تحويل مخزني");
 inline const QString kEditTransferCaption = QStringLiteral("تعديل في طلب تحويل مخزني رقم ");
@@ -23,6 +24,8 @@ inline const QString kChooseSourceStoreText = QStringLiteral("من فضلك قم
 inline const QString kChooseDestinationStoreText = QStringLiteral("من فضلك قم باختيار المخزن الداخل اليه التحويل");
 inline const QString kTransferSavedText = QStringLiteral("تم حفظ البيانات");
 inline const QString kTransferEditedText = QStringLiteral("تم تعديل البيانات");
+// A transfer's lines of a product together take more than their source holds for them.
+inline const QString kNotEnoughText = QStringLiteral("عفواً الكمية لا تكفي في هذا المخزن لعملية التحويل");
 // A transfer deleted from another window is neither rewritten nor deleted again.
 inline const QString kTransferTotalText = QStringLiteral("إجمالي التحويل أقل من مجموع سطوره، راجع الإجمالي");
 inline const QString kTransferGoneText = QStringLiteral("هذا التحويل لم يعد محفوظاً، ابدأ تحويلاً جديداً");
@@ -130,11 +133,20 @@ public:
     static QString deleteQuestion(const QString& number);
     static QString deletedMessage(const QString& number);
     static QString unknownProductText(int line);
+    // The save's refusal of a product whose lines together take more than the source holds for them.
+    static QString notEnoughText(const QString& product);
 
 private:
     // An edit or delete first: every unit the transfer still marks in stock goes back to its stored
     // source, the stored lines give their stock back, and the lines go.
-    std::vector<std::pair<qint64, qint64>> undoStored(qint64 id, const TransferRoute& stored, DocumentUnits* units = nullptr);
+    std::vector<std::pair<qint64, qint64>> undoStored(qint64 id, const TransferRoute& stored,
+                                                      const std::vector<std::pair<qint64, double>>& storedLines,
+                                                      DocumentUnits* units = nullptr);
+    // The stored transfer's lines: product and amount, in their order.
+    std::vector<std::pair<qint64, double>> storedLines(qint64 id);
+    // A transfer as a whole never moves more than its source holds for it: each product's lines
+    // together against the stock there plus what the stored version took from it.
+    void refuseBeyondTheSource(const TransferDocument& transfer, const TransferRoute& route, const StoredTaking& storedTaking);
 
     Database& db_;
 };

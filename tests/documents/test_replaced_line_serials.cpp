@@ -44,6 +44,9 @@ enum class Doc { Purchase, Sale, SalesReturn, PurchaseReturn, Transfer };
 enum class Leave { Save, ExitSaving, ExitDropping };
 // The sale a line is entered on: a new one, the one just saved, or the one saved and reopened.
 enum class SaleState { New, JustSaved, Reopened };
+// How the line reaches the sale: a line clicked and retyped (a new sale: its first line), merged
+// into the line of the product, or a line of another product replaced by it.
+enum class Way { Replace, Merge, SecondLine };
 
 const QString kAboveStock = QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟");
 
@@ -71,6 +74,7 @@ QWidget* showNew() {
 Q_DECLARE_METATYPE(Doc)
 Q_DECLARE_METATYPE(Leave)
 Q_DECLARE_METATYPE(SaleState)
+Q_DECLARE_METATYPE(Way)
 
 class TestReplacedLineSerials : public QObject, FreshShop {
     Q_OBJECT
@@ -397,21 +401,31 @@ private slots:
     }
 
     // A line of a stored sale is weighed against the hall plus what the stored sale took from it: a
-    // sale of 2 laptops with 1 more on the shelf. A new sale has the shelf alone.
+    // sale of 2 laptops with 1 more on the shelf. That credit counts once for the whole sale: a merge or
+    // a second line of the product uses what the other lines left of it. A new sale has the shelf alone,
+    // weighed against the quantity typed.
     void stockQuestionCountsTheStoredSale_data() {
         QTest::addColumn<SaleState>("state");
+        QTest::addColumn<Way>("way");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<bool>("asks");
-        QTest::addRow("new sale: the shelf") << SaleState::New << "1" << false;
-        QTest::addRow("new sale: beyond the shelf") << SaleState::New << "2" << true;
+        QTest::addRow("new sale: the shelf") << SaleState::New << Way::Replace << "1" << false;
+        QTest::addRow("new sale: beyond the shelf") << SaleState::New << Way::Replace << "2" << true;
+        QTest::addRow("new sale: merged, the typed within the shelf") << SaleState::New << Way::Merge << "1" << false;
+        QTest::addRow("new sale: merged beyond the shelf") << SaleState::New << Way::Merge << "2" << true;
         for (const auto& [name, state] : {std::pair{"just saved", SaleState::JustSaved}, {"reopened", SaleState::Reopened}}) {
-            QTest::addRow("%s: price only", name) << state << "2" << false;
-            QTest::addRow("%s: the shelf's one more", name) << state << "3" << false;
-            QTest::addRow("%s: beyond shelf and sale", name) << state << "4" << true;
+            QTest::addRow("%s: price only", name) << state << Way::Replace << "2" << false;
+            QTest::addRow("%s: the shelf's one more", name) << state << Way::Replace << "3" << false;
+            QTest::addRow("%s: beyond shelf and sale", name) << state << Way::Replace << "4" << true;
+            QTest::addRow("%s: merged, the shelf's one", name) << state << Way::Merge << "1" << false;
+            QTest::addRow("%s: merged beyond the shelf", name) << state << Way::Merge << "2" << true;
+            QTest::addRow("%s: a second line, the shelf's one", name) << state << Way::SecondLine << "1" << false;
+            QTest::addRow("%s: a second line beyond the shelf", name) << state << Way::SecondLine << "2" << true;
         }
     }
     void stockQuestionCountsTheStoredSale() {
         QFETCH(SaleState, state);
+        QFETCH(Way, way);
         QFETCH(QString, quantity);
         QFETCH(bool, asks);
         saveNew(Doc::Purchase, QStringLiteral("3"), {QStringLiteral("L-1"), QStringLiteral("L-2"), QStringLiteral("L-3")});
@@ -419,10 +433,26 @@ private slots:
         if (state == SaleState::Reopened) reopen(Doc::Sale, sale);
         if (state == SaleState::New) {
             openNew(Doc::Sale);
-            enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), quantity);
-        } else {
+            if (way == Way::Merge) {
+                enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), QStringLiteral("1"));
+                ui.press("AddBut");
+            }
+        }
+        if (way == Way::SecondLine) {
+            enterLine(Doc::Sale, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
+            ui.press("AddBut");
+            ui.clickRow(2);
+        }
+        const auto lastLine = [&] {
+            const int r = ui.lineCount();
+            return QStringList{ui.cell(r, 2), ui.cell(r, 3), ui.cell(r, 4)};
+        };
+        const QStringList before = lastLine();
+        if (way == Way::Replace && state != SaleState::New) {
             ui.clickRow(1);
             ui.type("Amounttxt", quantity);
+        } else {
+            enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), quantity);
         }
         ui.type("Pricetxt", QStringLiteral("2400"));
         tp->messages.clear();
@@ -430,11 +460,16 @@ private slots:
         ui.press("AddBut");
         QCOMPARE(tp->texts(), asks ? QStringList{kAboveStock} : QStringList{});
         // Answered No, the grid stays as it was.
-        if (state == SaleState::New) {
+        if (state == SaleState::New && way == Way::Replace) {
             QCOMPARE(ui.lineCount(), asks ? 0 : 1);
+        } else if (asks) {
+            QCOMPARE(lastLine(), before);
+        } else if (way == Way::Replace) {
+            QCOMPARE(ui.cell(1, 3), quantity);
+            QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
         } else {
-            QCOMPARE(ui.cell(1, 3), asks ? QStringLiteral("2") : quantity);
-            QCOMPARE(ParseAmount(ui.cell(1, 4)), asks ? 2500.0 : 2400.0);
+            QCOMPARE(ui.cell(1, 3), QString::number((state == SaleState::New ? 1 : 2) + (way == Way::Merge ? quantity.toInt() : 0)));
+            if (way == Way::SecondLine) QCOMPARE(lastLine().mid(0, 2), (QStringList{QStringLiteral("Laptop"), quantity}));
         }
     }
 

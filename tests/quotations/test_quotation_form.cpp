@@ -316,23 +316,49 @@ private slots:
         QCOMPARE(ui.text("Producttxt"), kNone);
     }
 
-    // Only the quantity typed is held against the stock.
+    // Only the quantity typed is held against the stock: a quotation takes none, so a stored one has
+    // no credit, and the other lines of the product count for nothing. A line of 4 laptops (5 in the
+    // hall), then a line merged into it, a Mouse line replaced by laptops, or line 1 retyped.
     void stockQuestion_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("way");  // "merge", "second" or "retype"
         QTest::addColumn<QString>("more");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("3 more of a line of 4") << "3" << false;
-        QTest::newRow("as much as there is") << "5" << false;
-        QTest::newRow("one above the stock") << "6" << true;
+        for (const bool stored : {false, true}) {
+            const char* state = stored ? "stored" : "new";
+            QTest::addRow("%s: 3 more of a line of 4", state) << stored << "merge" << "3" << false;
+            QTest::addRow("%s: as much as there is", state) << stored << "merge" << "5" << false;
+            QTest::addRow("%s: one above the stock", state) << stored << "merge" << "6" << true;
+            QTest::addRow("%s: a second line of 3", state) << stored << "second" << "3" << false;
+            QTest::addRow("%s: a second line above the stock", state) << stored << "second" << "6" << true;
+            QTest::addRow("%s: price only", state) << stored << "retype" << "4" << false;
+            QTest::addRow("%s: retyped above the stock", state) << stored << "retype" << "6" << true;
+        }
     }
     void stockQuestion() {
+        QFETCH(bool, stored);
+        QFETCH(QString, way);
         QFETCH(QString, more);
         QFETCH(bool, asked);
-        ui.addLine(QStringLiteral("Laptop"), QStringLiteral("4"));
+        if (stored) {
+            ui.form->openQuotation(storeQuotation(QStringLiteral("0000004"), nour, {{laptop, 4, 100, 0}, {mouse, 1, 200, 0}}, 600));
+        } else {
+            ui.addLine(QStringLiteral("Laptop"), QStringLiteral("4"));
+            ui.addLine(QStringLiteral("Mouse"), QStringLiteral("1"));
+        }
         tp->clear();
         tp->defaultAnswer = MsgAnswer::No;
-        ui.addLine(QStringLiteral("Laptop"), more);
+        if (way != u"merge") ui.clickRow(way == u"second" ? 2 : 1);
+        ui.typeInList("Producttxt", QStringLiteral("Laptop"));
+        ui.type("Amounttxt", more);
+        ui.type("Pricetxt", QStringLiteral("90"));
+        ui.press("AddBut");
         QCOMPARE(tp->texts().contains(kAboveStock), asked);
-        QCOMPARE(ui.cell(1, QuoteCol::Quantity), asked ? QStringLiteral("4") : QString::number(4 + more.toInt()));
+        QString kept = QStringLiteral("4");
+        if (!asked && way == u"merge") kept = QString::number(4 + more.toInt());
+        if (!asked && way == u"retype") kept = more;
+        QCOMPARE(ui.cell(1, QuoteCol::Quantity), kept);
+        QCOMPARE(ui.cell(2, QuoteCol::Product), way == u"second" && !asked ? QStringLiteral("Laptop") : QStringLiteral("Mouse"));
         if (asked) QVERIFY(ui.w<QLineEdit>("Amounttxt")->hasFocus());
     }
 

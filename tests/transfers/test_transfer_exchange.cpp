@@ -151,6 +151,18 @@ private slots:
         QVERIFY(ui.form->workingSerials().isEmpty());
         QCOMPARE(ui.form->workingSerials().cmpIndexCounter(), 2);
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
+        // Downloaded lines are weighed as typed ones: store A holds no mice yet, so nothing moves.
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{TransferStore::notEnoughText(QStringLiteral("Mouse"))});
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM SProducts")), 0);
+        setStock(mouse, storeA, 2);
+        setStock(countOf(QStringLiteral("SELECT id FROM Products WHERE Product = 'Cable'")), storeA, 0.5);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().value(0), kTransferSavedText);
+        QCOMPARE(stockAt(mouse, storeA).toDouble(), 0.0);
+        QCOMPARE(stockAt(mouse, storeB).toDouble(), 2.0);
     }
 
     // Answers the form takes or refuses: refused ones leave the empty new transfer.

@@ -230,6 +230,54 @@ private slots:
         QCOMPARE(ui.cell(1, TransferCol::Quantity), QStringLiteral("5"));
     }
 
+    // All the transfer's lines of a product leave the source together: a second line, or a line
+    // replaced, is weighed with the others against store A's shelf plus what the stored transfer took.
+    void linesOfAProductWeighedTogether_data() {
+        QTest::addColumn<double>("stored");          // what the stored transfer took from A (0: a new transfer)
+        QTest::addColumn<double>("shelf");           // A's stock now
+        QTest::addColumn<QStringList>("steps");      // "+q" adds a line of q mice, "=q" replaces line 1 by q
+        QTest::addColumn<QStringList>("quantities"); // the grid's lines at the end
+        QTest::addColumn<bool>("refused");           // the last step is refused
+        using L = QStringList;
+        QTest::newRow("new: two lines of 4 from 5") << 0.0 << 5.0 << L{"+4", "+4"} << L{"4"} << true;
+        QTest::newRow("new: 4 and 1 from 5") << 0.0 << 5.0 << L{"+4", "+1"} << L{"4", "1"} << false;
+        QTest::newRow("new: halves up to the shelf") << 0.0 << 0.3 << L{"+0.1", "+0.2"} << L{"0.1", "0.2"} << false;
+        QTest::newRow("new: 4 replaced by 5, beside nothing") << 0.0 << 5.0 << L{"+4", "=5"} << L{"5"} << false;
+        QTest::newRow("new: 1 replaced by 2 beside a line of 4") << 0.0 << 5.0 << L{"+1", "+4", "=2"} << L{"1", "4"} << true;
+        QTest::newRow("stored all 5: a second line") << 5.0 << 0.0 << L{"+1"} << L{"5"} << true;
+        QTest::newRow("stored all 5: lowered, a second line within") << 5.0 << 0.0 << L{"=3", "+2"} << L{"3", "2"} << false;
+        QTest::newRow("stored 3, 2 left: a second line of 2") << 3.0 << 2.0 << L{"+2"} << L{"3", "2"} << false;
+        QTest::newRow("stored 3, 2 left: a second line of 3") << 3.0 << 2.0 << L{"+3"} << L{"3"} << true;
+    }
+    void linesOfAProductWeighedTogether() {
+        QFETCH(double, stored);
+        QFETCH(double, shelf);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, quantities);
+        QFETCH(bool, refused);
+        db().exec(QStringLiteral("UPDATE SProducts SET Available = ? WHERE Product = ? AND BranchID = ?"), {shelf, mouse, storeA});
+        if (stored > 0)
+            reopen(storedTransfer(3, storeA, storeB, {{mouse, stored}}));
+        else
+            ui.route(3, storeA, storeB);
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString quantity = steps[i].mid(1);
+            tp->clear();
+            if (steps[i].startsWith(u'=')) {
+                ui.clickRow(1);
+                ui.type("Amounttxt", quantity);
+                ui.press("AddBut");
+            } else {
+                ui.addLine(QStringLiteral("Mouse"), quantity);
+            }
+            const bool refuses = refused && i == steps.size() - 1;
+            QCOMPARE(tp->texts(), refuses ? QStringList{kNotEnoughText} : QStringList{});
+        }
+        QStringList shown;
+        for (int r = 1; r <= ui.lineCount(); ++r) shown << ui.cell(r, TransferCol::Quantity);
+        QCOMPARE(shown, quantities);
+    }
+
     void linesKeepTheirGroups() {
         // A loaded transfer of 3 lines leaves the counter at 3: the next lines take 4, 5, 6.
         const qint64 id = storedTransfer(2, 0, storeA, {{mouse, 1}, {laptop, 1}, {cable, 1}});

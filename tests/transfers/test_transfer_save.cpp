@@ -94,15 +94,101 @@ private slots:
         QCOMPARE(hallAndA(), qMakePair(12.0, -2.0));
     }
 
+    // The store weighs a transfer's lines of a product together, whoever calls it (the form, a file or
+    // a download read into it, a caller of its own): never more than the source holds for them, the
+    // shelf plus what the stored version took there. A refusal writes nothing.
+    void theStoreNeverTakesTheSourceBelowZero_data() {
+        QTest::addColumn<double>("stored");            // first saved: hall to A (0: none)
+        QTest::addColumn<double>("sold");              // then taken from the hall by another document
+        QTest::addColumn<int>("opt");                  // the transfer saved now; it edits the stored one
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QList<double>>("quantities");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("hall");              // the stock after it
+        QTest::addColumn<double>("a");
+        using Q = QList<double>;
+        QTest::newRow("new: two lines of 6 from 10") << 0.0 << 0.0 << 2 << "hall" << Q{6, 6} << true << 10.0 << 0.0;
+        QTest::newRow("new: 6 and 4 from 10") << 0.0 << 0.0 << 2 << "hall" << Q{6, 4} << false << 0.0 << 10.0;
+        QTest::newRow("new: from a store that has none") << 0.0 << 0.0 << 3 << "B" << Q{1} << true << 10.0 << 0.0;
+        QTest::newRow("edit of all 10: taken again") << 10.0 << 0.0 << 2 << "hall" << Q{4, 6} << false << 0.0 << 10.0;
+        QTest::newRow("edit of all 10: a second line of 10") << 10.0 << 0.0 << 2 << "hall" << Q{10, 10} << true << 0.0 << 10.0;
+        QTest::newRow("edit of all 10: what it put in A sent on") << 10.0 << 0.0 << 3 << "A" << Q{1} << true << 0.0 << 10.0;
+        QTest::newRow("edit after the hall went below zero: the same") << 8.0 << 5.0 << 2 << "hall" << Q{8} << false << -3.0 << 8.0;
+        QTest::newRow("edit after the hall went below zero: more") << 8.0 << 5.0 << 2 << "hall" << Q{9} << true << -3.0 << 8.0;
+    }
+    void theStoreNeverTakesTheSourceBelowZero() {
+        QFETCH(double, stored);
+        QFETCH(double, sold);
+        QFETCH(int, opt);
+        QFETCH(QString, from);
+        QFETCH(QList<double>, quantities);
+        QFETCH(bool, refused);
+        QFETCH(double, hall);
+        QFETCH(double, a);
+        const auto transfer = [&](int direction, qint64 source, qint64 destination, const QList<double>& lines, qint64 edits) {
+            TransferDocument t;
+            t.header.opt = direction;
+            t.header.branchId = source;
+            t.header.toBranchId = destination;
+            t.header.date = QDate(2026, 3, 4);
+            for (double q : lines) {
+                TransferLine l;
+                l.productId = product;
+                l.quantity = q;
+                l.price = Currency::fromDouble(10);
+                l.total = Currency::fromDouble(10 * q);
+                t.header.total += l.total;
+                t.lines.push_back(l);
+            }
+            t.editId = edits;
+            t.staffId = staff;
+            return TransferStore(db()).save(t);
+        };
+        qint64 id = 0;
+        if (stored > 0) {
+            id = transfer(2, 0, storeA, {stored}, 0).id;
+            QVERIFY(id > 0);
+        }
+        db().exec(QStringLiteral("UPDATE Products SET Available = Available - ? WHERE id = ?"), {sold, product});
+        const qint64 source = from == u"hall" ? 0 : from == u"A" ? storeA : storeB;
+        tp->clear();
+        const TransferSaveResult result = transfer(opt, source, opt == 2 || source == storeB ? storeA : storeB, quantities, id);
+        QCOMPARE(result.stored(), !refused);
+        if (refused) QCOMPARE(tp->texts(), QStringList{TransferStore::notEnoughText(QStringLiteral("P"))});
+        QCOMPARE(hallAndA(), qMakePair(hall, a));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), stored > 0 || !refused ? 1 : 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in_data")),
+                 refused ? (stored > 0 ? 1 : 0) : qint64(quantities.size()));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM SProducts WHERE BranchID = ?"), {storeB}), 0);
+    }
+
+    // The form's save of a new transfer from the hall whose lines outgrew the shelf meanwhile: refused
+    // by the store, the form keeps what was typed.
+    void theFormsSaveIsWeighedAgain() {
+        ui.route(2, 0, storeA);
+        ui.addLine(QStringLiteral("P"), QStringLiteral("6"));
+        ui.addLine(QStringLiteral("P"), QStringLiteral("4"));
+        db().exec(QStringLiteral("UPDATE Products SET Available = 9 WHERE id = ?"), {product});
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{TransferStore::notEnoughText(QStringLiteral("P"))});
+        QCOMPARE(hallAndA(), qMakePair(9.0, 0.0));
+        QCOMPARE(ui.lineCount(), 2);
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        QVERIFY(!ui.form->editingSaved());
+    }
+
     void editChangesTheDirection() {
         setStock(product, storeA, 4);
         const qint64 id = saveNew(2, 0, storeA, QStringLiteral("3"));
         QCOMPARE(hallAndA(), qMakePair(7.0, 7.0));
         ui.form->LoadedOpt = 3;  // what the form loaded plays no part in the give-back
         ui.route(1, storeA, 0);
-        ui.addLine(QStringLiteral("P"), QStringLiteral("3"));
+        // The old line goes first: beside it the new one would take 6 of the 4 that A holds without the
+        // stored transfer.
         ui.clickRow(1);
         ui.press("ClearBut");
+        ui.addLine(QStringLiteral("P"), QStringLiteral("3"));
         ui.form->SaveBut_Click();
         QCOMPARE(hallAndA(), qMakePair(13.0, 1.0));
         QCOMPARE(countOf(QStringLiteral("SELECT OPT FROM OutComp_in WHERE id = ?"), {id}), 1);
