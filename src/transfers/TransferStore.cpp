@@ -160,8 +160,8 @@ std::vector<std::pair<qint64, double>> TransferStore::storedLines(qint64 id) {
     return stored;
 }
 
-void TransferStore::refuseBeyondTheSource(const TransferDocument& t, const TransferRoute& route,
-                                          const StoredTaking& storedTaking) {
+std::optional<QString> TransferStore::beyondTheSource(const TransferDocument& t, const TransferRoute& route,
+                                                     const StoredTaking& storedTaking) {
     std::map<qint64, double> wanted;
     for (const TransferLine& l : t.lines) wanted[l.productId] += l.quantity;
     // The stock where the lines leave, by the product's key: the hall's row, or the store's row (none is 0).
@@ -173,9 +173,9 @@ void TransferStore::refuseBeyondTheSource(const TransferDocument& t, const Trans
         shelf.bind(1, product);
         if (route.source != kSalesHall) shelf.bind(2, route.source);
         if (!shelf.next()) continue;  // an unknown product is refused by the line checks
-        if (storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, quantity))
-            throw DocumentRefusal(notEnoughText(shelf.toText(1)));
+        if (storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, quantity)) return notEnoughText(shelf.toText(1));
     }
+    return std::nullopt;
 }
 
 // Gives the stored lines' stock back; returns the products whose stock the destination lost, with it.
@@ -246,7 +246,8 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         units.storedSerials = t.storedSerials;
         for (const TransferLine& l : t.lines) units.addLine(l.productId, l.quantity, l.serials);
         if (t.isNew()) {
-            refuseBeyondTheSource(t, route, StoredTaking());
+            // Read before anything is written; a refusal that names a unit goes first.
+            const std::optional<QString> beyond = beyondTheSource(t, route, StoredTaking());
             result.number = nextNumber();
             std::vector<QVariant> values = {result.number, h.customerId};
             values.insert(values.end(), columns.begin(), columns.end());
@@ -254,6 +255,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             db_.exec(QStringLiteral("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (?, ?, ?)"),
                      {id, result.number, route.source});
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
+            if (beyond) throw DocumentRefusal(*beyond);
         } else {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             // Rewriting a transfer another window deleted would give its stock back twice.
@@ -263,10 +265,12 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             std::map<qint64, double> byProduct;
             for (const auto& [product, amount] : took) byProduct[product] += amount;
             storedTaking.keep(stored->source, std::move(byProduct), stored->destination);
-            refuseBeyondTheSource(t, route, storedTaking);
+            // Weighed on the stock as the stored transfer left it, before its give-back.
+            const std::optional<QString> beyond = beyondTheSource(t, route, storedTaking);
             units.givenBack = undoStored(id, *stored, took, &units);
             // Before the header changes: a transfer saved before moves were kept is undone from its route.
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
+            if (beyond) throw DocumentRefusal(*beyond);
             UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM OutComp_in WHERE id = ?"), {id}).toString();
         }

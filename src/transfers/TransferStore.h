@@ -145,8 +145,9 @@ private:
     // The stored transfer's lines: product and amount, in their order.
     std::vector<std::pair<qint64, double>> storedLines(qint64 id);
     // A transfer as a whole never moves more than its source holds for it: each product's lines
-    // together against the stock there plus what the stored version took from it.
-    void refuseBeyondTheSource(const TransferDocument& transfer, const TransferRoute& route, const StoredTaking& storedTaking);
+    // together against the stock there plus what the stored version took from it. The refusal, if any.
+    std::optional<QString> beyondTheSource(const TransferDocument& transfer, const TransferRoute& route,
+                                           const StoredTaking& storedTaking);
 
     Database& db_;
 };

@@ -544,7 +544,8 @@ private slots:
             {"buy H q=2", "sell q=1", "del s1", "edit p1 A B", "units H 2", "move H S2 A B"});
         row("purchase given serials while a unit stands at another place",
             {"buy S2 q=2", "move S2 H q=1", "sell X1", "edit t1 q=0.5", "del s1", "units H 1",
-             "!edit p1 Y1 Y2 ~صالة المبيعات", "move H S2 q=1", "edit p1 Y1 Y2", "units S2 2", "move S2 H Y1", "unit Y1 H 0"});
+             "!edit p1 Y1 Y2 ~صالة المبيعات", "!move H S2 q=1", "move H S2 q=0.5", "edit p1 Y1 Y2", "units S2 2",
+             "move S2 H Y1", "unit Y1 H 0"});
         // A serial typed reaches the unit the upgrade told apart from it, of the same product only.
         row("sale of the twin", {"buy H Z1 B", "twin B Z1#2", "sell Z1", "unit Z1 H 1", "sell Z1", "unit Z1#2 H 1",
                                  "!sell Z1 ~Z1", "edit s2 Z1", "unit Z1#2 H 1", "del s1", "sell Z1", "unit Z1 H 1"});
@@ -825,7 +826,9 @@ private slots:
                                                                           : QString();
             const bool stored = run(step, error);
             const QString walk = QStringLiteral("\n") + steps.join(QStringLiteral("\n"));
-            if (!withSerials) QVERIFY2(stored, qPrintable(step + QStringLiteral(": ") + error + walk));
+            // Serials or none, a transfer never takes more than its source holds.
+            const bool beyondTheSource = error == TransferStore::notEnoughText(QStringLiteral("حاسب محمول"));
+            if (!withSerials && !beyondTheSource) QVERIFY2(stored, qPrintable(step + QStringLiteral(": ") + error + walk));
             if (stored && !name.isEmpty()) live << name;
             if (stored && step.startsWith(QLatin1String("del "))) live.removeAll(step.mid(4));
             if (!stored) QVERIFY2(state() == before, qPrintable(step + QStringLiteral(": a refused step changed the register") + walk));
