@@ -5,6 +5,7 @@
 #include "core/Amount.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/LineGrid.h"
+#include "documents/TransferMoves.h"
 
 namespace tirvex {
 
@@ -19,10 +20,15 @@ void StoredTaking::clear() {
     taken_.clear();
 }
 
-void StoredTaking::keep(qint64 place, std::map<qint64, double> byProduct, std::optional<qint64> putAt) {
+void StoredTaking::keep(qint64 place, std::map<qint64, double> byProduct) {
     place_ = place;
-    putAt_ = putAt;
+    putAt_.reset();
     taken_ = std::move(byProduct);
+}
+
+void StoredTaking::keep(const TransferRoute& route, std::map<qint64, double> byProduct) {
+    keep(route.source, std::move(byProduct));
+    putAt_ = route.destination;
 }
 
 void StoredTaking::keep(qint64 place, const DocumentSnapshot& stored) {

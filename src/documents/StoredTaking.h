@@ -14,14 +14,17 @@ namespace tirvex {
 
 class DocumentSnapshot;
 class LineGridModel;
+struct TransferRoute;
 
 class StoredTaking {
 public:
     // Nothing stored: a new document.
     void clear();
-    // The stored version took `byProduct` from `place`; a transfer also put it at `putAt`, which an
-    // edit takes back from there.
-    void keep(qint64 place, std::map<qint64, double> byProduct, std::optional<qint64> putAt = std::nullopt);
+    // The stored version took `byProduct` from `place`.
+    void keep(qint64 place, std::map<qint64, double> byProduct);
+    // A stored transfer took `byProduct` from its route's source and put it at its destination, where
+    // an edit takes it back from.
+    void keep(const TransferRoute& route, std::map<qint64, double> byProduct);
     // The stored version's lines took their amounts from `place`; a service line takes no stock.
     void keep(qint64 place, const DocumentSnapshot& stored);
 

@@ -918,8 +918,7 @@ void OutStoreFrm::keepStored(qint64 id, const TransferDocument& stored) {
 void OutStoreFrm::keepStoredTaking(std::map<qint64, double> byProduct) {
     storedTaken_.clear();
     if (!TransferRoute::isDirection(LoadedOpt)) return;
-    const TransferRoute route = TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID);
-    storedTaken_.keep(route.source, std::move(byProduct), route.destination);
+    storedTaken_.keep(TransferRoute::of(LoadedOpt, LoadedBranchID, LoadedToBranchID), std::move(byProduct));
 }
 
 void OutStoreFrm::DeleteBut_Click() {

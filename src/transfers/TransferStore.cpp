@@ -264,7 +264,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             StoredTaking storedTaking;
             std::map<qint64, double> byProduct;
             for (const auto& [product, amount] : took) byProduct[product] += amount;
-            storedTaking.keep(stored->source, std::move(byProduct), stored->destination);
+            storedTaking.keep(*stored, std::move(byProduct));
             // Weighed on the stock as the stored transfer left it, before its give-back.
             const std::optional<QString> beyond = beyondTheSource(t, route, storedTaking);
             units.givenBack = undoStored(id, *stored, took, &units);
