@@ -13,6 +13,8 @@
 // any order.
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
 
@@ -293,6 +295,75 @@ BENCHMARK(BM_PurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillisecond
 void BM_Purchase5000UnitsToStore(benchmark::State& state) { timePurchaseStep(state, PurchaseStep::MoveToStore, 500); }
 BENCHMARK(BM_Purchase5000UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// The products of the purchase a sale takes from: their units stand in the store, so the sale's typed
+// serials number the purchase's own units in the hall.
+constexpr int kTakenFirst = kStoredFirst;
+constexpr int kTakenPerLine = 50;
+
+// Units of those products standing in the hall (those a purchase let go to a sale that was deleted since)
+// are taken out with their moves, and their count with them: every round starts as the first.
+void takeOutStrays() {
+    Transaction tx(db());
+    const QString strays = QStringLiteral("SELECT id FROM Serial_Table WHERE product_id = ?1 AND PicStatus = 0 AND BranchID = 0");
+    for (int k = 0; k < 10; ++k) {
+        db().exec(QStringLiteral("DELETE FROM Serial_Moves WHERE unit_id IN (%1)").arg(strays), {kTakenFirst + k});
+        db().exec(QStringLiteral("DELETE FROM Serial_Table WHERE id IN (%1)").arg(strays), {kTakenFirst + k});
+        db().exec(QStringLiteral("UPDATE Serial_Stock SET Units = 0 WHERE product_id = ? AND BranchID = 0"), {kTakenFirst + k});
+    }
+    tx.commit();
+}
+
+// The purchase of 500 units without serials into the hall, of which a sale took ten first (it typed
+// serials, numbering one unit of each line), moved to the store by its edit, timed with the statements
+// it runs: the units still standing move by set, the ten taken go unit by unit (the sale keeps them, and
+// the purchase takes ten new units in the store). Untimed, the sale and the purchase are deleted.
+void BM_Purchase500UnitsToStoreSomeTaken(benchmark::State& state) {
+    const int units = int(state.range(0));
+    Shop& shop = useShop(units);
+    PurchaseStore purchases(db());
+    SaleStore sales(db());
+    takeOutStrays();
+    size_t statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PurchaseInvoice p = purchaseOf([](PurchaseLine& l, int k) {
+            l.productId = kTakenFirst + k;
+            l.quantity = kTakenPerLine;
+            for (int u = 0; u < kTakenPerLine; ++u) l.units << QString();
+        });
+        PurchaseSaveResult r = purchases.save(p);
+        const SaleSaveResult sale =
+            sales.save(tenLines([](int k) { return qint64(kTakenFirst + k); },
+                                [](int) { return QStringLiteral("TAKEN%1").arg(++newSerial, 9, 10, QChar(u'0')); }));
+        if (r.outcome != PurchaseSaveOutcome::Saved || sale.outcome != SaleSaveOutcome::Saved) {
+            state.SkipWithError("the purchase or the sale was not saved");
+            break;
+        }
+        p.editId = r.purchaseId;
+        p.header.branchId = shop.store;
+        state.ResumeTiming();
+        {
+            const bench::StatementCount count;
+            r = purchases.save(p, r.snapshot);
+            statements = count.statements;
+        }
+        state.PauseTiming();
+        if (r.outcome != PurchaseSaveOutcome::Edited) {
+            state.SkipWithError(qPrintable(QStringLiteral("the purchase was not moved to the store: ") + r.error));
+            break;
+        }
+        if (sales.remove(sale.invoiceId, sale.number, sale.snapshot, 1).outcome != SaleDeleteOutcome::Deleted ||
+            purchases.remove(r.purchaseId, r.number, r.snapshot, 1) != PurchaseDeleteOutcome::Deleted) {
+            state.SkipWithError("the sale or the purchase could not be deleted");
+            break;
+        }
+        takeOutStrays();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(statements);
+}
+BENCHMARK(BM_Purchase500UnitsToStoreSomeTaken)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
 // The serial window's close test of a sale: ten serials the register does not hold, of the product
 // whose units all stand in the store while the hall holds stock no unit covers, each judged by the
 // register as the window judges it, outside a transaction.
@@ -527,6 +598,147 @@ BENCHMARK(BM_BarePurchaseDelete500Units)->Apply(sizes)->Unit(benchmark::kMillise
 
 void BM_BarePurchase5000UnitsToStore(benchmark::State& state) { barePurchase(state, PurchaseStep::MoveToStore, 500); }
 BENCHMARK(BM_BarePurchase5000UnitsToStore)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The engine alone on the same move: untimed, the purchase's 500 units with their moves, the first of
+// each line marked sold with a move of its own; timed, the header, the stock of both places, each taken
+// unit let go (its link and its purchase's move) and a new unit with its move in the store in its place,
+// the units still standing and their moves by set, the units' counts at both places; untimed, all of it
+// taken back.
+void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
+    const int units = int(state.range(0));
+    Shop& shop = useShop(units);
+    takeOutStrays();
+    const bench::BareWriter bare(shop.path, shop.key, "FULL");
+    sqlite3* raw = bare.db;
+    const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
+    sqlite3_stmt* head = prepare("INSERT INTO Comp_in (InvNo, Company_id, BranchID) VALUES ('X', 3, 0)");
+    sqlite3_stmt* line = prepare("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price) VALUES (?, ?, ?, 120)");
+    sqlite3_stmt* unit = prepare("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
+                                 "VALUES (?1, ?2, ?3, '', ?4, 0)");
+    sqlite3_stmt* record = prepare("INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, BranchID_after) "
+                                   "SELECT id, 1, ?1, 1, 0 FROM Serial_Table WHERE Comp_in_id = ?1");
+    sqlite3_stmt* sell = prepare("UPDATE Serial_Table SET PicStatus = 1, serial = 'TAKEN' || id WHERE id IN (SELECT min(id) "
+                                 "FROM Serial_Table WHERE Comp_in_id = ?1 GROUP BY product_id)");
+    sqlite3_stmt* recordSold = prepare("INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, PicStatus_before, "
+                                       "BranchID_before, BranchID_after, Serial_before) SELECT id, 2, -?1, 0, 0, 0, 0, '' "
+                                       "FROM Serial_Table WHERE Comp_in_id = ?1 AND PicStatus = 1");
+    sqlite3_stmt* place = prepare("UPDATE Comp_in SET BranchID = ?2 WHERE id = ?1");
+    sqlite3_stmt* hallDown = prepare("UPDATE Products SET Available = Available - ?2 WHERE id = ?1");
+    sqlite3_stmt* storeUp = prepare("UPDATE SProducts SET Available = Available + ?3 WHERE Product = ?1 AND BranchID = ?2");
+    sqlite3_stmt* taken = prepare("SELECT id, product_id, cmp_index FROM Serial_Table WHERE Comp_in_id = ?1 AND PicStatus <> 0");
+    sqlite3_stmt* letGo = prepare("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL WHERE id = ?");
+    sqlite3_stmt* forgetOne = prepare("DELETE FROM Serial_Moves WHERE unit_id = ?1 AND DocKind = 1 AND DocId = ?2");
+    sqlite3_stmt* recordOne = prepare("INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, BranchID_after) "
+                                      "VALUES (?1, 1, ?2, 1, ?3)");
+    sqlite3_stmt* moved = prepare("UPDATE Serial_Table SET BranchID = ?2 WHERE Comp_in_id = ?1 AND PicStatus = 0 AND BranchID = 0");
+    sqlite3_stmt* recordMoved = prepare("UPDATE Serial_Moves SET BranchID_after = ?2 WHERE DocKind = 1 AND DocId = ?1 AND "
+                                        "BranchID_after = 0");
+    sqlite3_stmt* countedUnits = prepare("UPDATE Serial_Stock SET Units = Units + ?3 WHERE product_id = ?1 AND BranchID = ?2");
+    // Taken back untimed.
+    sqlite3_stmt* forget = prepare("DELETE FROM Serial_Moves WHERE DocKind = 1 AND DocId = ?1");
+    sqlite3_stmt* forgetSold = prepare("DELETE FROM Serial_Moves WHERE DocKind = 2 AND DocId = -?1");
+    sqlite3_stmt* rows = prepare("DELETE FROM Serial_Table WHERE Comp_in_id = ?1");
+    sqlite3_stmt* dropUnit = prepare("DELETE FROM Serial_Table WHERE id = ?1");
+    sqlite3_stmt* storeDown = prepare("UPDATE SProducts SET Available = Available - ?3 WHERE Product = ?1 AND BranchID = ?2");
+    sqlite3_stmt* hallUp = prepare("UPDATE Products SET Available = Available + ?2 WHERE id = ?1");
+    sqlite3_stmt* lines = prepare("DELETE FROM Comp_in_data WHERE Comp_in_id = ?");
+    sqlite3_stmt* header = prepare("DELETE FROM Comp_in WHERE id = ?");
+    size_t statements = 0;
+    const auto run = [&](sqlite3_stmt* s) {
+        bench::BareWriter::run(s);
+        ++statements;
+    };
+    const auto bind = [](sqlite3_stmt* s, std::initializer_list<qint64> values) {
+        int i = 0;
+        for (qint64 v : values) sqlite3_bind_int64(s, ++i, v);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bench::BareWriter::run(head);
+        const qint64 id = sqlite3_last_insert_rowid(raw);
+        for (int k = 0; k < 10; ++k) {
+            bind(line, {id, kTakenFirst + k, kTakenPerLine});
+            bench::BareWriter::run(line);
+            bind(hallUp, {kTakenFirst + k, kTakenPerLine});
+            bench::BareWriter::run(hallUp);
+            for (int u = 0; u < kTakenPerLine; ++u) {
+                bind(unit, {id, k + 1, kTakenFirst + k, 0});
+                bench::BareWriter::run(unit);
+            }
+        }
+        for (sqlite3_stmt* s : {record, sell, recordSold}) {
+            bind(s, {id});
+            bench::BareWriter::run(s);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+
+        statements = 0;
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bind(place, {id, shop.store});
+        run(place);
+        for (int k = 0; k < 10; ++k) {
+            bind(hallDown, {kTakenFirst + k, kTakenPerLine});
+            run(hallDown);
+            bind(storeUp, {kTakenFirst + k, shop.store, kTakenPerLine});
+            run(storeUp);
+        }
+        std::vector<std::array<qint64, 3>> takenUnits;
+        bind(taken, {id});
+        while (sqlite3_step(taken) == SQLITE_ROW)
+            takenUnits.push_back({sqlite3_column_int64(taken, 0), sqlite3_column_int64(taken, 1), sqlite3_column_int64(taken, 2)});
+        sqlite3_reset(taken);
+        ++statements;
+        for (const auto& [unitId, product, index] : takenUnits) {
+            bind(letGo, {unitId});
+            run(letGo);
+            bind(forgetOne, {unitId, id});
+            run(forgetOne);
+            bind(unit, {id, index, product, shop.store});
+            run(unit);
+            bind(recordOne, {sqlite3_last_insert_rowid(raw), id, shop.store});
+            run(recordOne);
+        }
+        for (sqlite3_stmt* s : {moved, recordMoved}) {
+            bind(s, {id, shop.store});
+            run(s);
+        }
+        for (int k = 0; k < 10; ++k)
+            for (const auto& [where, change] : {std::pair<qint64, int>{0, 1 - kTakenPerLine}, {shop.store, kTakenPerLine}}) {
+                bind(countedUnits, {kTakenFirst + k, where, change});
+                run(countedUnits);
+            }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        const size_t timedStatements = statements + 2;
+
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* s : {forget, forgetSold, rows, lines, header}) {
+            bind(s, {id});
+            bench::BareWriter::run(s);
+        }
+        for (const auto& [unitId, product, index] : takenUnits) {
+            bind(dropUnit, {unitId});
+            bench::BareWriter::run(dropUnit);
+        }
+        for (int k = 0; k < 10; ++k) {
+            bind(storeDown, {kTakenFirst + k, shop.store, kTakenPerLine});
+            bench::BareWriter::run(storeDown);
+            for (const auto& [where, change] : {std::pair<qint64, int>{0, kTakenPerLine - 1}, {shop.store, -kTakenPerLine}}) {
+                bind(countedUnits, {kTakenFirst + k, where, change});
+                bench::BareWriter::run(countedUnits);
+            }
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        state.counters["statements"] = double(timedStatements);
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* s : {head, line, unit, record, sell, recordSold, place, hallDown, storeUp, taken, letGo, forgetOne, recordOne,
+                            moved, recordMoved, countedUnits, forget, forgetSold, rows, dropUnit, storeDown, hallUp, lines, header})
+        sqlite3_finalize(s);
+}
+BENCHMARK(BM_BarePurchase500UnitsToStoreSomeTaken)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // The engine alone on the close test: for each of the ten serials the look for it in the register,
 // the hall's stock of the product and the count of its units in stock there.

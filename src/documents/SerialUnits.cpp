@@ -127,6 +127,7 @@ struct SerialUnits::Move {
     int statusNow = 0;         // where the unit stands now
     qint64 branchNow = 0;
     int cmpIndex = 0;          // the unit's line position now
+    bool linked = false;       // the unit's link of the kind names the document
 
     // A purchase's unit back in stock where the purchase put it, moved since only by documents that
     // never named it (a transfer out and back): the purchase's own, as if it had never moved.
@@ -179,11 +180,15 @@ QString SerialUnits::serialsNeededText(const QString& product, const QString& pl
 }
 
 QString SerialUnits::unitsTakenText(const QString& serial, const QString& product, const QString& place, int standing,
-                                    const QString& holder) {
-    return serialRefusal(serial, QStringLiteral("لا يجد وحدة له: من وحدات الصنف") + quotedSerial(product) +
-                                     QStringLiteral("التي أدخلتها هذه الفاتورة إلى") + quotedSerial(place) +
-                                     QStringLiteral("بقي %1 فقط، وأخذ غيرها ").arg(standing) + holder +
-                                     QStringLiteral(". اكتب الرقم التسلسلي على ذلك المستند، أو اكتب هنا أرقاماً أقل"));
+                                    const QString& holder, const QString& elsewhere) {
+    const QString taken = QStringLiteral("لا يجد وحدة له: من وحدات الصنف") + quotedSerial(product) +
+                          QStringLiteral("التي أدخلتها هذه الفاتورة إلى") + quotedSerial(place) +
+                          QStringLiteral("بقي %1 فقط، وأخذ غيرها ").arg(standing) + holder;
+    if (elsewhere.isEmpty())
+        return serialRefusal(serial, taken + QStringLiteral(". اكتب الرقم التسلسلي على ذلك المستند، أو اكتب هنا أرقاماً أقل"));
+    return serialRefusal(serial, taken + QStringLiteral("، وغيرها الآن في") + quotedSerial(elsewhere) +
+                                     QStringLiteral(". اكتب الرقم التسلسلي على ذلك المستند أو انقل ما بقي إلى") +
+                                     quotedSerial(place) + QStringLiteral("أولاً، أو اكتب هنا أرقاماً أقل"));
 }
 
 QString SerialUnits::readSerial(const QString& given) {
@@ -282,34 +287,44 @@ bool SerialUnits::knownElsewhere(const QString& serial) {
 std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
     std::vector<Move> moves;
     if (documentId == 0) return moves;
+    QSet<qint64> linkedUnits;  // the units the document moved that its link still names
     {
+        // One look for a later move of each unit; what the later moves did only where there are some.
         Query q = db_.query(QStringLiteral(
             "SELECT m.id, m.unit_id, COALESCE(m.Added, 0), COALESCE(m.PicStatus_before, 0), "
             "COALESCE(m.BranchID_before, 0), m.Link_before, COALESCE(m.BranchID_after, 0), s.product_id, "
-            "COALESCE(s.serial, ''), m.Serial_before, COALESCE(m.Unnamed, 0), EXISTS (SELECT 1 FROM Serial_Moves AS n "
-            "WHERE n.unit_id = m.unit_id AND n.id > m.id AND n.Serial_before IS NOT NULL), "
-            "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id), "
-            "EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id AND "
-            "COALESCE(n.Unnamed, 0) = 0), COALESCE(s.PicStatus, 0), COALESCE(s.BranchID, 0), "
-            "COALESCE(s.cmp_index, 0) "
+            "COALESCE(s.serial, ''), m.Serial_before, COALESCE(m.Unnamed, 0), "
+            "CASE WHEN EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id) THEN 1 + "
+            "2 * EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id AND "
+            "n.Serial_before IS NOT NULL) + 4 * EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND "
+            "n.id > m.id AND COALESCE(n.Unnamed, 0) = 0) ELSE 0 END, COALESCE(s.PicStatus, 0), COALESCE(s.BranchID, 0), "
+            "COALESCE(s.cmp_index, 0), s.%1 IS ?2 "
             "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
-            "WHERE m.DocKind = ? AND m.DocId = ? ORDER BY m.id"));
+            "WHERE m.DocKind = ?1 AND m.DocId = ?2 ORDER BY m.id").arg(linkColumn(kind)));
         q.bindAll({storedKind(kind), documentId});
         while (q.next()) {
             Move m{q.toInt(0), q.toInt(1), q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5),
                    q.toInt(6), q.toInt(7), q.toText(8)};
             m.serialBefore = q.value(9);
             m.unnamed = q.toInt(10) != 0;
-            m.numberedLater = q.toInt(11) != 0;
-            m.later = q.toInt(12) != 0;
-            m.laterNamed = q.toInt(13) != 0;
-            m.statusNow = int(q.toInt(14));
-            m.branchNow = q.toInt(15);
-            m.cmpIndex = int(q.toInt(16));
+            const qint64 later = q.toInt(11);
+            m.later = (later & 1) != 0;
+            m.numberedLater = (later & 2) != 0;
+            m.laterNamed = (later & 4) != 0;
+            m.statusNow = int(q.toInt(12));
+            m.branchNow = q.toInt(13);
+            m.cmpIndex = int(q.toInt(14));
+            m.linked = q.toInt(15) != 0;
+            if (m.linked) linkedUnits.insert(m.unitId);
             moves.push_back(std::move(m));
         }
     }
-    // Units the document moved before moves were recorded: only their link tells.
+    // Units the document moved before moves were recorded: only their link tells. None where every unit
+    // its link names has a move of it, which the link's index counts alone.
+    const qint64 linked = db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE %1 = ?").arg(linkColumn(kind)),
+                                     {documentId})
+                              .toLongLong();
+    if (linked == linkedUnits.size()) return moves;
     Query q = db_.query(QStringLiteral(
         "SELECT s.id, s.product_id, COALESCE(s.serial, ''), COALESCE(s.BranchID, 0), COALESCE(s.PicStatus, 0), "
         "COALESCE(s.Sell_id, 0) + COALESCE(s.ReBuyid, 0) + COALESCE(s.ReSellid, 0) + COALESCE(s.Out_id, 0) "
@@ -322,7 +337,9 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
         m.unitId = q.toInt(0);
         m.productId = q.toInt(1);
         m.serial = q.toText(2);
-        m.branchAfter = q.toInt(3);
+        m.branchAfter = m.branchNow = q.toInt(3);
+        m.statusNow = int(q.toInt(4));
+        m.linked = true;
         m.standsAsLeft = q.toInt(4) == statusAfter(kind) && (kind != SerialDocument::Purchase || q.toInt(5) == 0);
         m.later = !m.standsAsLeft;
         moves.push_back(std::move(m));
@@ -463,39 +480,56 @@ namespace {
 const QString kNoLaterMove = QStringLiteral("NOT EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id)");
 }  // namespace
 
-QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, qint64 to, Pass& pass) {
-    // The document's latest move of each unit that still stands as that move left it, elsewhere than `to`.
-    const QString standing =
-        QStringLiteral("FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND "
-                       "m.DocId = ?2 AND COALESCE(m.BranchID_after, 0) <> ?3 AND COALESCE(s.PicStatus, 0) = ?4 AND "
-                       "COALESCE(s.BranchID, 0) = COALESCE(m.BranchID_after, 0) AND s.%1 = ?2 AND %2")
-            .arg(linkColumn(kind), kNoLaterMove);
-    const std::initializer_list<QVariant> values = {storedKind(kind), documentId, to, statusAfter(kind)};
-    QSet<qint64> moved;
-    std::map<std::pair<qint64, qint64>, qint64> places;
-    {
-        Query q = db_.query(QStringLiteral("SELECT m.id, s.product_id, COALESCE(m.BranchID_after, 0) ") + standing);
-        q.bindAll(values);
-        while (q.next()) {
-            moved.insert(q.toInt(0));
-            ++places[{q.toInt(1), q.toInt(2)}];
+QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, qint64 to, const std::vector<Move>& moves,
+                                       Pass& pass) {
+    // The document's latest move of each unit that still stands as that move left it, elsewhere than
+    // `to`, as its moves tell: those units and moves change by set, one statement each for every place
+    // they leave. The set catches there the document's other units and moves of that place too (moved
+    // since and back, or standing where a later move left them): each is put back as it was.
+    const int status = statusAfter(kind);
+    const auto standing = [&](const Move& m) {
+        return m.id > 0 && !m.later && m.linked && m.branchAfter != to && m.statusNow == status && m.branchNow == m.branchAfter;
+    };
+    struct Place {
+        std::map<qint64, qint64> units;  // by product: the units that leave it
+        std::vector<qint64> otherUnits, otherMoves;
+    };
+    std::map<qint64, Place> places;
+    QSet<qint64> moved, movedUnits;
+    for (const Move& m : moves)
+        if (standing(m)) {
+            ++places[m.branchAfter].units[m.productId];
+            moved.insert(m.id);
+            movedUnits.insert(m.unitId);
         }
-    }
     if (moved.isEmpty()) return moved;
-    db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ?3 WHERE id IN (SELECT s.id ") + standing + u')', values);
-    // Their moves now say where they stand.
-    db_.exec(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?3 WHERE id IN (SELECT m.id FROM Serial_Moves AS m "
-                            "JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND m.DocId = ?2 AND "
-                            "COALESCE(m.BranchID_after, 0) <> ?3 AND COALESCE(s.PicStatus, 0) = ?4 AND "
-                            "COALESCE(s.BranchID, 0) = ?3 AND s.%1 = ?2 AND %2)")
-                 .arg(linkColumn(kind), kNoLaterMove),
-             values);
-    for (const auto& [where, count] : places) {
-        const auto [product, place] = where;
-        counts_.change(product, place, -count);
-        counts_.change(product, to, count);
-        pass.touch(product, place);
-        pass.touch(product, to);
+    QSet<qint64> caught;
+    for (const Move& m : moves) {
+        if (m.id > 0 && !moved.contains(m.id))
+            if (auto at = places.find(m.branchAfter); at != places.end()) at->second.otherMoves.push_back(m.id);
+        if (m.linked && m.statusNow == status && !movedUnits.contains(m.unitId) && !caught.contains(m.unitId))
+            if (auto at = places.find(m.branchNow); at != places.end()) {
+                at->second.otherUnits.push_back(m.unitId);
+                caught.insert(m.unitId);
+            }
+    }
+    Query units = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ?1 WHERE %1 = ?2 AND COALESCE(PicStatus, 0) = ?3 "
+                                           "AND COALESCE(BranchID, 0) = ?4").arg(linkColumn(kind)));
+    Query unitBack = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE id = ?"));
+    Query movesThere = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?1 WHERE DocKind = ?2 AND DocId = ?3 "
+                                                "AND COALESCE(BranchID_after, 0) = ?4"));
+    Query moveBack = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE id = ?"));
+    for (const auto& [place, p] : places) {
+        units.bindAll({to, documentId, status, place}).exec();
+        for (qint64 unit : p.otherUnits) unitBack.bindAll({place, unit}).exec();
+        movesThere.bindAll({to, storedKind(kind), documentId, place}).exec();
+        for (qint64 move : p.otherMoves) moveBack.bindAll({place, move}).exec();
+        for (const auto& [product, count] : p.units) {
+            counts_.change(product, place, -count);
+            counts_.change(product, to, count);
+            pass.touch(product, place);
+            pass.touch(product, to);
+        }
     }
     return moved;
 }
@@ -517,10 +551,13 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
                    {first, last, count + 1})
             .toLongLong() == count;
     // Every unit moved by the purchase alone: it made one move of each (the purchase's unit is the one
-    // that carries its move), and no other document made one since.
+    // that carries its move), no other document made one since, and each stands where that move left it
+    // (a later document's move let go leaves its unit where that document put it).
     {
         Query q = db_.query(
-            QStringLiteral("SELECT (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3 AND (%1) = ?3")
+            QStringLiteral("SELECT (SELECT count(*) = ?3 AND total(COALESCE(s.BranchID, 0) = COALESCE(m.BranchID_after, 0)) = ?3 "
+                           "FROM Serial_Moves AS m LEFT JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND "
+                           "m.DocId = ?2) AND (%1) = ?3")
                 .arg(sideBySide ? QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5")
                                 : QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM "
                                                  "Serial_Table WHERE Comp_in_id = ?2)")));
@@ -913,7 +950,7 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     if ((purchase || kind == SerialDocument::SalesReturn) &&
         std::any_of(current.begin(), current.end(),
                     [&](const Move& m) { return m.id > 0 && !m.later && m.branchAfter != units.to; })) {
-        const QSet<qint64> moved = moveStanding(kind, documentId, units.to, pass);
+        const QSet<qint64> moved = moveStanding(kind, documentId, units.to, current, pass);
         for (Move& m : current)
             if (m.id > 0 && moved.contains(m.id)) m.branchAfter = units.to;
     }
@@ -1057,22 +1094,35 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         const std::optional<Unit> unit = readUnit(m->unitId);
         throw DocumentRefusal(heldText(unit->serial, holderOf(*unit)));
     }
+    // Let go, a unit stays with the later document; a unit numbered anew here would stand for it, unless
+    // the stock left here covers one more (a return without serials brought it back). One standing
+    // elsewhere must come back first. The refusal names the document that holds one, and the place.
+    struct LetGo {
+        std::optional<Unit> held, elsewhere;
+    };
+    std::vector<std::pair<qint64, LetGo>> letGoOf;  // by product, in the order first met
     for (const Move* m : heldLater) {
         if (giveBackInstead(kind, documentId, *m, pass) || !purchase || m->branchAfter != units.to) continue;
-        // Let go, its unit stays with the later document; a unit numbered anew here would stand for it,
-        // unless the stock left here covers one more (a return without serials brought it back).
-        if (numberedAnew.contains(m->productId)) {
-            const qint64 product = m->productId;
-            const std::optional<Unit> unit = readUnit(m->unitId);
-            if (unit && unit->status == 0 && unit->branch != m->branchAfter)
-                throw DocumentRefusal(unitsElsewhereText(numberedAnew.value(product), productName(product),
-                                                         placeName(units.to), standingOwn.value(product),
-                                                         placeName(unit->branch)));
-            if (counts_.at(product, units.to) + unitsAnew.value(product) <= unitsToCover(stockLeft(product, units.to)))
-                continue;
-            throw DocumentRefusal(unitsTakenText(numberedAnew.value(m->productId), productName(m->productId),
-                                                 placeName(units.to), standingOwn.value(m->productId), holderOf(*unit)));
-        }
+        if (!numberedAnew.contains(m->productId)) continue;
+        std::optional<Unit> unit = readUnit(m->unitId);
+        if (!unit) continue;
+        auto at = std::find_if(letGoOf.begin(), letGoOf.end(), [&](const auto& p) { return p.first == m->productId; });
+        if (at == letGoOf.end()) at = letGoOf.insert(letGoOf.end(), {m->productId, LetGo{}});
+        std::optional<Unit>& slot = unit->status == 0 && unit->branch != m->branchAfter ? at->second.elsewhere : at->second.held;
+        if (!slot) slot = std::move(unit);
+    }
+    for (const auto& [product, letGo] : letGoOf) {
+        const QString serial = numberedAnew.value(product);
+        const int standing = standingOwn.value(product);
+        if (letGo.elsewhere && letGo.held)
+            throw DocumentRefusal(unitsTakenText(serial, productName(product), placeName(units.to), standing,
+                                                 holderOf(*letGo.held), placeName(letGo.elsewhere->branch)));
+        if (letGo.elsewhere)
+            throw DocumentRefusal(unitsElsewhereText(serial, productName(product), placeName(units.to), standing,
+                                                     placeName(letGo.elsewhere->branch)));
+        if (counts_.at(product, units.to) + unitsAnew.value(product) > unitsToCover(stockLeft(product, units.to)))
+            throw DocumentRefusal(unitsTakenText(serial, productName(product), placeName(units.to), standing,
+                                                 holderOf(*letGo.held)));
     }
 
     for (const auto& [m, w] : numbering) {

@@ -149,8 +149,9 @@ public:
     static QString serialsNeededText(const QString& product, const QString& place, int count);
     static QString unitsElsewhereText(const QString& serial, const QString& product, const QString& place, int standing,
                                       const QString& elsewhere);
+    // `elsewhere`: a place where others of them stand now, named beside the holder.
     static QString unitsTakenText(const QString& serial, const QString& product, const QString& place, int standing,
-                                  const QString& holder);
+                                  const QString& holder, const QString& elsewhere = {});
 
 private:
     struct Move;
@@ -181,7 +182,7 @@ private:
     QString placeName(qint64 place);
     double stockAt(qint64 productId, qint64 place);
     void releaseStanding(qint64 purchaseId, Pass& pass);
-    QSet<qint64> moveStanding(SerialDocument kind, qint64 documentId, qint64 to, Pass& pass);
+    QSet<qint64> moveStanding(SerialDocument kind, qint64 documentId, qint64 to, const std::vector<Move>& moves, Pass& pass);
     bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass);
     bool knownElsewhere(const QString& serial);
     void refuseNewSerial(SerialDocument kind, const NamedUnit& unit);

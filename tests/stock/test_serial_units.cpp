@@ -160,6 +160,8 @@ class TestSerialUnits : public QObject {
             }
             else if (w == QLatin1String("@old")) product = old;
             else if (w.startsWith(QLatin1String("to="))) movedTo = places.value(w.mid(3), -1);
+            // "_": a unit named without a serial, where the list of a purchase's units says so.
+            else if (w == QLatin1String("_")) rest << QString();
             else rest << shown(w);
         }
         auto placeOf = [&](const QString& name) { return places.value(name, -1); };
@@ -653,6 +655,98 @@ private slots:
             const QString fault = broken();
             QVERIFY2(fault.isEmpty(), qPrintable(raw + QStringLiteral(": ") + fault));
         }
+    }
+
+    // Everything the register keeps, ids of moves left out: the units, their moves and counts, the stock.
+    QString wholeRegister() {
+        QString out = state();
+        Query u = db().query(QStringLiteral("SELECT id, COALESCE(cmp_index, 0) FROM Serial_Table ORDER BY id"));
+        while (u.next()) out += QStringLiteral("U%1:%2 ").arg(u.toInt(0)).arg(u.toInt(1));
+        Query m = db().query(QStringLiteral(
+            "SELECT unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, Link_before, BranchID_after, "
+            "Serial_before, Unnamed FROM Serial_Moves ORDER BY unit_id, id"));
+        while (m.next()) {
+            out += QLatin1Char('\n');
+            for (int c = 0; c < 10; ++c) out += (m.isNull(c) ? QStringLiteral("-") : m.toText(c)) + QLatin1Char(',');
+        }
+        Query c = db().query(QStringLiteral("SELECT product_id, BranchID, Units FROM Serial_Stock ORDER BY 1, 2"));
+        while (c.next()) out += QStringLiteral(" C%1/%2=%3").arg(c.toInt(0)).arg(c.toInt(1)).arg(c.toInt(2));
+        return out;
+    }
+
+    // A purchase put at another place whole (its units named as it holds them, in their order) moves by
+    // set only the units standing where it left them; it ends exactly as the edit that takes the way
+    // unit by unit (the same units named in another order), whatever later documents did to its units.
+    void wholeMoveEndsAsUnitByUnit_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("byUnit");
+        QTest::addColumn<QStringList>("after");  // steps that hold after either edit
+        QTest::newRow("every unit standing where the purchase left it")
+            << QStringList{"buy S2 q=3 A"} << "edit p1 q=3 A to=S3" << "edit p1 q=3 _ A to=S3"
+            << QStringList{"units S3 3", "units S2 0", "rows p1 3"};
+        // The transfer let go of the sold unit; the sale deleted, the unit stands in the hall, where the
+        // transfer put it: it stays there, no longer the purchase's, and the purchase takes a new unit.
+        QTest::newRow("a unit a later move let go stands elsewhere")
+            << QStringList{"buy S2 q=3 A", "move S2 H q=1", "sell X1", "edit t1 q=0.5", "del s1", "units H 1"}
+            << "edit p1 q=3 A to=S3" << "edit p1 q=3 _ A to=S3"
+            << QStringList{"units H 1", "units S3 3", "units S2 0", "rows p1 3", "move H S2 q=0.5", "units H 0"};
+        QTest::newRow("a unit a sale holds")
+            << QStringList{"buy S2 q=3 A", "move S2 H q=1", "sell q=1"} << "edit p1 q=3 A to=S3"
+            << "edit p1 q=3 _ A to=S3" << QStringList{"units S3 3", "units H 0", "del s1", "units H 1"};
+        QTest::newRow("a unit moved away and back")
+            << QStringList{"buy S2 q=2 A", "move S2 H q=1", "move H S2 q=1"} << "edit p1 q=2 A to=S3"
+            << "edit p1 q=2 _ A to=S3" << QStringList{"units S3 2", "units S2 0", "del t2", "units H 0"};
+    }
+    void wholeMoveEndsAsUnitByUnit() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, whole);
+        QFETCH(QString, byUnit);
+        QFETCH(QStringList, after);
+        QString ends[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                cleanup();
+                init();
+            }
+            QString error;
+            for (const QString& step : steps + QStringList{pass == 0 ? whole : byUnit})
+                QVERIFY2(run(step, error), qPrintable(step + QStringLiteral(": ") + error));
+            ends[pass] = wholeRegister();
+            QVERIFY2(broken().isEmpty(), qPrintable(broken()));
+            for (const QString& step : after) {
+                QVERIFY2(run(step, error), qPrintable(step + QStringLiteral(": ") + error));
+                QVERIFY2(broken().isEmpty(), qPrintable(step + QStringLiteral(": ") + broken()));
+            }
+        }
+        QCOMPARE(ends[0], ends[1]);
+    }
+
+    // Serials typed on a purchase whose units later documents took: the refusal names the document that
+    // holds one and where the others stand.
+    void purchaseSerialRefusalNamesTheHolder_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("elsewhere");  // the place named beside the sale; empty: none
+        QTest::newRow("a sale alone") << QStringList{"buy S2 q=2", "move S2 H q=1", "sell X1"} << "";
+        QTest::newRow("a transfer, then a sale of one of its units")
+            << QStringList{"buy S2 q=2", "move S2 H q=2", "sell X1"} << QString::fromUtf8("صالة المبيعات");
+        QTest::newRow("a sale, then a transfer of another")
+            << QStringList{"buy S2 q=2", "move S2 H q=1", "sell X1", "move S2 S3 q=1"} << QString::fromUtf8("مخزن 3");
+    }
+    void purchaseSerialRefusalNamesTheHolder() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, elsewhere);
+        QString error;
+        for (const QString& step : steps) QVERIFY2(run(step, error), qPrintable(step + QStringLiteral(": ") + error));
+        const QString before = state();
+        QVERIFY(!run(QStringLiteral("edit p1 Y1 Y2"), error));
+        QCOMPARE(state(), before);
+        const QString sale = QStringLiteral("فاتورة المبيعات رقم ' ") + isolated(saved[QStringLiteral("s1")].number) +
+                             QStringLiteral(" ' ");
+        const QString standing = elsewhere.isEmpty() ? QStringLiteral("1") : QStringLiteral("0");
+        QCOMPARE(lastMessage(), SerialUnits::unitsTakenText(elsewhere.isEmpty() ? QStringLiteral("Y2") : QStringLiteral("Y1"),
+                                                            QStringLiteral("حاسب محمول"), QStringLiteral("مخزن 2"),
+                                                            standing.toInt(), sale, elsewhere));
     }
 
     // The refusal of an undo names the document that holds the unit now.
