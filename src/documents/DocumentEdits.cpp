@@ -12,8 +12,9 @@
 
 namespace tirvex {
 
-DocumentEdits::DocumentEdits(QWidget* form, QWidget* saveButton, std::function<bool()> canSave)
-    : QObject(form), saveButton_(saveButton), canSave_(std::move(canSave)) {}
+DocumentEdits::DocumentEdits(QWidget* form, QWidget* saveButton, std::function<bool()> canSave,
+                             std::function<void()> save)
+    : QObject(form), saveButton_(saveButton), canSave_(std::move(canSave)), save_(std::move(save)) {}
 
 void DocumentEdits::watch(std::initializer_list<QWidget*> controls) {
     for (QWidget* c : controls)
@@ -45,6 +46,9 @@ void DocumentEdits::watch(WorkingSerials& serials) {
 void DocumentEdits::startNew() {
     storedOnScreen_ = false;
     unsaved_ = false;
+    // The opening may have touched watched boxes while the grid still held the document that went
+    // (a deleted one): an empty new document has nothing to save.
+    if (saveButton_ && canSave_ && !canSave_()) saveButton_->setEnabled(false);
 }
 
 void DocumentEdits::stored() {
@@ -57,17 +61,31 @@ void DocumentEdits::changed() {
     if (saveButton_ && (!canSave_ || canSave_())) saveButton_->setEnabled(true);
 }
 
-bool DocumentEdits::mayLeave(const std::function<void()>& save) {
-    // A new document's save stands offered on its button; a change the save cannot take (a stored
-    // document left without lines) has no save to offer.
-    if (!unsaved_ || !storedOnScreen_ || (saveButton_ && !saveButton_->isEnabled())) return true;
-    switch (Platform::instance().message(kSaveChangesQuestion, kDefaultTitle, MsgIcon::Question, MsgButtons::YesNoCancel)) {
+bool DocumentEdits::dropsSomething(Leaving how) const {
+    if (storedOnScreen_) {
+        // A change the save cannot take (a stored document left without lines) has no save to offer.
+        return unsaved_ && (!saveButton_ || saveButton_->isEnabled());
+    }
+    if (how == Leaving::Closing && draftKeepsNew_) return false;
+    return canSave_ ? canSave_() : unsaved_;
+}
+
+bool DocumentEdits::mayLeave(Leaving how) {
+    if (!dropsSomething(how)) return true;
+    const QString& question = storedOnScreen_ ? kSaveChangesQuestion : kSaveNewDocumentQuestion;
+    switch (Platform::instance().message(question, kDefaultTitle, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
-        save();
-        return !unsaved_;
+        if (save_) save_();
+        // Stored by this save: a refusal leaves a new document new, or a stored one changed.
+        return storedOnScreen_ && !unsaved_;
     case MsgAnswer::No: return true;
     default: return false;
     }
+}
+
+bool DocumentEdits::mayReplace(QWidget* form) {
+    auto* edits = form ? form->findChild<DocumentEdits*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return !edits || edits->mayLeave(Leaving::Replacing);
 }
 
 }  // namespace tirvex

@@ -10,6 +10,7 @@
 #include "catalogue/EntryList.h"
 #include "core/Forms.h"
 #include "core/Guarded.h"
+#include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/LineGrid.h"
 #include "documents/ProductChoice.h"
@@ -93,10 +94,12 @@ void DocumentButtons::buildExitButton(QWidget* side, QWidget* form) {
     QObject::connect(ownerButton3, &OwnerButton::Click, form, [form] { forms().close(form); });
 }
 
-void DocumentButtons::bindDocumentButtons(QObject* form, const std::function<void()>& newDocument,
+void DocumentButtons::bindDocumentButtons(QWidget* form, const std::function<void()>& newDocument,
                                           const std::function<void()>& save, const std::function<void()>& remove,
                                           const std::function<void()>& print) {
-    onClick(NewBut, form, newDocument);
+    onClick(NewBut, form, [form, newDocument] {
+        if (DocumentEdits::mayReplace(form)) newDocument();
+    });
     onClick(SaveBut, form, save);
     onClick(DeleteBut, form, remove);
     onClick(PrintBut, form, print);

@@ -108,8 +108,8 @@ struct DocumentButtons {
     void buildDocumentButtons(QWidget* side, bool saveFirst = false);
     // "خروج": closes `form` as its close box does.
     void buildExitButton(QWidget* side, QWidget* form);
-    // Each runs guarded.
-    void bindDocumentButtons(QObject* form, const std::function<void()>& newDocument, const std::function<void()>& save,
+    // Each runs guarded; New only once the document on screen may go (its save offered first).
+    void bindDocumentButtons(QWidget* form, const std::function<void()>& newDocument, const std::function<void()>& save,
                              const std::function<void()>& remove, const std::function<void()>& print);
 };
 

@@ -212,11 +212,8 @@ void ReturnListFrm::FG_Click(const QModelIndex& index) {
     const qint64 id = ClickedListId(FG, summary_, index);
     if (id == 0) return;
     OpenFromFinder(this, [&] {
-        if (party_ == ReturnParty::Customer)
-            OpenSalesReturnForEditing(id);
-        else
-            OpenPurchaseReturnForEditing(id);
-        return true;
+        // Cancelled: the return on screen stays, and the list with it.
+        return party_ == ReturnParty::Customer ? OpenSalesReturnForEditing(id) : OpenPurchaseReturnForEditing(id);
     });
 }
 

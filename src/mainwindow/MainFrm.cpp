@@ -288,17 +288,26 @@ void MainFrm::runCommand(const MenuEntry& entry) {
     const auto granted = [this, &entry] {
         if (entry.adminOnly && !IsAdmin(session().CurrentStaffId)) return false;
         if (!entry.right.isEmpty() && !CheckRight(entry.right, entry.refusalTitle())) return false;
-        if (entry.kind == EntryKind::Button || entry.unloadsOpenForms) unloadBarForms();
-        return true;
+        // A form kept open by its question keeps the button from going on.
+        return (entry.kind != EntryKind::Button && !entry.unloadsOpenForms) || unloadBarForms();
     };
     RunCommand(entry.name, granted, entry.handOff, entry.after, entry.opener);
 }
 
-void MainFrm::unloadBarForms() {
+bool MainFrm::unloadBarForms() {
+    QList<QPointer<QWidget>> listed;
     for (const QString& formName : barUnloadList()) {
         for (QWidget* form : forms().openForms())
-            if (form->objectName() == formName) forms().unload(form);
+            if (form->objectName() == formName) listed << form;
     }
+    // Each form is asked first (a document's unsaved work); one that stays keeps them all.
+    for (const QPointer<QWidget>& w : listed) {
+        auto* form = dynamic_cast<FormBase*>(w.data());
+        if (form && !form->Form_QueryUnload()) return false;
+    }
+    for (const QPointer<QWidget>& w : listed)
+        if (w) forms().unload(w);
+    return true;
 }
 
 void MainFrm::M29_Click() { M29->trigger(); }

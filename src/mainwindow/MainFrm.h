@@ -130,7 +130,8 @@ private:
     void refreshEntry(const QString& name);
     bool isEnabledEntry(const MenuEntry& entry) const;
     void runCommand(const MenuEntry& entry);
-    void unloadBarForms();
+    // Closes the open forms the bar closes, each asked first; false when one stays.
+    bool unloadBarForms();
 
     QMdiArea* mdiArea_ = nullptr;
     QList<QLabel*> panels_;

@@ -79,7 +79,8 @@ CompinFrm::CompinFrm() {
     entryFormLook(this, QStringLiteral("CompinFrm"), QStringLiteral("المشتريات"));
     NextRowColour = kWhiteRow;
     build();
-    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); },
+                               [this] { guarded([&] { SaveBut_Click(); }); });
     edits_->watch({Companytxt, Option1, Option2, Branchtxt, DTPurchase, Paymenttxt, PPtxt, PayedChk, DTPayed, Numbertxt,
                    Banktxt, DTCheck, Tributetxt, TributeChk});
     edits_->watch(*serials_);
@@ -552,7 +553,7 @@ qint64 CompinFrm::supplierId() const { return Companytxt->selectedEntry() > 0 ? 
 qint64 CompinFrm::storeId() const { return Option2->isChecked() ? Branchtxt->currentData().toLongLong() : 0; }
 
 bool CompinFrm::Form_QueryUnload() {
-    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+    return edits_->mayLeave();
 }
 
 void CompinFrm::Form_Unload() {

@@ -29,7 +29,7 @@ public:
     ~CompinFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
-    // Leaving a stored purchase with a change unsaved offers its save.
+    // Leaving a stored purchase with a change unsaved, or a new one with lines, offers its save.
     bool Form_QueryUnload() override;
 
     void FGOrder();

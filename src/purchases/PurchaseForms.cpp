@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "core/Session.h"
+#include "documents/DocumentEdits.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 #include "purchases/CompinFrm.h"
@@ -9,6 +10,7 @@
 namespace tirvex {
 
 void OpenPurchaseForEditing(qint64 id) {
+    if (auto* open = forms().loaded<CompinFrm>(); open && !DocumentEdits::mayReplace(open)) return;
     Session& s = session();
     s.CurrentCompinId = id;
     if (CompinFrm* open = forms().loaded<CompinFrm>()) {

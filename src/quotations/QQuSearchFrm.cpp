@@ -245,8 +245,8 @@ void QQuSearchFrm::FG_Click(const QModelIndex& index) {
     OpenFromFinder(this, [id] {
         QuFrm* form = forms().loaded<QuFrm>();
         if (!form) form = &forms().form<QuFrm>();
-        form->openQuotation(id);
-        return true;
+        // Cancelled: the quotation on screen stays, and the list with it.
+        return form->openQuotation(id);
     });
 }
 

@@ -77,7 +77,8 @@ QuFrm::QuFrm() : line_(new EntryLine(this)) {
     line_->percentDiscount = true;
     NextRowColor = kWhiteRow;
     build();
-    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); },
+                               [this] { guarded([&] { SaveBut_Click(); }); });
     edits_->watch({customerBox_->CustNametxt, DTPurchase, Paymenttxt, Rebatetxt, RebateChk, Tributetxt, TributeChk,
                    Servicetxt, ServiceChk, Paytxt, Numbertxt, Banktxt, DTCheck});
     applyFormRules(this, {.closeUnloads = true});
@@ -358,9 +359,11 @@ void QuFrm::Form_Load() {
     });
 }
 
-void QuFrm::openQuotation(qint64 id) {
+bool QuFrm::openQuotation(qint64 id) {
+    if (!edits_->mayLeave(DocumentEdits::Leaving::Replacing)) return false;
     requestedId_ = id;
     Form_Load();
+    return true;
 }
 
 void QuFrm::load() {
@@ -467,7 +470,7 @@ void QuFrm::NewBut_Click() {
 }
 
 bool QuFrm::Form_QueryUnload() {
-    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+    return edits_->mayLeave();
 }
 
 void QuFrm::Form_Unload() {

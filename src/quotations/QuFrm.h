@@ -38,11 +38,12 @@ public:
     ~QuFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
-    // Leaving a stored quotation with a change unsaved offers its save.
+    // Leaving a stored quotation with a change unsaved, or a new one with lines, offers its save.
     bool Form_QueryUnload() override;
 
-    // The list's reopening: the stored quotation `id` loaded for editing.
-    void openQuotation(qint64 id);
+    // The list's reopening: the stored quotation `id` loaded for editing, once what is on screen may
+    // go (false: it stays).
+    bool openQuotation(qint64 id);
 
     void PrepareForm();
     void FGOrder();

@@ -125,7 +125,8 @@ MaintFrm::MaintFrm() {
     docform::entryFormLook(this, QStringLiteral("MaintFrm"), QStringLiteral("بطاقة الصيانة"));
     build();
     bindKeys();
-    edits_ = new DocumentEdits(this, SaveBut, nullptr);
+    edits_ = new DocumentEdits(this, SaveBut, nullptr,
+                               [this] { guarded([&] { SaveBut_Click(); }); });
     edits_->watch({refnotxt, CardStatustxt, Nametxt, CustAddresstxt, CustTeltxt, DTReceive, DTDel, Destxt, Serialnotxt,
                    Devtxt, Modeltxt, Statustxt, WorkOPT, NoWorkOPT, Problemtxt, Mainttxt, Commenttxt, Amounttxt, Paytxt,
                    PayedChk, DelChk, Paymenttxt, Numbertxt, Banktxt, DTCheck, CHAchk, Batchk, CABLEchk, MASAchk,
@@ -430,7 +431,11 @@ QWidget* MaintFrm::buildButtons() {
     }
 
     connect(SaveBut, &OwnerButton::Click, this, [this] { guarded([&] { SaveBut_Click(); }); });
-    connect(NewBut, &OwnerButton::Click, this, [this] { guarded([&] { NewBut_Click(); }); });
+    connect(NewBut, &OwnerButton::Click, this, [this] {
+        guarded([&] {
+            if (DocumentEdits::mayReplace(this)) NewBut_Click();
+        });
+    });
     connect(ownerButton8, &OwnerButton::Click, this, [this] { ownerButton8_Click(); });
     connect(ownerButton10, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton10_Click(); }); });
     connect(ownerButton1, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton1_Click(); }); });
@@ -628,7 +633,7 @@ void MaintFrm::loadCard(qint64 id) {
 }
 
 bool MaintFrm::Form_QueryUnload() {
-    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+    return edits_->mayLeave();
 }
 
 void MaintFrm::Form_Unload() {

@@ -39,7 +39,7 @@ public:
     ~MaintFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
-    // Leaving a stored card with a change unsaved offers its save.
+    // Leaving a stored card with a change unsaved, or a new one typed into, offers its save.
     bool Form_QueryUnload() override;
 
     void FGOrder();

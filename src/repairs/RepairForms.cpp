@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "core/Session.h"
+#include "documents/DocumentEdits.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 #include "parties/CustomerPicker.h"
@@ -10,7 +11,9 @@
 
 namespace tirvex {
 
-void OpenRepairCardForm() {
+namespace {
+
+void showCardForm() {
     if (MaintFrm* open = forms().loaded<MaintFrm>()) {
         open->Form_Load();
         forms().show(open, ShowMode::Child);
@@ -19,11 +22,24 @@ void OpenRepairCardForm() {
     }
 }
 
+// The card on screen gives way to the one asked for only after its question.
+bool openCardMayGo() {
+    MaintFrm* open = forms().loaded<MaintFrm>();
+    return !open || DocumentEdits::mayReplace(open);
+}
+
+}  // namespace
+
+void OpenRepairCardForm() {
+    if (openCardMayGo()) showCardForm();
+}
+
 void OpenRepairCard(qint64 id) {
+    if (!openCardMayGo()) return;
     Session& s = session();
     s.MaintOpenId = id;
     s.MaintEditMode = id > 0 ? -1 : 0;
-    OpenRepairCardForm();
+    showCardForm();
 }
 
 void registerRepairForms() {

@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "core/Session.h"
+#include "documents/DocumentEdits.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 #include "returns/ReturnFrm.h"
@@ -11,7 +12,8 @@ namespace tirvex {
 namespace {
 
 template <class Form>
-void openForEditing(qint64 id, int Session::*mode, ShowMode show) {
+bool openForEditing(qint64 id, int Session::*mode, ShowMode show) {
+    if (auto* open = forms().loaded<Form>(); open && !DocumentEdits::mayReplace(open)) return false;
     Session& s = session();
     s.CurrentCompinId = id;
     if (Form* open = forms().loaded<Form>()) {
@@ -24,14 +26,17 @@ void openForEditing(qint64 id, int Session::*mode, ShowMode show) {
     // No edit mode is left behind for the next form that loads.
     s.*mode = 0;
     forms().show(forms().loaded<Form>(), show);
+    return true;
 }
 
 }  // namespace
 
-void OpenSalesReturnForEditing(qint64 id) { openForEditing<ReSalesFrm>(id, &Session::ReSalesEditMode, ShowMode::Window); }
+bool OpenSalesReturnForEditing(qint64 id) {
+    return openForEditing<ReSalesFrm>(id, &Session::ReSalesEditMode, ShowMode::Window);
+}
 
-void OpenPurchaseReturnForEditing(qint64 id) {
-    openForEditing<RePurchaseFrm>(id, &Session::DocEditMode, ShowMode::Child);
+bool OpenPurchaseReturnForEditing(qint64 id) {
+    return openForEditing<RePurchaseFrm>(id, &Session::DocEditMode, ShowMode::Child);
 }
 
 void registerReturnForms() {

@@ -59,8 +59,6 @@ using namespace docform;
 
 const QString kZero = QStringLiteral("0");
 const QString kPlaceholder = QStringLiteral("-- اختر --");
-const QString kUnsavedLinesQuestion =
-    QStringLiteral("أصناف المرتجع المعروض لم تحفظ بعد، هل تريد تركها وبدء مرتجع جديد لهذا العميل؟");
 const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذا المرتجع، احفظه وابدأ مرتجعاً جديداً");
 
 using T = ReturnTotals;
@@ -82,7 +80,8 @@ ReturnFrm::ReturnFrm(const ReturnVariant& variant) : v_(variant) {
     setPalette(pal);
     RowBackColor = kWhiteRow;
     build();
-    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); },
+                               [this] { guarded([&] { SaveBut_Click(); }); });
     edits_->watch({Companytxt, DTPurchase, Paymenttxt, PayedChk, DTPayed, Numbertxt, Banktxt, DTCheck, Tributetxt,
                    TributeChk});
     edits_->watch(*serials_);
@@ -376,12 +375,9 @@ void ReturnFrm::selectParty(qint64 id) {
 
 bool ReturnFrm::startForParty(qint64 partyId) {
     if (editingSaved_) {
-        // The stored return on screen is never handed to another party: a new return starts,
-        // after a question when lines changed on screen would be lost.
-        if (edits_->unsaved() &&
-            Platform::instance().message(kUnsavedLinesQuestion, kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo) !=
-                MsgAnswer::Yes)
-            return false;
+        // The stored return on screen is never handed to another party: a new return starts, once
+        // a change unsaved on screen was offered its save.
+        if (!edits_->mayLeave(DocumentEdits::Leaving::Replacing)) return false;
         NewBut_Click();
     }
     selectParty(partyId);
@@ -652,7 +648,7 @@ void ReturnFrm::NewBut_Click() {
 }
 
 bool ReturnFrm::Form_QueryUnload() {
-    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+    return edits_->mayLeave();
 }
 
 void ReturnFrm::Form_Unload() {

@@ -24,7 +24,7 @@ public:
     ~ReturnFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
-    // Leaving a stored return with a change unsaved offers its save.
+    // Leaving a stored return with a change unsaved, or a new one with lines, offers its save.
     bool Form_QueryUnload() override;
 
     const ReturnVariant& variant() const { return v_; }

@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include "core/Session.h"
+#include "documents/DocumentEdits.h"
 #include "sales/SellComputerFrm.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
@@ -19,6 +20,8 @@ void registerSalesForms() {
     // then goes back to new, so no other document form opens or saves over that invoice.
     registerNamedCommand(QStringLiteral("SellComputerFrm"), [](const QVariant& argument) {
         const qint64 sellId = argument.toLongLong();
+        // Asked before the hand-off: a save answered Yes stores the invoice on screen, not this one.
+        if (auto* open = forms().loaded<SellComputerFrm>(); open && !DocumentEdits::mayReplace(open)) return;
         session().CurrentSellId = sellId;
         session().DocEditMode = -1;
         const auto handedOver = qScopeGuard([] { session().DocEditMode = 0; });

@@ -95,10 +95,12 @@ SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
     entryFormLook(this, QStringLiteral("SellComputerFrm"), QStringLiteral("المبيعات"));
     RowBackColor = kWhiteRow;
     build();
-    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); },
+                               [this] { guarded([&] { SaveBut_Click(); }); });
     edits_->watch({customerBox_->CustNametxt, DTPurchase, Paymenttxt, PPtxt, PayedChk, Rebatetxt, RebateChk, Tributetxt,
                    TributeChk, Servicetxt, ServiceChk, Paytxt, Text1, Text2, Numbertxt, Banktxt, DTCheck});
     edits_->watch(*serials_);
+    edits_->keepNewInDraft();
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -571,7 +573,7 @@ void SellComputerFrm::PrepareForm() {
 }
 
 bool SellComputerFrm::Form_QueryUnload() {
-    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+    return edits_->mayLeave();
 }
 
 void SellComputerFrm::Form_Unload() {

@@ -39,7 +39,7 @@ public:
     ~SellComputerFrm() override;
     void Form_Load() override;
     void Form_Unload() override;
-    // Leaving a stored invoice with a change unsaved offers its save.
+    // Leaving a stored invoice with a change unsaved offers its save; a new one stays in its draft.
     bool Form_QueryUnload() override;
 
     void FGOrder();

@@ -114,7 +114,8 @@ OutStoreFrm::OutStoreFrm() {
     docform::entryFormLook(this, QStringLiteral("OutStoreFrm"), kTransferCaption);
     RowColour = kWhiteRow;
     build();
-    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); });
+    edits_ = new DocumentEdits(this, SaveBut, [this] { return FG->hasLines(); },
+                               [this] { guarded([&] { SaveBut_Click(); }); });
     edits_->watch({Option1, Option2, Option3, Branchtxt, FBtxt, Companytxt, DTPurchase, Paymenttxt, PayedChk, DTPayed,
                    Numbertxt, Banktxt, DTCheck});
     edits_->watch(*serials_);
@@ -553,7 +554,7 @@ void OutStoreFrm::NewBut2_Click() {
 }
 
 bool OutStoreFrm::Form_QueryUnload() {
-    return edits_->mayLeave([this] { guarded([&] { SaveBut_Click(); }); });
+    return edits_->mayLeave();
 }
 
 void OutStoreFrm::Form_Unload() {

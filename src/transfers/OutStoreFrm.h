@@ -38,7 +38,7 @@ public:
     // The menu and the shortcut always open a new transfer.
     void Form_Load() override;
     void Form_Unload() override;
-    // Leaving a stored transfer with a change unsaved offers its save.
+    // Leaving a stored transfer with a change unsaved, or a new one with lines, offers its save.
     bool Form_QueryUnload() override;
     // Opens the stored transfer `id` for editing (the finder's hand-off).
     void openTransfer(qint64 id);

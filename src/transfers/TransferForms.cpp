@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "core/Session.h"
+#include "documents/DocumentEdits.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 #include "transfers/OutStoreFrm.h"
@@ -9,6 +10,7 @@
 namespace tirvex {
 
 void OpenTransferForEditing(qint64 id) {
+    if (auto* open = forms().loaded<OutStoreFrm>(); open && !DocumentEdits::mayReplace(open)) return;
     OutStoreFrm& form = forms().form<OutStoreFrm>();
     form.openTransfer(id);
     session().CurrentCompinId = id;

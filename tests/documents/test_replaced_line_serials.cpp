@@ -19,6 +19,8 @@
 #include "ShopRows.h"
 #include "core/Amount.h"
 #include "core/Forms.h"
+#include "mainwindow/Commands.h"
+#include "mainwindow/MainFrm.h"
 #include "documents/DocumentEdits.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
@@ -42,6 +44,8 @@ namespace {
 enum class Doc { Purchase, Sale, SalesReturn, PurchaseReturn, Transfer };
 // How the user leaves a corrected document: its save button, or the exit answered Yes or No.
 enum class Leave { Save, ExitSaving, ExitDropping };
+// The ways out of a document form: those that close it, then those that put another document on it.
+enum class Way { Exit, CloseBox, LogOff, Bar, New, Finder };
 // The sale a line is entered on: a new one, the one just saved, or the one saved and reopened.
 enum class SaleState { New, JustSaved, Reopened };
 // How the line reaches the sale: a line clicked and retyped (a new sale: its first line), merged
@@ -73,6 +77,8 @@ QWidget* showNew() {
 
 Q_DECLARE_METATYPE(Doc)
 Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(MsgAnswer)
 Q_DECLARE_METATYPE(SaleState)
 Q_DECLARE_METATYPE(Way)
 
@@ -135,9 +141,7 @@ class TestReplacedLineSerials : public QObject, FreshShop {
         }
         ui.type("Amounttxt", quantity);
     }
-    // A new document of one line of laptops, its units given `typed` serials ("" none), saved.
-    qint64 saveNew(Doc doc, const QString& quantity, const QStringList& typed) {
-        openNew(doc);
+    void chooseParty(Doc doc) {
         switch (doc) {
         case Doc::Purchase:
         case Doc::PurchaseReturn: ui.typeInList("Companytxt", QStringLiteral("Supplier One")); break;
@@ -148,6 +152,11 @@ class TestReplacedLineSerials : public QObject, FreshShop {
             ui.pick("FBtxt", ui.w<QComboBox>("FBtxt")->findData(store));
             break;
         }
+    }
+    // A new document of one line of laptops, its units given `typed` serials ("" none), saved.
+    qint64 saveNew(Doc doc, const QString& quantity, const QStringList& typed) {
+        openNew(doc);
+        chooseParty(doc);
         enterLine(doc, QStringLiteral("7001"), QStringLiteral("Laptop"), quantity);
         if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("2000"));
         ui.press("AddBut");
@@ -168,6 +177,53 @@ class TestReplacedLineSerials : public QObject, FreshShop {
         if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
         return id;
     }
+    // The document on screen left `way`; `other` is a stored one of its kind for the finder to open.
+    void leave(Doc doc, Way way, qint64 other) {
+        switch (way) {
+        case Way::Exit: ui.press("ownerButton3"); break;
+        case Way::CloseBox: ui.form->close(); break;
+        case Way::LogOff: forms().closeBusinessForms(); break;
+        case Way::Bar: {
+            // The main window's purchases button closes the open business forms before it opens its own.
+            MainFrm& main = forms().form<MainFrm>();
+            main.Picture1->show();
+            main.barButton(QStringLiteral("ownerButton3"))->click();
+            break;
+        }
+        case Way::New: ui.press("NewBut"); break;
+        case Way::Finder:
+            switch (doc) {
+            case Doc::Purchase: runNamedCommand(QStringLiteral("CompinFrm"), other); break;
+            case Doc::Sale: runNamedCommand(QStringLiteral("SellComputerFrm"), other); break;
+            case Doc::SalesReturn: OpenSalesReturnForEditing(other); break;
+            case Doc::PurchaseReturn: OpenPurchaseReturnForEditing(other); break;
+            case Doc::Transfer: runNamedCommand(QStringLiteral("OutStoreFrm"), other); break;
+            }
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static bool closes(Way way) { return way < Way::New; }
+    // The ways out each form has: a close box on the sale and the sales return only; the bar
+    // leaves the transfer open.
+    static void addWayRows(const std::function<void(const char*, Doc, const char*, Way)>& add) {
+        const std::pair<const char*, Doc> docs[] = {{"purchase", Doc::Purchase}, {"sale", Doc::Sale},
+                                                    {"sales return", Doc::SalesReturn},
+                                                    {"purchase return", Doc::PurchaseReturn}, {"transfer", Doc::Transfer}};
+        const std::pair<const char*, Way> ways[] = {{"exit", Way::Exit}, {"close box", Way::CloseBox},
+                                                    {"log-off", Way::LogOff}, {"bar", Way::Bar},
+                                                    {"new", Way::New}, {"finder", Way::Finder}};
+        for (const auto& [docName, doc] : docs)
+            for (const auto& [wayName, way] : ways) {
+                if (way == Way::CloseBox && doc != Doc::Sale && doc != Doc::SalesReturn) continue;
+                if (way == Way::Bar && doc == Doc::Transfer) continue;
+                add(docName, doc, wayName, way);
+            }
+    }
+    qint64 documents(Doc doc) {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(headerTable(doc))).toLongLong();
+    }
+
     // Where the register holds a serial: state, place and every document that moved it.
     QString unitOf(const QString& serial) {
         return db()
@@ -316,6 +372,165 @@ private slots:
         ui.press("ownerButton3");
         QVERIFY(tp->messages.isEmpty());
         QTRY_VERIFY(!form);
+    }
+
+    // Every way out of a stored document with a correction unsaved asks first: Yes stores it before
+    // the document goes, Cancel keeps it on screen unstored (and the bar's button does not go on).
+    void correctionAskedOnEveryWayOut_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<MsgAnswer>("answer");
+        addWayRows([](const char* docName, Doc doc, const char* wayName, Way way) {
+            QTest::addRow("%s, %s: Yes", docName, wayName) << doc << way << MsgAnswer::Yes;
+            QTest::addRow("%s, %s: Cancel", docName, wayName) << doc << way << MsgAnswer::Cancel;
+        });
+    }
+    void correctionAskedOnEveryWayOut() {
+        QFETCH(Doc, doc);
+        QFETCH(Way, way);
+        QFETCH(MsgAnswer, answer);
+        const qint64 id = saveThreeLaptops(doc);
+        const double price = ParseAmount(ui.cell(1, 4));
+        const qint64 stored = documents(doc);
+        ui.clickRow(1);
+        ui.type("Pricetxt", QStringLiteral("2400"));
+        ui.press("AddBut");
+        QPointer<QWidget> form = ui.form;
+        tp->messages.clear();
+        tp->answers = {answer};
+        leave(doc, way, id);
+        if (answer == MsgAnswer::Cancel) {
+            QCOMPARE(tp->texts(), QStringList{kSaveChangesQuestion});
+            QVERIFY(form && form->isVisible());
+            QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
+            QVERIFY(ui.enabled("SaveBut"));
+            if (way == Way::Bar && doc != Doc::Purchase) QVERIFY(!forms().loaded<CompinFrm>());
+        } else {
+            QCOMPARE(tp->texts().mid(0, 2), (QStringList{kSaveChangesQuestion, kEdited}));
+            if (closes(way)) QTRY_VERIFY(!form);
+        }
+        QCOMPARE(documents(doc), stored);
+        reopen(doc, id);
+        QCOMPARE(ParseAmount(ui.cell(1, 4)), answer == MsgAnswer::Yes ? 2400.0 : price);
+    }
+
+    // A new document that holds lines is not dropped unasked either: No drops it, Cancel keeps it,
+    // Yes stores it first, a Yes the save refuses keeps it on screen; an empty one goes unasked. The
+    // sale's new invoice closes unasked, its draft brings it back; New and a finder replace it, asked.
+    void newDocumentAskedOnEveryWayOut_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<bool>("party");  // chosen, so that a save can store it
+        QTest::addColumn<MsgAnswer>("answer");
+        addWayRows([](const char* docName, Doc doc, const char* wayName, Way way) {
+            QTest::addRow("%s, %s: empty", docName, wayName) << doc << way << false << true << MsgAnswer::Cancel;
+            QTest::addRow("%s, %s: No", docName, wayName) << doc << way << true << true << MsgAnswer::No;
+            QTest::addRow("%s, %s: Cancel", docName, wayName) << doc << way << true << true << MsgAnswer::Cancel;
+            if (way == Way::Exit || way == Way::New || (doc == Doc::Purchase && way == Way::Bar)) {
+                QTest::addRow("%s, %s: Yes", docName, wayName) << doc << way << true << true << MsgAnswer::Yes;
+                if (doc == Doc::Purchase || doc == Doc::Transfer)
+                    QTest::addRow("%s, %s: Yes, refused", docName, wayName) << doc << way << true << false << MsgAnswer::Yes;
+            }
+        });
+    }
+    void newDocumentAskedOnEveryWayOut() {
+        QFETCH(Doc, doc);
+        QFETCH(Way, way);
+        QFETCH(bool, lines);
+        QFETCH(bool, party);
+        QFETCH(MsgAnswer, answer);
+        const qint64 other = saveThreeLaptops(doc);
+        openNew(doc);
+        if (party) chooseParty(doc);
+        else if (doc == Doc::Transfer) QTest::mouseClick(ui.w<QRadioButton>("Option2"), Qt::LeftButton);  // no store to
+        if (lines) {
+            enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
+            if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("20"));
+            ui.press("AddBut");
+            QCOMPARE(ui.lineCount(), 1);
+        }
+        const qint64 stored = documents(doc);
+        QPointer<QWidget> form = ui.form;
+        tp->messages.clear();
+        tp->answers = {answer};
+        leave(doc, way, other);
+        const bool kept = doc == Doc::Sale && closes(way);
+        const bool asked = lines && !kept;
+        const bool saved = asked && answer == MsgAnswer::Yes && party;
+        const bool stays = asked && (answer == MsgAnswer::Cancel || (answer == MsgAnswer::Yes && !party));
+        if (!asked) {
+            QVERIFY(tp->messages.isEmpty());
+        } else {
+            QCOMPARE(tp->texts().value(0), kSaveNewDocumentQuestion);
+            if (saved) QCOMPARE(tp->texts().value(1), kSaved);
+            if (answer == MsgAnswer::Yes && !party) QCOMPARE(tp->texts().size(), 2);  // the save's refusal
+        }
+        QCOMPARE(documents(doc), stored + (saved ? 1 : 0));
+        if (stays) {
+            QVERIFY(form && form->isVisible());
+            QCOMPARE(ui.lineCount(), 1);
+            QCOMPARE(ui.cell(1, kProductColumn), QStringLiteral("Mouse"));
+            if (way == Way::Bar && doc != Doc::Purchase) QVERIFY(!forms().loaded<CompinFrm>());
+        } else if (closes(way)) {
+            QTRY_VERIFY(!form);
+        } else {
+            QVERIFY(form);
+            // New shows an empty document with nothing to save; the finder the stored one.
+            QCOMPARE(ui.lineCount(), way == Way::New ? 0 : 1);
+            if (way == Way::New) QVERIFY(!ui.enabled("SaveBut"));
+            else QCOMPARE(ui.cell(1, kProductColumn), QStringLiteral("Laptop"));
+        }
+        if (kept && lines) {
+            openNew(doc);
+            QCOMPARE(ui.cell(1, kProductColumn), QStringLiteral("Mouse"));
+        }
+    }
+
+    // A stored document deleted, or emptied of its lines, offers no save: the deletion tells only that
+    // it is deleted, and leaving the form after asks nothing.
+    void deletedOrEmptiedOffersNoSave_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<bool>("deleted");  // else its one line removed
+        const std::pair<const char*, Doc> docs[] = {{"purchase", Doc::Purchase}, {"sale", Doc::Sale},
+                                                    {"sales return", Doc::SalesReturn},
+                                                    {"purchase return", Doc::PurchaseReturn}, {"transfer", Doc::Transfer}};
+        for (const auto& [name, doc] : docs) {
+            QTest::addRow("%s: deleted", name) << doc << true;
+            QTest::addRow("%s: emptied", name) << doc << false;
+        }
+    }
+    void deletedOrEmptiedOffersNoSave() {
+        QFETCH(Doc, doc);
+        QFETCH(bool, deleted);
+        saveThreeLaptops(doc);
+        const qint64 stored = documents(doc);
+        ui.clickRow(1);
+        ui.type("Pricetxt", QStringLiteral("2400"));
+        ui.press("AddBut");
+        QVERIFY(ui.enabled("SaveBut"));
+        tp->messages.clear();
+        if (deleted) {
+            tp->answers = {MsgAnswer::Yes};
+            ui.press("DeleteBut");
+            QCOMPARE(tp->texts().size(), 2);  // the question and the deletion, nothing after
+            QCOMPARE(documents(doc), stored - 1);
+        } else {
+            ui.clickRow(1);
+            ui.press("ClearBut");
+            auto* dateBox = ui.w<QDateEdit>("DTPurchase");
+            dateBox->setFocus();
+            QTest::keyClick(dateBox, Qt::Key_Down);
+            QVERIFY(tp->messages.isEmpty());
+        }
+        QCOMPARE(ui.lineCount(), 0);
+        QVERIFY(!ui.enabled("SaveBut"));
+        tp->messages.clear();
+        QPointer<QWidget> form = ui.form;
+        ui.press("ownerButton3");
+        QVERIFY(tp->messages.isEmpty());
+        QTRY_VERIFY(!form);
+        QCOMPARE(documents(doc), deleted ? stored - 1 : stored);
     }
 
     // The log-off from a stored sale with a correction unsaved asks first: Cancel keeps the log-off

@@ -9,6 +9,8 @@
 using namespace tirvex;
 using namespace tirvex::test;
 
+Q_DECLARE_METATYPE(tirvex::MsgAnswer)
+
 namespace {
 const QString kSaved = QStringLiteral("تم حفظ البيانات");
 const QString kEdited = QStringLiteral("تم تعديل البيانات");
@@ -188,6 +190,68 @@ private slots:
             QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId FROM QSell_Computer WHERE id = ?"), {id}).toLongLong(), sami);
         else
             QCOMPARE(db().scalar(QStringLiteral("SELECT Rebate FROM QSell_Computer WHERE id = ?"), {id}).toDouble(), 25.0);
+    }
+
+    // Every way out of the quotation form asks before a change to the stored quotation, or the lines
+    // of a new one, are dropped: Yes stores them first, No drops them, Cancel keeps everything on
+    // screen; a new quotation without lines goes unasked.
+    void everyWayOutAsks_data() {
+        QTest::addColumn<int>("way");  // exit, close box, log-off, New, the list opening another
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<MsgAnswer>("answer");
+        const char* ways[] = {"exit", "close box", "log-off", "new", "list"};
+        for (int way = 0; way < 5; ++way) {
+            QTest::addRow("%s: new, empty", ways[way]) << way << false << false << MsgAnswer::Cancel;
+            for (const bool stored : {false, true})
+                for (const auto& [name, answer] : {std::pair{"Yes", MsgAnswer::Yes}, {"No", MsgAnswer::No}, {"Cancel", MsgAnswer::Cancel}})
+                    QTest::addRow("%s: %s, %s", ways[way], stored ? "stored" : "new", name) << way << stored << true << answer;
+        }
+    }
+    void everyWayOutAsks() {
+        QFETCH(int, way);
+        QFETCH(bool, stored);
+        QFETCH(bool, lines);
+        QFETCH(MsgAnswer, answer);
+        const qint64 other = storeQuotation(QStringLiteral("0000009"), sami, {{cable, 1, 15, 0}}, 15);
+        if (lines) threeLines();
+        if (stored) {
+            ui.press("SaveBut");
+            ui.type("Rebatetxt", QStringLiteral("25"));
+        }
+        const qint64 before = headers();
+        QPointer<QuFrm> form = ui.form;
+        tp->messages.clear();
+        tp->answers = {answer};
+        switch (way) {
+        case 0: ui.press("ownerButton3"); break;
+        case 1: ui.form->close(); break;
+        case 2: forms().closeBusinessForms(); break;
+        case 3: ui.press("NewBut"); break;
+        case 4: ui.form->openQuotation(other); break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!lines) {
+            QVERIFY(tp->messages.isEmpty());
+        } else {
+            QCOMPARE(tp->texts().value(0), stored ? kSaveChangesQuestion : kSaveNewDocumentQuestion);
+            if (answer == MsgAnswer::Yes) QCOMPARE(tp->texts().value(1), stored ? kEdited : kSaved);
+        }
+        const bool yes = lines && answer == MsgAnswer::Yes;
+        QCOMPARE(headers(), before + (yes && !stored ? 1 : 0));
+        if (stored)
+            QCOMPARE(db().scalar(QStringLiteral("SELECT Rebate FROM QSell_Computer WHERE InvNo <> '0000009'")).toDouble(),
+                     yes ? 25.0 : 0.0);
+        if (lines && answer == MsgAnswer::Cancel) {
+            QVERIFY(form && form->isVisible());
+            QCOMPARE(ui.lineCount(), 3);
+            if (stored) QCOMPARE(ui.text("Rebatetxt"), QStringLiteral("25"));
+        } else if (way < 3) {
+            QTRY_VERIFY(!form);
+        } else {
+            QCOMPARE(ui.lineCount(), way == 3 ? 0 : 1);
+            QVERIFY(!ui.enabled("SaveBut") || way == 4);
+        }
     }
 
     void editingAReopenedQuotation() {

@@ -9,11 +9,14 @@
 #include "core/Rights.h"
 #include "documents/DocumentEdits.h"
 #include "parties/CustomerBalance.h"
+#include "repairs/RepairForms.h"
 #include "repairs/RepairStore.h"
 #include "core/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
+
+Q_DECLARE_METATYPE(tirvex::MsgAnswer)
 
 namespace {
 const QString kSaved = QStringLiteral("تم حفظ البيانات");
@@ -64,6 +67,76 @@ private slots:
         QCOMPARE(ui->text("ReceNotxt"), next);
         // The saved card carries the number shown, and its barcode picture encodes it.
         QCOMPARE(decodeBarcodes(ui->form->barcodeImage()), next);
+    }
+
+    // Every way out of the card asks before a change to a stored card, or what was typed into a new
+    // one, is dropped: Yes stores it first (a refused save keeps the card), No drops it, Cancel keeps
+    // everything on screen; a new card nobody touched goes unasked.
+    void everyWayOutAsks_data() {
+        QTest::addColumn<int>("way");  // exit, log-off, the menu's card, New, the list opening another
+        QTest::addColumn<int>("state");  // 0 new untouched, 1 new typed, 2 stored and changed, 3 new refused
+        QTest::addColumn<MsgAnswer>("answer");
+        const char* ways[] = {"exit", "log-off", "menu", "new", "list"};
+        for (int way = 0; way < 5; ++way) {
+            QTest::addRow("%s: untouched", ways[way]) << way << 0 << MsgAnswer::Cancel;
+            for (int state : {1, 2})
+                for (const auto& [name, answer] : {std::pair{"Yes", MsgAnswer::Yes}, {"No", MsgAnswer::No}, {"Cancel", MsgAnswer::Cancel}})
+                    QTest::addRow("%s: %s, %s", ways[way], state == 1 ? "new" : "stored", name) << way << state << answer;
+        }
+        QTest::addRow("exit: new, Yes refused") << 0 << 3 << MsgAnswer::Yes;
+        QTest::addRow("new: new, Yes refused") << 3 << 3 << MsgAnswer::Yes;
+    }
+    void everyWayOutAsks() {
+        QFETCH(int, way);
+        QFETCH(int, state);
+        QFETCH(MsgAnswer, answer);
+        const qint64 other = addCard({.number = QStringLiteral("0000009"), .customer = customer, .device = laptop, .model = dell});
+        ui->openNew();
+        auto* note = ui->w<QPlainTextEdit>("Commenttxt");
+        if (state == 1) ui->fillCard(QStringLiteral("Omar"), QStringLiteral("100"));
+        if (state == 2) {
+            ui->fillCard(QStringLiteral("Omar"), QStringLiteral("100"));
+            ui->press("SaveBut");
+        }
+        if (state != 0) {
+            note->setFocus();
+            QTest::keyClicks(note, QStringLiteral("Screen replaced"));
+        }
+        const qint64 cards = sqlNumber(QStringLiteral("SELECT count(*) FROM Maint"));
+        QPointer<QWidget> form = ui->form;
+        tp->messages.clear();
+        tp->answers = {answer};
+        switch (way) {
+        case 0: ui->press("ownerButton4"); break;
+        case 1: forms().closeBusinessForms(); break;
+        case 2: OpenRepairCardForm(); break;
+        case 3: ui->press("NewBut"); break;
+        case 4: OpenRepairCard(other); break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool asked = state != 0, yes = asked && answer == MsgAnswer::Yes, refused = state == 3;
+        if (!asked) {
+            QVERIFY(tp->messages.isEmpty());
+        } else {
+            QCOMPARE(tp->texts().value(0), state == 2 ? kSaveChangesQuestion : kSaveNewDocumentQuestion);
+            if (yes && !refused) QCOMPARE(tp->texts().value(1), state == 2 ? kEdited : kSaved);
+            if (refused) QCOMPARE(tp->texts().size(), 2);
+        }
+        QCOMPARE(sqlNumber(QStringLiteral("SELECT count(*) FROM Maint")), cards + (yes && state == 1 ? 1 : 0));
+        if (state == 2 || (yes && state == 1))
+            QCOMPARE(cardValue(lastCard(), QStringLiteral("Comment")).toString(),
+                     yes ? QStringLiteral("Screen replaced") : QString());
+        if (asked && (answer == MsgAnswer::Cancel || refused)) {
+            QVERIFY(form && form->isVisible());
+            QCOMPARE(note->toPlainText(), QStringLiteral("Screen replaced"));
+        } else if (way < 2) {
+            QTRY_VERIFY(!form);
+        } else {
+            QVERIFY(form);
+            // A fresh card, or the one the list opened.
+            if (way == 4) QCOMPARE(ui->text("ReceNotxt"), QStringLiteral("0000009"));
+            else QVERIFY(note->toPlainText().isEmpty());
+        }
     }
 
     void editKeepsItsNumberAfterOtherCardsWereAdded() {
