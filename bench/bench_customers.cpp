@@ -1,13 +1,18 @@
 // The customer window on large shops (5,000 and 50,000 customers, 200,000 sales invoices and the
 // vouchers, returns and repair cards beside them): one balance, the listed balances by the list's
 // own query and by one balance call per row, the prefix search, the list of customers who owe and
-// the search button filling the grid.
+// the search button filling the grid; and a sale's customer list read again once after a customer
+// is saved, beside the engine's own read of the same rows, and a key typed into it, which reads none.
 #include <benchmark/benchmark.h>
 
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <map>
 #include <random>
 
+#include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
@@ -20,6 +25,8 @@
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerLists.h"
 #include "parties/CustomersFrm.h"
+#include "parties/PartyLists.h"
+#include "sales/SaleCustomerBox.h"
 
 using namespace tirvex;
 
@@ -56,8 +63,8 @@ struct Shop {
 };
 
 // Makes the shop of that size the session's database.
-void useShop(int customers) {
-    bench::useShopOf<Shop>(customers);
+Shop& useShop(int customers) {
+    return bench::useShopOf<Shop>(customers);
 }
 
 const CustomerFilter kAllActive{QString(), CustomerSearchField::Name, true};
@@ -118,6 +125,60 @@ void BM_SearchButtonFillsTheGrid(benchmark::State& state) {
     forms().unload<CustomersFrm>();
 }
 BENCHMARK(BM_SearchButtonFillsTheGrid)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A customer saved elsewhere, then the sale's customer box focused: the list read again, once.
+void BM_CustomerListAfterASave(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    SaleCustomerBox box;
+    box.refill();
+    QLineEdit* edit = box.CustNametxt->lineEdit();
+    for (auto _ : state) {
+        PartyChanges::saved(PartyList::Customers);
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+    }
+    state.counters["entries"] = double(box.CustNametxt->count());
+}
+BENCHMARK(BM_CustomerListAfterASave)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The engine alone reading the same rows to their end.
+void BM_BareCustomerList(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key);
+    sqlite3_stmt* stmt = bare.prepare(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
+            ++rows;
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareCustomerList)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A key typed into the box while no customer changed: matched against the list, nothing read.
+void BM_KeyInTheCustomerBox(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    SaleCustomerBox box;
+    box.refill();
+    QLineEdit* edit = box.CustNametxt->lineEdit();
+    const auto key = [edit](Qt::Key k, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit, &release);
+    };
+    for (auto _ : state) {
+        key(Qt::Key_A, QStringLiteral("a"));
+        key(Qt::Key_Backspace, QString());
+    }
+}
+BENCHMARK(BM_KeyInTheCustomerBox)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -85,6 +85,24 @@ void EntryList::setEntries(std::vector<ListEntry> entries) {
     unread_.reset();
 }
 
+void EntryList::refreshEntries(std::vector<ListEntry> entries) {
+    const int selected = selected_;
+    const qint64 id = selectedId();
+    const QString text = currentText();
+    setEntries(std::move(entries));
+    const int again = selected == 0 ? 0 : selected > 0 ? indexOfId(id) : -1;
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(again);
+        lineEdit()->setText(again >= 0 ? model_->entry(again).text : text);
+    }
+    if (again >= 0) {
+        selected_ = again;
+        return;
+    }
+    if (selected < 0) matchText(text);
+}
+
 void EntryList::indexEntries(int first) {
     const int count = model_->rowCount();
     for (int i = std::max(first, 1); i < count; ++i) lastIndexOfText_.insert(model_->entry(i).text, i);

@@ -57,6 +57,10 @@ public:
     explicit EntryList(QWidget* parent = nullptr);
 
     void setEntries(std::vector<ListEntry> entries);
+    // The entries read anew, raising nothing while the list shows what it showed: the entry of the id
+    // it had selected (under that row's text now), else its text matched again as typed, so a text that
+    // named no entry may name one now. An entry whose id is gone leaves its text with no entry selected.
+    void refreshEntries(std::vector<ListEntry> entries);
     // The list's entries after the given ones come from `source` (see EntrySource); a typed text
     // that no read entry equals is looked up there. Takes effect at the next setEntries.
     void setSource(EntrySource source);

@@ -128,14 +128,20 @@ void GroupFrm::SaveBut_Click() {
         Nametxt->setFocus();
         return;
     }
+    // Two groups of one name would stand for each other wherever a group is chosen by its name.
+    const auto nameTaken = [&] {
+        Platform::instance().message(QStringLiteral("عفواً المجموعة ") + name + QStringLiteral(" موجودة مسبقا !!!"), kTitle,
+                                     MsgIcon::Critical);
+        Nametxt->setFocus();
+    };
     runGuarded(kTitle, [&] {
         if (EditMode == 0) {
-            store().add(name);
+            if (!store().add(name)) return nameTaken();
             showInfo(QStringLiteral("Ths data has been saved"), kTitle);
             FillFG();
             return;
         }
-        store().rename(rowIds().at(size_t(SelectedRow)), name);
+        if (!store().rename(rowIds().at(size_t(SelectedRow)), name)) return nameTaken();
         showInfo(QStringLiteral("Ths data has been updated"), kTitle);
         FillFG();
         Form_Load();

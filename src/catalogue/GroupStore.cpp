@@ -14,18 +14,26 @@ std::vector<ListEntry> GroupStore::listed() {
     return list;
 }
 
-qint64 GroupStore::add(const QString& name) {
+bool GroupStore::nameTaken(const QString& name, qint64 exceptId) {
+    return !db_.scalar(QStringLiteral("SELECT 1 FROM Products_Group WHERE Groupt = ? AND id <> ? LIMIT 1"), {name, exceptId})
+                .isNull();
+}
+
+std::optional<qint64> GroupStore::add(const QString& name) {
     Transaction tx(db_);
+    if (nameTaken(name)) return std::nullopt;
     db_.exec(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES (?)"), {name});
     const qint64 id = db_.lastInsertId();
     tx.commit();
     return id;
 }
 
-void GroupStore::rename(qint64 id, const QString& name) {
+bool GroupStore::rename(qint64 id, const QString& name) {
     Transaction tx(db_);
+    if (nameTaken(name, id)) return false;
     db_.exec(QStringLiteral("UPDATE Products_Group SET Groupt = ? WHERE id = ?"), {name, id});
     tx.commit();
+    return true;
 }
 
 void GroupStore::remove(qint64 id) {

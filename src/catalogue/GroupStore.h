@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "catalogue/ProductStore.h"
@@ -26,8 +27,11 @@ public:
 
     // Every group by name except the hidden "Other" (any letter case).
     std::vector<ListEntry> listed();
-    qint64 add(const QString& name);
-    void rename(qint64 id, const QString& name);
+    // Whether a group other than `exceptId` carries the name (letter case ignored, as the column compares).
+    bool nameTaken(const QString& name, qint64 exceptId = 0);
+    // Nothing is written, and nullopt comes back, when another group carries the name.
+    std::optional<qint64> add(const QString& name);
+    bool rename(qint64 id, const QString& name);
     void remove(qint64 id);
 
     // Names as downloaded, in grid order. Every name is checked before the first write; then, in one

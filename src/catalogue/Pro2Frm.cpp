@@ -340,10 +340,9 @@ void Pro2Frm::FG_Click(int gridRow) {
     session().CurrentProductId = r->id;
     // A group or origin not in the list (the hidden "Other", a deleted row) leaves "-- اختر --".
     runGuarded(kDefaultTitle, [&] {
-        QuickItemStore s = store();
-        if (const std::optional<QString> group = s.products().groupName(r->groupId.toLongLong()))
-            if (const int at = Grouptxt->findText(*group, Qt::MatchExactly | Qt::MatchCaseSensitive); at > 0)
-                Grouptxt->setCurrentIndex(at);
+        // By its id: of two groups of one name, the product's own.
+        if (const int at = Grouptxt->findData(r->groupId.toLongLong()); at > 0 && !r->groupId.isNull())
+            Grouptxt->setCurrentIndex(at);
         const int origin = Manuftxt->findData(r->manufId.toLongLong());
         if (origin > 0 && !r->manufId.isNull()) Manuftxt->setCurrentIndex(origin);
     });

@@ -757,10 +757,17 @@ void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
     skipOnError([&] {
         if (!isNull(p.supplierId)) supplier = store().supplierName(p.supplierId.toLongLong());
     });
-    for (auto [list, text] : {std::pair{Grouptxt, &group}, std::pair{Manuftxt, &supplier}}) {
-        if (*text) list->showEntryText(**text);
-        else list->selectEntry(0);
-    }
+    // The product's own group by its id: of two groups of one name, a save keeps the one it is in.
+    if (const int own = group ? Grouptxt->indexOfId(p.groupId.toLongLong()) : -1; own > 0)
+        Grouptxt->selectEntry(own);
+    else if (group)
+        Grouptxt->showEntryText(*group);
+    else
+        Grouptxt->selectEntry(0);
+    if (supplier)
+        Manuftxt->showEntryText(*supplier);
+    else
+        Manuftxt->selectEntry(0);
     if (!isNull(p.service)) showChecked(schk, p.service.toLongLong() == 1);
     if (!isNull(p.vatOnTop)) showChecked(addvaluetax, p.vatOnTop.toLongLong() == 1);
     const QDate d = isNull(p.expDate) ? QDate() : QDate::fromString(p.expDate.toString().left(10), Qt::ISODate);

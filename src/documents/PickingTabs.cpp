@@ -354,8 +354,6 @@ void PickingTabs::ensureProductList() { choice_->ensureProductList(); }
 
 void PickingTabs::ensureBarcodeList() { choice_->ensureBarcodeList(); }
 
-void PickingTabs::selectGroupByName(const QString& name) { choice_->selectGroupByName(name); }
-
 bool PickingTabs::productChosen() const { return choice_->productChosen(); }
 qint64 PickingTabs::chosenProductId() const { return choice_->chosenProductId(); }
 QString PickingTabs::chosenProductName() const { return choice_->chosenProductName(); }

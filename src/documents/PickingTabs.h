@@ -136,8 +136,6 @@ public:
     // The choice's lazy fills (see ProductChoice).
     void ensureProductList();
     void ensureBarcodeList();
-    // Selects the group of that name, as writing the name into the group list does.
-    void selectGroupByName(const QString& name);
     // The product chosen in the product list: false on the placeholder or no entry.
     bool productChosen() const;
     qint64 chosenProductId() const;

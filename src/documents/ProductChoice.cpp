@@ -197,15 +197,22 @@ bool ProductChoice::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void ProductChoice::selectGroupByName(const QString& name) {
-    // The group of exactly that name first: "Other" (left out) is not the listed "other".
-    int found = -1;
-    for (int i = 1; i < Grouptxt->count() && found < 0; ++i)
-        if (Grouptxt->itemText(i) == name) found = i;
-    for (int i = 1; i < Grouptxt->count() && found < 0; ++i)
-        if (Grouptxt->itemText(i).compare(name, Qt::CaseInsensitive) == 0 && name != u"Other") found = i;
-    // A product of a group the list leaves out ("Other") is still found among every product.
-    Grouptxt->setCurrentIndex(found > 0 ? found : 0);
+bool ProductChoice::pickFound(const BarcodeHit& hit) {
+    const qint64 groupId = hit.groupId.isNull() ? 0 : hit.groupId.toLongLong();
+    int entry = groupId != 0 ? Grouptxt->findData(groupId) : -1;
+    if (entry < 1) {
+        // A group the list leaves out ("Other") still has its product among every product.
+        const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(groupId); });
+        if (!group) return false;
+        entry = 0;
+    }
+    Grouptxt->setCurrentIndex(entry);
+    if (Producttxt->selectedEntry() > 0 && Producttxt->selectedId() == hit.id) return true;
+    SelectProductByName(hit.name);
+    // Of two products of one name, the one of that barcode.
+    const int own = Producttxt->indexOfId(hit.id);
+    if (own > 0 && Producttxt->selectedEntry() != own) Producttxt->selectEntry(own);
+    return true;
 }
 
 std::vector<ListEntry> ProductChoice::listedProducts(qint64 groupId) {
@@ -233,12 +240,7 @@ void ProductChoice::ProductIDtxt_Click(int) {
         guarded([&] { chooseProductPlaceholder(); });
         return;
     }
-    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
-    if (!group) return;
-    guarded([&] {
-        selectGroupByName(*group);
-        SelectProductByName(hit->name);
-    });
+    guarded([&] { pickFound(*hit); });
 }
 
 void ProductChoice::BarCodetxt_Change() {
@@ -248,11 +250,7 @@ void ProductChoice::BarCodetxt_Change() {
         return;
     }
     const std::optional<BarcodeHit> hit = quietly([&] { return findByBarcode(code); });
-    if (!hit) return;
-    const std::optional<QString> group = quietly([&] { return ProductStore(db()).groupName(hit->groupId.toLongLong()); });
-    if (!group) return;
-    selectGroupByName(*group);
-    SelectProductByName(hit->name);
+    if (!hit || !pickFound(*hit)) return;
     BarCodetxt->clear();
     BarCodetxt->setFocus();
 }

@@ -66,8 +66,9 @@ public:
     // barcodes when first used (the keys step through it) and more as it is scrolled.
     void ensureProductList();
     void ensureBarcodeList();
-    // Selects the group of that name, as writing the name into the group list does.
-    void selectGroupByName(const QString& name);
+    // The product a barcode found: its own group by id (namesake groups never stand for each other),
+    // then the product itself. False, with nothing changed, when its group has no row.
+    bool pickFound(const BarcodeHit& hit);
     // The product chosen in the product list: false on the placeholder or no entry.
     bool productChosen() const;
     qint64 chosenProductId() const;

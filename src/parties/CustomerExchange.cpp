@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
+#include "parties/PartyLists.h"
 
 namespace tirvex {
 
@@ -120,6 +121,7 @@ ExchangeMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows) {
             }
         }
         tx.commit();
+        PartyChanges::saved(PartyList::Customers);
     } catch (const DbError& e) {
         result = ExchangeMergeResult();
         result.error = e.message();

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "parties/CustomerBalance.h"
 #include "parties/PartyCard.h"
+#include "parties/PartyLists.h"
 #include "parties/PrefixSearch.h"
 
 namespace tirvex {
@@ -29,6 +30,7 @@ std::optional<qint64> CustomerStore::insertNew(const CustomerRecord& record) {
     q.bindAll(PartyCardValues(record)).exec();
     const qint64 id = db_.lastInsertId();
     t.commit();
+    PartyChanges::saved(PartyList::Customers);
     return id;
 }
 
@@ -39,6 +41,7 @@ void CustomerStore::update(qint64 id, const CustomerRecord& record) {
     values.push_back(id);
     q.bindAll(values).exec();
     t.commit();
+    PartyChanges::saved(PartyList::Customers);
 }
 
 bool CustomerStore::hasDocuments(qint64 id) {
@@ -58,6 +61,7 @@ DeleteOutcome CustomerStore::remove(qint64 id) {
     if (hasDocuments(id)) return DeleteOutcome::HasDocuments;
     db_.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {id});
     t.commit();
+    PartyChanges::saved(PartyList::Customers);
     return DeleteOutcome::Deleted;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Amount.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
+#include "parties/PartyLists.h"
 #include "parties/SupplierStore.h"
 
 namespace tirvex {
@@ -77,6 +78,7 @@ ExchangeMergeResult mergeDownloadedSuppliers(const QList<QStringList>& rows) {
             }
         }
         tx.commit();
+        PartyChanges::saved(PartyList::Suppliers);
     } catch (const DbError& e) {
         result = ExchangeMergeResult{};
         result.error = e.message();

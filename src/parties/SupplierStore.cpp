@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/Database.h"
+#include "parties/PartyLists.h"
 #include "parties/PrefixSearch.h"
 #include "parties/SupplierBalance.h"
 
@@ -63,6 +64,7 @@ std::optional<qint64> SupplierStore::insertNew(const SupplierRecord& record) {
     q.bindAll(values(record)).exec();
     const qint64 id = db_.lastInsertId();
     t.commit();
+    PartyChanges::saved(PartyList::Suppliers);
     return id;
 }
 
@@ -74,12 +76,14 @@ void SupplierStore::update(qint64 id, const SupplierRecord& record) {
     v.push_back(id);
     q.bindAll(v).exec();
     t.commit();
+    PartyChanges::saved(PartyList::Suppliers);
 }
 
 void SupplierStore::remove(qint64 id) {
     Transaction t(db_);
     db_.exec(QStringLiteral("DELETE FROM Company WHERE id = ?"), {id});
     t.commit();
+    PartyChanges::saved(PartyList::Suppliers);
 }
 
 std::pair<QString, std::vector<QVariant>> SupplierStore::listQuery(const SupplierFilter& filter) {

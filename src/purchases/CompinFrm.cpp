@@ -39,6 +39,7 @@
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
+#include "documents/PartyChoice.h"
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"
 #include "documents/SerialNoFrm.h"
@@ -118,6 +119,8 @@ QWidget* CompinFrm::buildHeader() {
     buildPartyCaption(header, QStringLiteral("الشركة"));
     Companytxt = makeNamed<EntryList>(header, "Companytxt");
     BoxRules::colour(Companytxt);
+    suppliers_ = std::make_unique<PartyChoice>(Companytxt, PartyList::Suppliers,
+                                               [] { return PurchaseStore(db()).suppliers(); });
     buildDate(header);
     Option1 = makeNamed<QRadioButton>(header, "Option1");
     Option1->setText(QStringLiteral("إلى صالة المبيعات"));
@@ -498,10 +501,7 @@ void CompinFrm::PrepareForm() {
         for (const ListEntry& e : store.stores()) Branchtxt->addItem(e.text, e.id);
         Branchtxt->setCurrentIndex(0);
     }
-    std::vector<ListEntry> suppliers{{kPlaceholder, 0}};
-    for (ListEntry& e : store.suppliers()) suppliers.push_back(std::move(e));
-    Companytxt->setEntries(std::move(suppliers));
-    Companytxt->selectEntry(0);
+    suppliers_->fill();
 
     choice_->fillLists();
     // Opening a stored purchase does not wait for a whole catalogue.
@@ -822,12 +822,7 @@ void CompinFrm::ImprtDataBut_Click() {
 
 void CompinFrm::showImported(const PurchaseTransferImport& p) {
     // A supplier the import added is not yet among the entries the reset filled.
-    if (p.supplierAdded || Companytxt->indexOfId(p.supplierId) < 0) {
-        std::vector<ListEntry> suppliers{{kPlaceholder, 0}};
-        for (ListEntry& e : PurchaseStore(db()).suppliers()) suppliers.push_back(std::move(e));
-        Companytxt->setEntries(std::move(suppliers));
-    }
-    Companytxt->selectEntry(std::max(0, Companytxt->indexOfId(p.supplierId)));
+    if (!suppliers_->choose(p.supplierId)) Companytxt->selectEntry(0);
     DTPurchase->setDate(p.date);
     Paymenttxt->setCurrentIndex(p.payKind);
     Paymenttxt_Click();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/Forms.h"
@@ -16,6 +17,7 @@ class QRadioButton;
 namespace tirvex {
 
 class DocumentEdits;
+class PartyChoice;
 class PurchaseTotals;
 struct PurchaseTransferImport;
 
@@ -153,6 +155,7 @@ private:
     PurchaseTotals* totals_;
     qint64 openedCompinId_ = 0;
     DocumentEdits* edits_ = nullptr;
+    std::unique_ptr<PartyChoice> suppliers_;
     DocumentSnapshot snapshot_;  // what an edit or delete gives back
 };
 

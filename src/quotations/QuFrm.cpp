@@ -718,13 +718,7 @@ void QuFrm::ClearBut_Click() {
 // ---- saving, deleting, printing ----
 
 bool QuFrm::customerNamed() const {
-    const QString name = customerBox_->customerName();
-    const qint64 id = customerBox_->customerId();
-    if (name.isEmpty() || id == 0) return false;
-    if (customerBox_->hasChosenCustomer()) return true;
-    // A customer the list leaves out (inactive), given by id: its name must stand as it is.
-    const QVariant stored = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
-    return !stored.isNull() && stored.toString() == name;
+    return !customerBox_->customerName().isEmpty() && customerBox_->shownCustomerId() != 0;
 }
 
 Quotation QuFrm::quotationFromForm() const {
@@ -732,7 +726,7 @@ Quotation QuFrm::quotationFromForm() const {
     QuotationHeader& h = q.header;
     h.number = ReceNotxt->text();
     h.date = DTPurchase->date();
-    h.customerId = customerBox_->customerId();
+    h.customerId = customerBox_->shownCustomerId();
     h.payKind = qBound(0, Paymenttxt->currentIndex(), 1);
     h.checkNo = Numbertxt->text();
     h.bank = Banktxt->text();

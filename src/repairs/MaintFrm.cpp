@@ -44,6 +44,7 @@
 #include "money/VoucherPrefill.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
+#include "parties/PartyLists.h"
 #include "repairs/DeviceForms.h"
 #include "repairs/RepairStore.h"
 #include "repairs/MaintPrntFrm.h"
@@ -172,6 +173,8 @@ QWidget* MaintFrm::buildHeader() {
     Nametxt->setInsertPolicy(QComboBox::NoInsert);
     Nametxt->setMinimumWidth(220);
     BoxRules::colour(Nametxt->lineEdit());
+    freshCustomers_ =
+        new FreshPartyList(Nametxt, PartyList::Customers, [this] { guarded([&] { refreshCustomers(); }); });
     ownerButton5 = pictureButton(w, "ownerButton5", QStringLiteral("system-users"), QStyle::SP_FileDialogContentsView,
                                  QStringLiteral("العملاء"));
     ownerButton34 = pictureButton(w, "ownerButton34", QStringLiteral("contact-new"), QStyle::SP_FileDialogNewFolder,
@@ -771,13 +774,45 @@ void MaintFrm::DrawCardBarcode(const QString& kind) {
 
 // ---- lists ----
 
-void MaintFrm::fillCustomers() {
+void MaintFrm::loadCustomerList() {
     const std::vector<NamedRow> customers = RepairStore(db()).activeCustomers();
     const QSignalBlocker block(Nametxt);
     Nametxt->clear();
     Nametxt->addItem(kChoosePlaceholder, 0);
     for (const NamedRow& e : customers) Nametxt->addItem(e.name, e.id);
+    freshCustomers_->filled();
+}
+
+void MaintFrm::fillCustomers() {
+    loadCustomerList();
     selectCustomerEntry(0);
+}
+
+void MaintFrm::refreshCustomers() {
+    const int entry = customerEntry_;
+    const qint64 id = customerId_;
+    const QString text = Nametxt->currentText();
+    loadCustomerList();
+    if (entry == 0) {
+        const QSignalBlocker block(Nametxt);
+        Nametxt->setCurrentIndex(0);
+        return;
+    }
+    {
+        const QSignalBlocker block(Nametxt);
+        Nametxt->setCurrentIndex(-1);
+        Nametxt->setEditText(text);
+    }
+    customerEntry_ = -1;
+    if (id != 0) {
+        if (RepairStore(db()).customer(id)) return writeCustomerName(text, id);
+        // Removed meanwhile: the name stays, with no customer behind it.
+        heldName_.clear();
+        heldId_ = 0;
+        customerId_ = 0;
+        return;
+    }
+    Nametxt_Change();
 }
 
 void MaintFrm::selectCustomerEntry(int entry) {

@@ -25,6 +25,7 @@ class QTableWidget;
 namespace tirvex {
 
 class DocumentEdits;
+class FreshPartyList;
 class OwnerButton;
 
 inline const QString kBarcodeFileName = QStringLiteral("MBarcode.bmp");
@@ -171,6 +172,10 @@ private:
     QWidget* buildSales();
     void bindKeys();
     void fillCustomers();
+    // The list read again after a change of the customers: the card's customer stays (by id) while
+    // its row exists, and a typed name is matched again.
+    void refreshCustomers();
+    void loadCustomerList();
     void selectCustomerEntry(int entry);
     // Writes a name into the box; a name the list leaves out keeps `id` as the card's customer.
     void writeCustomerName(const QString& name, qint64 id);
@@ -191,6 +196,7 @@ private:
     // A customer the list leaves out (inactive) that the form chose: its name and id.
     QString heldName_;
     qint64 heldId_ = 0;
+    FreshPartyList* freshCustomers_ = nullptr;
     QString oldChequeNo_;
     QImage barcode_;
     std::vector<qint64> RowIds;  // the invoice of each row of FG, 0 for one that is gone

@@ -38,6 +38,7 @@
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
+#include "documents/PartyChoice.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"
@@ -58,7 +59,6 @@ namespace {
 using namespace docform;
 
 const QString kZero = QStringLiteral("0");
-const QString kPlaceholder = QStringLiteral("-- اختر --");
 const QString kTooManyLinesText = QStringLiteral("لا يمكن إضافة أصناف أخرى لهذا المرتجع، احفظه وابدأ مرتجعاً جديداً");
 
 using T = ReturnTotals;
@@ -152,6 +152,8 @@ QWidget* ReturnFrm::buildHeader() {
     buildPartyCaption(header, v_.partyCaption);
     Companytxt = makeNamed<EntryList>(header, "Companytxt");
     BoxRules::colour(Companytxt);
+    parties_ = std::make_unique<PartyChoice>(Companytxt, v_.sales ? PartyList::Customers : PartyList::Suppliers,
+                                             [this] { return ReturnStore(db(), v_).parties(); });
     buildDate(header);
     // Under its caption the date box fills the columns it spans, as the boxes beside it do, so it
     // starts where its caption starts; it still never narrows below its whole date.
@@ -357,10 +359,7 @@ void ReturnFrm::PrepareForm() {
     LineEditMode = false;
     setWindowTitle(v_.newCaption);
 
-    std::vector<ListEntry> parties{{kPlaceholder, 0}};
-    for (ListEntry& e : ReturnStore(db(), v_).parties()) parties.push_back(std::move(e));
-    Companytxt->setEntries(std::move(parties));
-    Companytxt->selectEntry(0);
+    parties_->fill();
     choice_->fillLists();
     // The opening never waits for a whole catalogue.
     showHallStockValuesLater(this, SBlbl, SSlbl);
@@ -368,10 +367,7 @@ void ReturnFrm::PrepareForm() {
 
 qint64 ReturnFrm::partyId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }
 
-void ReturnFrm::selectParty(qint64 id) {
-    const int entry = Companytxt->indexOfId(id);
-    if (entry > 0) Companytxt->selectEntry(entry);
-}
+void ReturnFrm::selectParty(qint64 id) { parties_->choose(id); }
 
 bool ReturnFrm::startForParty(qint64 partyId) {
     if (editingSaved_) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
@@ -12,6 +13,7 @@
 namespace tirvex {
 
 class DocumentEdits;
+class PartyChoice;
 class ReturnTotals;
 
 // The return form: goods a customer brings back, or goods sent back to a supplier. One design for
@@ -111,6 +113,7 @@ private:
     ReturnTotals* totals_ = nullptr;
     bool centred_ = false;
     DocumentEdits* edits_ = nullptr;
+    std::unique_ptr<PartyChoice> parties_;
     qint64 openedId_ = 0;
     DocumentSnapshot snapshot_;
 };

@@ -30,6 +30,7 @@
 #include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
+#include "parties/PartyLists.h"
 
 Q_LOGGING_CATEGORY(lcSaleCustomer, "tirvex.documents.salecustomer")
 
@@ -84,6 +85,7 @@ SaleCustomerBox::SaleCustomerBox(QWidget* parent, Options options) : QWidget(par
     }
     for (QObject* o : children())
         if (auto* w = qobject_cast<QWidget*>(o)) designed_.emplace_back(w, w->geometry());
+    fresh_ = new FreshPartyList(CustNametxt, PartyList::Customers, [this] { guarded([&] { refreshList(); }); });
 }
 
 // How far from the right edge the shown controls reach.
@@ -255,15 +257,48 @@ bool SaleCustomerBox::eventFilter(QObject* watched, QEvent* event) {
 
 // --- The customer list ---
 
+void SaleCustomerBox::fillList() {
+    const std::vector<std::pair<qint64, QString>> customers = ActiveCustomerChoices(db());
+    const QSignalBlocker quiet(CustNametxt);
+    CustNametxt->clear();
+    CustNametxt->addItem(kPlaceholder, qint64(0));
+    for (const auto& [id, name] : customers) CustNametxt->addItem(name, id);
+    fresh_->filled();
+}
+
 void SaleCustomerBox::refill() {
-    {
-        const QSignalBlocker quiet(CustNametxt);
-        CustNametxt->clear();
-        CustNametxt->addItem(kPlaceholder, qint64(0));
-        for (const auto& [id, name] : ActiveCustomerChoices(db())) CustNametxt->addItem(name, id);
-    }
+    fillList();
     selectedEntry_ = -1;
     selectEntry(0);
+}
+
+void SaleCustomerBox::refreshList() {
+    const qint64 chosen = shownCustomerId();
+    const bool placeholder = selectedEntry_ == 0;
+    const QString text = CustNametxt->currentText();
+    fillList();
+    {
+        const QSignalBlocker quiet(CustNametxt);
+        CustNametxt->setCurrentIndex(-1);
+        CustNametxt->setEditText(text);
+    }
+    selectedEntry_ = -1;
+    heldName_.clear();
+    if (chosen != 0) {
+        selectCustomerById(chosen);
+        // Removed meanwhile: the name stays, with no customer behind it.
+        if (shownCustomerId() != chosen) showNoCustomerAs(text);
+        return;
+    }
+    if (placeholder) return selectEntry(0);
+    // A typed name may now be a customer's.
+    CustNametxt_Change();
+}
+
+qint64 SaleCustomerBox::shownCustomerId() const {
+    if (selectedEntry_ >= 1) return customerId_;
+    if (!heldName_.isEmpty() && CustNametxt->currentText() == heldName_) return customerId_;
+    return 0;
 }
 
 QString SaleCustomerBox::customerName() const { return CustNametxt->currentText(); }
@@ -295,6 +330,7 @@ void SaleCustomerBox::showNameOnly(const QString& name) {
 
 void SaleCustomerBox::showNoCustomerAs(const QString& name) {
     showNameOnly(name);
+    heldName_.clear();
     setCustomerId(0);
     CreditDue(0);
 }
@@ -310,6 +346,7 @@ void SaleCustomerBox::selectCustomerById(qint64 id) {
         return;
     }
     showNameOnly(name.toString());
+    heldName_ = name.toString();
     setCustomerId(id);
     CreditDue(id);
 }
@@ -328,6 +365,7 @@ void SaleCustomerBox::CustNametxt_Change() {
 }
 
 void SaleCustomerBox::selectEntry(int entry) {
+    heldName_.clear();
     {
         const QSignalBlocker quiet(CustNametxt);
         CustNametxt->setCurrentIndex(entry);

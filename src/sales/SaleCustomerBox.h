@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace tirvex {
 
+class FreshPartyList;
 class OwnerButton;
 
 // The customer of a sales invoice: the editable customer list with its balance, the look-up by
@@ -52,6 +53,9 @@ public:
     void refill();
 
     qint64 customerId() const { return customerId_; }
+    // The customer whose name the box shows, 0 while its text is a typed one that names no entry:
+    // what a document is stored on, never the customer picked before the typing.
+    qint64 shownCustomerId() const;
     QString customerName() const;
     // An entry of the list stands chosen (not the placeholder, not a typed text matching none).
     bool hasChosenCustomer() const { return selectedEntry_ >= 1; }
@@ -144,6 +148,10 @@ private:
     void showNameOnly(const QString& name);
     // The name as the box's text with no customer chosen: id 0, balance 0.00, the save asks.
     void showNoCustomerAs(const QString& name);
+    // The list read again after a change of the customers: the customer chosen stays chosen (by id)
+    // while its row exists, and a typed text is matched again.
+    void refreshList();
+    void fillList();
     // After the customer window: its choice by id, else the customer chosen before.
     void showPickerChoice(qint64 picked, qint64 before, const QString& shown);
     // Algorithm of the mobile look-up, shared by the search button and the keypad's "Go".
@@ -157,6 +165,9 @@ private:
     std::vector<std::pair<QWidget*, QRect>> designed_;
     qint64 customerId_ = 0;
     int selectedEntry_ = -1;  // -1: the text matches no entry
+    // The name of a customer chosen by id that the list leaves out (inactive), while it is shown.
+    QString heldName_;
+    FreshPartyList* fresh_ = nullptr;
     std::function<bool(QKeyEvent*)> keyForwarder_;
 };
 

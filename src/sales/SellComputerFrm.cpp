@@ -833,7 +833,8 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
     SaleInvoice invoice;
     SaleHeader& h = invoice.header;
     h.customerName = customerBox_->customerName();
-    h.customerId = customerBox_->customerId();
+    // Never the customer picked before a typed name that matches none: the save then asks for one.
+    h.customerId = customerBox_->shownCustomerId();
     h.saleDate = DTPurchase->date();
     h.dueDate = DTCheck->date();
     h.payed = PayedChk->isChecked();

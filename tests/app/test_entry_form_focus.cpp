@@ -1,12 +1,19 @@
 // The document entry forms are built from shared parts, each form adding its own boxes: Tab must
 // still walk a form's header and entry line in the order the user fills them, as the keyboard-first
-// staff work them.
+// staff work them, and a product found by its barcode stands in its own group in every form.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include "FreshShop.h"
+#include "ShopRows.h"
 #include "TestForms.h"
+#include "catalogue/EntryList.h"
+#include "controls/OwnerButton.h"
 #include "core/Forms.h"
 #include "purchases/CompinFrm.h"
 #include "quotations/QuFrm.h"
@@ -94,6 +101,64 @@ private slots:
             if (focusName() != walked.last()) walked << focusName();
         }
         QCOMPARE(walked, walk);
+    }
+
+    // Two groups of one name (a second save of the groups window, an old database), the first empty:
+    // the product that the barcode list or the scanner finds stands in its own group, and is added.
+    void barcodePicksTheProductInItsOwnGroup_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("scanner");
+        for (const char* kind : {"sale", "purchase", "sales return", "purchase return", "transfer", "quotation"}) {
+            QTest::addRow("%s, barcode list", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, scanner", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    void barcodePicksTheProductInItsOwnGroup() {
+        QFETCH(QString, kind);
+        QFETCH(bool, scanner);
+        const QString cables = QStringLiteral("كابلات");
+        addGroup(cables);
+        const qint64 group = addGroup(cables);
+        const QString code = QStringLiteral("6281000000017");
+        const qint64 cable = addItem({QStringLiteral("HDMI 2m"), group, code, 10, 5, 20});
+        const qint64 store = addStore(QStringLiteral("S1"), QStringLiteral("North"));
+        QWidget* form = openForm(kind);
+        QVERIFY(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        if (kind == QLatin1String("transfer")) {
+            // From the hall to the store.
+            QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("Option2")), Qt::LeftButton);
+            auto* to = form->findChild<QComboBox*>(QStringLiteral("FBtxt"));
+            to->setFocus();
+            while (to->currentIndex() < to->findData(store)) QTest::keyClick(to, Qt::Key_Down);
+        }
+
+        if (scanner) {
+            auto* box = form->findChild<QLineEdit*>(QStringLiteral("BarCodetxt"));
+            box->setFocus();
+            QTest::keyClicks(box, code);
+            QCOMPARE(box->text(), QString());
+        } else {
+            auto* list = form->findChild<QComboBox*>(QStringLiteral("ProductIDtxt"));
+            list->setFocus();
+            list->lineEdit()->selectAll();
+            QTest::keyClicks(list->lineEdit(), code);
+        }
+        QCOMPARE(form->findChild<QComboBox*>(QStringLiteral("Grouptxt"))->currentData().toLongLong(), group);
+        auto* products = form->findChild<EntryList*>(QStringLiteral("Producttxt"));
+        QVERIFY(products->selectedEntry() > 0);
+        QCOMPARE(products->selectedId(), cable);
+
+        QTest::mouseClick(form->findChild<OwnerButton*>(QStringLiteral("AddBut")), Qt::LeftButton);
+        for (const ShownMessage& m : shop.tp->messages) QVERIFY2(m.text != QStringLiteral("من فضلك قم باختيار المنتج"), qPrintable(kind));
+        auto* grid = form->findChild<QTableView*>(QStringLiteral("FG"));
+        QVERIFY(grid->isEnabled());
+        QCOMPARE(grid->model()->rowCount(), 1);
+        bool named = false;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            named = named || grid->model()->index(0, c).data().toString() == QStringLiteral("HDMI 2m");
+        QVERIFY(named);
     }
 };
 

@@ -93,25 +93,45 @@ private slots:
         QCOMPARE(shown().last().title, QStringLiteral("Halverna - HLVN"));
         QCOMPARE(shown().last().icon, MsgIcon::Critical);
 
-        // Saving twice adds two groups of the same name, quotes and all.
+        // Saved once, quotes and all; the second save of the name still in the box stores no namesake.
         ui.type(QStringLiteral("Nametxt"), QStringLiteral("Cable's"));
         ui.press(QStringLiteral("SaveBut"));
         QCOMPARE(shown().last().text, QStringLiteral("Ths data has been saved"));
         QCOMPARE(ui.box(QStringLiteral("Nametxt"))->text(), QStringLiteral("Cable's"));
         ui.press(QStringLiteral("SaveBut"));
-        QCOMPARE(count("SELECT count(*) FROM Products_Group WHERE Groupt = ?", {QStringLiteral("Cable's")}), 2);
-        QCOMPARE(ui.column(0), (QStringList{"Cable's", "Cable's", QStringLiteral("شاشات")}));
+        QCOMPARE(shown().last().text, QStringLiteral("عفواً المجموعة Cable's موجودة مسبقا !!!"));
+        QCOMPARE(shown().last().title, QStringLiteral("Halverna - HLVN"));
+        QCOMPARE(shown().last().icon, MsgIcon::Critical);
+        QCOMPARE(count("SELECT count(*) FROM Products_Group WHERE Groupt = ?", {QStringLiteral("Cable's")}), 1);
+        QCOMPARE(ui.column(0), (QStringList{"Cable's", QStringLiteral("شاشات")}));
+        // Another letter case is the same name, as the column compares; the hidden group's too.
+        for (const QString& taken : {QStringLiteral("CABLE'S"), QStringLiteral("OTHER")}) {
+            ui.type(QStringLiteral("Nametxt"), taken);
+            ui.press(QStringLiteral("SaveBut"));
+            QCOMPARE(shown().last().text, QStringLiteral("عفواً المجموعة ") + taken + QStringLiteral(" موجودة مسبقا !!!"));
+        }
+        QCOMPARE(count("SELECT count(*) FROM Products_Group"), 4);
 
-        // Rename the screens group to the name of another group: accepted.
-        ui.clickRow(3);
+        // A rename onto another group's name is refused the same way; onto its own, or a new one, it is done.
+        ui.clickRow(2);
         QCOMPARE(ui.box(QStringLiteral("Nametxt"))->text(), QStringLiteral("شاشات"));
         QVERIFY(ui.w<OwnerButton>(QStringLiteral("DeleteBut"))->isEnabled());
         ui.type(QStringLiteral("Nametxt"), QStringLiteral("Cable's"));
         ui.press(QStringLiteral("SaveBut"));
+        QCOMPARE(shown().last().text, QStringLiteral("عفواً المجموعة Cable's موجودة مسبقا !!!"));
+        QCOMPARE(db().scalar("SELECT Groupt FROM Products_Group WHERE id = ?", {used}).toString(), QStringLiteral("شاشات"));
+        QCOMPARE(ui.box(QStringLiteral("Nametxt"))->text(), QStringLiteral("Cable's"));
+        ui.type(QStringLiteral("Nametxt"), QStringLiteral("Screens"));
+        ui.press(QStringLiteral("SaveBut"));
         QCOMPARE(shown().last().text, QStringLiteral("Ths data has been updated"));
-        QCOMPARE(db().scalar("SELECT Groupt FROM Products_Group WHERE id = ?", {used}).toString(), QStringLiteral("Cable's"));
+        QCOMPARE(db().scalar("SELECT Groupt FROM Products_Group WHERE id = ?", {used}).toString(), QStringLiteral("Screens"));
         QCOMPARE(ui.box(QStringLiteral("Nametxt"))->text(), QString());
         QVERIFY(!ui.w<OwnerButton>(QStringLiteral("DeleteBut"))->isEnabled());
+        ui.clickRow(2);
+        ui.type(QStringLiteral("Nametxt"), QStringLiteral("SCREENS"));
+        ui.press(QStringLiteral("SaveBut"));
+        QCOMPARE(shown().last().text, QStringLiteral("Ths data has been updated"));
+        QCOMPARE(db().scalar("SELECT Groupt FROM Products_Group WHERE id = ?", {used}).toString(), QStringLiteral("SCREENS"));
 
         // Delete the used group at once: its product keeps the old id.
         const qsizetype messages = shown().messages.size();
@@ -121,9 +141,9 @@ private slots:
         ui.press(QStringLiteral("DeleteBut"));
         QCOMPARE(shown().messages.size(), messages);
         QCOMPARE(count("SELECT count(*) FROM Products_Group WHERE id = ?", {doomed}), 0);
-        QCOMPARE(count("SELECT count(*) FROM Products_Group"), 4);
+        QCOMPARE(count("SELECT count(*) FROM Products_Group"), 3);
         QCOMPARE(count("SELECT Group_id FROM Products WHERE id = ?", {product}), used);
-        QCOMPARE(ui.grid()->rowCount(), 2);
+        QCOMPARE(ui.grid()->rowCount(), 1);
     }
 
     void exportMatchesTheGoldenFile() {

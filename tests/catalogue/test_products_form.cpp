@@ -795,6 +795,28 @@ private slots:
         QCOMPARE(ui.text("Producttxt"), QString());
     }
 
+    // Of two groups of one name (an old database), a product loaded and saved stays in its own.
+    void aLoadedProductKeepsItsOwnOfNamesakeGroups() {
+        addGroup(QStringLiteral("Printers"));
+        const qint64 twin = addGroup(QStringLiteral("Printers"));
+        const qint64 ink = addItem({QStringLiteral("Ink"), printers, acme, 5.0, 10.0, 20.0, QStringLiteral("111")});
+        const qint64 toner = addItem({QStringLiteral("Toner"), twin, acme, 5.0, 10.0, 20.0, QStringLiteral("222")});
+        openForm();
+        for (const auto& [name, group] : {std::pair{QStringLiteral("Ink"), printers}, std::pair{QStringLiteral("Toner"), twin}}) {
+            ui.search();
+            int row = 1;
+            while (row < ui.gridRows() && ui.cell(row, 0) != name) ++row;
+            ui.clickCell(row, 0);
+            QCOMPARE(ui.text("Producttxt"), name);
+            QCOMPARE(ui.w<EntryList>("Grouptxt")->selectedId(), group);
+            ui.type("Availabletxt", QStringLiteral("7"));
+            ui.press("SaveBut");
+            QCOMPARE(lastText(), kChanged);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT Group_id FROM Products WHERE id = ?"), {ink}), printers);
+        QCOMPARE(count(QStringLiteral("SELECT Group_id FROM Products WHERE id = ?"), {toner}), twin);
+    }
+
     void rightsRefusals_data() {
         QTest::addColumn<QString>("refused");
         QTest::addColumn<QString>("action");

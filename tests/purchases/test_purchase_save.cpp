@@ -25,6 +25,7 @@
 #include "mainwindow/Commands.h"
 #include "mainwindow/MenuEntries.h"
 #include "money/VoucherFrm.h"
+#include "parties/InsuranceFrm.h"
 #include "parties/SupplierBalance.h"
 #include "purchases/PurchaseForms.h"
 #include "purchases/PurchaseStore.h"
@@ -273,6 +274,39 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comp_in")), 0);
         QCOMPARE(ui.lineCount(), 1);
         QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+    }
+
+    // A purchase typed before its supplier was registered: the supplier saved in its own window meanwhile
+    // is in the open purchase's list, so the purchase is finished on it, lines and all.
+    void aSupplierSavedMeanwhileFinishesThePurchase() {
+        ui.addLine(QStringLiteral("1001"), QStringLiteral("2"), QStringLiteral("100"));
+        ui.typeInList("Companytxt", QStringLiteral("Supplier Two"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->last().text, kChooseSupplierText);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comp_in")), 0);
+
+        forms().show<InsuranceFrm>(ShowMode::Window);
+        InsuranceFrm* suppliers = forms().loaded<InsuranceFrm>();
+        suppliers->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(suppliers));
+        for (const auto& [name, text] : {std::pair{"Codetxt", "S-2"}, std::pair{"Nametxt", "Supplier Two"}}) {
+            auto* box = suppliers->findChild<QLineEdit*>(QLatin1String(name));
+            box->setFocus();
+            QTest::keyClicks(box, QLatin1String(text));
+        }
+        QTest::mouseClick(suppliers->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+        const qint64 two = count(QStringLiteral("SELECT id FROM Company WHERE Name = 'Supplier Two'"));
+        QVERIFY(two != 0);
+        forms().unload(suppliers);
+        ui.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.form));
+
+        QCOMPARE(ui.items("Companytxt"), (QStringList{QStringLiteral("-- اختر --"), "Supplier One", "Supplier Two"}));
+        ui.typeInList("Companytxt", QStringLiteral("Supplier Two"));
+        QCOMPARE(ui.form->supplierId(), two);
+        ui.press("SaveBut");
+        QCOMPARE(count(QStringLiteral("SELECT Company_id FROM Comp_in")), two);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comp_in_data")), 1);
     }
 
     // The rights are asked apart: a user with one saves only that kind; a missing row refuses all.

@@ -285,6 +285,25 @@ private slots:
         QCOMPARE(ui->form->customerId(), qint64(0));
     }
 
+    // A customer saved meanwhile (the customer window saves through its store) is in the card's list the
+    // next time it is used; the card's customer stays, also one the list leaves out (inactive).
+    void aCustomerSavedMeanwhileIsInTheList() {
+        const qint64 sleeper = addCustomer(QStringLiteral("Sleeper"), QStringLiteral("0599"), false);
+        ui->openNew();
+        ui->type("CustTeltxt", QStringLiteral("0599"));
+        ui->press("ownerButton25");
+        QCOMPARE(ui->form->customerId(), sleeper);
+        CustomerRecord nour;
+        nour.Name = QStringLiteral("Nour");
+        const qint64 added = CustomerStore(db()).insertNew(nour).value_or(0);
+        QVERIFY(added != 0);
+        ui->w<QComboBox>("Nametxt")->setFocus();
+        QCOMPARE(ui->text("Nametxt"), QStringLiteral("Sleeper"));
+        QCOMPARE(ui->form->customerId(), sleeper);
+        ui->typeInList("Nametxt", QStringLiteral("Nour"));
+        QCOMPARE(ui->form->customerId(), added);
+    }
+
     // The card keeps its own customer when another window changes the shared choice.
     void anotherWindowsChoiceDoesNotChangeTheCardsCustomer() {
         ui->fillCard(QStringLiteral("Omar"), QStringLiteral("100"));

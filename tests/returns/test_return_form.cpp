@@ -14,6 +14,8 @@
 #include "Tools.h"
 #include "documents/SaleQr.h"
 #include "documents/WorkingSerials.h"
+#include "parties/CustomerStore.h"
+#include "parties/SupplierStore.h"
 #include "returns/ReturnForms.h"
 #include "returns/ReturnTotals.h"
 
@@ -67,6 +69,45 @@ private slots:
         unloadAllForms();
         platform.reset();
         folder.reset();
+    }
+
+    // A party saved while the return is open (its window saves through its store) is in the return's
+    // list the next time the list is used, renamed ones under their new name, the choice kept by id.
+    void aPartySavedMeanwhileIsInTheList_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("sales return, a customer") << true;
+        QTest::newRow("purchase return, a supplier") << false;
+    }
+    void aPartySavedMeanwhileIsInTheList() {
+        QFETCH(bool, sales);
+        onForm(sales, [&](ReturnDriver& ui) {
+            const QString chosenName = sales ? QStringLiteral("Amal") : QStringLiteral("Supplier A");
+            ui.typeInList("Companytxt", chosenName);
+            const qint64 chosen = ui.form->partyId();
+            QVERIFY(chosen != 0);
+            ui.w<QWidget>("DTPurchase")->setFocus();
+            qint64 added = 0;
+            if (sales) {
+                CustomerRecord r;
+                r.Name = QStringLiteral("Nour");
+                added = CustomerStore(db()).insertNew(r).value_or(0);
+                CustomerStore(db()).update(chosen, [] { CustomerRecord a; a.Name = QStringLiteral("Amal B"); return a; }());
+            } else {
+                SupplierRecord r;
+                r.Code = QStringLiteral("S-9");
+                r.Name = QStringLiteral("Nour");
+                added = SupplierStore(db()).insertNew(r).value_or(0);
+                SupplierRecord a = *SupplierStore(db()).read(chosen);
+                a.Name = QStringLiteral("Supplier A B");
+                SupplierStore(db()).update(chosen, a);
+            }
+            QVERIFY(added != 0);
+            QVERIFY(ui.items("Companytxt").contains(QStringLiteral("Nour")));
+            QCOMPARE(ui.form->partyId(), chosen);
+            QCOMPARE(ui.text("Companytxt"), chosenName + QStringLiteral(" B"));
+            ui.typeInList("Companytxt", QStringLiteral("Nour"));
+            QCOMPARE(ui.form->partyId(), added);
+        });
     }
 
     // Lines typed as quantity x price and the figures the form shows for them.

@@ -12,6 +12,7 @@
 #include "sales/SalesForms.h"
 #include "sales/SaleStore.h"
 #include "parties/CustomerPicker.h"
+#include "parties/CustomersFrm.h"
 #include "documents/WorkingSerials.h"
 
 using namespace tirvex;
@@ -609,6 +610,60 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 1);
         QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), omar);
+    }
+
+    // A customer saved in the customer window while the sale is open is in the sale's list when the
+    // cashier comes back to it; a name typed that is no customer's is refused, never stored on the
+    // customer picked before it.
+    void aCustomerSavedMeanwhileIsInTheOpenList() {
+        registerSalesForms();
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        const QString first = QStringLiteral("عميل 1"), added = QStringLiteral("عميل جديد");
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES (?, 1, 1, 0)"), {first});
+        const qint64 firstId = db().lastInsertId();
+        ui.close();
+        ui.open();
+        const auto typeCustomer = [&](const QString& name) {
+            QLineEdit* edit = ui.w<QComboBox>("CustNametxt")->lineEdit();
+            edit->setFocus();
+            edit->selectAll();
+            typeKeys(edit, name);
+        };
+        typeCustomer(first);
+        QCOMPARE(ui.form->customerId(), firstId);
+        ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
+        typeCustomer(added);
+        tp->messages.clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->last().text, kChooseCustomerText);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+
+        forms().show<CustomersFrm>(ShowMode::Window);
+        CustomersFrm* customers = forms().loaded<CustomersFrm>();
+        customers->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(customers));
+        auto* name = customers->findChild<QLineEdit*>(QStringLiteral("Nametxt"));
+        name->setFocus();
+        typeKeys(name, added);
+        QTest::mouseClick(customers->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+        const qint64 addedId =
+            db().scalar(QStringLiteral("SELECT id FROM Customers WHERE Name = ?"), {added}).toLongLong();
+        QVERIFY(addedId != 0);
+        forms().unload(customers);
+        ui.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.form));
+
+        // Still on screen as typed, the name now is that customer's once the cashier types it.
+        QCOMPARE(ui.text("CustNametxt"), added);
+        typeCustomer(added);
+        QCOMPARE(ui.form->customerId(), addedId);
+        QCOMPARE(ui.w<QComboBox>("CustNametxt")->currentData().toLongLong(), addedId);
+        QVERIFY(ui.items("CustNametxt").contains(added));
+        ui.press("SaveBut");
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), addedId);
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {
