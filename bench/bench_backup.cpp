@@ -180,31 +180,22 @@ int runCp(const QString& source, const QString& target) {
     return status;
 }
 
-// `cp` of the same file: no sync, so the bytes may still be in memory when it ends.
-void BM_Cp(benchmark::State& state) {
+// `cp` of the same file, and (`synced`) one sync of its copy after it: without, the bytes may still
+// be in memory when it ends; with, the disk's own floor for a copy that outlives a power cut.
+void timeCp(benchmark::State& state, bool synced) {
     const QString source = databaseOf(int(state.range(0)));
     const QString target = source + QStringLiteral(".cp");
     for (auto _ : state) {
         if (runCp(source, target) != 0) state.SkipWithError("cp failed");
+        if (synced) syncPath(target, O_RDONLY);
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
     }
 }
+void BM_Cp(benchmark::State& state) { timeCp(state, false); }
 BENCHMARK(BM_Cp)->Apply(fileSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// `cp` and then one sync of its copy: the disk's own floor for a copy that outlives a power cut.
-void BM_CpThenSync(benchmark::State& state) {
-    const QString source = databaseOf(int(state.range(0)));
-    const QString target = source + QStringLiteral(".cp");
-    for (auto _ : state) {
-        if (runCp(source, target) != 0) state.SkipWithError("cp failed");
-        syncPath(target, O_RDONLY);
-        state.PauseTiming();
-        QFile::remove(target);
-        state.ResumeTiming();
-    }
-}
+void BM_CpThenSync(benchmark::State& state) { timeCp(state, true); }
 BENCHMARK(BM_CpThenSync)->Apply(fileSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

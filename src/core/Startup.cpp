@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -206,6 +208,31 @@ QString keptCopyMark(ReplacedFile kind) {
     return kind == ReplacedFile::Damaged ? QStringLiteral(".damaged-") : QStringLiteral(".replaced-");
 }
 
+// A restore cut short between keeping the replaced file under its second name and renaming the
+// backup over it replaced nothing: that name is still the live file's (or its log's), which would
+// change under it and could be opened beside it under another log. It goes; this instance holds
+// the folder's lock.
+void dropUnfinishedKeeps() {
+    QDir help(helpFolder());
+    const auto identity = [](const QString& path, struct stat& info) {
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    };
+    struct stat live {}, liveLog {};
+    const bool haveLive = identity(databasePath(), live);
+    const bool haveLog = identity(databasePath() + QStringLiteral("-wal"), liveLog);
+    const QString database = QFileInfo(databasePath()).fileName();
+    for (const ReplacedFile kind : {ReplacedFile::Damaged, ReplacedFile::Healthy})
+        for (const QString& name : help.entryList({database + keptCopyMark(kind) + u'*'}, QDir::Files | QDir::Hidden)) {
+            struct stat info {};
+            if (!identity(help.filePath(name), info)) continue;
+            const auto same = [&](const struct stat& other) { return other.st_dev == info.st_dev && other.st_ino == info.st_ino; };
+            if ((haveLive && same(live)) || (haveLog && same(liveLog))) {
+                qCInfo(lcStartup) << "a restore cut short left" << name << "as a second name of the database; it goes";
+                help.remove(name);
+            }
+        }
+}
+
 }  // namespace
 
 // The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
@@ -358,6 +385,7 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         Platform::instance().message(lockError, kDefaultTitle, MsgIcon::Critical);
         return false;
     }
+    dropUnfinishedKeeps();
     for (;;) {
         QString keyError;
         const auto key = databaseKey(&keyError);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 #include "FailingDisks.h"
 #include "OlderSchema.h"
@@ -297,8 +298,9 @@ private slots:
         QCOMPARE(platform->texts().at(platform->texts().size() - 2), kRestored);
         QVERIFY2(platform->last().text.contains(isolated(kept)), qPrintable(platform->last().text));
         QVERIFY2(isOurWords(platform->last().text, {kept}), qPrintable(platform->last().text));
-        // The restored file's salt is the one recorded now.
+        // The restored file's salt is the one recorded now, in the settings file still its owner's alone.
         QCOMPARE(recordedSalt(), fileSalt());
+        QCOMPARE(QFile::permissions(settingsPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         // The start goes on as any start: its copy is written beside the restored file.
         QVERIFY(waitForStartupCopy());
         QVERIFY(QFile::exists(QDir(helpFolder()).filePath(startupCopyName(kMoment))));
@@ -348,6 +350,8 @@ private slots:
         QCOMPARE(readFile(help.filePath(keptNames[0] + "-wal")), log);
         // The restored database does not read the damaged file's log.
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold after the backup'")).toInt(), 0);
+        // Starts on an unchanged file leave the settings file as it is.
+        const FileState settings{readFile(settingsPath()), QFileInfo(settingsPath()).lastModified()};
         for (int hour = 1; hour <= 3; ++hour) {
             cancelStartupCopy();
             session().DbConnection.reset();
@@ -358,11 +362,36 @@ private slots:
             QVERIFY(waitForStartupCopy());
             QCOMPARE(platform->messages.size(), 0);
         }
+        QVERIFY((FileState{readFile(settingsPath()), QFileInfo(settingsPath()).lastModified()} == settings));
         QCOMPARE(help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files),
                  QStringList{startupCopyName(kMoment.addSecs(3 * 3600))});
         QCOMPARE(keptFiles(), (QStringList{keptNames[0], keptNames[1], keptNames[0] + "-wal"}));
         QCOMPARE(readFile(help.filePath(keptNames[0])), keptBytes[0]);
         QCOMPARE(readFile(help.filePath(keptNames[1])), keptBytes[1]);
+    }
+
+    // A restore killed after it kept the replaced file under its second name but before the backup
+    // took the file's place replaced nothing: the next start takes that name away (it would change
+    // with the live file), and leaves the kept files of finished restores.
+    void restoreCutShortLeavesNoSecondName() {
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        leaveLiveLog();
+        const QDir help(helpFolder());
+        const QString unfinished = help.filePath(keptCopyName(ReplacedFile::Healthy, kMoment));
+        const QString unfinishedLog = help.filePath(keptCopyName(ReplacedFile::Damaged, kMoment)) + "-wal";
+        const QString finished = help.filePath(keptCopyName(ReplacedFile::Damaged, kMoment.addDays(-1)));
+        QCOMPARE(::link(QFile::encodeName(databasePath()).constData(), QFile::encodeName(unfinished).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(databasePath() + "-wal").constData(), QFile::encodeName(unfinishedLog).constData()), 0);
+        QVERIFY(QFile::copy(databasePath(), finished));
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(keptFiles(), QStringList{QFileInfo(finished).fileName()});
+        QVERIFY(!QFileInfo::exists(unfinished));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold before the crash'")).toInt(), 1);
     }
 
     // A disk that fills up while the backup is copied or checked refuses the restore before
@@ -531,18 +560,20 @@ private slots:
     // and the log's index stay byte for byte, with their times.
     void refusedVersionLeavesTheFiles_data() {
         QTest::addColumn<int>("version");
-        QTest::addColumn<bool>("liveLog");
-        QTest::newRow("no tables of the program (version 0)") << 0 << false;
-        QTest::newRow("a newer program's") << kSchemaVersion + 1 << false;
-        QTest::newRow("version 0, live log") << 0 << true;
-        QTest::newRow("a newer program's, live log") << kSchemaVersion + 1 << true;
+        QTest::addColumn<QString>("journal");  // "delete", "wal", or "live log": a -wal and -shm beside
+        QTest::newRow("no tables of the program (version 0), rollback journal") << 0 << "delete";
+        QTest::newRow("version 0, write-ahead log") << 0 << "wal";
+        QTest::newRow("a newer program's, rollback journal") << kSchemaVersion + 1 << "delete";
+        QTest::newRow("version 0, live log") << 0 << "live log";
+        QTest::newRow("a newer program's, live log") << kSchemaVersion + 1 << "live log";
     }
     void refusedVersionLeavesTheFiles() {
         QFETCH(int, version);
-        QFETCH(bool, liveLog);
+        QFETCH(QString, journal);
         TestFolder folder(true);
         db().setUserVersion(version);
-        if (liveLog) leaveLiveLog();
+        if (journal == "delete") db().execScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (journal == "live log") leaveLiveLog();
         session().DbConnection.reset();
         const FolderState before = helpFiles();
         ScopedTestPlatform platform;
