@@ -2,11 +2,14 @@
 
 #include "core/ConnectionsBeside.h"
 #include "core/DurableFiles.h"
+#include "core/SchemaUpgrade.h"
 #include "core/SchemaVersion.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -298,16 +301,26 @@ void requireExistingFile(const QString& path) {
 
 std::unique_ptr<Database> Database::openKeepingLog(const QString& path, const QString& key) {
     requireExistingFile(path);
-    // A log beside the file may hold the last sales. A read-write connection failing on a file the
-    // key does not open (damaged, another key) would fold that log into it or drop it as it closes;
-    // a read-only one leaves both as they stand, so such a file is tried read-only first.
+    // First as a file on read-only media: the engine then takes no lock, makes no -shm and reads
+    // no -wal, so a key that does not open the file, or a version the file alone refuses, leaves
+    // all three as they stand.
+    const QString immutable = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                              QStringLiteral("?immutable=1");
+    int version = openWith(immutable, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX)->userVersion();
+    // A log beside the file may hold the last sales, and the version with them. A read-only
+    // connection reads it without folding it into the file or dropping it as it closes; it reads
+    // the file under a second name in a folder of its own, beside a copy of the log, so that the
+    // index the engine builds of the log is not written into the -shm that stands beside the file.
     if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
-        try {
-            openWith(path, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
-        } catch (const DbError& e) {
-            if (e.message() == kDatabaseDamagedText) throw;
-        }
+        const QFileInfo file(path);
+        QTemporaryDir look(file.absolutePath() + QStringLiteral("/.look-XXXXXX"));
+        const QString second = look.filePath(file.fileName());
+        const bool apart = look.isValid() &&
+                           ::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0 &&
+                           QFile::copy(path + QStringLiteral("-wal"), second + QStringLiteral("-wal"));
+        version = openWith(apart ? second : path, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX)->userVersion();
     }
+    if (version < 1 || version > kSchemaVersion) throw DbError(schemaRefusalText(version));
     return open(path, key);
 }
 

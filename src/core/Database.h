@@ -90,8 +90,8 @@ public:
     // the disk before it returns (WAL, synchronous FULL). Opening a file of a newer schema version
     // than this program's writes nothing to it: it keeps its journal mode.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
-    // The same for a file that may be damaged or under another key (the start's own open): a failure
-    // leaves its -wal log as it stood. Files already known whole take `open`, without the extra try.
+    // The same for a file that may be damaged, under another key or of a schema version outside 1 to
+    // kSchemaVersion (the start's own open): any refusal leaves the file, -wal, -shm as they stood.
     static std::unique_ptr<Database> openKeepingLog(const QString& path, const QString& key);
     // Makes a new, empty encrypted file, readable by its owner alone (mode 0600, as its -wal and
     // -shm files); refuses to overwrite an existing one.

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLoggingCategory>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
@@ -9,6 +11,7 @@
 #include <array>
 
 #include "core/Database.h"
+#include "core/ProgramFolder.h"
 
 Q_LOGGING_CATEGORY(lcKeyCheck, "tirvex.keycheck")
 
@@ -30,6 +33,8 @@ constexpr char kHmacSaltMask = 0x3a;
 // The pages looked at: the first ones and some spread over the rest.
 constexpr qint64 kLeadingPages = 32;
 constexpr qint64 kSpreadPages = 32;
+// Where the settings file keeps the database's salt, in hex.
+const QString kDatabaseSaltKey = QStringLiteral("Database/Salt");
 
 // The HMAC key the engine derives from `key` for a file with `salt`.
 QByteArray hmacKey(const QString& key, QByteArray salt) {
@@ -75,11 +80,11 @@ bool looksEncrypted(const QByteArray& page) {
 
 }  // namespace
 
-bool encryptedWithAnotherKey(const QString& path, const QString& key) {
+UnopenedFile judgeUnopenedDatabase(const QString& path, const QString& key, const QByteArray& recordedSalt) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return UnopenedFile::Damaged;
     const qint64 size = file.size();
-    if (size < kCipherPageSize || size % kCipherPageSize != 0) return false;
+    if (size < kCipherPageSize || size % kCipherPageSize != 0) return UnopenedFile::Damaged;
     const qint64 pages = size / kCipherPageSize;
     QList<qint64> numbers;
     for (qint64 n = 1; n <= std::min(pages, kLeadingPages); ++n) numbers << n;
@@ -88,25 +93,54 @@ bool encryptedWithAnotherKey(const QString& path, const QString& key) {
             const qint64 n = kLeadingPages + (pages - kLeadingPages) * i / kSpreadPages;
             if (n != numbers.last()) numbers << n;
         }
-    QByteArray macKey;
+    const bool recorded = recordedSalt.size() == kSaltSize;
+    // The keys the pages may be sealed with: under the salt the file shows, and under the one
+    // recorded when the file's first bytes no longer show it.
+    QList<QByteArray> macKeys;
     for (const qint64 number : numbers) {
-        if (!file.seek((number - 1) * kCipherPageSize)) return false;
+        if (!file.seek((number - 1) * kCipherPageSize)) return UnopenedFile::Damaged;
         const QByteArray page = file.read(kCipherPageSize);
-        if (page.size() != kCipherPageSize) return false;
+        if (page.size() != kCipherPageSize) return UnopenedFile::Damaged;
         if (number == 1) {
-            if (page.startsWith(QByteArrayView("SQLite format 3\0", 16))) return false;
-            macKey = hmacKey(key, page.left(kSaltSize));
+            if (page.startsWith(QByteArrayView("SQLite format 3\0", 16))) return UnopenedFile::Damaged;
+            macKeys << hmacKey(key, page.left(kSaltSize));
+            if (recorded && recordedSalt != page.left(kSaltSize)) macKeys << hmacKey(key, recordedSalt);
         }
         if (!looksEncrypted(page)) {
             qCInfo(lcKeyCheck) << "page" << number << "of" << path << "is no ciphertext: the file is damaged";
-            return false;
+            return UnopenedFile::Damaged;
         }
-        if (sealedWith(page, quint32(number), macKey)) {
-            qCInfo(lcKeyCheck) << "page" << number << "of" << path << "is sealed with the key: the file is damaged";
-            return false;
-        }
+        for (const QByteArray& macKey : macKeys)
+            if (sealedWith(page, quint32(number), macKey)) {
+                qCInfo(lcKeyCheck) << "page" << number << "of" << path << "is sealed with the key: the file is damaged";
+                return UnopenedFile::Damaged;
+            }
     }
-    return true;
+    return recorded ? UnopenedFile::AnotherKey : UnopenedFile::CannotTell;
+}
+
+QByteArray databaseSalt(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray start = file.read(kSaltSize);
+    if (start.size() != kSaltSize || start.startsWith("SQLite format 3")) return {};
+    return start;
+}
+
+QByteArray recordedDatabaseSalt() {
+    const QByteArray salt = QByteArray::fromHex(installationSetting(kDatabaseSaltKey).toLatin1());
+    return salt.size() == kSaltSize ? salt : QByteArray();
+}
+
+void recordDatabaseSalt(const QString& path) {
+    const QByteArray salt = databaseSalt(path);
+    if (salt.isEmpty() || salt == recordedDatabaseSalt() || !QFileInfo(settingsPath()).isFile()) return;
+    // The settings file keeps its mode (its owner's alone) through the rewrite.
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(kDatabaseSaltKey, QString::fromLatin1(salt.toHex()));
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qCWarning(lcKeyCheck) << "the database's salt cannot be recorded in" << settingsPath();
 }
 
 }  // namespace tirvex

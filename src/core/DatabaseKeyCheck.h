@@ -1,14 +1,34 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tirvex {
 
-// Whether the file at `path`, which `key` does not open, is by every sign a whole encrypted
-// database under another key (a settings file of another installation, a changed key) rather
-// than a damaged or foreign file: its size is a whole number of encrypted pages, every page read
-// looks like ciphertext, and no page is sealed with `key`. A page that `key` seals proves the key
-// right and the file damaged. Reads the file only.
-bool encryptedWithAnotherKey(const QString& path, const QString& key);
+// What a file that the key does not open is, as far as its bytes and the database's recorded salt
+// tell.
+enum class UnopenedFile {
+    Damaged,     // a page that is no ciphertext, or one sealed with the key: only a backup can help
+    AnotherKey,  // whole encrypted pages, none sealed with the key under the recorded salt or its own
+    CannotTell,  // the same, with no salt recorded: damaged at its start, or under another key
+};
+
+// Judges the file at `path`, which `key` does not open. `recordedSalt` is the salt of the database
+// recorded at install and at each open (empty when none is). A page sealed with the key under the
+// recorded salt proves the key right and the start of the file damaged (its salt among it), whatever
+// the file's first bytes say now. Reads the file only.
+UnopenedFile judgeUnopenedDatabase(const QString& path, const QString& key, const QByteArray& recordedSalt);
+
+// The key derivation salt at the start of an encrypted database file (its first 16 bytes); empty
+// for a file too short or a plain one.
+QByteArray databaseSalt(const QString& path);
+
+// The database's salt recorded in the settings file (empty when none is there or it is unreadable).
+QByteArray recordedDatabaseSalt();
+
+// Records the salt of the database file that has just opened with the key, in the settings file
+// beside the key, when it differs from the one recorded; never makes a settings file, and a failure
+// only goes to the log.
+void recordDatabaseSalt(const QString& path);
 
 }  // namespace tirvex

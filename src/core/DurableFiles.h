@@ -12,4 +12,10 @@ int syncPath(const QString& path, int flags);
 // 0600), synced, renamed, the folder synced. The system error, or 0; on failure no partial file stays.
 int copyFileWhole(const QString& source, const QString& target);
 
+// Gives `source`, a file nothing writes any more, the second name `target` (which must not exist)
+// on the same disk, so that it outlives a rename over `source`: no byte is copied and no room is
+// needed. Where the file system holds no second name the file is copied as copyFileWhole copies it.
+// The system error, or 0; either nothing or the whole file stands under `target`.
+int keepUnderSecondName(const QString& source, const QString& target);
+
 }  // namespace tirvex

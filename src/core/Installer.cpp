@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/Database.h"
+#include "core/DatabaseKeyCheck.h"
 #include "core/Passwords.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
@@ -59,6 +60,9 @@ void addAdministrator(Database& database, const QString& user, const QString& pa
                   {staffId});
 }
 
+// The web exchange key's secret in the settings file.
+const QString kExchangeKeySecret = QStringLiteral("Exchange/KeySecret");
+
 QString systemErrorText() { return QString::fromLocal8Bit(strerror(errno)); }
 
 // The settings file holds the database key: it is made readable by its owner alone before
@@ -80,20 +84,22 @@ bool makePrivateFolder(const QString& path) {
 }
 
 // The database key and the web exchange key's secret; values already there are kept, so an
-// existing installation keeps its key and its exchange key.
+// existing installation keeps its key and its exchange key (a secret its shops share among them).
+// A new secret is empty: shops of one company name then file their exchange files under one key.
 QString writeKey(QString* error) {
     if (!makePrivateFile(settingsPath())) {
         *error = QStringLiteral("The settings file %1 cannot be written: %2").arg(settingsPath(), systemErrorText());
         return QString();
     }
     const auto existing = databaseKey(nullptr);
-    const bool hasSecret = !installationSetting(QStringLiteral("Exchange/KeySecret")).isEmpty();
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    const bool hasSecret = settings.contains(kExchangeKeySecret);
     if (existing && hasSecret) return *existing;
     // A random key needs no key derivation: the engine takes it raw, which keeps opening fast.
     const QString key = existing ? *existing : QStringLiteral("x'%1'").arg(randomKeyHex());
-    QSettings settings(settingsPath(), QSettings::IniFormat);
     if (!existing) settings.setValue(QStringLiteral("Database/Key"), key);
-    if (!hasSecret) settings.setValue(QStringLiteral("Exchange/KeySecret"), randomKeyHex());
+    // Written empty, so that the file shows where a shared secret goes.
+    if (!hasSecret) settings.setValue(kExchangeKeySecret, QString());
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         *error = QStringLiteral("The settings file %1 cannot be written").arg(settingsPath());
@@ -169,6 +175,8 @@ InstallResult installDatabase(const InstallRequest& request) {
         return result;
     }
     main.keep = data.keep = probar.keep = true;
+    // A later start tells a damaged start of this file from a database under another key by it.
+    recordDatabaseSalt(databasePath());
     result.ok = true;
     result.message = QStringLiteral("The database was made at %1").arg(databasePath());
     return result;

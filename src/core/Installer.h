@@ -20,8 +20,9 @@ struct InstallResult {
 };
 
 // Makes help/ORVA.htm from the schema with its seed rows and the first administrator,
-// the key and the web exchange key's random secret in help/tirvex.conf (readable by its owner
-// only), and the two side files help/DATA.htm and help/probar.mdb.
+// the key, the database's salt and the web exchange key's secret (empty; one already there is
+// kept) in help/tirvex.conf (readable by its owner only), and the two side files help/DATA.htm
+// and help/probar.mdb.
 // Refuses to touch an existing database; on failure leaves no half-written file behind.
 InstallResult installDatabase(const InstallRequest& request);
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -54,8 +56,8 @@ struct CopyWorker {
     }
 };
 
-std::function<bool()>& startupRestore() {
-    static std::function<bool()> restore;
+std::function<RestoreAtStart()>& startupRestore() {
+    static std::function<RestoreAtStart()> restore;
     return restore;
 }
 
@@ -161,6 +163,26 @@ bool upgradeAfterCopy(Database& connection) {
     return true;
 }
 
+// Where the key the start tried came from.
+QString keySource() {
+    if (!qEnvironmentVariableIsEmpty(kDatabaseKeyVariable))
+        return QStringLiteral("المفتاح الذي في متغير البيئة %1").arg(isolated(QLatin1String(kDatabaseKeyVariable)));
+    return QStringLiteral("مفتاح قاعدة البيانات في ملف الإعدادات %1").arg(isolated(settingsPath()));
+}
+
+// The file may be a database damaged at its start or one under another key, and nothing recorded
+// tells which: both are said, and the restore is offered (the file is kept as it is).
+QString damagedOrAnotherKeyText(bool restoreOffered) {
+    const QString text = QStringLiteral("لا يفتح %1 ملف قاعدة البيانات: إما أن أول الملف تالف، وإما أنه مشفر بمفتاح آخر "
+                                        "(ملف إعدادات من تثبيت آخر أو مفتاح تغيّر)، ولا يستطيع البرنامج أن يميّز بينهما. ")
+                             .arg(keySource());
+    if (!restoreOffered)
+        return text + QStringLiteral("إن كان المفتاح قد تغيّر فضع مكانه مفتاح هذه القاعدة، وإلا فاسترجع نسخة احتياطية سليمة، "
+                                     "ثم افتح البرنامج مرة أخرى");
+    return text + QStringLiteral("إن كان المفتاح قد تغيّر فاختر لا وضع مكانه مفتاح هذه القاعدة ثم افتح البرنامج مرة أخرى. "
+                                 "هل تريد استرجاع نسخة احتياطية سليمة الآن ؟ يُحفظ الملف الحالي كما هو بجانبها");
+}
+
 // The key does not open a whole database: told by where the key came from.
 QString wrongKeyText() {
     if (!qEnvironmentVariableIsEmpty(kDatabaseKeyVariable))
@@ -186,6 +208,31 @@ QString keptCopyMark(ReplacedFile kind) {
     return kind == ReplacedFile::Damaged ? QStringLiteral(".damaged-") : QStringLiteral(".replaced-");
 }
 
+// A restore cut short between keeping the replaced file under its second name and renaming the
+// backup over it replaced nothing: that name is still the live file's (or its log's), which would
+// change under it and could be opened beside it under another log. It goes; this instance holds
+// the folder's lock.
+void dropUnfinishedKeeps() {
+    QDir help(helpFolder());
+    const auto identity = [](const QString& path, struct stat& info) {
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    };
+    struct stat live {}, liveLog {};
+    const bool haveLive = identity(databasePath(), live);
+    const bool haveLog = identity(databasePath() + QStringLiteral("-wal"), liveLog);
+    const QString database = QFileInfo(databasePath()).fileName();
+    for (const ReplacedFile kind : {ReplacedFile::Damaged, ReplacedFile::Healthy})
+        for (const QString& name : help.entryList({database + keptCopyMark(kind) + u'*'}, QDir::Files | QDir::Hidden)) {
+            struct stat info {};
+            if (!identity(help.filePath(name), info)) continue;
+            const auto same = [&](const struct stat& other) { return other.st_dev == info.st_dev && other.st_ino == info.st_ino; };
+            if ((haveLive && same(live)) || (haveLog && same(liveLog))) {
+                qCInfo(lcStartup) << "a restore cut short left" << name << "as a second name of the database; it goes";
+                help.remove(name);
+            }
+        }
+}
+
 }  // namespace
 
 // The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
@@ -199,6 +246,12 @@ QString keptCopyName(ReplacedFile kind, const QDateTime& moment) {
     return QFileInfo(databasePath()).fileName() + keptCopyMark(kind) + moment.toString(QStringLiteral("yyMMddHHmmss"));
 }
 
+bool isKeptCopyName(const QString& name) {
+    const QString database = QRegularExpression::escape(QFileInfo(databasePath()).fileName());
+    const QRegularExpression pattern(QStringLiteral("^%1\\.(damaged|replaced)-[0-9]{12}(-[0-9]+)?$").arg(database));
+    return pattern.match(name).hasMatch();
+}
+
 QString keepReplacedDatabase(ReplacedFile kind) {
     QDir help(helpFolder());
     // What a keep cut short by a kill left, of either kind; this instance holds the folder's lock.
@@ -209,7 +262,7 @@ QString keepReplacedDatabase(ReplacedFile kind) {
     const QString kept = freeKeptCopyPath(help, kind);
     const QString log = databasePath() + QStringLiteral("-wal");
     const auto keep = [&](const QString& source, const QString& target) {
-        if (const int error = copyFileWhole(source, target)) {
+        if (const int error = keepUnderSecondName(source, target)) {
             qCWarning(lcStartup) << "the replaced database cannot be kept as" << target << "-" << strerror(error);
             throw std::runtime_error(folderFailureText(error, help.path()).toStdString());
         }
@@ -310,7 +363,7 @@ void setStartupCopyProbe(std::function<void()> probe) {
     worker.probe = std::move(probe);
 }
 
-void setStartupRestore(std::function<bool()> restore) { startupRestore() = std::move(restore); }
+void setStartupRestore(std::function<RestoreAtStart()> restore) { startupRestore() = std::move(restore); }
 
 bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
     disableCoreDumps();
@@ -332,15 +385,17 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
         Platform::instance().message(lockError, kDefaultTitle, MsgIcon::Critical);
         return false;
     }
+    dropUnfinishedKeeps();
     for (;;) {
         QString keyError;
         const auto key = databaseKey(&keyError);
         try {
             if (!key) throw DbError(keyError);
             auto connection = Database::openKeepingLog(databasePath(), *key);
-            const int version = connection->userVersion();
-            if (version != kSchemaVersion) {
-                if (version < 1 || version > kSchemaVersion) throw DbError(schemaRefusalText(version));
+            // The salt of the file the key opens, so that a later start tells a damaged start of
+            // this file from a database under another key.
+            recordDatabaseSalt(databasePath());
+            if (connection->userVersion() != kSchemaVersion) {
                 if (!upgradeAfterCopy(*connection)) return false;
                 session().DbConnection = std::move(connection);
                 return true;
@@ -349,19 +404,33 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
             break;
         } catch (const DbError& e) {
             qCWarning(lcStartup) << "the database cannot be opened:" << e.detail();
-            // A whole database under another key needs its own key, never a backup over it.
-            if (isDamage(e) && encryptedWithAnotherKey(databasePath(), *key)) {
-                Platform::instance().message(wrongKeyText(), kDefaultTitle, MsgIcon::Critical);
-                return false;
+            QString question = kRestoreAtStartQuestion;
+            if (isDamage(e)) {
+                switch (judgeUnopenedDatabase(databasePath(), *key, recordedDatabaseSalt())) {
+                case UnopenedFile::AnotherKey:
+                    // A whole database under another key needs its own key, never a backup over it.
+                    Platform::instance().message(wrongKeyText(), kDefaultTitle, MsgIcon::Critical);
+                    return false;
+                case UnopenedFile::CannotTell:
+                    question = damagedOrAnotherKeyText(bool(startupRestore()));
+                    if (!startupRestore()) {
+                        Platform::instance().message(question, kDefaultTitle, MsgIcon::Critical);
+                        return false;
+                    }
+                    break;
+                case UnopenedFile::Damaged:
+                    break;
+                }
             }
             if (!isDamage(e) || !startupRestore()) {
                 Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
                 return false;
             }
-            if (!Platform::instance().ask(kRestoreAtStartQuestion)) return false;
+            if (!Platform::instance().ask(question)) return false;
             // Restored or not, the file is opened again as any start opens it; the restore has
-            // said why it did not replace the file, and the question comes again.
-            startupRestore()();
+            // said why it did not replace the file, and the question comes again, unless the owner
+            // took the advice to end.
+            if (startupRestore()() == RestoreAtStart::Abandoned) return false;
             session().DbConnection.reset();
         }
     }

@@ -31,10 +31,16 @@ enum class ReplacedFile { Damaged, Healthy };
 // "ORVA.htm.replaced-" + yyMMddHHmmss. Never a start-up copy's name, so no start removes it.
 QString keptCopyName(ReplacedFile kind, const QDateTime& moment);
 
+// Whether a file name of the help folder is that of a kept database file, of either kind (its
+// "-2", "-3", … too; not its log, not a keep cut short).
+bool isKeptCopyName(const QString& name);
+
 // Keeps the database file, and its log when there is one (as the kept name + "-wal", so that
 // opening the kept file reads it), beside it under keptCopyName(kind, now), or that name with "-2",
-// "-3", … when taken: each written whole under a temporary name, synced, then renamed. Returns the
-// kept file's path. Throws std::runtime_error in our words; the database file is only read.
+// "-3", … when taken: each under a second name of the same file (`keepUnderSecondName`: nothing is
+// copied, no room is needed; the restore then renames the backup over the database), else copied
+// whole. Nothing may write to the database file after it is kept. Returns the kept file's path.
+// Throws std::runtime_error in our words; the database file is only read.
 QString keepReplacedDatabase(ReplacedFile kind);
 
 // How many start-up copies stay in the help folder: the setting of help/tirvex.conf, else 10.
@@ -58,11 +64,15 @@ void cancelStartupCopy();
 // Called on the worker thread while the copy is written (tests hold the copy with it); empty: none.
 void setStartupCopyProbe(std::function<void()> probe);
 
+// How the restore a start offers ended: the file replaced, not replaced (the restore said why; the
+// offer comes again), or left by the owner on the advice it gave (the start ends).
+enum class RestoreAtStart { Replaced, NotReplaced, Abandoned };
+
 // The restore a start offers when the database file is damaged or not ours: it chooses a backup,
 // asks before it overwrites and puts the backup in place of the database file, saying what went
-// wrong itself; true when the file was replaced. The restore lives above core, so the program's
-// wiring hands it over; without one the start only says what to do.
-void setStartupRestore(std::function<bool()> restore);
+// wrong itself. The restore lives above core, so the program's wiring hands it over; without one
+// the start only says what to do.
+void setStartupRestore(std::function<RestoreAtStart()> restore);
 
 // The start-up steps before the windows: core dumps off, single instance, installation check,
 // connection, then the start-up copy beside the user. An older database is upgraded once its

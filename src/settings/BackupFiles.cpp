@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/Database.h"
+#include "core/DatabaseKeyCheck.h"
 #include "core/FailureTexts.h"
 #include "core/DurableFiles.h"
 #include "core/Guarded.h"
@@ -61,6 +62,12 @@ QString refusalOf(const QString& path) {
     return {};
 }
 
+void sortOldestFirst(QList<BackupFileEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const BackupFileEntry& a, const BackupFileEntry& b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
+    });
+}
+
 }  // namespace
 
 QList<BackupFileEntry> listBackupFolder(const QString& folder) {
@@ -74,12 +81,34 @@ QList<BackupFileEntry> listBackupFolder(const QString& folder) {
         it.next();
         const QFileInfo f = it.fileInfo();
         if (!f.fileName().endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) continue;
-        entries.append({f.fileName(), f.lastModified(), f.size()});
+        entries.append({f.fileName(), f.lastModified(), f.size(), f.filePath()});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const BackupFileEntry& a, const BackupFileEntry& b) {
-        return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
-    });
+    sortOldestFirst(entries);
     return entries;
+}
+
+QList<BackupFileEntry> listKeptCopies() {
+    const QDir help(helpFolder());
+    const QString logSuffix = QStringLiteral("-wal");
+    QList<BackupFileEntry> entries;
+    for (const QFileInfo& f : help.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
+        const QString name = f.fileName();
+        const bool log = name.endsWith(logSuffix) && isKeptCopyName(name.chopped(logSuffix.size()));
+        if (!isKeptCopyName(name) && !log) continue;
+        // A log goes with its file, when that is still there.
+        if (log && help.exists(name.chopped(logSuffix.size()))) continue;
+        const QFileInfo logInfo(f.filePath() + logSuffix);
+        const qint64 size = f.size() + (!log && logInfo.isFile() ? logInfo.size() : 0);
+        entries.append({name, f.lastModified(), size, f.filePath()});
+    }
+    sortOldestFirst(entries);
+    return entries;
+}
+
+QStringList filesOfListedCopy(const QString& path) {
+    const QFileInfo f(path);
+    if (isKeptCopyName(f.fileName()) && isDatabaseFolder(f.absolutePath())) return {path, path + QStringLiteral("-wal")};
+    return {path};
 }
 
 QString backupFileName(const QDateTime& moment) {
@@ -156,7 +185,12 @@ QString restoreBackup(const QString& source, ReplacedFile replaced) {
     QFile::remove(target + QStringLiteral("-shm"));
     const bool renamed = ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData()) == 0;
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    if (!renamed) {
+        // The kept name would be a second name of the live file, not a copy of what it was.
+        for (const QString& file : filesOfListedCopy(kept)) QFile::remove(file);
+    }
     session().DbConnection = Database::open(target, key());
+    if (renamed) recordDatabaseSalt(target);
     if (!renamed) {
         QFile::remove(side);
         throw std::runtime_error(QStringLiteral("تعذر وضع النسخة مكان قاعدة البيانات، لم يتغير شيء").toStdString());
@@ -214,7 +248,7 @@ bool holdsBackupFile(const QString& folder) {
     return false;
 }
 
-bool RestoreBackupAtStart() {
+RestoreAtStart RestoreBackupAtStart() {
     Platform& p = Platform::instance();
     const QString saved = savedBackupFolder();
     const bool inSaved = holdsBackupFile(saved);
@@ -227,7 +261,7 @@ bool RestoreBackupAtStart() {
         if (!p.ask(QStringLiteral("لا توجد نسخة احتياطية على هذا الجهاز: %1. إن كانت لديك نسخة على قرص خارجي أو ذاكرة فلاش "
                                   "فأوصلها بالجهاز واختر نعم لتختارها منها، وإلا فاختر لا واتصل بالفني ليستخرج البيانات من الملف التالف")
                        .arg(where)))
-            return false;
+            return RestoreAtStart::Abandoned;
     }
     FileDialogRequest request;
     request.title = QStringLiteral("اختر النسخة الاحتياطية التي تسترجعها");
@@ -235,8 +269,8 @@ bool RestoreBackupAtStart() {
     request.folder = inSaved || (!inHelp && QFileInfo(saved).isDir()) ? saved : helpFolder();
     request.filter = QStringLiteral("*.htm");
     const QString chosen = p.openFileName(request);
-    if (chosen.isEmpty()) return false;
-    return RestoreChosenBackup(chosen, ReplacedFile::Damaged);
+    if (chosen.isEmpty()) return RestoreAtStart::NotReplaced;
+    return RestoreChosenBackup(chosen, ReplacedFile::Damaged) ? RestoreAtStart::Replaced : RestoreAtStart::NotReplaced;
 }
 
 }  // namespace tirvex

@@ -14,11 +14,20 @@ struct BackupFileEntry {
     QString name;
     QDateTime modified;
     qint64 size = 0;
+    QString path;  // the file itself: in the listed folder, or the help folder for a kept copy
 };
 
 // The "*.htm" files of `folder`, oldest first by modified time. Throws std::runtime_error when the
 // folder cannot be read.
 QList<BackupFileEntry> listBackupFolder(const QString& folder);
+
+// The database files a restore kept in the help folder (`keptCopyName`), oldest first by modified
+// time, each with its log counted in its size (a log whose file is gone is listed alone); a keep
+// cut short is none of them.
+QList<BackupFileEntry> listKeptCopies();
+
+// The files a removal of the listed `path` takes: the file, and its log when it is a kept copy.
+QStringList filesOfListedCopy(const QString& path);
 
 // "DATA" + yymmdd + HHMMSS + ".htm".
 QString backupFileName(const QDateTime& moment);
@@ -65,7 +74,7 @@ bool holdsBackupFile(const QString& folder);
 // The same restore for a start that cannot open its database. The backup is chosen in a file dialog
 // that starts in the settings window's backup folder when it holds a backup, else in the help folder
 // of the start-up copies; with no backup in either the owner is told so first and asked whether he
-// has one elsewhere.
-bool RestoreBackupAtStart();
+// has one elsewhere: No there ends the start with that advice.
+RestoreAtStart RestoreBackupAtStart();
 
 }  // namespace tirvex

@@ -104,10 +104,20 @@ private:
 
 }  // namespace
 
-bool SetupFrm::fillBackupGrid(const QString& folder) { return fillBackupGrid(listBackupFolder(folder)); }
+bool SetupFrm::fillBackupGrid(const QString& folder) {
+    return fillBackupGrid(folder.isEmpty() ? QList<BackupFileEntry>() : listBackupFolder(folder));
+}
 
-bool SetupFrm::fillBackupGrid(const QList<BackupFileEntry>& files) {
+bool SetupFrm::fillBackupGrid(const QList<BackupFileEntry>& backups) {
+    // The database files restores kept stand beside the backups, so that their owner sees them
+    // and may remove them.
+    QList<BackupFileEntry> files = backups;
+    files += listKeptCopies();
     if (files.isEmpty()) return false;
+    if (files.size() > backups.size())
+        std::stable_sort(files.begin(), files.end(), [](const BackupFileEntry& a, const BackupFileEntry& b) {
+            return a.modified < b.modified;
+        });
     const QLocale locale;
     const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
     // The long time without its zone ("UTC"): the file's time is the shop's own.
@@ -122,25 +132,29 @@ bool SetupFrm::fillBackupGrid(const QList<BackupFileEntry>& files) {
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+            if (c == 0) item->setData(Qt::UserRole, f.path);
             FG->setItem(i, c, item);
         }
     }
     FG->setUpdatesEnabled(true);
     FG->setCurrentCell(-1, -1);  // no file is chosen until the user clicks one
     FG->setEnabled(true);
-    return true;
+    return !backups.isEmpty();
 }
 
 QString SetupFrm::chosenBackup() const {
     const int row = FG->currentRow();
     if (row < 0 || !FG->item(row, 0)) return {};
-    return withTrailingSlash(Pathtxt->text()) + FG->item(row, 0)->text();
+    return FG->item(row, 0)->data(Qt::UserRole).toString();
 }
 
 void SetupFrm::Pathtxt_Change() {
     const QString folder = Pathtxt->text();
     FGOrder();
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) {
+        fillBackupGrid(QList<BackupFileEntry>());
+        return;
+    }
     QList<BackupFileEntry> files;
     try {
         files = listBackupFolder(folder);
@@ -257,8 +271,9 @@ void SetupFrm::ownerButton4_Click() {
                 return;
             }
         }
-        if (QFileInfo::exists(chosen) && !QFile::remove(chosen))
-            throw std::runtime_error(QStringLiteral("تعذر حذف الملف، تأكد من صلاحية الكتابة في المجلد").toStdString());
+        for (const QString& file : filesOfListedCopy(chosen))
+            if (QFileInfo::exists(file) && !QFile::remove(file))
+                throw std::runtime_error(QStringLiteral("تعذر حذف الملف، تأكد من صلاحية الكتابة في المجلد").toStdString());
         const bool enabled = FG->isEnabled();
         FGOrder();
         fillBackupGrid(Pathtxt->text());

@@ -104,7 +104,8 @@ public:
 
 private:
     void fillCompanyPage();
-    // Lists the backup folder into the grid; false when it holds no backup.
+    // Lists the backup folder into the grid, the files restores kept beside them; false when the
+    // folder holds no backup.
     bool fillBackupGrid(const QString& folder);
     bool fillBackupGrid(const QList<BackupFileEntry>& files);
     // The full path of the grid's current file; empty when no file row is current.

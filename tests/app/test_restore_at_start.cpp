@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 #include "FailingDisks.h"
 #include "OlderSchema.h"
@@ -24,6 +26,7 @@
 #include "core/Database.h"
 #include "core/FailureTexts.h"
 #include "core/ProgramFolder.h"
+#include "core/SchemaUpgrade.h"
 #include "core/SchemaVersion.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -41,7 +44,36 @@ const QString kAnotherKey = QStringLiteral("مشفر بمفتاح آخر");
 const QDateTime kMoment(QDate(2024, 11, 6), QTime(15, 30, 45));
 const QString kOtherRawKey = QStringLiteral("x'%1'").arg(QString(64, u'7'));
 
-QByteArray damage(const QString& how) {
+// Bytes as ciphertext shows them, the same at every run.
+QByteArray noise(int size) {
+    QRandomGenerator generator(101);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes) c = char(generator.bounded(256));
+    return bytes;
+}
+
+// Overwrites the start of the database file with `bytes`.
+void overwriteStart(const QByteArray& bytes) {
+    QFile file(databasePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.write(bytes);
+}
+
+// A damage kind ending in " unrecorded" also takes the database's salt out of the settings file,
+// as an install made before it was recorded has none.
+QByteArray damage(QString how) {
+    if (how.endsWith(QStringLiteral(" unrecorded"))) {
+        how.chop(11);
+        QSettings(settingsPath(), QSettings::IniFormat).remove(QStringLiteral("Database/Salt"));
+    }
+    if (how == "salt zeroed") overwriteStart(QByteArray(16, '\0'));
+    else if (how == "salt") overwriteStart(noise(16));
+    else if (how == "512") overwriteStart(noise(512));
+    else if (how == "page") overwriteStart(noise(kCipherPageSize));
+    else if (how == "page zeroed") overwriteStart(QByteArray(kCipherPageSize, '\0'));
+    else if (how == "cut") QFile(databasePath()).resize(700);
+    if (how.startsWith(QStringLiteral("salt")) || how == "512" || how.startsWith(QStringLiteral("page")) || how == "cut")
+        return readFile(databasePath());
     QFile file(databasePath());
     if (how == "foreign") {
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -64,6 +96,15 @@ QByteArray damage(const QString& how) {
 bool isRestoreQuestion(const ShownMessage& m) {
     return m.buttons == MsgButtons::YesNo && m.text.contains(QStringLiteral("هل تريد استرجاع نسخة احتياطية"));
 }
+
+// The question of a start that cannot tell a damaged start of the file from another key.
+bool saysBoth(const ShownMessage& m) {
+    return m.text.contains(QStringLiteral("إما أن أول الملف تالف")) && m.text.contains(kAnotherKey);
+}
+
+// The salt the settings file records, and the one at the start of the database file.
+QString recordedSalt() { return QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("Database/Salt")).toString(); }
+QString fileSalt() { return QString::fromLatin1(readFile(databasePath()).left(16).toHex()); }
 
 void setBackupFolder(const QString& folder) {
     SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), folder);
@@ -96,6 +137,22 @@ QStringList changedFiles(const FolderState& before, const FolderState& after) {
     for (auto it = after.begin(); it != after.end(); ++it)
         if (!before.contains(it.key())) changed << it.key();
     return changed;
+}
+
+// Leaves the database as a crash of the open session's connection leaves it: a write in its -wal
+// not yet folded into the file, the -shm beside. The connection is closed.
+void leaveLiveLog() {
+    db().exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('sold before the crash')"));
+    QMap<QString, QByteArray> files;
+    for (const char* suffix : {"", "-wal", "-shm"}) files.insert(databasePath() + suffix, readFile(databasePath() + suffix));
+    session().DbConnection.reset();
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        QFile file(it.key());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(it.value());
+    }
+    QVERIFY(QFileInfo(databasePath() + "-wal").size() > 0);
 }
 
 // Stops the start-up copy and closes the connection before the test's folder is removed.
@@ -148,7 +205,10 @@ private slots:
         QTest::newRow("dialog cancelled, then no") << "foreign" << "folder" << "ycn" << false << 2;
         QTest::newRow("overwrite declined, then no") << "overwritten" << "folder" << "yfnn" << false << 2;
         QTest::newRow("a damaged backup refused, then restored") << "foreign" << "folder" << "ydyyfy" << true << 2;
-        QTest::newRow("no backup at all, declined") << "foreign" << "none" << "ynn" << false << 2;
+        QTest::newRow("no backup at all, declined") << "foreign" << "none" << "yn" << false << 1;
+        QTest::newRow("salt overwritten, restored") << "salt" << "folder" << "yfy" << true << 1;
+        QTest::newRow("first 512 bytes overwritten, no salt recorded, restored") << "512 unrecorded" << "folder" << "yfy" << true << 1;
+        QTest::newRow("first page overwritten, no salt recorded, declined") << "page unrecorded" << "folder" << "n" << false << 1;
         QTest::newRow("no backup here, one from another medium") << "overwritten" << "none" << "yyfy" << true << 1;
     }
     void startOnADamagedDatabase() {
@@ -197,7 +257,8 @@ private slots:
             // Every message is ours in Arabic, or the restore's own text as the settings window shows it.
             QVERIFY2(m.text.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))) || m.title != kDefaultTitle,
                      qPrintable(m.text));
-            QVERIFY2(!m.text.contains(kAnotherKey), qPrintable(m.text));
+            // Only where nothing recorded tells, both are said.
+            QCOMPARE(m.text.contains(kAnotherKey), damaged.endsWith(QStringLiteral(" unrecorded")) && isRestoreQuestion(m));
         }
         QCOMPARE(asked, questions);
         QVERIFY(platform->answers.empty());
@@ -237,6 +298,9 @@ private slots:
         QCOMPARE(platform->texts().at(platform->texts().size() - 2), kRestored);
         QVERIFY2(platform->last().text.contains(isolated(kept)), qPrintable(platform->last().text));
         QVERIFY2(isOurWords(platform->last().text, {kept}), qPrintable(platform->last().text));
+        // The restored file's salt is the one recorded now, in the settings file still its owner's alone.
+        QCOMPARE(recordedSalt(), fileSalt());
+        QCOMPARE(QFile::permissions(settingsPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         // The start goes on as any start: its copy is written beside the restored file.
         QVERIFY(waitForStartupCopy());
         QVERIFY(QFile::exists(QDir(helpFolder()).filePath(startupCopyName(kMoment))));
@@ -286,6 +350,8 @@ private slots:
         QCOMPARE(readFile(help.filePath(keptNames[0] + "-wal")), log);
         // The restored database does not read the damaged file's log.
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold after the backup'")).toInt(), 0);
+        // Starts on an unchanged file leave the settings file as it is.
+        const FileState settings{readFile(settingsPath()), QFileInfo(settingsPath()).lastModified()};
         for (int hour = 1; hour <= 3; ++hour) {
             cancelStartupCopy();
             session().DbConnection.reset();
@@ -296,6 +362,7 @@ private slots:
             QVERIFY(waitForStartupCopy());
             QCOMPARE(platform->messages.size(), 0);
         }
+        QVERIFY((FileState{readFile(settingsPath()), QFileInfo(settingsPath()).lastModified()} == settings));
         QCOMPARE(help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files),
                  QStringList{startupCopyName(kMoment.addSecs(3 * 3600))});
         QCOMPARE(keptFiles(), (QStringList{keptNames[0], keptNames[1], keptNames[0] + "-wal"}));
@@ -303,16 +370,43 @@ private slots:
         QCOMPARE(readFile(help.filePath(keptNames[1])), keptBytes[1]);
     }
 
-    // A disk that fills up while the backup is copied, checked or the damaged file kept refuses
-    // the restore before anything is replaced: the damaged file stays, no part of a kept file
-    // stands, and the owner is told that the disk is full (not that the backup is none).
+    // A restore killed after it kept the replaced file under its second name but before the backup
+    // took the file's place replaced nothing: the next start takes that name away (it would change
+    // with the live file), and leaves the kept files of finished restores.
+    void restoreCutShortLeavesNoSecondName() {
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        leaveLiveLog();
+        const QDir help(helpFolder());
+        const QString unfinished = help.filePath(keptCopyName(ReplacedFile::Healthy, kMoment));
+        const QString unfinishedLog = help.filePath(keptCopyName(ReplacedFile::Damaged, kMoment)) + "-wal";
+        const QString finished = help.filePath(keptCopyName(ReplacedFile::Damaged, kMoment.addDays(-1)));
+        QCOMPARE(::link(QFile::encodeName(databasePath()).constData(), QFile::encodeName(unfinished).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(databasePath() + "-wal").constData(), QFile::encodeName(unfinishedLog).constData()), 0);
+        QVERIFY(QFile::copy(databasePath(), finished));
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(keptFiles(), QStringList{QFileInfo(finished).fileName()});
+        QVERIFY(!QFileInfo::exists(unfinished));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold before the crash'")).toInt(), 1);
+    }
+
+    // A disk that fills up while the backup is copied or checked refuses the restore before
+    // anything is replaced: the damaged file stays, no part of a kept file stands, and the owner is
+    // told that the disk is full (not that the backup is none). Keeping the damaged file takes no
+    // room: it keeps its bytes under its second name.
     void noRoomRefusesTheRestore_data() {
         QTest::addColumn<int>("roomPages");  // free pages beyond the backup's size
-        QTest::newRow("room for the backup alone") << 1;
-        QTest::newRow("room for the backup and its check, not the kept file") << 32;
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("room for the backup alone") << 1 << false;
+        QTest::newRow("room for the backup and its check, none for a copy of the damaged file") << 32 << true;
     }
     void noRoomRefusesTheRestore() {
         QFETCH(int, roomPages);
+        QFETCH(bool, restored);
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
         QTemporaryDir backups;
@@ -346,7 +440,15 @@ private slots:
         platform->chosenPaths = {whole};
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
         std::unique_ptr<QLockFile> lock;
-        QVERIFY(!startUp(lock));
+        QCOMPARE(startUp(lock), restored);
+        if (restored) {
+            cancelStartupCopy();
+            QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = ?"), {marker}).toInt(), 1);
+            QCOMPARE(readFile(QDir(helpFolder()).filePath(keptCopyName(ReplacedFile::Damaged, kMoment))), before);
+            QVERIFY(platform->texts().contains(kRestored));
+            session().DbConnection.reset();  // before the disk goes
+            return;
+        }
         QCOMPARE(readFile(databasePath()), before);
         QCOMPARE(QDir(helpFolder()).entryList({QFileInfo(databasePath()).fileName() + "*"}, QDir::Files), QStringList{"ORVA.htm"});
         QVERIFY(!platform->texts().contains(kRestored));
@@ -357,26 +459,44 @@ private slots:
         QVERIFY2(isOurWords(full->text, {helpFolder()}), qPrintable(full->text));
     }
 
-    // A whole database that the key of the settings file (or of the environment) does not open is
-    // told as such, naming where the key came from: no restore is offered and nothing is written.
-    // A damaged file with the right key is still damage.
-    void wrongKeyIsToldApart_data() {
+    // A file the key does not open is told as under another key only where the recorded salt of the
+    // database proves it: pages sealed with the key under that salt prove a damaged start instead.
+    // With no salt recorded the text says both and offers the restore. Whatever is told, the start
+    // that goes no further leaves every file of the help folder as it was, a live log among them.
+    void unopenedFileIsToldRight_data() {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("anotherKey");
-        QTest::newRow("settings file of another installation") << "settings" << true;
-        QTest::newRow("another key in the environment") << "environment" << true;
-        QTest::newRow("a database of another shop") << "other shop" << true;
-        QTest::newRow("first page altered, the key right") << "flipped" << false;
-        QTest::newRow("first page overwritten") << "overwritten" << false;
-        QTest::newRow("a database without encryption") << "plain" << false;
+        QTest::addColumn<bool>("recorded");  // the settings file records the database's salt
+        QTest::addColumn<bool>("liveLog");   // a -wal and -shm beside, as a crash leaves them
+        QTest::addColumn<QString>("told");   // "damage", "another key" or "both"
+        const QStringList damages{"salt zeroed", "salt", "512", "page", "page zeroed", "flipped", "cut", "foreign", "overwritten"};
+        const QStringList unprovable{"salt zeroed", "salt", "512", "page"};
+        for (const QString& how : damages) {
+            QTest::addRow("%s, salt recorded", qPrintable(how)) << how << true << false << "damage";
+            QTest::addRow("%s, no salt recorded", qPrintable(how)) << how << false << false
+                                                                   << (unprovable.contains(how) ? "both" : "damage");
+        }
+        QTest::newRow("a database without encryption") << "plain" << true << false << "damage";
+        QTest::newRow("settings file of another installation") << "settings" << true << false << "another key";
+        QTest::newRow("settings file of an older installation") << "settings" << false << false << "both";
+        QTest::newRow("another key in the environment") << "environment" << true << false << "another key";
+        QTest::newRow("another key in the environment, no salt recorded") << "environment" << false << false << "both";
+        QTest::newRow("a database of another shop") << "other shop" << true << false << "another key";
+        QTest::newRow("another key in the environment, live log") << "environment" << true << true << "another key";
+        QTest::newRow("settings file of another installation, live log") << "settings" << true << true << "another key";
+        QTest::newRow("first page overwritten, live log") << "page" << true << true << "damage";
+        QTest::newRow("salt overwritten, no salt recorded, live log") << "salt" << false << true << "both";
     }
-    void wrongKeyIsToldApart() {
+    void unopenedFileIsToldRight() {
         QFETCH(QString, how);
-        QFETCH(bool, anotherKey);
+        QFETCH(bool, recorded);
+        QFETCH(bool, liveLog);
+        QFETCH(QString, told);
         TestFolder folder(true);
         QTemporaryDir backups;
         setBackupFolder(backups.path());
         writeMarkedBackup(backups.filePath(QStringLiteral("DATA240101000000.htm")), marker, folder.key());
+        QCOMPARE(recordedSalt(), fileSalt());
+        if (liveLog) leaveLiveLog();
         std::optional<ScopedEnv> environmentKey;
         if (how == "other shop") {
             const QString other = folder.file("other.htm");
@@ -390,10 +510,19 @@ private slots:
             Database::createPlain(databasePath())->exec(QStringLiteral("CREATE TABLE Setup (id INTEGER)"));
         } else {
             session().DbConnection.reset();
-            if (how == "settings") QSettings(settingsPath(), QSettings::IniFormat).setValue(QStringLiteral("Database/Key"), kOtherRawKey);
-            else if (how == "environment") environmentKey.emplace(kDatabaseKeyVariable, "another shop's key");
-            else damage(how);
+            if (how == "settings") {
+                // Another installation's settings: its key and its database's salt.
+                QSettings settings(settingsPath(), QSettings::IniFormat);
+                settings.setValue(QStringLiteral("Database/Key"), kOtherRawKey);
+                settings.setValue(QStringLiteral("Database/Salt"), QString::fromLatin1(noise(16).toHex()));
+            } else if (how == "environment") {
+                environmentKey.emplace(kDatabaseKeyVariable, "another shop's key");
+            } else {
+                damage(how);
+            }
         }
+        if (!recorded) QSettings(settingsPath(), QSettings::IniFormat).remove(QStringLiteral("Database/Salt"));
+        QCOMPARE(QFileInfo::exists(databasePath() + "-wal") && QFileInfo::exists(databasePath() + "-shm"), liveLog);
         const FolderState before = helpFiles();
 
         ScopedTestPlatform platform;
@@ -407,19 +536,53 @@ private slots:
         QVERIFY(!startupCopyRunning());
         QCOMPARE(changedFiles(before, helpFiles()), QStringList());
         QVERIFY(platform->dialogs.isEmpty());
-        if (!anotherKey) {
-            QCOMPARE(platform->messages.size(), 1);
-            QVERIFY(isRestoreQuestion(platform->last()));
+        QCOMPARE(platform->messages.size(), 1);
+        const ShownMessage shown = platform->last();
+        const QString variable = QString::fromLatin1(kDatabaseKeyVariable);
+        QVERIFY2(isOurWords(shown.text, {settingsPath(), variable}), qPrintable(shown.text));
+        if (told == "damage") {
+            QVERIFY2(isRestoreQuestion(shown) && !shown.text.contains(kAnotherKey), qPrintable(shown.text));
             return;
         }
-        QCOMPARE(platform->messages.size(), 1);
-        const ShownMessage told = platform->last();
-        QCOMPARE(told.icon, MsgIcon::Critical);
-        QVERIFY2(told.text.contains(kAnotherKey) && told.text.contains(isolated(settingsPath())), qPrintable(told.text));
-        const QString variable = QString::fromLatin1(kDatabaseKeyVariable);
-        QCOMPARE(told.text.contains(isolated(variable)), how == "environment");
-        QVERIFY2(!told.text.contains(QStringLiteral("تالف،")), qPrintable(told.text));
-        QVERIFY2(isOurWords(told.text, {settingsPath(), variable}), qPrintable(told.text));
+        // Where the key came from is named.
+        QVERIFY2(shown.text.contains(isolated(how == "environment" ? variable : settingsPath())), qPrintable(shown.text));
+        if (told == "both") {
+            QVERIFY2(isRestoreQuestion(shown) && saysBoth(shown), qPrintable(shown.text));
+            return;
+        }
+        QCOMPARE(shown.icon, MsgIcon::Critical);
+        QCOMPARE(shown.buttons, MsgButtons::Ok);
+        QVERIFY2(shown.text.contains(kAnotherKey) && shown.text.contains(isolated(settingsPath())), qPrintable(shown.text));
+        QVERIFY2(!saysBoth(shown) && !shown.text.contains(QStringLiteral("تالف،")), qPrintable(shown.text));
+    }
+
+    // A start that refuses the database for its version writes nothing either: the file, its log
+    // and the log's index stay byte for byte, with their times.
+    void refusedVersionLeavesTheFiles_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("journal");  // "delete", "wal", or "live log": a -wal and -shm beside
+        QTest::newRow("no tables of the program (version 0), rollback journal") << 0 << "delete";
+        QTest::newRow("version 0, write-ahead log") << 0 << "wal";
+        QTest::newRow("a newer program's, rollback journal") << kSchemaVersion + 1 << "delete";
+        QTest::newRow("version 0, live log") << 0 << "live log";
+        QTest::newRow("a newer program's, live log") << kSchemaVersion + 1 << "live log";
+    }
+    void refusedVersionLeavesTheFiles() {
+        QFETCH(int, version);
+        QFETCH(QString, journal);
+        TestFolder folder(true);
+        db().setUserVersion(version);
+        if (journal == "delete") db().execScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (journal == "live log") leaveLiveLog();
+        session().DbConnection.reset();
+        const FolderState before = helpFiles();
+        ScopedTestPlatform platform;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        lock.reset();
+        QVERIFY(!session().DbConnection);
+        QCOMPARE(platform->texts(), QStringList{schemaRefusalText(version)});
+        QCOMPARE(changedFiles(before, helpFiles()), QStringList());
     }
 };
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <unistd.h>
 #include <QTest>
@@ -14,8 +15,10 @@
 #include "core/Rights.h"
 #include "core/WebExchange.h"
 #include "core/FailureTexts.h"
+#include "Tools.h"
 
 using namespace tirvex;
+using tirvex::test::readFile;
 
 class TestInstaller : public QObject {
     Q_OBJECT
@@ -172,21 +175,39 @@ private slots:
             QVERIFY2(modeOf(name) == "600", qPrintable(name + ": " + modeOf(name)));
     }
 
-    // Without a secret the exchange key would be the hash of the company name alone.
-    void exchangeKeySecretIsRandom() {
-        QStringList secrets;
+    // Shops of one company name meet on the exchange service: two new installs compute the same
+    // key, the hash of the name under the empty secret, until their owners set a shared secret.
+    void newInstallsOfOneCompanyShareTheExchangeKey() {
+        QStringList keys;
         for (int i = 0; i < 2; ++i) {
             QTemporaryDir dir;
             QVERIFY(installDatabase({dir.path(), "a", "b"}).ok);
-            const QString secret = installationSetting("Exchange/KeySecret");
-            QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(secret).hasMatch(), qPrintable(secret));
-            const QString guessable = QString::fromLatin1(
-                QCryptographicHash::hash(QByteArray("Shop"), QCryptographicHash::Sha256).toHex().left(32));
-            QVERIFY(computeWebExchangeKey("Shop") != guessable);
-            QCOMPARE(computeWebExchangeKey("Shop").size(), 32);
-            secrets << secret;
+            QSettings settings(settingsPath(), QSettings::IniFormat);
+            QVERIFY(settings.contains(QStringLiteral("Exchange/KeySecret")));
+            QCOMPARE(settings.value(QStringLiteral("Exchange/KeySecret")).toString(), QString());
+            keys << computeWebExchangeKey(QStringLiteral("متجر الحاسب"));
         }
-        QVERIFY(secrets[0] != secrets[1]);
+        QCOMPARE(keys[0], keys[1]);
+        QCOMPARE(keys[0], QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("متجر الحاسب").toUtf8(),
+                                                                       QCryptographicHash::Sha256).toHex().left(32)));
+        // A secret the owners set, the same on each, gives both another key, still the same.
+        QTemporaryDir dir;
+        QVERIFY(installDatabase({dir.path(), "a", "b"}).ok);
+        QSettings(settingsPath(), QSettings::IniFormat).setValue(QStringLiteral("Exchange/KeySecret"), QStringLiteral("shared"));
+        QCOMPARE(computeWebExchangeKey(QStringLiteral("متجر الحاسب")),
+                 QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("sharedمتجر الحاسب").toUtf8(),
+                                                              QCryptographicHash::Sha256).toHex().left(32)));
+    }
+
+    // The install records the salt at the start of the database file, which a later start needs
+    // to tell a damaged start of the file from another key.
+    void installRecordsTheDatabaseSalt() {
+        QTemporaryDir dir;
+        QVERIFY(installDatabase({dir.path(), "a", "b"}).ok);
+        const QByteArray salt = readFile(databasePath()).left(16);
+        QVERIFY(!salt.startsWith("SQLite format"));
+        QCOMPARE(QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("Database/Salt")).toString(),
+                 QString::fromLatin1(salt.toHex()));
     }
 
     void missingSettingsFileIsReported() {

@@ -177,6 +177,29 @@ private slots:
         QVERIFY(platform->messages.isEmpty());
     }
 
+    // The start looks at the file first through an address of its path: a folder whose name holds
+    // Arabic letters, blanks and the address's own marks opens as any other, its log read.
+    void startsInAFolderOfAnyName() {
+        TestFolder folder(true);
+        db().exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        db().exec(QStringLiteral("UPDATE Setup SET Company = ? WHERE id = 1"), {QStringLiteral("متجر")});
+        // The file with its log, as a crash leaves them, in a folder of an awkward name.
+        const QString shop = folder.file(QStringLiteral("متجر #1 ?%20 & 'x'"));
+        QVERIFY(QDir().mkpath(shop + "/help"));
+        for (const QString& name : QDir(helpFolder()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(folder.file("help/" + name), shop + "/help/" + name));
+        session().DbConnection.reset();
+        setProgramFolder(shop);
+        QVERIFY(QFileInfo(databasePath() + "-wal").size() > 0);
+        ScopedTestPlatform platform;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Company FROM Setup WHERE id = 1")).toString(), QStringLiteral("متجر"));
+        waitForStartupCopy();
+        session().DbConnection.reset();
+    }
+
     void notInstalledStopsBeforeWriting_data() {
         QTest::addColumn<QString>("state");
         QTest::newRow("database missing") << "missing";

@@ -3,16 +3,19 @@
 // under the name of the file a restore keeps.
 #include <QCoreApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "ChildProcess.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/Startup.h"
 #include "settings/BackupFiles.h"
 
 using namespace tirvex;
@@ -76,8 +79,20 @@ private slots:
             runChildUntilKilled({{QStringLiteral("--child"), folder.path(), mode}, 80, "done"}, random, out);
             if (QTest::currentTestFailed()) return;
 
-            session().DbConnection = Database::open(databasePath(), folder.key());
+            // The next start, as the program makes it.
+            {
+                ScopedTestPlatform platform;
+                std::unique_ptr<QLockFile> lock;
+                QVERIFY(startUp(lock));
+                cancelStartupCopy();
+                QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+            }
             QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            const auto identity = [](const QString& path) {
+                struct stat info {};
+                return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qMakePair(info.st_dev, info.st_ino)
+                                                                               : qMakePair(dev_t(0), ino_t(0));
+            };
             const qint64 rows = db().scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong();
             const bool restores = mode != QLatin1String("backup");
             QVERIFY2(rows == base || (restores && rows == base + 1), qPrintable(QString::number(rows)));
@@ -88,6 +103,9 @@ private slots:
             int keptFiles = 0;
             for (const QString& name : help.entryList({QStringLiteral("ORVA.htm.damaged-*"), QStringLiteral("ORVA.htm.replaced-*")}, QDir::Files)) {
                 if (name.endsWith(QLatin1String(".partial"))) continue;
+                // A kept file is what the database was, never a second name of what it is.
+                for (const char* suffix : {"", "-wal"})
+                    QVERIFY2(identity(help.filePath(name)) != identity(databasePath() + QLatin1String(suffix)), qPrintable(name));
                 QVERIFY2(name.startsWith(atStart ? QLatin1String("ORVA.htm.damaged-") : QLatin1String("ORVA.htm.replaced-")), qPrintable(name));
                 if (name.endsWith(QLatin1String("-wal"))) {
                     QVERIFY2(atStart, qPrintable(name));

@@ -341,10 +341,10 @@ private slots:
         QCOMPARE(readFile(keptAt(kMoment)), kept);
     }
 
-    // With no room left for the kept file once the backup is copied and checked, the restore is
-    // refused: the owner is told the disk is full, the database is as it was and answers, and no
-    // part of a kept file stands.
-    void noRoomForTheKeptFileRefusesTheRestore() {
+    // The database the restore replaces is kept under a second name, which takes no room: with
+    // room left for the backup and its check alone, the restore goes through, the kept file holds
+    // the rows sold after the backup and the database the backup's.
+    void keptFileNeedsNoRoom() {
         addCustomers(3);
         openPage(backupFolder());
         const QString copy = backupNow();
@@ -385,16 +385,70 @@ private slots:
         tp->clear();
         tp->answers = {MsgAnswer::Yes};
         ui.press("ownerButton3");
-        QCOMPARE(tp->messages.size(), 2);
-        const ShownMessage told = tp->last();
-        QCOMPARE(told.icon, MsgIcon::Critical);
-        QVERIFY2(told.text.contains(QStringLiteral("ممتلئ")), qPrintable(told.text));
-        QVERIFY2(isOurWords(told.text, {helpFolder()}), qPrintable(told.text));
-        QVERIFY(tp->exits.isEmpty());
-        QCOMPARE(customers(db()), rows);
-        db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QCOMPARE(readFile(databasePath()), before);
-        QCOMPARE(keptBeside(), QStringList());
+        QCOMPARE(tp->texts().value(1), kRestored);
+        QCOMPARE(tp->exits, QList<int>{0});
+        QCOMPARE(customers(db()), rows - 2);
+        QCOMPARE(keptBeside(), QStringList{QFileInfo(keptAt(kMoment)).fileName()});
+        QCOMPARE(readFile(keptAt(kMoment)), before);
+        QCOMPARE(customers(*Database::open(keptAt(kMoment), folder->key())), rows);
+    }
+
+    // The database files restores kept in help/ stand in the grid beside the backups, by their
+    // time, with their date and size (a kept log counted with its file), whatever folder is chosen
+    // or none; one is removed as a backup is, its log with it.
+    void keptCopiesAreListedAndRemoved() {
+        const QDateTime base = QDateTime::currentDateTime().addDays(-3);
+        const QDir help(helpFolder());
+        const auto place = [&](const QString& path, int size, int hour) {
+            writeFile(path, QByteArray(size, 'k'));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(base.addSecs(3600 * hour), QFileDevice::FileModificationTime));
+        };
+        const QString replaced = QStringLiteral("ORVA.htm.replaced-241103120000");
+        const QString damaged = QStringLiteral("ORVA.htm.damaged-241104120000");
+        const QString second = QStringLiteral("ORVA.htm.damaged-241104120000-2");
+        place(backupFolder() + QStringLiteral("DATA241102120000.htm"), 100, 0);
+        place(help.filePath(replaced), 300, 1);
+        place(backupFolder() + QStringLiteral("DATA241103130000.htm"), 110, 2);
+        place(help.filePath(damaged), 200, 3);
+        place(help.filePath(damaged + QStringLiteral("-wal")), 50, 3);
+        place(help.filePath(second), 210, 4);
+        // A keep cut short is no kept file.
+        place(help.filePath(QStringLiteral("ORVA.htm.replaced-241105120000.partial")), 10, 5);
+        const QStringList all{QStringLiteral("DATA241102120000.htm"), replaced, QStringLiteral("DATA241103130000.htm"), damaged, second};
+        openPage(backupFolder());
+        QCOMPARE(names(), all);
+        QCOMPARE(grid()->item(3, 2)->text(), QStringLiteral("250 bytes"));
+        QCOMPARE(grid()->item(1, 2)->text(), QStringLiteral("300 bytes"));
+        QVERIFY(grid()->item(1, 1)->text().contains(base.addSecs(3600).toString(QStringLiteral("mm"))));
+        ui.close();
+        openPage(QString());
+        QCOMPARE(names(), (QStringList{replaced, damaged, second}));
+        QVERIFY(grid()->isEnabled());
+        choose(damaged);
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        ui.press("ownerButton4");
+        QCOMPARE(tp->texts(), (QStringList{QStringLiteral("You want to delete the backup file"),
+                                           QStringLiteral("Do you are sure that you want to delete the backup file ?")}));
+        QVERIFY(!help.exists(damaged));
+        QVERIFY(!help.exists(damaged + QStringLiteral("-wal")));
+        QVERIFY(help.exists(second));
+        QCOMPARE(names(), (QStringList{replaced, second}));
+        // Declined, nothing goes.
+        choose(second);
+        tp->answers = {MsgAnswer::No};
+        ui.press("ownerButton4");
+        QVERIFY(help.exists(second));
+        QVERIFY(QFileInfo::exists(databasePath()));
+        // Without the settings right the page, and its list, does not open.
+        ui.close();
+        session().CurrentStaffId = settingsMember(QStringLiteral("0"));
+        tp->clear();
+        ui.open();
+        ui.press("ownerButton1");
+        QCOMPARE(tp->texts(), QStringList{QStringLiteral("عفواً ليس لديك صلاحية")});
+        QVERIFY(!names().contains(second));
     }
 
     // A backup of an older version is brought up to this one before it takes the database's
