@@ -13,6 +13,9 @@ namespace tirvex {
 // The largest amount a window shows: every amount label holds it whole.
 inline constexpr Currency kLargestAmount = Currency::fromUnits(99999999900);
 inline const QString kLargestAmountText = QStringLiteral("9,999,999.99");
+// The largest total a window shows (lines at the largest price add up past the largest amount):
+// every total label holds it whole.
+inline const QString kLargestTotalText = QStringLiteral("99,999,999.99");
 
 // A label whose text the program sets while it runs (a count, a total, a status line) holds the
 // longest text it can take: it keeps its designed box where that text fits and grows just enough

@@ -36,6 +36,13 @@ inline QLabel* amountCaption(QWidget* parent, const char* name, const QString& t
     return l;
 }
 
+// A caption whose total the form sets while it runs: it takes the largest total whole.
+inline QLabel* totalCaption(QWidget* parent, const char* name, const QString& text) {
+    QLabel* l = caption(parent, name, text);
+    holdLongestText(l, kLargestTotalText);
+    return l;
+}
+
 inline QLineEdit* box(QWidget* parent, const char* name, int rules = BoxRules::Colour | BoxRules::SelectOnFocus) {
     auto* b = makeNamed<QLineEdit>(parent, name);
     BoxRules::apply(b, rules);

@@ -152,9 +152,9 @@ void DocumentHeaderParts::buildUserLine(QWidget* header, const QString& text) {
 
 void HallStockParts::buildHallStock(QWidget* parent, const QString& zero) {
     Label9 = caption(parent, "Label9", QStringLiteral("إجمالي المخزن :"));
-    SBlbl = amountCaption(parent, "SBlbl", zero);
+    SBlbl = totalCaption(parent, "SBlbl", zero);
     Label14 = caption(parent, "Label14", QStringLiteral("\\"));
-    SSlbl = amountCaption(parent, "SSlbl", zero);
+    SSlbl = totalCaption(parent, "SSlbl", zero);
 }
 
 void showAsBigTotal(QLabel* total) {
@@ -162,7 +162,7 @@ void showAsBigTotal(QLabel* total) {
     big.setPointSize(14);
     big.setBold(true);
     total->setFont(big);
-    holdLongestText(total, kLargestAmountText);
+    holdLongestText(total, kLargestTotalText);
 }
 
 void PaymentFrameParts::buildPaymentFrame(QWidget* form) {
@@ -194,7 +194,7 @@ QGridLayout* SaleLikeTotalsParts::buildTotalsFrame(QWidget* area, const QString&
     Frame1 = makeNamed<QGroupBox>(area, "Frame1");
     auto* grid = new QGridLayout(Frame1);
     Label18 = caption(Frame1, "Label18", QStringLiteral("الإجمالي :"));
-    Totallbl = amountCaption(Frame1, "Totallbl", QStringLiteral("0"));
+    Totallbl = totalCaption(Frame1, "Totallbl", QStringLiteral("0"));
     Label19 = caption(Frame1, "Label19", rebateCaption);
     Rebatetxt = box(Frame1, "Rebatetxt", numberBoxRules());
     RebateChk = tick(Frame1, "RebateChk", QStringLiteral("%"));

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
@@ -80,8 +81,8 @@ QFont BarcodeLabel::textFont() const {
     return font;
 }
 
-QFont BarcodeLabel::titleFont(int width) const {
-    return reports::fittedFont(textFont(), title, width);
+reports::FittedText BarcodeLabel::titleText(int width, int dpi) const {
+    return reports::fitText(textFont(), title, width, reports::kSmallestPrintedPoints * dpi / 72.0, false);
 }
 
 BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int dpi) const {
@@ -106,7 +107,12 @@ BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int
     const QFont font = textFont();
     const QFontMetricsF metrics(font);
     const int lineHeight = int(std::ceil(metrics.height()));
-    const int titleHeight = title.isEmpty() ? 0 : lineHeight;
+    const reports::FittedText titled = titleText(boxWidth, dpi);
+    // A title on two lines takes their height where the texts' one line is lower.
+    const int titleLines = title.isEmpty() ? 0 : int(titled.lines.size());
+    const int titleHeight =
+        titleLines < 2 ? titleLines * lineHeight
+                       : std::max(lineHeight, int(std::ceil(titleLines * QFontMetricsF(titled.font).lineSpacing())));
     const int textHeight = showText ? lineHeight : 0;
     const int barHeight = boxHeight - titleHeight - textHeight;
     if (barHeight < kMinBarPixels) return Fault::DoesNotFit;
@@ -132,10 +138,10 @@ BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int
     }
     if (titleHeight > 0) {
         painter.save();
-        painter.setFont(titleFont(boxWidth));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, 0, boxWidth, titleHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         title);
+        QTextOption titleOption(Qt::AlignHCenter | Qt::AlignTop);
+        titleOption.setWrapMode(QTextOption::NoWrap);
+        reports::drawFitted(painter, QRectF(0, 0, boxWidth, titleHeight), titled, titleOption);
         painter.restore();
     }
     painter.translate(0, titleHeight);

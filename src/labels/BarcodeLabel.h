@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "reports/ReportEngine.h"
+
 class QPainter;
 
 namespace tirvex {
@@ -47,9 +49,10 @@ public:
     QString fontFamily() const;
     // The font of the label's texts in device pixels; the title's line keeps its height.
     QFont textFont() const;
-    // The title's font on a label `width` device pixels wide: the texts' font, drawn smaller where
-    // the title is wider than the label, so that a long name and its price print whole.
-    QFont titleFont(int width) const;
+    // The title on a label `width` device pixels wide at `dpi`: in the texts' font, drawn smaller
+    // where it is wider than the label, never under 6 points, so that a long name and its price
+    // print whole; a title still too long there takes two lines, the second cut with "…".
+    reports::FittedText titleText(int width, int dpi) const;
     // A message naming the text, for a refused label.
     QString faultMessage(Fault fault) const;
 

@@ -538,7 +538,7 @@ void Form1::ownerButton1_Click() {
             showError(QStringLiteral("عدد النسخ كبير جداً، اكتب عدداً أصغر"));
             return;
         }
-        const QString failure = PrintStandardLabels(BarcodeX1, BarcodeHeightTwips, company, Text1->text() + QStringLiteral(" - ") + openedPrice_,
+        const QString failure = PrintStandardLabels(BarcodeX1, company, Text1->text() + QStringLiteral(" - ") + openedPrice_,
                                                     openedName_, int(whole));
         if (!failure.isEmpty()) showError(failure);
     } catch (const DbError& e) {

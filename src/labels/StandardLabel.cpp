@@ -2,11 +2,9 @@
 
 #include <QPainter>
 #include <QPrinter>
-#include <algorithm>
 #include <cmath>
 
 #include "core/Platform.h"
-#include "core/Twips.h"
 #include "labels/BarcodeLabel.h"
 #include "reports/LayoutFile.h"
 #include "reports/ReportEngine.h"
@@ -24,8 +22,8 @@ QRect devicePixels(const QPainter& painter, const QRectF& twips) {
 
 }  // namespace
 
-QString PrintStandardLabels(const BarcodeLabel& original, double labelHeightTwips, const QString& company,
-                            const QString& codeAndPrice, const QString& name, int copies) {
+QString PrintStandardLabels(const BarcodeLabel& original, const QString& company, const QString& codeAndPrice,
+                            const QString& name, int copies) {
     try {
         for (int copy = 0; copy < copies; ++copy) {
             reports::Layout layout = reports::loadLayout(QStringLiteral("specialbarcoderpt"));
@@ -38,13 +36,14 @@ QString PrintStandardLabels(const BarcodeLabel& original, double labelHeightTwip
             reports::setupPrinter(printer, report);
             Platform::instance().startPrintJob(printer);
 
-            // The texts follow the printer's pixels as they follow the screen's in the preview, and
-            // shrink as the designed label shrinks into the picture's place.
+            // The picture is the bars alone: the layout's boxes print the code, the price and the
+            // name at a size that reads, where the label's own texts, shrunk into the picture's
+            // place, would print under 6 points.
             BarcodeLabel label = original;
+            label.title.clear();
+            label.showText = false;
             const int dpi = printer.logicalDpiY();
             const QRect rect = layout.control(QStringLiteral("bcimg")).rect;
-            const double shrink = labelHeightTwips > 0 ? std::min(1.0, rect.height() / labelHeightTwips) : 1.0;
-            label.fontSize = original.fontSize * kTwipsPerPixel * dpi / 1440.0 * shrink;
             const QSize pixels(int(std::lround(rect.width() * printer.logicalDpiX() / 1440.0)),
                                int(std::lround(rect.height() * dpi / 1440.0)));
             if (const auto fault = label.check(pixels, dpi); fault != BarcodeLabel::Fault::None)

@@ -174,7 +174,7 @@ QWidget* QuFrm::buildProductRow() {
     Digitlbl->setStyleSheet(QStringLiteral("QLabel { color: cyan; background: black; }"));
     Digitlbl->setAlignment(Qt::AlignCenter);
     Digitlbl->setMinimumWidth(twips(2800));
-    holdLongestText(Digitlbl, kLargestAmountText);
+    holdLongestText(Digitlbl, kLargestTotalText);
     Explbl = caption(strip, "Explbl", QStringLiteral("تاريخ الصلاحية :"));
     ExpDatelbl = caption(strip, "ExpDatelbl", QString());
     Explbl->hide();
@@ -232,7 +232,7 @@ QWidget* QuFrm::buildTotals() {
     row->addWidget(Frame1, 1);
 
     Label11 = caption(area, "Label11", QStringLiteral("الإجمالي :"));
-    TotalPricelbl = amountCaption(area, "TotalPricelbl", kZero);
+    TotalPricelbl = totalCaption(area, "TotalPricelbl", kZero);
     Label9 = caption(area, "Label9", QStringLiteral("سعر الشراء :"));
     TotalBuyinglbl = amountCaption(area, "TotalBuyinglbl", kZero);
     PayedChk = tick(area, "PayedChk", QStringLiteral("تم الدفع"));

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <optional>
@@ -33,18 +34,44 @@ QString installedFamily(const QString& family) {
     return *it;
 }
 
-// The largest size of `font` at which `text` stands within `width`, from the size it has.
-QFont shrunkToFit(QFont font, const QString& text, double width, double advance) {
-    if (font.pixelSize() < 1) return font;
+// The largest size of `font` at which `text` stands within `width`, from the size it has down to
+// `smallest`; at `smallest` where none does.
+QFont shrunkToFit(QFont font, const QString& text, double width, double advance, int smallest) {
     int size = font.pixelSize();
     // Advances grow nearly in step with the size: start at the proportional size, then step down.
-    size = std::min(size - 1, int(std::floor(size * width / advance)));
-    for (; size > 1; --size) {
+    size = std::max(smallest, std::min(size - 1, int(std::floor(size * width / advance))));
+    for (; size > smallest; --size) {
         font.setPixelSize(size);
         if (QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
     }
-    font.setPixelSize(1);
+    font.setPixelSize(smallest);
     return font;
+}
+
+// `text` on two lines `width` wide, broken at a blank where one falls on the first line, the
+// second cut with "…" where it is still too long.
+QStringList twoLines(const QFont& font, const QString& text, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    const int cut = std::max(1, line.textStart() + line.textLength());
+    layout.endLayout();
+    const QString rest = text.mid(cut).trimmed();
+    const QFontMetricsF metrics(font);
+    QString second = rest;
+    // Qt cuts with three dots where the font lacks "…", which the font standing in for it then
+    // draws, maybe wider: cut again until the line holds it.
+    for (double room = width; room > 0 && metrics.horizontalAdvance(second) > width;) {
+        second = metrics.elidedText(rest, Qt::ElideRight, room);
+        if (second.endsWith(QLatin1String("..."))) second.replace(second.size() - 3, 3, QChar(0x2026));
+        room -= std::max(1.0, metrics.horizontalAdvance(second) - width);
+    }
+    return {text.left(cut).trimmed(), second};
 }
 
 // A growing box wraps its text at blanks, figures too (a list of serials); one figure stays whole
@@ -92,15 +119,40 @@ bool isNumberText(const QString& text) {
     return digit;
 }
 
-QFont fittedFont(const QFont& font, const QString& text, double width) {
+FittedText fitText(const QFont& font, const QString& text, double width, double smallest, bool oneLine) {
+    FittedText out{font, {text}};
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    return advance > width ? shrunkToFit(font, text, width, advance) : font;
+    if (advance <= width || font.pixelSize() < 1) return out;
+    const int floor = std::max(1, std::min(font.pixelSize(), int(std::ceil(smallest))));
+    out.font = shrunkToFit(font, text, width, advance, floor);
+    if (!oneLine && QFontMetricsF(out.font).horizontalAdvance(text) > width) out.lines = twoLines(out.font, text, width);
+    return out;
 }
 
-QFont drawnFont(const Control& control, const QString& text) {
-    const QFont font = textFont(control.style);
-    return keptWhole(control, text) ? fittedFont(font, text, control.rect.width()) : font;
+void drawFitted(QPainter& painter, const QRectF& box, const FittedText& text, const QTextOption& option) {
+    painter.setFont(text.font);
+    if (text.lines.size() < 2) {
+        painter.drawText(box, text.lines.value(0), option);
+        return;
+    }
+    const double pitch = std::min(QFontMetricsF(text.font).lineSpacing(), box.height() / text.lines.size());
+    const double block = pitch * text.lines.size();
+    double top = box.top();
+    if (option.alignment() & Qt::AlignBottom) top = box.bottom() - block;
+    else if (!(option.alignment() & Qt::AlignTop)) top += (box.height() - block) / 2;
+    QTextOption line = option;
+    line.setAlignment((option.alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignVCenter);
+    for (int i = 0; i < text.lines.size(); ++i)
+        painter.drawText(QRectF(box.left(), top + i * pitch, box.width(), pitch), text.lines.at(i), line);
 }
+
+FittedText fittedText(const Control& control, const QString& text) {
+    const QFont font = textFont(control.style);
+    if (!keptWhole(control, text)) return {font, {text}};
+    return fitText(font, text, control.rect.width(), kSmallestPrintedPoints * kTwipsPerPoint, isNumberText(text));
+}
+
+QFont drawnFont(const Control& control, const QString& text) { return fittedText(control, text).font; }
 
 struct Report::Impl {
     Layout layout;
@@ -293,19 +345,22 @@ struct Report::Impl {
         option.setTextDirection(dir);
         const bool wraps = wrapsIn(c, t);
         option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
-        // A figure is never cut, where a cut 9,999,990.00 would read as another figure.
-        const bool whole = keptWhole(c, t);
-        const bool wider = !wraps && p.metrics->horizontalAdvance(t) > r.width();
-        painter.setFont(whole && wider ? drawnFont(c, t) : p.font);
         painter.setPen(c.style.color);
+        const bool wider = !wraps && p.metrics->horizontalAdvance(t) > r.width();
+        // A figure is never cut, where a cut 9,999,990.00 would read as another figure; a name
+        // kept whole takes two lines before it is cut.
+        if (wider && keptWhole(c, t)) {
+            drawFitted(painter, r, fittedText(c, t), option);
+            return;
+        }
+        painter.setFont(p.font);
         // The designer clips any other text to its box.
-        const bool clip = wider && !whole;
-        if (clip) {
+        if (wider) {
             painter.save();
             painter.setClipRect(r, Qt::IntersectClip);
         }
         painter.drawText(r, t, option);
-        if (clip) painter.restore();
+        if (wider) painter.restore();
     }
 
     static void drawImage(QPainter& painter, const Control& c, const QRectF& r) {

@@ -3,12 +3,15 @@
 #include <QFont>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "reports/Layout.h"
 
+class QPainter;
 class QPrinter;
+class QTextOption;
 
 namespace tirvex::reports {
 
@@ -35,14 +38,34 @@ QFont textFont(const TextStyle& style);
 // percent signs and blanks only.
 bool isNumberText(const QString& text);
 
-// `font` (sized in pixels), or where `text` is wider than `width` on one line, the largest smaller
-// size of it at which the text stands whole within `width`.
-QFont fittedFont(const QFont& font, const QString& text, double width);
+// Fitting never draws a text smaller than this: below it a name or a figure is no longer read at a glance.
+inline constexpr double kSmallestPrintedPoints = 6;
 
-// The font a text control draws `text` in: its style's; a figure (or any text of a box styled
-// "whole") wider than the control's box in its fitted font. A figure is never cut; any other text
-// is cut by its box, and a growing box wraps any text at its blanks (figures too, such as a list
-// of serials) and grows.
+// A text as it is set in its box: the font it is drawn in and its lines.
+struct FittedText {
+    QFont font;
+    QStringList lines;
+};
+
+// Sets `text` in a box `width` wide. It keeps `font` (sized in pixels) where it stands on one line,
+// else takes the largest smaller size at which it does, never under `smallest` pixels (a font
+// already smaller keeps its own size). Where it is still too wide there, a figure (`oneLine`) stays
+// whole on its one line, wider than the box, which is then too small for it; any other text takes
+// two lines, broken at a blank where it can, the second cut with "…".
+FittedText fitText(const QFont& font, const QString& text, double width, double smallest, bool oneLine);
+
+// Draws a fitted text in `box` in its font: one line as Qt draws it; two lines one under the other,
+// as far apart as the font's line spacing or half the box, whichever is less, so that both stand
+// within a box that holds two lines, placed by the option's alignment.
+void drawFitted(QPainter& painter, const QRectF& box, const FittedText& text, const QTextOption& option);
+
+// How a text control sets `text`: a figure (or any text of a box styled "whole") too wide for the
+// control's box is fitted (fitText, not under kSmallestPrintedPoints), so a figure is never cut
+// and a name takes two lines, then "…"; any other text keeps its style's font on one line and is
+// cut by its box. A growing box wraps any text at its blanks (figures too, such as a list of
+// serials) and grows.
+FittedText fittedText(const Control& control, const QString& text);
+// The font of fittedText().
 QFont drawnFont(const Control& control, const QString& text);
 
 // A layout bound to its rows, laid out on pages and painted.

@@ -221,7 +221,7 @@ QWidget* SellComputerFrm::buildTotals() {
     QGridLayout* grid = buildTotalsFrame(area, QStringLiteral("الخصم :"), QStringLiteral("الضريبة :"), 2);
     const int number = numberBoxRules();
     Label11 = caption(Frame1, "Label11", QStringLiteral("الصافي :"));
-    TotalPricelbl = amountCaption(Frame1, "TotalPricelbl", kZero);
+    TotalPricelbl = totalCaption(Frame1, "TotalPricelbl", kZero);
     Label32 = caption(Frame1, "Label32", QStringLiteral("المدفوع :"));
     Paytxt = box(Frame1, "Paytxt", number);
     Text1 = box(Frame1, "Text1", number);
@@ -262,7 +262,7 @@ QWidget* SellComputerFrm::buildTotals() {
     Digitlbl->setFont(big);
     Digitlbl->setMinimumWidth(twips(3000));
     Digitlbl->setAlignment(Qt::AlignCenter);
-    holdLongestText(Digitlbl, kLargestAmountText);
+    holdLongestText(Digitlbl, kLargestTotalText);
     row->addWidget(Digitlbl);
     return area;
 }

@@ -61,6 +61,7 @@ using docform::searchButton;
 using docform::keepPlaceWhenHidden;
 using docform::caption;
 using docform::amountCaption;
+using docform::totalCaption;
 using docform::datePicker;
 using docform::dropDown;
 using docform::fillPayKinds;
@@ -139,7 +140,7 @@ void OutStoreFrm::build() {
     AllBut = captionButton(this, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
     Label11 = caption(this, "Label11", QStringLiteral("الإجمالي :"));
-    Totallbl = amountCaption(this, "Totallbl", kZero);
+    Totallbl = totalCaption(this, "Totallbl", kZero);
     totals->addWidget(AllBut);
     totals->addStretch(1);
     totals->addWidget(Label11);

@@ -443,6 +443,45 @@ private slots:
         QVERIFY(b.width() >= box->sizeHint().width());
     }
 
+    // The totals a form sets while it runs read whole at the largest total, which two lines at the
+    // largest price pass, with every other label at its longest, also in the form at its least size.
+    void totalsReadWhole_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("sale's gross") << "M11" << "SellComputerFrm" << "Totallbl";
+        QTest::newRow("sale's net") << "M11" << "SellComputerFrm" << "TotalPricelbl";
+        QTest::newRow("sale's large figure") << "M11" << "SellComputerFrm" << "Digitlbl";
+        QTest::newRow("purchase total") << "MB11" << "CompinFrm" << "Totallbl";
+        QTest::newRow("hall stock at buying prices") << "MB11" << "CompinFrm" << "SBlbl";
+        QTest::newRow("hall stock at selling prices") << "MB11" << "CompinFrm" << "SSlbl";
+    }
+    void totalsReadWhole() {
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, label);
+        forms().loaded<MainFrm>()->runEntry(entry);
+        QWidget* w = nullptr;
+        QTRY_VERIFY((w = openedForm(form)));
+        auto* total = w->findChild<QLabel*>(label);
+        QVERIFY(total && total->isVisible());
+        // The hall's stock values are read beside the form: they land first.
+        if (label.startsWith(u'S')) QTRY_COMPARE(total->text(), QStringLiteral("0.00"));
+        // The sweep shows each label at the longest text it declares: a total declares the largest.
+        const QString largest = QStringLiteral("99,999,999.99");
+        QVERIFY2(total->fontMetrics().horizontalAdvance(declaredLongestText(total)) >= total->fontMetrics().horizontalAdvance(largest),
+                 qPrintable(declaredLongestText(total)));
+        fillLongestTexts(w);
+        total->setText(largest);
+        for (const bool least : {false, true}) {
+            QWidget* window = w->window() == w ? w : w->parentWidget();
+            if (least) window->resize(window->minimumSizeHint());
+            QApplication::processEvents();
+            const int needed = textWidth(total);
+            QVERIFY2(total->width() >= needed, qPrintable(QStringLiteral("%1 wide for %2%3").arg(total->width()).arg(needed).arg(least ? " at the least size" : "")));
+        }
+    }
+
     // The login window after a failed login: its error line reads whole, as every other control.
     void loginWindowWhole() {
         LogFrm::showOverMain();

@@ -4,11 +4,13 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
 
+#include "PrintedAmounts.h"
 #include "Tools.h"
 #include "reports/LayoutFile.h"
 #include "reports/ReportEngine.h"
@@ -55,6 +57,55 @@ inline QString longestLabelName() {
         name = longer;
     }
     return name;
+}
+
+// A name as pdftotext reads it within `region` (points, on the first page): its words, the lines
+// they stand on, the sizes they are printed in and the "…" that cut it. Words in `others` are left out.
+struct PrintedName {
+    QStringList words;
+    int lines = 0;
+    int ellipses = 0;
+    double smallest = 1e9, largest = 0;  // points
+};
+inline PrintedName printedName(const QString& pdf, const QRectF& region, const QFont& font, const QStringList& others) {
+    PrintedName n;
+    // pdftotext reads "…" as three dots, and each Arabic letter of a box as a word of its own: the
+    // words come from the region's text, the lines and sizes from the boxes of its letters.
+    const QRect crop = region.toAlignedRect();
+    const ToolRun r = runTool(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                               QStringLiteral("-x"), QString::number(crop.x()), QStringLiteral("-y"), QString::number(crop.y()),
+                               QStringLiteral("-W"), QString::number(crop.width()), QStringLiteral("-H"),
+                               QString::number(crop.height()), pdf, QStringLiteral("-")});
+    QString text = foldPdfText(r.text());
+    n.ellipses = int(text.count(QStringLiteral("...")));
+    text.remove(QStringLiteral("..."));
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (!others.contains(word)) n.words << word;
+    QList<double> tops;
+    for (const PdfWord& w : pdfWords(pdf)) {
+        if (w.page != 1 || !region.contains(w.box.center()) || others.contains(w.text) || w.text == u"...") continue;
+        const double points = printedPoints(w, font);
+        n.smallest = std::min(n.smallest, points);
+        n.largest = std::max(n.largest, points);
+        if (std::none_of(tops.begin(), tops.end(), [&](double t) { return std::abs(t - w.box.top()) < 1; }))
+            tops << w.box.top();
+    }
+    n.lines = int(tops.size());
+    return n;
+}
+
+// What keeps `read` from being the words of `name` from its start (the last of them cut short
+// where the name was cut); empty when they are.
+inline QString nameReadFault(const QString& name, QStringList read, bool cut) {
+    const QStringList all = name.split(u' ');
+    if (cut && read.size() >= all.size()) return QStringLiteral("cut, yet every word read: ") + read.join(u' ');
+    QStringList expected = all.mid(0, read.size());
+    const QString last = cut ? expected.takeLast() : QString();
+    for (const QString& word : expected)
+        if (!read.removeOne(word)) return QStringLiteral("%1 not read, left: %2").arg(word, read.join(u' '));
+    if (read.isEmpty() || (read.size() == 1 && last.startsWith(read.first()))) return {};
+    return QStringLiteral("more read than the name holds: ") + read.join(u' ');
 }
 
 // Every Code 39 text ZXing finds in the picture, sorted; the picture may be turned.

@@ -285,17 +285,24 @@ private slots:
         QVERIFY(tp->messages.isEmpty());
     }
 
-    // The largest price beside its code and the longest name print whole in their boxes, read back
-    // from the PDF; the barcode still scans.
+    // The largest price beside its code prints whole in its box, and the longest name its box holds
+    // at its size; a longer name takes two lines at 6 points, then is cut with "…"; read back from
+    // the PDF, the barcode still scans.
     void standardLabelPrintsTheLargestPriceWhole_data() {
         QTest::addColumn<QString>("barcode");
-        QTest::newRow("a short code") << "QI-77";
-        QTest::newRow("thirteen digits") << "6221234567890";
-        QTest::newRow("twenty letters and digits") << "ABCD-1234-EFGH-5678X";
+        QTest::addColumn<int>("letters");  // of the name; 0: the longest its box holds
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a short code") << "QI-77" << 0 << false;
+        QTest::newRow("thirteen digits") << "6221234567890" << 0 << false;
+        QTest::newRow("twenty letters and digits") << "ABCD-1234-EFGH-5678X" << 0 << false;
+        QTest::newRow("a name of 60 letters") << "QI-77" << 60 << false;
+        QTest::newRow("a name of 100 letters") << "6221234567890" << 100 << true;
     }
     void standardLabelPrintsTheLargestPriceWhole() {
         QFETCH(QString, barcode);
-        const QString name = longestLabelName();
+        QFETCH(int, letters);
+        QFETCH(bool, cut);
+        const QString name = letters ? longProductName(letters) : longestLabelName();
         Form1& f = open(true);
         f.openFor(barcode, name, kLargestPrice);
         retype(f.Text10, QStringLiteral("1"));
@@ -308,9 +315,23 @@ private slots:
         const QString codeAndPrice = barcode + QStringLiteral(" - ") + kLargestPrice;
         layout.setCaption(QStringLiteral("Label2"), codeAndPrice);
         layout.setCaption(QStringLiteral("Label3"), name);
-        const QStringList cut = amountsCut(layout, {}, {QStringLiteral("Label2=") + codeAndPrice, QStringLiteral("Label3=") + name},
-                                           pdfText(pdf));
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + pdfText(pdf)));
+        QStringList boxes{QStringLiteral("Label2=") + codeAndPrice};
+        if (!letters) boxes << QStringLiteral("Label3=") + name;
+        const QStringList faults = amountsCut(layout, {}, boxes, pdfText(pdf));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n') + u'\n' + pdfText(pdf)));
+
+        // The name in its box: one line at its size where it fits, else two at 6 points.
+        const reports::Control& box = layout.control(QStringLiteral("Label3"));
+        QFont bold(reports::defaultFontFamily());
+        bold.setBold(true);
+        const PrintedName printed =
+            printedName(pdf, QRectF(0, box.rect.top() / 20.0, 200, box.rect.height() / 20.0), bold, {});
+        QVERIFY2(printed.smallest >= 5.95, qPrintable(QString::number(printed.smallest)));
+        QCOMPARE(printed.lines, name.size() > longestLabelName().size() ? 2 : 1);
+        QCOMPARE(printed.ellipses, cut ? 1 : 0);
+        const QString misread = nameReadFault(name, printed.words, cut);
+        QVERIFY2(misread.isEmpty(), qPrintable(misread));
+
         const QList<QImage> pages = rasterPages(pdf, 600);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(zxingCode39(pages.first()), QStringList{barcode});

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "LabelReading.h"
+#include "PrintedAmounts.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
@@ -400,6 +401,46 @@ private slots:
         const CellReads reads = readCells(rasterPages(pdf, 200).first(), inches ? QSize(400, 200) : QSize(394, 197), 2, 1);
         QCOMPARE(reads.zbar, QStringList(2, code));
         QCOMPARE(reads.zxing, QStringList(2, code));
+    }
+
+    // A long name in a label's title prints at 6 points on two lines, cut with "…" where they
+    // cannot hold it, on labels 2 and 1.5 inches wide; the bars under it still scan with both readers.
+    void longTitleTakesTwoLinesAtSixPoints_data() {
+        QTest::addColumn<int>("widthTwips");
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("60 letters, 2 inches") << 2880 << 60 << false;
+        QTest::newRow("100 letters, 2 inches") << 2880 << 100 << false;
+        QTest::newRow("140 letters, 2 inches") << 2880 << 140 << true;
+        QTest::newRow("100 letters, 1.5 inches") << 2160 << 100 << true;
+    }
+    void longTitleTakesTwoLinesAtSixPoints() {
+        QFETCH(int, widthTwips);
+        QFETCH(int, letters);
+        QFETCH(bool, cut);
+        storeInches(widthTwips, 1440);
+        const QString name = longProductName(letters), code = QStringLiteral("LBL-1");
+        Form1& designer = forms().form<Form1>();
+        designer.Text1->setText(code);
+        designer.Text9->setText(name);
+        // A font whose Arabic the PDF's text maps back to its letters.
+        designer.Combo2->setCurrentText(reports::defaultFontFamily());
+        designer.Combo2_Click();
+        QVERIFY(openSheet().OKButton_Click());
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->last().text));
+        const QString pdf = tp->printJobs.first();
+
+        // The title of the first label.
+        const PrintedName title = printedName(pdf, QRectF(0, 0, widthTwips / 20.0, 72), QFont(reports::defaultFontFamily()), {code});
+        QVERIFY2(title.smallest >= 5.95 && title.largest <= 6.05, qPrintable(QStringLiteral("%1 to %2 pt").arg(title.smallest).arg(title.largest)));
+        QCOMPARE(title.lines, 2);
+        QCOMPARE(title.ellipses, cut ? 1 : 0);
+        const QString fault = nameReadFault(name, title.words, cut);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        const CellReads reads = readCells(rasterPages(pdf, 300).first(), QSize(widthTwips * 300 / 1440, 300), 2, 2);
+        QCOMPARE(reads.zbar, QStringList(4, code));
+        QCOMPARE(reads.zxing, QStringList(4, code));
     }
 
     // The purchase form hands its labels by name: one label a unit, each printed by code.

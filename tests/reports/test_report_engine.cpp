@@ -1,16 +1,19 @@
 #include <QApplication>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMap>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "FailingDisks.h"
+#include "PrintedAmounts.h"
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "core/QtPlatform.h"
@@ -445,7 +448,7 @@ private slots:
         QTest::newRow("wider, in a growing box") << "9,999,999.99" << int(Qt::AlignLeft) << true << false << true;
         QTest::newRow("a rate") << "100%" << int(Qt::AlignRight) << false << false << false;
         QTest::newRow("fits") << "999,999.99" << int(Qt::AlignLeft) << false << false << false;
-        QTest::newRow("a code and its price, kept whole") << "QI-77:9,999,999.99" << int(Qt::AlignHCenter) << false
+        QTest::newRow("a code and its price, kept whole") << "QI-77:999.99" << int(Qt::AlignHCenter) << false
                                                           << true << true;
     }
     void figuresStandWholeInTheirBox() {
@@ -479,6 +482,73 @@ private slots:
         QVERIFY2(it != read.end(), qPrintable(pdfText(pdf)));
         QVERIFY2(it->box.left() >= (left + 3000) / 20.0 - 0.5 && it->box.right() <= (left + 3850) / 20.0 + 0.5,
                  qPrintable(QStringLiteral("%1 to %2 pt").arg(it->box.left()).arg(it->box.right())));
+    }
+
+    // Fitting never draws a text under 6 points, whatever its box: a figure stays whole on its line
+    // (a box too small for it at 6 points is its layout's fault, which the printouts' tests catch);
+    // a name takes two lines at 6 points, broken at a blank, then is cut with "…".
+    void nothingFittedUnderSixPoints_data() {
+        QTest::addColumn<int>("width");  // twips
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a figure that fits") << 2000 << 9.0 << "9,999,999.99" << 1 << false;
+        QTest::newRow("a figure drawn smaller") << 1000 << 9.0 << "9,999,999.99" << 1 << false;
+        QTest::newRow("a figure too wide at 6 points") << 600 << 9.0 << "99,999,999.99" << 1 << false;
+        QTest::newRow("a short name") << 2313 << 6.0 << test::longProductName(12) << 1 << false;
+        QTest::newRow("a name drawn smaller") << 2313 << 9.0 << test::longProductName(40) << 1 << false;
+        QTest::newRow("60 letters on two lines") << 2313 << 6.0 << test::longProductName(60) << 2 << false;
+        QTest::newRow("100 letters: two lines, then cut") << 2313 << 6.0 << test::longProductName(100) << 2 << true;
+        QTest::newRow("100 letters in a narrow box") << 1200 << 9.0 << test::longProductName(100) << 2 << true;
+        QTest::newRow("one word longer than two lines") << 1000 << 8.0 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" << 2
+                                                        << true;
+    }
+    void nothingFittedUnderSixPoints() {
+        QFETCH(int, width);
+        QFETCH(double, points);
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        test::ScopedTestPlatform platform;
+        Layout l = marginedReport(1500);
+        TextStyle s = style(Qt::AlignHCenter | Qt::AlignTop, true, points);
+        s.whole = true;
+        const Control box = l.reportHeader().add(label("Box", text, QRect(1000, 100, width, 800), s));
+        const FittedText fitted = fittedText(box, text);
+        QVERIFY2(fitted.font.pixelSize() >= 120, qPrintable(QString::number(fitted.font.pixelSize())));
+        QCOMPARE(fitted.lines.size(), lines);
+        QCOMPARE(fitted.lines.last().endsWith(QChar(0x2026)), cut);
+        if (!isNumberText(text))
+            for (const QString& line : fitted.lines)
+                QVERIFY2(QFontMetricsF(fitted.font).horizontalAdvance(line) <= width, qPrintable(line));
+        // The lines read the text from its start; uncut, the whole of it.
+        QString read = fitted.lines.join(u' ');
+        if (cut) read.chop(1);
+        QVERIFY2(text.startsWith(fitted.lines.first()), qPrintable(fitted.lines.first()));
+        if (!cut && text.contains(u' ')) QCOMPARE(read, text);
+
+        const QString pdf = dir_.filePath("fitted.pdf");
+        renderPdf(l, {}, pdf);
+        const QList<test::PdfWord> words = test::pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        QSet<int> tops;
+        for (const test::PdfWord& w : words) {
+            if (w.text == u"...") continue;  // "…", drawn by the font that stands in for it
+            const double printed = test::printedPoints(w, fitted.font);
+            QVERIFY2(printed >= 5.95 && printed <= std::max(6.0, points) + 0.05,
+                     qPrintable(QStringLiteral("%1 at %2 pt").arg(w.text).arg(printed)));
+            tops.insert(qRound(w.box.top()));
+        }
+        QCOMPARE(tops.size(), lines);
+        const QString page = pdfText(pdf);
+        // pdftotext reads "…" as three dots; Qt joins the letter before it to it as within a word.
+        for (const QString& line : fitted.lines)
+            for (QString word : line.split(u' ')) {
+                word.remove(QChar(0x2026)).remove(QChar(0x200D));
+                QVERIFY2(page.contains(normalised(word)), qPrintable(word + u'\n' + page));
+            }
+        QCOMPARE(page.contains(QStringLiteral("...")), cut);
     }
 
     // Serials of letters and digits, or of digits alone: both wrap at their blanks.

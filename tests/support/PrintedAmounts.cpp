@@ -1,6 +1,9 @@
 #include "PrintedAmounts.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -69,6 +72,32 @@ QStringList amountsDrawnSmaller(const reports::Layout& layout, const QStringList
                            .arg(c.rect.width());
     }
     return smaller;
+}
+
+QString longProductName(int letters) {
+    const QStringList words{QStringLiteral("طابعة"), QStringLiteral("ليزر"), QStringLiteral("ملونة"),
+                            QStringLiteral("متعددة"), QStringLiteral("الوظائف"), QStringLiteral("لاسلكية")};
+    QString name;
+    for (int i = 0; name.size() < letters; ++i) name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + words[i % words.size()];
+    name.truncate(letters);
+    return name;
+}
+
+double printedPoints(const PdfWord& word, const QFont& font) {
+    // pdftotext gives "…" as three dots; the font that draws a word is the one Qt chose for its
+    // letters, the family's own or the one that stands in for it.
+    QString text = word.text;
+    text.replace(QStringLiteral("..."), QString(QChar(0x2026)));
+    QFont sized = font;
+    sized.setPixelSize(1000);
+    QTextLayout layout(text, sized);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty()) return 0;
+    const QRawFont drawn = runs.first().rawFont();
+    return word.box.height() * drawn.pixelSize() / (drawn.ascent() + drawn.descent());
 }
 
 QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print, const QStringList& boxes) {

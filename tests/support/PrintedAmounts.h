@@ -6,8 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "Tools.h"
+
 #include "reports/Layout.h"
 #include "reports/ReportPrint.h"
+
+class QFont;
 
 namespace tirvex::test {
 
@@ -28,5 +32,13 @@ QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print
 // The boxes whose figure is drawn smaller than the box's own size: a column too narrow for it.
 // `boxes` as above.
 QStringList amountsDrawnSmaller(const reports::Layout& layout, const QStringList& boxes);
+
+// A product name of `letters` characters: Arabic words one after another, as a shop names a
+// printer with all it does.
+QString longProductName(int letters);
+
+// The size in points a word of a PDF is printed in, from the height pdftotext gives its box (the
+// ascent and descent of its font at that size); `font` is of the family and weight it is drawn in.
+double printedPoints(const PdfWord& word, const QFont& font);
 
 }  // namespace tirvex::test
