@@ -344,6 +344,25 @@ private slots:
         dialog->close();
     }
 
+    // A dialog Qt opens itself, the print dialog of the preview's print button, is drawn whole too.
+    void theDialogsQtOpensReadWhole() {
+        const std::unique_ptr<QDialog> preview = openDialog(QStringLiteral("print preview"));
+        QVERIFY(preview);
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        QAction* printAction = nullptr;
+        for (QAction* a : preview->findChildren<QAction*>())
+            if (a->text() == print) printAction = a;
+        QVERIFY2(printAction, qPrintable(print));
+        bool seen = false;
+        whenShown<QPrintDialog>(this, seen, [&](QPrintDialog* dialog) {
+            QVERIFY2(captionFaults(dialog).isEmpty(), qPrintable(captionFaults(dialog).join(u'\n')));
+            auto* output = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY2(output && readsLeftToRight(output), qPrintable(output ? output->text() : QString()));
+        });
+        printAction->trigger();
+        QVERIFY(seen);
+    }
+
     // The keys the captions' marks gave still work: Alt and the letter presses the one button or
     // focuses the one box it names, and moves between the captions that share it.
     void qtDialogsKeepTheirKeys() {

@@ -308,6 +308,14 @@ private slots:
         pressLetter(main->M3, Qt::Key(u'م'), Qt::NoModifier);
         QCOMPARE(main->M3->activeAction(), action("M35"));
         QVERIFY(main->M3->isVisible());
+        QTest::keyClick(main->M3, Qt::Key_Escape);
+        QTest::keyClick(main->M3, Qt::Key_Escape);
+        QTRY_VERIFY(!main->M3->isVisible());
+        // Alt alone gives the bar the keys: the bare letter opens the menu.
+        QTest::keyClick(main, Qt::Key_Alt);
+        QTRY_VERIFY(main->menuBar()->hasFocus());
+        pressLetter(main->menuBar(), Qt::Key(u'ت'), Qt::NoModifier);
+        QTRY_VERIFY(main->M3->isVisible());
         QSignalSpy about(action("M32"), &QAction::triggered);
         registerOpener(QStringLiteral("M32"), [] {});
         pressLetter(main->M3, Qt::Key(u'ع'), Qt::NoModifier);  // "عن البرنامج"
