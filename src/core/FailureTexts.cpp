@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTextBoundaryFinder>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,9 +28,46 @@ QString writeFailureText(const QString& folder, const QString& missing, const QS
     return cause == ENOENT || cause == ENOTDIR ? missing : other;
 }
 
+constexpr char16_t kFirstStrongIsolate = 0x2068;
+constexpr char16_t kPopIsolate = 0x2069;
+
+// A break may fall after each "/" (a zero-width space) and nowhere else: a blank shows as a blank
+// that holds its neighbours together, a word joiner stands at any other break (after a hyphen).
+QString breakableAtSeparators(QStringView path) {
+    QString out;
+    out.reserve(path.size() * 2);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, path.data(), path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        out += path[i] == u' ' ? QChar(QChar::Nbsp) : path[i];
+        if (i + 1 == path.size()) break;
+        if (path[i] == u'/') {
+            out += QChar(0x200B);
+            continue;
+        }
+        breaks.setPosition(i + 1);
+        if (breaks.isAtBoundary() && path[i] != u' ') out += QChar(0x2060);
+    }
+    return out;
+}
+
 }  // namespace
 
-QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+QString isolated(const QString& text) { return QChar(kFirstStrongIsolate) + text + QChar(kPopIsolate); }
+
+QString pathsWrappedAtSeparators(const QString& text) {
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QChar(kFirstStrongIsolate), from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QChar(kPopIsolate), open);
+        if (close < 0) return out.append(QStringView(text).mid(from));
+        out += QStringView(text).mid(from, open + 1 - from);
+        const QStringView inside = QStringView(text).mid(open + 1, close - open - 1);
+        if (inside.contains(u'/')) out += breakableAtSeparators(inside);
+        else out += inside;
+        from = close;
+    }
+}
 
 bool hasArabicLetter(const QString& text) {
     for (const QChar c : text)

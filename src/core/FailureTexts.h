@@ -32,6 +32,8 @@ inline const QString kUnexpectedFailureText =
 // A path, a file name or a serial set apart from the right-to-left text around it (first strong
 // isolate ... pop directional isolate), so that it reads as typed: "/home/shop" keeps its "/" first.
 QString isolated(const QString& text);
+// A text of ours as a window shows it: a path set apart in it breaks across lines only after a "/".
+QString pathsWrappedAtSeparators(const QString& text);
 
 // Whether a text carries an Arabic letter: a message of ours without one is not in our words.
 bool hasArabicLetter(const QString& text);

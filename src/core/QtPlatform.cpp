@@ -1,34 +1,36 @@
 #include "core/QtPlatform.h"
 
+#include "core/FailureTexts.h"
+#include "core/WholeCaptions.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTreeView>
 
 namespace tirvex {
 
 namespace {
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
-
-// Qt's Arabic for Cancel is the bare imperative "ألغِ", which reads as a cut word on a button.
-const QString kCancelText = QStringLiteral("إلغاء");
-
-void nameCancelButtons(QWidget* dialog) {
-    for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>())
-        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) cancel->setText(kCancelText);
-}
 
 // Qt leaves a message box only 50 pixels beside its title's text, less than a desktop's frame takes
 // for its icon and buttons: a short message would cut the title to "Tir…vex".
@@ -48,12 +50,53 @@ void keepTitleWhole(QMessageBox& box) {
 void joinButtonCaptions(QMessageBox& box) {
     for (QAbstractButton* button : box.buttons()) {
         const QString marked = button->text();
-        const QKeySequence key = QKeySequence::mnemonic(marked);
+        const QKeySequence key = captionKey(marked);
         button->setText(captionWithoutMark(marked));
         button->setShortcut(key);
         button->setIcon(QIcon());
     }
 }
+
+// No standard icon beside a dialog button's caption: a desktop style's icons stand over Arabic words.
+class CaptionsWithoutIcons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+bool showsFiles(const QAbstractItemModel* model) { return qobject_cast<const QFileSystemModel*>(model); }
+
+// A box that takes or shows a path reads left to right, so "/root/a.pdf" keeps its "/" first.
+bool isPathBox(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->completer() && showsFiles(edit->completer()->model());
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return showsFiles(combo->model());
+    return false;
+}
+
+// Prepares every dialog of Qt's own as it first shows, whoever opens it (the print dialog the
+// preview opens, the page setup the print dialog opens).
+class QtDialogWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && !dialog->property(kPrepared).toBool() &&
+                QByteArray(dialog->metaObject()->className()).startsWith('Q'))
+                prepareQtDialog(dialog);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+public:
+    static constexpr const char* kPrepared = "tirvexQtDialogPrepared";
+};
 
 QString startPath(const FileDialogRequest& r) {
     if (r.proposedName.isEmpty()) return r.folder;
@@ -61,6 +104,36 @@ QString startPath(const FileDialogRequest& r) {
 }
 
 }  // namespace
+
+void useWholeCaptionsInQtDialogs() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    static const QString kWatchName = QStringLiteral("tirvexQtDialogWatch");
+    if (!app || app->findChild<QObject*>(kWatchName, Qt::FindDirectChildrenOnly)) return;
+    // The proxy takes the style in use as its base (and owns it from then on).
+    QApplication::setStyle(new CaptionsWithoutIcons(QApplication::style()));
+    auto* watch = new QtDialogWatch(app);
+    watch->setObjectName(kWatchName);
+    app->installEventFilter(watch);
+}
+
+void prepareQtDialog(QWidget* dialog) {
+    dialog->setProperty(QtDialogWatch::kPrepared, true);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) cancel->setText(kCancelCaption);
+        for (QAbstractButton* button : buttons->buttons()) button->setIcon(QIcon());
+    }
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (isPathBox(w)) w->setLayoutDirection(Qt::LeftToRight);
+    // Qt sizes the size, kind and date columns for short English texts: they follow what they hold.
+    for (QTreeView* files : dialog->findChildren<QTreeView*>()) {
+        if (!showsFiles(files->model())) continue;
+        QHeaderView* header = files->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    keepCaptionKeys(dialog);
+}
 
 QString captionWithoutMark(const QString& caption) {
     QString out;
@@ -80,7 +153,7 @@ MsgAnswer QtPlatform::message(const QString& text, const QString& title, MsgIcon
     QMessageBox box(dialogParent());
     box.setLayoutDirection(Qt::RightToLeft);
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setText(pathsWrappedAtSeparators(text));
     switch (icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -96,7 +169,7 @@ MsgAnswer QtPlatform::message(const QString& text, const QString& title, MsgIcon
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(kCancelText);
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(kCancelCaption);
     joinButtonCaptions(box);
     keepTitleWhole(box);
     switch (box.exec()) {
@@ -124,7 +197,7 @@ bool QtPlatform::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url
 
 void QtPlatform::printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
     QPrintPreviewDialog dialog(&printer, dialogParent());
-    dialog.setLayoutDirection(Qt::RightToLeft);
+    prepareQtDialog(&dialog);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter* p) { paint(p); });
     dialog.setWindowState(Qt::WindowMaximized);
@@ -133,8 +206,7 @@ void QtPlatform::printPreview(QPrinter& printer, const std::function<void(QPrint
 
 bool QtPlatform::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, dialogParent());
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    nameCancelButtons(&dialog);
+    prepareQtDialog(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -7,6 +7,14 @@ namespace tirvex {
 // What a desktop's window frame takes beside a title's text: its icon and three buttons.
 inline constexpr int kTitleFrameRoom = 160;
 
+// Qt's own dialogs (file, folder, print, preview and those they open) draw their Arabic captions
+// whole: no icon on their buttons, each prepared as it first shows. Once, with the application.
+void useWholeCaptionsInQtDialogs();
+// The pass over one of Qt's dialogs: right to left, Cancel as a whole word, no icon on a button,
+// path boxes left to right, the file list's columns as wide as what they hold, and the keys of
+// captions whose mark split a word.
+void prepareQtDialog(QWidget* dialog);
+
 // A button's caption without its shortcut mark: "&&" stays one "&", a lone "&" goes.
 QString captionWithoutMark(const QString& caption);
 

@@ -21,6 +21,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/Twips.h"
+#include "core/WholeCaptions.h"
 #include "core/WindowRoutines.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MenuEntries.h"
@@ -134,7 +135,7 @@ MainFrm::MainFrm() {
 void MainFrm::buildMenus() {
     QHash<QString, QMenu*> menus;
     auto addMenu = [&](const char* name, const QString& caption) {
-        QMenu* menu = menuBar()->addMenu(caption);
+        QMenu* menu = menuBar()->addMenu(rememberCaptionKey(caption));
         menu->setObjectName(QLatin1String(name));
         menu->menuAction()->setObjectName(QLatin1String(name));
         menus.insert(QLatin1String(name), menu);
@@ -155,7 +156,7 @@ void MainFrm::buildMenus() {
         if (entry.kind == EntryKind::Separator) {
             action = menu->addSeparator();
         } else {
-            action = menu->addAction(entry.caption);
+            action = menu->addAction(rememberCaptionKey(entry.caption));
             if (entry.name == QLatin1String("M29")) {
                 action->setCheckable(true);
                 action->setChecked(true);
@@ -173,6 +174,7 @@ void MainFrm::buildMenus() {
         actions_.insert(entry.name, action);
     }
     M29 = actions_.value(QStringLiteral("M29"));
+    keepMenuTitleKeys(menuBar());
 }
 
 void MainFrm::buildButtonBar() {

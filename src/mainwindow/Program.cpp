@@ -4,6 +4,7 @@
 #include <QLockFile>
 
 #include "core/Pictures.h"
+#include "core/QtPlatform.h"
 #include "core/QtTranslations.h"
 #include "core/Startup.h"
 #include "mainwindow/LogFrm.h"
@@ -18,6 +19,7 @@ int runProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tirvex"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     loadQtArabicTranslations();
+    useWholeCaptionsInQtDialogs();
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);

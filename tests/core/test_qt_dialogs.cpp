@@ -1,22 +1,43 @@
 // The desktop's own dialogs as the program shows them, in Qt's Arabic: a message box's title reads
-// whole beside the frame's buttons, and Cancel reads as a whole word.
+// whole beside the frame's buttons, Cancel reads as a whole word, the file, folder, print and
+// preview dialogs draw each caption as its whole joined word with its key kept, their path boxes
+// read left to right, and a path in a message of ours breaks only after a "/".
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <QTreeView>
 
+#include "WholeWords.h"
+#include "core/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/QtPlatform.h"
 #include "core/QtTranslations.h"
 
 using namespace tirvex;
+using namespace tirvex::test;
 
 namespace {
 
@@ -40,16 +61,146 @@ void whenShown(QObject* owner, bool& seen, const std::function<void(T*)>& look) 
 // A window frame's icon and its minimise, maximise and close buttons beside the title.
 constexpr int kFrameButtons = 4 * 32;
 
+// A desktop style that sets its standard icons beside dialog buttons' captions, as KDE's and
+// GNOME's do.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+// What a person would see wrong in a window's captions: a mark that splits a word, an icon over a
+// button's caption, a caption wider than the room its control gives it, a file list's column or its
+// heading narrower than what it holds.
+QStringList captionFaults(QWidget* window) {
+    QStringList faults;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        QString text;
+        int room = -1;
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            text = b->text();
+            if (!b->icon().isNull() && !text.isEmpty()) faults << QStringLiteral("an icon over \"%1\"").arg(text);
+            QStyleOptionButton option;
+            option.initFrom(b);
+            room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            text = static_cast<QAbstractButton*>(w)->text();
+            QStyleOptionButton option;
+            option.initFrom(w);
+            room = w->style()->subElementRect(qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents
+                                                                           : QStyle::SE_RadioButtonContents,
+                                              &option, w).width();
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->textFormat() != Qt::RichText) {
+            text = l->text();
+            room = l->contentsRect().width() - 2 * l->margin();
+        }
+        if (text.isEmpty()) continue;
+        if (markSplitsWord(text)) faults << QStringLiteral("a mark splits \"%1\"").arg(text);
+        const int drawn = w->fontMetrics().horizontalAdvance(withoutMarks(text));
+        if (room >= 0 && drawn > room) faults << QStringLiteral("\"%1\" cut: %2 > %3").arg(text).arg(drawn).arg(room);
+    }
+    for (QTreeView* view : window->findChildren<QTreeView*>()) {
+        auto* files = qobject_cast<QFileSystemModel*>(view->model());
+        if (!files || !view->isVisible()) continue;
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const int headerMargins = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->header());
+        for (int column = 1; column < files->columnCount(); ++column) {
+            if (view->isColumnHidden(column)) continue;
+            const QString heading = files->headerData(column, Qt::Horizontal).toString();
+            const int width = view->columnWidth(column);
+            if (view->header()->fontMetrics().horizontalAdvance(heading) + headerMargins > width)
+                faults << QStringLiteral("heading \"%1\" cut at %2").arg(heading).arg(width);
+            for (int row = 0; row < files->rowCount(view->rootIndex()); ++row) {
+                const QString cell = files->index(row, column, view->rootIndex()).data().toString();
+                if (view->fontMetrics().horizontalAdvance(cell) + margins > width)
+                    faults << QStringLiteral("\"%1\" cut at %2").arg(cell, QString::number(width));
+            }
+        }
+    }
+    return faults;
+}
+
+// Whether a box shows its text's first character at its left: a path reads "/root/…", not "…/".
+bool readsLeftToRight(QLineEdit* box) {
+    const int keep = box->cursorPosition();
+    box->setCursorPosition(0);
+    const int first = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    box->setCursorPosition(int(box->text().size()));
+    const int last = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    box->setCursorPosition(keep);
+    return box->layoutDirection() == Qt::LeftToRight && first < last;
+}
+
+// An Arabic file name with blanks in it, as the shop's printouts are named.
+const QString kDocumentName = QStringLiteral("فاتورة ضريبية مبسطة.pdf");
+
+
+QPushButton* buttonCaptioned(QWidget* window, const QString& caption) {
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisible() && withoutMarks(b->text()) == caption) return b;
+    return nullptr;
+}
+
 }  // namespace
 
 class TestQtDialogs : public QObject {
     Q_OBJECT
     std::unique_ptr<Platform> previous_;
+    QTemporaryDir files_;
+    QPrinter printer_;
+
+    // One of Qt's own dialogs as the program opens them, shown without waiting for it.
+    std::unique_ptr<QDialog> openDialog(const QString& kind) {
+        std::unique_ptr<QDialog> dialog;
+        if (kind == QLatin1String("print")) {
+            dialog = std::make_unique<QPrintDialog>(&printer_);
+        } else if (kind == QLatin1String("print preview")) {
+            auto preview = std::make_unique<QPrintPreviewDialog>(&printer_);
+            connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
+                    [](QPrinter* p) { QPainter(p).drawText(100, 100, QStringLiteral("فاتورة")); });
+            dialog = std::move(preview);
+        } else {
+            auto files = std::make_unique<QFileDialog>(nullptr, QStringLiteral("استرجاع نسخة احتياطية"), files_.path(),
+                                                       QStringLiteral("قاعدة بيانات (*.htm);;كل الملفات (*)"));
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            if (kind == QLatin1String("save file")) {
+                files->setAcceptMode(QFileDialog::AcceptSave);
+                files->selectFile(kDocumentName);
+            } else if (kind == QLatin1String("folder")) {
+                files->setFileMode(QFileDialog::Directory);
+                files->setOption(QFileDialog::ShowDirsOnly);
+            } else {
+                files->setFileMode(QFileDialog::ExistingFile);
+            }
+            dialog = std::move(files);
+        }
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog.get())) return nullptr;
+        return dialog;
+    }
 
 private slots:
     void initTestCase() {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        QApplication::setStyle(new IconButtonsStyle);
         QVERIFY(loadQtArabicTranslations());
+        useWholeCaptionsInQtDialogs();
         previous_ = Platform::install(std::make_unique<QtPlatform>());
+        // A backup of 932 KiB written on a December afternoon, beside a folder.
+        QFile backup(files_.filePath(QStringLiteral("Backup251217155726.htm")));
+        QVERIFY(backup.open(QIODevice::WriteOnly) && backup.resize(954'000));
+        QVERIFY(backup.setFileTime(QDateTime(QDate(2025, 12, 17), QTime(15, 57, 26)), QFileDevice::FileModificationTime));
+        backup.close();
+        QVERIFY(QDir(files_.path()).mkdir(QStringLiteral("نسخ قديمة")));
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(files_.filePath(kDocumentName));
+        printer_.setDocName(QStringLiteral("فاتورة ضريبية مبسطة"));
     }
     void cleanupTestCase() { Platform::install(std::move(previous_)); }
 
@@ -156,6 +307,128 @@ private slots:
         // The Arabic words' keys are their first letters, as Qt's own captions marked them.
         QCOMPARE(!key.isEmpty(), byKey);
         QCOMPARE(int(got), answer);
+    }
+
+    // Qt's own dialogs as a shop's user meets them: every caption whole, none cut, no icon over a
+    // button, the file list's columns as wide as their cells, the path boxes left to right.
+    void qtDialogsDrawCaptionsWhole_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("pathBox");  // the box of a path or file name it shows, if any
+        QTest::newRow("restore's open file") << "open file" << "fileNameEdit";
+        QTest::newRow("save file") << "save file" << "fileNameEdit";
+        QTest::newRow("folder") << "folder" << "fileNameEdit";
+        QTest::newRow("print") << "print" << "filename";
+        QTest::newRow("print preview") << "print preview" << "";
+    }
+    void qtDialogsDrawCaptionsWhole() {
+        QFETCH(QString, kind);
+        QFETCH(QString, pathBox);
+        const std::unique_ptr<QDialog> dialog = openDialog(kind);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+        if (auto* files = qobject_cast<QFileDialog*>(dialog.get())) {
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            QTRY_COMPARE(model->rowCount(model->index(files_.path())), kind == QLatin1String("folder") ? 1 : 2);
+            files->setViewMode(QFileDialog::Detail);
+        }
+        // The print dialog's options show too, with their own captions.
+        if (QPushButton* options = buttonCaptioned(dialog.get(), QStringLiteral("خيارات >>"))) options->click();
+        QTRY_VERIFY2(captionFaults(dialog.get()).isEmpty(), qPrintable(captionFaults(dialog.get()).join(u'\n')));
+        if (!pathBox.isEmpty()) {
+            auto* box = dialog->findChild<QLineEdit*>(pathBox);
+            QVERIFY(box && box->isVisible());
+            box->setText(files_.filePath(kDocumentName));
+            QVERIFY2(readsLeftToRight(box), qPrintable(box->text()));
+        }
+        dialog->close();
+    }
+
+    // A dialog Qt opens itself, the print dialog of the preview's print button, is drawn whole too.
+    void theDialogsQtOpensReadWhole() {
+        const std::unique_ptr<QDialog> preview = openDialog(QStringLiteral("print preview"));
+        QVERIFY(preview);
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        QAction* printAction = nullptr;
+        for (QAction* a : preview->findChildren<QAction*>())
+            if (a->text() == print) printAction = a;
+        QVERIFY2(printAction, qPrintable(print));
+        bool seen = false;
+        whenShown<QPrintDialog>(this, seen, [&](QPrintDialog* dialog) {
+            QVERIFY2(captionFaults(dialog).isEmpty(), qPrintable(captionFaults(dialog).join(u'\n')));
+            auto* output = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY2(output && readsLeftToRight(output), qPrintable(output ? output->text() : QString()));
+        });
+        printAction->trigger();
+        QVERIFY(seen);
+    }
+
+    // The keys the captions' marks gave still work: Alt and the letter presses the one button or
+    // focuses the one box it names, and moves between the captions that share it.
+    void qtDialogsKeepTheirKeys() {
+        {
+            const std::unique_ptr<QDialog> dialog = openDialog(QStringLiteral("save file"));
+            QVERIFY(dialog);
+            dialog->findChild<QWidget*>(QStringLiteral("lookInCombo"))->setFocus();
+            pressLetter(QApplication::focusWidget(), Qt::Key(u'س'));  // "اسم الملفّ:"
+            QCOMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+        }
+        const std::unique_ptr<QDialog> dialog = openDialog(QStringLiteral("print"));
+        QVERIFY(dialog);
+        QPushButton* options = buttonCaptioned(dialog.get(), QStringLiteral("خيارات >>"));
+        QPushButton* properties = buttonCaptioned(dialog.get(), QStringLiteral("خصائص"));
+        QVERIFY(options && properties);
+        // "خيارات" and "خصائص" share their letter: the key moves between them and presses neither.
+        pressLetter(dialog.get(), Qt::Key(u'خ'));
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first == options || first == properties);
+        pressLetter(dialog.get(), Qt::Key(u'خ'));
+        QCOMPARE(QApplication::focusWidget(), first == options ? properties : options);
+        QCOMPARE(options->text(), QStringLiteral("خيارات >>"));
+        QSignalSpy done(dialog.get(), &QDialog::finished);
+        pressLetter(dialog.get(), Qt::Key(u'ط'));  // "اطبع"
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toInt(), int(QDialog::Accepted));
+    }
+
+    // A long path in a message of ours wraps only after its folder separators, with the text around
+    // it read right to left.
+    void aPathInAMessageBreaksOnlyAtItsSeparators() {
+        const QString path = QStringLiteral("/home/shop-one/نسخ احتياطية للمحل الرئيسي/السنة المالية 2025/"
+                                            "Backup251217155726.htm");
+        const QString text = QStringLiteral("تعذرت كتابة الملف %1، اختر مكاناً آخر أو اسماً آخر للملف ثم أعد المحاولة")
+                                 .arg(isolated(path));
+        bool seen = false;
+        whenShown<QMessageBox>(this, seen, [&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label && label->wordWrap());
+            const QString shown = label->text();
+            QTextLayout layout(shown, label->font());
+            QTextOption option(Qt::AlignRight);
+            option.setWrapMode(QTextOption::WordWrap);
+            option.setTextDirection(Qt::RightToLeft);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int pathLines = 0;
+            const qsizetype pathStart = shown.indexOf(QChar(0x2068)), pathEnd = shown.indexOf(QChar(0x2069));
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                const qsizetype start = line.textStart();
+                if (start <= pathStart || start > pathEnd) continue;
+                ++pathLines;
+                QStringView before = QStringView(shown).mid(pathStart + 1, start - pathStart - 1);
+                while (!before.isEmpty() && (before.back() == QChar(0x200B) || before.back() == QChar(0x2060))) before.chop(1);
+                QVERIFY2(before.endsWith(u'/'), qPrintable(QStringLiteral("a line starts at \"%1\"").arg(shown.mid(start, 12))));
+            }
+            layout.endLayout();
+            QVERIFY2(pathLines > 0, "the path fits one line: the box is wider than a shop's screen gives it");
+            // What the person reads is the path as typed.
+            QString read = shown;
+            read.remove(QChar(0x200B)).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' ');
+            QCOMPARE(read, text);
+        });
+        Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical);
+        QVERIFY(seen);
     }
 
     void printDialogCancelReadsWhole() {

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -17,8 +18,10 @@
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
+#include "WholeWords.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/WholeCaptions.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
 
@@ -148,6 +151,15 @@ const char* const kTopMenus[][2] = {
     {"MA1", "&الحسابات"},        {"M2", "&إعدادات"},        {"M3", "&تعليمات"},
 };
 
+// A caption as a person meets it: the letters it shows and the key that picks it.
+QString shownWithKey(const QString& shown) {
+    return withoutMarks(shown) + u'|' + captionKey(shown).toString();
+}
+QString markedWithKey(const QString& marked) {
+    return withoutMarks(marked) + u'|' + QKeySequence::mnemonic(marked).toString();
+}
+
+
 const Expected* expectedEntry(const QString& name) {
     for (const Expected& e : kExpected)
         if (name == QLatin1String(e.name)) return &e;
@@ -247,7 +259,7 @@ private slots:
         QCOMPARE(bar.size(), 7);
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(bar[i]->objectName(), QLatin1String(kTopMenus[i][0]));
-            QCOMPARE(bar[i]->text(), QString::fromUtf8(kTopMenus[i][1]));
+            QCOMPARE(shownWithKey(bar[i]->text()), markedWithKey(QString::fromUtf8(kTopMenus[i][1])));
             QVERIFY(bar[i]->isVisible());
             QVERIFY(bar[i]->isEnabled());
             QVERIFY(bar[i]->menu());
@@ -255,11 +267,11 @@ private slots:
             for (const Expected& e : kExpected) {
                 if (QLatin1String(e.menu) != QLatin1String(kTopMenus[i][0])) continue;
                 want << QStringLiteral("%1|%2|%3").arg(QLatin1String(e.name),
-                                                       e.caption ? QString::fromUtf8(e.caption) : QStringLiteral("-"),
+                                                       e.caption ? markedWithKey(QString::fromUtf8(e.caption)) : QStringLiteral("-"),
                                                        e.hidden ? QStringLiteral("hidden") : QStringLiteral("shown"));
             }
             for (QAction* a : bar[i]->menu()->actions())
-                got << QStringLiteral("%1|%2|%3").arg(a->objectName(), a->isSeparator() ? QStringLiteral("-") : a->text(),
+                got << QStringLiteral("%1|%2|%3").arg(a->objectName(), a->isSeparator() ? QStringLiteral("-") : shownWithKey(a->text()),
                                                       a->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
             QCOMPARE(got, want);
         }
@@ -276,6 +288,40 @@ private slots:
         QCOMPARE(main->M29, action("M29"));
     }
 
+
+    // Every title and item draws its whole joined word ("تعليمات", "مساعدة", "كشف حساب البنوك"), and
+    // the keys stay: Alt and a title's letter opens its menu, a letter in the open menu runs its one
+    // item or moves between the items that share it.
+    void menuCaptionsReadWholeAndKeepTheirKeys() {
+        for (QAction* top : main->menuBar()->actions()) {
+            QVERIFY2(!markSplitsWord(top->text()), qPrintable(top->text()));
+            for (QAction* a : top->menu()->actions()) QVERIFY2(!markSplitsWord(a->text()), qPrintable(a->text()));
+        }
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        pressLetter(main, Qt::Key(u'ت'), Qt::AltModifier);  // "تعليمات"
+        QTRY_VERIFY(main->M3->isVisible());
+        QCOMPARE(main->menuBar()->activeAction(), main->M3->menuAction());
+        // "مساعدة" and "موقع الشركة" share their letter.
+        pressLetter(main->M3, Qt::Key(u'م'), Qt::NoModifier);
+        QCOMPARE(main->M3->activeAction(), action("M31"));
+        pressLetter(main->M3, Qt::Key(u'م'), Qt::NoModifier);
+        QCOMPARE(main->M3->activeAction(), action("M35"));
+        QVERIFY(main->M3->isVisible());
+        QTest::keyClick(main->M3, Qt::Key_Escape);
+        QTest::keyClick(main->M3, Qt::Key_Escape);
+        QTRY_VERIFY(!main->M3->isVisible());
+        // Alt alone gives the bar the keys: the bare letter opens the menu.
+        QTest::keyClick(main, Qt::Key_Alt);
+        QTRY_VERIFY(main->menuBar()->hasFocus());
+        pressLetter(main->menuBar(), Qt::Key(u'ت'), Qt::NoModifier);
+        QTRY_VERIFY(main->M3->isVisible());
+        QSignalSpy about(action("M32"), &QAction::triggered);
+        registerOpener(QStringLiteral("M32"), [] {});
+        pressLetter(main->M3, Qt::Key(u'ع'), Qt::NoModifier);  // "عن البرنامج"
+        QTRY_COMPARE(about.count(), 1);
+        QTRY_VERIFY(!main->M3->isVisible());
+    }
     void entriesWithoutTheirFormAreDisabled() {
         const qint64 id = addStaff(QStringLiteral("boss"), QString(), true);
         setRights(id, grantAllBut({}));
