@@ -2,9 +2,9 @@
 // first schema version, brought up to date by the program's steps, beside the bare engine running
 // the same steps' SQL to the same end (one transaction a step, committed). And the whole start of
 // such a shop: the start-up copy, then the upgrade, to the connection handed to the login. And the
-// step that trims and tells apart the register's serials, on a shop at version 7 of 1,000 and
-// 1,000,000 units, beside the bare engine running its statements: the step's file, one read of every
-// serial and the writes of the rows that change.
+// steps that trim and tell apart the register's serials, on a shop at version 7 and one at version 9
+// of 1,000 and 1,000,000 units, beside the bare engine running their statements: the step's file, one
+// read of the serials it reads and the writes of the rows that change.
 //   bench_schema_upgrade [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
@@ -183,42 +183,45 @@ void BM_VersionCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_VersionCheck)->Unit(benchmark::kMicrosecond);
 
-// A shop at version 7 with a register of `units` units: half numbered, half unnumbered; of the
-// numbered, one in a thousand stored with a no-break space before it and one in a thousand a twin of
-// the serial before it.
-struct SevenShop {
+// A shop at `version` with a register of `units` units: half numbered, half unnumbered; of the
+// numbered, one in a thousand stored as `changed` writes it (%1: the serial's digits) and one in a
+// thousand a clean twin of the serial the step gives that one, which keeps its serial.
+struct RegisterShop {
     std::unique_ptr<OldShop> shop;
     // The rows the step rewrites and what they hold after it.
     std::vector<std::pair<qint64, QByteArray>> changes;
-    explicit SevenShop(int units) {
-        shop = std::make_unique<OldShop>([units](Database& db) {
+    RegisterShop(int version, int units, const QString& changed) {
+        shop = std::make_unique<OldShop>([=](Database& db) {
             std::vector<SchemaStep> steps;
             for (const SchemaStep& step : schemaSteps())
-                if (step.version <= 7) steps.push_back(step);
+                if (step.version <= version) steps.push_back(step);
             upgradeSchema(db, steps);
             db.execScript(QStringLiteral(
                               "BEGIN;"
                               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
                               "INSERT INTO Serial_Table (id, Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                               "SELECT i + 1, 1 + i % 1000, 1, 1 + i % 5000, CASE WHEN i % 2 = 1 THEN '' "
-                              "WHEN i % 2000 = 0 THEN char(160) || 'SN' || substr('000000000' || i, -9) "
+                              "WHEN i % 2000 = 0 THEN %2 "
                               "WHEN i % 2000 = 2 THEN 'SN' || substr('000000000' || (i - 2), -9) "
                               "ELSE 'SN' || substr('000000000' || i, -9) END, 0, 0 FROM n;"
                               "COMMIT;")
-                              .arg(units));
+                              .arg(units)
+                              .arg(changed.arg(QStringLiteral("substr('000000000' || i, -9)"))));
         });
         for (int i = 0; i < units; i += 2000) {
             const QByteArray serial = "SN" + QByteArray::number(i).rightJustified(9, '0');
-            changes.emplace_back(i + 1, serial);
-            if (i + 2 < units) changes.emplace_back(i + 3, serial + " (2)");
+            changes.emplace_back(i + 1, i + 2 < units ? serial + " (2)" : serial);
         }
     }
 };
 
-SevenShop& sevenShop(int units) {
-    static std::map<int, std::unique_ptr<SevenShop>> shops;
-    auto& shop = shops[units];
-    if (!shop) shop = std::make_unique<SevenShop>(units);
+RegisterShop& registerShop(int version, int units) {
+    static std::map<std::pair<int, int>, std::unique_ptr<RegisterShop>> shops;
+    auto& shop = shops[{version, units}];
+    // At 7 a no-break space before the serial, at 9 a zero-width space inside it.
+    if (!shop)
+        shop = std::make_unique<RegisterShop>(version, units, version == 7 ? QStringLiteral("char(160) || 'SN' || %1")
+                                                                           : QStringLiteral("'SN' || char(8203) || %1"));
     return *shop;
 }
 
@@ -227,44 +230,70 @@ void unitSizes(benchmark::internal::Benchmark* b) {
     for (int units : {1000, 1000000}) b->Arg(units);
 }
 
-// The program's runner from version 7.
-void BM_SerialStep(benchmark::State& state) {
-    Platform::install(std::make_unique<bench::QuietPlatform>());
-    const SevenShop& seven = sevenShop(int(state.range(0)));
-    timeUpgrade(state, *seven.shop, [](Database& db) -> const char* {
-        const QString twin = db.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = 3")).toString();
-        return twin == QLatin1String("SN000000000 (2)") ? nullptr : "the twin was not told apart";
-    });
-    state.counters["rewritten"] = double(seven.changes.size());
+// The changed unit took the mark, its clean twin kept its serial.
+const char* twinFault(Database& db) {
+    const QString changed = db.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = 1")).toString();
+    const QString clean = db.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = 3")).toString();
+    return changed == QLatin1String("SN000000000 (2)") && clean == QLatin1String("SN000000000") ? nullptr
+                                                                                               : "the twin was not told apart";
 }
-BENCHMARK(BM_SerialStep)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The bare engine: the step's file, every serial read once, the changed rows written, the version
-// set, in one transaction.
-void BM_SerialStepBare(benchmark::State& state) {
+// The bare engine: the step's file, the serials the step reads stepped to their end, the changed rows
+// written, the version set, in one transaction.
+void timeSerialStepBare(benchmark::State& state, int fromVersion, const char* read) {
     Platform::install(std::make_unique<bench::QuietPlatform>());
-    const SevenShop& seven = sevenShop(int(state.range(0)));
+    const RegisterShop& shop = registerShop(fromVersion, int(state.range(0)));
     QByteArray stepSql;
     for (const SchemaStep& step : schemaSteps())
-        if (step.version == 8) stepSql = step.sql.toUtf8();
-    timeBare(state, *seven.shop, [&](sqlite3* db) {
+        if (step.version == fromVersion + 1) stepSql = step.sql.toUtf8();
+    timeBare(state, *shop.shop, [&](sqlite3* db) {
         runScript(state, db, "BEGIN IMMEDIATE;" + stepSql);
-        sqlite3_stmt* read = bench::prepareOn(db, "SELECT id, serial FROM Serial_Table WHERE serial <> '' ORDER BY id");
-        bench::stepAll(read);
-        sqlite3_finalize(read);
+        sqlite3_stmt* serials = bench::prepareOn(db, read);
+        bench::stepAll(serials);
+        sqlite3_finalize(serials);
         sqlite3_stmt* write = bench::prepareOn(db, "UPDATE Serial_Table SET serial = ? WHERE id = ?");
-        for (const auto& [id, serial] : seven.changes) {
+        for (const auto& [id, serial] : shop.changes) {
             sqlite3_bind_text(write, 1, serial.constData(), int(serial.size()), SQLITE_STATIC);
             sqlite3_bind_int64(write, 2, id);
             sqlite3_step(write);
             sqlite3_reset(write);
         }
         sqlite3_finalize(write);
-        runScript(state, db, "PRAGMA user_version = 8; COMMIT");
+        runScript(state, db, "PRAGMA user_version = " + QByteArray::number(fromVersion + 1) + "; COMMIT");
     });
+    state.counters["rewritten"] = double(shop.changes.size());
+}
+
+// The program's runner from version 7: step 8 reads every serial and tells them apart, the later
+// steps read only those beyond plain ASCII.
+void BM_SerialStep(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    const RegisterShop& seven = registerShop(7, int(state.range(0)));
+    timeUpgrade(state, *seven.shop, twinFault);
     state.counters["rewritten"] = double(seven.changes.size());
 }
+BENCHMARK(BM_SerialStep)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bare engine for step 8: every serial read once.
+void BM_SerialStepBare(benchmark::State& state) {
+    timeSerialStepBare(state, 7, "SELECT id, serial FROM Serial_Table WHERE serial <> '' ORDER BY id");
+}
 BENCHMARK(BM_SerialStepBare)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program's runner from version 9: the step that drops the marks inside stored serials.
+void BM_MarkStep(benchmark::State& state) {
+    Platform::install(std::make_unique<bench::QuietPlatform>());
+    const RegisterShop& nine = registerShop(9, int(state.range(0)));
+    timeUpgrade(state, *nine.shop, twinFault);
+    state.counters["rewritten"] = double(nine.changes.size());
+}
+BENCHMARK(BM_MarkStep)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bare engine for that step: the serials beyond plain ASCII read once.
+void BM_MarkStepBare(benchmark::State& state) {
+    timeSerialStepBare(state, 9, "SELECT id, serial FROM Serial_Table WHERE serial GLOB '*[^!-~]*' ORDER BY id");
+}
+BENCHMARK(BM_MarkStepBare)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -24,9 +24,9 @@ std::map<int, std::function<void(Database&)>>& registeredCode() {
     return code;
 }
 
-// The steps that cannot run on their SQL alone: the serial register tells its stored serials apart at 8
-// and again, by the trim that reads every serial, at 9.
-constexpr int kStepsWithCode[] = {8, 9};
+// The steps that cannot run on their SQL alone: the serial register tells its stored serials apart at 8,
+// again by the trim that reads every serial at 9, and with the marks inside them dropped at 10.
+constexpr int kStepsWithCode[] = {8, 9, 10};
 
 std::vector<SchemaStep> readSteps() {
     static const QRegularExpression stepName(QStringLiteral("^([0-9]{4})\\.sql$"));

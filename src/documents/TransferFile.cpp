@@ -405,8 +405,8 @@ struct FileDocument {
     QString partyName;
     std::vector<FileLine> lines;
     std::vector<TransferSerialRow> serials;  // productId unused: the file's ids mean nothing here
-    // Per serial row: a cell no register could have stored (not text, longer than a file's text),
-    // left out alone; its `serial` holds what the cell shows.
+    // Per serial row: a cell no register could have stored (not text, a control character but a line
+    // break, overlong), left out alone; its `serial` holds what the cell shows.
     std::vector<bool> unfit;
 };
 
@@ -415,7 +415,7 @@ std::optional<QString> storedSerialCell(const Query& q, int column) {
     if (q.isNull(column)) return QString();
     if (q.value(column).metaType().id() == QMetaType::QByteArray) return std::nullopt;
     const QString text = q.toText(column);
-    if (text.size() > kMaxTextLength) return std::nullopt;
+    if (text.size() > kMaxTextLength || !CouldBeStoredSerial(TrimmedSerial(text))) return std::nullopt;
     return text;
 }
 
@@ -741,7 +741,7 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
             leftOutText = QStringLiteral("لم يُقرأ من الملف %1 ما يلي، فهو تالف أو أطول من %2 حرف:\n%3\n"
                                             "وصلت وحداتها بلا أرقام تسلسلية: اكتب أرقامها في نافذة الأرقام التسلسلية قبل الحفظ")
                                  .arg(isolated(QFileInfo(path).fileName()))
-                                 .arg(kMaxTextLength)
+                                 .arg(kMaxStoredSerialLength)
                                  .arg(leftOut.join(u'\n'));
         result.header = file.header;
         checkLines(main, kind, QFileInfo(path).fileName(), result);

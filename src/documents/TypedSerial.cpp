@@ -79,6 +79,12 @@ std::optional<QString> SerialFault(const QString& trimmed) {
         .arg(kMaxSerialLength);
 }
 
+bool CouldBeStoredSerial(const QString& trimmed) {
+    return trimmed.size() <= kMaxStoredSerialLength && std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+               return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r';
+           });
+}
+
 QString ReadableSerial(const QString& serial) { return readable(serial); }
 
 int TypedSerialCount(const QStringList& serials) {

@@ -28,6 +28,14 @@ QString MarkedSerial(const QString& serial, int number);
 // "Z1", letter case ignored); 0 when it is not.
 int MarkNumberOf(const QString& marked, const QString& serial);
 
+// The longest serial a shop's register could have stored (an older program kept up to this many).
+inline constexpr int kMaxStoredSerialLength = 255;
+
+// Whether a serial read from a file (trimmed) is one a shop's register could have stored: no control
+// character but a line break, at most kMaxStoredSerialLength characters. Typed or pasted, no other
+// text can be made a serial, so another is no serial a shop sent.
+bool CouldBeStoredSerial(const QString& trimmed);
+
 // Why a trimmed serial cannot be kept (a line break or another control character inside it, more than
 // kMaxSerialLength characters), in words that show the serial readably; none when it can.
 std::optional<QString> SerialFault(const QString& trimmed);

@@ -4,9 +4,15 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "OlderSchema.h"
+#include "StaffRows.h"
+#include "TestFolder.h"
+#include "TestPlatform.h"
 #include "core/Database.h"
+#include "core/ProgramFolder.h"
 #include "core/SchemaUpgrade.h"
+#include "core/Session.h"
 #include "documents/TypedSerial.h"
+#include "sales/SaleStore.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -57,7 +63,7 @@ const std::vector<OldUnit>& versionSixUnits() {
         {"an unnumbered unit", 16, 1, QStringLiteral(""), QString()},
         {"right-to-left marks around it", 17, 1, QStringLiteral("\u200fRM1\u200f"), QStringLiteral("RM1")},
         {"a no-break space at an edge and a line break", 18, 1, QStringLiteral("\u00a0L\nC"), QStringLiteral("L\nC")},
-        {"a mark inside, kept", 19, 1, QStringLiteral("R\u200fM2 "), QStringLiteral("R\u200fM2")},
+        {"a mark inside, dropped", 19, 1, QStringLiteral("R\u200fM2 "), QStringLiteral("RM2")},
     };
     return units;
 }
@@ -84,17 +90,20 @@ QStringList twinSerials(Database& db) {
     return twins;
 }
 
-// Runs the upgrade and gathers the ids of the units it rewrote.
-int upgradeWritingUnits(Database& db, QSet<qint64>& written) {
+// Runs the upgrade (up to `last`, else to the end) and gathers the ids of the units it rewrote.
+int upgradeWritingUnits(Database& db, QSet<qint64>& written, int last = kSchemaVersion) {
     sqlite3_update_hook(
         db.handle(),
         [](void* seen, int op, const char*, const char* table, sqlite3_int64 rowid) {
             if (op == SQLITE_UPDATE && qstrcmp(table, "Serial_Table") == 0) static_cast<QSet<qint64>*>(seen)->insert(rowid);
         },
         &written);
-    const int steps = upgradeSchema(db);
+    std::vector<SchemaStep> steps;
+    for (const SchemaStep& step : schemaSteps())
+        if (step.version <= last) steps.push_back(step);
+    const int done = upgradeSchema(db, steps);
     sqlite3_update_hook(db.handle(), nullptr, nullptr);
-    return steps;
+    return done;
 }
 
 // Every column of every unit but its serial, and the other tables of the register, as they stand.
@@ -163,8 +172,9 @@ private slots:
                  0);
     }
 
-    // A shop already at version 7 with the twins that step left gets them told apart; nothing else of
-    // its register changes, and no unit whose serial stays is written at all.
+    // A shop already at version 7 with the twins that step left gets them told apart; a unit whose
+    // serial stays keeps it beside a twin trimmed into it; nothing else of its register changes, and no
+    // unit whose serial stays is written at all.
     void versionSevenTwinsToldApartAndNothingElse() {
         auto db = olderShop(QStringLiteral("seven.htm"), 7);
         db->execScript(QStringLiteral(
@@ -183,8 +193,8 @@ private slots:
         QStringList serials;
         Query q = db->query(QStringLiteral("SELECT serial FROM Serial_Table ORDER BY id"));
         while (q.next()) serials << q.toText(0);
-        QCOMPARE(serials, (QStringList{"Y1", "Y1 (3)", "y1 (4)", "Y4", "Y4 (2)", "KEEP", "", "Y1 (2)"}));
-        QCOMPARE(written, (QSet<qint64>{2, 3, 4, 5}));
+        QCOMPARE(serials, (QStringList{"Y1", "Y1 (3)", "y1 (4)", "Y4 (2)", "Y4", "KEEP", "", "Y1 (2)"}));
+        QCOMPARE(written, (QSet<qint64>{2, 3, 4}));
         QCOMPARE(registerBesideSerials(*db), before);
         QVERIFY(twinSerials(*db).isEmpty());
     }
@@ -203,7 +213,7 @@ private slots:
             "(7, 1, 7, 1, 'KEEP', 0, 0), (8, 1, 8, 3, char(8294) || 'r1 ' || char(8297), 3, 0), (9, 1, 9, 1, '', 0, 0);"));
         const QStringList before = registerBesideSerials(*db);
         QSet<qint64> written;
-        QCOMPARE(upgradeWritingUnits(*db, written), 1);
+        QCOMPARE(upgradeWritingUnits(*db, written, 9), 1);
         QCOMPARE(db->userVersion(), 9);
 
         QStringList serials;
@@ -214,6 +224,93 @@ private slots:
         QCOMPARE(written, (QSet<qint64>{2, 3, 4, 6, 8}));
         QCOMPARE(registerBesideSerials(*db), before);
         QVERIFY(twinSerials(*db).isEmpty());
+    }
+
+    // A shop at version 8 or 9 whose serials hold a direction or zero-width mark inside, or a blank at an
+    // edge: the upgrade drops them as from a typed serial; a unit whose serial stays keeps it beside a
+    // twin changed into it, which takes the mark; and a sale typing the serial the shop sees takes the
+    // unit it names. Only the rows that change are written.
+    void serialsFoundByTheTextShown_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("stored");  // the units of one product in the hall, ids from 1
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("typed");  // on the sale
+        QTest::addColumn<qint64>("sold");    // the unit the sale takes
+        for (int version : {8, 9}) {
+            const auto row = [version](const char* what) -> QTestData& {
+                return QTest::addRow("%s, version %d", what, version) << version;
+            };
+            row("a right-to-left mark inside") << QStringList{"R\u200f1"} << QStringList{"R1"} << "R1" << qint64(1);
+            row("a zero-width space inside") << QStringList{"R\u200b1"} << QStringList{"R1"} << "R1" << qint64(1);
+            row("beside an unnumbered unit") << QStringList{"", "R\u200b1"} << QStringList{"", "R1"} << "R1" << qint64(2);
+            row("a clean unit beside one trimmed into it") << QStringList{" Z1 ", "Z1"} << QStringList{"Z1 (2)", "Z1"}
+                                                           << "Z1" << qint64(2);
+            row("the trimmed twin answers to its mark") << QStringList{" Z1 ", "Z1"} << QStringList{"Z1 (2)", "Z1"}
+                                                        << "Z1 (2)" << qint64(1);
+            row("a clean unit beside a mark inside") << QStringList{"Z\u200b1", "z1"} << QStringList{"Z1 (2)", "z1"}
+                                                     << "Z1" << qint64(2);
+            row("the older of two changed twins keeps") << QStringList{"\u200fP1 ", "P\u200d1"} << QStringList{"P1", "P1 (2)"}
+                                                        << "P1" << qint64(1);
+        }
+    }
+    void serialsFoundByTheTextShown() {
+        QFETCH(int, version);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, typed);
+        QFETCH(qint64, sold);
+        ScopedTestPlatform platform;
+        TestFolder shop(false);
+        QFile::remove(databasePath());
+        writeOlderDatabase(databasePath(), shop.key(), version);
+        QSet<qint64> written;
+        {
+            auto older = Database::open(databasePath(), shop.key());
+            Query insert = older->query(QStringLiteral("INSERT INTO Serial_Table (id, Comp_in_id, cmp_index, product_id, serial, "
+                                                       "BranchID, PicStatus) VALUES (?, 1, ?, 1, ?, 0, 0)"));
+            for (int i = 0; i < stored.size(); ++i) insert.bindAll({i + 1, i + 1, stored[i]}).exec();
+            QCOMPARE(upgradeWritingUnits(*older, written), kSchemaVersion - version);
+        }
+        session().DbConnection = Database::open(databasePath(), shop.key());
+        QStringList serials;
+        QSet<qint64> changed;
+        Query q = db().query(QStringLiteral("SELECT id, serial FROM Serial_Table ORDER BY id"));
+        while (q.next()) {
+            serials << q.toText(1);
+            if (q.toText(1) != stored[int(q.toInt(0) - 1)]) changed << q.toInt(0);
+        }
+        QCOMPARE(serials, shown);
+        QCOMPARE(written, changed);
+        QVERIFY(twinSerials(db()).isEmpty());
+
+        const qint64 staff = addStaff(QStringLiteral("seller"), QString(), true);
+        setRights(staff, grantAllBut({}));
+        session().CurrentStaffId = staff;
+        db().exec(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES ('G')"));
+        db().exec(QStringLiteral("INSERT INTO Products (id, Group_id, Product, Available, Buying_Value, Selling_Value, schk, ExpChk) "
+                                 "VALUES (1, ?, 'Laptop', ?, 100, 150, 0, 0)"),
+                  {db().lastInsertId(), stored.size()});
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('C', 1, 1, 0)"));
+        SaleInvoice sale;
+        sale.staffId = staff;
+        sale.header.customerId = db().lastInsertId();
+        sale.header.customerName = QStringLiteral("C");
+        sale.header.saleDate = sale.header.dueDate = QDate(2026, 12, 2);
+        sale.header.payKind = SalePayKind::Credit;
+        SaleLine line;
+        line.productId = 1;
+        line.quantity = 1;
+        line.price = line.total = Currency::fromDouble(150);
+        line.serials = QStringList{typed};
+        sale.lines.push_back(line);
+        sale.header.total = sale.header.net = line.total;
+        const SaleSaveResult r = SaleStore(db()).save(sale);
+        QVERIFY2(r.outcome == SaleSaveOutcome::Saved, qPrintable(r.error + platform->texts().join(u'\n')));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(id) FROM Serial_Table WHERE PicStatus = 1 AND Sell_id = ?"),
+                             {r.invoiceId})
+                     .toString(),
+                 QString::number(sold));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Serial_Table")).toInt(), stored.size());
     }
 
     // The count of a product's units in stock at a place and the look for an unnumbered one there are

@@ -844,30 +844,43 @@ void TestTransferFile::importsObeyTheFormsRules() {
 }
 
 // The serials of a file are those the sending shop's register stored: taken as stored, only trimmed,
-// whatever the rule for serials typed here says of them. A serial cell the file cannot hold (no text,
-// beyond a file's text) is left out alone, named with its line; the rest of the file is read.
+// whatever the rule for serials typed here says of them. A serial cell no shop could have stored (no
+// text, a control character but a line break, beyond 255 characters) is left out alone, named with its
+// line; the rest of the file is read.
 void TestTransferFile::storedSerialsTravelAsStored_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("serial");  // SQL for the serial of the mouse's line (line 2)
     QTest::addColumn<QString>("read");    // the serial as read; "-": left out
+    QTest::addColumn<QString>("cell");    // what the warning shows of a cell left out
     const QString breakAt = QStringLiteral("'M' || char(10) || '7'");
-    QTest::newRow("transfer serial with a line break") << "transfer" << breakAt << "M\n7";
-    QTest::newRow("purchase serial with a line break") << "purchase" << breakAt << "M\n7";
+    QTest::newRow("transfer serial with a line break") << "transfer" << breakAt << "M\n7" << QString();
+    QTest::newRow("purchase serial with a line break") << "purchase" << breakAt << "M\n7" << QString();
     QTest::newRow("sale serial with a line break, blanks around") << "sale" << "' M' || char(13) || char(10) || '7 '"
-                                                                  << "M\r\n7";
+                                                                  << "M\r\n7" << QString();
     QTest::newRow("sale serial of 101 characters") << "sale" << QStringLiteral("'%1'").arg(QString(101, u'M'))
-                                                   << QString(101, u'M');
-    QTest::newRow("purchase serial with a control character") << "purchase" << "'M' || char(7) || '7'" << "M\a7";
+                                                   << QString(101, u'M') << QString();
+    QTest::newRow("purchase serial of 255 characters") << "purchase" << "printf('%.255c', 'M')" << QString(255, u'M')
+                                                       << QString();
+    QTest::newRow("sale serial with a tab after it, trimmed") << "sale" << "'M7' || char(9)" << "M7" << QString();
+    QTest::newRow("purchase serial with a bell character") << "purchase" << "'M' || char(7) || '7'" << "-" << "M\a7";
+    QTest::newRow("sale serial with 0x01 inside") << "sale" << "'M' || char(1) || '7'" << "-" << "M\x01" "7";
+    QTest::newRow("transfer serial with an escape sequence") << "transfer" << "'M' || char(27) || '[31m7'" << "-"
+                                                             << "M\x1b[31m7";
+    QTest::newRow("purchase serial with a tab inside") << "purchase" << "'M' || char(9) || '7'" << "-" << "M\t7";
+    QTest::newRow("transfer serial of 256 characters") << "transfer" << "printf('%.256c', 'M')" << "-" << QString(256, u'M');
+    QTest::newRow("sale serial of 4,096 characters") << "sale" << "printf('%.4096c', 'M')" << "-" << QString(4096, u'M');
     const QString huge = QStringLiteral("'M7' || substr(hex(zeroblob(3000)), 1, 4095)");
-    QTest::newRow("transfer serial beyond a file's text") << "transfer" << huge << "-";
-    QTest::newRow("purchase serial beyond a file's text") << "purchase" << huge << "-";
-    QTest::newRow("sale serial stored as bytes") << "sale" << "X'4D37'" << "-";
+    const QString hugeCell = QStringLiteral("M7") + QString(4095, u'0');
+    QTest::newRow("transfer serial beyond a file's text") << "transfer" << huge << "-" << hugeCell;
+    QTest::newRow("purchase serial beyond a file's text") << "purchase" << huge << "-" << hugeCell;
+    QTest::newRow("sale serial stored as bytes") << "sale" << "X'4D37'" << "-" << "M7";
 }
 
 void TestTransferFile::storedSerialsTravelAsStored() {
     QFETCH(QString, kind);
     QFETCH(QString, serial);
     QFETCH(QString, read);
+    QFETCH(QString, cell);
     ScopedTestPlatform platform;
     TestFolder shop;
     session().CurrentStaffId = adminId();
@@ -899,9 +912,8 @@ void TestTransferFile::storedSerialsTravelAsStored() {
         QCOMPARE(platform->last().icon, MsgIcon::Warning);
         const QString text = platform->last().text;
         QVERIFY2(text.contains(QStringLiteral("السطر 2 (%1)").arg(kMouse)), qPrintable(text));
-        QVERIFY2(text.contains(isolated(ReadableSerial(QStringLiteral("M7")))) ||
-                     text.contains(isolated(ReadableSerial(QStringLiteral("M7") + QString(4095, u'0')))),
-                 qPrintable(text));
+        QVERIFY2(text.contains(isolated(ReadableSerial(cell))), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("أطول من 255 حرف")), qPrintable(text));
     }
     QCOMPARE(documentCounts(), before);
 }

@@ -1,0 +1,2 @@
+-- The direction and zero-width marks inside stored serials go as they go from a typed serial, and the
+-- twins this makes are told apart, in code after this file.
