@@ -264,14 +264,17 @@ void timeSerialStepBare(benchmark::State& state, int fromVersion, const char* re
     state.counters["rewritten"] = double(shop.changes.size());
 }
 
-// The program's runner from version 7: step 8 reads every serial and tells them apart, the later
-// steps read only those beyond plain ASCII.
-void BM_SerialStep(benchmark::State& state) {
+// The program's runner from `fromVersion` to the end.
+void timeSerialStep(benchmark::State& state, int fromVersion) {
     Platform::install(std::make_unique<bench::QuietPlatform>());
-    const RegisterShop& seven = registerShop(7, int(state.range(0)));
-    timeUpgrade(state, *seven.shop, twinFault);
-    state.counters["rewritten"] = double(seven.changes.size());
+    const RegisterShop& shop = registerShop(fromVersion, int(state.range(0)));
+    timeUpgrade(state, *shop.shop, twinFault);
+    state.counters["rewritten"] = double(shop.changes.size());
 }
+
+// From version 7: step 8 reads every serial and tells them apart, the later steps read only those
+// beyond plain ASCII.
+void BM_SerialStep(benchmark::State& state) { timeSerialStep(state, 7); }
 BENCHMARK(BM_SerialStep)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bare engine for step 8: every serial read once.
@@ -280,13 +283,8 @@ void BM_SerialStepBare(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialStepBare)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The program's runner from version 9: the step that drops the marks inside stored serials.
-void BM_MarkStep(benchmark::State& state) {
-    Platform::install(std::make_unique<bench::QuietPlatform>());
-    const RegisterShop& nine = registerShop(9, int(state.range(0)));
-    timeUpgrade(state, *nine.shop, twinFault);
-    state.counters["rewritten"] = double(nine.changes.size());
-}
+// From version 9: the step that drops the marks inside stored serials.
+void BM_MarkStep(benchmark::State& state) { timeSerialStep(state, 9); }
 BENCHMARK(BM_MarkStep)->Apply(unitSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bare engine for that step: the serials beyond plain ASCII read once.

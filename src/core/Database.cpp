@@ -197,10 +197,25 @@ QString Query::toText(int column) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
 }
 
-QByteArrayView Query::textView(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+QByteArrayView Query::textView(int column) const { return cell(column).textView(); }
+
+// The value is the engine's own: read on the thread that steps the statement, as every Query is.
+Query::Cell Query::cell(int column) const { return Cell(sqlite3_column_value(stmt_, column)); }
+
+bool Query::Cell::isNull() const { return sqlite3_value_type(value_) == SQLITE_NULL; }
+
+qint64 Query::Cell::toInt() const { return sqlite3_value_int64(value_); }
+
+double Query::Cell::toDouble() const { return sqlite3_value_double(value_); }
+
+QByteArrayView Query::Cell::textView() const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
+    return text ? QByteArrayView(text, sqlite3_value_bytes(value_)) : QByteArrayView();
 }
+
+ConnectionLock::ConnectionLock(sqlite3* handle) : mutex_(sqlite3_db_mutex(handle)) { sqlite3_mutex_enter(mutex_); }
+
+ConnectionLock::~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
 
 QByteArray Query::toBlob(int column) const {
     const void* data = sqlite3_column_blob(stmt_, column);

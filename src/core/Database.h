@@ -14,7 +14,9 @@
 #include "core/FailureTexts.h"
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
+typedef struct Mem sqlite3_value;  // as the engine declares it
 
 namespace tirvex {
 
@@ -71,6 +73,22 @@ public:
     QByteArray toBlob(int column) const;
     // The column's text as the engine holds it (UTF-8), without a copy; valid until the next step.
     QByteArrayView textView(int column) const;
+
+    // One column of the row, taken from the engine with one call (each call locks the connection):
+    // whether it is null, its number and its text come from it without another. Valid until the next step.
+    class Cell {
+    public:
+        bool isNull() const;
+        qint64 toInt() const;
+        double toDouble() const;
+        QByteArrayView textView() const;
+
+    private:
+        friend class Query;
+        explicit Cell(sqlite3_value* value) : value_(value) {}
+        sqlite3_value* value_;
+    };
+    Cell cell(int column) const;
 
 private:
     friend class Database;
@@ -152,6 +170,20 @@ public:
 private:
     Database& db_;
     bool done_ = false;
+};
+
+// Holds the connection's lock for a long read on this thread, so the engine's calls for each row and
+// value within it find the lock already held instead of taking it again.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* handle);
+    explicit ConnectionLock(Database& db) : ConnectionLock(db.handle()) {}
+    ~ConnectionLock();
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
 };
 
 // Sets a connection pragma for a scope and sets it back after it (when `active`); a failed restore is

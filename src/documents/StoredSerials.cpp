@@ -32,6 +32,17 @@ bool isPlain(QStringView serial) {
     return std::all_of(serial.begin(), serial.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
 }
 
+// A plain serial's bytes hashed as foldedHash hashes its text, without making the text.
+quint64 plainFoldedHash(QByteArrayView bytes) {
+    quint64 h = 14695981039346656037ull;
+    for (const char c : bytes) h = (h ^ quint64(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * 1099511628211ull;
+    return h;
+}
+
+bool isPlain(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
 // How a step reads a stored serial: the text the unit keeps.
 using ReadRule = QString (*)(const QString&);
 
@@ -60,6 +71,9 @@ public:
                                                      "WHERE serial GLOB '*[^!-~]*' ORDER BY id"));
             while (q.next()) {
                 const qint64 id = q.toInt(0);
+                // Most serials are plain and the first of their kind: held by their bytes alone.
+                if (const QByteArrayView bytes = q.textView(1); isPlain(bytes) && besideHashes_.isEmpty())
+                    if (firstOf_.try_emplace(plainFoldedHash(bytes), id).second) continue;
                 const QString stored = q.toInt(2) != 0 ? QChar(0xFEFF) + q.toText(1) : q.toText(1);
                 QString kept = read_(stored);
                 if (kept != stored)

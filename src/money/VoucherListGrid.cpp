@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QTableView>
-#include <map>
+#include <array>
 #include <optional>
 
 #include "core/Amount.h"
@@ -41,7 +41,7 @@ public:
                             : kind == 3 && book_ == VoucherBook::Payment ? "Masrofat"
                                                                          : nullptr;
         if (!table) return 0;
-        Table& t = tables_[kind];
+        Table& t = tables_[size_t(kind)];
         // Ids are mostly small and dense: a slot per id; the rest in a hash.
         int* slot = nullptr;
         if (id >= 0 && id < kDirectIds) {
@@ -74,7 +74,7 @@ private:
     Database& db_;
     VoucherBook book_;
     std::vector<QString>& names_;
-    std::map<int, Table> tables_;
+    std::array<Table, 5> tables_;  // by party kind, 1 to 4
 };
 
 }  // namespace
@@ -120,20 +120,23 @@ VoucherListEntries SearchVoucherList(Database& db, const VoucherListFilter& f, V
     found.names.push_back(VoucherKindWord(VoucherBook::Receipt, 3));  // a receipt's revenue
     const int revenue = 1;
     PartyNames names(db, f.book, found.names);
+    // A whole book is hundreds of thousands of rows: each value is one call into the engine, under
+    // the connection's lock held once for the read.
+    const ConnectionLock lock(db);
     while (q.next()) {
         VoucherListEntry& e = found.rows.emplace_back();
-        e.number = found.numbers.keep(q.textView(0));
-        e.date = found.dates.keep(q.textView(1));
-        if (!q.isNull(2)) {
-            e.kind = int(q.toInt(2));
+        e.number = found.numbers.keep(q.cell(0).textView());
+        e.date = found.dates.keep(q.cell(1).textView());
+        if (const Query::Cell kind = q.cell(2); !kind.isNull()) {
+            e.kind = int(kind.toInt());
             e.hasKind = true;
             if (receipt && e.kind == 3)
                 e.name = revenue;
-            else if (!q.isNull(4))
-                e.name = names.index(e.kind, q.toInt(4));
+            else if (const Query::Cell party = q.cell(4); !party.isNull())
+                e.name = names.index(e.kind, party.toInt());
         }
-        if (!q.isNull(3)) {
-            e.amount = q.toDouble(3);
+        if (const Query::Cell amount = q.cell(3); !amount.isNull()) {
+            e.amount = amount.toDouble();
             e.hasAmount = true;
         }
     }
