@@ -5,6 +5,7 @@
 // is saved, beside the engine's own read of the same rows, and a key typed into it, which reads none.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>

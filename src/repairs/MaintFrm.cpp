@@ -780,6 +780,7 @@ void MaintFrm::loadCustomerList() {
     Nametxt->clear();
     Nametxt->addItem(kChoosePlaceholder, 0);
     for (const NamedRow& e : customers) Nametxt->addItem(e.name, e.id);
+    customerNames_.index(Nametxt);
     freshCustomers_->filled();
 }
 
@@ -860,9 +861,7 @@ void MaintFrm::Nametxt_Change() {
         customerId_ = heldId_;
         return;
     }
-    int match = -1;
-    for (int i = 1; i < Nametxt->count(); ++i)
-        if (Nametxt->itemText(i) == text) match = i;
+    const int match = customerNames_.of(text);
     if (match > 0) {
         {
             const QSignalBlocker block(Nametxt);

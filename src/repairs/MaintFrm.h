@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "controls/ListPick.h"
 #include "core/Forms.h"
 #include "repairs/RepairCard.h"
 
@@ -197,6 +198,7 @@ private:
     QString heldName_;
     qint64 heldId_ = 0;
     FreshPartyList* freshCustomers_ = nullptr;
+    LastEntryOfText customerNames_;
     QString oldChequeNo_;
     QImage barcode_;
     std::vector<qint64> RowIds;  // the invoice of each row of FG, 0 for one that is gone

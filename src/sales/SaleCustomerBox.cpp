@@ -263,6 +263,7 @@ void SaleCustomerBox::fillList() {
     CustNametxt->clear();
     CustNametxt->addItem(kPlaceholder, qint64(0));
     for (const auto& [id, name] : customers) CustNametxt->addItem(name, id);
+    names_.index(CustNametxt);
     fresh_->filled();
 }
 
@@ -311,7 +312,7 @@ void SaleCustomerBox::selectCustomerByName(const QString& name) {
         CustNametxt->setEditText(name);
     }
     // A written name is matched as a typed one: of equal names the last one wins.
-    const int match = LastListEntryOfText(CustNametxt, name);
+    const int match = names_.of(name);
     if (match < 0) {
         selectedEntry_ = -1;
         return;
@@ -354,7 +355,7 @@ void SaleCustomerBox::selectCustomerById(qint64 id) {
 void SaleCustomerBox::CustNametxt_Change() {
     // An entry picked from the list is that customer, namesakes or not; a typed text takes the
     // entry of exactly that text, letter case included, and of equal names the last one.
-    const int match = ListEntryForText(CustNametxt);
+    const int match = names_.forTextOf(CustNametxt);
     if (match < 0) {
         // A text that matches nothing leaves the customer and the balance as they were.
         selectedEntry_ = -1;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "controls/ListPick.h"
+
 class QComboBox;
 class QFrame;
 class QKeyEvent;
@@ -168,6 +170,7 @@ private:
     // The name of a customer chosen by id that the list leaves out (inactive), while it is shown.
     QString heldName_;
     FreshPartyList* fresh_ = nullptr;
+    LastEntryOfText names_;
     std::function<bool(QKeyEvent*)> keyForwarder_;
 };
 
