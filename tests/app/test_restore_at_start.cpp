@@ -24,6 +24,7 @@
 #include "Tools.h"
 #include "app/Wiring.h"
 #include "core/Database.h"
+#include "core/DurableFiles.h"
 #include "core/FailureTexts.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaUpgrade.h"
@@ -392,6 +393,34 @@ private slots:
         QCOMPARE(keptFiles(), QStringList{QFileInfo(finished).fileName()});
         QVERIFY(!QFileInfo::exists(unfinished));
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold before the crash'")).toInt(), 1);
+    }
+
+    // Where the file cannot take a second name (another disk here, as a FAT stick or a share would
+    // refuse it) it is copied whole: the same bytes under the name, or, on a disk without room for
+    // them, the disk's error and nothing under the name, no part of it beside.
+    void keptByCopyWhereNoSecondName_data() {
+        QTest::addColumn<qint64>("diskBytes");
+        QTest::addColumn<int>("error");
+        QTest::newRow("room for the copy") << qint64(64 << 20) << 0;
+        QTest::newRow("no room for it") << qint64(1 << 20) << ENOSPC;
+    }
+    void keptByCopyWhereNoSecondName() {
+        QFETCH(qint64, diskBytes);
+        QFETCH(int, error);
+        TestFolder folder(false);
+        const QString source = folder.file("damaged.htm");
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(noise(2 << 20));
+        }
+        QVERIFY(QDir().mkpath(folder.file("disk")));
+        SmallDisk disk(folder.file("disk"), diskBytes);
+        if (!disk.ok()) QSKIP(qPrintable(disk.why()));
+        const QString target = folder.file("disk/ORVA.htm.damaged-241106153045");
+        QCOMPARE(keepUnderSecondName(source, target), error);
+        QCOMPARE(QDir(folder.file("disk")).entryList(QDir::Files | QDir::Hidden), error ? QStringList() : QStringList{QFileInfo(target).fileName()});
+        if (!error) QCOMPARE(readFile(target), readFile(source));
     }
 
     // A disk that fills up while the backup is copied or checked refuses the restore before
