@@ -50,7 +50,7 @@ enum class Way { Exit, CloseBox, LogOff, Bar, New, Finder };
 enum class SaleState { New, JustSaved, Reopened };
 // How the line reaches the sale: a line clicked and retyped (a new sale: its first line), merged
 // into the line of the product, or a line of another product replaced by it.
-enum class Way { Replace, Merge, SecondLine };
+enum class Entry { Replace, Merge, SecondLine };
 
 const QString kAboveStock = QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟");
 
@@ -80,7 +80,7 @@ Q_DECLARE_METATYPE(Leave)
 Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(MsgAnswer)
 Q_DECLARE_METATYPE(SaleState)
-Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Entry)
 
 class TestReplacedLineSerials : public QObject, FreshShop {
     Q_OBJECT
@@ -621,26 +621,26 @@ private slots:
     // weighed against the quantity typed.
     void stockQuestionCountsTheStoredSale_data() {
         QTest::addColumn<SaleState>("state");
-        QTest::addColumn<Way>("way");
+        QTest::addColumn<Entry>("way");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<bool>("asks");
-        QTest::addRow("new sale: the shelf") << SaleState::New << Way::Replace << "1" << false;
-        QTest::addRow("new sale: beyond the shelf") << SaleState::New << Way::Replace << "2" << true;
-        QTest::addRow("new sale: merged, the typed within the shelf") << SaleState::New << Way::Merge << "1" << false;
-        QTest::addRow("new sale: merged beyond the shelf") << SaleState::New << Way::Merge << "2" << true;
+        QTest::addRow("new sale: the shelf") << SaleState::New << Entry::Replace << "1" << false;
+        QTest::addRow("new sale: beyond the shelf") << SaleState::New << Entry::Replace << "2" << true;
+        QTest::addRow("new sale: merged, the typed within the shelf") << SaleState::New << Entry::Merge << "1" << false;
+        QTest::addRow("new sale: merged beyond the shelf") << SaleState::New << Entry::Merge << "2" << true;
         for (const auto& [name, state] : {std::pair{"just saved", SaleState::JustSaved}, {"reopened", SaleState::Reopened}}) {
-            QTest::addRow("%s: price only", name) << state << Way::Replace << "2" << false;
-            QTest::addRow("%s: the shelf's one more", name) << state << Way::Replace << "3" << false;
-            QTest::addRow("%s: beyond shelf and sale", name) << state << Way::Replace << "4" << true;
-            QTest::addRow("%s: merged, the shelf's one", name) << state << Way::Merge << "1" << false;
-            QTest::addRow("%s: merged beyond the shelf", name) << state << Way::Merge << "2" << true;
-            QTest::addRow("%s: a second line, the shelf's one", name) << state << Way::SecondLine << "1" << false;
-            QTest::addRow("%s: a second line beyond the shelf", name) << state << Way::SecondLine << "2" << true;
+            QTest::addRow("%s: price only", name) << state << Entry::Replace << "2" << false;
+            QTest::addRow("%s: the shelf's one more", name) << state << Entry::Replace << "3" << false;
+            QTest::addRow("%s: beyond shelf and sale", name) << state << Entry::Replace << "4" << true;
+            QTest::addRow("%s: merged, the shelf's one", name) << state << Entry::Merge << "1" << false;
+            QTest::addRow("%s: merged beyond the shelf", name) << state << Entry::Merge << "2" << true;
+            QTest::addRow("%s: a second line, the shelf's one", name) << state << Entry::SecondLine << "1" << false;
+            QTest::addRow("%s: a second line beyond the shelf", name) << state << Entry::SecondLine << "2" << true;
         }
     }
     void stockQuestionCountsTheStoredSale() {
         QFETCH(SaleState, state);
-        QFETCH(Way, way);
+        QFETCH(Entry, way);
         QFETCH(QString, quantity);
         QFETCH(bool, asks);
         saveNew(Doc::Purchase, QStringLiteral("3"), {QStringLiteral("L-1"), QStringLiteral("L-2"), QStringLiteral("L-3")});
@@ -648,12 +648,12 @@ private slots:
         if (state == SaleState::Reopened) reopen(Doc::Sale, sale);
         if (state == SaleState::New) {
             openNew(Doc::Sale);
-            if (way == Way::Merge) {
+            if (way == Entry::Merge) {
                 enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), QStringLiteral("1"));
                 ui.press("AddBut");
             }
         }
-        if (way == Way::SecondLine) {
+        if (way == Entry::SecondLine) {
             enterLine(Doc::Sale, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
             ui.press("AddBut");
             ui.clickRow(2);
@@ -663,7 +663,7 @@ private slots:
             return QStringList{ui.cell(r, 2), ui.cell(r, 3), ui.cell(r, 4)};
         };
         const QStringList before = lastLine();
-        if (way == Way::Replace && state != SaleState::New) {
+        if (way == Entry::Replace && state != SaleState::New) {
             ui.clickRow(1);
             ui.type("Amounttxt", quantity);
         } else {
@@ -675,16 +675,16 @@ private slots:
         ui.press("AddBut");
         QCOMPARE(tp->texts(), asks ? QStringList{kAboveStock} : QStringList{});
         // Answered No, the grid stays as it was.
-        if (state == SaleState::New && way == Way::Replace) {
+        if (state == SaleState::New && way == Entry::Replace) {
             QCOMPARE(ui.lineCount(), asks ? 0 : 1);
         } else if (asks) {
             QCOMPARE(lastLine(), before);
-        } else if (way == Way::Replace) {
+        } else if (way == Entry::Replace) {
             QCOMPARE(ui.cell(1, 3), quantity);
             QCOMPARE(ParseAmount(ui.cell(1, 4)), 2400.0);
         } else {
-            QCOMPARE(ui.cell(1, 3), QString::number((state == SaleState::New ? 1 : 2) + (way == Way::Merge ? quantity.toInt() : 0)));
-            if (way == Way::SecondLine) QCOMPARE(lastLine().mid(0, 2), (QStringList{QStringLiteral("Laptop"), quantity}));
+            QCOMPARE(ui.cell(1, 3), QString::number((state == SaleState::New ? 1 : 2) + (way == Entry::Merge ? quantity.toInt() : 0)));
+            if (way == Entry::SecondLine) QCOMPARE(lastLine().mid(0, 2), (QStringList{QStringLiteral("Laptop"), quantity}));
         }
     }
 
