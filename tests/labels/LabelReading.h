@@ -65,7 +65,7 @@ struct PrintedName {
     QStringList words;
     int lines = 0;
     int ellipses = 0;
-    double smallest = 1e9, largest = 0;  // points
+    double smallest = 1e9, largest = 0;  // points, of the words in the family's own letters
 };
 inline PrintedName printedName(const QString& pdf, const QRectF& region, const QFont& font, const QStringList& others) {
     PrintedName n;
@@ -86,9 +86,10 @@ inline PrintedName printedName(const QString& pdf, const QRectF& region, const Q
     QList<QRectF> lines;
     for (const PdfWord& w : pdfWords(pdf)) {
         if (w.page != 1 || !region.contains(w.box.center()) || others.contains(w.text) || w.text == u"...") continue;
-        const double points = printedPoints(w, font);
-        n.smallest = std::min(n.smallest, points);
-        n.largest = std::max(n.largest, points);
+        if (const double points = printedPoints(w, font); points > 0) {
+            n.smallest = std::min(n.smallest, points);
+            n.largest = std::max(n.largest, points);
+        }
         const double middle = w.box.center().y();
         if (std::none_of(lines.begin(), lines.end(), [&](const QRectF& l) { return middle > l.top() && middle < l.bottom(); }))
             lines << w.box;

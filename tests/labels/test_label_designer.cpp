@@ -330,7 +330,8 @@ private slots:
         bold.setBold(true);
         const PrintedName code = printedName(pdf, codeRegion, bold, {});
         QCOMPARE(code.lines, codeLines);
-        QVERIFY2(code.smallest >= 5.95 && code.ellipses == 0, qPrintable(code.words.join(u' ')));
+        QVERIFY2(reports::drawnFont(codeBox, codeAndPrice).pixelSize() >= 120 && code.ellipses == 0,
+                 qPrintable(code.words.join(u' ')));
         QVERIFY2(code.words.contains(barcode) && code.words.contains(kLargestPrice), qPrintable(code.words.join(u' ')));
 
         // The name in its box: one line at its size where it fits, else two at 6 points.

@@ -542,11 +542,11 @@ private slots:
         QVERIFY(!words.isEmpty());
         QSet<int> tops;
         for (const test::PdfWord& w : words) {
-            if (w.text == u"...") continue;  // "…", drawn by the font that stands in for it
+            if (w.text != u"...") tops.insert(qRound(w.box.top()));  // "…" is drawn by another font
             const double printed = test::printedPoints(w, fitted.font);
+            if (printed == 0) continue;  // drawn by the font that stands in for the family's
             QVERIFY2(printed >= 5.95 && printed <= std::max(6.0, points * shrunk) + 0.05,
                      qPrintable(QStringLiteral("%1 at %2 pt").arg(w.text).arg(printed)));
-            tops.insert(qRound(w.box.top()));
         }
         QCOMPARE(tops.size(), lines);
         const QString page = pdfText(pdf);
