@@ -57,7 +57,8 @@ struct TextStyle {
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
     // Wraps at word breaks and lets its section grow to the text's height.
     bool canGrow = false;
-    // Drawn smaller where wider than its box, whole within it, whatever the text (as a figure is).
+    // Drawn smaller where wider than its box, whatever the text (as a figure is), down to 6 points;
+    // a name still too wide there takes two lines, then is cut with "…".
     bool whole = false;
     // Auto takes the direction of the text's first strong character.
     Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;

@@ -31,7 +31,8 @@ namespace tirvex::reports {
 // (labels) and logo (an image). Any control may be "hidden" as designed.
 // A style is a few words: a point size, bold, italic, underline, left / centre / right,
 // top / bottom, grow (wraps at words and lets its band grow), whole (any text too wide is drawn
-// smaller, whole within its box, as a figure always is). Unsaid: 9 points, right, middle.
+// smaller, down to 6 points, as a figure always is; a name then takes two lines and "…"). Unsaid:
+// 9 points, right, middle.
 
 // Builds the layout a file describes. Throws ReportError naming `source` and the fault for
 // anything it does not know: a key, a kind, a style word, a name used twice, a value of the

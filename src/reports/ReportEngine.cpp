@@ -146,13 +146,16 @@ void drawFitted(QPainter& painter, const QRectF& box, const FittedText& text, co
         painter.drawText(QRectF(box.left(), top + i * pitch, box.width(), pitch), text.lines.at(i), line);
 }
 
-FittedText fittedText(const Control& control, const QString& text) {
+FittedText fittedText(const Control& control, const QString& text, double scale) {
     const QFont font = textFont(control.style);
     if (!keptWhole(control, text)) return {font, {text}};
-    return fitText(font, text, control.rect.width(), kSmallestPrintedPoints * kTwipsPerPoint, isNumberText(text));
+    return fitText(font, text, control.rect.width(), kSmallestPrintedPoints * kTwipsPerPoint / std::min(1.0, scale),
+                   isNumberText(text));
 }
 
-QFont drawnFont(const Control& control, const QString& text) { return fittedText(control, text).font; }
+QFont drawnFont(const Control& control, const QString& text, double scale) {
+    return fittedText(control, text, scale).font;
+}
 
 struct Report::Impl {
     Layout layout;
@@ -350,7 +353,7 @@ struct Report::Impl {
         // A figure is never cut, where a cut 9,999,990.00 would read as another figure; a name
         // kept whole takes two lines before it is cut.
         if (wider && keptWhole(c, t)) {
-            drawFitted(painter, r, fittedText(c, t), option);
+            drawFitted(painter, r, fittedText(c, t, scale), option);
             return;
         }
         painter.setFont(p.font);

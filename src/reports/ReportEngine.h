@@ -63,10 +63,10 @@ void drawFitted(QPainter& painter, const QRectF& box, const FittedText& text, co
 // control's box is fitted (fitText, not under kSmallestPrintedPoints), so a figure is never cut
 // and a name takes two lines, then "…"; any other text keeps its style's font on one line and is
 // cut by its box. A growing box wraps any text at its blanks (figures too, such as a list of
-// serials) and grows.
-FittedText fittedText(const Control& control, const QString& text);
+// serials) and grows. In a report shrunk by `scale` to fit its paper, 6 points on the paper.
+FittedText fittedText(const Control& control, const QString& text, double scale = 1);
 // The font of fittedText().
-QFont drawnFont(const Control& control, const QString& text);
+QFont drawnFont(const Control& control, const QString& text, double scale = 1);
 
 // A layout bound to its rows, laid out on pages and painted.
 // Order on a page: report header (first page), page header, detail rows, report footer (last page),

@@ -65,7 +65,7 @@ struct PrintedName {
     QStringList words;
     int lines = 0;
     int ellipses = 0;
-    double smallest = 1e9, largest = 0;  // points
+    double smallest = 1e9, largest = 0;  // points, of the words in the family's own letters
 };
 inline PrintedName printedName(const QString& pdf, const QRectF& region, const QFont& font, const QStringList& others) {
     PrintedName n;
@@ -82,16 +82,19 @@ inline PrintedName printedName(const QString& pdf, const QRectF& region, const Q
     text.remove(QStringLiteral("..."));
     for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         if (!others.contains(word)) n.words << word;
-    QList<double> tops;
+    // Words of one line overlap in height, whatever font draws each.
+    QList<QRectF> lines;
     for (const PdfWord& w : pdfWords(pdf)) {
         if (w.page != 1 || !region.contains(w.box.center()) || others.contains(w.text) || w.text == u"...") continue;
-        const double points = printedPoints(w, font);
-        n.smallest = std::min(n.smallest, points);
-        n.largest = std::max(n.largest, points);
-        if (std::none_of(tops.begin(), tops.end(), [&](double t) { return std::abs(t - w.box.top()) < 1; }))
-            tops << w.box.top();
+        if (const double points = printedPoints(w, font); points > 0) {
+            n.smallest = std::min(n.smallest, points);
+            n.largest = std::max(n.largest, points);
+        }
+        const double middle = w.box.center().y();
+        if (std::none_of(lines.begin(), lines.end(), [&](const QRectF& l) { return middle > l.top() && middle < l.bottom(); }))
+            lines << w.box;
     }
-    n.lines = int(tops.size());
+    n.lines = int(lines.size());
     return n;
 }
 

@@ -292,16 +292,19 @@ private slots:
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<int>("letters");  // of the name; 0: the longest its box holds
         QTest::addColumn<bool>("cut");
-        QTest::newRow("a short code") << "QI-77" << 0 << false;
-        QTest::newRow("thirteen digits") << "6221234567890" << 0 << false;
-        QTest::newRow("twenty letters and digits") << "ABCD-1234-EFGH-5678X" << 0 << false;
-        QTest::newRow("a name of 60 letters") << "QI-77" << 60 << false;
-        QTest::newRow("a name of 100 letters") << "6221234567890" << 100 << true;
+        QTest::addColumn<int>("codeLines");  // of the code and price
+        QTest::newRow("a short code") << "QI-77" << 0 << false << 1;
+        QTest::newRow("thirteen digits") << "6221234567890" << 0 << false << 1;
+        QTest::newRow("twenty letters and digits") << "ABCD-1234-EFGH-5678X" << 0 << false << 1;
+        QTest::newRow("a name of 60 letters") << "QI-77" << 60 << false << 1;
+        QTest::newRow("a name of 100 letters") << "6221234567890" << 100 << true << 1;
+        QTest::newRow("a code too long beside its price") << "ABCDEFGHIJ-1234567890-KLMNOPQRS" << 0 << false << 2;
     }
     void standardLabelPrintsTheLargestPriceWhole() {
         QFETCH(QString, barcode);
         QFETCH(int, letters);
         QFETCH(bool, cut);
+        QFETCH(int, codeLines);
         const QString name = letters ? longProductName(letters) : longestLabelName();
         Form1& f = open(true);
         f.openFor(barcode, name, kLargestPrice);
@@ -315,15 +318,24 @@ private slots:
         const QString codeAndPrice = barcode + QStringLiteral(" - ") + kLargestPrice;
         layout.setCaption(QStringLiteral("Label2"), codeAndPrice);
         layout.setCaption(QStringLiteral("Label3"), name);
-        QStringList boxes{QStringLiteral("Label2=") + codeAndPrice};
+        QStringList boxes;
+        if (codeLines == 1) boxes << QStringLiteral("Label2=") + codeAndPrice;
         if (!letters) boxes << QStringLiteral("Label3=") + name;
         const QStringList faults = amountsCut(layout, {}, boxes, pdfText(pdf));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n') + u'\n' + pdfText(pdf)));
+        // A code too long beside its price at 6 points: the price whole on the second line.
+        const reports::Control& codeBox = layout.control(QStringLiteral("Label2"));
+        const QRectF codeRegion(0, codeBox.rect.top() / 20.0, 200, codeBox.rect.height() / 20.0);
+        QFont bold(reports::defaultFontFamily());
+        bold.setBold(true);
+        const PrintedName code = printedName(pdf, codeRegion, bold, {});
+        QCOMPARE(code.lines, codeLines);
+        QVERIFY2(reports::drawnFont(codeBox, codeAndPrice).pixelSize() >= 120 && code.ellipses == 0,
+                 qPrintable(code.words.join(u' ')));
+        QVERIFY2(code.words.contains(barcode) && code.words.contains(kLargestPrice), qPrintable(code.words.join(u' ')));
 
         // The name in its box: one line at its size where it fits, else two at 6 points.
         const reports::Control& box = layout.control(QStringLiteral("Label3"));
-        QFont bold(reports::defaultFontFamily());
-        bold.setBold(true);
         const PrintedName printed =
             printedName(pdf, QRectF(0, box.rect.top() / 20.0, 200, box.rect.height() / 20.0), bold, {});
         QVERIFY2(printed.smallest >= 5.95, qPrintable(QString::number(printed.smallest)));

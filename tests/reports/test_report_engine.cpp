@@ -493,16 +493,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("a figure that fits") << 2000 << 9.0 << "9,999,999.99" << 1 << false;
-        QTest::newRow("a figure drawn smaller") << 1000 << 9.0 << "9,999,999.99" << 1 << false;
-        QTest::newRow("a figure too wide at 6 points") << 600 << 9.0 << "99,999,999.99" << 1 << false;
-        QTest::newRow("a short name") << 2313 << 6.0 << test::longProductName(12) << 1 << false;
-        QTest::newRow("a name drawn smaller") << 2313 << 9.0 << test::longProductName(40) << 1 << false;
-        QTest::newRow("60 letters on two lines") << 2313 << 6.0 << test::longProductName(60) << 2 << false;
-        QTest::newRow("100 letters: two lines, then cut") << 2313 << 6.0 << test::longProductName(100) << 2 << true;
-        QTest::newRow("100 letters in a narrow box") << 1200 << 9.0 << test::longProductName(100) << 2 << true;
+        QTest::addColumn<double>("shrunk");  // the report shrunk to its paper by this
+        QTest::newRow("a figure that fits") << 2000 << 9.0 << "9,999,999.99" << 1 << false << 1.0;
+        QTest::newRow("a figure drawn smaller") << 1000 << 9.0 << "9,999,999.99" << 1 << false << 1.0;
+        QTest::newRow("a figure too wide at 6 points") << 600 << 9.0 << "99,999,999.99" << 1 << false << 1.0;
+        QTest::newRow("a short name") << 2313 << 6.0 << test::longProductName(12) << 1 << false << 1.0;
+        QTest::newRow("a name drawn smaller") << 2313 << 9.0 << test::longProductName(40) << 1 << false << 1.0;
+        QTest::newRow("60 letters on two lines") << 2313 << 6.0 << test::longProductName(60) << 2 << false << 1.0;
+        QTest::newRow("100 letters: two lines, then cut") << 2313 << 6.0 << test::longProductName(100) << 2 << true << 1.0;
+        QTest::newRow("100 letters in a narrow box") << 1200 << 9.0 << test::longProductName(100) << 2 << true << 1.0;
         QTest::newRow("one word longer than two lines") << 1000 << 8.0 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" << 2
-                                                        << true;
+                                                        << true << 1.0;
+        QTest::newRow("100 letters in a report shrunk to its paper") << 2313 << 14.0 << test::longProductName(100) << 2
+                                                                     << true << 0.5;
     }
     void nothingFittedUnderSixPoints() {
         QFETCH(int, width);
@@ -510,13 +513,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, lines);
         QFETCH(bool, cut);
+        QFETCH(double, shrunk);
         test::ScopedTestPlatform platform;
         Layout l = marginedReport(1500);
+        if (shrunk < 1) l.width = int((11905.5 - 1440) / shrunk);  // A4 less its margins
         TextStyle s = style(Qt::AlignHCenter | Qt::AlignTop, true, points);
         s.whole = true;
         const Control box = l.reportHeader().add(label("Box", text, QRect(1000, 100, width, 800), s));
-        const FittedText fitted = fittedText(box, text);
-        QVERIFY2(fitted.font.pixelSize() >= 120, qPrintable(QString::number(fitted.font.pixelSize())));
+        Report report(l, {});
+        report.paginate();
+        QVERIFY(std::abs(report.scale() - shrunk) < 0.01);
+        const FittedText fitted = fittedText(box, text, report.scale());
+        QVERIFY2(fitted.font.pixelSize() * report.scale() >= 119.5, qPrintable(QString::number(fitted.font.pixelSize())));
         QCOMPARE(fitted.lines.size(), lines);
         QCOMPARE(fitted.lines.last().endsWith(QChar(0x2026)), cut);
         if (!isNumberText(text))
@@ -534,11 +542,11 @@ private slots:
         QVERIFY(!words.isEmpty());
         QSet<int> tops;
         for (const test::PdfWord& w : words) {
-            if (w.text == u"...") continue;  // "…", drawn by the font that stands in for it
+            if (w.text != u"...") tops.insert(qRound(w.box.top()));  // "…" is drawn by another font
             const double printed = test::printedPoints(w, fitted.font);
-            QVERIFY2(printed >= 5.95 && printed <= std::max(6.0, points) + 0.05,
+            if (printed == 0) continue;  // drawn by the font that stands in for the family's
+            QVERIFY2(printed >= 5.95 && printed <= std::max(6.0, points * shrunk) + 0.05,
                      qPrintable(QStringLiteral("%1 at %2 pt").arg(w.text).arg(printed)));
-            tops.insert(qRound(w.box.top()));
         }
         QCOMPARE(tops.size(), lines);
         const QString page = pdfText(pdf);

@@ -1,9 +1,7 @@
 #include "PrintedAmounts.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -84,20 +82,16 @@ QString longProductName(int letters) {
 }
 
 double printedPoints(const PdfWord& word, const QFont& font) {
-    // pdftotext gives "…" as three dots; the font that draws a word is the one Qt chose for its
-    // letters, the family's own or the one that stands in for it.
-    QString text = word.text;
-    text.replace(QStringLiteral("..."), QString(QChar(0x2026)));
+    // Only the family's own letters: which font Qt takes for the others depends on what it loaded
+    // before. pdftotext gives "…" as three dots.
     QFont sized = font;
     sized.setPixelSize(1000);
-    QTextLayout layout(text, sized);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.isEmpty()) return 0;
-    const QRawFont drawn = runs.first().rawFont();
-    return word.box.height() * drawn.pixelSize() / (drawn.ascent() + drawn.descent());
+    const QRawFont own = QRawFont::fromFont(sized);
+    QString text = word.text;
+    text.replace(QStringLiteral("..."), QString(QChar(0x2026)));
+    for (const char32_t c : text.toUcs4())
+        if (!own.supportsCharacter(c)) return 0;
+    return word.box.height() * own.pixelSize() / (own.ascent() + own.descent());
 }
 
 QStringList amountsCut(reports::Layout layout, const reports::ReportPrint& print, const QStringList& boxes) {

@@ -39,6 +39,7 @@ QString longProductName(int letters);
 
 // The size in points a word of a PDF is printed in, from the height pdftotext gives its box (the
 // ascent and descent of its font at that size); `font` is of the family and weight it is drawn in.
+// 0 for a word with a letter the family lacks (another font drew it).
 double printedPoints(const PdfWord& word, const QFont& font);
 
 }  // namespace tirvex::test
