@@ -73,7 +73,9 @@ bool showsFiles(const QAbstractItemModel* model) { return qobject_cast<const QFi
 // A box that takes or shows a path reads left to right, so "/root/a.pdf" keeps its "/" first.
 bool isPathBox(QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->completer() && showsFiles(edit->completer()->model());
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return showsFiles(combo->model());
+    // The file dialog's folder box lists the folders it went through, not the files.
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return showsFiles(combo->model()) || combo->objectName() == QLatin1String("lookInCombo");
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -314,15 +315,17 @@ private slots:
     void qtDialogsDrawCaptionsWhole_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("pathBox");  // the box of a path or file name it shows, if any
-        QTest::newRow("restore's open file") << "open file" << "fileNameEdit";
-        QTest::newRow("save file") << "save file" << "fileNameEdit";
-        QTest::newRow("folder") << "folder" << "fileNameEdit";
-        QTest::newRow("print") << "print" << "filename";
-        QTest::newRow("print preview") << "print preview" << "";
+        QTest::addColumn<QString>("folderBox");  // the box that shows the folder it is in, if any
+        QTest::newRow("restore's open file") << "open file" << "fileNameEdit" << "lookInCombo";
+        QTest::newRow("save file") << "save file" << "fileNameEdit" << "lookInCombo";
+        QTest::newRow("folder") << "folder" << "fileNameEdit" << "lookInCombo";
+        QTest::newRow("print") << "print" << "filename" << "";
+        QTest::newRow("print preview") << "print preview" << "" << "";
     }
     void qtDialogsDrawCaptionsWhole() {
         QFETCH(QString, kind);
         QFETCH(QString, pathBox);
+        QFETCH(QString, folderBox);
         const std::unique_ptr<QDialog> dialog = openDialog(kind);
         QVERIFY(dialog);
         QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
@@ -340,6 +343,11 @@ private slots:
             QVERIFY(box && box->isVisible());
             box->setText(files_.filePath(kDocumentName));
             QVERIFY2(readsLeftToRight(box), qPrintable(box->text()));
+        }
+        if (!folderBox.isEmpty()) {
+            auto* box = dialog->findChild<QComboBox*>(folderBox);
+            QVERIFY(box && box->isVisible());
+            QCOMPARE(box->layoutDirection(), Qt::LeftToRight);
         }
         dialog->close();
     }
