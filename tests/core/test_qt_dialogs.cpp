@@ -352,22 +352,34 @@ private slots:
         dialog->close();
     }
 
-    // A dialog Qt opens itself, the print dialog of the preview's print button, is drawn whole too.
+    // The dialogs Qt opens itself from the preview, its print dialog and its page setup, are drawn
+    // whole too.
+    void theDialogsQtOpensReadWhole_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("pathBox");
+        QTest::newRow("print") << "Print" << "filename";
+        QTest::newRow("page setup") << "Page setup" << "";
+    }
     void theDialogsQtOpensReadWhole() {
+        QFETCH(QString, button);
+        QFETCH(QString, pathBox);
         const std::unique_ptr<QDialog> preview = openDialog(QStringLiteral("print preview"));
         QVERIFY(preview);
-        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-        QAction* printAction = nullptr;
+        const QString caption = QCoreApplication::translate("QPrintPreviewDialog", button.toLatin1().constData());
+        QAction* action = nullptr;
         for (QAction* a : preview->findChildren<QAction*>())
-            if (a->text() == print) printAction = a;
-        QVERIFY2(printAction, qPrintable(print));
+            if (a->text() == caption) action = a;
+        QVERIFY2(action, qPrintable(caption));
         bool seen = false;
-        whenShown<QPrintDialog>(this, seen, [&](QPrintDialog* dialog) {
+        whenShown<QDialog>(this, seen, [&](QDialog* dialog) {
+            QVERIFY(dialog != preview.get());
+            QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
             QVERIFY2(captionFaults(dialog).isEmpty(), qPrintable(captionFaults(dialog).join(u'\n')));
-            auto* output = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (pathBox.isEmpty()) return;
+            auto* output = dialog->findChild<QLineEdit*>(pathBox);
             QVERIFY2(output && readsLeftToRight(output), qPrintable(output ? output->text() : QString()));
         });
-        printAction->trigger();
+        action->trigger();
         QVERIFY(seen);
     }
 
