@@ -24,6 +24,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace tirvex {
@@ -65,6 +66,21 @@ public:
                   QStyleHintReturn* answer) const override {
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
         return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+// A cell in its own text's direction: a size or date in Latin words and figures reads "931.64 KiB"
+// and "17 Dec 2025 15:57:26" in order, not "KiB 931.64"; it keeps its place in the column.
+class CellsInTheirDirection : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.isRightToLeft() || option->direction == Qt::LeftToRight) return;
+        option->displayAlignment = QStyle::visualAlignment(option->direction, option->displayAlignment);
+        option->direction = Qt::LeftToRight;
     }
 };
 
@@ -127,12 +143,15 @@ void prepareQtDialog(QWidget* dialog) {
     }
     for (QWidget* w : dialog->findChildren<QWidget*>())
         if (isPathBox(w)) w->setLayoutDirection(Qt::LeftToRight);
-    // Qt sizes the size, kind and date columns for short English texts: they follow what they hold.
+    // Qt sizes the size, kind and date columns for short English texts: they follow what they hold,
+    // each cell laid out in its own direction.
     for (QTreeView* files : dialog->findChildren<QTreeView*>()) {
         if (!showsFiles(files->model())) continue;
         QHeaderView* header = files->header();
-        for (int column = 1; column < header->count(); ++column)
+        for (int column = 1; column < header->count(); ++column) {
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+            files->setItemDelegateForColumn(column, new CellsInTheirDirection(files));
+        }
     }
     keepCaptionKeys(dialog);
 }

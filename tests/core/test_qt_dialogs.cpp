@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -124,6 +125,34 @@ QStringList captionFaults(QWidget* window) {
         }
     }
     return faults;
+}
+
+// The direction a file list's cell is drawn in, as its view's delegate hands it to the style.
+class DrawnCells : public QProxyStyle {
+public:
+    DrawnCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem) direction = option->direction;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+};
+
+// Whether a cell of Latin words and figures is laid out left to right ("931.64 KiB", not
+// "KiB 931.64") in the right-to-left list.
+bool cellReadsInOrder(QTreeView* view, const QModelIndex& cell) {
+    DrawnCells style;
+    QWidget drawnOn;
+    drawnOn.setStyle(&style);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = &drawnOn;
+    option.rect = view->visualRect(cell);
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    view->itemDelegateForIndex(cell)->paint(&painter, option, cell);
+    return view->layoutDirection() == Qt::RightToLeft && style.direction == Qt::LeftToRight;
 }
 
 // Whether a box shows its text's first character at its left: a path reads "/root/…", not "…/".
@@ -334,6 +363,12 @@ private slots:
             QVERIFY(model);
             QTRY_COMPARE(model->rowCount(model->index(files_.path())), kind == QLatin1String("folder") ? 1 : 2);
             files->setViewMode(QFileDialog::Detail);
+            auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QModelIndex backup = model->index(files_.filePath(QStringLiteral("Backup251217155726.htm")));
+            if (kind != QLatin1String("folder")) {
+                QVERIFY(cellReadsInOrder(list, backup.siblingAtColumn(1)));  // its size
+                QVERIFY(cellReadsInOrder(list, backup.siblingAtColumn(3)));  // its date
+            }
         }
         // The print dialog's options show too, with their own captions.
         if (QPushButton* options = buttonCaptioned(dialog.get(), QStringLiteral("خيارات >>"))) options->click();
