@@ -45,9 +45,10 @@ void keepTitleWhole(QMessageBox& box) {
                   grid->columnCount());
 }
 
-// Qt's Arabic captions carry their shortcut mark inside the word ("&نعم"): the letters before and
-// after the mark are shaped apart, so the word falls into loose letters. The caption is drawn whole
-// and the key stays, set on the button without a mark; a style's icon would stand over the caption.
+// A shortcut mark inside an Arabic caption ("&نعم") shapes the letters beside it apart, so the word
+// falls into loose letters. The caption is drawn without a mark and the key stays on the button (the
+// one its mark gave, or the one Qt's Arabic carried before the translator took it out); a style's
+// icon would stand over the caption.
 void joinButtonCaptions(QMessageBox& box) {
     for (QAbstractButton* button : box.buttons()) {
         const QString marked = button->text();
