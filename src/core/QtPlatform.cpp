@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -17,6 +18,9 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QMutex>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -24,8 +28,10 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QXmlStreamReader>
 
 namespace tirvex {
 
@@ -96,6 +102,77 @@ bool isPathBox(QWidget* w) {
     return false;
 }
 
+bool hasLatinLetter(const QString& text) {
+    for (const QChar c : text)
+        if (c.isLetter() && c.script() == QChar::Script_Latin) return true;
+    return false;
+}
+
+// The Arabic comment the desktop's mime database holds for a kind of file, read from the kind's own
+// entry: Qt gives the comment in the default locale's language only, English on most shops' systems.
+QString arabicMimeComment(const QMimeType& mime) {
+    if (!mime.isValid() || mime.isDefault()) return {};
+    QFile entry(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                       QStringLiteral("mime/%1.xml").arg(mime.name())));
+    if (!entry.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&entry);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("comment") ||
+            xml.attributes().value(QLatin1String("xml:lang")) != QLatin1String("ar"))
+            continue;
+        const QString comment = xml.readElementText().trimmed();
+        // "مستند PDF" would put English before the user.
+        return hasArabicLetter(comment) && !hasLatinLetter(comment) ? comment : QString();
+    }
+    return {};
+}
+
+// The file list's kind column in Arabic: Qt's icon provider names a folder "Folder" and a file by
+// its kind's English comment. Asked from the file list's own thread as well.
+class ArabicFileKinds : public QObject, public QFileIconProvider {
+public:
+    using QObject::QObject;
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("مجلد");
+        // By its name alone, as a list of many files must cost no read of each.
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        QString comment;
+        {
+            const QMutexLocker hold(&lock_);
+            auto known = comments_.constFind(mime.name());
+            if (known == comments_.cend()) known = comments_.insert(mime.name(), arabicMimeComment(mime));
+            comment = *known;
+        }
+        if (!comment.isEmpty()) return comment;
+        const QString file = QStringLiteral("ملف");
+        return info.suffix().isEmpty() ? file : file + u' ' + isolated(info.suffix());
+    }
+
+private:
+    mutable QMutex lock_;
+    mutable QHash<QString, QString> comments_;
+};
+
+void nameFileKindsInArabic(QFileDialog* dialog) {
+    static ArabicFileKinds* const kinds = new ArabicFileKinds(QCoreApplication::instance());
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (!model) return;
+    dialog->setIconProvider(kinds);
+    // The entries listed before it came keep Qt's names until named anew: now, and once the listing
+    // still under way when it came is in.
+    auto nameAnew = [dialog, model] {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(model, &change);
+        for (QTreeView* files : dialog->findChildren<QTreeView*>()) {
+            QMetaObject::invokeMethod(files->header(), "resizeSections");
+            files->viewport()->update();
+        }
+    };
+    nameAnew();
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, nameAnew);
+}
+
 // Prepares every dialog of Qt's own as it first shows, whoever opens it (the print dialog the
 // preview opens, the page setup the print dialog opens).
 class QtDialogWatch : public QObject {
@@ -109,6 +186,10 @@ protected:
             if (dialog && dialog->isWindow() && !dialog->property(kPrepared).toBool() &&
                 QByteArray(dialog->metaObject()->className()).startsWith('Q'))
                 prepareQtDialog(dialog);
+            // The menu a prepared dialog opens (the file list's right-click menu) keeps its keys too.
+            auto* menu = qobject_cast<QMenu*>(watched);
+            if (menu && menu->parentWidget() && menu->parentWidget()->window()->property(kPrepared).toBool())
+                keepMenuKeys(menu);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -154,6 +235,7 @@ void prepareQtDialog(QWidget* dialog) {
             files->setItemDelegateForColumn(column, new CellsInTheirDirection(files));
         }
     }
+    if (auto* files = qobject_cast<QFileDialog*>(dialog)) nameFileKindsInArabic(files);
     keepCaptionKeys(dialog);
 }
 

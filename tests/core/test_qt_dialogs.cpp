@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -169,6 +170,33 @@ bool readsLeftToRight(QLineEdit* box) {
 // An Arabic file name with blanks in it, as the shop's printouts are named.
 const QString kDocumentName = QStringLiteral("فاتورة ضريبية مبسطة.pdf");
 
+
+// Whether a kind of file reads in Arabic: an Arabic word and no Latin letter but in the file's own
+// extension, set apart.
+bool readsInArabic(const QString& kind, const QString& extension) {
+    QString ours = kind;
+    const QString apart = isolated(extension);
+    if (!extension.isEmpty()) ours.remove(apart);
+    if (ours.contains(QChar(0x2068))) return false;
+    bool arabic = false;
+    for (const QChar c : ours) {
+        if (c.isLetter() && c.script() == QChar::Script_Latin) return false;
+        arabic = arabic || isArabicLetter(c);
+    }
+    return arabic;
+}
+
+// A file dialog on `folder` as the program opens one, its list in detail.
+std::unique_ptr<QFileDialog> fileDialogOn(const QString& folder) {
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("استرجاع نسخة احتياطية"), folder);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog.get())) return nullptr;
+    return dialog;
+}
 
 QPushButton* buttonCaptioned(QWidget* window, const QString& caption) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
@@ -484,6 +512,92 @@ private slots:
         });
         Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical);
         QVERIFY(seen);
+    }
+
+    // The file list's kind column and its heading speak Arabic, for a folder and for the files a shop
+    // keeps; a file's own extension may show, set apart.
+    void fileListNamesKindsInArabic_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("kind");  // as shown, where the system's own names of kinds do not decide it
+        QTest::newRow("folder") << QStringLiteral("نسخ قديمة") << true << QStringLiteral("مجلد");
+        QTest::newRow("backup .htm") << QStringLiteral("Backup251217155726.htm") << false << QString();
+        QTest::newRow("invoice .pdf") << kDocumentName << false << QString();
+        QTest::newRow("stock list .xlsx") << QStringLiteral("جرد المخزن.xlsx") << false << QString();
+        QTest::newRow("no extension") << QStringLiteral("Backup251217155726") << false << QStringLiteral("ملف");
+    }
+    void fileListNamesKindsInArabic() {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(QString, kind);
+        QTemporaryDir where;
+        if (folder) QVERIFY(QDir(where.path()).mkdir(name));
+        else QVERIFY(QFile(where.filePath(name)).open(QIODevice::WriteOnly));
+        const std::unique_ptr<QFileDialog> dialog = fileDialogOn(where.path());
+        QVERIFY(dialog);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(model && list);
+        QTRY_COMPARE(model->rowCount(model->index(where.path())), 1);
+        QVERIFY(!list->isColumnHidden(2));
+        const QString heading = model->headerData(2, Qt::Horizontal).toString();
+        QVERIFY2(readsInArabic(heading, QString()), qPrintable(heading));
+        const QModelIndex cell = model->index(where.filePath(name)).siblingAtColumn(2);
+        const QString extension = folder ? QString() : QFileInfo(name).suffix();
+        QTRY_VERIFY2(readsInArabic(cell.data().toString(), extension), qPrintable(cell.data().toString()));
+        if (!kind.isEmpty()) QCOMPARE(cell.data().toString(), kind);
+        QTRY_VERIFY2(captionFaults(dialog.get()).isEmpty(), qPrintable(captionFaults(dialog.get()).join(u'\n')));
+    }
+
+    // The file list's right-click menu draws its items whole, and the bare letter each item's mark
+    // gave still runs it.
+    void fileListMenuKeepsItsKeys_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("letter");
+        QTest::newRow("new folder") << "qt_new_folder_action" << int(u'ج');  // "مجلّد &جديد"
+        QTest::newRow("show hidden") << "qt_show_hidden_action" << int(u'خ');  // "أظهر الملفّات الم&خفيّة"
+        QTest::newRow("rename") << "qt_rename_action" << int(u'ع');  // "أ&عد التّسمية"
+    }
+    void fileListMenuKeepsItsKeys() {
+        QFETCH(QString, item);
+        QFETCH(int, letter);
+        QTemporaryDir where;
+        QVERIFY(QFile(where.filePath(kDocumentName)).open(QIODevice::WriteOnly));
+        const std::unique_ptr<QFileDialog> dialog = fileDialogOn(where.path());
+        QVERIFY(dialog);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QTRY_COMPARE(model->rowCount(model->index(where.path())), 1);
+        const QModelIndex file = model->index(where.filePath(kDocumentName));
+        list->setCurrentIndex(file);
+        QAction* action = dialog->findChild<QAction*>(item);
+        QVERIFY(action);
+        const bool checkedBefore = action->isChecked();
+        QSignalSpy ran(action, &QAction::triggered);
+        bool seen = false;
+        QStringList shown;
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            seen = true;
+            QTimer::singleShot(2000, menu, &QMenu::close);
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) shown << a->text();
+            pressLetter(menu, Qt::Key(letter), Qt::NoModifier);
+        });
+        poll->start();
+        emit list->customContextMenuRequested(list->visualRect(file).center());
+        QVERIFY(seen);
+        for (const QString& caption : shown) QVERIFY2(!markSplitsWord(caption), qPrintable(shown.join(u'|')));
+        QCOMPARE(ran.count(), 1);
+        if (item == QLatin1String("qt_new_folder_action"))
+            QTRY_COMPARE(QDir(where.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        else if (item == QLatin1String("qt_show_hidden_action"))
+            QCOMPARE(action->isChecked(), !checkedBefore);
     }
 
     void printDialogCancelReadsWhole() {
