@@ -154,23 +154,10 @@ private:
     mutable QHash<QString, QString> comments_;
 };
 
+// Set as the dialog first shows, before its list asks for the folder's entries.
 void nameFileKindsInArabic(QFileDialog* dialog) {
     static ArabicFileKinds* const kinds = new ArabicFileKinds(QCoreApplication::instance());
-    auto* model = dialog->findChild<QFileSystemModel*>();
-    if (!model) return;
     dialog->setIconProvider(kinds);
-    // The entries listed before it came keep Qt's names until named anew: now, and once the listing
-    // still under way when it came is in.
-    auto nameAnew = [dialog, model] {
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(model, &change);
-        for (QTreeView* files : dialog->findChildren<QTreeView*>()) {
-            QMetaObject::invokeMethod(files->header(), "resizeSections");
-            files->viewport()->update();
-        }
-    };
-    nameAnew();
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, nameAnew);
 }
 
 // Prepares every dialog of Qt's own as it first shows, whoever opens it (the print dialog the

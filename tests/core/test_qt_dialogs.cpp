@@ -546,6 +546,10 @@ private slots:
         const QString extension = folder ? QString() : QFileInfo(name).suffix();
         QTRY_VERIFY2(readsInArabic(cell.data().toString(), extension), qPrintable(cell.data().toString()));
         if (!kind.isEmpty()) QCOMPARE(cell.data().toString(), kind);
+        // The folder it was opened on, met from its parent: its entry was made before the dialog showed.
+        dialog->setDirectory(QFileInfo(where.path()).path());
+        const QModelIndex up = model->index(where.path()).siblingAtColumn(2);
+        QTRY_VERIFY2(readsInArabic(up.data().toString(), QString()), qPrintable(up.data().toString()));
         QTRY_VERIFY2(captionFaults(dialog.get()).isEmpty(), qPrintable(captionFaults(dialog.get()).join(u'\n')));
     }
 
