@@ -44,21 +44,31 @@ using namespace tirvex::test;
 
 namespace {
 
-// Runs `look` on the first visible modal dialog of type T once it is up, then closes it.
+// Runs `look` on the window `find` gives once it is up (from inside the loop that shows it).
 template <class T>
-void whenShown(QObject* owner, bool& seen, const std::function<void(T*)>& look) {
+void whenUp(QObject* owner, bool& seen, const std::function<T*()>& find, const std::function<void(T*)>& look) {
     auto* poll = new QTimer(owner);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, owner, [poll, &seen, look] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, &seen, find, look] {
+        T* window = find();
+        if (!window || !window->isVisible()) return;
         poll->stop();
         poll->deleteLater();
         seen = true;
-        look(dialog);
-        dialog->reject();
+        look(window);
     });
     poll->start();
+}
+
+// Runs `look` on the first visible modal dialog of type T once it is up, then closes it.
+template <class T>
+void whenShown(QObject* owner, bool& seen, const std::function<void(T*)>& look) {
+    whenUp<T>(
+        owner, seen, [] { return qobject_cast<T*>(QApplication::activeModalWidget()); },
+        [look](T* dialog) {
+            look(dialog);
+            dialog->reject();
+        });
 }
 
 // A window frame's icon and its minimise, maximise and close buttons beside the title.
@@ -580,20 +590,14 @@ private slots:
         QSignalSpy ran(action, &QAction::triggered);
         bool seen = false;
         QStringList shown;
-        auto* poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [&, poll] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible()) return;
-            poll->stop();
-            poll->deleteLater();
-            seen = true;
-            QTimer::singleShot(2000, menu, &QMenu::close);
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator()) shown << a->text();
-            pressLetter(menu, Qt::Key(letter), Qt::NoModifier);
-        });
-        poll->start();
+        whenUp<QMenu>(
+            this, seen, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+            [&](QMenu* menu) {
+                QTimer::singleShot(2000, menu, &QMenu::close);
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) shown << a->text();
+                pressLetter(menu, Qt::Key(letter), Qt::NoModifier);
+            });
         emit list->customContextMenuRequested(list->visualRect(file).center());
         QVERIFY(seen);
         for (const QString& caption : shown) QVERIFY2(!markSplitsWord(caption), qPrintable(shown.join(u'|')));
