@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -17,14 +18,20 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMutex>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QXmlStreamReader>
 
 namespace tirvex {
 
@@ -44,9 +51,10 @@ void keepTitleWhole(QMessageBox& box) {
                   grid->columnCount());
 }
 
-// Qt's Arabic captions carry their shortcut mark inside the word ("&نعم"): the letters before and
-// after the mark are shaped apart, so the word falls into loose letters. The caption is drawn whole
-// and the key stays, set on the button without a mark; a style's icon would stand over the caption.
+// A shortcut mark inside an Arabic caption ("&نعم") shapes the letters beside it apart, so the word
+// falls into loose letters. The caption is drawn without a mark and the key stays on the button (the
+// one its mark gave, or the one Qt's Arabic carried before the translator took it out); a style's
+// icon would stand over the caption.
 void joinButtonCaptions(QMessageBox& box) {
     for (QAbstractButton* button : box.buttons()) {
         const QString marked = button->text();
@@ -68,13 +76,88 @@ public:
     }
 };
 
+// A cell in its own text's direction: a size or date in Latin words and figures reads "931.64 KiB"
+// and "17 Dec 2025 15:57:26" in order, not "KiB 931.64"; it keeps its place in the column.
+class CellsInTheirDirection : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.isRightToLeft() || option->direction == Qt::LeftToRight) return;
+        option->displayAlignment = QStyle::visualAlignment(option->direction, option->displayAlignment);
+        option->direction = Qt::LeftToRight;
+    }
+};
+
 bool showsFiles(const QAbstractItemModel* model) { return qobject_cast<const QFileSystemModel*>(model); }
 
 // A box that takes or shows a path reads left to right, so "/root/a.pdf" keeps its "/" first.
 bool isPathBox(QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->completer() && showsFiles(edit->completer()->model());
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return showsFiles(combo->model());
+    // The file dialog's folder box lists the folders it went through, not the files.
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return showsFiles(combo->model()) || combo->objectName() == QLatin1String("lookInCombo");
     return false;
+}
+
+bool hasLatinLetter(const QString& text) {
+    for (const QChar c : text)
+        if (c.isLetter() && c.script() == QChar::Script_Latin) return true;
+    return false;
+}
+
+// The Arabic comment the desktop's mime database holds for a kind of file, read from the kind's own
+// entry: Qt gives the comment in the default locale's language only, English on most shops' systems.
+QString arabicMimeComment(const QMimeType& mime) {
+    if (!mime.isValid() || mime.isDefault()) return {};
+    QFile entry(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                       QStringLiteral("mime/%1.xml").arg(mime.name())));
+    if (!entry.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&entry);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("comment") ||
+            xml.attributes().value(QLatin1String("xml:lang")) != QLatin1String("ar"))
+            continue;
+        const QString comment = xml.readElementText().trimmed();
+        // "مستند PDF" would put English before the user.
+        return hasArabicLetter(comment) && !hasLatinLetter(comment) ? comment : QString();
+    }
+    return {};
+}
+
+// The file list's kind column in Arabic: Qt's icon provider names a folder "Folder" and a file by
+// its kind's English comment. Asked from the file list's own thread as well.
+class ArabicFileKinds : public QObject, public QFileIconProvider {
+public:
+    using QObject::QObject;
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("مجلد");
+        // By its name alone, as a list of many files must cost no read of each.
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        QString comment;
+        {
+            const QMutexLocker hold(&lock_);
+            auto known = comments_.constFind(mime.name());
+            if (known == comments_.cend()) known = comments_.insert(mime.name(), arabicMimeComment(mime));
+            comment = *known;
+        }
+        if (!comment.isEmpty()) return comment;
+        const QString file = QStringLiteral("ملف");
+        return info.suffix().isEmpty() ? file : file + u' ' + isolated(info.suffix());
+    }
+
+private:
+    mutable QMutex lock_;
+    mutable QHash<QString, QString> comments_;
+};
+
+// Set as the dialog first shows, before its list asks for the folder's entries.
+void nameFileKindsInArabic(QFileDialog* dialog) {
+    static ArabicFileKinds* const kinds = new ArabicFileKinds(QCoreApplication::instance());
+    dialog->setIconProvider(kinds);
 }
 
 // Prepares every dialog of Qt's own as it first shows, whoever opens it (the print dialog the
@@ -90,6 +173,10 @@ protected:
             if (dialog && dialog->isWindow() && !dialog->property(kPrepared).toBool() &&
                 QByteArray(dialog->metaObject()->className()).startsWith('Q'))
                 prepareQtDialog(dialog);
+            // The menu a prepared dialog opens (the file list's right-click menu) keeps its keys too.
+            auto* menu = qobject_cast<QMenu*>(watched);
+            if (menu && menu->parentWidget() && menu->parentWidget()->window()->property(kPrepared).toBool())
+                keepMenuKeys(menu);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -125,13 +212,17 @@ void prepareQtDialog(QWidget* dialog) {
     }
     for (QWidget* w : dialog->findChildren<QWidget*>())
         if (isPathBox(w)) w->setLayoutDirection(Qt::LeftToRight);
-    // Qt sizes the size, kind and date columns for short English texts: they follow what they hold.
+    // Qt sizes the size, kind and date columns for short English texts: they follow what they hold,
+    // each cell laid out in its own direction.
     for (QTreeView* files : dialog->findChildren<QTreeView*>()) {
         if (!showsFiles(files->model())) continue;
         QHeaderView* header = files->header();
-        for (int column = 1; column < header->count(); ++column)
+        for (int column = 1; column < header->count(); ++column) {
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+            files->setItemDelegateForColumn(column, new CellsInTheirDirection(files));
+        }
     }
+    if (auto* files = qobject_cast<QFileDialog*>(dialog)) nameFileKindsInArabic(files);
     keepCaptionKeys(dialog);
 }
 

@@ -139,6 +139,8 @@ private:
 // own mnemonic would (one item: it runs or opens; several: the next of them is marked).
 class MenuKeys : public QObject {
 public:
+    // A menu of its own, shown apart from any bar (a right-click menu).
+    explicit MenuKeys(QMenu* menu) : QObject(menu), bar_(nullptr) { watch(menu); }
     explicit MenuKeys(QMenuBar* bar) : QObject(bar), bar_(bar) {
         watch(bar);
         for (QAction* title : bar->actions()) {
@@ -183,7 +185,7 @@ protected:
 
 private:
     bool openMenu() const {
-        const QAction* title = bar_->activeAction();
+        const QAction* title = bar_ ? bar_->activeAction() : nullptr;
         return title && title->menu() && title->menu()->isVisible();
     }
 
@@ -252,6 +254,13 @@ void keepMenuTitleKeys(QMenuBar* bar) {
     if (bar->property(kKept).toBool()) return;
     bar->setProperty(kKept, true);
     new MenuKeys(bar);
+}
+
+void keepMenuKeys(QMenu* menu) {
+    static const char* const kKept = "tirvexMenuKeysKept";
+    if (menu->property(kKept).toBool()) return;
+    menu->setProperty(kKept, true);
+    new MenuKeys(menu);
 }
 
 }  // namespace tirvex

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QString>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -31,5 +32,8 @@ void keepCaptionKeys(QWidget* window);
 // The same for the titles of a menu bar: Alt and the letter open the menu, and the bare letter
 // does while the bar has the keys (after Alt was pressed alone).
 void keepMenuTitleKeys(QMenuBar* bar);
+// The same for a menu shown on its own: the bare letter runs its one item or moves between those
+// that share it.
+void keepMenuKeys(QMenu* menu);
 
 }  // namespace tirvex

@@ -6,13 +6,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -41,21 +44,31 @@ using namespace tirvex::test;
 
 namespace {
 
-// Runs `look` on the first visible modal dialog of type T once it is up, then closes it.
+// Runs `look` on the window `find` gives once it is up (from inside the loop that shows it).
 template <class T>
-void whenShown(QObject* owner, bool& seen, const std::function<void(T*)>& look) {
+void whenUp(QObject* owner, bool& seen, const std::function<T*()>& find, const std::function<void(T*)>& look) {
     auto* poll = new QTimer(owner);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, owner, [poll, &seen, look] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, &seen, find, look] {
+        T* window = find();
+        if (!window || !window->isVisible()) return;
         poll->stop();
         poll->deleteLater();
         seen = true;
-        look(dialog);
-        dialog->reject();
+        look(window);
     });
     poll->start();
+}
+
+// Runs `look` on the first visible modal dialog of type T once it is up, then closes it.
+template <class T>
+void whenShown(QObject* owner, bool& seen, const std::function<void(T*)>& look) {
+    whenUp<T>(
+        owner, seen, [] { return qobject_cast<T*>(QApplication::activeModalWidget()); },
+        [look](T* dialog) {
+            look(dialog);
+            dialog->reject();
+        });
 }
 
 // A window frame's icon and its minimise, maximise and close buttons beside the title.
@@ -125,6 +138,34 @@ QStringList captionFaults(QWidget* window) {
     return faults;
 }
 
+// The direction a file list's cell is drawn in, as its view's delegate hands it to the style.
+class DrawnCells : public QProxyStyle {
+public:
+    DrawnCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem) direction = option->direction;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+};
+
+// Whether a cell of Latin words and figures is laid out left to right ("931.64 KiB", not
+// "KiB 931.64") in the right-to-left list.
+bool cellReadsInOrder(QTreeView* view, const QModelIndex& cell) {
+    DrawnCells style;
+    QWidget drawnOn;
+    drawnOn.setStyle(&style);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = &drawnOn;
+    option.rect = view->visualRect(cell);
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    view->itemDelegateForIndex(cell)->paint(&painter, option, cell);
+    return view->layoutDirection() == Qt::RightToLeft && style.direction == Qt::LeftToRight;
+}
+
 // Whether a box shows its text's first character at its left: a path reads "/root/…", not "…/".
 bool readsLeftToRight(QLineEdit* box) {
     const int keep = box->cursorPosition();
@@ -139,6 +180,33 @@ bool readsLeftToRight(QLineEdit* box) {
 // An Arabic file name with blanks in it, as the shop's printouts are named.
 const QString kDocumentName = QStringLiteral("فاتورة ضريبية مبسطة.pdf");
 
+
+// Whether a kind of file reads in Arabic: an Arabic word and no Latin letter but in the file's own
+// extension, set apart.
+bool readsInArabic(const QString& kind, const QString& extension) {
+    QString ours = kind;
+    const QString apart = isolated(extension);
+    if (!extension.isEmpty()) ours.remove(apart);
+    if (ours.contains(QChar(0x2068))) return false;
+    bool arabic = false;
+    for (const QChar c : ours) {
+        if (c.isLetter() && c.script() == QChar::Script_Latin) return false;
+        arabic = arabic || isArabicLetter(c);
+    }
+    return arabic;
+}
+
+// A file dialog on `folder` as the program opens one, its list in detail.
+std::unique_ptr<QFileDialog> fileDialogOn(const QString& folder) {
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("استرجاع نسخة احتياطية"), folder);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog.get())) return nullptr;
+    return dialog;
+}
 
 QPushButton* buttonCaptioned(QWidget* window, const QString& caption) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
@@ -314,15 +382,17 @@ private slots:
     void qtDialogsDrawCaptionsWhole_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("pathBox");  // the box of a path or file name it shows, if any
-        QTest::newRow("restore's open file") << "open file" << "fileNameEdit";
-        QTest::newRow("save file") << "save file" << "fileNameEdit";
-        QTest::newRow("folder") << "folder" << "fileNameEdit";
-        QTest::newRow("print") << "print" << "filename";
-        QTest::newRow("print preview") << "print preview" << "";
+        QTest::addColumn<QString>("folderBox");  // the box that shows the folder it is in, if any
+        QTest::newRow("restore's open file") << "open file" << "fileNameEdit" << "lookInCombo";
+        QTest::newRow("save file") << "save file" << "fileNameEdit" << "lookInCombo";
+        QTest::newRow("folder") << "folder" << "fileNameEdit" << "lookInCombo";
+        QTest::newRow("print") << "print" << "filename" << "";
+        QTest::newRow("print preview") << "print preview" << "" << "";
     }
     void qtDialogsDrawCaptionsWhole() {
         QFETCH(QString, kind);
         QFETCH(QString, pathBox);
+        QFETCH(QString, folderBox);
         const std::unique_ptr<QDialog> dialog = openDialog(kind);
         QVERIFY(dialog);
         QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
@@ -331,6 +401,12 @@ private slots:
             QVERIFY(model);
             QTRY_COMPARE(model->rowCount(model->index(files_.path())), kind == QLatin1String("folder") ? 1 : 2);
             files->setViewMode(QFileDialog::Detail);
+            auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QModelIndex backup = model->index(files_.filePath(QStringLiteral("Backup251217155726.htm")));
+            if (kind != QLatin1String("folder")) {
+                QVERIFY(cellReadsInOrder(list, backup.siblingAtColumn(1)));  // its size
+                QVERIFY(cellReadsInOrder(list, backup.siblingAtColumn(3)));  // its date
+            }
         }
         // The print dialog's options show too, with their own captions.
         if (QPushButton* options = buttonCaptioned(dialog.get(), QStringLiteral("خيارات >>"))) options->click();
@@ -341,25 +417,42 @@ private slots:
             box->setText(files_.filePath(kDocumentName));
             QVERIFY2(readsLeftToRight(box), qPrintable(box->text()));
         }
+        if (!folderBox.isEmpty()) {
+            auto* box = dialog->findChild<QComboBox*>(folderBox);
+            QVERIFY(box && box->isVisible());
+            QCOMPARE(box->layoutDirection(), Qt::LeftToRight);
+        }
         dialog->close();
     }
 
-    // A dialog Qt opens itself, the print dialog of the preview's print button, is drawn whole too.
+    // The dialogs Qt opens itself from the preview, its print dialog and its page setup, are drawn
+    // whole too.
+    void theDialogsQtOpensReadWhole_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("pathBox");
+        QTest::newRow("print") << "Print" << "filename";
+        QTest::newRow("page setup") << "Page setup" << "";
+    }
     void theDialogsQtOpensReadWhole() {
+        QFETCH(QString, button);
+        QFETCH(QString, pathBox);
         const std::unique_ptr<QDialog> preview = openDialog(QStringLiteral("print preview"));
         QVERIFY(preview);
-        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-        QAction* printAction = nullptr;
+        const QString caption = QCoreApplication::translate("QPrintPreviewDialog", button.toLatin1().constData());
+        QAction* action = nullptr;
         for (QAction* a : preview->findChildren<QAction*>())
-            if (a->text() == print) printAction = a;
-        QVERIFY2(printAction, qPrintable(print));
+            if (a->text() == caption) action = a;
+        QVERIFY2(action, qPrintable(caption));
         bool seen = false;
-        whenShown<QPrintDialog>(this, seen, [&](QPrintDialog* dialog) {
+        whenShown<QDialog>(this, seen, [&](QDialog* dialog) {
+            QVERIFY(dialog != preview.get());
+            QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
             QVERIFY2(captionFaults(dialog).isEmpty(), qPrintable(captionFaults(dialog).join(u'\n')));
-            auto* output = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (pathBox.isEmpty()) return;
+            auto* output = dialog->findChild<QLineEdit*>(pathBox);
             QVERIFY2(output && readsLeftToRight(output), qPrintable(output ? output->text() : QString()));
         });
-        printAction->trigger();
+        action->trigger();
         QVERIFY(seen);
     }
 
@@ -429,6 +522,90 @@ private slots:
         });
         Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical);
         QVERIFY(seen);
+    }
+
+    // The file list's kind column and its heading speak Arabic, for a folder and for the files a shop
+    // keeps; a file's own extension may show, set apart.
+    void fileListNamesKindsInArabic_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("kind");  // as shown, where the system's own names of kinds do not decide it
+        QTest::newRow("folder") << QStringLiteral("نسخ قديمة") << true << QStringLiteral("مجلد");
+        QTest::newRow("backup .htm") << QStringLiteral("Backup251217155726.htm") << false << QString();
+        QTest::newRow("invoice .pdf") << kDocumentName << false << QString();
+        QTest::newRow("stock list .xlsx") << QStringLiteral("جرد المخزن.xlsx") << false << QString();
+        QTest::newRow("no extension") << QStringLiteral("Backup251217155726") << false << QStringLiteral("ملف");
+    }
+    void fileListNamesKindsInArabic() {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(QString, kind);
+        QTemporaryDir where;
+        if (folder) QVERIFY(QDir(where.path()).mkdir(name));
+        else QVERIFY(QFile(where.filePath(name)).open(QIODevice::WriteOnly));
+        const std::unique_ptr<QFileDialog> dialog = fileDialogOn(where.path());
+        QVERIFY(dialog);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(model && list);
+        QTRY_COMPARE(model->rowCount(model->index(where.path())), 1);
+        QVERIFY(!list->isColumnHidden(2));
+        const QString heading = model->headerData(2, Qt::Horizontal).toString();
+        QVERIFY2(readsInArabic(heading, QString()), qPrintable(heading));
+        const QModelIndex cell = model->index(where.filePath(name)).siblingAtColumn(2);
+        const QString extension = folder ? QString() : QFileInfo(name).suffix();
+        QTRY_VERIFY2(readsInArabic(cell.data().toString(), extension), qPrintable(cell.data().toString()));
+        if (!kind.isEmpty()) QCOMPARE(cell.data().toString(), kind);
+        // The folder it was opened on, met from its parent: its entry was made before the dialog showed.
+        dialog->setDirectory(QFileInfo(where.path()).path());
+        const QModelIndex up = model->index(where.path()).siblingAtColumn(2);
+        QTRY_VERIFY2(readsInArabic(up.data().toString(), QString()), qPrintable(up.data().toString()));
+        QTRY_VERIFY2(captionFaults(dialog.get()).isEmpty(), qPrintable(captionFaults(dialog.get()).join(u'\n')));
+    }
+
+    // The file list's right-click menu draws its items whole, and the bare letter each item's mark
+    // gave still runs it.
+    void fileListMenuKeepsItsKeys_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("letter");
+        QTest::newRow("new folder") << "qt_new_folder_action" << int(u'ج');  // "مجلّد &جديد"
+        QTest::newRow("show hidden") << "qt_show_hidden_action" << int(u'خ');  // "أظهر الملفّات الم&خفيّة"
+        QTest::newRow("rename") << "qt_rename_action" << int(u'ع');  // "أ&عد التّسمية"
+    }
+    void fileListMenuKeepsItsKeys() {
+        QFETCH(QString, item);
+        QFETCH(int, letter);
+        QTemporaryDir where;
+        QVERIFY(QFile(where.filePath(kDocumentName)).open(QIODevice::WriteOnly));
+        const std::unique_ptr<QFileDialog> dialog = fileDialogOn(where.path());
+        QVERIFY(dialog);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QTRY_COMPARE(model->rowCount(model->index(where.path())), 1);
+        const QModelIndex file = model->index(where.filePath(kDocumentName));
+        list->setCurrentIndex(file);
+        QAction* action = dialog->findChild<QAction*>(item);
+        QVERIFY(action);
+        const bool checkedBefore = action->isChecked();
+        QSignalSpy ran(action, &QAction::triggered);
+        bool seen = false;
+        QStringList shown;
+        whenUp<QMenu>(
+            this, seen, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+            [&](QMenu* menu) {
+                QTimer::singleShot(2000, menu, &QMenu::close);
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) shown << a->text();
+                pressLetter(menu, Qt::Key(letter), Qt::NoModifier);
+            });
+        emit list->customContextMenuRequested(list->visualRect(file).center());
+        QVERIFY(seen);
+        for (const QString& caption : shown) QVERIFY2(!markSplitsWord(caption), qPrintable(shown.join(u'|')));
+        QCOMPARE(ran.count(), 1);
+        if (item == QLatin1String("qt_new_folder_action"))
+            QTRY_COMPARE(QDir(where.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        else if (item == QLatin1String("qt_show_hidden_action"))
+            QCOMPARE(action->isChecked(), !checkedBefore);
     }
 
     void printDialogCancelReadsWhole() {
