@@ -13,6 +13,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "FreshShop.h"
+#include "QueryPlan.h"
 #include "ShopRows.h"
 #include "core/Database.h"
 #include "core/FailureTexts.h"
@@ -719,6 +720,34 @@ private slots:
             }
         }
         QCOMPARE(ends[0], ends[1]);
+    }
+
+    // Every statement of the register a purchase's move to another place runs, by set or unit by unit,
+    // searches by an index: none reads a table or an index whole.
+    void purchaseMoveSearchesByIndex() {
+        QString error;
+        for (const char* step : {"buy S2 q=3 A", "buy S2 q=3", "move S2 H q=1", "sell q=1"})
+            QVERIFY2(run(QString::fromLatin1(step), error), qPrintable(error));
+        QStringList statements;
+        const auto collect = [](unsigned, void* out, void* statement, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            auto* list = static_cast<QStringList*>(out);
+            if ((sql.contains(QLatin1String("Serial_Table")) || sql.contains(QLatin1String("Serial_Moves"))) &&
+                !sql.startsWith(QLatin1String("INSERT")) && !list->contains(sql))
+                list->append(sql);
+            return 0;
+        };
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, collect, &statements);
+        // The first purchase moves whole; the second has a unit a sale took.
+        const bool moved = run(QStringLiteral("edit p1 q=3 A to=S3"), error) && run(QStringLiteral("edit p2 q=3 to=S3"), error);
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        QVERIFY2(moved, qPrintable(error));
+        QVERIFY(!statements.isEmpty());
+        for (const QString& sql : statements) {
+            const QString plan = queryPlan(sql).join(u'\n');
+            QVERIFY2(!plan.contains(QRegularExpression(QStringLiteral("(^|\n)SCAN (TABLE )?Serial_"))),
+                     qPrintable(sql + QStringLiteral("\n") + plan));
+        }
     }
 
     // Serials typed on a purchase whose units later documents took: the refusal names the document that
