@@ -548,6 +548,10 @@ private slots:
         row("purchase given serials while a unit stands at another place",
             {"buy S2 q=2", "move S2 H q=1", "sell X1", "edit t1 q=0.5", "del s1", "units H 1",
              "!edit p1 Y1 Y2 ~صالة المبيعات", "move H S2 q=1", "edit p1 Y1 Y2", "units S2 2", "move S2 H Y1", "unit Y1 H 0"});
+        // Its only unit stands where a move let go put it: the purchase moved whole leaves it there.
+        row("purchase moved whole while its unit stands where a move let go put it",
+            {"buy S2 q=1", "move S2 H q=1", "sell X1", "edit t1 q=0.5", "del s1", "units H 1", "edit p1 q=1 to=S3",
+             "units H 1", "units S3 1", "rows p1 1", "del p1", "units S3 0", "units H 1"});
         // A serial typed reaches the unit the upgrade told apart from it, of the same product only.
         row("sale of the twin", {"buy H Z1 B", "twin B Z1#2", "sell Z1", "unit Z1 H 1", "sell Z1", "unit Z1#2 H 1",
                                  "!sell Z1 ~Z1", "edit s2 Z1", "unit Z1#2 H 1", "del s1", "sell Z1", "unit Z1 H 1"});
