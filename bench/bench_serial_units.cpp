@@ -454,6 +454,30 @@ void BM_BareSaleTenWithoutSerials(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSaleTenWithoutSerials)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// The statements the engine alone runs on a purchase however its move goes, prepared once and
+// finalized with the case.
+struct BarePurchaseStatements {
+    sqlite3_stmt *head, *line, *place, *hallDown, *storeUp, *countedUnits, *forget, *rows, *lines, *header;
+    BarePurchaseStatements(const bench::BareWriter& bare, benchmark::State& state) {
+        const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
+        head = prepare("INSERT INTO Comp_in (InvNo, Company_id, BranchID) VALUES ('X', 3, 0)");
+        line = prepare("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price) VALUES (?, ?, ?, 120)");
+        place = prepare("UPDATE Comp_in SET BranchID = ?2 WHERE id = ?1");
+        hallDown = prepare("UPDATE Products SET Available = Available - ?2 WHERE id = ?1");
+        storeUp = prepare("UPDATE SProducts SET Available = Available + ?3 WHERE Product = ?1 AND BranchID = ?2");
+        countedUnits = prepare("UPDATE Serial_Stock SET Units = Units + ?3 WHERE product_id = ?1 AND BranchID = ?2");
+        forget = prepare("DELETE FROM Serial_Moves WHERE DocKind = 1 AND DocId = ?1");
+        rows = prepare("DELETE FROM Serial_Table WHERE Comp_in_id = ?1");
+        lines = prepare("DELETE FROM Comp_in_data WHERE Comp_in_id = ?");
+        header = prepare("DELETE FROM Comp_in WHERE id = ?");
+    }
+    ~BarePurchaseStatements() {
+        for (sqlite3_stmt* s : {head, line, place, hallDown, storeUp, countedUnits, forget, rows, lines, header}) sqlite3_finalize(s);
+    }
+    BarePurchaseStatements(const BarePurchaseStatements&) = delete;
+    BarePurchaseStatements& operator=(const BarePurchaseStatements&) = delete;
+};
+
 // The engine alone on the purchase of 500 units (or 5,000): its save (header, lines, stock, unit rows), its move
 // to the store (header, stock of both places, the units, and as the register keeps them the units'
 // moves and their counts at both places), its delete (unit rows, stock, lines, header) from where it
@@ -464,29 +488,21 @@ void barePurchase(benchmark::State& state, PurchaseStep timed, int perLine = 50)
     Shop& shop = useShop(units);
     const bench::BareWriter bare(shop.path, shop.key, "FULL");
     sqlite3* raw = bare.db;
+    const BarePurchaseStatements statementsOfAny(bare, state);
+    const auto& [head, line, place, hallDown, storeUp, countedUnits, forget, rows, lines, header] = statementsOfAny;
     const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
-    sqlite3_stmt* head = prepare("INSERT INTO Comp_in (InvNo, Company_id, BranchID) VALUES ('X', 3, 0)");
-    sqlite3_stmt* line = prepare("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price) VALUES (?, ?, ?, 120)");
     sqlite3_stmt* unit = prepare("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                                  "VALUES (?, ?, ?, '', 0, 0)");
     sqlite3_stmt* stockUp = prepare("UPDATE Products SET Available = Available + ?2 WHERE id = ?1");
-    sqlite3_stmt* place = prepare("UPDATE Comp_in SET BranchID = ?2 WHERE id = ?1");
-    sqlite3_stmt* hallDown = prepare("UPDATE Products SET Available = Available - ?2 WHERE id = ?1");
-    sqlite3_stmt* storeUp = prepare("UPDATE SProducts SET Available = Available + ?3 WHERE Product = ?1 AND BranchID = ?2");
     sqlite3_stmt* moved = prepare("UPDATE Serial_Table SET BranchID = ?2 WHERE Comp_in_id = ?1");
     // The register's records of the units, written untimed with the save and taken back with the delete.
     sqlite3_stmt* record = prepare("INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, BranchID_after) "
                                    "SELECT id, 1, ?1, 1, 0 FROM Serial_Table WHERE Comp_in_id = ?1");
     sqlite3_stmt* recordMoved = prepare("UPDATE Serial_Moves SET BranchID_after = ?2 WHERE DocKind = 1 AND DocId = ?1");
-    sqlite3_stmt* countedUnits = prepare("UPDATE Serial_Stock SET Units = Units + ?3 WHERE product_id = ?1 AND BranchID = ?2");
-    sqlite3_stmt* forget = prepare("DELETE FROM Serial_Moves WHERE DocKind = 1 AND DocId = ?");
-    sqlite3_stmt* rows = prepare("DELETE FROM Serial_Table WHERE Comp_in_id = ?");
     sqlite3_stmt* stockDown = prepare(
         "UPDATE Products SET Available = Available - ?2 WHERE id IN (SELECT Component_id FROM Comp_in_data WHERE Comp_in_id = ?1)");
     sqlite3_stmt* storeDown = prepare("UPDATE SProducts SET Available = Available - ?3 WHERE Product IN (SELECT Component_id "
                                       "FROM Comp_in_data WHERE Comp_in_id = ?1) AND BranchID = ?2");
-    sqlite3_stmt* lines = prepare("DELETE FROM Comp_in_data WHERE Comp_in_id = ?");
-    sqlite3_stmt* header = prepare("DELETE FROM Comp_in WHERE id = ?");
     sqlite3_bind_int64(storeDown, 2, shop.store);
     sqlite3_bind_int64(storeDown, 3, perLine);
     sqlite3_bind_int64(stockDown, 2, perLine);
@@ -582,9 +598,7 @@ void barePurchase(benchmark::State& state, PurchaseStep timed, int perLine = 50)
         state.ResumeTiming();
     }
     state.counters["statements"] = double(counted);
-    for (sqlite3_stmt* s : {head, line, unit, stockUp, place, hallDown, storeUp, moved, record, recordMoved, countedUnits, forget, rows,
-                            stockDown, storeDown, lines, header})
-        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {unit, stockUp, moved, record, recordMoved, stockDown, storeDown}) sqlite3_finalize(s);
 }
 
 void BM_BarePurchase500Units(benchmark::State& state) { barePurchase(state, PurchaseStep::Save); }
@@ -610,9 +624,9 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
     takeOutStrays();
     const bench::BareWriter bare(shop.path, shop.key, "FULL");
     sqlite3* raw = bare.db;
+    const BarePurchaseStatements statementsOfAny(bare, state);
+    const auto& [head, line, place, hallDown, storeUp, countedUnits, forget, rows, lines, header] = statementsOfAny;
     const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
-    sqlite3_stmt* head = prepare("INSERT INTO Comp_in (InvNo, Company_id, BranchID) VALUES ('X', 3, 0)");
-    sqlite3_stmt* line = prepare("INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price) VALUES (?, ?, ?, 120)");
     sqlite3_stmt* unit = prepare("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) "
                                  "VALUES (?1, ?2, ?3, '', ?4, 0)");
     sqlite3_stmt* record = prepare("INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, BranchID_after) "
@@ -622,9 +636,6 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
     sqlite3_stmt* recordSold = prepare("INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, PicStatus_before, "
                                        "BranchID_before, BranchID_after, Serial_before) SELECT id, 2, -?1, 0, 0, 0, 0, '' "
                                        "FROM Serial_Table WHERE Comp_in_id = ?1 AND PicStatus = 1");
-    sqlite3_stmt* place = prepare("UPDATE Comp_in SET BranchID = ?2 WHERE id = ?1");
-    sqlite3_stmt* hallDown = prepare("UPDATE Products SET Available = Available - ?2 WHERE id = ?1");
-    sqlite3_stmt* storeUp = prepare("UPDATE SProducts SET Available = Available + ?3 WHERE Product = ?1 AND BranchID = ?2");
     sqlite3_stmt* taken = prepare("SELECT id, product_id, cmp_index FROM Serial_Table WHERE Comp_in_id = ?1 AND PicStatus <> 0");
     sqlite3_stmt* letGo = prepare("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL WHERE id = ?");
     sqlite3_stmt* forgetOne = prepare("DELETE FROM Serial_Moves WHERE unit_id = ?1 AND DocKind = 1 AND DocId = ?2");
@@ -633,16 +644,11 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
     sqlite3_stmt* moved = prepare("UPDATE Serial_Table SET BranchID = ?2 WHERE Comp_in_id = ?1 AND PicStatus = 0 AND BranchID = 0");
     sqlite3_stmt* recordMoved = prepare("UPDATE Serial_Moves SET BranchID_after = ?2 WHERE DocKind = 1 AND DocId = ?1 AND "
                                         "BranchID_after = 0");
-    sqlite3_stmt* countedUnits = prepare("UPDATE Serial_Stock SET Units = Units + ?3 WHERE product_id = ?1 AND BranchID = ?2");
     // Taken back untimed.
-    sqlite3_stmt* forget = prepare("DELETE FROM Serial_Moves WHERE DocKind = 1 AND DocId = ?1");
     sqlite3_stmt* forgetSold = prepare("DELETE FROM Serial_Moves WHERE DocKind = 2 AND DocId = -?1");
-    sqlite3_stmt* rows = prepare("DELETE FROM Serial_Table WHERE Comp_in_id = ?1");
     sqlite3_stmt* dropUnit = prepare("DELETE FROM Serial_Table WHERE id = ?1");
     sqlite3_stmt* storeDown = prepare("UPDATE SProducts SET Available = Available - ?3 WHERE Product = ?1 AND BranchID = ?2");
     sqlite3_stmt* hallUp = prepare("UPDATE Products SET Available = Available + ?2 WHERE id = ?1");
-    sqlite3_stmt* lines = prepare("DELETE FROM Comp_in_data WHERE Comp_in_id = ?");
-    sqlite3_stmt* header = prepare("DELETE FROM Comp_in WHERE id = ?");
     size_t statements = 0;
     const auto run = [&](sqlite3_stmt* s) {
         bench::BareWriter::run(s);
@@ -734,8 +740,8 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
         state.counters["statements"] = double(timedStatements);
         state.ResumeTiming();
     }
-    for (sqlite3_stmt* s : {head, line, unit, record, sell, recordSold, place, hallDown, storeUp, taken, letGo, forgetOne, recordOne,
-                            moved, recordMoved, countedUnits, forget, forgetSold, rows, dropUnit, storeDown, hallUp, lines, header})
+    for (sqlite3_stmt* s : {unit, record, sell, recordSold, taken, letGo, forgetOne, recordOne, moved, recordMoved, forgetSold,
+                            dropUnit, storeDown, hallUp})
         sqlite3_finalize(s);
 }
 BENCHMARK(BM_BarePurchase500UnitsToStoreSomeTaken)->Apply(sizes)->Unit(benchmark::kMillisecond);

@@ -551,13 +551,10 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
                    {first, last, count + 1})
             .toLongLong() == count;
     // Every unit moved by the purchase alone: it made one move of each (the purchase's unit is the one
-    // that carries its move), no other document made one since, and each stands where that move left it
-    // (a later document's move let go leaves its unit where that document put it).
+    // that carries its move), and no other document made one since.
     {
         Query q = db_.query(
-            QStringLiteral("SELECT (SELECT count(*) = ?3 AND total(COALESCE(s.BranchID, 0) = COALESCE(m.BranchID_after, 0)) = ?3 "
-                           "FROM Serial_Moves AS m LEFT JOIN Serial_Table AS s ON s.id = m.unit_id WHERE m.DocKind = ?1 AND "
-                           "m.DocId = ?2) AND (%1) = ?3")
+            QStringLiteral("SELECT (%1) = ?3 AND (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3")
                 .arg(sideBySide ? QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5")
                                 : QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM "
                                                  "Serial_Table WHERE Comp_in_id = ?2)")));
@@ -568,6 +565,7 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
     // The units the purchase names are those it holds, in the order it received them (else the edit
     // takes the way unit by unit): read in id order, which the index or the range gives without a sort.
     std::map<std::pair<qint64, qint64>, qint64> places;  // product, place: units there
+    qint64 from = -1;                                     // the one place they stand at
     {
         Query q = db_.query(QStringLiteral("SELECT product_id, COALESCE(cmp_index, 0), NULLIF(serial, ''), COALESCE(BranchID, 0), "
                                            "COALESCE(PicStatus, 0) FROM Serial_Table WHERE %1 ORDER BY id")
@@ -578,9 +576,11 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
         qint64 atPlace = 0;
         for (const NamedUnit& u : units.units) {
             if (!q.next()) return false;
-            // A unit gone out, or already where it goes: no move of the whole.
+            // A unit gone out, already where it goes, or apart from the others: no move of the whole.
             const qint64 branch = q.toInt(3);
             if (q.toInt(4) != 0 || branch == units.to) return false;
+            if (from != -1 && from != branch) return false;
+            from = branch;
             if (q.toInt(0) != u.productId || q.toInt(1) != u.cmpIndex) return false;
             if (q.isNull(2) ? !u.serial.isEmpty() : u.serial.isEmpty() || q.toText(2) != u.serial) return false;
             if (place != std::pair{u.productId, branch}) {
@@ -592,9 +592,18 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
         }
         if (atPlace) places[place] += atPlace;
     }
+    // Each unit stands where the purchase's move of it left it, unless a later document's move was let go
+    // since (its unit stays where that document put it): the moves that say so are those the change
+    // finds at the units' place, which must be all of them, or the change is taken back.
+    db_.exec(QStringLiteral("SAVEPOINT whole_move"));
+    db_.exec(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?1 WHERE DocKind = ?2 AND DocId = ?3 AND "
+                            "COALESCE(BranchID_after, 0) = ?4"),
+             {units.to, storedKind(SerialDocument::Purchase), purchaseId, from});
+    const bool standing = db_.changes() == count;
+    if (!standing) db_.exec(QStringLiteral("ROLLBACK TO whole_move"));
+    db_.exec(QStringLiteral("RELEASE whole_move"));
+    if (!standing) return false;
     db_.exec(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE Comp_in_id = ?"), {units.to, purchaseId});
-    db_.exec(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE DocKind = ? AND DocId = ?"),
-             {units.to, storedKind(SerialDocument::Purchase), purchaseId});
     for (const auto& [where, moved] : places) {
         const auto [product, place] = where;
         counts_.change(product, place, -moved);

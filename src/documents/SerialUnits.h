@@ -131,11 +131,12 @@ public:
     // stay without their links (a transfer's stays, transfers are kept).
     static void closePeriod(Database& db);
 
-    // The upgrade of an older shop (schema steps 8 and 9): every stored serial trimmed as every serial is
-    // read (TrimmedSerial), its other characters kept, and no serial standing for two units as the register
-    // compares them (trimmed, letter case ignored, any product). The oldest unit (lowest id) keeps the
-    // trimmed serial; each later twin keeps it with a visible mark after it (MarkedSerial), " (2)", " (3)",
-    // ..., the next number no serial holds. Only the rows whose serial changes are written.
+    // The upgrade of an older shop (schema step 8; steps 9 and 10 read the same way): every stored serial
+    // trimmed as every serial is read (TrimmedSerial), its other characters kept, and no serial standing
+    // for two units as the register compares them (trimmed, letter case ignored, any product). A unit whose
+    // stored text the step leaves unchanged keeps it; the twins whose text it changed take a visible mark
+    // after it (MarkedSerial), " (2)", " (3)", ..., the next number no serial holds, oldest first. Only the
+    // rows whose serial changes are written.
     static void tellStoredSerialsApart(Database& db);
 
     // The messages, for the tests and the windows that show them.

@@ -13,6 +13,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "FreshShop.h"
+#include "QueryPlan.h"
 #include "ShopRows.h"
 #include "core/Database.h"
 #include "core/FailureTexts.h"
@@ -548,6 +549,10 @@ private slots:
             {"buy S2 q=2", "move S2 H q=1", "sell X1", "edit t1 q=0.5", "del s1", "units H 1",
              "!edit p1 Y1 Y2 ~صالة المبيعات", "!move H S2 q=1", "move H S2 q=0.5", "edit p1 Y1 Y2", "units S2 2",
              "move S2 H Y1", "unit Y1 H 0"});
+        // Its only unit stands where a move let go put it: the purchase moved whole leaves it there.
+        row("purchase moved whole while its unit stands where a move let go put it",
+            {"buy S2 q=1", "move S2 H q=1", "sell X1", "edit t1 q=0.5", "del s1", "units H 1", "edit p1 q=1 to=S3",
+             "units H 1", "units S3 1", "rows p1 1", "del p1", "units S3 0", "units H 1"});
         // A serial typed reaches the unit the upgrade told apart from it, of the same product only.
         row("sale of the twin", {"buy H Z1 B", "twin B Z1#2", "sell Z1", "unit Z1 H 1", "sell Z1", "unit Z1#2 H 1",
                                  "!sell Z1 ~Z1", "edit s2 Z1", "unit Z1#2 H 1", "del s1", "sell Z1", "unit Z1 H 1"});
@@ -720,6 +725,34 @@ private slots:
             }
         }
         QCOMPARE(ends[0], ends[1]);
+    }
+
+    // Every statement of the register a purchase's move to another place runs, by set or unit by unit,
+    // searches by an index: none reads a table or an index whole.
+    void purchaseMoveSearchesByIndex() {
+        QString error;
+        for (const char* step : {"buy S2 q=3 A", "buy S2 q=3", "move S2 H q=1", "sell q=1"})
+            QVERIFY2(run(QString::fromLatin1(step), error), qPrintable(error));
+        QStringList statements;
+        const auto collect = [](unsigned, void* out, void* statement, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            auto* list = static_cast<QStringList*>(out);
+            if ((sql.contains(QLatin1String("Serial_Table")) || sql.contains(QLatin1String("Serial_Moves"))) &&
+                !sql.startsWith(QLatin1String("INSERT")) && !list->contains(sql))
+                list->append(sql);
+            return 0;
+        };
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, collect, &statements);
+        // The first purchase moves whole; the second has a unit a sale took.
+        const bool moved = run(QStringLiteral("edit p1 q=3 A to=S3"), error) && run(QStringLiteral("edit p2 q=3 to=S3"), error);
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        QVERIFY2(moved, qPrintable(error));
+        QVERIFY(!statements.isEmpty());
+        for (const QString& sql : statements) {
+            const QString plan = queryPlan(sql).join(u'\n');
+            QVERIFY2(!plan.contains(QRegularExpression(QStringLiteral("(^|\n)SCAN (TABLE )?Serial_"))),
+                     qPrintable(sql + QStringLiteral("\n") + plan));
+        }
     }
 
     // Serials typed on a purchase whose units later documents took: the refusal names the document that
