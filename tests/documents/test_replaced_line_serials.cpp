@@ -522,6 +522,9 @@ private slots:
         QCOMPARE(ui.lineCount(), 0);
         QVERIFY(!ui.enabled("SaveBut"));
         tp->messages.clear();
+        // The save pressed all the same tells nothing (a store to choose, a line to add).
+        ui.press("SaveBut");
+        QVERIFY(tp->messages.isEmpty());
         QPointer<QWidget> form = ui.form;
         ui.press("ownerButton3");
         QVERIFY(tp->messages.isEmpty());
