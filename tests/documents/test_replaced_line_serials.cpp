@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -481,6 +482,53 @@ private slots:
             openNew(doc);
             QCOMPARE(ui.cell(1, kProductColumn), QStringLiteral("Mouse"));
         }
+    }
+
+    // A transfer file read into the form replaces the document on screen: a new one that holds a
+    // line is offered its save before the file dialog, Cancel keeps it and reads nothing, No reads
+    // the file over it; an untouched form reads it unasked.
+    void fileImportAskedBeforeItReplaces_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<MsgAnswer>("answer");
+        const std::pair<const char*, Doc> docs[] = {
+            {"purchase", Doc::Purchase}, {"sale", Doc::Sale}, {"transfer", Doc::Transfer}};
+        for (const auto& [name, doc] : docs) {
+            QTest::addRow("%s: untouched", name) << doc << false << MsgAnswer::Cancel;
+            QTest::addRow("%s: typed, No", name) << doc << true << MsgAnswer::No;
+            QTest::addRow("%s: typed, Cancel", name) << doc << true << MsgAnswer::Cancel;
+        }
+    }
+    void fileImportAskedBeforeItReplaces() {
+        QFETCH(Doc, doc);
+        QFETCH(bool, typed);
+        QFETCH(MsgAnswer, answer);
+        saveThreeLaptops(doc);
+        const QString file = folder->file(QStringLiteral("Exported.htm"));
+        tp->chosenPaths = {file};
+        ui.w<QPushButton>("ExprtDataBut")->click();
+        QVERIFY2(QFile::exists(file), qPrintable(tp->texts().join(u'|')));
+        openNew(doc);
+        if (typed) {
+            chooseParty(doc);
+            enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
+            if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("20"));
+            ui.press("AddBut");
+            QCOMPARE(ui.lineCount(), 1);
+        }
+        const qint64 stored = documents(doc);
+        tp->messages.clear();
+        tp->dialogs.clear();
+        tp->answers = {answer};
+        tp->chosenPaths = {file};
+        ui.w<QPushButton>("ImprtDataBut")->click();
+        const bool kept = typed && answer == MsgAnswer::Cancel;
+        if (typed) QCOMPARE(tp->texts().value(0), kSaveNewDocumentQuestion);
+        else QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'|')));
+        QCOMPARE(tp->dialogs.size(), kept ? 0 : 1);
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.cell(1, kProductColumn), kept ? QStringLiteral("Mouse") : QStringLiteral("Laptop"));
+        QCOMPARE(documents(doc), stored);
     }
 
     // A stored document deleted, or emptied of its lines, offers no save: the deletion tells only that
