@@ -174,6 +174,13 @@ class TestReplacedLineSerials : public QObject, FreshShop {
         if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
         return id;
     }
+    // A line of one mouse added to the new document on screen, its only line.
+    void addMouse(Doc doc) {
+        enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
+        if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("20"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
+    }
     // The document on screen left `way`; `other` is a stored one of its kind for the finder to open.
     void leave(Doc doc, Way way, qint64 other) {
         switch (way) {
@@ -441,12 +448,7 @@ private slots:
         openNew(doc);
         if (party) chooseParty(doc);
         else if (doc == Doc::Transfer) QTest::mouseClick(ui.w<QRadioButton>("Option2"), Qt::LeftButton);  // no store to
-        if (lines) {
-            enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
-            if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("20"));
-            ui.press("AddBut");
-            QCOMPARE(ui.lineCount(), 1);
-        }
+        if (lines) addMouse(doc);
         const qint64 stored = documents(doc);
         QPointer<QWidget> form = ui.form;
         tp->messages.clear();
@@ -511,10 +513,7 @@ private slots:
         openNew(doc);
         if (typed) {
             chooseParty(doc);
-            enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
-            if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("20"));
-            ui.press("AddBut");
-            QCOMPARE(ui.lineCount(), 1);
+            addMouse(doc);
         }
         const qint64 stored = documents(doc);
         tp->messages.clear();
