@@ -156,9 +156,12 @@ private slots:
         ui.press("SaveBut");
         QVERIFY2(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")) == 1, qPrintable(tp->texts().join(u'|')));
         QStringList held;
-        Query q = db().query(QStringLiteral("SELECT serial FROM Serial_Table WHERE product_id = ? ORDER BY id"));
-        q.bindAll({mouse});
-        while (q.next()) held << q.toText(0);
+        {
+            // Done with before the shop's database closes.
+            Query q = db().query(QStringLiteral("SELECT serial FROM Serial_Table WHERE product_id = ? ORDER BY id"));
+            q.bindAll({mouse});
+            while (q.next()) held << q.toText(0);
+        }
         QCOMPARE(held, (QStringList{lineBreak, longOne}));
         ui.close();
         shop.reset();
