@@ -192,14 +192,17 @@ void FormRegistry::unloadBusinessForms() {
     for (QWidget* w : openBusinessForms()) unload(w);
 }
 
-bool FormRegistry::closeBusinessForms() {
-    for (QPointer<QWidget> w : openBusinessForms()) {
-        // An earlier form's question may have run events that closed this one.
+bool FormRegistry::closeForms(const QList<QWidget*>& list) {
+    // An earlier form's question may run events that close a later one.
+    QList<QPointer<QWidget>> held;
+    for (QWidget* w : list) held << w;
+    for (const QPointer<QWidget>& w : held) {
         if (!w) continue;
         const Entry* entry = entryOf(w);
         if (entry && !entry->form->Form_QueryUnload()) return false;
     }
-    unloadBusinessForms();
+    for (const QPointer<QWidget>& w : held)
+        if (w) unload(w);
     return true;
 }
 

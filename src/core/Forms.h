@@ -73,9 +73,11 @@ public:
     QList<QWidget*> openBusinessForms() const;
     // A log-off: every business window closes so the next user opens it behind his own rights.
     void unloadBusinessForms();
-    // The user's log-off or exit: each business form is asked first (its Form_QueryUnload); when one
+    // The user's close of several forms at once: each is asked first (its Form_QueryUnload); when one
     // keeps itself open nothing more closes and false is returned, else all are unloaded.
-    bool closeBusinessForms();
+    bool closeForms(const QList<QWidget*>& list);
+    // The user's log-off or exit: closeForms over every business form.
+    bool closeBusinessForms() { return closeForms(openBusinessForms()); }
 
 private:
     struct Entry {

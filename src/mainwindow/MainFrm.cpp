@@ -297,19 +297,13 @@ void MainFrm::runCommand(const MenuEntry& entry) {
 }
 
 bool MainFrm::unloadBarForms() {
-    QList<QPointer<QWidget>> listed;
+    QList<QWidget*> listed;
     for (const QString& formName : barUnloadList()) {
         for (QWidget* form : forms().openForms())
             if (form->objectName() == formName) listed << form;
     }
     // Each form is asked first (a document's unsaved work); one that stays keeps them all.
-    for (const QPointer<QWidget>& w : listed) {
-        auto* form = dynamic_cast<FormBase*>(w.data());
-        if (form && !form->Form_QueryUnload()) return false;
-    }
-    for (const QPointer<QWidget>& w : listed)
-        if (w) forms().unload(w);
-    return true;
+    return forms().closeForms(listed);
 }
 
 void MainFrm::M29_Click() { M29->trigger(); }

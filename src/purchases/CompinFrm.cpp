@@ -810,6 +810,8 @@ void CompinFrm::ImprtDataBut_Click() {
         refuse(kRefusedText);
         return;
     }
+    // The file replaces the purchase on screen: asked before its dialog.
+    if (!edits_->mayLeave(DocumentEdits::Leaving::Replacing)) return;
     NewBut2_Click();
     const PurchaseImportResult result = ImportPurchaseTransferFile();
     if (result.outcome == TransferOutcome::UnknownProduct) {

@@ -1012,6 +1012,8 @@ void SellComputerFrm::LogOffBut_Click() {
 void SellComputerFrm::ExprtDataBut_Click() { ExportSaleTransferFile(session().PrintSellId); }
 
 void SellComputerFrm::ImprtDataBut_Click() {
+    // The file replaces the invoice on screen: asked before its dialog (a refused user is told so).
+    if (IsAdmin(session().CurrentStaffId) && !edits_->mayLeave(DocumentEdits::Leaving::Replacing)) return;
     const SaleImportResult result = ImportSaleTransferFile();
     if (result.outcome == TransferOutcome::UnknownProduct) {
         NewBut_Click();

@@ -939,6 +939,8 @@ void OutStoreFrm::ImprtDataBut_Click() {
         refuse(kRefusedText);
         return;
     }
+    // The file replaces the transfer on screen: asked before its dialog.
+    if (!edits_->mayLeave(DocumentEdits::Leaving::Replacing)) return;
     ImportedDocument file;
     // The file is read and checked whole before the form changes.
     if (ImportTransferFile(StoreTransferKind(), QStringLiteral("htm files (Transfer.htm)"), &file) != TransferOutcome::Done)
@@ -1014,6 +1016,8 @@ void OutStoreFrm::xmlbut_Click() {
 }
 
 void OutStoreFrm::ownerButton34_Click() {
+    // The download replaces the transfer on screen: asked before anything is fetched.
+    if (!edits_->mayLeave(DocumentEdits::Leaving::Replacing)) return;
     NewBut_Click();
     if (Pesquisar_Ficheiro()) ownerButton16_Click();
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,6 +177,13 @@ class TestReplacedLineSerials : public QObject, FreshShop {
         if (doc == Doc::SalesReturn) saveNew(Doc::Sale, QStringLiteral("3"), typed);
         if (doc != Doc::Purchase) id = saveNew(doc, QStringLiteral("3"), typed);
         return id;
+    }
+    // A line of one mouse added to the new document on screen, its only line.
+    void addMouse(Doc doc) {
+        enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
+        if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("20"));
+        ui.press("AddBut");
+        QCOMPARE(ui.lineCount(), 1);
     }
     // The document on screen left `way`; `other` is a stored one of its kind for the finder to open.
     void leave(Doc doc, Way way, qint64 other) {
@@ -444,12 +452,7 @@ private slots:
         openNew(doc);
         if (party) chooseParty(doc);
         else if (doc == Doc::Transfer) QTest::mouseClick(ui.w<QRadioButton>("Option2"), Qt::LeftButton);  // no store to
-        if (lines) {
-            enterLine(doc, QStringLiteral("7002"), QStringLiteral("Mouse"), QStringLiteral("1"));
-            if (doc == Doc::Purchase) ui.type("Pricetxt", QStringLiteral("20"));
-            ui.press("AddBut");
-            QCOMPARE(ui.lineCount(), 1);
-        }
+        if (lines) addMouse(doc);
         const qint64 stored = documents(doc);
         QPointer<QWidget> form = ui.form;
         tp->messages.clear();
@@ -485,6 +488,50 @@ private slots:
             openNew(doc);
             QCOMPARE(ui.cell(1, kProductColumn), QStringLiteral("Mouse"));
         }
+    }
+
+    // A transfer file read into the form replaces the document on screen: a new one that holds a
+    // line is offered its save before the file dialog, Cancel keeps it and reads nothing, No reads
+    // the file over it; an untouched form reads it unasked.
+    void fileImportAskedBeforeItReplaces_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<MsgAnswer>("answer");
+        const std::pair<const char*, Doc> docs[] = {
+            {"purchase", Doc::Purchase}, {"sale", Doc::Sale}, {"transfer", Doc::Transfer}};
+        for (const auto& [name, doc] : docs) {
+            QTest::addRow("%s: untouched", name) << doc << false << MsgAnswer::Cancel;
+            QTest::addRow("%s: typed, No", name) << doc << true << MsgAnswer::No;
+            QTest::addRow("%s: typed, Cancel", name) << doc << true << MsgAnswer::Cancel;
+        }
+    }
+    void fileImportAskedBeforeItReplaces() {
+        QFETCH(Doc, doc);
+        QFETCH(bool, typed);
+        QFETCH(MsgAnswer, answer);
+        saveThreeLaptops(doc);
+        const QString file = folder->file(QStringLiteral("Exported.htm"));
+        tp->chosenPaths = {file};
+        ui.w<QPushButton>("ExprtDataBut")->click();
+        QVERIFY2(QFile::exists(file), qPrintable(tp->texts().join(u'|')));
+        openNew(doc);
+        if (typed) {
+            chooseParty(doc);
+            addMouse(doc);
+        }
+        const qint64 stored = documents(doc);
+        tp->messages.clear();
+        tp->dialogs.clear();
+        tp->answers = {answer};
+        tp->chosenPaths = {file};
+        ui.w<QPushButton>("ImprtDataBut")->click();
+        const bool kept = typed && answer == MsgAnswer::Cancel;
+        if (typed) QCOMPARE(tp->texts().value(0), kSaveNewDocumentQuestion);
+        else QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'|')));
+        QCOMPARE(tp->dialogs.size(), kept ? 0 : 1);
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.cell(1, kProductColumn), kept ? QStringLiteral("Mouse") : QStringLiteral("Laptop"));
+        QCOMPARE(documents(doc), stored);
     }
 
     // A stored document deleted, or emptied of its lines, offers no save: the deletion tells only that
@@ -526,6 +573,9 @@ private slots:
         QCOMPARE(ui.lineCount(), 0);
         QVERIFY(!ui.enabled("SaveBut"));
         tp->messages.clear();
+        // The save pressed all the same tells nothing (a store to choose, a line to add).
+        ui.press("SaveBut");
+        QVERIFY(tp->messages.isEmpty());
         QPointer<QWidget> form = ui.form;
         ui.press("ownerButton3");
         QVERIFY(tp->messages.isEmpty());

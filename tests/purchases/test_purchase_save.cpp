@@ -15,6 +15,7 @@
 #include "FreshShop.h"
 #include "Scalars.h"
 #include "PurchaseFixture.h"
+#include "documents/DocumentEdits.h"
 #include "documents/SerialUnits.h"
 #include "catalogue/EntryList.h"
 #include "core/Amount.h"
@@ -342,7 +343,12 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT Amount FROM Comp_in_data WHERE Comp_in_id = ?"), {stored}),
                  editSaved ? 2.0 : 1.0);
 
+        // A refused change is still on screen: New asks before it drops it.
+        tp->messages.clear();
+        tp->answers = {MsgAnswer::No};
         ui.press("NewBut");
+        QCOMPARE(tp->texts(), editSaved ? QStringList{} : QStringList{kSaveChangesQuestion});
+        tp->answers.clear();
         chooseSupplier();
         ui.pick("Paymenttxt", 1);
         ui.addLine(QStringLiteral("1001"), QStringLiteral("1"));

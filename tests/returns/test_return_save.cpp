@@ -10,6 +10,7 @@
 #include "ReturnFixture.h"
 #include "catalogue/EntryList.h"
 #include "core/Rights.h"
+#include "documents/DocumentEdits.h"
 #include "documents/SaleQr.h"
 #include "documents/SerialUnits.h"
 #include "documents/WorkingSerials.h"
@@ -591,14 +592,15 @@ private slots:
     // The sales form's return button: a new return for the invoice's customer, picked by its id, so
     // of two customers of one name the invoice's own.
     // The sales form's return button with a stored return on screen: that return is never handed
-    // to the invoice's customer; a new one starts, after a question when lines were changed.
+    // to the invoice's customer; a new one starts, after the offer of its save when lines were changed.
     void theReturnButtonNeverMovesAStoredReturn_data() {
         QTest::addColumn<bool>("changeLines");
         QTest::addColumn<int>("answer");  // to the question, when one is asked
         QTest::addColumn<bool>("startsNew");
         QTest::newRow("stored return unchanged") << false << int(MsgAnswer::Yes) << true;
-        QTest::newRow("lines changed, leave them") << true << int(MsgAnswer::Yes) << true;
-        QTest::newRow("lines changed, keep them") << true << int(MsgAnswer::No) << false;
+        QTest::newRow("lines changed, saved") << true << int(MsgAnswer::Yes) << true;
+        QTest::newRow("lines changed, dropped") << true << int(MsgAnswer::No) << true;
+        QTest::newRow("lines changed, kept") << true << int(MsgAnswer::Cancel) << false;
     }
     void theReturnButtonNeverMovesAStoredReturn() {
         QFETCH(bool, changeLines);
@@ -623,7 +625,9 @@ private slots:
         tp->clear();
         tp->answers.push_back(MsgAnswer(answer));
         sale->findChild<OwnerButton*>(QStringLiteral("ownerButton12"))->Click();
-        QCOMPARE(tp->messages.size(), changeLines ? 1 : 0);
+        const bool saved = changeLines && answer == int(MsgAnswer::Yes);
+        QCOMPARE(tp->texts().mid(0, 1), changeLines ? QStringList{kSaveChangesQuestion} : QStringList{});
+        QCOMPARE(tp->messages.size(), changeLines ? (saved ? 2 : 1) : 0);
         auto* form = forms().loaded<ReSalesFrm>();
         QCOMPARE(form->editingSaved(), !startsNew);
         QCOMPARE(form->partyId(), startsNew ? other : customer);
@@ -639,7 +643,7 @@ private slots:
         }
         QCOMPARE(count(QStringLiteral("SELECT Company_id FROM ReSComp_in WHERE id = ?"), {stored}), customer);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ReSComp_in")), 1);
-        QCOMPARE(balanceOf(true), startsNew ? QStringLiteral("115.00") : QStringLiteral("230.00"));
+        QCOMPARE(balanceOf(true), startsNew && !saved ? QStringLiteral("115.00") : QStringLiteral("230.00"));
         QCOMPARE(CustomerBalance(other).toString(), QStringLiteral("0.00"));
         registerNamedCommand(QStringLiteral("SellComputerFrm"), {});
     }

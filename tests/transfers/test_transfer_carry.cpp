@@ -101,6 +101,7 @@ private slots:
         ui.direction(2);
         ui.addLine(QStringLiteral("Mouse"), QStringLiteral("1"));
         tp->clear();
+        tp->answers.push_back(MsgAnswer::No);  // the typed line's save, offered before the file is read
         tp->chosenPaths.push_back(file);
         ui.form->ImprtDataBut_Click();
         QCOMPARE(tp->last().text, kTransferUnknownProductText);

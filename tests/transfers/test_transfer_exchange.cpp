@@ -12,6 +12,7 @@
 #include "TransferFixture.h"
 #include "core/ProgramFolder.h"
 #include "core/WebExchange.h"
+#include "documents/DocumentEdits.h"
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferExchange.h"
 #include "transfers/TransferForms.h"
@@ -226,6 +227,32 @@ private slots:
         } else {
             QCOMPARE(ui.cell(1, TransferCol::Cost), QStringLiteral("0"));
         }
+    }
+
+    // The download replaces the transfer on screen: a typed one is offered its save before anything
+    // is fetched; Cancel keeps it and fetches nothing, No downloads over it.
+    void downloadAskedBeforeItReplaces_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("No") << false;
+        QTest::newRow("Cancel") << true;
+    }
+    void downloadAskedBeforeItReplaces() {
+        QFETCH(bool, cancel);
+        setStock(mouse, storeA, 5);
+        ui.route(1, storeA, 0);
+        ui.addLine(QStringLiteral("Mouse"), QStringLiteral("4"));
+        TinyHttpServer server;
+        setBase(server.base());
+        server.response = TinyHttpServer::http(200, fileOf({component(line("Mouse", "2")), component(line("Cable", "0.5"))}));
+        tp->clear();
+        tp->answers = {cancel ? MsgAnswer::Cancel : MsgAnswer::No};
+        ui.press("ownerButton34");
+        QCOMPARE(tp->texts().value(0), kSaveNewDocumentQuestion);
+        QCOMPARE(server.lastRequest.isEmpty(), cancel);
+        QCOMPARE(ui.lineCount(), cancel ? 1 : 2);
+        QCOMPARE(ui.cell(1, TransferCol::Quantity), cancel ? QStringLiteral("4") : QStringLiteral("2"));
+        QCOMPARE(ui.w<QComboBox>("Branchtxt")->currentData().toLongLong(), storeA);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "PrintedAmounts.h"
 #include "Tools.h"
 #include "TransferFixture.h"
+#include "documents/DocumentEdits.h"
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferForms.h"
 #include "transfers/TransferPrint.h"
@@ -268,7 +269,11 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("عفواً ليس لديك صلاحية"));
         QCOMPARE(stockAt(product, storeA).toDouble(), 1.0);
 
+        // The refused change is still on screen: the first New asks before it drops it.
+        tp->clear();
+        tp->answers = {MsgAnswer::No};
         for (int i = 0; i < 4; ++i) saveNew(2, 0, storeA, QStringLiteral("1"));
+        QCOMPARE(tp->texts().value(0), kSaveChangesQuestion);
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutInvNo")), 5);
         reopen(countOf(QStringLiteral("SELECT id FROM OutComp_in WHERE InvNo = '0000003'")));
         ui.press("DeleteBut");
