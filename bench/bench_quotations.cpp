@@ -167,8 +167,10 @@ BENCHMARK(BM_QuoteAddLine)->Apply(productSizes)->Unit(benchmark::kMillisecond);
 void BM_QuoteReopen30(benchmark::State& state) {
     QuFrm& f = openForm(int(state.range(0)));
     const qint64 id = useShop(int(state.range(0)), 0).thirtyLines;
+    // The lines an earlier case typed would be offered their save before another quotation opens.
+    while (f.grid().hasLines()) f.ClearBut_Click();
     for (auto _ : state) {
-        f.openQuotation(id);
+        if (!f.openQuotation(id)) state.SkipWithError("the form stayed with the quotation on it");
         f.repaint();
     }
     if (f.grid().rows() != 31) state.SkipWithError("the quotation did not reopen");
