@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Amount.h"
+#include "core/Platform.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/LineGrid.h"
 #include "documents/TransferMoves.h"
@@ -58,8 +59,10 @@ bool StoredTaking::exceeds(qint64 place, qint64 productId, double shelf, double 
     return entered > left(place, productId, shelf, others) + kSlack;
 }
 
-bool StoredTaking::asks(qint64 place, qint64 productId, double shelf, double others, double entered) const {
-    return entered > std::max(shelf, left(place, productId, shelf, others)) + kSlack;
+bool StoredTaking::mayTake(qint64 place, qint64 productId, double shelf, double others, double entered) const {
+    if (entered <= std::max(shelf, left(place, productId, shelf, others)) + kSlack) return true;
+    return Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
+                                        kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 double QuantityOnGrid(const LineGridModel& lines, qint64 productId, int idColumn, int quantityColumn, int except) {

@@ -38,9 +38,10 @@ public:
     // A transfer's refusal: the document's lines of the product together would take more than the
     // place holds for it, so the place would end below zero.
     bool exceeds(qint64 place, qint64 productId, double shelf, double others, double entered) const;
-    // The sale's stock question: the entered quantity is beyond the shelf (as its form weighs it,
-    // without the other lines), and beyond what the stored taking leaves after the other lines.
-    bool asks(qint64 place, qint64 productId, double shelf, double others, double entered) const;
+    // The stock question of a sale or quotation line, asked where the entered quantity is beyond the
+    // shelf (as the form weighs it, without the other lines) and beyond what the stored taking leaves
+    // after the other lines. True when the line goes on: nothing to ask, or Yes.
+    bool mayTake(qint64 place, qint64 productId, double shelf, double others, double entered) const;
 
 private:
     std::optional<qint64> place_;

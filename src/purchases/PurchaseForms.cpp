@@ -10,7 +10,7 @@
 namespace tirvex {
 
 void OpenPurchaseForEditing(qint64 id) {
-    if (auto* open = forms().loaded<CompinFrm>(); open && !DocumentEdits::mayReplace(open)) return;
+    if (!DocumentEdits::mayReplace(forms().loaded<CompinFrm>())) return;
     Session& s = session();
     s.CurrentCompinId = id;
     if (CompinFrm* open = forms().loaded<CompinFrm>()) {

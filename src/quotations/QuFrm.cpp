@@ -598,14 +598,9 @@ void QuFrm::AddBut_Click() {
     }
     // A quotation takes no stock: its stored version leaves no credit, so the typed quantity alone is
     // weighed against the hall, whatever its other lines hold.
-    if (StoredTaking().asks(kSalesHall, choice_->chosenProductId(), ParseAmount(line_->available()), 0, quantity)) {
-        const MsgAnswer answer =
-            Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
-                                         kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes) {
-            Amounttxt->setFocus();
-            return;
-        }
+    if (!StoredTaking().mayTake(kSalesHall, choice_->chosenProductId(), ParseAmount(line_->available()), 0, quantity)) {
+        Amounttxt->setFocus();
+        return;
     }
     LineGridModel& lines = *FG->lines();
     if (LineEditMode) {

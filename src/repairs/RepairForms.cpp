@@ -22,20 +22,15 @@ void showCardForm() {
     }
 }
 
-// The card on screen gives way to the one asked for only after its question.
-bool openCardMayGo() {
-    MaintFrm* open = forms().loaded<MaintFrm>();
-    return !open || DocumentEdits::mayReplace(open);
-}
-
 }  // namespace
 
 void OpenRepairCardForm() {
-    if (openCardMayGo()) showCardForm();
+    // The card on screen gives way to the one asked for only after its question.
+    if (DocumentEdits::mayReplace(forms().loaded<MaintFrm>())) showCardForm();
 }
 
 void OpenRepairCard(qint64 id) {
-    if (!openCardMayGo()) return;
+    if (!DocumentEdits::mayReplace(forms().loaded<MaintFrm>())) return;
     Session& s = session();
     s.MaintOpenId = id;
     s.MaintEditMode = id > 0 ? -1 : 0;

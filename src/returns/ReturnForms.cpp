@@ -13,7 +13,7 @@ namespace {
 
 template <class Form>
 bool openForEditing(qint64 id, int Session::*mode, ShowMode show) {
-    if (auto* open = forms().loaded<Form>(); open && !DocumentEdits::mayReplace(open)) return false;
+    if (!DocumentEdits::mayReplace(forms().loaded<Form>())) return false;
     Session& s = session();
     s.CurrentCompinId = id;
     if (Form* open = forms().loaded<Form>()) {

@@ -21,7 +21,7 @@ void registerSalesForms() {
     registerNamedCommand(QStringLiteral("SellComputerFrm"), [](const QVariant& argument) {
         const qint64 sellId = argument.toLongLong();
         // Asked before the hand-off: a save answered Yes stores the invoice on screen, not this one.
-        if (auto* open = forms().loaded<SellComputerFrm>(); open && !DocumentEdits::mayReplace(open)) return;
+        if (!DocumentEdits::mayReplace(forms().loaded<SellComputerFrm>())) return;
         session().CurrentSellId = sellId;
         session().DocEditMode = -1;
         const auto handedOver = qScopeGuard([] { session().DocEditMode = 0; });

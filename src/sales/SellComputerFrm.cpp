@@ -625,14 +625,9 @@ void SellComputerFrm::AddBut_Click() {
     const double others = FG->hasLines() ? QuantityOnGrid(*FG->lines(), productId, SalesCol::Id, SalesCol::Quantity,
                                                           LineEditMode ? EditRow : 0)
                                          : 0;
-    if (storedTaken_.asks(kSalesHall, productId, ParseAmount(line_->available()), others, ParseAmount(line_->amount()))) {
-        const MsgAnswer answer =
-            Platform::instance().message(QStringLiteral("عفوا هذه الكمية أكبر من المخزون ، هل تريد الإستمرار ؟"),
-                                         kDefaultTitle, MsgIcon::Question, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes) {
-            Amounttxt->setFocus();
-            return;
-        }
+    if (!storedTaken_.mayTake(kSalesHall, productId, ParseAmount(line_->available()), others, ParseAmount(line_->amount()))) {
+        Amounttxt->setFocus();
+        return;
     }
 
     if (FG->hasLines() && !LineEditMode) {

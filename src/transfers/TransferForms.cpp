@@ -10,7 +10,7 @@
 namespace tirvex {
 
 void OpenTransferForEditing(qint64 id) {
-    if (auto* open = forms().loaded<OutStoreFrm>(); open && !DocumentEdits::mayReplace(open)) return;
+    if (!DocumentEdits::mayReplace(forms().loaded<OutStoreFrm>())) return;
     OutStoreFrm& form = forms().form<OutStoreFrm>();
     form.openTransfer(id);
     session().CurrentCompinId = id;
