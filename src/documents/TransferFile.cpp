@@ -410,13 +410,16 @@ struct FileDocument {
     std::vector<bool> unfit;
 };
 
-// A serial cell as stored; none when it is no text a register keeps.
+// A serial cell read as a typed serial is (trimmed, the marks inside it dropped); none when it is no
+// text a register keeps.
 std::optional<QString> storedSerialCell(const Query& q, int column) {
     if (q.isNull(column)) return QString();
     if (q.value(column).metaType().id() == QMetaType::QByteArray) return std::nullopt;
     const QString text = q.toText(column);
-    if (text.size() > kMaxTextLength || !CouldBeStoredSerial(TrimmedSerial(text))) return std::nullopt;
-    return text;
+    if (text.size() > kMaxTextLength) return std::nullopt;
+    QString serial = TypedSerialText(text);
+    if (!CouldBeStoredSerial(serial)) return std::nullopt;
+    return serial;
 }
 
 FileDocument readFile(const TransferKind& kind, const QString& path) {
@@ -720,13 +723,14 @@ TransferOutcome ReadTransferFile(const TransferKind& kind, const QString& path, 
                 if (s.cmpIndex == i + 1) return i;
             return named->front();
         };
-        // The sending shop's register stored these serials: taken as stored, only trimmed. The rule for
-        // typed serials (one line, its length) is for serials typed here. A serial the file cannot hold
-        // is left out alone: its unit arrives without one, to be typed here.
+        // The sending shop's register stored these serials: taken as stored once read as a typed serial
+        // is (storedSerialCell). The rule for typed serials (one line, its length) is for serials typed
+        // here. A serial the file cannot hold is left out alone: its unit arrives without one, to be
+        // typed here.
         for (size_t r = 0; r < file.serials.size(); ++r) {
             const TransferSerialRow& row = file.serials[r];
             const bool unfit = file.unfit[r];
-            const QString serial = unfit ? QString() : TrimmedSerial(row.serial);
+            const QString serial = unfit ? QString() : row.serial;
             if (serial.isEmpty() && !everyUnit && !unfit) continue;
             const std::optional<int> target = lineOf(row);
             if (!target) continue;

@@ -385,6 +385,7 @@ void OutStoreFrm::loadAs(qint64 id, bool edit) {
         PrepareForm();
         FGOrder();
         serials_->clear();
+        fileGroups_.clear();
         if (!IsAdmin(session().CurrentStaffId)) {
             SBlbl->hide();
             SSlbl->hide();
@@ -552,6 +553,7 @@ void OutStoreFrm::NewBut2_Click() {
     FGOrder();
     // The units kept would carry groups that only the lines now coming may claim.
     serials_->clear();
+    fileGroups_.clear();
 }
 
 bool OutStoreFrm::Form_QueryUnload() {
@@ -779,6 +781,7 @@ void OutStoreFrm::AddBut_Click() {
         writeCells(SelectedRow, cells, lines.colour(SelectedRow));
         FG->setCurrentRow(SelectedRow);
         serials_->replaceLine(SelectedLineIndex, productId, name, *quantity, kTransferUnits);
+        fileGroups_.erase(SelectedLineIndex);  // typed over: weighed as typed
     }
     edits_->changed();
     recomputeTotal();
@@ -871,7 +874,9 @@ TransferDocument OutStoreFrm::transferFromForm() const {
             l.price = Currency::fromAmountText(cells.value(TransferCol::Price));
             l.cost = Currency::fromAmountText(cells.value(TransferCol::Cost));
             l.total = Currency::fromAmountText(cells.value(TransferCol::Total));
-            l.serials = serials_->serialsOfLine(WorkingSerials::groupNumberOf(cells, TransferCol::Serial));
+            const int group = WorkingSerials::groupNumberOf(cells, TransferCol::Serial);
+            l.serials = serials_->serialsOfLine(group);
+            l.fromFile = fileGroups_.count(group) > 0;
             t.lines.push_back(std::move(l));
         }
     }
@@ -893,8 +898,18 @@ void OutStoreFrm::SaveBut_Click() {
         return;
     }
     if (!FG->hasLines()) return;
-    const TransferDocument saved = transferFromForm();
-    const TransferSaveResult result = TransferStore(db()).save(saved);
+    TransferDocument saved = transferFromForm();
+    TransferStore store(db());
+    TransferSaveResult result = store.save(saved);
+    // Lines another shop moved take the source below zero as they did there, once the person says so;
+    // a No keeps the form as it is. Each round lets at least one more product, so it ends.
+    while (result.outcome == TransferSaveOutcome::BeyondSource) {
+        for (const TransferProduct& p : result.beyond) {
+            if (!Platform::instance().ask(TransferStore::beyondSourceQuestion(p.name))) return;
+            saved.mayGoBelowZero.insert(p.id);
+        }
+        result = store.save(saved);
+    }
     if (!result.stored()) return;
     keepStored(result.id, saved);
     session().CurrentCompinId = result.id;
@@ -995,6 +1010,7 @@ void OutStoreFrm::ImprtDataBut_Click() {
         if (std::size_t(r - 1) < file.serials.size())
             for (const TransferSerialRow& s : file.serials[std::size_t(r - 1)])
                 serials_->addRow(r, l.productId, s.component, s.serial, true);
+        fileGroups_.insert(r);
     }
     serials_->setCmpIndexCounter(n);
     setGridEnabled(true);
@@ -1090,6 +1106,8 @@ void OutStoreFrm::ownerButton16_Click() {
         }
         // The downloaded lines carry no serials: none of the form's old units may stand under their groups.
         serials_->clear();
+        fileGroups_.clear();
+        for (int i = 1; i <= n; ++i) fileGroups_.insert(i);
         serials_->setCmpIndexCounter(n);
         Totallbl->setText(sum.toString());
         setGridEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include <QString>
 #include <QWidget>
@@ -157,6 +158,9 @@ private:
     void keepStored(qint64 id, const TransferDocument& stored);
     // What the stored transfer took from its source and put at its destination, by product.
     void keepStoredTaking(std::map<qint64, double> byProduct);
+    // The serial groups of the lines read from a transfer file or a download and not typed over since:
+    // the save asks before they take their source below zero.
+    std::set<int> fileGroups_;
     bool sourceHasRow_ = false;  // the last pick found the product at the source
     bool reverting_ = false;
 };

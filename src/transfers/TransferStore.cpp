@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <map>
+#include <set>
 
 #include "core/Amount.h"
 #include "core/Database.h"
@@ -101,6 +102,12 @@ QString TransferStore::notEnoughText(const QString& product) {
         .arg(isolated(product));
 }
 
+QString TransferStore::beyondSourceQuestion(const QString& product) {
+    return QStringLiteral("الكمية المحولة من %1 في الملف أكبر مما في المخزن الخارج منه التحويل، فيصبح رصيده فيه أقل من "
+                          "الصفر. هل تريد حفظ التحويل؟")
+        .arg(isolated(product));
+}
+
 QString TransferStore::unknownProductText(int line) {
     return QStringLiteral("صنف السطر %1 غير مسجل بالأصناف، احذف السطر ثم احفظ التحويل").arg(line);
 }
@@ -160,10 +167,16 @@ std::vector<std::pair<qint64, double>> TransferStore::storedLines(qint64 id) {
     return stored;
 }
 
-std::optional<QString> TransferStore::beyondTheSource(const TransferDocument& t, const TransferRoute& route,
-                                                     const StoredTaking& storedTaking) {
-    std::map<qint64, double> wanted;
-    for (const TransferLine& l : t.lines) wanted[l.productId] += l.quantity;
+TransferStore::Weighing TransferStore::beyondTheSource(const TransferDocument& t, const TransferRoute& route,
+                                                       const StoredTaking& storedTaking) {
+    Weighing weighing;
+    std::map<qint64, double> wanted, typed;
+    std::set<qint64> fromFile;
+    for (const TransferLine& l : t.lines) {
+        wanted[l.productId] += l.quantity;
+        if (l.fromFile) fromFile.insert(l.productId);
+        else typed[l.productId] += l.quantity;
+    }
     // The stock where the lines leave, by the product's key: the hall's row, or the store's row (none is 0).
     Query shelf = db_.query(route.source == kSalesHall
                                 ? QStringLiteral("SELECT p.Available, p.Product FROM Products AS p WHERE p.id = ?1")
@@ -173,9 +186,16 @@ std::optional<QString> TransferStore::beyondTheSource(const TransferDocument& t,
         shelf.bind(1, product);
         if (route.source != kSalesHall) shelf.bind(2, route.source);
         if (!shelf.next()) continue;  // an unknown product is refused by the line checks
-        if (storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, quantity)) return notEnoughText(shelf.toText(1));
+        if (!storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, quantity)) continue;
+        // Another shop moved these lines: the source may go below zero, once the person says so. Lines
+        // typed here never take it there.
+        if (!fromFile.count(product) || storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, typed[product])) {
+            weighing.refusal = notEnoughText(shelf.toText(1));
+            return weighing;
+        }
+        if (!t.mayGoBelowZero.count(product)) weighing.toAsk.push_back({product, shelf.toText(1)});
     }
-    return std::nullopt;
+    return weighing;
 }
 
 // Gives the stored lines' stock back; returns the products whose stock the destination lost, with it.
@@ -245,9 +265,17 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         units.to = route.destination;
         units.storedSerials = t.storedSerials;
         for (const TransferLine& l : t.lines) units.addLine(l.productId, l.quantity, l.serials);
+        // A weighing that stops the save, after the register's refusals of named units: a refusal, or
+        // the question the form asks (nothing written, the transaction rolled back).
+        const auto stopsAt = [&](const Weighing& weighed) {
+            if (weighed.refusal) throw DocumentRefusal(*weighed.refusal);
+            if (weighed.toAsk.empty()) return false;
+            result.beyond = weighed.toAsk;
+            return true;
+        };
         if (t.isNew()) {
             // Read before anything is written; a refusal that names a unit goes first.
-            const std::optional<QString> beyond = beyondTheSource(t, route, StoredTaking());
+            const Weighing beyond = beyondTheSource(t, route, StoredTaking());
             result.number = nextNumber();
             std::vector<QVariant> values = {result.number, h.customerId};
             values.insert(values.end(), columns.begin(), columns.end());
@@ -255,7 +283,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             db_.exec(QStringLiteral("INSERT INTO OutInvNo (Inv_id, Inv_No, BranchID) VALUES (?, ?, ?)"),
                      {id, result.number, route.source});
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
-            if (beyond) throw DocumentRefusal(*beyond);
+            if (stopsAt(beyond)) return;
         } else {
             const std::optional<TransferRoute> stored = storedRoute(db_, id);
             // Rewriting a transfer another window deleted would give its stock back twice.
@@ -266,11 +294,11 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             for (const auto& [product, amount] : took) byProduct[product] += amount;
             storedTaking.keep(*stored, std::move(byProduct));
             // Weighed on the stock as the stored transfer left it, before its give-back.
-            const std::optional<QString> beyond = beyondTheSource(t, route, storedTaking);
+            const Weighing beyond = beyondTheSource(t, route, storedTaking);
             units.givenBack = undoStored(id, *stored, took, &units);
             // Before the header changes: a transfer saved before moves were kept is undone from its route.
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
-            if (beyond) throw DocumentRefusal(*beyond);
+            if (stopsAt(beyond)) return;
             UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM OutComp_in WHERE id = ?"), {id}).toString();
         }
@@ -285,6 +313,11 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
         result.outcome = t.isNew() ? TransferSaveOutcome::Saved : TransferSaveOutcome::Edited;
         result.id = id;
     });
+    if (!failed && !result.beyond.empty()) {
+        result.outcome = TransferSaveOutcome::BeyondSource;
+        result.number.clear();
+        return result;
+    }
     FinishSave(result, failed, kTransferSavedText, kTransferEditedText);
     return result;
 }

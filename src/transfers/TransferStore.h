@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "catalogue/ProductStore.h"
@@ -36,6 +37,7 @@ struct TransferLine {
     double quantity = 0;
     Currency price, cost, total;
     QStringList serials;    // the serials given to the line's units (empty ones left out)
+    bool fromFile = false;  // read from another shop's transfer file or download, not typed here
 };
 
 // The header boxes of the transfer form, as the save stores them.
@@ -58,18 +60,29 @@ struct TransferDocument {
     std::vector<TransferLine> lines;  // grid order
     // The serials a transfer file gave that still stand as it gave them: taken as stored (DocumentUnits).
     QStringList storedSerials;
+    // Products whose lines from a file or download the person let take their source below zero (asked
+    // after a save answered BeyondSource); typed lines are never let.
+    std::set<qint64> mayGoBelowZero;
     qint64 editId = 0;                // 0 a new transfer; else the stored one the form edits
     qint64 staffId = 0;
     bool isNew() const { return editId == 0; }
 };
 
-enum class TransferSaveOutcome { Saved, Edited, NothingToSave, Refused, Failed };
+// BeyondSource: nothing written and nothing shown; lines from a file take more of the products in
+// `beyond` than the source holds, which the form asks about before it saves again.
+enum class TransferSaveOutcome { Saved, Edited, NothingToSave, Refused, BeyondSource, Failed };
+
+struct TransferProduct {
+    qint64 id = 0;
+    QString name;
+};
 
 struct TransferSaveResult {
     TransferSaveOutcome outcome = TransferSaveOutcome::Failed;
     qint64 id = 0;
     QString number;
     QString error;
+    std::vector<TransferProduct> beyond;
     bool stored() const { return outcome == TransferSaveOutcome::Saved || outcome == TransferSaveOutcome::Edited; }
 };
 
@@ -135,6 +148,8 @@ public:
     static QString unknownProductText(int line);
     // The save's refusal of a product whose lines together take more than the source holds for them.
     static QString notEnoughText(const QString& product);
+    // The question before lines from a file take the source of `product` below zero.
+    static QString beyondSourceQuestion(const QString& product);
 
 private:
     // An edit or delete first: every unit the transfer still marks in stock goes back to its stored
@@ -144,10 +159,14 @@ private:
                                                       DocumentUnits* units = nullptr);
     // The stored transfer's lines: product and amount, in their order.
     std::vector<std::pair<qint64, double>> storedLines(qint64 id);
-    // A transfer as a whole never moves more than its source holds for it: each product's lines
-    // together against the stock there plus what the stored version took from it. The refusal, if any.
-    std::optional<QString> beyondTheSource(const TransferDocument& transfer, const TransferRoute& route,
-                                           const StoredTaking& storedTaking);
+    // What a transfer takes beyond its source: each product's lines together against the stock there
+    // plus what the stored version took from it.
+    struct Weighing {
+        std::optional<QString> refusal;       // typed lines alone take more than there is
+        std::vector<TransferProduct> toAsk;   // lines from a file take more, and the person was not asked
+    };
+    Weighing beyondTheSource(const TransferDocument& transfer, const TransferRoute& route,
+                             const StoredTaking& storedTaking);
 
     Database& db_;
 };

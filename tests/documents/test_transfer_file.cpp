@@ -30,6 +30,7 @@
 #include "money/VoucherFrm.h"
 #include "purchases/CompinFrm.h"
 #include "sales/SaleTexts.h"
+#include "sales/SaleStore.h"
 #include "sales/SaleTransfer.h"
 
 using namespace tirvex;
@@ -175,6 +176,20 @@ QString writeTransferFile(const QString& path, const QString& kind, const QStrin
     return path;
 }
 
+// The purchase form reads `file` and saves it, as an administrator would; what it showed.
+QStringList savedByThePurchaseForm(ScopedTestPlatform& platform, const QString& file) {
+    ModalCloser<VoucherFrm> vouchers;
+    forms().show<CompinFrm>(ShowMode::Window);
+    CompinFrm* form = forms().loaded<CompinFrm>();
+    if (!form) return {QStringLiteral("no purchase form")};
+    platform->chosenPaths.push_back(file);
+    form->findChild<QPushButton*>(QStringLiteral("ImprtDataBut"))->click();
+    QTest::mouseClick(form->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+    const QStringList texts = platform->texts();
+    unloadAllForms();
+    return texts;
+}
+
 const TransferKind& kindNamed(const QString& kind) {
     return kind == u"sale" ? SaleTransferKind() : kind == u"purchase" ? PurchaseTransferKind() : StoreTransferKind();
 }
@@ -209,6 +224,7 @@ private slots:
     void storedSerialsTravelAsStored();
     void ownFileWithAStoredLineBreak_data();
     void ownFileWithAStoredLineBreak();
+    void aMarkedCellIsTheSerialTypedHere();
 };
 
 void TestTransferFile::saleTravelsToAnotherShop_data() {
@@ -843,10 +859,11 @@ void TestTransferFile::importsObeyTheFormsRules() {
     QCOMPARE(count(QStringLiteral("Company")), suppliers);
 }
 
-// The serials of a file are those the sending shop's register stored: taken as stored, only trimmed,
-// whatever the rule for serials typed here says of them. A serial cell no shop could have stored (no
-// text, a control character but a line break, beyond 255 characters) is left out alone, named with its
-// line; the rest of the file is read.
+// The serials of a file are those the sending shop's register stored: read as a typed serial is
+// (trimmed, the direction and zero-width marks inside dropped), then taken as stored, whatever the rule
+// for serials typed here says of them. A serial cell no shop could have stored (no text, a control
+// character but a line break, beyond 255 characters once its marks are dropped) is left out alone,
+// named with its line; the rest of the file is read.
 void TestTransferFile::storedSerialsTravelAsStored_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("serial");  // SQL for the serial of the mouse's line (line 2)
@@ -874,6 +891,16 @@ void TestTransferFile::storedSerialsTravelAsStored_data() {
     QTest::newRow("transfer serial beyond a file's text") << "transfer" << huge << "-" << hugeCell;
     QTest::newRow("purchase serial beyond a file's text") << "purchase" << huge << "-" << hugeCell;
     QTest::newRow("sale serial stored as bytes") << "sale" << "X'4D37'" << "-" << "M7";
+    QTest::newRow("purchase serial with a right-to-left mark inside") << "purchase" << "'R' || char(8207) || '77'"
+                                                                      << "R77" << QString();
+    QTest::newRow("sale serial with a zero-width space inside") << "sale" << "'R' || char(8203) || '77'" << "R77"
+                                                                << QString();
+    QTest::newRow("transfer serial with isolates and a letter mark inside")
+        << "transfer" << "char(8206) || 'R' || char(8294) || '7' || char(1564) || '7' || char(8297)" << "R77" << QString();
+    QTest::newRow("purchase serial of 255 characters and a mark inside")
+        << "purchase" << "printf('%.254c', 'M') || char(8207) || 'M'" << QString(255, u'M') << QString();
+    QTest::newRow("sale serial of 256 characters and a mark inside")
+        << "sale" << "printf('%.255c', 'M') || char(8207) || 'M'" << "-" << QString(255, u'M') + QChar(0x200F) + u'M';
 }
 
 void TestTransferFile::storedSerialsTravelAsStored() {
@@ -967,20 +994,63 @@ void TestTransferFile::ownFileWithAStoredLineBreak() {
     if (!anotherShop) return;
 
     setRights(adminId(), grantAllBut({}));
-    ModalCloser<VoucherFrm> vouchers;
-    forms().show<CompinFrm>(ShowMode::Window);
-    CompinFrm* form = forms().loaded<CompinFrm>();
-    QVERIFY(form);
-    platform->chosenPaths.push_back(file);
-    form->findChild<QPushButton*>(QStringLiteral("ImprtDataBut"))->click();
-    QTest::mouseClick(form->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
-    const QStringList texts = platform->texts();
-    unloadAllForms();
+    const QStringList texts = savedByThePurchaseForm(platform, file);
     QVERIFY2(!texts.isEmpty() && texts.last() == QStringLiteral("تم حفظ البيانات"), qPrintable(texts.join(u'\n')));
     QStringList held;
     Query q = db().query(QStringLiteral("SELECT serial FROM Serial_Table ORDER BY id"));
     while (q.next()) held << q.toText(0);
     QCOMPARE(held, (QStringList{stored, storedLong}));
+}
+
+// A purchase file whose serial cell carries a right-to-left mark inside is saved by the purchase form
+// with the serial clean: a sale that types it takes that unit, and no blank unit of the product beside it
+// is numbered with it.
+void TestTransferFile::aMarkedCellIsTheSerialTypedHere() {
+    ScopedTestPlatform platform;
+    TestFolder shop;
+    session().CurrentStaffId = adminId();
+    setRights(adminId(), grantAllBut({}));
+    const qint64 group = addGroup(QStringLiteral("G"));
+    addProduct(kLaptop, group, 0, 0, 2000, 2500);
+    const qint64 mouse = addProduct(kMouse, group, 0, 0, 20, 40);
+    const qint64 customer = addCustomer(kCustomer);
+    QTemporaryDir out;
+    const QString file = writeTransferFile(out.filePath(QStringLiteral("PurchaseInv.htm")), QStringLiteral("purchase"),
+                                           QStringLiteral("INSERT INTO Serial_Temp (cmp_index, component, serial) VALUES "
+                                                          "(2, 'Mouse M2', 'R' || char(8207) || '77'), (2, 'Mouse M2', ''), "
+                                                          "(2, 'Mouse M2', '')"));
+    const QStringList texts = savedByThePurchaseForm(platform, file);
+    QVERIFY2(!texts.isEmpty() && texts.last() == QStringLiteral("تم حفظ البيانات"), qPrintable(texts.join(u'\n')));
+    const auto held = [&] {
+        QStringList rows;
+        Query q = db().query(QStringLiteral("SELECT serial, COALESCE(Sell_id, 0) FROM Serial_Table WHERE product_id = ? "
+                                            "ORDER BY id"));
+        q.bindAll({mouse});
+        while (q.next()) rows << QStringLiteral("%1:%2").arg(q.toText(0)).arg(q.toInt(1));
+        return rows;
+    };
+    QCOMPARE(held(), (QStringList{"R77:0", ":0", ":0"}));
+
+    SaleInvoice sale;
+    sale.header.customerName = kCustomer;
+    sale.header.customerId = customer;
+    sale.header.saleDate = sale.header.dueDate = QDate(2026, 12, 15);
+    sale.header.total = sale.header.net = Currency::fromDouble(40);
+    sale.header.buyingTotal = Currency::fromDouble(20);
+    SaleLine line;
+    line.productId = mouse;
+    line.product = kMouse;
+    line.quantity = 1;
+    line.price = line.total = Currency::fromDouble(40);
+    line.buying = Currency::fromDouble(20);
+    line.serialKey = 1;
+    line.serials = QStringList{QStringLiteral("R77")};
+    sale.lines = {line};
+    sale.staffId = adminId();
+    platform->clear();
+    const SaleSaveResult sold = SaleStore(db()).save(sale);
+    QVERIFY2(sold.stored(), qPrintable(platform->texts().join(u'\n')));
+    QCOMPARE(held(), (QStringList{QStringLiteral("R77:%1").arg(sold.invoiceId), ":0", ":0"}));
 }
 
 QTEST_MAIN(TestTransferFile)

@@ -2,6 +2,7 @@
 // read there into a new, unsaved transfer with products matched by name and each line's own serials.
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "TransferFixture.h"
 #include "documents/TransferFile.h"
@@ -29,6 +30,26 @@ class TestTransferCarry : public QObject {
         registerTransferForms();
         ui.open();
         return staff;
+    }
+
+    // The sending shop: mice sent from the hall to its store "1", the units given `serials` in order,
+    // `afterSave` run on what it stored, written to `file`.
+    void sendMice(std::unique_ptr<TestFolder>& shop, const QString& file, const QString& quantity, const QStringList& serials,
+                  const std::function<void()>& afterSave = {}) {
+        openShop(shop);
+        const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));
+        addProduct(QStringLiteral("Mouse"), 10, 40);
+        ui.press("NewBut");
+        ui.route(2, 0, store);
+        ui.addLine(QStringLiteral("Mouse"), quantity);
+        WorkingSerials& units = ui.form->workingSerials();
+        const QList<WorkingSerialRow> rows = units.rowsInOrder();
+        for (int i = 0; i < serials.size() && i < rows.size(); ++i) units.setSerial(rows[i].id, serials[i]);
+        ui.press("SaveBut");
+        if (afterSave) afterSave();
+        tp->chosenPaths.push_back(file);
+        ui.form->ExprtDataBut_Click();
+        QCOMPARE(tp->last().text, kTransferExportDoneText);
     }
 
 private slots:
@@ -118,30 +139,81 @@ private slots:
         shop.reset();
     }
 
+    // A file that moves more than the receiving shop's source holds is saved after a question, the source
+    // going below zero and the units moving as the file says; a No keeps the form as it is. A numbered
+    // unit that is not at the source is refused first, whatever the answer.
+    void aFileBeyondItsSourceIsAsked_data() {
+        QTest::addColumn<bool>("unitAtSource");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true << true;
+        QTest::newRow("No") << true << false;
+        QTest::newRow("a unit elsewhere") << false << true;
+    }
+    void aFileBeyondItsSourceIsAsked() {
+        QFETCH(bool, unitAtSource);
+        QFETCH(bool, yes);
+        const QString file = out.filePath(QStringLiteral("Beyond.htm"));
+        std::unique_ptr<TestFolder> shop;
+        sendMice(shop, file, QStringLiteral("3"), {QStringLiteral("M-1")});
+        // The receiving shop's store holds one mouse, the unit M-1 (or it stands in another store).
+        openShop(shop);
+        const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));
+        const qint64 other = addStore(QStringLiteral("2"), QStringLiteral("Other store"));
+        const qint64 mouse = addProduct(QStringLiteral("Mouse"), 0);
+        setStock(mouse, store, 1);
+        addSerial(mouse, QStringLiteral("M-1"), unitAtSource ? store : other);
+        tp->clear();
+        tp->chosenPaths.push_back(file);
+        ui.form->ImprtDataBut_Click();
+        QCOMPARE(tp->messages.size(), 0);
+        ui.pickStore("Branchtxt", store);
+        tp->answers = {yes ? MsgAnswer::Yes : MsgAnswer::No};
+        ui.press("SaveBut");
+        const QString question = TransferStore::beyondSourceQuestion(QStringLiteral("Mouse"));
+        const auto unitPlace = [&] {
+            return db().scalar(QStringLiteral("SELECT BranchID || '/' || COALESCE(Out_id, '') FROM Serial_Table "
+                                              "WHERE serial = 'M-1'"))
+                .toString();
+        };
+        if (!unitAtSource) {
+            QCOMPARE(tp->texts(), QStringList{SerialUnits::notInStockText(QStringLiteral("M-1"))});
+        } else if (yes) {
+            QCOMPARE(tp->texts(), (QStringList{question, kTransferSavedText}));
+            const qint64 id = countOf(QStringLiteral("SELECT id FROM OutComp_in"));
+            QCOMPARE(stockAt(mouse, store).toDouble(), -2.0);
+            QCOMPARE(stockAt(mouse, 0).toDouble(), 3.0);
+            QCOMPARE(unitPlace(), QStringLiteral("0/%1").arg(id));
+            QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM Serial_Table")), 1);
+            QVERIFY(ui.form->editingSaved());
+            QVERIFY(!ui.w<OwnerButton>("SaveBut")->isEnabled());
+            ui.close();
+            return;
+        } else {
+            QCOMPARE(tp->texts(), QStringList{question});
+        }
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutInvNo")), 0);
+        QCOMPARE(stockAt(mouse, store).toDouble(), 1.0);
+        QCOMPARE(stockAt(mouse, 0).toDouble(), 0.0);
+        QCOMPARE(unitPlace(), QStringLiteral("%1/").arg(unitAtSource ? store : other));
+        QCOMPARE(ui.lineCount(), 1);
+        QCOMPARE(ui.cell(1, TransferCol::Quantity), QStringLiteral("3"));
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), QStringList{"M-1"});
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        QVERIFY(!ui.form->editingSaved());
+        ui.close();
+    }
+
     // Serials the sending shop stored with a line break or of 101 characters travel and are saved by the
     // receiving shop's transfer as stored, numbering its units without serials.
     void storedSerialsAreSavedAsStored() {
         const QString file = out.filePath(QStringLiteral("Stored.htm"));
         const QString lineBreak = QStringLiteral("M\n1"), longOne(101, u'M');
         std::unique_ptr<TestFolder> shop;
-        {
-            openShop(shop);
-            const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));
-            addProduct(QStringLiteral("Mouse"), 10, 40);
-            ui.press("NewBut");
-            ui.route(2, 0, store);
-            ui.addLine(QStringLiteral("Mouse"), QStringLiteral("2"));
-            WorkingSerials& units = ui.form->workingSerials();
-            const QList<WorkingSerialRow> rows = units.rowsInOrder();
-            units.setSerial(rows[0].id, QStringLiteral("M-1"));
-            units.setSerial(rows[1].id, QStringLiteral("M-2"));
-            ui.press("SaveBut");
+        sendMice(shop, file, QStringLiteral("2"), {QStringLiteral("M-1"), QStringLiteral("M-2")}, [&] {
             db().exec(QStringLiteral("UPDATE Serial_Table SET serial = CASE serial WHEN 'M-1' THEN ? ELSE ? END"),
                       {lineBreak, longOne});
-            tp->chosenPaths.push_back(file);
-            ui.form->ExprtDataBut_Click();
-            QCOMPARE(tp->last().text, kTransferExportDoneText);
-        }
+        });
         // The receiving shop: the mice stand in its store without serials, and go to the hall.
         openShop(shop);
         const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));

@@ -152,18 +152,40 @@ private slots:
         QVERIFY(ui.form->workingSerials().isEmpty());
         QCOMPARE(ui.form->workingSerials().cmpIndexCounter(), 2);
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
-        // Downloaded lines are weighed as typed ones: store A holds no mice yet, so nothing moves.
+        // Downloaded lines move as the sending shop moved them: store A holds one mouse and no cable, so
+        // the save asks for each product before the source goes below zero. A No keeps the form as it is.
+        const qint64 cable = countOf(QStringLiteral("SELECT id FROM Products WHERE Product = 'Cable'"));
+        setStock(mouse, storeA, 1);
+        const QString askMouse = TransferStore::beyondSourceQuestion(QStringLiteral("Mouse"));
+        const QString askCable = TransferStore::beyondSourceQuestion(QStringLiteral("Cable"));
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::No};
         ui.press("SaveBut");
-        QCOMPARE(tp->texts(), QStringList{TransferStore::notEnoughText(QStringLiteral("Mouse"))});
+        QCOMPARE(tp->texts(), (QStringList{askMouse, askCable}));
+        QCOMPARE(tp->last().icon, MsgIcon::Question);
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
-        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM SProducts")), 0);
-        setStock(mouse, storeA, 2);
-        setStock(countOf(QStringLiteral("SELECT id FROM Products WHERE Product = 'Cable'")), storeA, 0.5);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutInvNo")), 0);
+        QCOMPARE(stockAt(mouse, storeA).toDouble(), 1.0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM SProducts")), 1);
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("6,020.00"));
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        QVERIFY(!ui.form->editingSaved());
+        // Yes to both: saved as it came, store A below zero.
         tp->clear();
+        tp->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
         ui.press("SaveBut");
-        QCOMPARE(tp->texts().value(0), kTransferSavedText);
-        QCOMPARE(stockAt(mouse, storeA).toDouble(), 0.0);
+        QCOMPARE(tp->texts(), (QStringList{askMouse, askCable, kTransferSavedText}));
+        QCOMPARE(stockAt(mouse, storeA).toDouble(), -1.0);
         QCOMPARE(stockAt(mouse, storeB).toDouble(), 2.0);
+        QVERIFY(stockAt(cable, storeA).isNull());  // no row there: nothing taken, as the stock moves go
+        QCOMPARE(stockAt(cable, storeB).toDouble(), 0.5);
+        QVERIFY(ui.form->editingSaved());
+        // A line typed over is weighed as typed: refused at the form beyond what store A holds.
+        ui.clickRow(1);
+        ui.type("Amounttxt", QStringLiteral("3"));
+        tp->clear();
+        ui.press("AddBut");
+        QCOMPARE(tp->texts(), QStringList{kNotEnoughText});
     }
 
     // Answers the form takes or refuses: refused ones leave the empty new transfer.

@@ -40,6 +40,28 @@ class TestTransferSave : public QObject, FreshShop {
         ui.press("SaveBut");
         return lastTransfer();
     }
+    // A new transfer of the product as the store takes it: the typed lines, then the lines read from a file.
+    TransferDocument documentOf(int opt, qint64 source, qint64 destination, const QList<double>& typed,
+                                const QList<double>& fromFile = {}) {
+        TransferDocument t;
+        t.header.opt = opt;
+        t.header.branchId = source;
+        t.header.toBranchId = destination;
+        t.header.date = QDate(2026, 3, 4);
+        for (bool file : {false, true})
+            for (double q : file ? fromFile : typed) {
+                TransferLine l;
+                l.productId = product;
+                l.quantity = q;
+                l.price = Currency::fromDouble(10);
+                l.total = Currency::fromDouble(10 * q);
+                l.fromFile = file;
+                t.header.total += l.total;
+                t.lines.push_back(l);
+            }
+        t.staffId = staff;
+        return t;
+    }
     void changeLine(int row, const QString& quantity) {
         ui.clickRow(row);
         ui.type("Amounttxt", quantity);
@@ -127,22 +149,8 @@ private slots:
         QFETCH(double, hall);
         QFETCH(double, a);
         const auto transfer = [&](int direction, qint64 source, qint64 destination, const QList<double>& lines, qint64 edits) {
-            TransferDocument t;
-            t.header.opt = direction;
-            t.header.branchId = source;
-            t.header.toBranchId = destination;
-            t.header.date = QDate(2026, 3, 4);
-            for (double q : lines) {
-                TransferLine l;
-                l.productId = product;
-                l.quantity = q;
-                l.price = Currency::fromDouble(10);
-                l.total = Currency::fromDouble(10 * q);
-                t.header.total += l.total;
-                t.lines.push_back(l);
-            }
+            TransferDocument t = documentOf(direction, source, destination, lines);
             t.editId = edits;
-            t.staffId = staff;
             return TransferStore(db()).save(t);
         };
         qint64 id = 0;
@@ -161,6 +169,72 @@ private slots:
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in_data")),
                  refused ? (stored > 0 ? 1 : 0) : qint64(quantities.size()));
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM SProducts WHERE BranchID = ?"), {storeB}), 0);
+    }
+
+    // Lines another shop moved (a transfer file, a download) move here as they did there, the source
+    // going below zero, once the person lets them: the store hands the products back to ask about and
+    // writes nothing until then. Typed lines are refused as ever, and so is a numbered unit that is not
+    // at the source, whatever the answer.
+    void fileLinesBeyondTheSourceAreAsked_data() {
+        QTest::addColumn<QList<double>>("typed");
+        QTest::addColumn<QList<double>>("fromFile");
+        QTest::addColumn<QString>("unitAt");  // a unit S-1 on the first line: "hall", "B", or none
+        QTest::addColumn<bool>("let");        // the product is let below zero
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<double>("hall");
+        QTest::addColumn<double>("a");
+        using Q = QList<double>;
+        const int saved = int(TransferSaveOutcome::Saved), refused = int(TransferSaveOutcome::Refused),
+                  ask = int(TransferSaveOutcome::BeyondSource);
+        QTest::newRow("typed lines beyond, let") << Q{6, 6} << Q{} << "" << true << refused << 10.0 << 0.0;
+        QTest::newRow("file lines beyond, not let") << Q{} << Q{6, 6} << "" << false << ask << 10.0 << 0.0;
+        QTest::newRow("file lines beyond, let") << Q{} << Q{6, 6} << "" << true << saved << -2.0 << 12.0;
+        QTest::newRow("file lines within") << Q{} << Q{4, 6} << "" << false << saved << 0.0 << 10.0;
+        QTest::newRow("a typed line beyond beside a file line, let") << Q{11} << Q{1} << "" << true << refused << 10.0 << 0.0;
+        QTest::newRow("a typed line within, a file line beyond, let") << Q{6} << Q{6} << "" << true << saved << -2.0 << 12.0;
+        QTest::newRow("a unit at the source moves, let") << Q{} << Q{11} << "hall" << true << saved << -1.0 << 11.0;
+        QTest::newRow("a unit not at the source, let") << Q{} << Q{11} << "B" << true << refused << 10.0 << 0.0;
+    }
+    void fileLinesBeyondTheSourceAreAsked() {
+        QFETCH(QList<double>, typed);
+        QFETCH(QList<double>, fromFile);
+        QFETCH(QString, unitAt);
+        QFETCH(bool, let);
+        QFETCH(int, outcome);
+        QFETCH(double, hall);
+        QFETCH(double, a);
+        if (!unitAt.isEmpty()) addSerial(product, QStringLiteral("S-1"), unitAt == u"hall" ? 0 : storeB);
+        TransferDocument t = documentOf(2, 0, storeA, typed, fromFile);
+        if (!unitAt.isEmpty()) {
+            t.lines.back().serials = QStringList{QStringLiteral("S-1")};
+            t.storedSerials = t.lines.back().serials;
+        }
+        if (let) t.mayGoBelowZero.insert(product);
+        tp->clear();
+        const TransferSaveResult result = TransferStore(db()).save(t);
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(hallAndA(), qMakePair(hall, a));
+        const bool stored = outcome == int(TransferSaveOutcome::Saved);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), stored ? 1 : 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutInvNo")), stored ? 1 : 0);
+        if (outcome == int(TransferSaveOutcome::BeyondSource)) {
+            // Asked by the form, not shown by the store.
+            QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->texts().join(u'|')));
+            QCOMPARE(result.beyond.size(), std::size_t(1));
+            QCOMPARE(result.beyond[0].id, product);
+            QCOMPARE(result.beyond[0].name, QStringLiteral("P"));
+        } else if (outcome == int(TransferSaveOutcome::Refused)) {
+            const QString refusal = unitAt.isEmpty() ? TransferStore::notEnoughText(QStringLiteral("P"))
+                                                     : SerialUnits::notInStockText(QStringLiteral("S-1"));
+            QCOMPARE(tp->texts(), QStringList{refusal});
+        } else {
+            QCOMPARE(tp->texts(), QStringList{kTransferSavedText});
+        }
+        if (!unitAt.isEmpty())
+            QCOMPARE(db().scalar(QStringLiteral("SELECT BranchID || '/' || COALESCE(Out_id, '') FROM Serial_Table "
+                                                "WHERE serial = 'S-1'"))
+                         .toString(),
+                     stored ? QStringLiteral("%1/%2").arg(storeA).arg(result.id) : QStringLiteral("%1/").arg(storeB));
     }
 
     // The form's save of a new transfer from the hall whose lines outgrew the shelf meanwhile: refused
