@@ -3,15 +3,16 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QLoggingCategory>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
 #include <QRegularExpression>
 #include <array>
+#include <cstring>
 
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
+#include "core/SettingsFile.h"
 
 Q_LOGGING_CATEGORY(lcKeyCheck, "tirvex.keycheck")
 
@@ -135,12 +136,10 @@ QByteArray recordedDatabaseSalt() {
 void recordDatabaseSalt(const QString& path) {
     const QByteArray salt = databaseSalt(path);
     if (salt.isEmpty() || salt == recordedDatabaseSalt() || !QFileInfo(settingsPath()).isFile()) return;
-    // The settings file keeps its mode (its owner's alone) through the rewrite.
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(kDatabaseSaltKey, QString::fromLatin1(salt.toHex()));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qCWarning(lcKeyCheck) << "the database's salt cannot be recorded in" << settingsPath();
+    // Only the salt's line changes; a file that cannot take it (read-only, a full disk) keeps what it
+    // holds, the key among it, and the start goes on.
+    if (const int error = writeSettingsFileValue(settingsPath(), kDatabaseSaltKey, QString::fromLatin1(salt.toHex())))
+        qCWarning(lcKeyCheck) << "the database's salt cannot be recorded in" << settingsPath() << "-" << strerror(error);
 }
 
 }  // namespace tirvex

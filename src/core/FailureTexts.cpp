@@ -11,6 +11,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "core/SettingsFile.h"
+
 Q_LOGGING_CATEGORY(lcFailureTexts, "tirvex.failures")
 
 namespace tirvex {
@@ -164,7 +166,9 @@ int folderWriteError(const QString& folder) {
 }
 
 QString settingsMissingText(const QString& path) {
-    return QStringLiteral("ملف الإعدادات %1 غير موجود، أعد تثبيت ملف الإعدادات ثم افتح البرنامج مرة أخرى").arg(isolated(path));
+    return QStringLiteral("ملف الإعدادات %1 غير موجود، وفيه يُحفظ مفتاح قاعدة البيانات %2. أعِد الملف إلى مكانه من نسختك منه، "
+                          "أو اكتب فيه مفتاح هذه القاعدة هناك، ثم افتح البرنامج مرة أخرى")
+        .arg(isolated(path), settingsKeyPlace());
 }
 
 QString settingsUnreadableText(const QString& path) {
@@ -172,8 +176,9 @@ QString settingsUnreadableText(const QString& path) {
 }
 
 QString settingsWithoutKeyText(const QString& path) {
-    return QStringLiteral("ملف الإعدادات %1 لا يحمل مفتاح قاعدة البيانات، أعد تثبيت ملف الإعدادات ثم افتح البرنامج مرة أخرى")
-        .arg(isolated(path));
+    return QStringLiteral("ملف الإعدادات %1 لا يحمل مفتاح قاعدة البيانات، ومكانه فيه %2. اكتب مفتاح هذه القاعدة هناك، "
+                          "ولا تغيّر باقي الملف، ثم افتح البرنامج مرة أخرى")
+        .arg(isolated(path), settingsKeyPlace());
 }
 
 }  // namespace tirvex

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include "core/Passwords.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
+#include "core/SettingsFile.h"
 
 namespace tirvex {
 
@@ -92,17 +92,16 @@ QString writeKey(QString* error) {
         return QString();
     }
     const auto existing = databaseKey(nullptr);
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    const bool hasSecret = settings.contains(kExchangeKeySecret);
+    const bool hasSecret = settingsFileValue(settingsPath(), kExchangeKeySecret).has_value();
     if (existing && hasSecret) return *existing;
     // A random key needs no key derivation: the engine takes it raw, which keeps opening fast.
     const QString key = existing ? *existing : QStringLiteral("x'%1'").arg(randomKeyHex());
-    if (!existing) settings.setValue(QStringLiteral("Database/Key"), key);
+    // Each value on its own line; whatever else the file holds stays as it is.
+    int failure = existing ? 0 : writeSettingsFileValue(settingsPath(), QStringLiteral("Database/Key"), key);
     // Written empty, so that the file shows where a shared secret goes.
-    if (!hasSecret) settings.setValue(kExchangeKeySecret, QString());
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        *error = QStringLiteral("The settings file %1 cannot be written").arg(settingsPath());
+    if (!failure && !hasSecret) failure = writeSettingsFileValue(settingsPath(), kExchangeKeySecret, QString());
+    if (failure) {
+        *error = QStringLiteral("The settings file %1 cannot be written: %2").arg(settingsPath(), QString::fromLocal8Bit(strerror(failure)));
         return QString();
     }
     return key;

@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
 
 #include "core/FailureTexts.h"
+#include "core/SettingsFile.h"
 
 namespace tirvex {
 
@@ -43,9 +44,15 @@ std::optional<QString> databaseKey(QString* error) {
         if (error) *error = settingsUnreadableText(info.filePath());
         return std::nullopt;
     }
-    QSettings settings(info.filePath(), QSettings::IniFormat);
-    const QString key = settings.value(QStringLiteral("Database/Key")).toString();
-    if (settings.status() != QSettings::NoError || key.isEmpty()) {
+    // Read afresh from the file each time: whatever else its owner wrote there, or a write of
+    // ours that failed, the key line alone decides.
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = settingsUnreadableText(info.filePath());
+        return std::nullopt;
+    }
+    const QString key = settingsTextValue(file.readAll(), QStringLiteral("Database/Key")).value_or(QString());
+    if (key.isEmpty()) {
         if (error) *error = settingsWithoutKeyText(info.filePath());
         return std::nullopt;
     }
@@ -53,9 +60,7 @@ std::optional<QString> databaseKey(QString* error) {
 }
 
 QString installationSetting(const QString& key, const QString& defaultValue) {
-    if (!QFileInfo::exists(settingsPath())) return defaultValue;
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    return settings.value(key, defaultValue).toString();
+    return settingsFileValue(settingsPath(), key).value_or(defaultValue);
 }
 
 }  // namespace tirvex

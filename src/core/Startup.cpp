@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -29,6 +31,9 @@
 #include "core/ProgressWindow.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Session.h"
+#include "core/SettingsFile.h"
+
+#include <sqlcipher/sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcStartup, "tirvex.startup")
 
@@ -43,6 +48,7 @@ struct CopyWorker {
     std::atomic<bool> running{false};
     std::atomic<bool> cancelled{false};
     std::atomic<bool> written{false};  // the last copy stands whole under its name
+    std::atomic<bool> damaged{false};  // the last copy found the database damaged, not yet told
     std::function<void()> probe;
     QString failure;  // shown on the GUI thread, once
 
@@ -91,6 +97,8 @@ void deliverCopyFailure() {
     if (!text.isEmpty()) showCopyFailure(text);
 }
 
+void deliverDamageVerdict();
+
 // Run once the new copy stands whole under its name: keeps it and the newest others (by the
 // moment in their names), `kept` in all. The new copy is kept even when the clock was set back.
 void removeOlderCopies(const QString& newCopy, int kept) {
@@ -124,23 +132,27 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
     } catch (const DbError& e) {
         if (!worker.cancelled) {
             qCWarning(lcStartup) << "the start-up copy failed:" << e.detail();
-            failure = copyFailureText(e);
+            // A page the open did not read is damaged: the start offers its restore instead.
+            if (isDamage(e)) worker.damaged = true;
+            else failure = copyFailureText(e);
         }
     }
     {
         std::lock_guard guard(worker.mutex);
         worker.failure = failure;
     }
+    const bool damaged = worker.damaged;
     worker.running = false;
-    if (!failure.isEmpty()) {
+    if (!failure.isEmpty() || damaged) {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, &deliverCopyFailure, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, damaged ? &deliverDamageVerdict : &deliverCopyFailure, Qt::QueuedConnection);
     }
 }
 
 // An older database is upgraded only once its start-up copy stands whole, so a failed step leaves
 // the copy and the database as they were. Both run beside the window that shows how far they are.
-bool upgradeAfterCopy(Database& connection) {
+enum class UpgradeAtStart { Done, Failed, Damaged };
+UpgradeAtStart upgradeAfterCopy(Database& connection) {
     StartupCompactCopy();
     const QString text = QStringLiteral("جارٍ تحديث قاعدة البيانات من الإصدار %1 إلى الإصدار %2، لا تغلق البرنامج")
                              .arg(connection.userVersion())
@@ -153,14 +165,31 @@ bool upgradeAfterCopy(Database& connection) {
         report(10);
         upgradeSchema(connection, schemaSteps(), [&](int done, int total) { report(10 + 90 * done / total); });
     });
+    if (copyWorker().damaged.exchange(false)) return UpgradeAtStart::Damaged;
     deliverCopyFailure();
     if (!copied) {
         Platform::instance().message(
             QStringLiteral("لم تُحدَّث قاعدة البيانات لأن نسخة بدء التشغيل لم تُكتب، أفرغ مساحة على القرص ثم افتح البرنامج مرة أخرى"),
             kDefaultTitle, MsgIcon::Critical);
-        return false;
+        return UpgradeAtStart::Failed;
     }
-    return true;
+    return UpgradeAtStart::Done;
+}
+
+// Closes the run's connection and leaves the database file and its log as they stand, for the
+// restore to keep: a read-only connection holds the file while the other closes, so that one folds
+// nothing into the file and drops no log (it is not the last), and the read-only one can do neither.
+void closeLeavingTheFiles(std::unique_ptr<Database> connection, const QString& key) {
+    if (!connection) return;
+    sqlite3* holder = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(connection->path()).constData(), &holder, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QByteArray keyBytes = key.toUtf8();
+        sqlite3_key(holder, keyBytes.constData(), int(keyBytes.size()));
+        if (sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qCWarning(lcStartup) << "the database file cannot be held while its connection closes:" << sqlite3_errmsg(holder);
+    }
+    connection.reset();
+    sqlite3_close_v2(holder);
 }
 
 // Where the key the start tried came from.
@@ -190,9 +219,9 @@ QString wrongKeyText() {
                               "احذف المتغير ليُقرأ مفتاح ملف الإعدادات %2 أو ضع فيه مفتاح هذه القاعدة، ثم افتح البرنامج مرة أخرى")
             .arg(isolated(QLatin1String(kDatabaseKeyVariable)), isolated(settingsPath()));
     return QStringLiteral("ملف قاعدة البيانات مشفر بمفتاح آخر: مفتاح قاعدة البيانات في ملف الإعدادات %1 لا يفتحه، والملف ليس تالفاً "
-                          "(ملف إعدادات من تثبيت آخر أو مفتاح تغيّر). ضع مكانه ملف الإعدادات الذي ثُبّت مع هذه القاعدة، "
-                          "ثم افتح البرنامج مرة أخرى، ولا تسترجع نسخة احتياطية فوقها")
-        .arg(isolated(settingsPath()));
+                          "(ملف إعدادات من تثبيت آخر أو مفتاح تغيّر). اكتب مفتاح هذه القاعدة في الملف %2 واحتفظ بالمفتاح الذي "
+                          "تستبدله، ثم افتح البرنامج مرة أخرى، ولا تسترجع نسخة احتياطية فوقها")
+        .arg(isolated(settingsPath()), settingsKeyPlace());
 }
 
 // The kept name for this moment that neither the file nor its log stands under yet.
@@ -209,27 +238,64 @@ QString keptCopyMark(ReplacedFile kind) {
 }
 
 // A restore cut short between keeping the replaced file under its second name and renaming the
-// backup over it replaced nothing: that name is still the live file's (or its log's), which would
-// change under it and could be opened beside it under another log. It goes; this instance holds
-// the folder's lock.
+// backup over it replaced nothing: that name is still the live file's, which would change under it
+// and could be opened beside it under another log. It goes; a log the restore had moved to the kept
+// name goes back to its file, so the two stand together again. This instance holds the folder's lock.
 void dropUnfinishedKeeps() {
     QDir help(helpFolder());
     const auto identity = [](const QString& path, struct stat& info) {
         return ::stat(QFile::encodeName(path).constData(), &info) == 0;
     };
+    const QString liveLogPath = databasePath() + QStringLiteral("-wal");
     struct stat live {}, liveLog {};
     const bool haveLive = identity(databasePath(), live);
-    const bool haveLog = identity(databasePath() + QStringLiteral("-wal"), liveLog);
+    bool haveLog = identity(liveLogPath, liveLog);
+    const auto same = [](const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; };
     const QString database = QFileInfo(databasePath()).fileName();
     for (const ReplacedFile kind : {ReplacedFile::Damaged, ReplacedFile::Healthy})
         for (const QString& name : help.entryList({database + keptCopyMark(kind) + u'*'}, QDir::Files | QDir::Hidden)) {
-            struct stat info {};
-            if (!identity(help.filePath(name), info)) continue;
-            const auto same = [&](const struct stat& other) { return other.st_dev == info.st_dev && other.st_ino == info.st_ino; };
-            if ((haveLive && same(live)) || (haveLog && same(liveLog))) {
-                qCInfo(lcStartup) << "a restore cut short left" << name << "as a second name of the database; it goes";
+            // A copy below cut short by a kill.
+            if (name.endsWith(QLatin1String(".copy")) || name.endsWith(QLatin1String(".copy.partial"))) {
                 help.remove(name);
+                continue;
             }
+            struct stat info {};
+            if (!isKeptCopyName(name) || !identity(help.filePath(name), info) || !haveLive || !same(info, live)) continue;
+            const QString log = help.filePath(name) + QStringLiteral("-wal");
+            struct stat logInfo {};
+            if (identity(log, logInfo)) {
+                if (haveLog && same(logInfo, liveLog)) {
+                    help.remove(log);
+                } else if (!haveLog || liveLog.st_size == 0) {
+                    qCInfo(lcStartup) << "a restore cut short left the database's log as" << log << "; it goes back to its file";
+                    if (::rename(QFile::encodeName(log).constData(), QFile::encodeName(liveLogPath).constData()) == 0) {
+                        haveLog = identity(liveLogPath, liveLog);
+                        syncPath(help.path(), O_RDONLY | O_DIRECTORY);
+                    } else {
+                        qCWarning(lcStartup) << "the log cannot go back to its file:" << strerror(errno) << "- the kept name stays a copy";
+                    }
+                }
+                // The log stays under the kept name: the file is kept beside it as a copy of its own.
+                if (QFileInfo::exists(log)) {
+                    const QString copy = help.filePath(name) + QStringLiteral(".copy");
+                    QFile::remove(copy);
+                    if (copyFileWhole(databasePath(), copy) == 0 &&
+                        ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(help.filePath(name)).constData()) == 0)
+                        continue;
+                    QFile::remove(copy);
+                    // Nothing of the log is lost: the next start tries again.
+                    qCWarning(lcStartup) << "the kept file" << name << "cannot be made a copy of its own beside its log yet";
+                    continue;
+                }
+            }
+            qCInfo(lcStartup) << "a restore cut short left" << name << "as a second name of the database; it goes";
+            help.remove(name);
+        }
+    // A kept log that is still a second name of the live log would change with it.
+    if (haveLog)
+        for (const QString& name : help.entryList({database + QStringLiteral(".*-wal")}, QDir::Files | QDir::Hidden)) {
+            struct stat info {};
+            if (isKeptCopyName(name.chopped(4)) && identity(help.filePath(name), info) && same(info, liveLog)) help.remove(name);
         }
 }
 
@@ -365,28 +431,33 @@ void setStartupCopyProbe(std::function<void()> probe) {
 
 void setStartupRestore(std::function<RestoreAtStart()> restore) { startupRestore() = std::move(restore); }
 
-bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
-    disableCoreDumps();
-    QString lockError;
-    instanceLock = acquireSingleInstance(&lockError);
-    if (!instanceLock && lockError.isEmpty()) {
-        Platform::instance().message(QStringLiteral("This program is already running!"), kDefaultTitle,
-                                     MsgIcon::Warning);
-        return false;
-    }
-    // An empty file is no database: opening it would write a new, empty one.
-    const QFileInfo database(databasePath());
-    if (!database.isFile() || database.size() == 0) {
-        Platform::instance().message(QStringLiteral("Programe Not Completed, please reinstall"),
-                                     QStringLiteral("Error"), MsgIcon::Information);
-        return false;
-    }
-    if (!instanceLock) {
-        Platform::instance().message(lockError, kDefaultTitle, MsgIcon::Critical);
-        return false;
-    }
-    dropUnfinishedKeeps();
+namespace {
+
+// Opens the database for the run, offering the restore while it is damaged (from the first when
+// `damaged`: found after an open), then sets the start-up copy going. False when the start must end
+// (the message has been shown).
+bool openForTheRun(bool damaged) {
+    std::optional<QString> offer;
+    if (damaged) offer = kRestoreAtStartQuestion;
     for (;;) {
+        if (offer) {
+            if (!startupRestore()) {
+                Platform::instance().message(kDatabaseDamagedText, kDefaultTitle, MsgIcon::Critical);
+                return false;
+            }
+            if (!Platform::instance().ask(*offer)) return false;
+            // Restored or not, the file is opened again as any start opens it; the restore has
+            // said why it did not replace the file, and the question comes again, unless the owner
+            // took the advice to end.
+            const RestoreAtStart restored = startupRestore()();
+            if (restored == RestoreAtStart::Abandoned) return false;
+            session().DbConnection.reset();
+            // A file damaged past what its open reads would open again: the offer stands until a
+            // backup has taken its place.
+            if (damaged && restored != RestoreAtStart::Replaced) continue;
+            damaged = false;
+            offer.reset();
+        }
         QString keyError;
         const auto key = databaseKey(&keyError);
         try {
@@ -396,9 +467,18 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
             // this file from a database under another key.
             recordDatabaseSalt(databasePath());
             if (connection->userVersion() != kSchemaVersion) {
-                if (!upgradeAfterCopy(*connection)) return false;
-                session().DbConnection = std::move(connection);
-                return true;
+                switch (upgradeAfterCopy(*connection)) {
+                case UpgradeAtStart::Done:
+                    session().DbConnection = std::move(connection);
+                    return true;
+                case UpgradeAtStart::Failed:
+                    return false;
+                case UpgradeAtStart::Damaged:
+                    closeLeavingTheFiles(std::move(connection), *key);
+                    damaged = true;
+                    offer = kRestoreAtStartQuestion;
+                    continue;
+                }
             }
             session().DbConnection = std::move(connection);
             break;
@@ -426,17 +506,73 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
                 Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
                 return false;
             }
-            if (!Platform::instance().ask(question)) return false;
-            // Restored or not, the file is opened again as any start opens it; the restore has
-            // said why it did not replace the file, and the question comes again, unless the owner
-            // took the advice to end.
-            if (startupRestore()() == RestoreAtStart::Abandoned) return false;
-            session().DbConnection.reset();
+            offer = question;
         }
     }
     // The connection is open (and the file in its journal mode) before the copy reads beside it.
     StartupCompactCopy();
     return true;
+}
+
+// Set while the start waits for the copy's verdict, so that the verdict the copy posts is told once.
+bool judging = false;
+
+// Runs on the GUI thread when the copy found damage while the person logs in.
+void deliverDamageVerdict() {
+    if (judging || !copyWorker().damaged.exchange(false)) return;
+    restoreAfterDamageFound();
+}
+
+}  // namespace
+
+bool restoreAfterDamageFound() {
+    cancelStartupCopy();
+    copyWorker().damaged = false;
+    qCWarning(lcStartup) << "the database is damaged beyond what its open read: the restore is offered";
+    closeLeavingTheFiles(std::move(session().DbConnection), databaseKey().value_or(QString()));
+    if (openForTheRun(true)) return true;
+    Platform::instance().exitProgram(1);
+    return false;
+}
+
+bool confirmStartupDatabase() {
+    CopyWorker& worker = copyWorker();
+    if (worker.running) {
+        judging = true;
+        runWithProgressWindow(QStringLiteral("جارٍ التحقق من سلامة قاعدة البيانات، لحظات من فضلك"),
+                              [&](const ProgressReport&) { worker.join(); });
+        judging = false;
+    }
+    worker.join();
+    if (worker.damaged.exchange(false)) return restoreAfterDamageFound();
+    deliverCopyFailure();
+    return true;
+}
+
+bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
+    disableCoreDumps();
+    QString lockError;
+    instanceLock = acquireSingleInstance(&lockError);
+    if (!instanceLock && lockError.isEmpty()) {
+        Platform::instance().message(QStringLiteral("This program is already running!"), kDefaultTitle,
+                                     MsgIcon::Warning);
+        return false;
+    }
+    // An empty file is no database: opening it would write a new, empty one.
+    const QFileInfo database(databasePath());
+    if (!database.isFile() || database.size() == 0) {
+        Platform::instance().message(QStringLiteral("Programe Not Completed, please reinstall"),
+                                     QStringLiteral("Error"), MsgIcon::Information);
+        return false;
+    }
+    if (!instanceLock) {
+        Platform::instance().message(lockError, kDefaultTitle, MsgIcon::Critical);
+        return false;
+    }
+    // A rewrite of the settings file killed before its rename left a whole copy of it, key and all.
+    removeSettingsRewriteLeftover(settingsPath());
+    dropUnfinishedKeeps();
+    return openForTheRun(false);
 }
 
 }  // namespace tirvex

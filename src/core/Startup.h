@@ -74,6 +74,15 @@ enum class RestoreAtStart { Replaced, NotReplaced, Abandoned };
 // the start only says what to do.
 void setStartupRestore(std::function<RestoreAtStart()> restore);
 
+// The start-up copy's verdict, before the first form that may write to the database opens (the
+// login hands over to the forms through it): waits for the copy, and where it found the database
+// damaged (a page the open did not read) offers the restore as a damaged start does, the file kept
+// with its log as it stood. False when the start ends there (the program is told to exit).
+bool confirmStartupDatabase();
+
+// The same offer for damage a first read found on the run's connection.
+bool restoreAfterDamageFound();
+
 // The start-up steps before the windows: core dumps off, single instance, installation check,
 // connection, then the start-up copy beside the user. An older database is upgraded once its
 // start-up copy is written; a newer one is refused. A damaged one is left untouched unless the

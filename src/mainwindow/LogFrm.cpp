@@ -1,5 +1,7 @@
 #include "mainwindow/LogFrm.h"
 
+#include "core/Startup.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -156,10 +158,19 @@ void LogFrm::paintEvent(QPaintEvent*) {
 }
 
 void LogFrm::SaveBut_Click() {
+    // No form opens on a database the start-up copy found damaged: its restore is offered first.
+    if (!confirmStartupDatabase()) return;
     std::optional<LoggedInUser> user;
     try {
         user = CheckLogin(UserNametxt->text(), PassWordtxt->text());
     } catch (const DbError& e) {
+        // The first read found a page the open did not read damaged: the same offer, then the login
+        // against the restored file.
+        if (e.message() == kDatabaseDamagedText) {
+            qCWarning(lcHandlers).noquote() << failureForLog(e);
+            if (restoreAfterDamageFound()) SaveBut_Click();
+            return;
+        }
         // A database failure is shown and the window stays.
         qCWarning(lcHandlers).noquote() << failureForLog(e);
         Platform::instance().message(failureDescription(e), kDefaultTitle, MsgIcon::Critical);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -93,12 +95,10 @@ QList<BackupFileEntry> listKeptCopies() {
     QList<BackupFileEntry> entries;
     for (const QFileInfo& f : help.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
         const QString name = f.fileName();
-        const bool log = name.endsWith(logSuffix) && isKeptCopyName(name.chopped(logSuffix.size()));
-        if (!isKeptCopyName(name) && !log) continue;
-        // A log goes with its file, when that is still there.
-        if (log && help.exists(name.chopped(logSuffix.size()))) continue;
+        // A log is part of its file, never a copy of its own.
+        if (!isKeptCopyName(name)) continue;
         const QFileInfo logInfo(f.filePath() + logSuffix);
-        const qint64 size = f.size() + (!log && logInfo.isFile() ? logInfo.size() : 0);
+        const qint64 size = f.size() + (logInfo.isFile() ? logInfo.size() : 0);
         entries.append({name, f.lastModified(), size, f.filePath()});
     }
     sortOldestFirst(entries);
@@ -107,7 +107,8 @@ QList<BackupFileEntry> listKeptCopies() {
 
 QStringList filesOfListedCopy(const QString& path) {
     const QFileInfo f(path);
-    if (isKeptCopyName(f.fileName()) && isDatabaseFolder(f.absolutePath())) return {path, path + QStringLiteral("-wal")};
+    // The log first: a removal cut short never leaves it without its file.
+    if (isKeptCopyName(f.fileName()) && isDatabaseFolder(f.absolutePath())) return {path + QStringLiteral("-wal"), path};
     return {path};
 }
 
@@ -150,11 +151,16 @@ QString restoreBackup(const QString& source, ReplacedFile replaced) {
     const QString side = target + QStringLiteral(".restore");
     // What a restore cut short left behind; a stale log beside the side file would be read into it.
     for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(side + QLatin1String(suffix));
-    if (!QFile::copy(source, side)) {
+    // Written whole or not at all (its owner's alone); a disk without room for it is told as full.
+    const QString unreadable = QStringLiteral("تعذر نسخ الملف المختار، تأكد من وجوده ومن صلاحية القراءة");
+    if (!QFileInfo(source).isFile() || ::access(QFile::encodeName(source).constData(), R_OK) != 0)
+        throw std::runtime_error(unreadable.toStdString());
+    if (const int error = copyFileWhole(source, side)) {
         QFile::remove(side);
-        throw std::runtime_error(QStringLiteral("تعذر نسخ الملف المختار، تأكد من وجوده ومن صلاحية القراءة").toStdString());
+        qCWarning(lcHandlers) << "the chosen backup cannot be copied beside the database:" << strerror(error);
+        const bool ours = error == ENOSPC || error == EDQUOT || error == EFBIG || error == EACCES || error == EROFS || error == EPERM;
+        throw std::runtime_error((ours ? folderFailureText(error, helpFolder()) : unreadable).toStdString());
     }
-    QFile(side).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (const QString refusal = refusalOf(side); !refusal.isEmpty()) {
         QFile::remove(side);
         QFile::remove(side + QStringLiteral("-wal"));

@@ -23,6 +23,7 @@
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "app/Wiring.h"
+#include "settings/BackupFiles.h"
 #include "core/Database.h"
 #include "core/DurableFiles.h"
 #include "core/FailureTexts.h"
@@ -32,6 +33,11 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserSettings.h"
+#include "controls/OwnerButton.h"
+#include "core/Forms.h"
+#include "mainwindow/LogFrm.h"
+#include "mainwindow/MainFrm.h"
+#include <QLineEdit>
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -310,6 +316,130 @@ private slots:
         QVERIFY(QFile::exists(older));
     }
 
+    // A database whose open reads only its first pages and its log, damaged in a page further on: the
+    // start-up copy finds it beside the login, and the restore is offered as at a damaged start (the
+    // file kept with its log as it stood, the dialog where the backups are) before the login hands
+    // over to any form. Found while the login waits, or when the login asks for the copy's verdict.
+    // A healthy database is never offered a restore.
+    void damageFoundAfterTheOpen_data() {
+        QTest::addColumn<QString>("when");   // "waiting": the copy's verdict comes while the login waits; "login": the login is pressed first
+        QTest::addColumn<QString>("damage");  // page 101 "zeroed" or "noise"; "" none
+        QTest::addColumn<bool>("liveLog");
+        QTest::addColumn<QString>("steps");  // y/n a question, f the backup, c a cancelled dialog
+        QTest::newRow("page 101 zeroed, found while the login waits, restored") << "waiting" << "zeroed" << false << "yfy";
+        QTest::newRow("page 101 zeroed, the login asks for the verdict, restored") << "login" << "zeroed" << false << "yfy";
+        QTest::newRow("page 101 of noise, a live log, restored: the file kept with its log") << "login" << "noise" << true << "yfy";
+        QTest::newRow("page 101 zeroed, dialog cancelled, asked again, restored") << "login" << "zeroed" << false << "ycyfy";
+        QTest::newRow("page 101 zeroed, restore declined: the program ends") << "login" << "zeroed" << true << "n";
+        QTest::newRow("a healthy database with a live log is offered nothing") << "login" << "" << true << "";
+    }
+    void damageFoundAfterTheOpen() {
+        QFETCH(QString, when);
+        QFETCH(QString, damage);
+        const bool damaged = !damage.isEmpty();
+        QFETCH(bool, liveLog);
+        QFETCH(QString, steps);
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        QTemporaryDir backups;
+        setBackupFolder(backups.path());
+        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        {
+            // Rows enough that page 101 holds some of them, read by the copy and by no open.
+            Transaction t(db());
+            for (int i = 0; i < 2000; ++i)
+                db().exec(QStringLiteral("INSERT INTO Customers (Name, Address) VALUES (?, ?)"), {QStringLiteral("زبون %1").arg(i), QString(300, u'x')});
+            t.commit();
+        }
+        writeMarkedBackup(whole, marker, folder.key());
+        if (liveLog) leaveLiveLog();
+        session().DbConnection.reset();
+        if (damaged) {
+            QFile file(databasePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 200 * kCipherPageSize);
+            QVERIFY(file.seek(100 * kCipherPageSize));
+            file.write(damage == "noise" ? noise(kCipherPageSize) : QByteArray(kCipherPageSize, '\0'));
+        }
+        const QByteArray before = readFile(databasePath());
+        const QByteArray beforeLog = readFile(databasePath() + "-wal");
+        QCOMPARE(!beforeLog.isEmpty(), liveLog);
+        if (damaged) {
+            // The page holds customers' rows, which the open does not read: a read of them all finds it.
+            QTemporaryDir look;
+            QVERIFY(QFile::copy(databasePath(), look.filePath("look.htm")));
+            if (liveLog) QVERIFY(QFile::copy(databasePath() + "-wal", look.filePath("look.htm-wal")));
+            auto reader = Database::open(look.filePath("look.htm"), folder.key());
+            bool found = false;
+            try {
+                reader->scalar(QStringLiteral("SELECT sum(length(Address)) FROM Customers NOT INDEXED"));
+            } catch (const DbError& e) {
+                found = e.message() == kDatabaseDamagedText;
+            }
+            QVERIFY2(found, "page 101 holds no customers' rows here");
+        }
+
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        for (const QChar step : steps) {
+            if (step == u'y') platform->answers.push_back(MsgAnswer::Yes);
+            if (step == u'n') platform->answers.push_back(MsgAnswer::No);
+            if (step == u'f') platform->chosenPaths.push_back(whole);
+            if (step == u'c') platform->chosenPaths.push_back(QString());
+        }
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        forms().form<MainFrm>().show();
+        LogFrm::showOverMain();
+        if (when == "waiting") {
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(platform->messages.begin(), platform->messages.end(), isRestoreQuestion), 30000);
+            QCOMPARE(session().CurrentStaffId, 0);
+        }
+        if (steps.endsWith(u'y') || steps.isEmpty()) {
+            logIn(kAdminUser, kAdminPassword);
+            QCOMPARE(session().CurrentStaffId, 1);
+        } else {
+            LogFrm* login = forms().loaded<LogFrm>();
+            QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("UserNametxt")), kAdminUser);
+            QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("PassWordtxt")), kAdminPassword);
+            login->findChild<OwnerButton*>(QStringLiteral("SaveBut"))->click();
+            QCOMPARE(session().CurrentStaffId, 0);
+        }
+        QVERIFY(platform->answers.empty());
+        const int asked = int(std::count_if(platform->messages.begin(), platform->messages.end(), isRestoreQuestion));
+        QCOMPARE(asked, int(steps.count(u'y')) - int(steps.count(u'f')) + int(steps.count(u'n')));
+        // The copy's failure is the restore's offer, not an error box of its own.
+        for (const ShownMessage& m : platform->messages) QVERIFY2(m.title != QStringLiteral("CompactDatabase Error"), qPrintable(m.text));
+        if (!damaged) {
+            QVERIFY(waitForStartupCopy());
+            QVERIFY(platform->messages.isEmpty());
+            QCOMPARE(keptFiles(), QStringList());
+            QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold before the crash'")).toInt(), 1);
+            return;
+        }
+        const QString kept = QDir(helpFolder()).filePath(keptCopyName(ReplacedFile::Damaged, kMoment));
+        if (steps == "n") {
+            // The program ends with the file and its log as they stood.
+            QCOMPARE(platform->exits, QList<int>{1});
+            QVERIFY(!session().DbConnection);
+            QCOMPARE(readFile(databasePath()), before);
+            QCOMPARE(readFile(databasePath() + "-wal"), beforeLog);
+            QCOMPARE(keptFiles(), QStringList());
+            return;
+        }
+        // The dialog opens in the backup folder; the damaged file and its log are kept as they stood.
+        QCOMPARE(platform->dialogs.size(), int(steps.count(u'f') + steps.count(u'c')));
+        for (const FileDialogRequest& dialog : platform->dialogs) QCOMPARE(dialog.folder, backups.path());
+        QCOMPARE(keptFiles(), liveLog ? QStringList{QFileInfo(kept).fileName(), QFileInfo(kept).fileName() + "-wal"}
+                                      : QStringList{QFileInfo(kept).fileName()});
+        QCOMPARE(readFile(kept), before);
+        if (liveLog) QCOMPARE(readFile(kept + "-wal"), beforeLog);
+        QVERIFY(platform->texts().contains(kRestored));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = ?"), {marker}).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(platform->exits.isEmpty());
+    }
+
     // The kept file is never a start-up copy: the rotation of the copies leaves it, a second restore
     // in the same second keeps its own file beside it, and the damaged file's log is kept with it.
     void keptFileOutlivesLaterStarts() {
@@ -395,6 +525,45 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold before the crash'")).toInt(), 1);
     }
 
+    // A restore at start killed after the damaged file's log went to the kept name and before the
+    // backup took the file's place: the next start gives the log back to its file, so the restore
+    // it offers again keeps the two together under one name, and the grid lists them as one copy.
+    void restoreKilledBeforeItsSwapKeepsTheLog() {
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        QTemporaryDir backups;
+        setBackupFolder(backups.path());
+        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        writeMarkedBackup(whole, marker, folder.key());
+        leaveLiveLog();
+        const QByteArray damagedBytes = damage(QStringLiteral("overwritten"));
+        const QByteArray log = readFile(databasePath() + "-wal");
+        // Where the kill left the restore: the file under its kept name too, its log only there.
+        const QDir help(helpFolder());
+        const QString earlier = help.filePath(keptCopyName(ReplacedFile::Damaged, kMoment.addSecs(-60)));
+        QCOMPARE(::link(QFile::encodeName(databasePath()).constData(), QFile::encodeName(earlier).constData()), 0);
+        QVERIFY(QFile::rename(databasePath() + "-wal", earlier + "-wal"));
+        QVERIFY(QFile::remove(databasePath() + "-shm"));
+
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        platform->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        platform->chosenPaths = {whole};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY(platform->answers.empty());
+        const QString kept = keptCopyName(ReplacedFile::Damaged, kMoment);
+        QCOMPARE(keptFiles(), (QStringList{kept, kept + "-wal"}));
+        QCOMPARE(readFile(help.filePath(kept)), damagedBytes);
+        QCOMPARE(readFile(help.filePath(kept + "-wal")), log);
+        const QList<BackupFileEntry> listed = listKeptCopies();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].name, kept);
+        QCOMPARE(listed[0].size, qint64(damagedBytes.size() + log.size()));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = ?"), {marker}).toInt(), 1);
+    }
+
     // Where the file cannot take a second name (another disk here, as a FAT stick or a share would
     // refuse it) it is copied whole: the same bytes under the name, or, on a disk without room for
     // them, the disk's error and nothing under the name, no part of it beside.
@@ -430,6 +599,7 @@ private slots:
     void noRoomRefusesTheRestore_data() {
         QTest::addColumn<int>("roomPages");  // free pages beyond the backup's size
         QTest::addColumn<bool>("restored");
+        QTest::newRow("no room for the backup") << -8 << false;
         QTest::newRow("room for the backup alone") << 1 << false;
         QTest::newRow("room for the backup and its check, none for a copy of the damaged file") << 32 << true;
     }

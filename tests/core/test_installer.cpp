@@ -15,7 +15,10 @@
 #include "core/Rights.h"
 #include "core/WebExchange.h"
 #include "core/FailureTexts.h"
+#include "FailingDisks.h"
 #include "Tools.h"
+#include "core/SettingsFile.h"
+#include <QDir>
 
 using namespace tirvex;
 using tirvex::test::readFile;
@@ -208,6 +211,74 @@ private slots:
         QVERIFY(!salt.startsWith("SQLite format"));
         QCOMPARE(QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("Database/Salt")).toString(),
                  QString::fromLatin1(salt.toHex()));
+    }
+
+    // A value of ours goes into the settings file in its own line; every other byte stays as the
+    // owner wrote it (comments, lines of no setting, order, line ends), and the file stays his alone.
+    void settingRewritesItsLineAlone_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the line rewritten, comments kept")
+            << QByteArray("; mine\n[Database]\n# note\nSalt = 00 ; ours\nKey=x'ab'\nstray line\n")
+            << "Database/Salt" << "ffee"
+            << QByteArray("; mine\n[Database]\n# note\nSalt = ffee ; ours\nKey=x'ab'\nstray line\n");
+        QTest::newRow("added at the end of its group")
+            << QByteArray("[Database]\r\nKey=x'ab'\r\n\r\n[Exchange]\r\nKeySecret=\r\n")
+            << "Database/Salt" << "ffee"
+            << QByteArray("[Database]\r\nKey=x'ab'\r\nSalt=ffee\r\n\r\n[Exchange]\r\nKeySecret=\r\n");
+        QTest::newRow("its group added at the end, the last line ended")
+            << QByteArray("[Database]\nKey=x'ab'") << "Exchange/KeySecret" << ""
+            << QByteArray("[Database]\nKey=x'ab'\n\n[Exchange]\nKeySecret=\n");
+        QTest::newRow("a text QSettings would quote")
+            << QByteArray("[Exchange]\nKeySecret=old\n") << "Exchange/KeySecret" << " a;b,c\"d "
+            << QByteArray("[Exchange]\nKeySecret=\" a;b,c\\\"d \"\n");
+        QTest::newRow("the last of two lines, as it is read")
+            << QByteArray("[Database]\nSalt=11\n[Database]\nSalt=22\n") << "Database/Salt" << "33"
+            << QByteArray("[Database]\nSalt=11\n[Database]\nSalt=33\n");
+    }
+    void settingRewritesItsLineAlone() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tirvex.conf");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QCOMPARE(writeSettingsFileValue(path, key, value), 0);
+        QCOMPARE(readFile(path), after);
+        QCOMPARE(settingsFileValue(path, key), std::optional<QString>(value));
+        // QSettings reads the same value from it.
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(key).toString(), value);
+        QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tirvex.conf"});
+    }
+
+    // A disk with no room left refuses the rewrite: the file keeps every byte, the key reads from it,
+    // and no part of the new file stays beside it.
+    void settingRewriteOnAFullDisk() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("disk")));
+        test::SmallDisk disk(dir.filePath("disk"), 1 << 20);
+        if (!disk.ok()) QSKIP(qPrintable(disk.why()));
+        const QString path = dir.filePath("disk/tirvex.conf");
+        const QByteArray before("; mine\n[Database]\nKey=x'ab'\nSalt=00\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        QVERIFY(disk.fill());
+        QCOMPARE(writeSettingsFileValue(path, QStringLiteral("Database/Salt"), QString(32, u'f')), ENOSPC);
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(settingsFileValue(path, QStringLiteral("Database/Key")), std::optional<QString>(QStringLiteral("x'ab'")));
+        QVERIFY(!QFileInfo::exists(path + ".partial"));
     }
 
     void missingSettingsFileIsReported() {

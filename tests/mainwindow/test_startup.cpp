@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QTest>
@@ -680,10 +682,82 @@ private slots:
         const QString text = platform->last().text;
         QCOMPARE(platform->last().icon, MsgIcon::Critical);
         QCOMPARE(text, fileThere ? settingsWithoutKeyText(settingsPath()) : settingsMissingText(settingsPath()));
-        QVERIFY2(text.contains(settingsPath()) && text.contains(QStringLiteral("أعد تثبيت ملف الإعدادات")), qPrintable(text));
-        QVERIFY2(isOurWords(text, {settingsPath()}), qPrintable(text));
+        // Where the key stands is said; the file that holds it is never to be reinstalled or replaced.
+        QVERIFY2(text.contains(isolated(settingsPath())) && text.contains(isolated(QStringLiteral("Key="))) &&
+                     text.contains(isolated(QStringLiteral("[Database]"))),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("أعد تثبيت")) && !text.contains(QStringLiteral("ضع مكانه")), qPrintable(text));
+        QVERIFY2(isOurWords(text, {settingsPath(), QStringLiteral("Key="), QStringLiteral("[Database]")}), qPrintable(text));
         QVERIFY(!startupCopyRunning());
         QCOMPARE(copies(folder), QStringList());
+    }
+
+    // The key is read from the settings file whatever else its owner wrote there and whether or not the
+    // start can record a changed salt in it: a comment, a line of no setting, another order, a file
+    // made read-only or immutable. The salt is recorded where the file can take it, in its own line
+    // alone, every other byte as the owner wrote it and the file his alone; else the start goes on as
+    // before and the file stays byte for byte. A rewrite's leftover (it holds the key) is removed.
+    void keyReadWhateverTheSettingsFileHolds_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("an owner's comments, unknown lines and order") << "writable" << true;
+        QTest::newRow("the same with a rewrite's leftover beside it") << "leftover" << true;
+        QTest::newRow("read-only") << "read-only" << false;
+        QTest::newRow("immutable") << "immutable" << false;
+    }
+    void keyReadWhateverTheSettingsFileHolds() {
+        QFETCH(QString, how);
+        QFETCH(bool, recorded);
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        platform->clock = moment;
+        const QString key = folder.key();
+        const QString salt = QString::fromLatin1(readFile(databasePath()).left(16).toHex());
+        const QString oldSalt = QString(32, u'0');
+        const QByteArray owners = QStringLiteral(
+            "; the shop's settings, kept by hand\n"
+            "# the branch shares the secret below\n"
+            "[Exchange]\n"
+            "KeySecret = our secret   ; shared with the branch\n"
+            "call the technician before changing anything here\n"
+            "\n"
+            "[Database]\n"
+            "Salt = %1 ; the program writes this line\n"
+            "Key=%2\n"
+            "[Startup]\n"
+            "CopiesKept=3\n").arg(oldSalt, key).toUtf8();
+        writeFile(settingsPath(), owners);
+        QVERIFY(QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner));
+        const QString leftover = settingsPath() + ".partial";
+        if (how == "leftover") writeFile(leftover, owners);
+        const auto unfreeze = qScopeGuard([&] {
+            if (how == "immutable") QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), settingsPath()});
+            QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
+        });
+        if (how == "read-only") QVERIFY(QFile::setPermissions(settingsPath(), QFile::ReadOwner));
+        if (how == "immutable" && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), settingsPath()}) != 0)
+            QSKIP("this file system takes no immutable flag (chattr +i failed)");
+        if (!recorded) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("salt cannot be recorded")));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY(waitForStartupCopy());
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+        QCOMPARE(databaseKey(), std::optional<QString>(key));
+        QCOMPARE(installationSetting(QStringLiteral("Exchange/KeySecret")), QStringLiteral("our secret"));
+        QCOMPARE(startupCopiesKept(), 3);
+        QVERIFY(!QFileInfo::exists(leftover));
+        QByteArray expected = owners;
+        if (recorded) expected.replace(oldSalt.toLatin1(), salt.toLatin1());
+        QCOMPARE(readFile(settingsPath()), expected);
+        if (recorded) QCOMPARE(QFile::permissions(settingsPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        // A later start on the same file reads the same key.
+        cancelStartupCopy();
+        session().DbConnection.reset();
+        lock.reset();
+        if (!recorded) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("salt cannot be recorded")));
+        QVERIFY(startUp(lock));
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(readFile(settingsPath()), expected);
     }
 
     // A damaged or foreign file in the database's place stops the start with our words; the

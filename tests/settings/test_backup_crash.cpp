@@ -14,6 +14,8 @@
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "core/ProgramFolder.h"
+#include "core/SettingsFile.h"
+#include "Tools.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "settings/BackupFiles.h"
@@ -34,6 +36,15 @@ int runChild(const QString& folder, const QString& mode) {
     QDir().mkpath(backups);
     const QString copy = backups + QStringLiteral("DATA240101000000.htm");
     if (mode != QLatin1String("backup")) writeBackup(copy);
+    if (mode == QLatin1String("salt")) {
+        // The salt's line rewritten again and again, as starts on a changed database would.
+        for (int n = 0; n < 100000; ++n) {
+            writeSettingsFileValue(settingsPath(), QStringLiteral("Database/Salt"), QString(32, n % 2 ? u'a' : u'b'));
+            std::printf("done %d\n", n);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     const ReplacedFile replaced = mode == QLatin1String("restore at start") ? ReplacedFile::Damaged : ReplacedFile::Healthy;
     for (int n = 0; n < 100000; ++n) {
         if (mode == QLatin1String("backup")) {
@@ -125,6 +136,40 @@ private slots:
                 QCOMPARE(copy->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
                 QCOMPARE(copy->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong(), base);
             }
+        }
+    }
+
+    // The settings file's rewrite killed at a random moment: the file stands whole, its owner's
+    // lines as written and the key in it, and the next start removes the rewrite's leftover (a whole
+    // copy of the file with the key) and records the salt again.
+    void settingsRewriteKilledMidway() {
+        QRandomGenerator random(20241217);
+        for (int round = 0; round < 6; ++round) {
+            TestFolder folder(true);
+            session().DbConnection.reset();
+            const QString key = folder.key();
+            const auto owners = [&](const QString& salt) {
+                return QStringLiteral("; kept by hand\n[Database]\nKey=%1\nSalt=%2  ; ours\nnot a setting\n[Exchange]\nKeySecret=\n")
+                    .arg(key, salt).toUtf8();
+            };
+            {
+                QFile file(settingsPath());
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(owners(QString(32, u'c')));
+            }
+            QByteArray out;
+            runChildUntilKilled({{QStringLiteral("--child"), folder.path(), QStringLiteral("salt")}, 40, "done"}, random, out);
+            if (QTest::currentTestFailed()) return;
+            const QByteArray left = readFile(settingsPath());
+            QCOMPARE(left, owners(settingsTextValue(left, QStringLiteral("Database/Salt")).value_or(QString())));
+            ScopedTestPlatform platform;
+            std::unique_ptr<QLockFile> lock;
+            QVERIFY(startUp(lock));
+            cancelStartupCopy();
+            QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+            QCOMPARE(QDir(helpFolder()).entryList({QStringLiteral("tirvex.conf*")}, QDir::Files | QDir::Hidden), QStringList{"tirvex.conf"});
+            QCOMPARE(readFile(settingsPath()), owners(QString::fromLatin1(readFile(databasePath()).left(16).toHex())));
+            session().DbConnection.reset();
         }
     }
 };

@@ -394,8 +394,8 @@ private slots:
     }
 
     // The database files restores kept in help/ stand in the grid beside the backups, by their
-    // time, with their date and size (a kept log counted with its file), whatever folder is chosen
-    // or none; one is removed as a backup is, its log with it.
+    // time, with their date and size (a kept log counted with its file, never listed alone), whatever
+    // folder is chosen or none; one is removed as a backup is, its log with it.
     void keptCopiesAreListedAndRemoved() {
         const QDateTime base = QDateTime::currentDateTime().addDays(-3);
         const QDir help(helpFolder());
@@ -414,8 +414,9 @@ private slots:
         place(help.filePath(damaged), 200, 3);
         place(help.filePath(damaged + QStringLiteral("-wal")), 50, 3);
         place(help.filePath(second), 210, 4);
-        // A keep cut short is no kept file.
+        // A keep cut short is no kept file, nor is a log without its file.
         place(help.filePath(QStringLiteral("ORVA.htm.replaced-241105120000.partial")), 10, 5);
+        place(help.filePath(QStringLiteral("ORVA.htm.damaged-241101120000-wal")), 40, 5);
         const QStringList all{QStringLiteral("DATA241102120000.htm"), replaced, QStringLiteral("DATA241103130000.htm"), damaged, second};
         openPage(backupFolder());
         QCOMPARE(names(), all);
