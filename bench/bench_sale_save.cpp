@@ -185,6 +185,8 @@ void BM_BareSameInserts(benchmark::State& state) {
         "UPDATE Serial_Table SET PicStatus = 1, Sell_id = ? WHERE product_id = ? AND serial = ? AND PicStatus = 0");
     sqlite3_stmt* add = prepare("INSERT INTO Serial_Table (product_id, serial, PicStatus, Sell_id) VALUES (?, ?, 1, ?)");
     sqlite3_stmt* draft = prepare("DELETE FROM Comin_Detail_Temp1");
+    sqlite3_stmt* draftHead = prepare("DELETE FROM Sell_Draft");
+    sqlite3_stmt* draftUnits = prepare("DELETE FROM Sell_Draft_Serials");
     QRandomGenerator random(13);
     const auto run = bench::BareWriter::run;
     for (auto _ : state) {
@@ -221,9 +223,11 @@ void BM_BareSameInserts(benchmark::State& state) {
             }
         }
         run(draft);
+        run(draftHead);
+        run(draftUnits);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : {count, head, reg, line, stock, mark, add, draft}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {count, head, reg, line, stock, mark, add, draft, draftHead, draftUnits}) sqlite3_finalize(s);
 }
 BENCHMARK(BM_BareSameInserts)->Apply(sizesAndSync)->Unit(benchmark::kMillisecond);
 

@@ -75,9 +75,10 @@ QStringList ItemMovementSql() {
     };
     QStringList statements;
     for (const Source& s : sources) {
-        // A sale's value: quantity × price less the line's discount in percent, to the cent.
+        // A sale's value: quantity × price less the line's discount, which the sales form stores as
+        // money per unit, to the cent.
         const QString price = s.sale
-            ? QStringLiteral("round(d.Amount * d.Price - COALESCE(d.ReAmount, 0) * d.Amount * d.Price / 100.0, 2)")
+            ? QStringLiteral("round(d.Amount * (d.Price - COALESCE(d.ReAmount, 0)), 2)")
             : QStringLiteral("d.Price");
         statements << QStringLiteral(
                           "INSERT INTO ProMove (Move, InvNo, InvDate, Q, Price, Cust) "

@@ -22,7 +22,10 @@ void DocumentEdits::watch(std::initializer_list<QWidget*> controls) {
 }
 
 void DocumentEdits::watchOne(QWidget* control) {
-    const auto change = [this] { changed(); };
+    const auto change = [this] {
+        changed();
+        emit controlChanged();
+    };
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         connect(list, &QComboBox::currentIndexChanged, this, change);
         // A typed name that matches no entry is a change too.
@@ -78,7 +81,9 @@ bool DocumentEdits::mayLeave(Leaving how) {
         if (save_) save_();
         // Stored by this save: a refusal leaves a new document new, or a stored one changed.
         return storedOnScreen_ && !unsaved_;
-    case MsgAnswer::No: return true;
+    case MsgAnswer::No:
+        if (dropped_) dropped_();
+        return true;
     default: return false;
     }
 }

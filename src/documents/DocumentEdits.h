@@ -45,6 +45,9 @@ public:
     // The form keeps a draft of its new document that brings it back at the next opening: closing
     // the form drops nothing of a new document.
     void keepNewInDraft() { draftKeepsNew_ = true; }
+    // Runs when a save question is answered No, before the document goes: what the form keeps of it
+    // beside the screen (its draft) goes with it, so nothing the user dropped comes back.
+    void onDropped(std::function<void()> dropped) { dropped_ = std::move(dropped); }
 
     bool unsaved() const { return unsaved_; }
 
@@ -56,6 +59,10 @@ public:
     // without an edit tracker has nothing to lose.
     static bool mayReplace(QWidget* form);
 
+signals:
+    // The user changed one of the watched controls.
+    void controlChanged();
+
 private:
     void watchOne(QWidget* control);
     bool dropsSomething(Leaving how) const;
@@ -63,6 +70,7 @@ private:
     QWidget* saveButton_;
     std::function<bool()> canSave_;
     std::function<void()> save_;
+    std::function<void()> dropped_;
     bool storedOnScreen_ = false;  // a stored document, not a new one
     bool unsaved_ = false;
     bool draftKeepsNew_ = false;

@@ -13,7 +13,7 @@ constexpr int kLongestCreditDays = 365;
 
 const QString kSelect = QStringLiteral(
     "SELECT c.id, c.InvNo, c.Date_of_Purchase, c.Payed, c.CheckDueNo, c.TotalSum, "
-    "st.id, st.First_Name, st.Last_Name, co.id, co.Name "
+    "st.id, st.First_Name, st.Last_Name, co.id, co.Name, c.PayKind "
     "FROM Comp_in c LEFT JOIN Staff st ON st.id = c.Employee_ID LEFT JOIN Company co ON co.id = c.Company_id WHERE ");
 
 std::optional<QString> text(const Query& q, int column) {
@@ -26,6 +26,11 @@ std::optional<qint64> whole(const Query& q, int column) {
 }
 
 QDate storedDate(const QString& stored) { return QDate::fromString(stored.left(10), Qt::ISODate); }
+
+// An unsettled purchase: one on credit whose settled tick is off. A cash purchase is stored with
+// the tick off too (the form shows it for credit only), and with the days typed before the
+// kind was changed; the kind tells it apart. The first two terms are the index's.
+const QString kUnsettled = QStringLiteral("c.Payed = 0 AND c.CheckDueNo > 0 AND COALESCE(c.PayKind, 1) = 1");
 
 }  // namespace
 
@@ -58,7 +63,7 @@ PurchaseListStore::Statement PurchaseListStore::searchStatement(const PurchaseLi
         break;
     case PurchaseListMode::Due:
         // The terms of the unpaid-purchase index, written out so the engine takes it.
-        st.sql += QStringLiteral("c.Payed = 0 AND c.CheckDueNo > 0 AND ");
+        st.sql += kUnsettled + QStringLiteral(" AND ");
         period({DayNumber(f.from.addDays(-kLongestCreditDays)), DayNumber(f.to)});
         break;
     }
@@ -86,6 +91,7 @@ std::vector<ListedPurchase> PurchaseListStore::read(const Statement& st, const P
         p.id = q.toInt(0);
         p.invNo = text(q, 1);
         p.payed = whole(q, 3);
+        p.payKind = whole(q, 11);
         if (!q.isNull(5)) p.total = q.toDouble(5);
         if (!q.isNull(6)) {
             auto e = employees.find(q.toInt(6));
@@ -112,7 +118,7 @@ PurchaseListStore::Found PurchaseListStore::search(const PurchaseListFilter& fil
     // An unpaid purchase with a payment period anywhere makes a searched, if empty, due list.
     if (due && !found.anyPurchase)
         found.anyPurchase =
-            db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Comp_in WHERE Payed = 0 AND CheckDueNo > 0)"))
+            db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Comp_in AS c WHERE %1)").arg(kUnsettled))
                 .toLongLong() != 0;
     return found;
 }

@@ -32,7 +32,8 @@ struct ListedPurchase {
     qint64 id = 0;
     std::optional<QString> invNo;
     std::optional<QString> date;  // stored "yyyy-MM-dd"
-    std::optional<qint64> payed;
+    std::optional<qint64> payed;      // the settled tick, which the form offers for credit only
+    std::optional<qint64> payKind;    // 0 cash, 1 credit
     std::optional<qint64> creditDays;  // CheckDueNo: the payment period in days
     std::optional<double> total;
     std::optional<QString> employee;  // "First_Name Last_Name"; none when the Staff row is gone

@@ -1,6 +1,7 @@
 #include "lists/PurchaseLists.h"
 
 #include "core/Amount.h"
+#include "documents/InvoiceTotals.h"
 #include "lists/SalesLists.h"
 #include "reports/LayoutFile.h"
 
@@ -17,7 +18,7 @@ void fillCommon(QStringList& cells, const ListedPurchase& p, int supplierColumn,
     if (p.invNo) cells[0] = *p.invNo;
     if (p.employee) cells[1] = *p.employee;
     if (p.supplier) cells[supplierColumn] = *p.supplier;
-    cells[payColumn] = PayedWord(p.payed);
+    cells[payColumn] = PayedWord(p);
 }
 
 }  // namespace
@@ -35,7 +36,9 @@ QStringList PurchaseFinderHeaders() {
 }
 QList<int> PurchaseFinderWidths() { return {1000, 3000, 1300, 3000, 1000, 1500}; }
 
-QString PayedWord(std::optional<qint64> payed) {
+QString PayedWord(const ListedPurchase& purchase) {
+    if (purchase.payKind && *purchase.payKind != int(PayKind::Credit)) return kCashWord;
+    const std::optional<qint64>& payed = purchase.payed;
     if (!payed) return QString();
     if (*payed == 0) return kCreditWord;
     if (*payed == 1) return kCashWord;

@@ -30,8 +30,9 @@ QList<int> PurchaseInquiryWidths();
 QStringList PurchaseFinderHeaders();
 QList<int> PurchaseFinderWidths();
 
-// "آجل" for an unpaid purchase, "نقدي" for a paid one, empty for any other value.
-QString PayedWord(std::optional<qint64> payed);
+// "نقدي" for a cash purchase; a credit one "آجل" while unsettled, "نقدي" once settled, empty for
+// any other settled value.
+QString PayedWord(const ListedPurchase& purchase);
 
 // The rows as the grids show them; `total` gets the sum of the total cells as shown.
 ListedRows PurchaseInquiryRows(const std::vector<ListedPurchase>& purchases, Currency* total = nullptr);

@@ -36,6 +36,11 @@ std::optional<qint64> whole(const Query& q, int column) {
 
 QDate storedDate(const QString& stored) { return QDate::fromString(stored.left(10), Qt::ISODate); }
 
+// An unsettled credit sale. A cash or electronic sale is stored with the settled tick off too (the
+// form shows it for credit only), and with the days typed before the kind was changed; the kind
+// tells it apart. The first two terms are the unpaid-credit index's, so the engine takes it.
+const QString kUnsettledCredit = QStringLiteral("s.Payed = 0 AND s.CheckNo > 0 AND COALESCE(s.PayKind, 1) = 1");
+
 }  // namespace
 
 QString PaddedInvoiceNumber(const QString& typed) { return (QStringLiteral("0000000") + AsciiDigits(typed)).right(7); }
@@ -90,8 +95,7 @@ SalesListStore::Statement SalesListStore::searchStatement(const SalesListFilter&
         addPeriod(sql, st.values, QStringLiteral("s.DateofSaleNo"), period);
         break;
     case SalesListMode::Due:
-        // The terms of the unpaid-credit index, written out so the engine can use it.
-        sql += QStringLiteral("s.Payed = 0 AND s.CheckNo > 0");
+        sql += kUnsettledCredit;
         addPeriod(sql, st.values, QStringLiteral("s.DateofSaleNo"),
                   {DayNumber(f.from.addDays(-kLongestCreditDays)), period.to});
         break;
@@ -164,7 +168,7 @@ SalesListStore::Found SalesListStore::search(const SalesListFilter& filter, List
     // An unpaid credit invoice anywhere makes a searched, if empty, due list.
     if (due && !found.anyInvoice)
         found.anyInvoice =
-            db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Sell_Computer WHERE Payed = 0 AND CheckNo > 0)"))
+            db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Sell_Computer AS s WHERE %1)").arg(kUnsettledCredit))
                 .toLongLong() != 0;
     return found;
 }

@@ -48,8 +48,31 @@ QFont shrunkToFit(QFont font, const QString& text, double width, double advance,
     return font;
 }
 
+// Where `text` is a name followed by a figure (its price): the position of the blank before the
+// longest figure that ends it; -1 where none does or nothing stands before it.
+int figureTail(const QString& text) {
+    for (qsizetype i = text.indexOf(u' '); i >= 0; i = text.indexOf(u' ', i + 1))
+        if (!text.left(i).trimmed().isEmpty() && isNumberText(text.mid(i))) return int(i);
+    return -1;
+}
+
+// `text` cut with "…" until it and `after` stand on one line `width` wide.
+QString cutBefore(const QFontMetricsF& metrics, const QString& text, const QString& after, double width) {
+    QString line = text + after;
+    // Qt cuts with three dots where the font lacks "…", which the font standing in for it then
+    // draws, maybe wider: cut again until the line holds it.
+    for (double room = width - metrics.horizontalAdvance(after); room > 0 && metrics.horizontalAdvance(line) > width;) {
+        QString cut = metrics.elidedText(text, Qt::ElideRight, room);
+        if (cut.endsWith(QLatin1String("..."))) cut.replace(cut.size() - 3, 3, QChar(0x2026));
+        line = cut + after;
+        room -= std::max(1.0, metrics.horizontalAdvance(line) - width);
+    }
+    return line;
+}
+
 // `text` on two lines `width` wide, broken at a blank where one falls on the first line, the
-// second cut with "…" where it is still too long.
+// second cut with "…" where it is still too long. A figure that ends the text (a name and its
+// price) stays whole at the end of the second line: the name is cut before it.
 QStringList twoLines(const QFont& font, const QString& text, double width) {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -63,15 +86,13 @@ QStringList twoLines(const QFont& font, const QString& text, double width) {
     layout.endLayout();
     const QString rest = text.mid(cut).trimmed();
     const QFontMetricsF metrics(font);
-    QString second = rest;
-    // Qt cuts with three dots where the font lacks "…", which the font standing in for it then
-    // draws, maybe wider: cut again until the line holds it.
-    for (double room = width; room > 0 && metrics.horizontalAdvance(second) > width;) {
-        second = metrics.elidedText(rest, Qt::ElideRight, room);
-        if (second.endsWith(QLatin1String("..."))) second.replace(second.size() - 3, 3, QChar(0x2026));
-        room -= std::max(1.0, metrics.horizontalAdvance(second) - width);
+    const int tail = figureTail(text);
+    if (tail >= cut && metrics.horizontalAdvance(rest) > width) {
+        const QString figure = text.mid(tail);
+        if (metrics.horizontalAdvance(figure) < width)
+            return {text.left(cut).trimmed(), cutBefore(metrics, text.mid(cut, tail - cut).trimmed(), figure, width)};
     }
-    return {text.left(cut).trimmed(), second};
+    return {text.left(cut).trimmed(), cutBefore(metrics, rest, QString(), width)};
 }
 
 // A growing box wraps its text at blanks, figures too (a list of serials); one figure stays whole

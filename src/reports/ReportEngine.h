@@ -51,7 +51,8 @@ struct FittedText {
 // else takes the largest smaller size at which it does, never under `smallest` pixels (a font
 // already smaller keeps its own size). Where it is still too wide there, a figure (`oneLine`) stays
 // whole on its one line, wider than the box, which is then too small for it; any other text takes
-// two lines, broken at a blank where it can, the second cut with "…".
+// two lines, broken at a blank where it can, the second cut with "…". A figure that ends such a
+// text after a blank (a name and its price) stays whole after the "…": the name is cut before it.
 FittedText fitText(const QFont& font, const QString& text, double width, double smallest, bool oneLine);
 
 // Draws a fitted text in `box` in its font: one line as Qt draws it; two lines one under the other,

@@ -376,7 +376,11 @@ bool ReturnFrm::startForParty(qint64 partyId) {
         if (!edits_->mayLeave(DocumentEdits::Leaving::Replacing)) return false;
         NewBut_Click();
     }
-    selectParty(partyId);
+    // No party handed (a name typed on the sale that matches nobody): none, not the one shown before.
+    if (partyId == 0)
+        Companytxt->selectEntry(0);
+    else
+        selectParty(partyId);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "sales/SaleDraft.h"
 
 #include <QLoggingCategory>
+#include <functional>
+#include <optional>
 
 #include "core/Amount.h"
 #include "core/Currency.h"
@@ -33,29 +35,96 @@ ScopedPragma crashSafeOnly(Database& db) {
     return ScopedPragma(db, relaxed, QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
+// A date the user typed, as ISO text; none (NULL) where the box was left at its day.
+QVariant dateValue(const QDate& date) { return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(); }
+QDate dateOf(const Query& q, int column) {
+    return q.isNull(column) ? QDate() : QDate::fromString(q.toText(column), Qt::ISODate);
+}
+
 }  // namespace
 
 SaleDraft::SaleDraft(Database& db) : db_(db) {}
 
-bool SaleDraft::save(const std::vector<QStringList>& rows, bool newInvoice) {
-    if (!newInvoice) return true;
+void SaleDraft::emptyWithin(Database& db) {
+    db.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+    db.exec(QStringLiteral("DELETE FROM Sell_Draft"));
+    db.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials"));
+}
+
+void SaleDraft::writeRows(const std::vector<QStringList>& rows) {
+    db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+    Query add = db_.query(QStringLiteral(
+        "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, "
+        "Serial_Count, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QStringList& row : rows) {
+        for (int c = SaleColId; c <= SaleColVat; ++c) add.bind(c, cellValue(row, c));
+        add.exec();
+    }
+}
+
+void SaleDraft::writeHeader(const SaleDraftHeader& h) {
+    db_.exec(QStringLiteral("DELETE FROM Sell_Draft"));
+    Query add = db_.query(QStringLiteral(
+        "INSERT INTO Sell_Draft (CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, Rebate, "
+        "Tribute_Chk, Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    add.bindAll({h.customerId, h.customerName, dateValue(h.saleDate), h.payKind, h.creditDays, h.payed ? 1 : 0,
+                 h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute, h.servicePercent ? 1 : 0,
+                 h.service, h.paid, h.chequeNumber, h.bank, dateValue(h.chequeDue)});
+    add.exec();
+}
+
+void SaleDraft::writeSerials(const QList<WorkingSerialRow>& serials) {
+    db_.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials"));
+    Query add = db_.query(QStringLiteral(
+        "INSERT INTO Sell_Draft_Serials (cmp_index, product_id, component, serial, stored) VALUES (?, ?, ?, ?, ?)"));
+    for (const WorkingSerialRow& r : serials) {
+        add.bindAll({r.cmp_index, r.product_id, r.component, r.serial ? QVariant(*r.serial) : QVariant(),
+                     r.stored ? 1 : 0});
+        add.exec();
+    }
+}
+
+bool SaleDraft::write(const std::function<void()>& work) {
     try {
         const ScopedPragma relaxed = crashSafeOnly(db_);
         Transaction tx(db_);
-        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
-        Query add = db_.query(QStringLiteral(
-            "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, "
-            "Serial_Count, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QStringList& row : rows) {
-            for (int c = SaleColId; c <= SaleColVat; ++c) add.bind(c, cellValue(row, c));
-            add.exec();
-        }
+        work();
         tx.commit();
         return true;
     } catch (const DbError& e) {
         showFailure(e, "saving the draft failed:");
         return false;
     }
+}
+
+bool SaleDraft::save(const std::vector<QStringList>& rows, bool newInvoice) {
+    if (!newInvoice) return true;
+    return write([&] { rows.empty() ? emptyWithin(db_) : writeRows(rows); });
+}
+
+bool SaleDraft::save(const SaleDraftContent& content) {
+    return write([&] {
+        if (content.rows.empty()) {
+            emptyWithin(db_);
+            return;
+        }
+        writeRows(content.rows);
+        writeHeader(content.header);
+        writeSerials(content.serials);
+    });
+}
+
+bool SaleDraft::saveHeader(const SaleDraftHeader& header) {
+    return write([&] {
+        if (!isEmpty()) writeHeader(header);
+    });
+}
+
+bool SaleDraft::saveSerials(const QList<WorkingSerialRow>& serials) {
+    return write([&] {
+        if (!isEmpty()) writeSerials(serials);
+    });
 }
 
 SaleDraftRows SaleDraft::load() {
@@ -80,6 +149,42 @@ SaleDraftRows SaleDraft::load() {
         }
         result.total = result.rows.empty() ? QStringLiteral("0") : total.toString();
         result.buyingTotal = result.rows.empty() ? QStringLiteral("0") : buying.toString();
+        if (result.rows.empty()) return result;
+
+        Query head = db_.query(QStringLiteral(
+            "SELECT CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, Rebate, Tribute_Chk, "
+            "Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue FROM Sell_Draft ORDER BY rowid DESC LIMIT 1"));
+        if (head.next()) {
+            SaleDraftHeader h;
+            h.customerId = head.toInt(0);
+            h.customerName = head.toText(1);
+            h.saleDate = dateOf(head, 2);
+            h.payKind = int(head.toInt(3));
+            h.creditDays = head.toText(4);
+            h.payed = head.toInt(5) != 0;
+            h.rebatePercent = head.toInt(6) != 0;
+            h.rebate = head.toText(7);
+            h.tributePercent = head.toInt(8) != 0;
+            h.tribute = head.toText(9);
+            h.servicePercent = head.toInt(10) != 0;
+            h.service = head.toText(11);
+            h.paid = head.toText(12);
+            h.chequeNumber = head.toText(13);
+            h.bank = head.toText(14);
+            h.chequeDue = dateOf(head, 15);
+            result.header = h;
+        }
+        Query units = db_.query(QStringLiteral(
+            "SELECT cmp_index, product_id, component, serial, stored FROM Sell_Draft_Serials ORDER BY rowid"));
+        while (units.next()) {
+            WorkingSerialRow r;
+            r.cmp_index = int(units.toInt(0));
+            r.product_id = units.toInt(1);
+            r.component = units.toText(2);
+            if (!units.isNull(3)) r.serial = units.toText(3);
+            r.stored = units.toInt(4) != 0;
+            result.serials << r;
+        }
     } catch (const DbError& e) {
         showFailure(e, "restoring the draft failed:");
         result = SaleDraftRows{};
@@ -92,7 +197,11 @@ SaleDraftRows SaleDraft::load() {
 bool SaleDraft::empty() {
     try {
         const ScopedPragma relaxed = crashSafeOnly(db_);
-        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+        // One transaction of its own, unless a caller's holds it already.
+        std::optional<Transaction> tx;
+        if (!db_.inTransaction()) tx.emplace(db_);
+        emptyWithin(db_);
+        if (tx) tx->commit();
         return true;
     } catch (const DbError& e) {
         showFailure(e, "emptying the draft failed:");

@@ -1,15 +1,50 @@
 #pragma once
 
+#include <QDate>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "documents/WorkingSerials.h"
 #include "sales/SaleInvoice.h"
 
 namespace tirvex {
 
 class Database;
 
-// What a restore gives the form: the grid rows and the sums it shows.
+// The header boxes of the unsaved invoice, as the user left them: texts as typed, so the restore
+// writes them back through the same handlers.
+struct SaleDraftHeader {
+    qint64 customerId = 0;  // the customer the box shows (0: none)
+    QString customerName;   // the box's text: a typed name that matches nobody comes back as typed
+    QDate saleDate;         // invalid: left at the day the form opens
+    int payKind = 0;
+    QString creditDays;
+    bool payed = false;
+    bool rebatePercent = false;
+    QString rebate;
+    bool tributePercent = false;
+    QString tribute;
+    bool servicePercent = false;
+    QString service;
+    QString paid;
+    QString chequeNumber;
+    QString bank;
+    QDate chequeDue;  // invalid: left at the day the form opens
+
+    bool operator==(const SaleDraftHeader&) const = default;
+};
+
+// The whole unsaved invoice: grid rows 1..n as kSaleGridColumns texts, its header and the working
+// serial rows of its lines.
+struct SaleDraftContent {
+    std::vector<QStringList> rows;
+    SaleDraftHeader header;
+    QList<WorkingSerialRow> serials;
+};
+
+// What a restore gives the form: the grid rows and the sums it shows, the header and the serials.
 struct SaleDraftRows {
     bool ok = true;
     QString error;
@@ -21,25 +56,44 @@ struct SaleDraftRows {
     // The highest serial key (column 8) restored: the form's line counter goes on after it,
     // so a line added after the restore never shares a restored line's key.
     int highestSerialKey = 0;
+    // Missing for a draft written before drafts kept their header.
+    std::optional<SaleDraftHeader> header;
+    // In the order written; the row ids are not kept.
+    QList<WorkingSerialRow> serials;
 };
 
-// The unsaved-invoice draft in Comin_Detail_Temp1: one row per grid line, written on every
-// change of the lines of a NEW invoice and restored when the form opens for a new one. It lives
-// in the database file, so it outlasts the form and the program.
+// The unsaved-invoice draft: the lines in Comin_Detail_Temp1 (one row per grid line), the header in
+// Sell_Draft and the lines' serials in Sell_Draft_Serials, written on every change of a NEW invoice
+// and restored when the form opens for a new one. It lives in the database file, so it outlasts the
+// form and the program. A draft without lines is no draft: its header and serials go with them.
 class SaleDraft {
 public:
     explicit SaleDraft(Database& db);
 
-    // Rewrites the draft from the grid rows in one transaction (a failure leaves the draft as it
-    // was). No rows empties it. An invoice being edited is never drafted: with `newInvoice`
-    // false nothing is written. On failure shows the error and returns false.
+    // Rewrites the lines alone in one transaction (a failure leaves the draft as it was). No rows
+    // empties the whole draft. An invoice being edited is never drafted: with `newInvoice` false
+    // nothing is written. On failure shows the error and returns false.
     bool save(const std::vector<QStringList>& rows, bool newInvoice = true);
+    // Rewrites the whole draft in one transaction; no rows empties it.
+    bool save(const SaleDraftContent& content);
+    // Rewrites only the header, or only the serials, of a draft that holds lines.
+    bool saveHeader(const SaleDraftHeader& header);
+    bool saveSerials(const QList<WorkingSerialRow>& serials);
     SaleDraftRows load();
-    // The new buttons and the removal of the last line. On failure shows the error, returns false.
+    // The new buttons, the removal of the last line, No to a save question. On failure shows the
+    // error, returns false.
     bool empty();
     bool isEmpty();
+    // The statements that empty the draft, inside the caller's transaction (the invoice's save).
+    static void emptyWithin(Database& db);
 
 private:
+    // One transaction that skips the wait for the disk; a failure is shown and leaves all as it was.
+    bool write(const std::function<void()>& work);
+    void writeRows(const std::vector<QStringList>& rows);
+    void writeHeader(const SaleDraftHeader& header);
+    void writeSerials(const QList<WorkingSerialRow>& serials);
+
     Database& db_;
 };
 

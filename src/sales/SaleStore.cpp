@@ -16,6 +16,7 @@
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
+#include "sales/SaleDraft.h"
 
 Q_LOGGING_CATEGORY(lcSaleStore, "tirvex.documents.salestore")
 
@@ -116,7 +117,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
     const std::optional<StoreFailure> failed = RunStoreWork(lcSaleStore(), "sales save failed:", [&] {
         // 2. No line: nothing of the invoice is written; the closing steps run.
         if (invoice.lines.empty()) {
-            db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+            SaleDraft::emptyWithin(db_);
             result.outcome = SaleSaveOutcome::NothingToSave;
             result.invoiceId = invoice.editId;
             result.snapshot = snapshot;
@@ -193,7 +194,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             db_.exec(QStringLiteral("INSERT INTO maint_sales (sellid, sellinv, maintid) VALUES (?, ?, ?)"),
                      {id, number, invoice.repairCardId});
         // C2 with the invoice: a draft must never outlive the invoice it became.
-        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+        SaleDraft::emptyWithin(db_);
         tx.commit();
 
         if (link) session().SaleFromMaint = false;

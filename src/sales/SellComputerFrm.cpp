@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -101,6 +102,14 @@ SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
                    TributeChk, Servicetxt, ServiceChk, Paytxt, Text1, Text2, Numbertxt, Banktxt, DTCheck});
     edits_->watch(*serials_);
     edits_->keepNewInDraft();
+    // The draft keeps all of a new invoice: every change of its header and serials is written too.
+    connect(edits_, &DocumentEdits::controlChanged, this, [this] { draftLater(false); });
+    connect(customerBox_, &SaleCustomerBox::customerChanged, this, [this] { draftLater(false); });
+    connect(serials_, &WorkingSerials::serialChanged, this, [this] { draftLater(true); });
+    // What the user chose to drop never comes back: only a new invoice on screen is drafted.
+    edits_->onDropped([this] {
+        if (!editingSaved_) SaleDraft(db()).empty();
+    });
     applyFormRules(this, {.closeUnloads = true});
 }
 
@@ -319,9 +328,10 @@ QWidget* SellComputerFrm::buildSideButtons() {
     connect(ExprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ExprtDataBut_Click(); }); });
     connect(ImprtDataBut, &QPushButton::clicked, this, [this] { guarded([&] { ImprtDataBut_Click(); }); });
     connect(LogOffBut, &QPushButton::clicked, this, [this] { guarded([&] { LogOffBut_Click(); }); });
-    // The return starts for the invoice's customer, handed by id: of two equal names, the right one.
+    // The return starts for the customer the box shows, handed by id: of two equal names, the right
+    // one; a typed name that matches nobody hands none, never the customer picked before it.
     connect(ownerButton12, &OwnerButton::Click, this,
-            [this] { guarded([&] { runNamedCommand(kSalesReturnForm, customerId()); }); });
+            [this] { guarded([&] { runNamedCommand(kSalesReturnForm, customerBox_->shownCustomerId()); }); });
     greyWithoutCommand(this, ownerButton12, kSalesReturnForm);
     return side;
 }
@@ -403,13 +413,15 @@ void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
 // ---- opening, reset and unload ----
 
 void SellComputerFrm::Form_Load() {
+    // What the opening writes into the boxes is no change of the user's, nor of the draft.
+    opening_ = true;
     // A failed step stops the opening with the engine's message: going on would show rows of an
     // earlier invoice as if they were this one's.
     guarded([&] {
         openInvoice();
-        // What the opening wrote into the boxes is no change of the user's.
         editingSaved_ ? edits_->stored() : edits_->startNew();
     });
+    opening_ = false;
 }
 
 void SellComputerFrm::openInvoice() {
@@ -433,7 +445,8 @@ void SellComputerFrm::openInvoice() {
     tabs_->fillProductTreeWhenShown();
     tabs_->searchAllGroups = true;
     serials_->clear();
-    if (!editingSaved_) LoadDraft();
+    std::optional<SaleDraftHeader> drafted;
+    if (!editingSaved_) drafted = LoadDraft();
     totals_.applyCompanyVat(line_->vatRate);
     bool numeric = false;
     const int printBalance =
@@ -441,6 +454,8 @@ void SellComputerFrm::openInvoice() {
     if (numeric) TotalChk->setChecked(printBalance != 0);
     totals_.setPricesIncludeTax(ReadPricesIncludeTax());
     totals_.hideBuyingTotal();
+    // The drafted header last, over what the opening put in its boxes.
+    if (drafted) showDraftHeader(*drafted);
     showTotals();
     if (editingSaved_ && !loadSaved()) return;
     s.BarcodeReaderMode = true;
@@ -493,7 +508,9 @@ bool SellComputerFrm::loadSaved() {
 
 void SellComputerFrm::NewBut_Click() {
     session().DocEditMode = 0;
-    SaleDraft(db()).empty();
+    // The draft of the new invoice on screen, which its question offered; a draft left by another
+    // invoice while a stored one is on screen comes back instead.
+    if (!editingSaved_) SaleDraft(db()).empty();
     Form_Load();
     focusScanner(tabs_->BarCodetxt);
 }
@@ -578,6 +595,8 @@ bool SellComputerFrm::Form_QueryUnload() {
 
 void SellComputerFrm::Form_Unload() {
     Session& s = session();
+    // However the form goes, the draft holds the new invoice as it stands.
+    if (!editingSaved_ && FG->hasLines() && s.DbConnection) writeDraft();
     repairCardId_ = 0;
     s.DocEditMode = 0;
     s.CurrentSellId = 0;
@@ -744,13 +763,90 @@ void SellComputerFrm::endOfLineChange() {
 }
 
 void SellComputerFrm::SaveDraft() {
-    SaleDraft(db()).save(FG->allLines(), !editingSaved_);
+    writeDraft();
     focusAfterLineChange(nullptr);
 }
 
-void SellComputerFrm::LoadDraft() {
+void SellComputerFrm::writeDraft() {
+    headerPending_ = serialsPending_ = false;
+    if (editingSaved_) return;
+    SaleDraftContent content;
+    content.rows = FG->allLines();
+    if (!content.rows.empty()) {
+        content.header = draftHeader();
+        content.serials = serials_->rowsInOrder();
+    }
+    SaleDraft(db()).save(content);
+}
+
+bool SellComputerFrm::drafting() const { return !opening_ && !editingSaved_ && FG->hasLines(); }
+
+void SellComputerFrm::draftLater(bool serials) {
+    if (!drafting()) return;
+    const bool waiting = headerPending_ || serialsPending_;
+    (serials ? serialsPending_ : headerPending_) = true;
+    if (waiting) return;
+    // Once the change's other handlers have run (the customer box sets its id after its list's signal).
+    QTimer::singleShot(0, this, [this] {
+        const bool header = headerPending_, units = serialsPending_;
+        headerPending_ = serialsPending_ = false;
+        if (!drafting()) return;
+        SaleDraft draft(db());
+        if (header) draft.saveHeader(draftHeader());
+        if (units) draft.saveSerials(serials_->rowsInOrder());
+    });
+}
+
+SaleDraftHeader SellComputerFrm::draftHeader() const {
+    const QDate today = Platform::instance().today();
+    const auto typedDate = [&](const QDate& d) { return d == today ? QDate() : d; };
+    SaleDraftHeader h;
+    h.customerId = customerBox_->shownCustomerId();
+    h.customerName = customerBox_->customerName();
+    h.saleDate = typedDate(DTPurchase->date());
+    h.payKind = qMax(0, Paymenttxt->currentIndex());
+    h.creditDays = PPtxt->text();
+    h.payed = PayedChk->isChecked();
+    h.rebatePercent = RebateChk->isChecked();
+    h.rebate = Rebatetxt->text();
+    h.tributePercent = TributeChk->isChecked();
+    h.tribute = Tributetxt->text();
+    h.servicePercent = ServiceChk->isChecked();
+    h.service = Servicetxt->text();
+    h.paid = Paytxt->text();
+    h.chequeNumber = Numbertxt->text();
+    h.bank = Banktxt->text();
+    h.chequeDue = typedDate(DTCheck->date());
+    return h;
+}
+
+void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
+    // The customer by id (names repeat); a typed name that matched nobody comes back as typed.
+    if (h.customerId > 0)
+        customerBox_->selectCustomerById(h.customerId);
+    else if (!h.customerName.isEmpty() && h.customerName != customerBox_->CustNametxt->itemText(0))
+        customerBox_->selectCustomerByName(h.customerName);
+    if (h.saleDate.isValid()) DTPurchase->setDate(h.saleDate);
+    // In the order a user fills them: the pay kind sets the paid box, each tick empties its box.
+    totals_.setPayKind(qBound(0, h.payKind, 2));
+    totals_.setText(TotalsControl::PPtxt, h.creditDays);
+    totals_.setChecked(TotalsControl::PayedChk, h.payed);
+    totals_.setRebatePercent(h.rebatePercent);
+    totals_.setRebate(h.rebate);
+    totals_.setTributePercent(h.tributePercent);
+    totals_.setTribute(h.tribute);
+    totals_.setChecked(TotalsControl::ServiceChk, h.servicePercent);
+    totals_.setText(TotalsControl::Servicetxt, h.service);
+    totals_.setText(TotalsControl::Numbertxt, h.chequeNumber);
+    totals_.setText(TotalsControl::Banktxt, h.bank);
+    if (h.chequeDue.isValid()) totals_.setCheckDue(h.chequeDue);
+    totals_.setPaid(h.paid);
+    showTotals();
+}
+
+std::optional<SaleDraftHeader> SellComputerFrm::LoadDraft() {
     SaleDraftRows draft = SaleDraft(db()).load();
-    if (!draft.ok) return;
+    if (!draft.ok) return std::nullopt;
     FGOrder();
     if (draft.rows.empty()) {
         totals_.resetForNoLines(false);
@@ -759,7 +855,7 @@ void SellComputerFrm::LoadDraft() {
         SaveBut->setEnabled(false);
         ExprtDataBut->setEnabled(false);
         tabs_->ownerButton7->hide();
-        return;
+        return std::nullopt;
     }
     const int n = int(draft.rows.size());
     writeLines(*FG, draft.rows, RowBackColor);
@@ -770,10 +866,21 @@ void SellComputerFrm::LoadDraft() {
     ExprtDataBut->setEnabled(false);
     totals_.setFrame1Enabled(true);
     writeSums();
+    // Each line's units with their serials as typed, so it saves as it was left; a line drafted
+    // without its units (an older draft) gets them as its add gave them.
+    for (const WorkingSerialRow& r : draft.serials)
+        serials_->addRow(r.cmp_index, r.product_id, r.component, r.serial, r.stored);
+    for (const QStringList& row : draft.rows) {
+        const int cmp = WorkingSerials::groupNumberOf(row);
+        if (serials_->countOfLine(cmp) == 0)
+            serials_->addUnits(cmp, qint64(ParseAmount(row[SalesCol::Id])), row[SalesCol::Product],
+                               WorkingSerials::unitsOf(ParseAmount(row[SalesCol::Quantity]), kSaleUnits));
+    }
     // A line added after the restore never takes a restored line's serial key.
     serials_->continueAfter({draft.highestSerialKey});
     LineEditMode = false;
     focusAfterLineChange(nullptr);
+    return draft.header;
 }
 
 void SellComputerFrm::focusAfterLineChange(QWidget* outsideScannerMode) {
@@ -1044,6 +1151,8 @@ void SellComputerFrm::ImprtDataBut_Click() {
     }
     serials_->setCmpIndexCounter(in.cmpIndexCounter);
     showTotals();
+    // The invoice read in is a new one: its draft brings it back as read.
+    writeDraft();
 }
 
 }  // namespace tirvex

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "core/Currency.h"
@@ -12,6 +13,7 @@
 #include "documents/LineRules.h"
 #include "documents/SaleLikeForm.h"
 #include "documents/StoredTaking.h"
+#include "sales/SaleDraft.h"
 #include "sales/SaleInvoice.h"
 #include "sales/SalePrint.h"
 
@@ -48,9 +50,10 @@ public:
     void AddBut_Click();
     void FG_Click(int row);
     void ClearBut_Click();
-    // The lines of a new invoice kept in the draft after every change, and restored on opening.
+    // A new invoice kept whole in the draft after every change (lines, header, serials), and
+    // restored on opening; the restore gives back the drafted header for the opening to show last.
     void SaveDraft();
-    void LoadDraft();
+    std::optional<SaleDraftHeader> LoadDraft();
     // Stores the invoice on screen: a new one, or the changes to the one being edited.
     void SaveBut_Click();
     void NewBut_Click();
@@ -195,6 +198,16 @@ private:
     PickingTabs* tabs_;
     docform::SaleLikeKeys keys_;
     bool showingLine_ = false;
+    // The draft: no write while the opening fills the boxes; one header write per turn of events.
+    bool opening_ = false;
+    bool headerPending_ = false;
+    bool serialsPending_ = false;
+    bool drafting() const;
+    void writeDraft();
+    // Writes the header, or the serials, once the events of this change have run.
+    void draftLater(bool serials);
+    SaleDraftHeader draftHeader() const;
+    void showDraftHeader(const SaleDraftHeader& header);
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
     qint64 repairCardId_ = 0;    // the repair card the next new invoice is sold for
     DocumentSnapshot snapshot_;  // its lines as loaded: what an edit or delete gives back

@@ -26,6 +26,7 @@
 #include "mainwindow/Shortcuts.h"
 #include "analysis/ReportGrid.h"
 #include "lists/SalesListFixture.h"
+#include "sales/SellComputerFrmFixture.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -255,7 +256,7 @@ private slots:
         if (!enabled) QVERIFY(ui.w<QGroupBox>("ExportFrm")->isHidden());
     }
 
-    // To the bought shop: a sale of 2 at 50.00 less 10 % to Hala, a purchase return of 3 and a
+    // To the bought shop: a sale of 2 at 50.00 less 10.00 a unit to Hala, a purchase return of 3 and a
     // sales return of 1 whose Company_id is Hala's customer id (also a supplier's id), and a sale
     // before the day.
     qint64 movedShop() {
@@ -288,7 +289,7 @@ private slots:
         const QList<QStringList> expected{
             {"مشتريات", "P1", "2025/03/01", "10", "1250", "Nour Trading"},
             {"مشتريات", "P1", "2025/03/01", "9", "950", "Nour Trading"},
-            {"مبيعات", "0000009", "2025/03/02", "2", "90", "Hala"},
+            {"مبيعات", "0000009", "2025/03/02", "2", "80", "Hala"},
             {"مرتجع مشتريات", "R1", "2025/03/03", "3", "7", "Nour Trading"},
             {"مرتجع مبيعات", "S1", "2025/03/04", "1", "20", "Hala"},
             {"مشتريات", "P2", "2025/04/02", "2.5", "5", ""},
@@ -326,7 +327,7 @@ private slots:
         ui.press("ownerButton7");
         QVERIFY2(QFile::exists(tp->previewPdf), qPrintable(tp->last().text));
         const QString printed = pdfText(tp->previewPdf);
-        QVERIFY2(printed.contains("Pad &") && printed.contains("Mouse") && printed.contains("90.00") && printed.contains("1,250.00") &&
+        QVERIFY2(printed.contains("Pad &") && printed.contains("Mouse") && printed.contains("80.00") && printed.contains("1,250.00") &&
                      printed.contains("2025/03/04") && printed.contains("Hala"),
                  qPrintable(printed));
 
@@ -370,6 +371,36 @@ private slots:
         ui.press("ownerButton5");
         QVERIFY(charted);
         QCOMPARE(loadedScale(), 250.0);
+    }
+
+    // A sale typed on the sales form, 2 at 50.00 less 10.00 a unit, is worth its line's 80.00 on
+    // the report.
+    void movementPricesASaleAsTheFormStoredIt() {
+        session().CurrentStaffId = addMember(QStringLiteral("Zaid"), QStringLiteral("Amin"), true);
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        setVatRate(0);
+        addSaleItem({QStringLiteral("Pen"), addProductGroup(QStringLiteral("Pens")), QStringLiteral("4001"), 50, 20, 10});
+        addCustomer(QStringLiteral("Hala"));
+        {
+            SalesDriver sale;
+            sale.open();
+            sale.w<QDateEdit>("DTPurchase")->setDate(QDate(2025, 3, 2));
+            sale.typeInList("CustNametxt", QStringLiteral("Hala"));
+            sale.scan(QStringLiteral("4001"));
+            sale.type("Amounttxt", QStringLiteral("2"));
+            sale.type("Rtxt", QStringLiteral("10"));
+            sale.press("AddBut");
+            sale.press("SaveBut");
+            sale.close();
+        }
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Price || ' ' || ReAmount || ' ' || TotalSum FROM Components")).toString(),
+                 QStringLiteral("50.0 10.0 80.0"));
+        ListDriver<ProMoveFrm> ui;
+        ui.showAsWindow();
+        ui.w<QDateEdit>("DTFrom")->setDate(QDate(2025, 3, 1));
+        ui.pick("Producttxt", 1);
+        ui.press("ownerButton1");
+        QCOMPARE(gridRows(ui.grid()), (QList<QStringList>{{"مبيعات", "0000001", "2025/03/02", "2", "80", "Hala"}}));
     }
 
     void movementRefusedOrEmpty_data() {

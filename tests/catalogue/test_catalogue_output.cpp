@@ -160,6 +160,48 @@ private slots:
         QCOMPARE(pdfImages(tp->previewPdf), 1);  // the logo
     }
 
+    // A name of 100 letters too long for its column even on two lines at 6 points ends with "…"
+    // within the column; the quantity beside it prints whole.
+    void longNameEndsInItsOwnColumn() {
+        const QString name = QStringLiteral("طابعة ليزر متعددة الوظائف HP LASERJET PRO MFP M428FDW WIRELESS MONOCHROME "
+                                            "WITH DUPLEX SCANNER AND FAX")
+                                 .left(100);
+        QCOMPARE(name.size(), 100);
+        addItem({name, printers, 0, 12345.0, 1234.5, 1500.0, QStringLiteral("6221234567890")});
+        openForm();
+        ui.search();
+        tp->previewPdf = out.filePath("long.pdf");
+        ui.press("ownerButton1");
+        QCOMPARE(tp->previews, 1);
+
+        const QString text = pdfText(tp->previewPdf);
+        QCOMPARE(text.count(QStringLiteral("...")), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("(?<![\\d.,A-Z])12345(?![\\d.,A-Z])")).match(text).hasMatch(), qPrintable(text));
+        const QList<PdfWord> words = pdfWords(tp->previewPdf);
+        const auto quantity = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == u"12345"; });
+        QVERIFY(quantity != words.end());
+        // The name's column begins where the quantity's, whose figure is set to its right edge, ends.
+        const reports::Layout layout = InventoryLayout();
+        const double from = quantity->box.right(), to = from + layout.control(QStringLiteral("Text5")).rect.width() / 20.0;
+        QList<double> lines;
+        int arabic = 0;
+        for (const PdfWord& w : words) {
+            if (!name.contains(w.text.chopped(w.text.endsWith(QStringLiteral("...")) ? 3 : 0)) ||
+                std::abs(w.box.center().y() - quantity->box.center().y()) > 10)
+                continue;
+            QVERIFY2(w.box.left() >= from - 0.5 && w.box.right() <= to + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2 to %3 pt, the column %4 to %5").arg(w.text).arg(w.box.left()).arg(w.box.right()).arg(from).arg(to)));
+            // Measured where the report's family drew the word (its Arabic).
+            const double points = printedPoints(w, QFont(reports::defaultFontFamily()));
+            QVERIFY2(points == 0 || points >= 5.95, qPrintable(QStringLiteral("%1 at %2 pt").arg(w.text).arg(points)));
+            arabic += points > 0;
+            if (std::none_of(lines.begin(), lines.end(), [&](double y) { return std::abs(y - w.box.center().y()) < 2; }))
+                lines << w.box.center().y();
+        }
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(arabic > 0);
+    }
+
     // The largest prices print whole in their columns at the columns' own size, beside the barcode;
     // the price totals too.
     void largestPricesPrintWhole() {

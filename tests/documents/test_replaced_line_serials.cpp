@@ -20,7 +20,9 @@
 #include "ShopRows.h"
 #include "core/Amount.h"
 #include "core/Forms.h"
+#include "core/ProgramFolder.h"
 #include "mainwindow/Commands.h"
+#include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
 #include "documents/DocumentEdits.h"
 #include "documents/SerialNoFrm.h"
@@ -32,6 +34,7 @@
 #include "returns/ReturnForms.h"
 #include "returns/ReturnFrm.h"
 #include "returns/ReturnGrid.h"
+#include "sales/SaleCustomerBox.h"
 #include "sales/SalesForms.h"
 #include "sales/SellComputerFrm.h"
 #include "transfers/OutStoreFrm.h"
@@ -227,6 +230,37 @@ class TestReplacedLineSerials : public QObject, FreshShop {
                 if (way == Way::Bar && doc == Doc::Transfer) continue;
                 add(docName, doc, wayName, way);
             }
+    }
+    // Types the serials into the units of the sale's first line through its serial window.
+    void typeSerials(const QStringList& typed) {
+        auto* sale = static_cast<SellComputerFrm*>(ui.form);
+        ui.press("AllBut");
+        SerialEntryWindow* window = OpenSerialWindowOf(sale->workingSerials());
+        QVERIFY(window);
+        QTableWidget* grid = window->FG;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        for (const QString& serial : typed) {
+            for (QChar c : serial) QTest::keyClick(grid, char(c.unicode()));
+            QTest::keyClick(grid, Qt::Key_Return);
+        }
+        QTest::mouseClick(window->CloseBut, Qt::LeftButton);
+        QTRY_VERIFY(!OpenSerialWindowOf(sale->workingSerials()));
+        QCOMPARE(sale->workingSerials().serialsOfLine(1), typed);
+    }
+    // What a save of the sale on screen would store: its header ("#" before what a stored sale keeps
+    // as well), then each line with its serials.
+    static QString describe(const SaleInvoice& in) {
+        const SaleHeader& h = in.header;
+        QStringList parts{h.customerName, QString::number(h.customerId), QString::number(int(h.payKind)),
+                          h.saleDate.toString(Qt::ISODate), u'#' + h.total.toString(), QString::number(h.rebatePercent),
+                          QString::number(h.rebate), QString::number(h.tributePercent), QString::number(h.tribute),
+                          h.vatAmount.toString(), h.net.toString()};
+        for (const SaleLine& l : in.lines)
+            parts << QStringLiteral("%1x%2@%3=%4:%5")
+                         .arg(l.productId)
+                         .arg(l.quantity)
+                         .arg(l.price.toString(), l.total.toString(), l.serials.join(u','));
+        return parts.join(u'|');
     }
     qint64 documents(Doc doc) {
         return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(headerTable(doc))).toLongLong();
@@ -488,6 +522,100 @@ private slots:
             openNew(doc);
             QCOMPARE(ui.cell(1, kProductColumn), QStringLiteral("Mouse"));
         }
+        // The sale dropped by No is dropped for good: its draft does not bring it back.
+        if (doc == Doc::Sale && asked && answer == MsgAnswer::No) {
+            openNew(doc);
+            QCOMPARE(ui.lineCount(), 0);
+            QVERIFY(!ui.enabled("SaveBut"));
+        }
+    }
+
+    // A new sale left unsaved, however the form goes, comes back whole from its draft, unasked: the
+    // customer picked (the first of two of that name), both laptops with their serials in the serial
+    // window, the invoice discount, the tax and the paid box; saved then, it is the sale as typed.
+    void aNewSaleComesBackWhole_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"exit", "close box", "log-off", "log-off button", "bar", "quitting"}) QTest::newRow(way) << way;
+    }
+    void aNewSaleComesBackWhole() {
+        QFETCH(QString, way);
+        saveNew(Doc::Purchase, QStringLiteral("2"), {QStringLiteral("L-1"), QStringLiteral("L-2")});
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('عميل 1', 1, 1, 0)"));
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Mobile, Active, MD, RSD) VALUES ('عميل 2', '0501', 1, 1, 0)"));
+        const qint64 customer = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Mobile, Active, MD, RSD) VALUES ('عميل 2', '0502', 1, 1, 0)"));
+        openNew(Doc::Sale);
+        auto* sale = static_cast<SellComputerFrm*>(ui.form);
+        ui.pick("CustNametxt", ui.w<QComboBox>("CustNametxt")->findData(customer));
+        enterLine(Doc::Sale, QStringLiteral("7001"), QStringLiteral("Laptop"), QStringLiteral("2"));
+        ui.press("AddBut");
+        typeSerials({QStringLiteral("L-1"), QStringLiteral("L-2")});
+        ui.type("Rebatetxt", QStringLiteral("100"));
+        ui.type("Paytxt", QStringLiteral("1000"));
+        const QString typed = describe(sale->invoiceFromForm());
+        QVERIFY2(typed.contains(QStringLiteral("L-1,L-2")) && typed.contains(QStringLiteral("|100|")), qPrintable(typed));
+        const QString change = ui.text("Text2");
+
+        QPointer<QWidget> form = ui.form;
+        tp->messages.clear();
+        const qint64 member = session().CurrentStaffId;
+        if (way == QLatin1String("log-off button")) {
+            QTest::mouseClick(ui.w<QPushButton>("LogOffBut"), Qt::LeftButton);
+            // The same member signs in again.
+            if (LogFrm* login = forms().loaded<LogFrm>()) forms().unload(login);
+            session().CurrentStaffId = member;
+        } else if (way == QLatin1String("quitting")) {
+            MainFrm& main = forms().form<MainFrm>();
+            main.close();
+            QCOMPARE(tp->exits, QList<int>{0});
+            forms().unload(&main);
+            // The program starts again on the same file.
+            session().DbConnection = Database::open(databasePath(), folder->key());
+        } else {
+            const Way ways[] = {Way::Exit, Way::CloseBox, Way::LogOff, Way::LogOff, Way::Bar};
+            const QStringList names{"exit", "close box", "log-off", "", "bar"};
+            leave(Doc::Sale, ways[names.indexOf(way)], 0);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!form);
+        // Nothing asked but the program's own exit question.
+        for (const QString& text : tp->texts()) QVERIFY2(text == QStringLiteral("هل تريد الخروج من النظام ؟"), qPrintable(text));
+        QCOMPARE(documents(Doc::Sale), qint64(0));
+
+        openNew(Doc::Sale);
+        sale = static_cast<SellComputerFrm*>(ui.form);
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("عميل 2"));
+        QCOMPARE(sale->customer().shownCustomerId(), customer);
+        QCOMPARE(ui.text("Rebatetxt"), QStringLiteral("100"));
+        QCOMPARE(ParseAmount(ui.text("Paytxt")), 1000.0);
+        QCOMPARE(ui.text("Text2"), change);
+        QCOMPARE(describe(sale->invoiceFromForm()), typed);
+        // The serial window shows both units with their serials.
+        ui.press("AllBut");
+        SerialEntryWindow* window = OpenSerialWindowOf(sale->workingSerials());
+        QVERIFY(window);
+        QCOMPARE(window->FG->rowCount(), 2);
+        QCOMPARE(window->FG->item(0, 1)->text(), QStringLiteral("L-1"));
+        QCOMPARE(window->FG->item(1, 1)->text(), QStringLiteral("L-2"));
+        QTest::mouseClick(window->CloseBut, Qt::LeftButton);
+        QTRY_VERIFY(!OpenSerialWindowOf(sale->workingSerials()));
+
+        tp->messages.clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().value(0), kSaved);
+        const qint64 id = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId || '|' || Rebate_Chk || '|' || Rebate FROM Sell_Computer "
+                                            "WHERE id = ?"),
+                             {id})
+                     .toString(),
+                 QStringLiteral("%1|0|100.0").arg(customer));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(serial, ',') FROM (SELECT serial FROM Serial_Table "
+                                            "WHERE Sell_id = ? AND PicStatus = 1 ORDER BY serial)"),
+                             {id})
+                     .toString(),
+                 QStringLiteral("L-1,L-2"));
+        reopen(Doc::Sale, id);
+        QCOMPARE(describe(static_cast<SellComputerFrm*>(ui.form)->invoiceFromForm()).section(u'#', 1), typed.section(u'#', 1));
     }
 
     // A transfer file read into the form replaces the document on screen: a new one that holds a

@@ -16,6 +16,7 @@
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "Tools.h"
+#include "core/Database.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "labels/Form1.h"
@@ -435,6 +436,42 @@ private slots:
         QVERIFY2(title.smallest >= 5.95 && title.largest <= 6.05, qPrintable(QStringLiteral("%1 to %2 pt").arg(title.smallest).arg(title.largest)));
         QCOMPARE(title.lines, 2);
         QCOMPARE(title.ellipses, cut ? 1 : 0);
+        const QString fault = nameReadFault(name, title.words, cut);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        const CellReads reads = readCells(rasterPages(pdf, 300).first(), QSize(widthTwips * 300 / 1440, 300), 2, 2);
+        QCOMPARE(reads.zbar, QStringList(4, code));
+        QCOMPARE(reads.zxing, QStringList(4, code));
+    }
+
+    // A received product's label titles its long name with its price: at 1.5 inches the name is cut
+    // with "…" before the price, which stays whole; at 2 inches both print whole. The bars still scan.
+    void purchaseLabelKeepsItsPriceWhole_data() {
+        QTest::addColumn<int>("widthTwips");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("1.5 inches") << 2160 << true;
+        QTest::newRow("2 inches") << 2880 << false;
+    }
+    void purchaseLabelKeepsItsPriceWhole() {
+        QFETCH(int, widthTwips);
+        QFETCH(bool, cut);
+        storeInches(widthTwips, 1440);
+        const QString name = longProductName(82), code = QStringLiteral("LBL-82"), price = QStringLiteral("12,345.50");
+        db().exec(QStringLiteral("INSERT INTO Products (Product, Selling_Value, BarCode) VALUES (?, 12345.5, ?)"), {name, code});
+        const std::optional<std::vector<LabelJob>> jobs = ReceivedGoodsLabels(db(), {{db().lastInsertId(), QStringLiteral("1")}});
+        QVERIFY(jobs && jobs->size() == 1);
+        QVERIFY(runNamedCommand(kLabelPrintCommand, LabelJobsArgument(*jobs)));
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->last().text));
+        QCOMPARE(tp->printJobs.size(), 1);
+        const QString pdf = tp->printJobs.first();
+
+        // The title of the first label: two lines at 6 points, the price whole and last.
+        const QFont font(reports::defaultFontFamily());
+        PrintedName title = printedName(pdf, QRectF(0, 0, widthTwips / 20.0, 72), font, {code});
+        QVERIFY2(title.smallest >= 5.95, qPrintable(QString::number(title.smallest)));
+        QCOMPARE(title.lines, 2);
+        QCOMPARE(title.ellipses, cut ? 1 : 0);
+        QVERIFY2(title.words.removeAll(price) == 1, qPrintable(title.words.join(u' ')));
         const QString fault = nameReadFault(name, title.words, cut);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
 

@@ -46,13 +46,14 @@ struct Purchase {
     int days = 0;       // CheckDueNo
     QVariant total = 100.0;
     QVariant employee;  // Staff.id
+    QVariant payKind = 1;  // credit; 0 cash
 };
 
 qint64 addPurchase(const Purchase& p) {
     db().exec(QStringLiteral("INSERT INTO Comp_in (InvNo, Company_id, BranchID, Date_of_Purchase, DateNo_of_Purchase, "
-                             "Payed, PayKind, CheckNo, CheckDueNo, TotalSum, Employee_ID) VALUES (?, ?, 0, ?, ?, ?, 1, '0', ?, ?, ?)"),
+                             "Payed, PayKind, CheckNo, CheckDueNo, TotalSum, Employee_ID) VALUES (?, ?, 0, ?, ?, ?, ?, '0', ?, ?, ?)"),
               {p.invNo, p.supplier, p.date.toString(Qt::ISODate), p.date.toString(QStringLiteral("yyyyMMdd")).toLongLong(),
-               p.payed, p.days, p.total, p.employee});
+               p.payed, p.payKind, p.days, p.total, p.employee});
     return db().lastInsertId();
 }
 
@@ -227,6 +228,45 @@ private slots:
         QVERIFY(ui.grid()->isEnabled());
         QCOMPARE(ui.grid()->model()->rowCount(), 0);
         QCOMPARE(total(), QStringLiteral("0.00"));
+    }
+
+    // A cash purchase is stored with its settled tick off (the form shows the tick for credit only)
+    // and keeps the days typed before the kind was changed: it is paid all the same, "نقدي" in the
+    // list, and neither the due search nor the unsettled purchases behind it count it.
+    void cashPurchaseIsPaid_data() {
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<bool>("credit");  // an unpaid credit purchase beside it
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QStringList>("pay");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("period") << false << true << QDate(2025, 2, 1) << QStringList{"0000001", "0000002", "0000003"}
+                                << QStringList{"نقدي", "نقدي", "آجل"} << true;
+        QTest::newRow("due") << true << true << QDate(2025, 3, 1) << QStringList{"0000003"} << QStringList{"آجل"} << true;
+        QTest::newRow("none due, one unsettled") << true << true << QDate(2026, 6, 1) << QStringList() << QStringList() << true;
+        QTest::newRow("none unsettled") << true << false << QDate(2025, 3, 1) << QStringList() << QStringList() << false;
+    }
+    void cashPurchaseIsPaid() {
+        QFETCH(bool, due);
+        QFETCH(bool, credit);
+        QFETCH(QDate, from);
+        QFETCH(QStringList, found);
+        QFETCH(QStringList, pay);
+        QFETCH(bool, enabled);
+        addPurchase({"0000001", QDate(2025, 2, 1), gulf, 0, 30, 10.0, boss, 0});  // due 03-03, were it on credit
+        addPurchase({"0000002", QDate(2025, 2, 1), nile, 1, 0, 20.0, boss, 0});   // cash, ticked in the file
+        if (credit) addPurchase({"0000003", QDate(2025, 2, 1), gulf, 0, 30, 30.0, boss});
+        ui.showAsWindow();
+        if (due) ui.choose("Option8");
+        ui.period(from, from.addMonths(1).addDays(-1));
+        search();
+        QCOMPARE(ui.grid()->isEnabled(), enabled);
+        if (!enabled) {
+            QCOMPARE(gridRows(ui.grid()), (QList<QStringList>{QStringList(7, QString())}));
+            return;
+        }
+        QCOMPARE(numbers(), found);
+        QCOMPARE(gridColumn(ui.grid(), PurchaseInquiryCol::Pay), pay);
     }
 
     void serialTracing_data() {

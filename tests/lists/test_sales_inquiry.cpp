@@ -352,6 +352,9 @@ private slots:
         addSale({"0000006", QDate(2024, 3, 1), omar, 1, 100.0, 0.0, 0.0, boss, 10, 1});    // paid
         addSale({"0000007", QDate(2024, 3, 5), omar, 0, 100.0, 0.0, 0.0, boss, 0, 0});     // cash
         addSale({"0000008", QDate(2024, 2, 20), omar, 1, 100.0, 0.0, 0.0, boss, 20, 0});   // due 03-11
+        // Cash and electronic sales are stored unticked, with the days typed before the kind changed.
+        addSale({"0000009", QDate(2024, 3, 1), omar, 0, 100.0, 0.0, 0.0, boss, 30, 0});
+        addSale({"0000010", QDate(2024, 3, 1), omar, 2, 100.0, 0.0, 0.0, boss, 30, 0});
         open();
         ui.choose("Option8");
         ui.period(QDate(2024, 3, 1), QDate(2024, 3, 31));

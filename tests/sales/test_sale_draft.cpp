@@ -30,6 +30,51 @@ class TestSaleDraft : public QObject {
     std::unique_ptr<ScopedTestPlatform> platform;
 
     SaleDraft draft() { return SaleDraft(db()); }
+    // The whole invoice: the three lines, a header as typed, and their units: typed, never typed,
+    // erased to an empty text, and as a transfer file gave it.
+    SaleDraftContent wholeInvoice() {
+        SaleDraftContent c;
+        c.rows = threeRows();
+        SaleDraftHeader& h = c.header;
+        h.customerId = 42;
+        h.customerName = QStringLiteral("عميل 2");
+        h.saleDate = QDate(2026, 3, 14);
+        h.payKind = 1;
+        h.creditDays = QStringLiteral("30");
+        h.payed = true;
+        h.rebate = QStringLiteral("100");
+        h.tributePercent = true;
+        h.tribute = QStringLiteral("15");
+        h.paid = QStringLiteral("1,000.00");
+        h.chequeNumber = QStringLiteral("C-7");
+        h.bank = QStringLiteral("بنك");
+        const auto unit = [](int cmp, qint64 product, const QString& name, std::optional<QString> serial, bool stored) {
+            WorkingSerialRow r;
+            r.cmp_index = cmp;
+            r.product_id = product;
+            r.component = name;
+            r.serial = std::move(serial);
+            r.stored = stored;
+            return r;
+        };
+        c.serials = {unit(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral("SN-1"), false),
+                     unit(1, 7, QStringLiteral("حاسب محمول"), std::nullopt, false),
+                     unit(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral(""), false),
+                     unit(4, 9, QStringLiteral("فأرة"), QStringLiteral("M 1"), true)};
+        return c;
+    }
+    static QStringList unitTexts(const QList<WorkingSerialRow>& rows) {
+        QStringList out;
+        for (const WorkingSerialRow& r : rows)
+            out << QStringLiteral("%1/%2/%3/%4/%5")
+                       .arg(r.cmp_index)
+                       .arg(r.product_id)
+                       .arg(r.component, r.serial ? QStringLiteral("\"%1\"").arg(*r.serial) : QStringLiteral("none"))
+                       .arg(r.stored ? 1 : 0);
+        return out;
+    }
+    qint64 rowsOf(const char* table) { return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong(); }
+
     std::vector<QStringList> threeRows() {
         // Rows as the grid holds them after a line was removed: numbers 1..3, keys 1, 3, 4.
         return {gridRow("1", "7", "حاسب محمول", "3", "1,250.00", "3,750.00", "3,000.00", "1", "0", "562.5"),
@@ -63,6 +108,51 @@ private slots:
                                             "(SELECT * FROM Comin_Detail_Temp1 ORDER BY rowid)"))
                      .toString(),
                  QStringLiteral("1,250.00/1;50/3;100.5/4"));
+    }
+
+    // The header and the units come back as written, an untyped serial apart from an erased one;
+    // a later header or serial write replaces just its part.
+    void bringsBackTheWholeInvoice() {
+        const SaleDraftContent c = wholeInvoice();
+        QVERIFY(draft().save(c));
+        SaleDraftRows d = draft().load();
+        QCOMPARE(d.rows.size(), std::size_t(3));
+        QVERIFY(d.header);
+        QVERIFY(*d.header == c.header);
+        QCOMPARE(unitTexts(d.serials), unitTexts(c.serials));
+        QCOMPARE(unitTexts(d.serials).at(1), QStringLiteral("1/7/حاسب محمول/none/0"));
+
+        SaleDraftHeader later = c.header;
+        later.customerId = 0;
+        later.customerName = QStringLiteral("عميل جديد");
+        later.saleDate = QDate();
+        QVERIFY(draft().saveHeader(later));
+        QVERIFY(draft().saveSerials(c.serials.mid(3)));
+        d = draft().load();
+        QVERIFY(*d.header == later);
+        QCOMPARE(unitTexts(d.serials), unitTexts(c.serials.mid(3)));
+        QCOMPARE(rowsOf("Sell_Draft"), qint64(1));
+        QCOMPARE(d.rows.size(), std::size_t(3));
+    }
+
+    // A draft is its lines: without them no header or serial is kept or written.
+    void noLinesNoHeader_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("last line removed") << 0;
+        QTest::newRow("emptied") << 1;
+        QTest::newRow("the whole rewritten without lines") << 2;
+    }
+    void noLinesNoHeader() {
+        QFETCH(int, how);
+        QVERIFY(draft().save(wholeInvoice()));
+        if (how == 0) QVERIFY(draft().save(std::vector<QStringList>{}));
+        if (how == 1) QVERIFY(draft().empty());
+        if (how == 2) QVERIFY(draft().save(SaleDraftContent{{}, wholeInvoice().header, wholeInvoice().serials}));
+        for (const char* table : {"Comin_Detail_Temp1", "Sell_Draft", "Sell_Draft_Serials"}) QCOMPARE(rowsOf(table), qint64(0));
+        QVERIFY(draft().saveHeader(wholeInvoice().header));
+        QVERIFY(draft().saveSerials(wholeInvoice().serials));
+        QCOMPARE(rowsOf("Sell_Draft") + rowsOf("Sell_Draft_Serials"), qint64(0));
+        QVERIFY(!draft().load().header);
     }
 
     void emptyDraftRestoresNothing() {
@@ -101,7 +191,7 @@ private slots:
     }
 
     void survivesARestart() {
-        QVERIFY(draft().save(threeRows()));
+        QVERIFY(draft().save(wholeInvoice()));
         // The program ends and starts again: a new connection on the same file.
         session().DbConnection.reset();
         session().DbConnection = Database::open(databasePath(), folder->key());
@@ -109,6 +199,8 @@ private slots:
         QCOMPARE(d.rows.size(), std::size_t(3));
         QCOMPARE(d.rows[2][2], QStringLiteral("فأرة"));
         QCOMPARE(d.total, QStringLiteral("4,001.00"));
+        QVERIFY(d.header && *d.header == wholeInvoice().header);
+        QCOMPARE(unitTexts(d.serials), unitTexts(wholeInvoice().serials));
     }
 
     void aFailedRewriteKeepsTheDraftAsItWas() {
@@ -174,12 +266,15 @@ private slots:
         if (!withLines) inv.lines.clear();
         std::vector<QStringList> rows;
         for (const SaleLine& l : inv.lines) rows.push_back(SaleLineCells(l, int(rows.size()) + 1));
-        QVERIFY(draft().save(rows.empty() ? threeRows() : rows));
+        SaleDraftContent whole = wholeInvoice();
+        if (!rows.empty()) whole.rows = rows;
+        QVERIFY(draft().save(whole));
         (*platform)->defaultAnswer = MsgAnswer::Ok;
         const SaleSaveResult r = SaleStore(db()).save(inv);
         QVERIFY(r.closingStepsRan());
         QVERIFY(draft().isEmpty());
         QVERIFY(draft().load().rows.empty());
+        QCOMPARE(rowsOf("Sell_Draft") + rowsOf("Sell_Draft_Serials"), qint64(0));
     }
 };
 

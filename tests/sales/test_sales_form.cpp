@@ -9,6 +9,8 @@
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/PickingTabs.h"
+#include "sales/SaleCustomerBox.h"
+#include "sales/SaleDraft.h"
 #include "sales/SalesForms.h"
 #include "sales/SaleStore.h"
 #include "parties/CustomerPicker.h"
@@ -444,6 +446,63 @@ private slots:
         for (int i = 0; i < 4; ++i) ui.press("ClearBut");
         QCOMPARE(ui.lineCount(), 0);
         QVERIFY(draftQuantities().isEmpty());
+    }
+
+    // The header comes back as the user left it: a typed name that matches nobody as typed (the
+    // save then asks for a customer), the credit kind with its days, the amount discount and the
+    // VAT as an amount; a date changed by hand as changed.
+    void draftKeepsTheHeaderAsLeft() {
+        QLineEdit* name = ui.w<QComboBox>("CustNametxt")->lineEdit();
+        name->setFocus();
+        name->selectAll();
+        typeKeys(name, QStringLiteral("عميل جديد"));
+        ui.scan(QStringLiteral("5001"));
+        ui.type("Amounttxt", QStringLiteral("2"));
+        ui.press("AddBut");
+        ui.pick("Paymenttxt", 1);
+        ui.type("PPtxt", QStringLiteral("30"));
+        ui.type("Rebatetxt", QStringLiteral("12.5"));
+        auto* percent = ui.w<QCheckBox>("TributeChk");
+        QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 6, 8));
+        ui.type("Tributetxt", QStringLiteral("20"));
+        auto* date = ui.w<QDateEdit>("DTPurchase");
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Down);
+        const QDate typedDate = date->date();
+        const QString net = ui.text("TotalPricelbl");
+        ui.close();
+        ui.open();
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("عميل جديد"));
+        QCOMPARE(ui.form->customer().shownCustomerId(), 0);
+        QCOMPARE(ui.w<QComboBox>("Paymenttxt")->currentIndex(), 1);
+        QVERIFY(ui.w<QWidget>("PPtxt")->isVisible());
+        QCOMPARE(ui.text("PPtxt"), QStringLiteral("30"));
+        QCOMPARE(ui.text("Rebatetxt"), QStringLiteral("12.5"));
+        QVERIFY(!ui.w<QCheckBox>("TributeChk")->isChecked());
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("20"));
+        QCOMPARE(ui.text("TotalPricelbl"), net);
+        QCOMPARE(ui.w<QDateEdit>("DTPurchase")->date(), typedDate);
+        ui.press("SaveBut");
+        QCOMPARE(tp->last().text, QStringLiteral("من فضلك قم باختيار العميل"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 0);
+    }
+
+    // A draft kept before drafts held their units: each line gets its units again, so its serial
+    // window has a row to type into for each one.
+    void anOlderDraftGetsItsUnits() {
+        ui.close();
+        QVERIFY(SaleDraft(db()).save(std::vector<QStringList>{
+            {"1", QString::number(laptop), "Laptop", "2", "115.00", "0", "230.00", "180", "1", "0", "30"},
+            {"2", QString::number(service), "Setup service", "1", "50.00", "0", "50.00", "0", "3", "1", "7.5"}}));
+        ui.open();
+        QCOMPARE(ui.lineCount(), 2);
+        WorkingSerials& serials = ui.form->workingSerials();
+        QCOMPARE(serials.countOfLine(1), 2);
+        QCOMPARE(serials.countOfLine(3), 1);
+        QCOMPARE(serials.rowsOfLine(1).first().product_id, laptop);
+        ui.scan(QStringLiteral("7001"));
+        ui.press("AddBut");
+        QCOMPARE(ui.cell(3, SalesCol::Serial), QStringLiteral("4"));
     }
 
     void aSavedInvoiceOpenedForEditingIsNotDrafted() {

@@ -167,6 +167,39 @@ private slots:
         QCOMPARE(scalarId(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), second);
     }
 
+    // The return button opens the return on the customer the box shows: a name typed after a pick
+    // that matches nobody hands none, also to a return window still open on an earlier customer.
+    void returnButtonTakesTheShownCustomer_data() {
+        QTest::addColumn<QString>("typed");  // after picking the first namesake; empty: nothing typed
+        QTest::addColumn<bool>("returnOpen");  // the return window already shows Omar
+        QTest::addColumn<int>("expected");     // 0 none, 1 the first namesake, 2 the second
+        QTest::newRow("picked") << QString() << false << 1;
+        QTest::newRow("a name of nobody") << QStringLiteral("عميل جديد") << false << 0;
+        QTest::newRow("a name of nobody, the return open") << QStringLiteral("عميل جديد") << true << 0;
+        QTest::newRow("the name typed: the last of it") << kTwin << false << 2;
+    }
+    void returnButtonTakesTheShownCustomer() {
+        QFETCH(QString, typed);
+        QFETCH(bool, returnOpen);
+        QFETCH(int, expected);
+        if (returnOpen) {
+            clickCustomer(omar);
+            ui.press("ownerButton12");
+            QVERIFY(forms().loaded<ReSalesFrm>());
+            QCOMPARE(forms().loaded<ReSalesFrm>()->partyId(), omar);
+            ui.form->activateWindow();
+        }
+        clickCustomer(first);
+        if (!typed.isEmpty()) typeName(typed);
+        ui.press("ownerButton12");
+        auto* returnForm = forms().loaded<ReSalesFrm>();
+        QVERIFY(returnForm);
+        const qint64 ids[] = {0, first, second};
+        QCOMPARE(returnForm->partyId(), ids[expected]);
+        if (expected == 0) QCOMPARE(returnForm->Companytxt->currentIndex(), 0);
+        forms().unload(returnForm);
+    }
+
     // The statement link and the rating chart show the picked customer, not its namesake.
     void linksTakeThePickedCustomer() {
         clickCustomer(omar);

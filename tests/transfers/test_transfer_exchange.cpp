@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(tp->texts(), (QStringList{askMouse, askCable, kTransferSavedText}));
         QCOMPARE(stockAt(mouse, storeA).toDouble(), -1.0);
         QCOMPARE(stockAt(mouse, storeB).toDouble(), 2.0);
-        QVERIFY(stockAt(cable, storeA).isNull());  // no row there: nothing taken, as the stock moves go
+        QCOMPARE(stockAt(cable, storeA).toDouble(), -0.5);
         QCOMPARE(stockAt(cable, storeB).toDouble(), 0.5);
         QVERIFY(ui.form->editingSaved());
         // A line typed over is weighed as typed: refused at the form beyond what store A holds.
