@@ -98,24 +98,10 @@ void EntryLine::lineMaths() {
         setAddTax(plainText(v * Q()));
         setSum(plainText(ParseAmount(addTax_) + lineNetAmount));
     } else {
+        // The VAT the customer pays is the VAT contained in what he pays: the discounted total.
         setSum(amountText(Q() * P() - D() * Q()));
-        unitNetPrice = LineMaths::roundHalfEven2(P() / (vatRate / 100 + 1));
-        setAddTax(plainText((P() - unitNetPrice) * Q()));
-    }
-}
-
-// The VAT a pick shows: of the undiscounted price; the next change of a box brings the discount in.
-void EntryLine::vatOfPick() {
-    if (percentDiscount) return;
-    const double P = ParseAmount(price_);
-    const double Q = ParseAmount(amount_);
-    if (vatOnTop) {
-        const double v = readBack(plainText(P * vatRate / 100));
-        setAddTax(plainText(v * Q));
-        setSum(plainText(ParseAmount(addTax_) + lineNetAmount));
-    } else {
-        unitNetPrice = LineMaths::roundHalfEven2(P / (vatRate / 100 + 1));
-        setAddTax(plainText(P - unitNetPrice));
+        unitNetPrice = LineMaths::roundHalfEven2((P() - D()) / (vatRate / 100 + 1));
+        setAddTax(plainText(LineMaths::containedVat(readBack(sum_), vatRate)));
     }
 }
 
@@ -154,8 +140,8 @@ void EntryLine::pick(const PickedProduct& product) {
     unitBuyingValue = Currency::fromDouble(readBack(FormatAmount(product.buying.toDouble())));
     setAmount(QStringLiteral("0"));
     setAmount(QStringLiteral("1"));
+    // The discount box runs the line maths, so the pick's VAT already falls on the discounted price.
     setDiscount(storedNumber(product.discount));
-    vatOfPick();
 }
 
 void EntryLine::clearPick() {

@@ -77,7 +77,6 @@ signals:
 private:
     class Batch;
     void lineMaths();
-    void vatOfPick();
     void touch() { dirty_ = true; }
 
     QString amount_ = QStringLiteral("0"), price_ = QStringLiteral("0"), discount_ = QStringLiteral("0");

@@ -10,6 +10,7 @@
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"
+#include "documents/LineMaths.h"
 
 namespace tirvex {
 
@@ -184,13 +185,13 @@ void InvoiceTotals::totalsChain(bool serviceChanged) {
     const double base = onTopGross == 0 ? afterDiscount : cents((gross - onTopGross) * left);
     const double tribute = amount(C::Tributetxt);
     double invoiceVat = 0;
-    if (!pricesIncludeTax_) {
-        invoiceVat = isOn(C::TributeChk) ? base * tribute / 100 : tribute;
-        setNet(FormatAmount(afterDiscount + invoiceVat));
+    if (isOn(C::TributeChk)) {
+        // A line whose price includes its VAT is never taxed again, whatever the shop's setting:
+        // its VAT is the one its discounted price contains.
+        invoiceVat = LineMaths::containedVat(base, tribute);
+    } else if (!pricesIncludeTax_) {
+        setNet(FormatAmount(afterDiscount + tribute));
         invoiceVat = net() - afterDiscount;  // the VAT charged, to the cent
-    } else if (isOn(C::TributeChk)) {
-        // Prices include VAT: the VAT that the discounted prices contain.
-        invoiceVat = tribute == -100 ? 0 : cents(base * tribute / (100 + tribute));
     } else {
         invoiceVat = tribute;
     }
@@ -228,8 +229,8 @@ void InvoiceTotals::quotationChain() {
     const double rebate = amount(C::Rebatetxt);
     setNet(FormatAmount(isOn(C::RebateChk) ? net() - rebate * net() / 100 : net() - rebate));
     // The addition is the VAT: as a percentage it falls, as on a sale, on the discounted lines that
-    // do not already include it: all of them, or with prices including VAT those whose VAT comes on top.
-    if (isOn(C::TributeChk) && pricesIncludeTax_) {
+    // do not already include it, those whose VAT comes on top, whatever the shop's setting.
+    if (isOn(C::TributeChk)) {
         const double base = cents(grossOnTop_.toDouble() * net() / gross);
         setNet(FormatAmount(net() + amount(C::Tributetxt) * base / 100));
     } else {

@@ -112,16 +112,18 @@ std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringLis
 // being typed into stays where it is).
 //
 // The net follows one rule whichever box was edited last: the discount comes off the gross
-// first; the VAT, when prices do not include it, falls on the discounted net of the lines whose
-// VAT is not already on top of their price; the service charge (never shown) comes last.
-// Remtxt is the VAT the invoice carries: the VAT charged (the invoice VAT plus the on-top lines'
-// own VAT, after the discount), or with prices including VAT the VAT the lines contain after
-// the discount; rounded to cents, written as a plain number.
+// first; a VAT rate adds nothing, as every line already holds its VAT (on top of its price, or
+// within a price that includes it) and no amount is taxed twice, whatever the shop's setting; a
+// VAT typed as an amount is added when the shop's prices do not include VAT; the service charge
+// (never shown) comes last.
+// Remtxt is the VAT the invoice carries: the on-top lines' own VAT and the VAT the other lines'
+// prices contain at the invoice's rate, both after the discount, plus a VAT amount typed; rounded
+// to cents, written as a plain number.
 class InvoiceTotals {
 public:
     // Sale: the rule above. Quotation: the addition (Tributetxt) comes on the discounted net, each
-    // step read back as shown, and as a percentage with prices including VAT only on the lines whose
-    // VAT is on top; the boxes at 0 read "0" after every change; Remtxt is the
+    // step read back as shown, and as a percentage only on the lines whose VAT is on top (the
+    // quotation's lines carry none); the boxes at 0 read "0" after every change; Remtxt is the
     // rest (paid less net) and the pay kind only sets the paid amount.
     enum class NetRule { Sale, Quotation };
 

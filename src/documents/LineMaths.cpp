@@ -29,6 +29,11 @@ double roundHalfEven2(double value) {
     return cents / 100;
 }
 
+double containedVat(double total, double rate) {
+    if (rate == -100) return 0;
+    return readBack(amountText(total - roundHalfEven2(total / (rate / 100 + 1))));
+}
+
 double leadingNumber(const QString& text) {
     const QString s = AsciiDigits(text);
     qsizetype i = 0;

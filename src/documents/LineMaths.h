@@ -17,6 +17,9 @@ QString amountText(double value);
 double readBack(const QString& text);
 // Two decimals; an exact half goes to the even cent (86.945 gives 86.94, 86.955 gives 86.96).
 double roundHalfEven2(double value);
+// The VAT a total that includes it contains at `rate` percent: the total less its net, the net
+// rounded to cents as roundHalfEven2 does (220.00 at 15 gives 28.70, 99.99 gives 13.04).
+double containedVat(double total, double rate);
 // The number a quantity text begins with: an optional sign, digits and one decimal point, up to the
 // first other character ("1,500" gives 1, "1.2.3" gives 1.2, "" gives 0).
 double leadingNumber(const QString& text);

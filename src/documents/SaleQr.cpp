@@ -52,10 +52,9 @@ constexpr double kBarTop = 20;
 QByteArray TaxQrAmountText(double amount) {
     // Rounded as the printout shows it, then written plain.
     const double shown = ParseAmount(FormatAmount(amount));
-    const double magnitude = std::fabs(shown);
-    QByteArray text = QByteArray::number(magnitude, 'f', 2);
-    if (text.startsWith("0.")) text.remove(0, 1);
-    if (shown < 0 && text != ".00") text.prepend('-');
+    // A decimal number as readers of the record parse it: a digit before the point, no "-0.00".
+    QByteArray text = QByteArray::number(std::fabs(shown), 'f', 2);
+    if (shown < 0 && text != "0.00") text.prepend('-');
     return text;
 }
 

@@ -18,8 +18,8 @@ struct TaxInvoiceQrFields {
     double vat = 0;     // the invoice's one VAT total (Rem_Amount)
 };
 
-// An amount as the QR record writes it: rounded to two decimals, no grouping, no digit before
-// the point below 1: 1150 gives "1150.00", 0.5 ".50", 0 ".00", -2.5 "-2.50".
+// An amount as the QR record writes it: rounded to two decimals, no grouping, a digit before the
+// point: 1150 gives "1150.00", 0.5 "0.50", 0 "0.00", -2.5 "-2.50".
 QByteArray TaxQrAmountText(double amount);
 
 // The local date and time converted to UTC, as "yyyy-MM-ddTHH:mm:ssZ", 20 bytes.

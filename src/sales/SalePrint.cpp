@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "documents/LineMaths.h"
 #include "sales/SalePrintLines.h"
 #include "parties/CustomerBalance.h"
 #include "reports/FieldFormat.h"
@@ -88,15 +89,20 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
 SaleFigures PrintedFigures(const SalePrintInvoice& inv) {
     const auto cents = [](double value) { return Currency::fromDouble(ParseAmount(FormatAmount(value))); };
     const Currency gross = cents(inv.amount);
-    // The VAT the stored gross holds: the on-top lines carry their own; with prices including
-    // VAT the other lines contain theirs, at the invoice's rate or as the amount typed.
+    // The VAT the stored gross holds: the on-top lines carry their own; the other lines contain
+    // theirs, at the invoice's rate or as the amount typed, unless the invoice added its VAT on top
+    // of them (prices without VAT; a VAT amount typed, or an invoice stored before no line was
+    // taxed twice), as its stored net shows.
+    const Currency afterDiscount =
+        cents(inv.amount - (inv.rebatePercent ? gross.toDouble() * inv.rebate / 100 : inv.rebate));
+    const bool addedOnTop = !inv.pricesIncludeTax && cents(inv.net) != afterDiscount;
     Currency held = cents(inv.vatOnTop);
-    if (inv.pricesIncludeTax) {
+    if (!addedOnTop) {
         const double others = (gross - cents(inv.grossOnTop)).toDouble();
         if (!inv.tributePercent)
             held += cents(inv.tribute);
         else if (inv.tribute != -100)
-            held += cents(others * inv.tribute / (100 + inv.tribute));
+            held += cents(LineMaths::containedVat(others, inv.tribute));
     }
     SaleFigures f;
     f.gross = gross - held;

@@ -486,6 +486,8 @@ bool SellComputerFrm::loadSaved() {
         totals_.setPayKind(int(h.payKind));
         totals_.setText(TotalsControl::PPtxt, QString::number(h.creditDays));
         showStoredSums(totals_, h);
+        // The VAT it was stored with stays, as its net does, until a line or a box changes.
+        totals_.setText(TotalsControl::Remtxt, SalePlainText(h.vatAmount.toDouble()));
         showTotals();
     }
     FGOrder();

@@ -87,20 +87,25 @@ private slots:
         };
         const TotalsLine onTopLine{QStringLiteral("115"), QStringLiteral("80"), QStringLiteral("15"), true};
         const TotalsLine plainLine{QStringLiteral("100.00"), QStringLiteral("70"), QStringLiteral("13.04"), false};
+        const TotalsLine includedLine{QStringLiteral("220.00"), QStringLiteral("150"), QStringLiteral("28.7"), false};
         const Case cases[] = {
-            // The discount comes off first, the VAT falls on the discounted net: 180 + 27.
-            {"200 less 10% plus 15%", {"200.00", "10", true, "15", true, false, {}}, "207.00", "27"},
-            {"200 less 10 plus 15%", {"200.00", "10", false, "15", true, false, {}}, "218.50", "28.5"},
-            {"99.99 less 12.5% plus 15%", {"99.99", "12.5", true, "15", true, false, {}}, "100.61", "13.12"},
+            // The discount comes off first; the lines' prices include their VAT, so a rate adds
+            // nothing, whatever the shop's setting: the VAT is the one the discounted net contains.
+            {"200 less 10% at 15%", {"200.00", "10", true, "15", true, false, {}}, "180.00", "23.48"},
+            {"200 less 10 at 15%", {"200.00", "10", false, "15", true, false, {}}, "190.00", "24.78"},
+            {"99.99 less 12.5% at 15%", {"99.99", "12.5", true, "15", true, false, {}}, "87.49", "11.41"},
             {"VAT as the amount 50", {"200.00", "0", false, "50", false, false, {}}, "250.00", "50"},
             {"amount discount and amount VAT", {"200.00", "20", false, "30", false, false, {}}, "210.00", "30"},
             {"no discount, no VAT", {"1,250.00", "0", false, "0", true, false, {}}, "1,250.00", "0"},
             // Prices include VAT: nothing is added; the VAT is what the discounted prices contain.
             {"prices with VAT, less 10", {"230.00", "10", false, "15", true, true, {}}, "220.00", "28.7"},
             {"prices with VAT, less 10%", {"230.00", "10", true, "15", true, true, {}}, "207.00", "27"},
-            // A line whose VAT is on top already holds it: only the other line is taxed, and the
-            // VAT charged is both, after the discount (193.50 + 13.50; 13.50 + 15 x 0.9).
-            {"one line with VAT on top", {"", "10", true, "15", true, false, {onTopLine, plainLine}}, "207.00", "27"},
+            // A line whose VAT is on top already holds it, the other contains its own: nothing is
+            // added, and the VAT is both, after the discount (15 x 0.9 + what 90.00 contains).
+            {"one line with VAT on top", {"", "10", true, "15", true, false, {onTopLine, plainLine}}, "193.50", "25.24"},
+            // The price includes its VAT: a shop whose prices exclude VAT taxes it no second time.
+            {"included line, prices without VAT", {"", "0", false, "15", true, false, {includedLine}}, "220.00", "28.7"},
+            {"included line, prices with VAT", {"", "0", false, "15", true, true, {includedLine}}, "220.00", "28.7"},
             {"only lines with VAT on top", {"", "0", false, "15", true, false, {onTopLine}}, "115.00", "15"},
             {"VAT on top, prices with VAT", {"", "10", true, "15", true, true, {onTopLine, plainLine}}, "193.50", "25.24"},
         };
@@ -140,12 +145,12 @@ private slots:
         QTest::addColumn<QString>("paid");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("termShown");
-        QTest::newRow("cash") << PayKind::Cash << false << "207.00" << "0.00" << false;
-        QTest::newRow("credit") << PayKind::Credit << false << "0" << "-207.00" << true;
-        QTest::newRow("credit chosen later") << PayKind::Credit << true << "0" << "-207.00" << true;
+        QTest::newRow("cash") << PayKind::Cash << false << "180.00" << "0.00" << false;
+        QTest::newRow("credit") << PayKind::Credit << false << "0" << "-180.00" << true;
+        QTest::newRow("credit chosen later") << PayKind::Credit << true << "0" << "-180.00" << true;
         // Electronic payment keeps the net of the moment it was chosen.
-        QTest::newRow("electronic before the lines") << PayKind::Electronic << false << "0.00" << "-207.00" << false;
-        QTest::newRow("electronic after the lines") << PayKind::Electronic << true << "207.00" << "0.00" << false;
+        QTest::newRow("electronic before the lines") << PayKind::Electronic << false << "0.00" << "-180.00" << false;
+        QTest::newRow("electronic after the lines") << PayKind::Electronic << true << "180.00" << "0.00" << false;
     }
 
     void payKinds() {
@@ -163,7 +168,7 @@ private slots:
         t.setRebate(QStringLiteral("10"));
         t.setGross(QStringLiteral("200.00"));
         if (chosenAfterLines) t.setPayKind(int(kind));
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("207.00"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("180.00"));
         QCOMPARE(t.text(C::Paytxt), paid);
         QCOMPARE(t.text(C::Text2), change);
         QCOMPARE(t.isOn(C::PPlblVisible), termShown);
@@ -255,7 +260,7 @@ private slots:
             QVERIFY2(std::count(changes.begin(), changes.end(), c) == 1, qPrintable(QString::number(int(c))));
         QCOMPARE(changes.front(), C::Totallbl);
         QVERIFY(!t.hasChanges());
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("115.00"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("100.00"));
     }
 
     // The line sums are kept in fixed point; removing the last line zeroes the panel.
@@ -272,7 +277,7 @@ private slots:
         t.setRebate(QStringLiteral("35.5"));
         t.setTributePercent(true);
         t.setTribute(QStringLiteral("15"));
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("1,380.00"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("1,200.00"));
         t.resetForNoLines(true);
         for (C c : {C::Totallbl, C::TotalBuyinglbl, C::Rebatetxt, C::Tributetxt, C::Servicetxt, C::Remtxt, C::Text1})
             QCOMPARE(t.text(c), QStringLiteral("0"));
@@ -327,8 +332,9 @@ private slots:
         t.setGross(QStringLiteral("220.00"));
         t.setTributePercent(true);
         t.setTribute(QStringLiteral("15"));
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("235.75"));  // 220 + 15 % of 105
-        QCOMPARE(t.text(C::Remtxt), QStringLiteral("30.75"));
+        // Nothing is added: 15 on top, and what the other 105.00 contain at 15 % (13.70).
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("220.00"));
+        QCOMPARE(t.text(C::Remtxt), QStringLiteral("28.7"));
     }
 
     // A form's widgets bound by name: what the user types runs the chain, and what followed is on

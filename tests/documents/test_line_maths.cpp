@@ -43,20 +43,30 @@ private slots:
 
         const QStringList typed115 = {"P=115", "D=0", "Q=2"};
         QTest::newRow("included 115 x 2") << false << 15.0 << 0.0 << 0.0 << typed115 << "2" << "115" << "230.00" << "30" << 230.0;
-        QTest::newRow("included 115 x 2 less 5 a unit keeps the VAT")
-            << false << 15.0 << 0.0 << 0.0 << QStringList{"P=115", "D=5", "Q=2"} << "2" << "115" << "220.00" << "30" << 220.0;
+        // The VAT is the one the discounted total contains: 220.00 - 191.30.
+        QTest::newRow("included 115 x 2 less 5 a unit: the VAT 220.00 contains")
+            << false << 15.0 << 0.0 << 0.0 << QStringList{"P=115", "D=5", "Q=2"} << "2" << "115" << "220.00" << "28.7" << 220.0;
+        QTest::newRow("included 99.99 x 3: the VAT of the line total, not 3 x 13.04")
+            << false << 15.0 << 0.0 << 0.0 << QStringList{"P=99.99", "Q=3"} << "3" << "99.99" << "299.97" << "39.13" << 299.97;
         QTest::newRow("included 99.99: net 86.95, VAT 13.04")
             << false << 15.0 << 0.0 << 0.0 << QStringList{"P=99.99", "Q=1"} << "1" << "99.99" << "99.99" << "13.04" << 99.99;
         QTest::newRow("on top 100 less 5, 2 units")
             << true << 15.0 << 0.0 << 0.0 << QStringList{"P=100", "D=5", "Q=2"} << "2" << "100" << "218.5" << "28.5" << 190.0;
-        QTest::newRow("on top pick: VAT of the undiscounted price")
-            << true << 15.0 << 100.0 << 5.0 << QStringList{"pick"} << "1" << "100.00" << "110" << "15" << 95.0;
+        // A pick with the product's default discount: the VAT falls on the discounted price at once.
+        QTest::newRow("on top pick with a default discount")
+            << true << 15.0 << 100.0 << 5.0 << QStringList{"pick"} << "1" << "100.00" << "109.25" << "14.25" << 95.0;
+        QTest::newRow("on top pick, up then down: the same figures")
+            << true << 15.0 << 100.0 << 5.0 << QStringList{"pick", "up", "down"} << "1" << "100.00" << "109.25" << "14.25" << 95.0;
         QTest::newRow("on top pick then up")
             << true << 15.0 << 100.0 << 5.0 << QStringList{"pick", "up"} << "2" << "100.00" << "218.5" << "28.5" << 190.0;
         QTest::newRow("on top, same price typed again keeps VAT plus net")
             << true << 15.0 << 100.0 << 5.0 << QStringList{"pick", "up", "P=100.00", "Q=2"} << "2" << "100.00" << "218.5" << "28.5" << 190.0;
         QTest::newRow("included pick")
             << false << 15.0 << 115.0 << 0.0 << QStringList{"pick"} << "1" << "115.00" << "115.00" << "15" << 115.0;
+        QTest::newRow("included pick with a default discount: the VAT 110.00 contains")
+            << false << 15.0 << 115.0 << 5.0 << QStringList{"pick"} << "1" << "115.00" << "110.00" << "14.35" << 110.0;
+        QTest::newRow("included pick, up then down: the same figures")
+            << false << 15.0 << 115.0 << 5.0 << QStringList{"pick", "up", "down"} << "1" << "115.00" << "110.00" << "14.35" << 110.0;
         QTest::newRow("rate 0 on top: the net as plain text")
             << true << 0.0 << 0.0 << 0.0 << QStringList{"P=100", "D=5", "Q=1"} << "1" << "100" << "95" << "0" << 95.0;
         QTest::newRow("rate 0 included")

@@ -79,11 +79,16 @@ private slots:
         QTest::newRow("ten Arabic letters and a blank count bytes")
             << QStringLiteral("متجر الحاسب") << "1" << 1.0 << 0.0 << t << 1
             << (hex("01 15") + QStringLiteral("متجر الحاسب").toUtf8());
-        QTest::newRow("no VAT") << "S" << "1" << 100.0 << 0.0 << t << 5 << hex("05 03 2e 30 30");
-        QTest::newRow("total below one") << "S" << "1" << 0.75 << 0.0 << t << 4 << (hex("04 03") + ".75");
+        // Every amount is a plain decimal number with a digit before the point, zero included.
+        QTest::newRow("no VAT") << "S" << "1" << 100.0 << 0.0 << t << 5 << (hex("05 04") + "0.00");
+        QTest::newRow("VAT below a cent") << "S" << "1" << 100.0 << 0.004 << t << 5 << (hex("05 04") + "0.00");
+        QTest::newRow("a total of 0") << "S" << "1" << 0.0 << 0.0 << t << 4 << (hex("04 04") + "0.00");
+        QTest::newRow("total below one") << "S" << "1" << 0.75 << 0.0 << t << 4 << (hex("04 04") + "0.75");
         QTest::newRow("total rounded, no grouping") << "S" << "1" << 12345.678 << 0.0 << t << 4 << (hex("04 08") + "12345.68");
-        QTest::newRow("one half") << "S" << "1" << 0.5 << 0.0 << t << 4 << (hex("04 03") + ".50");
+        QTest::newRow("one half") << "S" << "1" << 0.5 << 0.0 << t << 4 << (hex("04 04") + "0.50");
         QTest::newRow("negative") << "S" << "1" << -2.5 << 0.0 << t << 4 << (hex("04 05") + "-2.50");
+        QTest::newRow("negative below one") << "S" << "1" << -0.5 << 0.0 << t << 4 << (hex("04 05") + "-0.50");
+        QTest::newRow("thousands") << "S" << "1" << 1234.5 << 0.0 << t << 4 << (hex("04 07") + "1234.50");
         QTest::newRow("morning time") << "S" << "1" << 1.0 << 0.0 << QTime(9, 5, 3) << 3
                                       << (hex("03 14") + "2024-11-06T09:05:03Z");
         QTest::newRow("evening time") << "S" << "1" << 1.0 << 0.0 << QTime(23, 59, 59) << 3
@@ -181,14 +186,19 @@ private slots:
     // QR.jpg holds one symbol of the QR text, whatever the length of the record.
     void qrPictureReadsBack_data() {
         QTest::addColumn<QString>("seller");
-        QTest::newRow("worked example") << QStringLiteral("Gamma Trading");
-        QTest::newRow("Arabic seller") << QStringLiteral("مؤسسة تيرفانا للحاسبات");
-        QTest::newRow("longest name") << QString(300, QChar(0x0645));
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<QByteArray>("vatField");  // tag 5 as the readers give it back
+        QTest::newRow("worked example") << QStringLiteral("Gamma Trading") << 150.0 << (hex("05 06") + "150.00");
+        QTest::newRow("Arabic seller") << QStringLiteral("مؤسسة تيرفانا للحاسبات") << 150.0 << (hex("05 06") + "150.00");
+        QTest::newRow("longest name") << QString(300, QChar(0x0645)) << 150.0 << (hex("05 06") + "150.00");
+        QTest::newRow("an invoice at 0 % VAT") << QStringLiteral("Gamma Trading") << 0.0 << (hex("05 04") + "0.00");
     }
     void qrPictureReadsBack() {
         QFETCH(QString, seller);
+        QFETCH(double, vat);
+        QFETCH(QByteArray, vatField);
         TestFolder folder(false);
-        const TaxInvoiceQrFields f = qrFields(seller, QStringLiteral("399999999900003"), 1150, 150);
+        const TaxInvoiceQrFields f = qrFields(seller, QStringLiteral("399999999900003"), 1150, vat);
         const QImage made = MakeTaxInvoiceQr(f);
         QVERIFY(!made.isNull());
         QVERIFY(QFile::exists(QrPicturePath()));
@@ -202,6 +212,8 @@ private slots:
         QCOMPARE(zbar.first().symbology, QStringLiteral("QR-Code"));
         QCOMPARE(zbar.first().text, text);
         QCOMPARE(QByteArray::fromBase64(zbar.first().text.toLatin1()), TaxInvoiceQrRecord(f));
+        QCOMPARE(tlvField(QByteArray::fromBase64(zxingRead(file, ZXing::BarcodeFormat::QRCode).toLatin1()), 5).toHex(' '),
+                 vatField.toHex(' '));
     }
 
     // A second picture replaces the first: the file never shows an older invoice.

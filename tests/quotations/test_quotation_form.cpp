@@ -484,6 +484,9 @@ private slots:
         QFETCH(QString, addition);
         QFETCH(bool, additionPercent);
         QFETCH(QString, net);
+        // A product whose VAT comes on top: a percent addition falls on it (a price that includes
+        // its VAT takes none).
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1 WHERE Product = 'Mouse'"));
         ui.typeInList("Producttxt", QStringLiteral("Mouse"));
         ui.type("Pricetxt", price);
         ui.press("AddBut");
@@ -509,7 +512,8 @@ private slots:
         QTest::newRow("VAT on top, prices without VAT") << true << "0" << "0" << "2,875.00";
         QTest::newRow("VAT on top, setting never made") << true << "" << "0" << "2,875.00";
         QTest::newRow("price includes VAT") << false << "1" << "0" << "2,500.00";
-        QTest::newRow("prices without VAT") << false << "0" << "0" << "2,875.00";
+        // A price that includes its VAT is never taxed again, whatever the shop's setting says.
+        QTest::newRow("prices without VAT") << false << "0" << "0" << "2,500.00";
         QTest::newRow("VAT after the discount") << true << "1" << "10" << "2,587.50";
     }
     void vatAsOnTheSale() {

@@ -26,6 +26,7 @@
 #include "core/ArabicWords.h"
 #include "core/Currency.h"
 #include "core/Forms.h"
+#include "documents/EntryLine.h"
 #include "documents/InvoiceTotals.h"
 #include "documents/LineMaths.h"
 #include "sales/PrintSetupFrm.h"
@@ -99,34 +100,34 @@ QString cents(const QString& printed) { return FormatAmount(ParseAmount(printed)
 QString cents(double stored) { return FormatAmount(stored); }
 
 // An invoice as the sales form stores it: lines "price x quantity" (a "+" where the product adds
-// its VAT on top of its price, at the shop's 15 %), then the form's own totals of them with the
-// discount and VAT typed as given ("10%" a rate, else an amount).
+// its VAT on top of its price, at the shop's 15 %; "-5" a discount of 5 a unit), each worked by the
+// form's entry line, then the form's own totals of them with the discount and VAT typed as given
+// ("10%" a rate, else an amount).
 qint64 storeInvoice(bool pricesIncludeTax, const QString& lines, const QString& rebate, const QString& tribute) {
-    using namespace LineMaths;
     const qint64 customer = insertRow(QStringLiteral("INSERT INTO Customers (Name, Active, MD) VALUES ('Walk-in', 1, 1)"), {});
     struct Line {
         qint64 product;
-        double price, quantity;
+        double price, quantity, discount;
         QString total, vat;
     };
     std::vector<Line> stored;
     std::vector<TotalsLine> totals;
-    const double rate = 15;
     for (const QString& entry : lines.split(u',', Qt::SkipEmptyParts)) {
         const bool onTop = entry.trimmed().endsWith(u'+');
-        const QStringList pq = entry.trimmed().remove(u'+').split(u'x');
-        const double price = pq[0].toDouble(), quantity = pq[1].toDouble();
+        const QStringList pqd = entry.trimmed().remove(u'+').split(QRegularExpression(QStringLiteral("[x-]")));
+        const double price = pqd[0].toDouble(), quantity = pqd[1].toDouble();
+        const double discount = pqd.size() > 2 ? pqd[2].toDouble() : 0;
         Line l{insertRow(QStringLiteral("INSERT INTO Products (Product, Available, ExpChk) VALUES (?, 10, ?)"),
                          {QStringLiteral("Item %1").arg(stored.size() + 1), onTop ? 1 : 0}),
-               price, quantity, {}, {}};
-        // The entry line's own arithmetic.
-        if (onTop) {
-            l.vat = plainText(readBack(plainText(price * rate / 100)) * quantity);
-            l.total = plainText(ParseAmount(l.vat) + readBack(amountText(quantity * price)));
-        } else {
-            l.total = amountText(quantity * price);
-            l.vat = plainText((price - roundHalfEven2(price / (rate / 100 + 1))) * quantity);
-        }
+               price, quantity, discount, {}, {}};
+        EntryLine entered;
+        entered.vatRate = 15;
+        entered.vatOnTop = onTop;
+        entered.setPrice(pqd[0]);
+        entered.setDiscount(LineMaths::plainText(discount));
+        entered.setAmount(pqd[1]);
+        l.total = entered.sum();
+        l.vat = LineMaths::plainText(ParseAmount(entered.addTax()));
         totals.push_back({l.total, QStringLiteral("0"), l.vat, onTop});
         stored.push_back(l);
     }
@@ -146,8 +147,8 @@ qint64 storeInvoice(bool pricesIncludeTax, const QString& lines, const QString& 
          h.Rem_Amount, h.Pure_Amount});
     for (const Line& l : stored)
         db().exec(QStringLiteral("INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, "
-                                 "Buying_Price, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, 0, ?, 0, 0, ?)"),
-                  {id, l.product, l.quantity, l.price, ParseAmount(l.total), ParseAmount(l.vat)});
+                                 "Buying_Price, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),
+                  {id, l.product, l.quantity, l.price, l.discount, ParseAmount(l.total), ParseAmount(l.vat)});
     return id;
 }
 
@@ -359,18 +360,22 @@ private slots:
             const char* tribute;
             const char* gross;
         } cases[] = {
-            {"VAT on the invoice", false, "500x2, 150x1", "0", "15%", "1,150.00"},
-            {"VAT on the invoice, 10 % off", false, "500x2, 150x1", "10%", "15%", "1,150.00"},
-            {"VAT on the invoice, 50 off", false, "500x2, 150x1", "50", "15%", "1,150.00"},
+            // Prices that include their VAT are not taxed again on a shop whose prices exclude it.
+            {"VAT in the prices, prices without VAT", false, "500x2, 150x1", "0", "15%", "1,000.00"},
+            {"VAT in the prices, prices without VAT, 10 % off", false, "500x2, 150x1", "10%", "15%", "1,000.00"},
+            {"VAT in the prices, prices without VAT, 50 off", false, "500x2, 150x1", "50", "15%", "1,000.00"},
+            {"VAT in the prices less 5 a unit, prices without VAT", false, "115x2-5", "0", "15%", "191.30"},
             {"VAT on the invoice typed as 30", false, "500x2, 150x1", "0", "30", "1,150.00"},
             {"VAT on the lines", false, "115x2+", "0", "15%", "230.00"},
             {"VAT on the lines, 10 % off", false, "115x2+", "10%", "15%", "230.00"},
-            {"VAT on both", false, "115x2+, 100x1", "0", "15%", "330.00"},
-            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "330.00"},
+            {"VAT on the lines less 5 a unit", false, "100x1-5+", "0", "15%", "95.00"},
+            {"VAT on both", false, "115x2+, 100x1", "0", "15%", "316.96"},
+            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "316.96"},
             {"no VAT", false, "500x2", "0", "0%", "1,000.00"},
             {"prices with VAT", true, "500x2, 150x1", "0", "15%", "1,000.00"},
             {"prices with VAT, 10 % off", true, "500x2, 150x1", "10%", "15%", "1,000.00"},
             {"prices with VAT, 50 off", true, "500x2, 150x1", "50", "15%", "1,000.00"},
+            {"prices with VAT less 5 a unit", true, "115x2-5", "0", "15%", "191.30"},
             {"prices with VAT typed as 20", true, "100x2", "0", "20", "180.00"},
             {"prices with VAT and VAT on the lines, 5 % off", true, "115x2+, 115x1", "5%", "15%", "330.00"},
         };

@@ -214,13 +214,13 @@ private slots:
         for (const char* zero : {"Amounttxt", "Pricetxt", "Rtxt", "Sumtxt", "Availablelbl"}) QCOMPARE(ui.text(zero), QStringLiteral("0"));
     }
 
-    // The pick of a product whose VAT is added on top: VAT of the undiscounted price, then the
-    // arrow brings the discount in.
+    // The pick of a product whose VAT is added on top: the VAT of the discounted price at once, and
+    // the arrow keeps to it.
     void pickThenUpArrow() {
         ui.scan(QStringLiteral("7001"));
         QCOMPARE(ui.text("Rtxt"), QStringLiteral("5"));
-        QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("15"));
-        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("110"));
+        QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("14.25"));
+        QCOMPARE(ui.text("Sumtxt"), QStringLiteral("109.25"));
         ui.arrow(true);
         QCOMPARE(ui.text("Amounttxt"), QStringLiteral("2"));
         QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("28.5"));
@@ -291,12 +291,12 @@ private slots:
         ui.scan(QStringLiteral("8001"));
         ui.press("AddBut");
         QCOMPARE(ui.lineCount(), 3);
-        QCOMPARE(ui.line(2), (QStringList{"2", QString::number(cable), "Cable", "1", "100.00", "5", "110", "40", "2", "0", "15"}));
+        QCOMPARE(ui.line(2), (QStringList{"2", QString::number(cable), "Cable", "1", "100.00", "5", "109.25", "40", "2", "0", "14.25"}));
         QCOMPARE(ui.cell(3, SalesCol::Service), QStringLiteral("1"));
         QCOMPARE(ui.colour(1), QColor(Qt::white));
         QCOMPARE(ui.colour(2), QColor(255, 238, 192));
         QCOMPARE(ui.colour(3), QColor(Qt::white));
-        QCOMPARE(ui.text("Totallbl"), QStringLiteral("275.00"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("274.25"));
     }
 
     // The same product again, with no line loaded, is merged into its line and priced at the
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "2", "115.00", "0", "230.00", "180.00", "1", "0", "30"}));
         QCOMPARE(ui.colour(2), QColor(255, 238, 192));
         QCOMPARE(ui.colour(3), QColor(Qt::white));
-        QCOMPARE(ui.text("Totallbl"), QStringLiteral("350.00"));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("349.25"));
         QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
         QVERIFY(ui.w<QWidget>("Frame1")->isEnabled());
         QVERIFY(!ui.w<QWidget>("ExprtDataBut")->isEnabled());
@@ -518,27 +518,27 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Comin_Detail_Temp1")).toString(), QStringLiteral("Laptop"));
     }
 
-    // The totals follow the lines: 200 at 10 % discount and 15 % VAT gives 207.00, paid follows
+    // The totals follow the lines: 200 (its VAT within) at 10 % discount gives 180.00, paid follows
     // the net under cash, and credit leaves the whole net due.
     void totalsFollowTheLines() {
         addSaleItem({QStringLiteral("Desk"), laptops, QStringLiteral("4001"), 200, 150, 5});
         ui.scan(QStringLiteral("4001"));
         ui.press("AddBut");
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("200.00"));
-        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("230.00"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("200.00"));
         QTest::mouseClick(ui.w<QCheckBox>("RebateChk"), Qt::LeftButton, {}, QPoint(ui.w<QCheckBox>("RebateChk")->width() - 6, 8));
         QVERIFY(ui.w<QCheckBox>("RebateChk")->isChecked());
         ui.type("Rebatetxt", QStringLiteral("10"));
-        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("207.00"));
-        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("207.00"));
-        QCOMPARE(ui.text("Paytxt"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("180.00"));
+        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("180.00"));
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("180.00"));
         QCOMPARE(ui.text("Text2"), QStringLiteral("0.00"));
 
         ui.pick("Paymenttxt", 1);
         QVERIFY(ui.w<QWidget>("PPtxt")->isVisible());
         QVERIFY(ui.w<QWidget>("PayedChk")->isVisible());
         QCOMPARE(ui.text("Paytxt"), QStringLiteral("0"));
-        QCOMPARE(ui.text("Text2"), QStringLiteral("-207.00"));
+        QCOMPARE(ui.text("Text2"), QStringLiteral("-180.00"));
         ui.type("Paytxt", QStringLiteral("1500"));
         ui.w<QLineEdit>("Rebatetxt")->setFocus();
         QCOMPARE(ui.text("Paytxt"), QStringLiteral("1,500.00"));
@@ -553,7 +553,7 @@ private slots:
 
     // A product's VAT mode is read once while an invoice is open, and again for the next invoice:
     // a product changed to VAT included in between is totalled so on the next one (a tribute in
-    // percent falls only on lines whose VAT is included).
+    // percent is the rate of the VAT the included lines contain).
     void vatModeIsReadAgainForTheNextInvoice() {
         const qint64 mouse = addSaleItem({QStringLiteral("Mouse"), cables, QStringLiteral("3001"), 100, 60, 5, 0, true});
         addSaleItem({QStringLiteral("Pad"), cables, QStringLiteral("3002"), 100, 60, 5});
@@ -563,7 +563,7 @@ private slots:
             auto* percent = ui.w<QCheckBox>("TributeChk");
             QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 6, 8));
             ui.type("Tributetxt", QStringLiteral("10"));
-            const QString total = ui.text("TotalPricelbl");
+            const QString total = ui.text("TotalPricelbl") + u'|' + ui.text("Remtxt");
             ui.press("ClearBut");
             return total;
         };

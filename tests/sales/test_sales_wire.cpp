@@ -13,6 +13,7 @@
 #include "SellComputerFrmFixture.h"
 #include "core/Amount.h"
 #include "core/Rights.h"
+#include "core/UserSettings.h"
 #include "documents/LineRules.h"
 #include "mainwindow/Commands.h"
 #include "sales/SaleStore.h"
@@ -425,6 +426,80 @@ private slots:
                              {laptop})
                      .toString(),
                  lineBreak + u'|' + longOne);
+    }
+
+    // The VAT of a line is the VAT of what the customer pays, at the pick as after any change, and
+    // the line, the header and the shop's setting agree: on top it is the rate of the discounted
+    // net; included it is what the discounted total contains, never taxed again.
+    void vatOfWhatTheCustomerPays_data() {
+        QTest::addColumn<bool>("onTop");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("pricesIncludeTax");  // the shop's setting
+        QTest::addColumn<QStringList>("steps");          // after the scan: "up", "down", "Q=n"
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("on top, added at once") << true << 100.0 << "0" << QStringList{} << 109.25 << 14.25;
+        QTest::newRow("on top, quantity up then down") << true << 100.0 << "0" << QStringList{"up", "down"} << 109.25 << 14.25;
+        QTest::newRow("on top, two units") << true << 100.0 << "1" << QStringList{"Q=2"} << 218.5 << 28.5;
+        QTest::newRow("included, added at once") << false << 115.0 << "1" << QStringList{} << 110.0 << 14.35;
+        QTest::newRow("included, two units") << false << 115.0 << "1" << QStringList{"Q=2"} << 220.0 << 28.7;
+        QTest::newRow("included, two units, prices without VAT") << false << 115.0 << "0" << QStringList{"Q=2"} << 220.0 << 28.7;
+        QTest::newRow("included, up then down, prices without VAT")
+            << false << 115.0 << "0" << QStringList{"up", "down"} << 110.0 << 14.35;
+    }
+    void vatOfWhatTheCustomerPays() {
+        QFETCH(bool, onTop);
+        QFETCH(double, price);
+        QFETCH(QString, pricesIncludeTax);
+        QFETCH(QStringList, steps);
+        QFETCH(double, total);
+        QFETCH(double, vat);
+        ui.close();
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), pricesIncludeTax);
+        const qint64 group = addProductGroup(QStringLiteral("Desks"));
+        addSaleItem({QStringLiteral("Desk"), group, QStringLiteral("4001"), price, 60, 10, 5, onTop});
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        ui.scan(QStringLiteral("4001"));
+        QCOMPARE(ui.text("Rtxt"), QStringLiteral("5"));
+        for (const QString& step : steps) {
+            if (step.startsWith(u"Q=")) ui.type("Amounttxt", step.mid(2));
+            else ui.arrow(step == u"up");
+        }
+        QCOMPARE(ParseAmount(ui.text("Sumtxt")), total);
+        QCOMPARE(ParseAmount(ui.text("AddTaxtxt")), vat);
+        ui.press("AddBut");
+        QCOMPARE(ParseAmount(ui.text("Totallbl")), total);
+        QCOMPARE(ParseAmount(ui.text("TotalPricelbl")), total);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        Query line = db().query(QStringLiteral("SELECT TotalSum, addvaluetax FROM Components"));
+        QVERIFY(line.next());
+        QCOMPARE(line.toDouble(0), total);
+        QCOMPARE(line.toDouble(1), vat);
+        Query h = db().query(QStringLiteral("SELECT Amount, Rem_Amount, Pure_Amount, Bank FROM Sell_Computer"));
+        QVERIFY(h.next());
+        QCOMPARE(h.toDouble(0), total);
+        QCOMPARE(h.toDouble(1), vat);
+        QCOMPARE(h.toDouble(2), total);
+        QCOMPARE(h.toInt(3), pricesIncludeTax.toInt());
+    }
+
+    // An invoice stored before no line was taxed twice opens with what it stored, and a save that
+    // changes nothing keeps it.
+    void aStoredInvoiceKeepsItsFigures() {
+        const qint64 id = saveNew();
+        db().exec(QStringLiteral("UPDATE Sell_Computer SET Rem_Amount = 89.25, Pure_Amount = 684.25 WHERE id = ?"), {id});
+        ui.press("NewBut");
+        openSaved(id);
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("684.25"));
+        QCOMPARE(ui.text("Remtxt"), QStringLiteral("89.25"));
+        ui.press("SaveBut");
+        Query h = db().query(QStringLiteral("SELECT Rem_Amount, Pure_Amount FROM Sell_Computer WHERE id = ?"));
+        h.bind(1, id);
+        QVERIFY(h.next());
+        QCOMPARE(h.toDouble(0), 89.25);
+        QCOMPARE(h.toDouble(1), 684.25);
     }
 
     void newBut2ResetsWithoutDraftOrVat() {
