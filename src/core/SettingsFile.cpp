@@ -200,7 +200,8 @@ Found find(const QByteArray& data, const QString& key) {
     const QString group = slash < 0 ? QString() : key.left(slash);
     Found found;
     QString section;  // "" for the general group
-    qsizetype pos = 0;
+    // A byte order mark an editor put first is no part of the first line.
+    qsizetype pos = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
     Line line;
     while (nextLine(data, pos, line)) {
         const QByteArrayView text(data.constData() + line.start, line.length);
