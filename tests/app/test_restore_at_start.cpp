@@ -746,7 +746,11 @@ private slots:
         QCOMPARE(platform->messages.size(), 1);
         const ShownMessage shown = platform->last();
         const QString variable = QString::fromLatin1(kDatabaseKeyVariable);
-        QVERIFY2(isOurWords(shown.text, {settingsPath(), variable}), qPrintable(shown.text));
+        QVERIFY2(isOurWords(shown.text, {settingsPath(), variable, QStringLiteral("Key="), QStringLiteral("[Database]")}),
+                 qPrintable(shown.text));
+        // The file that holds a key is never to be replaced: where the key stands is said instead.
+        QVERIFY2(!shown.text.contains(QStringLiteral("ضع مكانه ملف")) && !shown.text.contains(QStringLiteral("أعد تثبيت")),
+                 qPrintable(shown.text));
         if (told == "damage") {
             QVERIFY2(isRestoreQuestion(shown) && !shown.text.contains(kAnotherKey), qPrintable(shown.text));
             return;
