@@ -116,6 +116,14 @@ void setBackupFolder(const QString& folder) {
     SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), folder);
 }
 
+// The backup folder chosen in the settings window, and where its whole backup goes.
+struct ChosenBackupFolder {
+    QTemporaryDir dir;
+    QString whole = dir.filePath(QStringLiteral("DATA240101000000.htm"));
+    ChosenBackupFolder() { setBackupFolder(dir.path()); }
+    QString path() const { return dir.path(); }
+};
+
 QStringList keptFiles() {
     return QDir(helpFolder()).entryList({QFileInfo(databasePath()).fileName() + QStringLiteral(".damaged-*")}, QDir::Files,
                                         QDir::Name);
@@ -341,9 +349,8 @@ private slots:
         QFETCH(QString, steps);
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
         // The damaged page: one among the customers' rows, which the copy reads and no open does.
         const auto pages = [] {
             db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -454,9 +461,8 @@ private slots:
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kStartupCopiesKeptKey, 1);
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
         writeMarkedBackup(whole, marker, folder.key());
         // A log of work not yet folded into the file, as a crash leaves it.
         db().exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
@@ -539,9 +545,8 @@ private slots:
     void restoreKilledBeforeItsSwapKeepsTheLog() {
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
         writeMarkedBackup(whole, marker, folder.key());
         leaveLiveLog();
         const QByteArray damagedBytes = damage(QStringLiteral("overwritten"));
@@ -616,9 +621,8 @@ private slots:
         QFETCH(bool, restored);
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
         writeMarkedBackup(whole, marker, folder.key());
         session().DbConnection.reset();
         // The program folder on a file system of its own.
