@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +14,6 @@
 namespace tirvex {
 
 namespace {
-
-std::atomic<void (*)()> rewriteProbe{nullptr};
 
 QString partialOf(const QString& path) { return path + QStringLiteral(".partial"); }
 
@@ -200,7 +197,8 @@ Found find(const QByteArray& data, const QString& key) {
     const QString group = slash < 0 ? QString() : key.left(slash);
     Found found;
     QString section;  // "" for the general group
-    qsizetype pos = 0;
+    // A byte order mark an editor put first is no part of the first line.
+    qsizetype pos = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
     Line line;
     while (nextLine(data, pos, line)) {
         const QByteArrayView text(data.constData() + line.start, line.length);
@@ -328,10 +326,7 @@ int writeSettingsFileValue(const QString& path, const QString& key, const QStrin
     if (!error && ::fchmod(fd, info.st_mode & (S_IRUSR | S_IWUSR)) != 0) error = errno;
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
-    if (!error) {
-        if (auto probe = rewriteProbe.load()) probe();
-        if (::rename(partialName.constData(), name.constData()) != 0) error = errno;
-    }
+    if (!error && ::rename(partialName.constData(), name.constData()) != 0) error = errno;
     if (error) {
         ::unlink(partialName.constData());
         return error;
@@ -344,7 +339,5 @@ QString settingsKeyPlace() {
 }
 
 void removeSettingsRewriteLeftover(const QString& path) { QFile::remove(partialOf(path)); }
-
-void setSettingsRewriteProbe(void (*probe)()) { rewriteProbe = probe; }
 
 }  // namespace tirvex

@@ -33,7 +33,4 @@ QString settingsKeyPlace();
 // Removes what a rewrite cut short left beside the file at `path` (it holds the key).
 void removeSettingsRewriteLeftover(const QString& path);
 
-// Called just before the rewrite of the file is renamed into place (tests stop there); empty: none.
-void setSettingsRewriteProbe(void (*probe)());
-
 }  // namespace tirvex

@@ -74,11 +74,13 @@ enum class RestoreAtStart { Replaced, NotReplaced, Abandoned };
 // the start only says what to do.
 void setStartupRestore(std::function<RestoreAtStart()> restore);
 
-// The start-up copy's verdict, before the first form that may write to the database opens (the
-// login hands over to the forms through it): waits for the copy, and where it found the database
-// damaged (a page the open did not read) offers the restore as a damaged start does, the file kept
-// with its log as it stood. False when the start ends there (the program is told to exit).
+// The start-up copy's verdict, before a form that works on the database loads (the form registry
+// asks it for every business form): waits for the copy, and where it found the database damaged (a
+// page the open did not read) offers the restore as a damaged start does, the file kept with its log
+// as it stood. False when the start ends there (the program is told to exit).
 bool confirmStartupDatabase();
+// The property (true) of a business form that reads nothing of the database, so it loads at once.
+inline constexpr char kLoadsBeforeStartupVerdict[] = "tirvexLoadsBeforeStartupVerdict";
 
 // The same offer for damage a first read found on the run's connection.
 bool restoreAfterDamageFound();

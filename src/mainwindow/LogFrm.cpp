@@ -158,8 +158,6 @@ void LogFrm::paintEvent(QPaintEvent*) {
 }
 
 void LogFrm::SaveBut_Click() {
-    // No form opens on a database the start-up copy found damaged: its restore is offered first.
-    if (!confirmStartupDatabase()) return;
     std::optional<LoggedInUser> user;
     try {
         user = CheckLogin(UserNametxt->text(), PassWordtxt->text());

@@ -1,4 +1,5 @@
 #include "mainwindow/ShortcutsFrm.h"
+#include "core/Startup.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -138,6 +139,8 @@ Qt::ItemFlags flagsFor(const QString& key) {
 
 ShortcutsFrm::ShortcutsFrm() {
     setObjectName(QStringLiteral("ShortcutsFrm"));
+    // A list of the program's keys: the login shows it before the start-up copy's verdict.
+    setProperty(kLoadsBeforeStartupVerdict, true);
     setLayoutDirection(Qt::RightToLeft);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(twips(7755), twips(6090));

@@ -33,11 +33,10 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserSettings.h"
-#include "controls/OwnerButton.h"
+#include "parties/CustomersFrm.h"
 #include "core/Forms.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
-#include <QLineEdit>
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -116,6 +115,14 @@ QString fileSalt() { return QString::fromLatin1(readFile(databasePath()).left(16
 void setBackupFolder(const QString& folder) {
     SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("FilePath"), folder);
 }
+
+// The backup folder chosen in the settings window, and where its whole backup goes.
+struct ChosenBackupFolder {
+    QTemporaryDir dir;
+    QString whole = dir.filePath(QStringLiteral("DATA240101000000.htm"));
+    ChosenBackupFolder() { setBackupFolder(dir.path()); }
+    QString path() const { return dir.path(); }
+};
 
 QStringList keptFiles() {
     return QDir(helpFolder()).entryList({QFileInfo(databasePath()).fileName() + QStringLiteral(".damaged-*")}, QDir::Files,
@@ -318,20 +325,21 @@ private slots:
 
     // A database whose open reads only its first pages and its log, damaged in a page further on: the
     // start-up copy finds it beside the login, and the restore is offered as at a damaged start (the
-    // file kept with its log as it stood, the dialog where the backups are) before the login hands
-    // over to any form. Found while the login waits, or when the login asks for the copy's verdict.
+    // file kept with its log as it stood, the dialog where the backups are) before any window that
+    // works on the database loads. Found while the login waits, or when the first such window after
+    // the login asks for the copy's verdict; the login itself is never held by the copy.
     // A healthy database is never offered a restore.
     void damageFoundAfterTheOpen_data() {
-        QTest::addColumn<QString>("when");   // "waiting": the copy's verdict comes while the login waits; "login": the login is pressed first
-        QTest::addColumn<QString>("damage");  // page 101 "zeroed" or "noise"; "" none
+        QTest::addColumn<QString>("when");   // "waiting": the copy's verdict comes while the login waits; "form": at the first window after the login
+        QTest::addColumn<QString>("damage");  // a middle page "zeroed" or "noise"; "" none
         QTest::addColumn<bool>("liveLog");
         QTest::addColumn<QString>("steps");  // y/n a question, f the backup, c a cancelled dialog
-        QTest::newRow("page 101 zeroed, found while the login waits, restored") << "waiting" << "zeroed" << false << "yfy";
-        QTest::newRow("page 101 zeroed, the login asks for the verdict, restored") << "login" << "zeroed" << false << "yfy";
-        QTest::newRow("page 101 of noise, a live log, restored: the file kept with its log") << "login" << "noise" << true << "yfy";
-        QTest::newRow("page 101 zeroed, dialog cancelled, asked again, restored") << "login" << "zeroed" << false << "ycyfy";
-        QTest::newRow("page 101 zeroed, restore declined: the program ends") << "login" << "zeroed" << true << "n";
-        QTest::newRow("a healthy database with a live log is offered nothing") << "login" << "" << true << "";
+        QTest::newRow("a middle page zeroed, found while the login waits, restored") << "waiting" << "zeroed" << false << "yfy";
+        QTest::newRow("a middle page zeroed, the first window asks for the verdict, restored") << "form" << "zeroed" << false << "yfy";
+        QTest::newRow("a middle page of noise, a live log, restored: the file kept with its log") << "form" << "noise" << true << "yfy";
+        QTest::newRow("a middle page zeroed, dialog cancelled, asked again, restored") << "form" << "zeroed" << false << "ycyfy";
+        QTest::newRow("a middle page zeroed, restore declined: the program ends") << "form" << "zeroed" << true << "n";
+        QTest::newRow("a healthy database with a live log is offered nothing") << "form" << "" << true << "";
     }
     void damageFoundAfterTheOpen() {
         QFETCH(QString, when);
@@ -341,43 +349,55 @@ private slots:
         QFETCH(QString, steps);
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
+        // The damaged page: one among the customers' rows, which the copy reads and no open does.
+        const auto pages = [] {
+            db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            return QFileInfo(databasePath()).size() / kCipherPageSize;
+        };
+        const qint64 firstPage = pages();
         {
-            // Rows enough that page 101 holds some of them, read by the copy and by no open.
             Transaction t(db());
             for (int i = 0; i < 2000; ++i)
                 db().exec(QStringLiteral("INSERT INTO Customers (Name, Address) VALUES (?, ?)"), {QStringLiteral("زبون %1").arg(i), QString(300, u'x')});
             t.commit();
         }
+        const qint64 lastPage = pages();
         writeMarkedBackup(whole, marker, folder.key());
         if (liveLog) leaveLiveLog();
         session().DbConnection.reset();
+        // Whether a read of every customer's row finds the file damaged with `page` overwritten.
+        const auto rowsFindDamage = [&](qint64 page, const QByteArray& bytes) {
+            QTemporaryDir look;
+            QFile::copy(databasePath(), look.filePath("look.htm"));
+            if (liveLog) QFile::copy(databasePath() + "-wal", look.filePath("look.htm-wal"));
+            {
+                QFile file(look.filePath("look.htm"));
+                if (!file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * kCipherPageSize)) return false;
+                file.write(bytes);
+            }
+            try {
+                Database::open(look.filePath("look.htm"), folder.key())
+                    ->scalar(QStringLiteral("SELECT sum(length(Address)) FROM Customers NOT INDEXED"));
+            } catch (const DbError& e) {
+                return e.message() == kDatabaseDamagedText;
+            }
+            return false;
+        };
+        const QByteArray damageBytes = damage == "noise" ? noise(kCipherPageSize) : QByteArray(kCipherPageSize, '\0');
         if (damaged) {
+            qint64 page = (firstPage + lastPage) / 2;
+            while (page < lastPage && !rowsFindDamage(page, damageBytes)) ++page;
+            QVERIFY2(page < lastPage, "no page of the customers' rows");
             QFile file(databasePath());
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.size() > 200 * kCipherPageSize);
-            QVERIFY(file.seek(100 * kCipherPageSize));
-            file.write(damage == "noise" ? noise(kCipherPageSize) : QByteArray(kCipherPageSize, '\0'));
+            QVERIFY(file.seek((page - 1) * kCipherPageSize));
+            file.write(damageBytes);
         }
         const QByteArray before = readFile(databasePath());
         const QByteArray beforeLog = readFile(databasePath() + "-wal");
         QCOMPARE(!beforeLog.isEmpty(), liveLog);
-        if (damaged) {
-            // The page holds customers' rows, which the open does not read: a read of them all finds it.
-            QTemporaryDir look;
-            QVERIFY(QFile::copy(databasePath(), look.filePath("look.htm")));
-            if (liveLog) QVERIFY(QFile::copy(databasePath() + "-wal", look.filePath("look.htm-wal")));
-            auto reader = Database::open(look.filePath("look.htm"), folder.key());
-            bool found = false;
-            try {
-                reader->scalar(QStringLiteral("SELECT sum(length(Address)) FROM Customers NOT INDEXED"));
-            } catch (const DbError& e) {
-                found = e.message() == kDatabaseDamagedText;
-            }
-            QVERIFY2(found, "page 101 holds no customers' rows here");
-        }
 
         ScopedTestPlatform platform;
         platform->clock = kMoment;
@@ -395,16 +415,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(std::any_of(platform->messages.begin(), platform->messages.end(), isRestoreQuestion), 30000);
             QCOMPARE(session().CurrentStaffId, 0);
         }
-        if (steps.endsWith(u'y') || steps.isEmpty()) {
-            logIn(kAdminUser, kAdminPassword);
-            QCOMPARE(session().CurrentStaffId, 1);
-        } else {
-            LogFrm* login = forms().loaded<LogFrm>();
-            QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("UserNametxt")), kAdminUser);
-            QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("PassWordtxt")), kAdminPassword);
-            login->findChild<OwnerButton*>(QStringLiteral("SaveBut"))->click();
-            QCOMPARE(session().CurrentStaffId, 0);
-        }
+        // The login is not held by the copy; the first window that works on the database is.
+        logIn(kAdminUser, kAdminPassword);
+        QCOMPARE(session().CurrentStaffId, 1);
+        forms().show<CustomersFrm>(ShowMode::Window);
         QVERIFY(platform->answers.empty());
         const int asked = int(std::count_if(platform->messages.begin(), platform->messages.end(), isRestoreQuestion));
         QCOMPARE(asked, int(steps.count(u'y')) - int(steps.count(u'f')) + int(steps.count(u'n')));
@@ -430,8 +444,9 @@ private slots:
         // The dialog opens in the backup folder; the damaged file and its log are kept as they stood.
         QCOMPARE(platform->dialogs.size(), int(steps.count(u'f') + steps.count(u'c')));
         for (const FileDialogRequest& dialog : platform->dialogs) QCOMPARE(dialog.folder, backups.path());
-        QCOMPARE(keptFiles(), liveLog ? QStringList{QFileInfo(kept).fileName(), QFileInfo(kept).fileName() + "-wal"}
-                                      : QStringList{QFileInfo(kept).fileName()});
+        QStringList keptNames{QFileInfo(kept).fileName()};
+        if (liveLog) keptNames << QFileInfo(kept).fileName() + "-wal";
+        QCOMPARE(keptFiles(), keptNames);
         QCOMPARE(readFile(kept), before);
         if (liveLog) QCOMPARE(readFile(kept + "-wal"), beforeLog);
         QVERIFY(platform->texts().contains(kRestored));
@@ -446,9 +461,8 @@ private slots:
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kStartupCopiesKeptKey, 1);
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
         writeMarkedBackup(whole, marker, folder.key());
         // A log of work not yet folded into the file, as a crash leaves it.
         db().exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
@@ -531,9 +545,8 @@ private slots:
     void restoreKilledBeforeItsSwapKeepsTheLog() {
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
         writeMarkedBackup(whole, marker, folder.key());
         leaveLiveLog();
         const QByteArray damagedBytes = damage(QStringLiteral("overwritten"));
@@ -608,9 +621,8 @@ private slots:
         QFETCH(bool, restored);
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
-        QTemporaryDir backups;
-        setBackupFolder(backups.path());
-        const QString whole = backups.filePath(QStringLiteral("DATA240101000000.htm"));
+        const ChosenBackupFolder backups;
+        const QString whole = backups.whole;
         writeMarkedBackup(whole, marker, folder.key());
         session().DbConnection.reset();
         // The program folder on a file system of its own.
@@ -738,7 +750,11 @@ private slots:
         QCOMPARE(platform->messages.size(), 1);
         const ShownMessage shown = platform->last();
         const QString variable = QString::fromLatin1(kDatabaseKeyVariable);
-        QVERIFY2(isOurWords(shown.text, {settingsPath(), variable}), qPrintable(shown.text));
+        QVERIFY2(isOurWords(shown.text, {settingsPath(), variable, QStringLiteral("Key="), QStringLiteral("[Database]")}),
+                 qPrintable(shown.text));
+        // The file that holds a key is never to be replaced: where the key stands is said instead.
+        QVERIFY2(!shown.text.contains(QStringLiteral("ضع مكانه ملف")) && !shown.text.contains(QStringLiteral("أعد تثبيت")),
+                 qPrintable(shown.text));
         if (told == "damage") {
             QVERIFY2(isRestoreQuestion(shown) && !shown.text.contains(kAnotherKey), qPrintable(shown.text));
             return;

@@ -756,8 +756,10 @@ private slots:
         lock.reset();
         if (!recorded) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("salt cannot be recorded")));
         QVERIFY(startUp(lock));
+        QVERIFY(waitForStartupCopy());
         QVERIFY(platform->messages.isEmpty());
         QCOMPARE(readFile(settingsPath()), expected);
+        session().DbConnection.reset();
     }
 
     // A damaged or foreign file in the database's place stops the start with our words; the
