@@ -61,6 +61,9 @@ QString serialRefusal(const QString& serial, const QString& what) {
     return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + what;
 }
 
+// Every mark of a twin (" (2)", " (3)", ...) is at most this long; a serial cut to fit its mark lost the rest.
+constexpr int kLongestMark = 14;
+
 // The state counts_.move() gives a unit that is gone or no longer there.
 constexpr int kGone = 1;
 
@@ -244,7 +247,6 @@ std::optional<SerialUnits::Unit> SerialUnits::twinThatFits(SerialDocument kind, 
 std::vector<std::pair<qint64, QString>> TwinsOf(Database& db, const QString& serial, qint64 productId) {
     if (serial.isEmpty()) return {};
     // Every mark starts with this; a serial cut to fit its mark starts with less of it.
-    constexpr int kLongestMark = 14;
     const QString prefix = serial.size() + kLongestMark <= kMaxSerialLength ? serial + QStringLiteral(" (")
                                                                              : serial.left(kMaxSerialLength - kLongestMark);
     const char32_t last = 0x10FFFF;
@@ -277,6 +279,42 @@ std::optional<SerialUnits::Unit> SerialUnits::readUnit(qint64 unitId) {
     q.bindAll({unitId});
     if (!q.next()) return std::nullopt;
     return Unit::read(q);
+}
+
+// A serial looked up once: the unit of the product that holds it (in stock first, then the oldest), and
+// whether any unit holds it, whatever its product.
+struct SerialUnits::Found {
+    std::optional<Unit> unit;
+    bool held = false;
+};
+
+SerialUnits::Found SerialUnits::lookUp(qint64 productId, const QString& serial) {
+    // The product's own units sort first; another product's tells only that the serial is held.
+    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial = ?1 "
+                                       "ORDER BY product_id IS ?2 DESC, COALESCE(PicStatus, 0), id LIMIT 1").arg(kUnitColumns));
+    q.bindAll({serial, productId});
+    Found found;
+    if (!q.next()) return found;
+    found.held = true;
+    Unit unit = Unit::read(q);
+    if (!q.isNull(1) && unit.productId == productId) found.unit = std::move(unit);
+    return found;
+}
+
+// What a window's close test read once for all its units: the edited document's moves, as the serials
+// they name, and whether a serial the register does not hold finds room at a product's place.
+struct SerialUnits::Look {
+    bool movesRead = false;
+    SerialDocument kind = SerialDocument::Sale;
+    qint64 documentId = 0;
+    QSet<QPair<qint64, QString>> moved;                // product, serial case folded
+    QHash<QPair<qint64, QString>, QStringList> marked;  // product, serial before its mark case folded: the marked serials
+    std::map<std::pair<qint64, qint64>, bool> room;    // product, place
+};
+
+SerialUnits::Look& SerialUnits::look() {
+    if (!look_) look_ = std::make_shared<Look>();
+    return *look_;
 }
 
 // The same serial never stands for two units, whatever their products.
@@ -824,15 +862,57 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
     NamedUnit unit = typed;
     unit.serial = typed.stored ? TrimmedSerial(typed.serial) : readSerial(typed.serial);
     if (unit.serial.isEmpty()) return std::nullopt;
-    if (documentId != 0 && moved(kind, documentId, unit)) return std::nullopt;
+    Look& seen = look();
+    if (documentId != 0) {
+        if (!seen.movesRead || seen.kind != kind || seen.documentId != documentId) {
+            seen.moved.clear();
+            seen.marked.clear();
+            for (const Move& m : movesOf(kind, documentId)) {
+                if (m.unnamed) continue;
+                seen.moved.insert({m.productId, m.serial.toCaseFolded()});
+                const qsizetype open = m.serial.lastIndexOf(QStringLiteral(" ("));
+                if (open > 0 && m.serial.endsWith(u')')) seen.marked[{m.productId, m.serial.left(open).toCaseFolded()}] << m.serial;
+            }
+            seen.movesRead = true;
+            seen.kind = kind;
+            seen.documentId = documentId;
+        }
+        if (seen.moved.contains({unit.productId, unit.serial.toCaseFolded()})) return std::nullopt;
+        // A serial cut to fit its mark is found by the mark's own rule alone.
+        if (unit.serial.size() + kLongestMark > kMaxSerialLength) {
+            if (moved(kind, documentId, unit)) return std::nullopt;
+        } else {
+            for (const QString& marked : seen.marked.value({unit.productId, unit.serial.toCaseFolded()}))
+                if (MarkNumberOf(marked, unit.serial)) return std::nullopt;
+        }
+    }
     if (kind == SerialDocument::Purchase) {
         if (knownElsewhere(unit.serial)) return registeredText(unit.serial);
         return unit.stored ? std::nullopt : SerialFault(unit.serial);
     }
-    const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
-    if (!found && !unit.stored && !knownElsewhere(unit.serial))
+    const Found found = lookUp(unit.productId, unit.serial);
+    if (!found.unit && !unit.stored && !found.held)
         if (const std::optional<QString> fault = SerialFault(unit.serial)) return fault;
-    std::optional<QString> refusal = refusalOf(kind, where, unit, found);
+    std::optional<QString> refusal;
+    if (found.unit) {
+        refusal = refusalOf(kind, where, unit, found.unit);
+    } else if (kind == SerialDocument::SalesReturn) {
+        // A serial the register does not hold at all is taken back without a mark.
+        if (found.held) refusal = notSoldText(unit.serial);
+    } else if (found.held) {
+        refusal = notInStockText(unit.serial);
+    } else {
+        // The store numbers an unnumbered unit standing at the place, or takes stock no unit covers:
+        // read once a product and place.
+        auto at = seen.room.find({unit.productId, where.from});
+        if (at == seen.room.end())
+            at = seen.room
+                     .emplace(std::pair{unit.productId, where.from},
+                              unnumberedAt(unit.productId, where.from).has_value() ||
+                                  stockAt(unit.productId, where.from) - counts_.at(unit.productId, where.from) >= 1 - 1e-9)
+                     .first;
+        if (!at->second) refusal = uncoveredText(unit.serial, productName(unit.productId), placeName(where.from));
+    }
     if (refusal && twinThatFits(kind, where, unit)) return std::nullopt;
     return refusal;
 }
@@ -878,6 +958,7 @@ void DocumentUnits::addLine(qint64 productId, double quantity, const QStringList
 
 void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUnits& given) {
     counts_.forget();
+    look_.reset();
     const bool purchase = kind == SerialDocument::Purchase;
     // The serials as the user means them: a purchase's unit without one is still a unit.
     DocumentUnits units = given;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -115,7 +116,9 @@ public:
     bool moved(SerialDocument kind, qint64 documentId, const NamedUnit& unit);
 
     // Why the document could not take this unit now; none when it can. `documentId` is the document
-    // being edited (0 a new one): the units it moved itself pass. Used by the serial windows.
+    // being edited (0 a new one): the units it moved itself pass. Used by the serial windows: what it
+    // reads once for many units (the document's moves, a product's stock and units at the place) is
+    // kept for the object's life, so one object judges one window's units at one moment.
     std::optional<QString> refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
                                       const NamedUnit& unit);
 
@@ -158,6 +161,10 @@ private:
     struct Move;
     struct Unit;
     struct Pass;
+    struct Look;
+    struct Found;
+    Look& look();
+    Found lookUp(qint64 productId, const QString& serial);
     std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
@@ -190,6 +197,7 @@ private:
 
     Database& db_;
     UnitsInStock counts_;
+    std::shared_ptr<Look> look_;  // refusalFor's readings; a write drops them
 };
 
 // The units the upgrade told apart from `serial` ("Z1 (2)", "Z1 (3)", ...), of the product (any product
