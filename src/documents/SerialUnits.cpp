@@ -82,6 +82,10 @@ struct SerialUnits::Unit {
     qint64 branch = 0;
     int status = 0;
     qint64 sellId = 0, reBuyId = 0, reSellId = 0, outId = 0;
+    // Read with the unit for a sales return (findUnit's `sold`): its latest move's kind and its sale's customer.
+    bool soldRead = false;
+    std::optional<int> latestKind;
+    std::optional<qint64> buyer;
 
     qint64 link(SerialDocument kind) const {
         switch (kind) {
@@ -225,12 +229,50 @@ void SerialUnits::refuseNewSerial(SerialDocument kind, const NamedUnit& unit) {
     if (const std::optional<QString> fault = SerialFault(serial)) throw DocumentRefusal(*fault);
 }
 
-std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE +product_id = ? AND serial = ? "
-                                       "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1").arg(kUnitColumns));
+std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial, bool sold) {
+    Query q = db_.query(QStringLiteral("SELECT %1%2 FROM Serial_Table AS s WHERE +product_id = ? AND serial = ? "
+                                       "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1")
+                            .arg(kUnitColumns,
+                                 sold ? QStringLiteral(", (SELECT DocKind FROM Serial_Moves WHERE unit_id = s.id ORDER BY id DESC "
+                                                       "LIMIT 1), (SELECT CustomerId FROM Sell_Computer WHERE id = s.Sell_id)")
+                                      : QString()));
     q.bindAll({productId, serial});
     if (!q.next()) return std::nullopt;
-    return Unit::read(q);
+    Unit unit = Unit::read(q);
+    if (sold) {
+        unit.soldRead = true;
+        if (!q.isNull(11)) unit.latestKind = int(q.toInt(11));
+        if (!q.isNull(12)) unit.buyer = q.toInt(12);
+    }
+    return unit;
+}
+
+void SerialUnits::readPlaces(const std::set<std::pair<qint64, qint64>>& places,
+                             std::map<std::pair<qint64, qint64>, double>& stock) {
+    std::map<qint64, std::vector<qint64>> byPlace;
+    for (const auto& [product, place] : places)
+        if (!stock.count({product, place}) || !counts_.known(product, place)) byPlace[place].push_back(product);
+    // A statement for up to a few hundred products of a place: the stock there and the units kept.
+    constexpr std::size_t kAtOnce = 400;
+    for (const auto& [place, products] : byPlace)
+        for (std::size_t first = 0; first < products.size(); first += kAtOnce) {
+            const std::size_t count = std::min(kAtOnce, products.size() - first);
+            QString marks = QStringLiteral("?");
+            for (std::size_t k = 1; k < count; ++k) marks += QStringLiteral(", ?");
+            Query q = db_.query(
+                (place == 0 ? QStringLiteral("SELECT p.id, COALESCE(p.Available, 0), k.Units FROM Products AS p ")
+                            : QStringLiteral("SELECT p.id, (SELECT COALESCE(sum(Available), 0) FROM SProducts WHERE Product = "
+                                             "p.id AND BranchID = ?1), k.Units FROM Products AS p ")) +
+                QStringLiteral("LEFT JOIN Serial_Stock AS k ON k.product_id = p.id AND k.BranchID = ?1 WHERE p.id IN (%1)")
+                    .arg(marks));
+            q.bind(1, place);
+            for (std::size_t k = 0; k < count; ++k) q.bind(int(k) + 2, products[first + k]);
+            while (q.next()) {
+                const qint64 product = q.toInt(0);
+                stock.emplace(std::pair{product, place}, q.toDouble(1));
+                if (!q.isNull(2)) counts_.keep(product, place, q.toInt(2));
+            }
+        }
 }
 
 // The first unit of the product the upgrade told apart from the serial ("Z1 (2)", "Z1 (3)", ...) that
@@ -325,8 +367,19 @@ bool SerialUnits::knownElsewhere(const QString& serial) {
 std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
     std::vector<Move> moves;
     if (documentId == 0) return moves;
-    QSet<qint64> linkedUnits;  // the units the document moved that its link still names
+    // How many units the document's link names, which its index counts alone, and whether it recorded
+    // a move: a new document reads no more.
+    qint64 linked = 0;
+    bool recorded = false;
     {
+        Query q = db_.query(QStringLiteral("SELECT (SELECT count(*) FROM Serial_Table WHERE %1 = ?2), EXISTS (SELECT 1 FROM "
+                                           "Serial_Moves WHERE DocKind = ?1 AND DocId = ?2)").arg(linkColumn(kind)));
+        q.bindAll({storedKind(kind), documentId});
+        if (q.next()) linked = q.toInt(0), recorded = q.toInt(1) != 0;
+    }
+    if (linked == 0 && !recorded) return moves;
+    QSet<qint64> linkedUnits;  // the units the document moved that its link still names
+    if (recorded) {
         // One look for a later move of each unit; what the later moves did only where there are some.
         Query q = db_.query(QStringLiteral(
             "SELECT m.id, m.unit_id, COALESCE(m.Added, 0), COALESCE(m.PicStatus_before, 0), "
@@ -358,10 +411,7 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
         }
     }
     // Units the document moved before moves were recorded: only their link tells. None where every unit
-    // its link names has a move of it, which the link's index counts alone.
-    const qint64 linked = db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE %1 = ?").arg(linkColumn(kind)),
-                                     {documentId})
-                              .toLongLong();
+    // its link names has a move of it.
     if (linked == linkedUnits.size()) return moves;
     Query q = db_.query(QStringLiteral(
         "SELECT s.id, s.product_id, COALESCE(s.serial, ''), COALESCE(s.BranchID, 0), COALESCE(s.PicStatus, 0), "
@@ -765,7 +815,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
         return;
     }
     const qint64 place = placesUnits(kind) ? where.to : where.from;
-    std::optional<Unit> found = findUnit(unit.productId, unit.serial);
+    std::optional<Unit> found = findUnit(unit.productId, unit.serial, kind == SerialDocument::SalesReturn);
     std::optional<QString> refusal = found ? refusalOf(kind, where, unit, found) : std::nullopt;
     if (!found || refusal)
         if (std::optional<Unit> twin = twinThatFits(kind, where, unit)) {
@@ -926,10 +976,16 @@ std::optional<QString> SerialUnits::refusalOf(SerialDocument kind, const Documen
         if (!found) return knownElsewhere(unit.serial) ? std::optional<QString>(notSoldText(unit.serial)) : std::nullopt;
         if (found->status != 1 || found->sellId == 0) return notSoldText(unit.serial);
         // Sold means a sale holds it now, not a return to the supplier.
-        Query q = db_.query(QStringLiteral("SELECT DocKind FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
-        q.bindAll({found->id});
-        if (q.next() ? q.toInt(0) != storedKind(SerialDocument::Sale) : found->reBuyId != 0) return notSoldText(unit.serial);
-        return soldToAnother(found->sellId, unit.serial, where.customerId);
+        std::optional<int> latest = found->latestKind;
+        if (!found->soldRead) {
+            Query q = db_.query(QStringLiteral("SELECT DocKind FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
+            q.bindAll({found->id});
+            if (q.next()) latest = int(q.toInt(0));
+        }
+        if (latest ? *latest != storedKind(SerialDocument::Sale) : found->reBuyId != 0) return notSoldText(unit.serial);
+        if (!found->soldRead) return soldToAnother(found->sellId, unit.serial, where.customerId);
+        if (where.customerId == 0 || !found->buyer || *found->buyer == where.customerId) return std::nullopt;
+        return notSoldToCustomerText(unit.serial, soldInvoiceOf(found->sellId));
     }
     if (!found) {
         if (knownElsewhere(unit.serial)) return notInStockText(unit.serial);
@@ -1006,10 +1062,12 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         }
     // The stores move the stock after the register: read once a place.
     std::map<std::pair<qint64, qint64>, double> stockLeftAt;
+    std::map<std::pair<qint64, qint64>, double> stockRead;  // as the database holds it, read by set (readPlaces)
     const auto stockLeft = [&](qint64 productId, qint64 place) {
         const auto known = stockLeftAt.find({productId, place});
         if (known != stockLeftAt.end()) return known->second;
-        double stock = stockAt(productId, place);
+        const auto read = stockRead.find({productId, place});
+        double stock = read != stockRead.end() ? read->second : stockAt(productId, place);
         if (takesFromStock(kind) && place == units.from) stock -= quantityOf.value(productId);
         if (placesUnits(kind) && place == units.to) stock += quantityOf.value(productId);
         stockLeftAt[{productId, place}] = stock;
@@ -1023,6 +1081,10 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         if (placesUnits(kind))
             for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) pass.touch(it.key(), units.to);
         for (const auto& [product, place] : units.givenBack) pass.touch(product, place);
+        std::set<std::pair<qint64, qint64>> weighed;
+        std::set_difference(pass.places.begin(), pass.places.end(), settled.begin(), settled.end(),
+                            std::inserter(weighed, weighed.end()));
+        readPlaces(weighed, stockRead);
         for (const auto& place : pass.places)
             if (!settled.count(place))
                 strikeOut(place.first, place.second,
@@ -1226,6 +1288,11 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     // the units left at the place stay within the stock left there.
     std::set<std::pair<qint64, qint64>> settled;
     if (takesFromStock(kind)) {
+        {
+            std::set<std::pair<qint64, qint64>> taking;
+            for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) taking.insert({it.key(), units.from});
+            readPlaces(taking, stockRead);
+        }
         for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) {
             const qint64 product = it.key();
             std::vector<std::size_t>& held = keptUnnamed[product];

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "documents/UnitsInStock.h"
@@ -177,7 +178,11 @@ private:
                     qint64 branchAfter, const QVariant& serialBefore = {}, bool unnamed = false);
     std::optional<QString> refusalOf(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit,
                                      const std::optional<Unit>& found);
-    std::optional<Unit> findUnit(qint64 productId, const QString& serial);
+    // For a sales return (`sold`), with what its refusal weighs: the kind of the unit's latest move and
+    // the customer its sale names.
+    std::optional<Unit> findUnit(qint64 productId, const QString& serial, bool sold = false);
+    // Reads by set the stock and the kept units of each product and place not known yet.
+    void readPlaces(const std::set<std::pair<qint64, qint64>>& places, std::map<std::pair<qint64, qint64>, double>& stock);
     std::optional<Unit> twinThatFits(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit);
     std::optional<Unit> unnumberedAt(qint64 productId, qint64 place);
     std::optional<Unit> readUnit(qint64 unitId);
