@@ -86,6 +86,9 @@ struct SerialUnits::Unit {
     bool soldRead = false;
     std::optional<int> latestKind;
     std::optional<qint64> buyer;
+    // Read with the unit for an undo (readUnit's `withLatest`): the id of its latest move.
+    bool latestRead = false;
+    std::optional<qint64> latestMove;
 
     qint64 link(SerialDocument kind) const {
         switch (kind) {
@@ -316,11 +319,18 @@ std::optional<SerialUnits::Unit> SerialUnits::unnumberedAt(qint64 productId, qin
     return Unit::read(q);
 }
 
-std::optional<SerialUnits::Unit> SerialUnits::readUnit(qint64 unitId) {
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE id = ?").arg(kUnitColumns));
+std::optional<SerialUnits::Unit> SerialUnits::readUnit(qint64 unitId, bool withLatest) {
+    Query q = db_.query(
+        QStringLiteral("SELECT %1%2 FROM Serial_Table AS s WHERE id = ?")
+            .arg(kUnitColumns, withLatest ? QStringLiteral(", (SELECT max(id) FROM Serial_Moves WHERE unit_id = s.id)") : QString()));
     q.bindAll({unitId});
     if (!q.next()) return std::nullopt;
-    return Unit::read(q);
+    Unit unit = Unit::read(q);
+    if (withLatest) {
+        unit.latestRead = true;
+        if (!q.isNull(11)) unit.latestMove = q.toInt(11);
+    }
+    return unit;
 }
 
 // A serial looked up once: the unit of the product that holds it (in stock first, then the oldest), and
@@ -455,13 +465,15 @@ std::vector<StoredUnit> SerialUnits::unitsOf(SerialDocument kind, qint64 documen
 }
 
 bool SerialUnits::held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move) {
-    const QVariant latest =
-        db_.scalar(QStringLiteral("SELECT max(id) FROM Serial_Moves WHERE unit_id = ?"), {unit.id});
+    std::optional<qint64> latest = unit.latestMove;
+    if (!unit.latestRead) {
+        const QVariant read = db_.scalar(QStringLiteral("SELECT max(id) FROM Serial_Moves WHERE unit_id = ?"), {unit.id});
+        if (!read.isNull()) latest = read.toLongLong();
+    }
     if (unit.status != statusAfter(kind)) return false;
     if (kind != SerialDocument::Purchase && unit.link(kind) != documentId) return false;
-    if (move.id > 0)
-        return !latest.isNull() && latest.toLongLong() == move.id && (!placesUnits(kind) || unit.branch == move.branchAfter);
-    if (!latest.isNull()) return false;
+    if (move.id > 0) return latest && *latest == move.id && (!placesUnits(kind) || unit.branch == move.branchAfter);
+    if (latest) return false;
     // A purchase saved before holds its unit while no other document marked it.
     if (kind == SerialDocument::Purchase) return unit.sellId == 0 && unit.reBuyId == 0 && unit.reSellId == 0 && unit.outId == 0;
     return true;
@@ -601,17 +613,37 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
                 caught.insert(m.unitId);
             }
     }
-    Query units = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ?1 WHERE %1 = ?2 AND COALESCE(PicStatus, 0) = ?3 "
-                                           "AND COALESCE(BranchID, 0) = ?4").arg(linkColumn(kind)));
+    // The others of a place are left out of its change by their ids, up to a few hundred; beyond, they
+    // are put back one by one.
+    constexpr std::size_t kLeftOut = 400;
+    const auto leavingOut = [](std::size_t count) {
+        QString marks;
+        for (std::size_t k = 0; k < count; ++k) marks += k == 0 ? QStringLiteral(" AND id NOT IN (?") : QStringLiteral(", ?");
+        return count == 0 ? marks : marks + QStringLiteral(")");
+    };
     Query unitBack = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE id = ?"));
-    Query movesThere = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?1 WHERE DocKind = ?2 AND DocId = ?3 "
-                                                "AND COALESCE(BranchID_after, 0) = ?4"));
     Query moveBack = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE id = ?"));
     for (const auto& [place, p] : places) {
-        units.bindAll({to, documentId, status, place}).exec();
-        for (qint64 unit : p.otherUnits) unitBack.bindAll({place, unit}).exec();
-        movesThere.bindAll({to, storedKind(kind), documentId, place}).exec();
-        for (qint64 move : p.otherMoves) moveBack.bindAll({place, move}).exec();
+        const bool unitsApart = p.otherUnits.size() <= kLeftOut, movesApart = p.otherMoves.size() <= kLeftOut;
+        Query units = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ?1 WHERE %1 = ?2 AND COALESCE(PicStatus, 0) = ?3 "
+                                               "AND COALESCE(BranchID, 0) = ?4")
+                                    .arg(linkColumn(kind)) +
+                                leavingOut(unitsApart ? p.otherUnits.size() : 0));
+        units.bindAll({to, documentId, status, place});
+        if (unitsApart)
+            for (std::size_t k = 0; k < p.otherUnits.size(); ++k) units.bind(int(k) + 5, p.otherUnits[k]);
+        units.exec();
+        if (!unitsApart)
+            for (qint64 unit : p.otherUnits) unitBack.bindAll({place, unit}).exec();
+        Query movesThere = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?1 WHERE DocKind = ?2 AND DocId = ?3 "
+                                                    "AND COALESCE(BranchID_after, 0) = ?4") +
+                                     leavingOut(movesApart ? p.otherMoves.size() : 0));
+        movesThere.bindAll({to, storedKind(kind), documentId, place});
+        if (movesApart)
+            for (std::size_t k = 0; k < p.otherMoves.size(); ++k) movesThere.bind(int(k) + 5, p.otherMoves[k]);
+        movesThere.exec();
+        if (!movesApart)
+            for (qint64 move : p.otherMoves) moveBack.bindAll({place, move}).exec();
         for (const auto& [product, count] : p.units) {
             counts_.change(product, place, -count);
             counts_.change(product, to, count);
@@ -623,32 +655,25 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
 }
 
 bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass) {
-    // Read by set, never unit by unit: how many units the purchase holds and the range of their ids,
-    // from its index alone.
+    // Read by set, never unit by unit, in one statement: how many units the purchase holds and the range
+    // of their ids, from its index alone; whether they stand side by side in the register (then their
+    // range holds them alone, read in id order without a look-up each); and whether every unit moved by
+    // the purchase alone: it made one move of each (the purchase's unit is the one that carries its
+    // move), and no other document made one since.
     qint64 count = 0, first = 0, last = 0;
+    bool sideBySide = false;
     {
-        Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id) FROM Serial_Table WHERE Comp_in_id = ?"));
-        q.bindAll({purchaseId});
-        if (q.next()) count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
-    }
-    if (count == 0 || quint64(count) != units.units.size()) return false;
-    // Units received together stand side by side in the register: then their range holds them alone,
-    // read in id order without a look-up each.
-    const bool sideBySide =
-        db_.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Serial_Table WHERE id BETWEEN ? AND ? LIMIT ?)"),
-                   {first, last, count + 1})
-            .toLongLong() == count;
-    // Every unit moved by the purchase alone: it made one move of each (the purchase's unit is the one
-    // that carries its move), and no other document made one since.
-    {
-        Query q = db_.query(
-            QStringLiteral("SELECT (%1) = ?3 AND (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3")
-                .arg(sideBySide ? QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5")
-                                : QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM "
-                                                 "Serial_Table WHERE Comp_in_id = ?2)")));
-        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, count});
-        if (sideBySide) q.bind(4, first).bind(5, last);
-        if (!q.next() || q.toInt(0) != 1) return false;
+        Query q = db_.query(QStringLiteral(
+            "SELECT c, lo, hi, side, CASE WHEN c = 0 OR c <> ?3 OR (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) "
+            "<> c THEN 0 WHEN side THEN (SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN lo AND hi) = c ELSE (SELECT "
+            "count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM Serial_Table WHERE Comp_in_id = ?2)) = c END FROM "
+            "(SELECT c, lo, hi, c > 0 AND (SELECT count(*) FROM (SELECT 1 FROM Serial_Table WHERE id BETWEEN lo AND hi LIMIT "
+            "c + 1)) = c AS side FROM (SELECT count(*) AS c, min(id) AS lo, max(id) AS hi FROM Serial_Table WHERE Comp_in_id = ?2))"));
+        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, qint64(units.units.size())});
+        if (!q.next()) return false;
+        count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
+        sideBySide = q.toInt(3) != 0;
+        if (count == 0 || quint64(count) != units.units.size() || q.toInt(4) != 1) return false;
     }
     // The units the purchase names are those it holds, in the order it received them (else the edit
     // takes the way unit by unit): read in id order, which the index or the range gives without a sort.
@@ -719,7 +744,7 @@ void SerialUnits::recordMove(SerialDocument kind, qint64 documentId, qint64 unit
 
 // Puts the unit back as the move found it; false, changing nothing, while a later document holds it.
 bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
-    const std::optional<Unit> found = readUnit(move.unitId);
+    const std::optional<Unit> found = readUnit(move.unitId, true);
     if (!found) return true;
     const Unit& unit = *found;
     if (!held(kind, documentId, unit, move)) return false;

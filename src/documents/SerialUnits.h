@@ -185,7 +185,8 @@ private:
     void readPlaces(const std::set<std::pair<qint64, qint64>>& places, std::map<std::pair<qint64, qint64>, double>& stock);
     std::optional<Unit> twinThatFits(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit);
     std::optional<Unit> unnumberedAt(qint64 productId, qint64 place);
-    std::optional<Unit> readUnit(qint64 unitId);
+    // `withLatest`: with the id of the unit's latest move, which held() weighs.
+    std::optional<Unit> readUnit(qint64 unitId, bool withLatest = false);
     bool held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move);
     QString holderOf(const Unit& unit);
     QString soldInvoiceOf(qint64 sellId);
