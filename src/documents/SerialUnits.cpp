@@ -14,6 +14,7 @@
 #include "documents/InterchangeableUnits.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/TypedSerial.h"
+#include "documents/ValueMarks.h"
 
 namespace tirvex {
 
@@ -260,8 +261,7 @@ void SerialUnits::readPlaces(const std::set<std::pair<qint64, qint64>>& places,
     for (const auto& [place, products] : byPlace)
         for (std::size_t first = 0; first < products.size(); first += kAtOnce) {
             const std::size_t count = std::min(kAtOnce, products.size() - first);
-            QString marks = QStringLiteral("?");
-            for (std::size_t k = 1; k < count; ++k) marks += QStringLiteral(", ?");
+            const QString marks = ValueMarks(count);
             Query q = db_.query(
                 (place == 0 ? QStringLiteral("SELECT p.id, COALESCE(p.Available, 0), k.Units FROM Products AS p ")
                             : QStringLiteral("SELECT p.id, (SELECT COALESCE(sum(Available), 0) FROM SProducts WHERE Product = "
@@ -617,9 +617,7 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
     // are put back one by one.
     constexpr std::size_t kLeftOut = 400;
     const auto leavingOut = [](std::size_t count) {
-        QString marks;
-        for (std::size_t k = 0; k < count; ++k) marks += k == 0 ? QStringLiteral(" AND id NOT IN (?") : QStringLiteral(", ?");
-        return count == 0 ? marks : marks + QStringLiteral(")");
+        return count == 0 ? QString() : QStringLiteral(" AND id NOT IN (%1)").arg(ValueMarks(count));
     };
     Query unitBack = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE id = ?"));
     Query moveBack = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE id = ?"));

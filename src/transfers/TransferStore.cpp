@@ -15,6 +15,7 @@
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
 #include "documents/StoredTaking.h"
+#include "documents/ValueMarks.h"
 
 Q_LOGGING_CATEGORY(lcTransferStore, "tirvex.transfers.store")
 
@@ -173,8 +174,7 @@ std::optional<QString> TransferStore::beyondTheSource(const TransferDocument& t,
     std::map<qint64, double> shelves;
     for (std::size_t first = 0; first < products.size(); first += kAtOnce) {
         const std::size_t count = std::min(kAtOnce, products.size() - first);
-        QString marks = QStringLiteral("?");
-        for (std::size_t k = 1; k < count; ++k) marks += QStringLiteral(", ?");
+        const QString marks = ValueMarks(count);
         Query shelf = db_.query(
             route.source == kSalesHall
                 ? QStringLiteral("SELECT p.id, p.Available FROM Products AS p WHERE p.id IN (%1)").arg(marks)
