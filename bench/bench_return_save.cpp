@@ -13,6 +13,7 @@
 
 #include "BareEngine.h"
 #include "BenchMain.h"
+#include "Callgrind.h"
 #include "FormScans.h"
 #include "SaleBench.h"
 #include "ShopGenerator.h"
@@ -149,6 +150,7 @@ void BM_SaveTenLines(benchmark::State& state) {
         state.ResumeTiming();
         ReturnSaveResult r;
         {
+            const bench::Measured measured;
             const bench::StatementCount count;
             r = ReturnStore(db(), v).save(d);
             statements = count.statements;
@@ -223,6 +225,7 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         if (state.error_occurred()) break;
         statements = 2;
         state.ResumeTiming();
+        const bench::Measured measured;
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         run(head);
         const sqlite3_int64 id = sqlite3_last_insert_rowid(h);

@@ -19,6 +19,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
+#include "Callgrind.h"
 #include "SaleBench.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
@@ -351,6 +352,7 @@ void BM_PurchaseUnitsToStoreSomeTaken(benchmark::State& state) {
         p.header.branchId = shop.store;
         state.ResumeTiming();
         {
+            const bench::Measured measured;
             const bench::StatementCount count;
             r = purchases.save(p, r.snapshot);
             statements = count.statements;
@@ -386,6 +388,7 @@ void BM_CloseTestNewSerials(benchmark::State& state) {
         for (int k = 0; k < count; ++k)
             typed.push_back({kClosing, QStringLiteral("CLOSE%1").arg(++newSerial, 9, 10, QChar(u'0'))});
         state.ResumeTiming();
+        const bench::Measured measured;
         const bench::StatementCount counted;
         if (SerialRegister(db()).closeTest(SerialDocument::Sale, 0, typed)) {
             state.SkipWithError("a serial the register does not hold was refused");
@@ -692,6 +695,8 @@ void BM_BarePurchaseUnitsToStoreSomeTaken(benchmark::State& state) {
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
 
+        std::optional<bench::Measured> measured;
+        measured.emplace();
         statements = 0;
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         bind(place, {id, shop.store});
@@ -728,6 +733,7 @@ void BM_BarePurchaseUnitsToStoreSomeTaken(benchmark::State& state) {
                 run(countedUnits);
             }
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        measured.reset();
         state.PauseTiming();
         const size_t timedStatements = statements + 2;
 
@@ -773,6 +779,7 @@ void BM_BareCloseTestNewSerials(benchmark::State& state) {
         std::vector<QByteArray> serials;
         for (int k = 0; k < count; ++k) serials.push_back("CLOSE" + QByteArray::number(++newSerial).rightJustified(9, '0'));
         state.ResumeTiming();
+        const bench::Measured measured;
         for (const QByteArray& serial : serials) {
             sqlite3_bind_text(held, 1, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
             bench::stepAll(held);
