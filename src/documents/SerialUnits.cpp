@@ -653,25 +653,29 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
 }
 
 bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass) {
-    // Read by set, never unit by unit, in one statement: how many units the purchase holds and the range
-    // of their ids, from its index alone; whether they stand side by side in the register (then their
-    // range holds them alone, read in id order without a look-up each); and whether every unit moved by
-    // the purchase alone: it made one move of each (the purchase's unit is the one that carries its
-    // move), and no other document made one since.
+    // Read by set, never unit by unit: how many units the purchase holds and the range of their ids,
+    // from its index alone.
     qint64 count = 0, first = 0, last = 0;
+    {
+        Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id) FROM Serial_Table WHERE Comp_in_id = ?"));
+        q.bindAll({purchaseId});
+        if (q.next()) count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
+    }
+    if (count == 0 || quint64(count) != units.units.size()) return false;
+    // In one look: whether units received together stand side by side in the register (then their range
+    // holds them alone, read in id order without a look-up each), and whether every unit moved by the
+    // purchase alone: it made one move of each (the purchase's unit is the one that carries its move),
+    // and no other document made one since.
     bool sideBySide = false;
     {
         Query q = db_.query(QStringLiteral(
-            "SELECT c, lo, hi, side, CASE WHEN c = 0 OR c <> ?3 OR (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) "
-            "<> c THEN 0 WHEN side THEN (SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN lo AND hi) = c ELSE (SELECT "
-            "count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM Serial_Table WHERE Comp_in_id = ?2)) = c END FROM "
-            "(SELECT c, lo, hi, c > 0 AND (SELECT count(*) FROM (SELECT 1 FROM Serial_Table WHERE id BETWEEN lo AND hi LIMIT "
-            "c + 1)) = c AS side FROM (SELECT count(*) AS c, min(id) AS lo, max(id) AS hi FROM Serial_Table WHERE Comp_in_id = ?2))"));
-        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, qint64(units.units.size())});
-        if (!q.next()) return false;
-        count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
-        sideBySide = q.toInt(3) != 0;
-        if (count == 0 || quint64(count) != units.units.size() || q.toInt(4) != 1) return false;
+            "SELECT side, (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3 AND CASE WHEN side THEN "
+            "(SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5) = ?3 ELSE (SELECT count(*) FROM Serial_Moves "
+            "WHERE unit_id IN (SELECT id FROM Serial_Table WHERE Comp_in_id = ?2)) = ?3 END FROM (SELECT (SELECT count(*) FROM "
+            "(SELECT 1 FROM Serial_Table WHERE id BETWEEN ?4 AND ?5 LIMIT ?3 + 1)) = ?3 AS side)"));
+        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, count, first, last});
+        if (!q.next() || q.toInt(1) != 1) return false;
+        sideBySide = q.toInt(0) != 0;
     }
     // The units the purchase names are those it holds, in the order it received them (else the edit
     // takes the way unit by unit): read in id order, which the index or the range gives without a sort.
