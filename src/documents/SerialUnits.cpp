@@ -342,8 +342,11 @@ struct SerialUnits::Found {
 
 SerialUnits::Found SerialUnits::lookUp(qint64 productId, const QString& serial) {
     // The product's own units sort first; another product's tells only that the serial is held.
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial = ?1 "
-                                       "ORDER BY product_id IS ?2 DESC, COALESCE(PicStatus, 0), id LIMIT 1").arg(kUnitColumns));
+    // Written once: a window's close test looks up every serial it holds.
+    static const QString sql = QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial = ?1 "
+                                              "ORDER BY product_id IS ?2 DESC, COALESCE(PicStatus, 0), id LIMIT 1")
+                                   .arg(kUnitColumns);
+    Query q = db_.query(sql);
     q.bindAll({serial, productId});
     Found found;
     if (!q.next()) return found;
