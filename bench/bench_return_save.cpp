@@ -13,6 +13,7 @@
 
 #include "BareEngine.h"
 #include "BenchMain.h"
+#include "Callgrind.h"
 #include "FormScans.h"
 #include "SaleBench.h"
 #include "ShopGenerator.h"
@@ -141,17 +142,25 @@ void BM_SaveTenLines(benchmark::State& state) {
     const int products = int(state.range(0));
     const ReturnVariant& v = variantOf(int(state.range(1)));
     useShop(products);
+    size_t statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const ReturnDocument d = tenLines(state, products, v);
         if (state.error_occurred()) break;
         state.ResumeTiming();
-        const ReturnSaveResult r = ReturnStore(db(), v).save(d);
+        ReturnSaveResult r;
+        {
+            const bench::Measured measured;
+            const bench::StatementCount count;
+            r = ReturnStore(db(), v).save(d);
+            statements = count.statements;
+        }
         if (!r.stored()) {
             state.SkipWithError(qPrintable(QStringLiteral("the return was not saved: ") + r.error));
             break;
         }
     }
+    state.counters["statements"] = double(statements);
 }
 
 // The same return saved again with other prices and the same units (none of them moves).
@@ -174,8 +183,12 @@ void BM_EditTenLines(benchmark::State& state) {
     }
 }
 
-// The statements of a new 10-line sales return on the bare engine, prepared once: header, register
-// row, lines, hall stock and 20 serial updates, in one transaction.
+// The statements of a new 10-line sales return on the bare engine, prepared once, doing the
+// register's work as the fewest statements do it: header, register row, lines, hall stock; each of
+// the 20 sold units (brought in untimed as for the program) recorded in its move with the state it
+// leaves and given back to the hall; the kept units counted once per product that gained some; the
+// hall's stock and kept units of the ten products read at once, as the register weighs them; in one
+// transaction.
 void BM_SaveTenLinesBareEngine(benchmark::State& state) {
     const int products = int(state.range(0));
     useShop(products);
@@ -189,37 +202,63 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
     sqlite3_stmt* line = prepare("INSERT INTO ReSComp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum, "
                                  "Buying_Price) VALUES (?1, ?2, 4, 120.5, 0, 482, 0)");
     sqlite3_stmt* stock = prepare("UPDATE Products SET Available = COALESCE(Available, 0) + 4 WHERE id = ?1");
-    sqlite3_stmt* unit = prepare("UPDATE Serial_Table SET ReSellid = ?1, PicStatus = 0 WHERE product_id = ?2 AND "
-                                 "serial = ?3 AND PicStatus = 1");
+    sqlite3_stmt* move = prepare(
+        "INSERT INTO Serial_Moves (unit_id, DocKind, DocId, Added, PicStatus_before, BranchID_before, Link_before, "
+        "BranchID_after, Unnamed) SELECT s.id, 3, ?1, 0, s.PicStatus, s.BranchID, s.ReSellid, 0, 0 FROM Serial_Table AS s "
+        "JOIN Sell_Computer AS c ON c.id = s.Sell_id AND c.CustomerId = ?4 WHERE +s.product_id = ?2 AND s.serial = ?3 AND "
+        "s.PicStatus = 1");
+    sqlite3_stmt* unit = prepare("UPDATE Serial_Table SET ReSellid = ?1, PicStatus = 0, BranchID = 0 WHERE +product_id = ?2 "
+                                 "AND serial = ?3 AND PicStatus = 1");
+    sqlite3_stmt* counted = prepare("UPDATE Serial_Stock SET Units = Units + 4 WHERE product_id = ?1 AND BranchID = 0");
+    sqlite3_stmt* weigh = prepare(
+        "SELECT p.id, COALESCE(p.Available, 0), k.Units FROM Products AS p LEFT JOIN Serial_Stock AS k ON k.product_id = "
+        "p.id AND k.BranchID = 0 WHERE p.id IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    size_t statements = 0;
+    const auto run = [&](sqlite3_stmt* s) {
+        bench::stepAll(s);
+        sqlite3_reset(s);
+        ++statements;
+    };
     for (auto _ : state) {
+        state.PauseTiming();
+        const ReturnDocument d = tenLines(state, products, SalesReturnVariant());
+        if (state.error_occurred()) break;
+        statements = 2;
+        state.ResumeTiming();
+        const bench::Measured measured;
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_step(head);
-        sqlite3_reset(head);
+        run(head);
         const sqlite3_int64 id = sqlite3_last_insert_rowid(h);
         sqlite3_bind_int64(reg, 1, id);
-        sqlite3_step(reg);
-        sqlite3_reset(reg);
-        for (int k = 0; k < 10; ++k) {
-            const int product = 2 + (k * 7919 + serialNo) % (products - 2);
+        run(reg);
+        for (const ReturnLine& l : d.lines) {
             sqlite3_bind_int64(line, 1, id);
-            sqlite3_bind_int64(line, 2, product);
-            sqlite3_step(line);
-            sqlite3_reset(line);
-            sqlite3_bind_int64(stock, 1, product);
-            sqlite3_step(stock);
-            sqlite3_reset(stock);
-            for (int u = 0; k < 5 && u < 4; ++u) {
-                const QByteArray serial = QStringLiteral("RB%1").arg(++serialNo, 9, 10, QChar(u'0')).toUtf8();
-                sqlite3_bind_int64(unit, 1, id);
-                sqlite3_bind_int64(unit, 2, product);
-                sqlite3_bind_text(unit, 3, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
-                sqlite3_step(unit);
-                sqlite3_reset(unit);
+            sqlite3_bind_int64(line, 2, l.productId);
+            run(line);
+            sqlite3_bind_int64(stock, 1, l.productId);
+            run(stock);
+            for (const QString& s : l.serials) {
+                const QByteArray serial = s.toUtf8();
+                for (sqlite3_stmt* each : {move, unit}) {
+                    sqlite3_bind_int64(each, 1, id);
+                    sqlite3_bind_int64(each, 2, l.productId);
+                    sqlite3_bind_text(each, 3, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
+                }
+                sqlite3_bind_int64(move, 4, d.header.partyId);
+                run(move);
+                run(unit);
+            }
+            if (!l.serials.isEmpty()) {
+                sqlite3_bind_int64(counted, 1, l.productId);
+                run(counted);
             }
         }
+        for (int k = 0; k < 10; ++k) sqlite3_bind_int64(weigh, k + 1, d.lines[std::size_t(k)].productId);
+        run(weigh);
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : {head, reg, line, stock, unit}) sqlite3_finalize(s);
+    state.counters["statements"] = double(statements);
+    for (sqlite3_stmt* s : {head, reg, line, stock, move, unit, counted, weigh}) sqlite3_finalize(s);
 }
 
 void kinds(benchmark::internal::Benchmark* b) {

@@ -6,7 +6,7 @@
 // the store), or type serials the register does not hold (numbering an unnumbered unit, or standing
 // for stock no unit covers). A purchase of 500 unnumbered units is saved, moved to a store by its
 // edit, and deleted, each with the number of statements it runs; one of 5,000 units is moved too.
-// The serial window's close test judges ten new serials of a product of as many units as the
+// The serial window's close test judges ten or 500 new serials of a product of as many units as the
 // register's size, all standing in the store.
 // Beside them, the bare engine runs the same statements a sale, a purchase, its move, a delete or the
 // close test needs, and takes them back untimed too: the cases leave the shop as they found it, in
@@ -19,12 +19,14 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "BenchMain.h"
+#include "Callgrind.h"
 #include "SaleBench.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "documents/SerialUnits.h"
+#include "documents/WorkingSerialsRegister.h"
 #include "purchases/PurchaseStore.h"
 #include "sales/SaleStore.h"
 
@@ -95,6 +97,13 @@ Shop& useShop(int units) {
 void sizes(benchmark::internal::Benchmark* b) {
     b->ArgName("units");
     for (int units : {1000, 1000000}) b->Arg(units);
+}
+
+// The register's size, and the units a line of the moved purchase holds.
+void takenSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"units", "perLine"});
+    for (int units : {1000, 1000000})
+        for (int perLine : {5, 50, 500}) b->Args({units, perLine});
 }
 
 // Ten lines of one unit each: of the given products in turn, naming a serial when one is given.
@@ -298,7 +307,6 @@ BENCHMARK(BM_Purchase5000UnitsToStore)->Apply(sizes)->Unit(benchmark::kMilliseco
 // The products of the purchase a sale takes from: their units stand in the store, so the sale's typed
 // serials number the purchase's own units in the hall.
 constexpr int kTakenFirst = kStoredFirst;
-constexpr int kTakenPerLine = 50;
 
 // Units of those products standing in the hall (those a purchase let go to a sale that was deleted since)
 // are taken out with their moves, and their count with them: every round starts as the first.
@@ -313,12 +321,13 @@ void takeOutStrays() {
     tx.commit();
 }
 
-// The purchase of 500 units without serials into the hall, of which a sale took ten first (it typed
+// The purchase of 50, 500 or 5,000 units without serials into the hall (ten lines), of which a sale took ten first (it typed
 // serials, numbering one unit of each line), moved to the store by its edit, timed with the statements
 // it runs: the units still standing move by set, the ten taken go unit by unit (the sale keeps them, and
 // the purchase takes ten new units in the store). Untimed, the sale and the purchase are deleted.
-void BM_Purchase500UnitsToStoreSomeTaken(benchmark::State& state) {
+void BM_PurchaseUnitsToStoreSomeTaken(benchmark::State& state) {
     const int units = int(state.range(0));
+    const int perLine = int(state.range(1));
     Shop& shop = useShop(units);
     PurchaseStore purchases(db());
     SaleStore sales(db());
@@ -326,10 +335,10 @@ void BM_Purchase500UnitsToStoreSomeTaken(benchmark::State& state) {
     size_t statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PurchaseInvoice p = purchaseOf([](PurchaseLine& l, int k) {
+        PurchaseInvoice p = purchaseOf([perLine](PurchaseLine& l, int k) {
             l.productId = kTakenFirst + k;
-            l.quantity = kTakenPerLine;
-            for (int u = 0; u < kTakenPerLine; ++u) l.units << QString();
+            l.quantity = perLine;
+            for (int u = 0; u < perLine; ++u) l.units << QString();
         });
         PurchaseSaveResult r = purchases.save(p);
         const SaleSaveResult sale =
@@ -343,6 +352,7 @@ void BM_Purchase500UnitsToStoreSomeTaken(benchmark::State& state) {
         p.header.branchId = shop.store;
         state.ResumeTiming();
         {
+            const bench::Measured measured;
             const bench::StatementCount count;
             r = purchases.save(p, r.snapshot);
             statements = count.statements;
@@ -362,29 +372,33 @@ void BM_Purchase500UnitsToStoreSomeTaken(benchmark::State& state) {
     }
     state.counters["statements"] = double(statements);
 }
-BENCHMARK(BM_Purchase500UnitsToStoreSomeTaken)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurchaseUnitsToStoreSomeTaken)->Apply(takenSizes)->Unit(benchmark::kMillisecond);
 
-// The serial window's close test of a sale: ten serials the register does not hold, of the product
-// whose units all stand in the store while the hall holds stock no unit covers, each judged by the
-// register as the window judges it, outside a transaction.
-void BM_CloseTestTenNewSerials(benchmark::State& state) {
+// The serial window's close test of a sale, as the window runs it (SerialRegister::closeTest, its
+// check of repeats among them included): ten or 500 serials the register does not hold, of the
+// product whose units all stand in the store while the hall holds stock no unit covers, outside a
+// transaction.
+void BM_CloseTestNewSerials(benchmark::State& state) {
     useShop(int(state.range(0)));
-    SerialUnits units(db());
+    const int count = int(state.range(1));
     size_t statements = 0;
     for (auto _ : state) {
-        const bench::StatementCount count;
-        for (int k = 0; k < 10; ++k) {
-            const NamedUnit unit{kClosing, QStringLiteral("CLOSE%1").arg(++newSerial, 9, 10, QChar(u'0')), 0};
-            if (units.refusalFor(SerialDocument::Sale, 0, DocumentUnits{}, unit)) {
-                state.SkipWithError("a serial the register does not hold was refused");
-                break;
-            }
+        state.PauseTiming();
+        QList<SerialUnit> typed;
+        for (int k = 0; k < count; ++k)
+            typed.push_back({kClosing, QStringLiteral("CLOSE%1").arg(++newSerial, 9, 10, QChar(u'0'))});
+        state.ResumeTiming();
+        const bench::Measured measured;
+        const bench::StatementCount counted;
+        if (SerialRegister(db()).closeTest(SerialDocument::Sale, 0, typed)) {
+            state.SkipWithError("a serial the register does not hold was refused");
+            break;
         }
-        statements = count.statements;
+        statements = counted.statements;
     }
     state.counters["statements"] = double(statements);
 }
-BENCHMARK(BM_CloseTestTenNewSerials)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CloseTestNewSerials)->ArgsProduct({{1000, 1000000}, {10, 500}})->Unit(benchmark::kMicrosecond);
 
 // The engine alone: the sale's header, ten lines with their stock, ten serial updates, one commit.
 // `mark` takes the line's product and its serial (or none) and marks one unit sold.
@@ -618,8 +632,9 @@ BENCHMARK(BM_BarePurchase5000UnitsToStore)->Apply(sizes)->Unit(benchmark::kMilli
 // unit let go (its link and its purchase's move) and a new unit with its move in the store in its place,
 // the units still standing and their moves by set, the units' counts at both places; untimed, all of it
 // taken back.
-void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
+void BM_BarePurchaseUnitsToStoreSomeTaken(benchmark::State& state) {
     const int units = int(state.range(0));
+    const int perLine = int(state.range(1));
     Shop& shop = useShop(units);
     takeOutStrays();
     const bench::BareWriter bare(shop.path, shop.key, "FULL");
@@ -664,11 +679,11 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
         bench::BareWriter::run(head);
         const qint64 id = sqlite3_last_insert_rowid(raw);
         for (int k = 0; k < 10; ++k) {
-            bind(line, {id, kTakenFirst + k, kTakenPerLine});
+            bind(line, {id, kTakenFirst + k, perLine});
             bench::BareWriter::run(line);
-            bind(hallUp, {kTakenFirst + k, kTakenPerLine});
+            bind(hallUp, {kTakenFirst + k, perLine});
             bench::BareWriter::run(hallUp);
-            for (int u = 0; u < kTakenPerLine; ++u) {
+            for (int u = 0; u < perLine; ++u) {
                 bind(unit, {id, k + 1, kTakenFirst + k, 0});
                 bench::BareWriter::run(unit);
             }
@@ -680,14 +695,16 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
 
+        std::optional<bench::Measured> measured;
+        measured.emplace();
         statements = 0;
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         bind(place, {id, shop.store});
         run(place);
         for (int k = 0; k < 10; ++k) {
-            bind(hallDown, {kTakenFirst + k, kTakenPerLine});
+            bind(hallDown, {kTakenFirst + k, perLine});
             run(hallDown);
-            bind(storeUp, {kTakenFirst + k, shop.store, kTakenPerLine});
+            bind(storeUp, {kTakenFirst + k, shop.store, perLine});
             run(storeUp);
         }
         std::vector<std::array<qint64, 3>> takenUnits;
@@ -711,11 +728,12 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
             run(s);
         }
         for (int k = 0; k < 10; ++k)
-            for (const auto& [where, change] : {std::pair<qint64, int>{0, 1 - kTakenPerLine}, {shop.store, kTakenPerLine}}) {
+            for (const auto& [where, change] : {std::pair<qint64, int>{0, 1 - perLine}, {shop.store, perLine}}) {
                 bind(countedUnits, {kTakenFirst + k, where, change});
                 run(countedUnits);
             }
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        measured.reset();
         state.PauseTiming();
         const size_t timedStatements = statements + 2;
 
@@ -729,9 +747,9 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
             bench::BareWriter::run(dropUnit);
         }
         for (int k = 0; k < 10; ++k) {
-            bind(storeDown, {kTakenFirst + k, shop.store, kTakenPerLine});
+            bind(storeDown, {kTakenFirst + k, shop.store, perLine});
             bench::BareWriter::run(storeDown);
-            for (const auto& [where, change] : {std::pair<qint64, int>{0, kTakenPerLine - 1}, {shop.store, -kTakenPerLine}}) {
+            for (const auto& [where, change] : {std::pair<qint64, int>{0, perLine - 1}, {shop.store, -perLine}}) {
                 bind(countedUnits, {kTakenFirst + k, where, change});
                 bench::BareWriter::run(countedUnits);
             }
@@ -744,30 +762,40 @@ void BM_BarePurchase500UnitsToStoreSomeTaken(benchmark::State& state) {
                             dropUnit, storeDown, hallUp})
         sqlite3_finalize(s);
 }
-BENCHMARK(BM_BarePurchase500UnitsToStoreSomeTaken)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePurchaseUnitsToStoreSomeTaken)->Apply(takenSizes)->Unit(benchmark::kMillisecond);
 
-// The engine alone on the close test: for each of the ten serials the look for it in the register,
-// the hall's stock of the product and the count of its units in stock there.
-void BM_BareCloseTestTenNewSerials(benchmark::State& state) {
+// The engine alone on the close test, in the fewest statements: for each serial the look for it in
+// the register, and once for the product the hall's stock and the count of its units in stock there.
+void BM_BareCloseTestNewSerials(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
+    const int count = int(state.range(1));
     const bench::BareConnection bare(shop.path, shop.key);
     sqlite3_stmt* held = bench::prepareOn(bare.db, "SELECT id FROM Serial_Table WHERE serial = ? LIMIT 1");
     sqlite3_stmt* stock = bench::prepareOn(bare.db, "SELECT Available FROM Products WHERE id = ?");
     sqlite3_stmt* inStock = bench::prepareOn(
         bare.db, "SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 0 AND BranchID = 0");
     for (auto _ : state) {
-        for (int k = 0; k < 10; ++k) {
-            const QByteArray serial = "CLOSE" + QByteArray::number(++newSerial).rightJustified(9, '0');
+        state.PauseTiming();
+        std::vector<QByteArray> serials;
+        for (int k = 0; k < count; ++k) serials.push_back("CLOSE" + QByteArray::number(++newSerial).rightJustified(9, '0'));
+        state.ResumeTiming();
+        const bench::Measured measured;
+        for (const QByteArray& serial : serials) {
             sqlite3_bind_text(held, 1, serial.constData(), int(serial.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(stock, 1, kClosing);
-            sqlite3_bind_int64(inStock, 1, kClosing);
-            for (sqlite3_stmt* s : {held, stock, inStock}) bench::stepAll(s);
+            bench::stepAll(held);
+            sqlite3_reset(held);
+        }
+        sqlite3_bind_int64(stock, 1, kClosing);
+        sqlite3_bind_int64(inStock, 1, kClosing);
+        for (sqlite3_stmt* s : {stock, inStock}) {
+            bench::stepAll(s);
+            sqlite3_reset(s);
         }
     }
-    state.counters["statements"] = 30;
+    state.counters["statements"] = count + 2;
     for (sqlite3_stmt* s : {held, stock, inStock}) sqlite3_finalize(s);
 }
-BENCHMARK(BM_BareCloseTestTenNewSerials)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCloseTestNewSerials)->ArgsProduct({{1000, 1000000}, {10, 500}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "controls/QuickTextCells.h"
+#include "core/Amount.h"
 #include "core/Twips.h"
 
 namespace tirvex {
@@ -94,6 +95,7 @@ QVariant LineGridModel::headerData(int section, Qt::Orientation orientation, int
 void LineGridModel::reset(int rows) {
     beginResetModel();
     lines_.assign(size_t(std::max(0, rows - 1)), Line{QStringList(int(columns_.size()), QString()), QString()});
+    reindex();
     endResetModel();
 }
 
@@ -103,12 +105,49 @@ void LineGridModel::setRows(int rows) {
     if (want > have) {
         beginInsertRows(QModelIndex(), have, want - 1);
         lines_.resize(size_t(want), Line{QStringList(int(columns_.size()), QString()), QString()});
+        for (int r = have + 1; r <= want; ++r) indexRow(r);
         endInsertRows();
     } else if (want < have) {
         beginRemoveRows(QModelIndex(), want, have - 1);
+        for (int r = want + 1; r <= have; ++r) unindexRow(r);
         lines_.resize(size_t(want));
         endRemoveRows();
     }
+}
+
+void LineGridModel::indexColumn(int column) {
+    indexed_ = column >= 0 && column < int(columns_.size()) ? column : -1;
+    reindex();
+}
+
+void LineGridModel::reindex() {
+    rowsByKey_.clear();
+    for (int r = 1; r <= int(lines_.size()); ++r) indexRow(r);
+}
+
+// The key is read as the forms read a line's product: the cell's number, cut to a whole one.
+void LineGridModel::indexRow(int row) {
+    if (indexed_ < 0) return;
+    rowsByKey_[qint64(ParseAmount(lines_[size_t(row - 1)].cells.value(indexed_)))].insert(row);
+}
+
+void LineGridModel::unindexRow(int row) {
+    if (indexed_ < 0) return;
+    const auto at = rowsByKey_.find(qint64(ParseAmount(lines_[size_t(row - 1)].cells.value(indexed_))));
+    if (at == rowsByKey_.end()) return;
+    at->second.erase(row);
+    if (at->second.empty()) rowsByKey_.erase(at);
+}
+
+std::vector<int> LineGridModel::rowsOf(int column, qint64 key) const {
+    std::vector<int> rows;
+    if (column == indexed_ && indexed_ >= 0) {
+        if (const auto at = rowsByKey_.find(key); at != rowsByKey_.end()) rows.assign(at->second.begin(), at->second.end());
+        return rows;
+    }
+    for (int r = 1; r <= int(lines_.size()); ++r)
+        if (qint64(ParseAmount(lines_[size_t(r - 1)].cells.value(column))) == key) rows.push_back(r);
+    return rows;
 }
 
 QString LineGridModel::text(int row, int column) const {
@@ -118,7 +157,9 @@ QString LineGridModel::text(int row, int column) const {
 
 void LineGridModel::setText(int row, int column, const QString& text) {
     if (row < 1 || row > int(lines_.size()) || column < 0 || column >= int(columns_.size())) return;
+    if (column == indexed_) unindexRow(row);
     lines_[size_t(row - 1)].cells[column] = text;
+    if (column == indexed_) indexRow(row);
     const QModelIndex at = index(row - 1, column);
     emit dataChanged(at, at, {Qt::DisplayRole});
 }
@@ -130,8 +171,10 @@ QStringList LineGridModel::line(int row) const {
 
 void LineGridModel::setLine(int row, const QStringList& cells) {
     if (row < 1 || row > int(lines_.size())) return;
+    unindexRow(row);
     QStringList& kept = lines_[size_t(row - 1)].cells;
     for (int c = 0; c < int(columns_.size()); ++c) kept[c] = cells.value(c);
+    indexRow(row);
     emit dataChanged(index(row - 1, 0), index(row - 1, int(columns_.size()) - 1), {Qt::DisplayRole});
 }
 

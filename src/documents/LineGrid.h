@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace tirvex {
@@ -56,13 +58,24 @@ public:
     QString colour(int row) const;
     void setColour(int row, const QString& colour);
 
+    // Keeps, for each value of the column read as a number (a product's id), the rows that hold it, as
+    // the cells change: the lines of one product are found without a pass over every line.
+    void indexColumn(int column);
+    // The rows whose cell of the column reads as `key`, top to bottom.
+    std::vector<int> rowsOf(int column, qint64 key) const;
+
 private:
     struct Line {
         QStringList cells;
         QString colour;
     };
+    void unindexRow(int row);
+    void indexRow(int row);
+    void reindex();
     std::vector<GridColumn> columns_;
     std::vector<Line> lines_;
+    int indexed_ = -1;
+    std::map<qint64, std::set<int>> rowsByKey_;
 };
 
 // The grid `FG` of a document form. Disabled means the document has no line: the heading and one

@@ -14,6 +14,7 @@
 #include "documents/InterchangeableUnits.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/TypedSerial.h"
+#include "documents/ValueMarks.h"
 
 namespace tirvex {
 
@@ -61,6 +62,9 @@ QString serialRefusal(const QString& serial, const QString& what) {
     return QStringLiteral("الرقم التسلسلي") + quotedSerial(serial) + what;
 }
 
+// Every mark of a twin (" (2)", " (3)", ...) is at most this long; a serial cut to fit its mark lost the rest.
+constexpr int kLongestMark = 14;
+
 // The state counts_.move() gives a unit that is gone or no longer there.
 constexpr int kGone = 1;
 
@@ -79,6 +83,13 @@ struct SerialUnits::Unit {
     qint64 branch = 0;
     int status = 0;
     qint64 sellId = 0, reBuyId = 0, reSellId = 0, outId = 0;
+    // Read with the unit for a sales return (findUnit's `sold`): its latest move's kind and its sale's customer.
+    bool soldRead = false;
+    std::optional<int> latestKind;
+    std::optional<qint64> buyer;
+    // Read with the unit for an undo (readUnit's `withLatest`): the id of its latest move.
+    bool latestRead = false;
+    std::optional<qint64> latestMove;
 
     qint64 link(SerialDocument kind) const {
         switch (kind) {
@@ -222,12 +233,49 @@ void SerialUnits::refuseNewSerial(SerialDocument kind, const NamedUnit& unit) {
     if (const std::optional<QString> fault = SerialFault(serial)) throw DocumentRefusal(*fault);
 }
 
-std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial) {
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE +product_id = ? AND serial = ? "
-                                       "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1").arg(kUnitColumns));
+std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial, bool sold) {
+    Query q = db_.query(QStringLiteral("SELECT %1%2 FROM Serial_Table AS s WHERE +product_id = ? AND serial = ? "
+                                       "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1")
+                            .arg(kUnitColumns,
+                                 sold ? QStringLiteral(", (SELECT DocKind FROM Serial_Moves WHERE unit_id = s.id ORDER BY id DESC "
+                                                       "LIMIT 1), (SELECT CustomerId FROM Sell_Computer WHERE id = s.Sell_id)")
+                                      : QString()));
     q.bindAll({productId, serial});
     if (!q.next()) return std::nullopt;
-    return Unit::read(q);
+    Unit unit = Unit::read(q);
+    if (sold) {
+        unit.soldRead = true;
+        if (!q.isNull(11)) unit.latestKind = int(q.toInt(11));
+        if (!q.isNull(12)) unit.buyer = q.toInt(12);
+    }
+    return unit;
+}
+
+void SerialUnits::readPlaces(const std::set<std::pair<qint64, qint64>>& places,
+                             std::map<std::pair<qint64, qint64>, double>& stock) {
+    std::map<qint64, std::vector<qint64>> byPlace;
+    for (const auto& [product, place] : places)
+        if (!stock.count({product, place}) || !counts_.known(product, place)) byPlace[place].push_back(product);
+    // A statement for up to a few hundred products of a place: the stock there and the units kept.
+    constexpr std::size_t kAtOnce = 400;
+    for (const auto& [place, products] : byPlace)
+        for (std::size_t first = 0; first < products.size(); first += kAtOnce) {
+            const std::size_t count = std::min(kAtOnce, products.size() - first);
+            const QString marks = ValueMarks(count);
+            Query q = db_.query(
+                (place == 0 ? QStringLiteral("SELECT p.id, COALESCE(p.Available, 0), k.Units FROM Products AS p ")
+                            : QStringLiteral("SELECT p.id, (SELECT COALESCE(sum(Available), 0) FROM SProducts WHERE Product = "
+                                             "p.id AND BranchID = ?1), k.Units FROM Products AS p ")) +
+                QStringLiteral("LEFT JOIN Serial_Stock AS k ON k.product_id = p.id AND k.BranchID = ?1 WHERE p.id IN (%1)")
+                    .arg(marks));
+            q.bind(1, place);
+            for (std::size_t k = 0; k < count; ++k) q.bind(int(k) + 2, products[first + k]);
+            while (q.next()) {
+                const qint64 product = q.toInt(0);
+                stock.emplace(std::pair{product, place}, q.toDouble(1));
+                if (!q.isNull(2)) counts_.keep(product, place, q.toInt(2));
+            }
+        }
 }
 
 // The first unit of the product the upgrade told apart from the serial ("Z1 (2)", "Z1 (3)", ...) that
@@ -244,7 +292,6 @@ std::optional<SerialUnits::Unit> SerialUnits::twinThatFits(SerialDocument kind, 
 std::vector<std::pair<qint64, QString>> TwinsOf(Database& db, const QString& serial, qint64 productId) {
     if (serial.isEmpty()) return {};
     // Every mark starts with this; a serial cut to fit its mark starts with less of it.
-    constexpr int kLongestMark = 14;
     const QString prefix = serial.size() + kLongestMark <= kMaxSerialLength ? serial + QStringLiteral(" (")
                                                                              : serial.left(kMaxSerialLength - kLongestMark);
     const char32_t last = 0x10FFFF;
@@ -272,11 +319,57 @@ std::optional<SerialUnits::Unit> SerialUnits::unnumberedAt(qint64 productId, qin
     return Unit::read(q);
 }
 
-std::optional<SerialUnits::Unit> SerialUnits::readUnit(qint64 unitId) {
-    Query q = db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE id = ?").arg(kUnitColumns));
+std::optional<SerialUnits::Unit> SerialUnits::readUnit(qint64 unitId, bool withLatest) {
+    Query q = db_.query(
+        QStringLiteral("SELECT %1%2 FROM Serial_Table AS s WHERE id = ?")
+            .arg(kUnitColumns, withLatest ? QStringLiteral(", (SELECT max(id) FROM Serial_Moves WHERE unit_id = s.id)") : QString()));
     q.bindAll({unitId});
     if (!q.next()) return std::nullopt;
-    return Unit::read(q);
+    Unit unit = Unit::read(q);
+    if (withLatest) {
+        unit.latestRead = true;
+        if (!q.isNull(11)) unit.latestMove = q.toInt(11);
+    }
+    return unit;
+}
+
+// A serial looked up once: the unit of the product that holds it (in stock first, then the oldest), and
+// whether any unit holds it, whatever its product.
+struct SerialUnits::Found {
+    std::optional<Unit> unit;
+    bool held = false;
+};
+
+SerialUnits::Found SerialUnits::lookUp(qint64 productId, const QString& serial) {
+    // The product's own units sort first; another product's tells only that the serial is held.
+    // Written once: a window's close test looks up every serial it holds.
+    static const QString sql = QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial = ?1 "
+                                              "ORDER BY product_id IS ?2 DESC, COALESCE(PicStatus, 0), id LIMIT 1")
+                                   .arg(kUnitColumns);
+    Query q = db_.query(sql);
+    q.bindAll({serial, productId});
+    Found found;
+    if (!q.next()) return found;
+    found.held = true;
+    Unit unit = Unit::read(q);
+    if (!q.isNull(1) && unit.productId == productId) found.unit = std::move(unit);
+    return found;
+}
+
+// What a window's close test read once for all its units: the edited document's moves, as the serials
+// they name, and whether a serial the register does not hold finds room at a product's place.
+struct SerialUnits::Look {
+    bool movesRead = false;
+    SerialDocument kind = SerialDocument::Sale;
+    qint64 documentId = 0;
+    QSet<QPair<qint64, QString>> moved;                // product, serial case folded
+    QHash<QPair<qint64, QString>, QStringList> marked;  // product, serial before its mark case folded: the marked serials
+    std::map<std::pair<qint64, qint64>, bool> room;    // product, place
+};
+
+SerialUnits::Look& SerialUnits::look() {
+    if (!look_) look_ = std::make_shared<Look>();
+    return *look_;
 }
 
 // The same serial never stands for two units, whatever their products.
@@ -287,8 +380,19 @@ bool SerialUnits::knownElsewhere(const QString& serial) {
 std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
     std::vector<Move> moves;
     if (documentId == 0) return moves;
-    QSet<qint64> linkedUnits;  // the units the document moved that its link still names
+    // How many units the document's link names, which its index counts alone, and whether it recorded
+    // a move: a new document reads no more.
+    qint64 linked = 0;
+    bool recorded = false;
     {
+        Query q = db_.query(QStringLiteral("SELECT (SELECT count(*) FROM Serial_Table WHERE %1 = ?2), EXISTS (SELECT 1 FROM "
+                                           "Serial_Moves WHERE DocKind = ?1 AND DocId = ?2)").arg(linkColumn(kind)));
+        q.bindAll({storedKind(kind), documentId});
+        if (q.next()) linked = q.toInt(0), recorded = q.toInt(1) != 0;
+    }
+    if (linked == 0 && !recorded) return moves;
+    QSet<qint64> linkedUnits;  // the units the document moved that its link still names
+    if (recorded) {
         // One look for a later move of each unit; what the later moves did only where there are some.
         Query q = db_.query(QStringLiteral(
             "SELECT m.id, m.unit_id, COALESCE(m.Added, 0), COALESCE(m.PicStatus_before, 0), "
@@ -320,10 +424,7 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
         }
     }
     // Units the document moved before moves were recorded: only their link tells. None where every unit
-    // its link names has a move of it, which the link's index counts alone.
-    const qint64 linked = db_.scalar(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE %1 = ?").arg(linkColumn(kind)),
-                                     {documentId})
-                              .toLongLong();
+    // its link names has a move of it.
     if (linked == linkedUnits.size()) return moves;
     Query q = db_.query(QStringLiteral(
         "SELECT s.id, s.product_id, COALESCE(s.serial, ''), COALESCE(s.BranchID, 0), COALESCE(s.PicStatus, 0), "
@@ -367,13 +468,15 @@ std::vector<StoredUnit> SerialUnits::unitsOf(SerialDocument kind, qint64 documen
 }
 
 bool SerialUnits::held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move) {
-    const QVariant latest =
-        db_.scalar(QStringLiteral("SELECT max(id) FROM Serial_Moves WHERE unit_id = ?"), {unit.id});
+    std::optional<qint64> latest = unit.latestMove;
+    if (!unit.latestRead) {
+        const QVariant read = db_.scalar(QStringLiteral("SELECT max(id) FROM Serial_Moves WHERE unit_id = ?"), {unit.id});
+        if (!read.isNull()) latest = read.toLongLong();
+    }
     if (unit.status != statusAfter(kind)) return false;
     if (kind != SerialDocument::Purchase && unit.link(kind) != documentId) return false;
-    if (move.id > 0)
-        return !latest.isNull() && latest.toLongLong() == move.id && (!placesUnits(kind) || unit.branch == move.branchAfter);
-    if (!latest.isNull()) return false;
+    if (move.id > 0) return latest && *latest == move.id && (!placesUnits(kind) || unit.branch == move.branchAfter);
+    if (latest) return false;
     // A purchase saved before holds its unit while no other document marked it.
     if (kind == SerialDocument::Purchase) return unit.sellId == 0 && unit.reBuyId == 0 && unit.reSellId == 0 && unit.outId == 0;
     return true;
@@ -513,17 +616,35 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
                 caught.insert(m.unitId);
             }
     }
-    Query units = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ?1 WHERE %1 = ?2 AND COALESCE(PicStatus, 0) = ?3 "
-                                           "AND COALESCE(BranchID, 0) = ?4").arg(linkColumn(kind)));
+    // The others of a place are left out of its change by their ids, up to a few hundred; beyond, they
+    // are put back one by one.
+    constexpr std::size_t kLeftOut = 400;
+    const auto leavingOut = [](std::size_t count) {
+        return count == 0 ? QString() : QStringLiteral(" AND id NOT IN (%1)").arg(ValueMarks(count));
+    };
     Query unitBack = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ? WHERE id = ?"));
-    Query movesThere = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?1 WHERE DocKind = ?2 AND DocId = ?3 "
-                                                "AND COALESCE(BranchID_after, 0) = ?4"));
     Query moveBack = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ? WHERE id = ?"));
     for (const auto& [place, p] : places) {
-        units.bindAll({to, documentId, status, place}).exec();
-        for (qint64 unit : p.otherUnits) unitBack.bindAll({place, unit}).exec();
-        movesThere.bindAll({to, storedKind(kind), documentId, place}).exec();
-        for (qint64 move : p.otherMoves) moveBack.bindAll({place, move}).exec();
+        const bool unitsApart = p.otherUnits.size() <= kLeftOut, movesApart = p.otherMoves.size() <= kLeftOut;
+        Query units = db_.query(QStringLiteral("UPDATE Serial_Table SET BranchID = ?1 WHERE %1 = ?2 AND COALESCE(PicStatus, 0) = ?3 "
+                                               "AND COALESCE(BranchID, 0) = ?4")
+                                    .arg(linkColumn(kind)) +
+                                leavingOut(unitsApart ? p.otherUnits.size() : 0));
+        units.bindAll({to, documentId, status, place});
+        if (unitsApart)
+            for (std::size_t k = 0; k < p.otherUnits.size(); ++k) units.bind(int(k) + 5, p.otherUnits[k]);
+        units.exec();
+        if (!unitsApart)
+            for (qint64 unit : p.otherUnits) unitBack.bindAll({place, unit}).exec();
+        Query movesThere = db_.query(QStringLiteral("UPDATE Serial_Moves SET BranchID_after = ?1 WHERE DocKind = ?2 AND DocId = ?3 "
+                                                    "AND COALESCE(BranchID_after, 0) = ?4") +
+                                     leavingOut(movesApart ? p.otherMoves.size() : 0));
+        movesThere.bindAll({to, storedKind(kind), documentId, place});
+        if (movesApart)
+            for (std::size_t k = 0; k < p.otherMoves.size(); ++k) movesThere.bind(int(k) + 5, p.otherMoves[k]);
+        movesThere.exec();
+        if (!movesApart)
+            for (qint64 move : p.otherMoves) moveBack.bindAll({place, move}).exec();
         for (const auto& [product, count] : p.units) {
             counts_.change(product, place, -count);
             counts_.change(product, to, count);
@@ -544,23 +665,20 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
         if (q.next()) count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
     }
     if (count == 0 || quint64(count) != units.units.size()) return false;
-    // Units received together stand side by side in the register: then their range holds them alone,
-    // read in id order without a look-up each.
-    const bool sideBySide =
-        db_.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Serial_Table WHERE id BETWEEN ? AND ? LIMIT ?)"),
-                   {first, last, count + 1})
-            .toLongLong() == count;
-    // Every unit moved by the purchase alone: it made one move of each (the purchase's unit is the one
-    // that carries its move), and no other document made one since.
+    // In one look: whether units received together stand side by side in the register (then their range
+    // holds them alone, read in id order without a look-up each), and whether every unit moved by the
+    // purchase alone: it made one move of each (the purchase's unit is the one that carries its move),
+    // and no other document made one since.
+    bool sideBySide = false;
     {
-        Query q = db_.query(
-            QStringLiteral("SELECT (%1) = ?3 AND (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3")
-                .arg(sideBySide ? QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5")
-                                : QStringLiteral("SELECT count(*) FROM Serial_Moves WHERE unit_id IN (SELECT id FROM "
-                                                 "Serial_Table WHERE Comp_in_id = ?2)")));
-        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, count});
-        if (sideBySide) q.bind(4, first).bind(5, last);
-        if (!q.next() || q.toInt(0) != 1) return false;
+        Query q = db_.query(QStringLiteral(
+            "SELECT side, (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3 AND CASE WHEN side THEN "
+            "(SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5) = ?3 ELSE (SELECT count(*) FROM Serial_Moves "
+            "WHERE unit_id IN (SELECT id FROM Serial_Table WHERE Comp_in_id = ?2)) = ?3 END FROM (SELECT (SELECT count(*) FROM "
+            "(SELECT 1 FROM Serial_Table WHERE id BETWEEN ?4 AND ?5 LIMIT ?3 + 1)) = ?3 AS side)"));
+        q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, count, first, last});
+        if (!q.next() || q.toInt(1) != 1) return false;
+        sideBySide = q.toInt(0) != 0;
     }
     // The units the purchase names are those it holds, in the order it received them (else the edit
     // takes the way unit by unit): read in id order, which the index or the range gives without a sort.
@@ -631,7 +749,7 @@ void SerialUnits::recordMove(SerialDocument kind, qint64 documentId, qint64 unit
 
 // Puts the unit back as the move found it; false, changing nothing, while a later document holds it.
 bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
-    const std::optional<Unit> found = readUnit(move.unitId);
+    const std::optional<Unit> found = readUnit(move.unitId, true);
     if (!found) return true;
     const Unit& unit = *found;
     if (!held(kind, documentId, unit, move)) return false;
@@ -727,7 +845,7 @@ void SerialUnits::take(SerialDocument kind, qint64 documentId, const DocumentUni
         return;
     }
     const qint64 place = placesUnits(kind) ? where.to : where.from;
-    std::optional<Unit> found = findUnit(unit.productId, unit.serial);
+    std::optional<Unit> found = findUnit(unit.productId, unit.serial, kind == SerialDocument::SalesReturn);
     std::optional<QString> refusal = found ? refusalOf(kind, where, unit, found) : std::nullopt;
     if (!found || refusal)
         if (std::optional<Unit> twin = twinThatFits(kind, where, unit)) {
@@ -824,15 +942,57 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
     NamedUnit unit = typed;
     unit.serial = typed.stored ? TrimmedSerial(typed.serial) : readSerial(typed.serial);
     if (unit.serial.isEmpty()) return std::nullopt;
-    if (documentId != 0 && moved(kind, documentId, unit)) return std::nullopt;
+    Look& seen = look();
+    if (documentId != 0) {
+        if (!seen.movesRead || seen.kind != kind || seen.documentId != documentId) {
+            seen.moved.clear();
+            seen.marked.clear();
+            for (const Move& m : movesOf(kind, documentId)) {
+                if (m.unnamed) continue;
+                seen.moved.insert({m.productId, m.serial.toCaseFolded()});
+                const qsizetype open = m.serial.lastIndexOf(QStringLiteral(" ("));
+                if (open > 0 && m.serial.endsWith(u')')) seen.marked[{m.productId, m.serial.left(open).toCaseFolded()}] << m.serial;
+            }
+            seen.movesRead = true;
+            seen.kind = kind;
+            seen.documentId = documentId;
+        }
+        if (seen.moved.contains({unit.productId, unit.serial.toCaseFolded()})) return std::nullopt;
+        // A serial cut to fit its mark is found by the mark's own rule alone.
+        if (unit.serial.size() + kLongestMark > kMaxSerialLength) {
+            if (moved(kind, documentId, unit)) return std::nullopt;
+        } else {
+            for (const QString& marked : seen.marked.value({unit.productId, unit.serial.toCaseFolded()}))
+                if (MarkNumberOf(marked, unit.serial)) return std::nullopt;
+        }
+    }
     if (kind == SerialDocument::Purchase) {
         if (knownElsewhere(unit.serial)) return registeredText(unit.serial);
         return unit.stored ? std::nullopt : SerialFault(unit.serial);
     }
-    const std::optional<Unit> found = findUnit(unit.productId, unit.serial);
-    if (!found && !unit.stored && !knownElsewhere(unit.serial))
+    const Found found = lookUp(unit.productId, unit.serial);
+    if (!found.unit && !unit.stored && !found.held)
         if (const std::optional<QString> fault = SerialFault(unit.serial)) return fault;
-    std::optional<QString> refusal = refusalOf(kind, where, unit, found);
+    std::optional<QString> refusal;
+    if (found.unit) {
+        refusal = refusalOf(kind, where, unit, found.unit);
+    } else if (kind == SerialDocument::SalesReturn) {
+        // A serial the register does not hold at all is taken back without a mark.
+        if (found.held) refusal = notSoldText(unit.serial);
+    } else if (found.held) {
+        refusal = notInStockText(unit.serial);
+    } else {
+        // The store numbers an unnumbered unit standing at the place, or takes stock no unit covers:
+        // read once a product and place.
+        auto at = seen.room.find({unit.productId, where.from});
+        if (at == seen.room.end())
+            at = seen.room
+                     .emplace(std::pair{unit.productId, where.from},
+                              unnumberedAt(unit.productId, where.from).has_value() ||
+                                  stockAt(unit.productId, where.from) - counts_.at(unit.productId, where.from) >= 1 - 1e-9)
+                     .first;
+        if (!at->second) refusal = uncoveredText(unit.serial, productName(unit.productId), placeName(where.from));
+    }
     if (refusal && twinThatFits(kind, where, unit)) return std::nullopt;
     return refusal;
 }
@@ -846,10 +1006,16 @@ std::optional<QString> SerialUnits::refusalOf(SerialDocument kind, const Documen
         if (!found) return knownElsewhere(unit.serial) ? std::optional<QString>(notSoldText(unit.serial)) : std::nullopt;
         if (found->status != 1 || found->sellId == 0) return notSoldText(unit.serial);
         // Sold means a sale holds it now, not a return to the supplier.
-        Query q = db_.query(QStringLiteral("SELECT DocKind FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
-        q.bindAll({found->id});
-        if (q.next() ? q.toInt(0) != storedKind(SerialDocument::Sale) : found->reBuyId != 0) return notSoldText(unit.serial);
-        return soldToAnother(found->sellId, unit.serial, where.customerId);
+        std::optional<int> latest = found->latestKind;
+        if (!found->soldRead) {
+            Query q = db_.query(QStringLiteral("SELECT DocKind FROM Serial_Moves WHERE unit_id = ? ORDER BY id DESC LIMIT 1"));
+            q.bindAll({found->id});
+            if (q.next()) latest = int(q.toInt(0));
+        }
+        if (latest ? *latest != storedKind(SerialDocument::Sale) : found->reBuyId != 0) return notSoldText(unit.serial);
+        if (!found->soldRead) return soldToAnother(found->sellId, unit.serial, where.customerId);
+        if (where.customerId == 0 || !found->buyer || *found->buyer == where.customerId) return std::nullopt;
+        return notSoldToCustomerText(unit.serial, soldInvoiceOf(found->sellId));
     }
     if (!found) {
         if (knownElsewhere(unit.serial)) return notInStockText(unit.serial);
@@ -878,6 +1044,7 @@ void DocumentUnits::addLine(qint64 productId, double quantity, const QStringList
 
 void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUnits& given) {
     counts_.forget();
+    look_.reset();
     const bool purchase = kind == SerialDocument::Purchase;
     // The serials as the user means them: a purchase's unit without one is still a unit.
     DocumentUnits units = given;
@@ -925,10 +1092,12 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         }
     // The stores move the stock after the register: read once a place.
     std::map<std::pair<qint64, qint64>, double> stockLeftAt;
+    std::map<std::pair<qint64, qint64>, double> stockRead;  // as the database holds it, read by set (readPlaces)
     const auto stockLeft = [&](qint64 productId, qint64 place) {
         const auto known = stockLeftAt.find({productId, place});
         if (known != stockLeftAt.end()) return known->second;
-        double stock = stockAt(productId, place);
+        const auto read = stockRead.find({productId, place});
+        double stock = read != stockRead.end() ? read->second : stockAt(productId, place);
         if (takesFromStock(kind) && place == units.from) stock -= quantityOf.value(productId);
         if (placesUnits(kind) && place == units.to) stock += quantityOf.value(productId);
         stockLeftAt[{productId, place}] = stock;
@@ -942,6 +1111,10 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         if (placesUnits(kind))
             for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) pass.touch(it.key(), units.to);
         for (const auto& [product, place] : units.givenBack) pass.touch(product, place);
+        std::set<std::pair<qint64, qint64>> weighed;
+        std::set_difference(pass.places.begin(), pass.places.end(), settled.begin(), settled.end(),
+                            std::inserter(weighed, weighed.end()));
+        readPlaces(weighed, stockRead);
         for (const auto& place : pass.places)
             if (!settled.count(place))
                 strikeOut(place.first, place.second,
@@ -1145,6 +1318,11 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     // the units left at the place stay within the stock left there.
     std::set<std::pair<qint64, qint64>> settled;
     if (takesFromStock(kind)) {
+        {
+            std::set<std::pair<qint64, qint64>> taking;
+            for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) taking.insert({it.key(), units.from});
+            readPlaces(taking, stockRead);
+        }
         for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) {
             const qint64 product = it.key();
             std::vector<std::size_t>& held = keptUnnamed[product];

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "documents/UnitsInStock.h"
@@ -115,7 +117,9 @@ public:
     bool moved(SerialDocument kind, qint64 documentId, const NamedUnit& unit);
 
     // Why the document could not take this unit now; none when it can. `documentId` is the document
-    // being edited (0 a new one): the units it moved itself pass. Used by the serial windows.
+    // being edited (0 a new one): the units it moved itself pass. Used by the serial windows: what it
+    // reads once for many units (the document's moves, a product's stock and units at the place) is
+    // kept for the object's life, so one object judges one window's units at one moment.
     std::optional<QString> refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
                                       const NamedUnit& unit);
 
@@ -158,6 +162,10 @@ private:
     struct Move;
     struct Unit;
     struct Pass;
+    struct Look;
+    struct Found;
+    Look& look();
+    Found lookUp(qint64 productId, const QString& serial);
     std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
@@ -170,10 +178,15 @@ private:
                     qint64 branchAfter, const QVariant& serialBefore = {}, bool unnamed = false);
     std::optional<QString> refusalOf(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit,
                                      const std::optional<Unit>& found);
-    std::optional<Unit> findUnit(qint64 productId, const QString& serial);
+    // For a sales return (`sold`), with what its refusal weighs: the kind of the unit's latest move and
+    // the customer its sale names.
+    std::optional<Unit> findUnit(qint64 productId, const QString& serial, bool sold = false);
+    // Reads by set the stock and the kept units of each product and place not known yet.
+    void readPlaces(const std::set<std::pair<qint64, qint64>>& places, std::map<std::pair<qint64, qint64>, double>& stock);
     std::optional<Unit> twinThatFits(SerialDocument kind, const DocumentUnits& where, const NamedUnit& unit);
     std::optional<Unit> unnumberedAt(qint64 productId, qint64 place);
-    std::optional<Unit> readUnit(qint64 unitId);
+    // `withLatest`: with the id of the unit's latest move, which held() weighs.
+    std::optional<Unit> readUnit(qint64 unitId, bool withLatest = false);
     bool held(SerialDocument kind, qint64 documentId, const Unit& unit, const Move& move);
     QString holderOf(const Unit& unit);
     QString soldInvoiceOf(qint64 sellId);
@@ -190,6 +203,7 @@ private:
 
     Database& db_;
     UnitsInStock counts_;
+    std::shared_ptr<Look> look_;  // refusalFor's readings; a write drops them
 };
 
 // The units the upgrade told apart from `serial` ("Z1 (2)", "Z1 (3)", ...), of the product (any product

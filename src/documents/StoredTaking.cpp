@@ -67,9 +67,9 @@ bool StoredTaking::mayTake(qint64 place, qint64 productId, double shelf, double 
 
 double QuantityOnGrid(const LineGridModel& lines, qint64 productId, int idColumn, int quantityColumn, int except) {
     double sum = 0;
-    for (int r = 1; r < lines.rows(); ++r)
-        if (r != except && qint64(ParseAmount(lines.text(r, idColumn))) == productId)
-            sum += ParseAmount(lines.text(r, quantityColumn));
+    // Top to bottom, as the lines were always summed; an indexed grid names the product's rows alone.
+    for (int r : lines.rowsOf(idColumn, productId))
+        if (r != except) sum += ParseAmount(lines.text(r, quantityColumn));
     return sum;
 }
 

@@ -31,6 +31,19 @@ void UnitsInStock::move(qint64 productId, int statusFrom, qint64 placeFrom, int 
     if (statusTo == 0) change(productId, placeTo, 1);
 }
 
+bool UnitsInStock::known(qint64 productId, qint64 place) const {
+    const auto it = counts_.find({productId, place});
+    return it != counts_.end() && it->second.read;
+}
+
+void UnitsInStock::keep(qint64 productId, qint64 place, qint64 units) {
+    Count& c = counts_[{productId, place}];
+    if (c.read) return;
+    c.read = true;
+    c.kept = true;
+    c.units = units;
+}
+
 void UnitsInStock::change(qint64 productId, qint64 place, qint64 units) { counts_[{productId, place}].change += units; }
 
 void UnitsInStock::flush() {

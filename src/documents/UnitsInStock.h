@@ -21,6 +21,10 @@ public:
     // A unit leaves one state for another (status 0 in stock at a place, else gone).
     void move(qint64 productId, int statusFrom, qint64 placeFrom, int statusTo, qint64 placeTo);
     void change(qint64 productId, qint64 place, qint64 units);
+    // Whether the place was looked up or counted since the last forget().
+    bool known(qint64 productId, qint64 place) const;
+    // The place's kept row, read by the caller with others at once, taken as at() would take it.
+    void keep(qint64 productId, qint64 place, qint64 units);
     // Writes the summed changes inside the caller's transaction: one statement per product and place.
     void flush();
     // Drops what this object read or summed, unwritten: a save starts from what the database holds.

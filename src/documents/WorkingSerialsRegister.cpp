@@ -1,5 +1,6 @@
 #include "documents/WorkingSerialsRegister.h"
 
+#include <QSet>
 #include <map>
 
 #include "core/Database.h"
@@ -68,13 +69,17 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
     SerialUnits register_(db_);
     QStringList trimmed;
     for (const SerialUnit& unit : units) trimmed << (unit.stored ? TrimmedSerial(unit.serial) : register_.readSerial(unit.serial));
+    // The serials above, letter case ignored: a repeat is found by one look, however many units the window holds.
+    QSet<QString> above;
+    above.reserve(units.size());
     for (int i = 0; i < units.size(); ++i) {
         const SerialUnit& unit = units[i];
         if (trimmed[i].isEmpty()) continue;
         if (!unit.stored)
             if (const std::optional<QString> fault = register_.newSerialFault(trimmed[i])) return SerialRefusal{i, *fault};
-        for (int k = 0; k < i; ++k)
-            if (trimmed[k].compare(trimmed[i], Qt::CaseInsensitive) == 0) return SerialRefusal{i, kDuplicateSerialText};
+        const QString folded = trimmed[i].toCaseFolded();
+        if (above.contains(folded)) return SerialRefusal{i, kDuplicateSerialText};
+        above.insert(folded);
 
         if (kind == SerialDocument::Transfer) continue;  // the transfer's own window checks its source
         // The register's own rule, from the sales hall, where sales and returns to the supplier take units.

@@ -117,6 +117,8 @@ SellComputerFrm::~SellComputerFrm() = default;
 
 void SellComputerFrm::build() {
     FG = new LineGrid(salesGridColumns());
+    // Each add weighs and merges the product's own lines: found by the grid's index, not a pass over every line.
+    FG->lines()->indexColumn(SalesCol::Id);
     connect(FG->lines(), &QAbstractItemModel::modelReset, this, [this] { vatModes_.forget(); });
     tabs_ = new PickingTabs(*line_, *FG, this);
 
@@ -653,16 +655,15 @@ void SellComputerFrm::AddBut_Click() {
 
     if (FG->hasLines() && !LineEditMode) {
         const qint64 id = tabs_->chosenProductId();
-        for (int r = 1; r < FG->rows(); ++r) {
-            if (qint64(ParseAmount(FG->lines()->text(r, SalesCol::Id))) == id) {
-                // The merged line is one line: the limit holds for its whole quantity.
-                LineRules::Line merged = entered;
-                merged.quantity += ParseAmount(FG->lines()->text(r, SalesCol::Quantity));
-                merged.checkTotal = false;
-                if (refuseLine(LineRules::Check(merged))) return;
-                mergeInto(r);
-                return;
-            }
+        if (const std::vector<int> same = FG->lines()->rowsOf(SalesCol::Id, id); !same.empty()) {
+            const int r = same.front();
+            // The merged line is one line: the limit holds for its whole quantity.
+            LineRules::Line merged = entered;
+            merged.quantity += ParseAmount(FG->lines()->text(r, SalesCol::Quantity));
+            merged.checkTotal = false;
+            if (refuseLine(LineRules::Check(merged))) return;
+            mergeInto(r);
+            return;
         }
         // The units' rows first: a full line counter refuses the line before the grid changes.
         const int cmp = serials_->addLine(id, tabs_->chosenProductName(), ParseAmount(line_->amount()), kSaleUnits);

@@ -127,6 +127,8 @@ OutStoreFrm::~OutStoreFrm() = default;
 
 void OutStoreFrm::build() {
     FG = new LineGrid(transferGridColumns());
+    // Each add weighs the product's own lines, found by the grid's index.
+    FG->lines()->indexColumn(TransferCol::Id);
     auto* root = new QHBoxLayout(this);
     auto* main = new QVBoxLayout;
     root->addLayout(main, 1);

@@ -16,6 +16,7 @@
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
 #include "documents/StoredTaking.h"
+#include "documents/ValueMarks.h"
 
 Q_LOGGING_CATEGORY(lcTransferStore, "tirvex.transfers.store")
 
@@ -177,23 +178,40 @@ TransferStore::Weighing TransferStore::beyondTheSource(const TransferDocument& t
         if (l.fromFile) fromFile.insert(l.productId);
         else typed[l.productId] += l.quantity;
     }
-    // The stock where the lines leave, by the product's key: the hall's row, or the store's row (none is 0).
-    Query shelf = db_.query(route.source == kSalesHall
-                                ? QStringLiteral("SELECT p.Available, p.Product FROM Products AS p WHERE p.id = ?1")
-                                : QStringLiteral("SELECT s.Available, p.Product FROM Products AS p LEFT JOIN SProducts AS s "
-                                                 "ON s.Product = p.id AND s.BranchID = ?2 WHERE p.id = ?1"));
+    // The stock where the lines leave, by the product's key: the hall's row, or the store's row (none is
+    // 0), read by set, a statement for up to a few hundred products; the name only for a refusal or a question.
+    constexpr std::size_t kAtOnce = 400;
+    std::vector<qint64> products;
+    products.reserve(wanted.size());
+    for (const auto& [product, quantity] : wanted) products.push_back(product);
+    std::map<qint64, double> shelves;
+    for (std::size_t first = 0; first < products.size(); first += kAtOnce) {
+        const std::size_t count = std::min(kAtOnce, products.size() - first);
+        const QString marks = ValueMarks(count);
+        Query shelf = db_.query(
+            route.source == kSalesHall
+                ? QStringLiteral("SELECT p.id, p.Available FROM Products AS p WHERE p.id IN (%1)").arg(marks)
+                : QStringLiteral("SELECT p.id, s.Available FROM Products AS p LEFT JOIN SProducts AS s ON s.Product = p.id "
+                                 "AND s.BranchID = ?1 WHERE p.id IN (%1)").arg(marks));
+        int at = 1;
+        if (route.source != kSalesHall) shelf.bind(at++, route.source);
+        for (std::size_t k = 0; k < count; ++k) shelf.bind(at++, products[first + k]);
+        while (shelf.next()) shelves.emplace(shelf.toInt(0), shelf.toDouble(1));
+    }
+    const auto nameOf = [this](qint64 product) {
+        return db_.scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {product}).toString();
+    };
     for (const auto& [product, quantity] : wanted) {
-        shelf.bind(1, product);
-        if (route.source != kSalesHall) shelf.bind(2, route.source);
-        if (!shelf.next()) continue;  // an unknown product is refused by the line checks
-        if (!storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, quantity)) continue;
+        const auto found = shelves.find(product);
+        if (found == shelves.end()) continue;  // an unknown product is refused by the line checks
+        if (!storedTaking.exceeds(route.source, product, found->second, 0, quantity)) continue;
         // Another shop moved these lines: the source may go below zero, once the person says so. Lines
         // typed here never take it there.
-        if (!fromFile.count(product) || storedTaking.exceeds(route.source, product, shelf.toDouble(0), 0, typed[product])) {
-            weighing.refusal = notEnoughText(shelf.toText(1));
+        if (!fromFile.count(product) || storedTaking.exceeds(route.source, product, found->second, 0, typed[product])) {
+            weighing.refusal = notEnoughText(nameOf(product));
             return weighing;
         }
-        if (!t.mayGoBelowZero.count(product)) weighing.toAsk.push_back({product, shelf.toText(1)});
+        if (!t.mayGoBelowZero.count(product)) weighing.toAsk.push_back({product, nameOf(product)});
     }
     return weighing;
 }

@@ -550,6 +550,34 @@ private slots:
         if (refusal) QCOMPARE(refusal->message, message);
     }
 
+    // Among 500 serials a repeat is found at its own unit, letter case and blanks ignored, wherever it
+    // stands and however many serials are above it; the first repeat is the one refused.
+    void closeTestOf500Serials_data() {
+        QTest::addColumn<SerialDocument>("kind");
+        QTest::addColumn<QList<int>>("repeats");  // pairs: the unit, and the unit above it whose serial it repeats
+        QTest::addColumn<int>("refusedUnit");     // -1: accepted
+        QTest::newRow("purchase: all differ") << SerialDocument::Purchase << QList<int>{} << -1;
+        QTest::newRow("purchase: the last repeats the first") << SerialDocument::Purchase << QList<int>{499, 0} << 499;
+        QTest::newRow("purchase: one repeats the one above it") << SerialDocument::Purchase << QList<int>{250, 249} << 250;
+        QTest::newRow("purchase: two repeats") << SerialDocument::Purchase << QList<int>{400, 3, 300, 299} << 300;
+        QTest::newRow("transfer: the last repeats the first") << SerialDocument::Transfer << QList<int>{499, 0} << 499;
+        QTest::newRow("sale: all differ, none held") << SerialDocument::Sale << QList<int>{} << 0;
+    }
+    void closeTestOf500Serials() {
+        QFETCH(SerialDocument, kind);
+        QFETCH(QList<int>, repeats);
+        QFETCH(int, refusedUnit);
+        QStringList serials;
+        for (int i = 0; i < 500; ++i) serials << QStringLiteral("BIG-%1").arg(i);
+        for (int k = 0; k + 1 < repeats.size(); k += 2) serials[repeats[k]] = QStringLiteral(" big-%1\t").arg(repeats[k + 1]);
+        QList<SerialUnit> units;
+        for (const QString& serial : serials) units << unitOf(kLaptop, serial);
+        const std::optional<SerialRefusal> refusal = SerialRegister(db()).closeTest(kind, 0, units);
+        QCOMPARE(refusal ? refusal->unit : -1, refusedUnit);
+        if (refusal)
+            QCOMPARE(refusal->message, kind == SerialDocument::Sale ? kSerialNotInStockText : kDuplicateSerialText);
+    }
+
     // Through the window: the close button refuses, marks the unit red and says why; the next key turns
     // it white again; a pick leaves it red.
     void refusedCloseKeepsTheWindowOpen() {

@@ -1113,6 +1113,30 @@ private slots:
         QCOMPARE(broken(), QString());
     }
 
+    // A sales return reads each unit it takes back once, with its latest move and its sale's customer,
+    // then writes the unit and its move: three statements a unit; what it weighs it reads once.
+    void aSalesReturnRunsThreeStatementsAUnit() {
+        QString error;
+        QVERIFY2(run(QStringLiteral("buy H A B C D E F"), error), qPrintable(error));
+        QVERIFY2(run(QStringLiteral("sell A B C D E F"), error), qPrintable(error));
+        const auto statementsOf = [&](const QString& step) {
+            int statements = 0;
+            const auto count = [](unsigned, void* out, void*, void*) {
+                ++*static_cast<int*>(out);
+                return 0;
+            };
+            sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, count, &statements);
+            const bool saved = run(step, error);
+            sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+            return saved ? statements : -1;
+        };
+        const int one = statementsOf(QStringLiteral("sret A"));
+        const int five = statementsOf(QStringLiteral("sret B C D E F"));
+        QVERIFY2(one > 0 && five > 0, qPrintable(error));
+        QCOMPARE(five - one, 4 * 3);
+        QCOMPARE(broken(), QString());
+    }
+
     // The period close forgets the gone units with their moves; a transfer's moves stay and still undo.
     void periodCloseKeepsTransferMoves() {
         QString error;
