@@ -91,16 +91,31 @@ void EntryList::refreshEntries(std::vector<ListEntry> entries) {
     const QString text = currentText();
     setEntries(std::move(entries));
     const int again = selected == 0 ? 0 : selected > 0 ? indexOfId(id) : -1;
-    {
-        const QSignalBlocker block(this);
-        setCurrentIndex(again);
-        lineEdit()->setText(again >= 0 ? model_->entry(again).text : text);
-    }
-    if (again >= 0) {
-        selected_ = again;
-        return;
-    }
+    if (again >= 0) return standOnEntry(again);
+    showUnmatchedText(text);
     if (selected < 0) matchText(text);
+}
+
+void EntryList::standOnEntry(int index) {
+    if (index < 0 || index >= model_->rowCount()) return;
+    unread_.reset();
+    selected_ = index;
+    const QSignalBlocker block(this);
+    if (currentIndex() != index) setCurrentIndex(index);
+    writeText(model_->entry(index).text);
+}
+
+void EntryList::showUnmatchedText(const QString& text) {
+    unread_.reset();
+    selected_ = -1;
+    const QSignalBlocker block(this);
+    setCurrentIndex(-1);
+    writeText(text);
+}
+
+// Only an editable list has a text of its own; a drop-down shows its entry's.
+void EntryList::writeText(const QString& text) {
+    if (QLineEdit* edit = lineEdit(); edit && edit->text() != text) edit->setText(text);
 }
 
 void EntryList::indexEntries(int first) {
@@ -125,8 +140,7 @@ void EntryList::selectEntry(int index) {
         const QSignalBlocker block(this);
         // The same pick again (a scan of a product of the same group) changes nothing on screen.
         if (currentIndex() != index) setCurrentIndex(index);
-        const QString& text = model_->entry(index).text;
-        if (lineEdit()->text() != text) lineEdit()->setText(text);
+        writeText(model_->entry(index).text);
     }
     emit entrySelected(index);
 }
@@ -144,7 +158,7 @@ void EntryList::showEntryText(const QString& text) {
 void EntryList::setEntryText(const QString& text) {
     {
         const QSignalBlocker block(this);
-        lineEdit()->setText(text);
+        if (QLineEdit* edit = lineEdit()) edit->setText(text);
     }
     matchText(text);
 }
