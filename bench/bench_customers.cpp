@@ -221,8 +221,7 @@ void BM_SaleFormNew(benchmark::State& state) {
     }
     state.counters["listReads"] = double(list.reads() - before);
     if (list.reads() != before) state.SkipWithError("New read the customer list");
-    forms().unloadBusinessForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench::closeBusinessForms();
 }
 BENCHMARK(BM_SaleFormNew)->Apply(partySizes)->Unit(benchmark::kMillisecond);
 
@@ -232,9 +231,7 @@ void BM_TransferFormOpen(benchmark::State& state) {
     int reads = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        forms().unloadBusinessForms();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bench::closeBusinessForms();
         state.ResumeTiming();
         forms().show<OutStoreFrm>(ShowMode::Window);
         OutStoreFrm& form = *forms().loaded<OutStoreFrm>();
@@ -243,8 +240,7 @@ void BM_TransferFormOpen(benchmark::State& state) {
     }
     state.counters["listReads"] = double(reads);
     if (reads != 0) state.SkipWithError("the hidden customer list was read");
-    forms().unloadBusinessForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench::closeBusinessForms();
 }
 BENCHMARK(BM_TransferFormOpen)->Apply(partySizes)->Unit(benchmark::kMillisecond);
 

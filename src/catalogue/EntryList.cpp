@@ -101,6 +101,7 @@ void EntryList::standOnEntry(int index) {
     unread_.reset();
     selected_ = index;
     const QSignalBlocker block(this);
+    // The same pick again (a scan of a product of the same group) changes nothing on screen.
     if (currentIndex() != index) setCurrentIndex(index);
     writeText(model_->entry(index).text);
 }
@@ -134,14 +135,7 @@ void EntryList::readFirstPage() {
 
 void EntryList::selectEntry(int index) {
     if (index < 0 || index >= model_->rowCount()) return;
-    unread_.reset();
-    selected_ = index;
-    {
-        const QSignalBlocker block(this);
-        // The same pick again (a scan of a product of the same group) changes nothing on screen.
-        if (currentIndex() != index) setCurrentIndex(index);
-        writeText(model_->entry(index).text);
-    }
+    standOnEntry(index);
     emit entrySelected(index);
 }
 

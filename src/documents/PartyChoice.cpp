@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include "catalogue/EntryList.h"
 #include "core/Guarded.h"
@@ -57,6 +58,19 @@ void PartyChoice::refresh() {
     const qint64 chosen = selected > 0 ? list_->selectedId() : 0;
     const qint64 held = holds() ? heldId_ : 0;
     const QString text = list_->currentText();
+    // Read at a key, the list keeps the cursor and the selection the key acts on.
+    QLineEdit* edit = list_->lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const int selectionStart = edit ? edit->selectionStart() : -1;
+    const int selectionLength = edit ? int(edit->selectedText().size()) : 0;
+    const auto keepCursor = qScopeGuard([&] {
+        if (!edit || edit->text() != text) return;
+        if (selectionStart >= 0)
+            edit->setSelection(cursor == selectionStart ? selectionStart + selectionLength : selectionStart,
+                               cursor == selectionStart ? -selectionLength : selectionLength);
+        else
+            edit->setCursorPosition(cursor);
+    });
 
     std::vector<ListEntry> parties = read_();
     std::vector<ListEntry> entries;

@@ -145,6 +145,14 @@ void SaleCustomerBox::buildHeader() {
     connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this](int entry) {
         if (entry >= 0 && entry != CustNametxt->selectedEntry()) CustNametxt->selectEntry(entry);
     });
+    // A text written from code (the customer window's hand-over) is matched as a typed one. Typing is
+    // matched by the list itself, and a pick writes the text of the entry the list moved to.
+    connect(CustNametxt, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (CustNametxt->lineEdit()->isModified()) return;
+        const int current = CustNametxt->currentIndex();
+        if (current >= 0 && CustNametxt->itemText(current) == text) return;
+        guarded([&] { parties_->showText(text); });
+    });
     // Removed meanwhile: the name stays, with no customer behind it.
     connect(parties_, &PartyChoice::chosenGone, this, [this] { showNoCustomerAs(CustNametxt->currentText()); });
 

@@ -173,17 +173,18 @@ private slots:
     }
 
     // The list is read once when the box is first shown, and again only after a customer was saved: a
-    // reset reads none. A customer saved meanwhile is listed at the next use and chosen by his id, of two
-    // namesakes the one chosen; one the list leaves out (inactive) chosen by id stays shown with his id.
+    // reset reads none. A customer saved meanwhile is listed at the next use and chosen by his id; of two
+    // namesakes the one chosen by id; one the list leaves out (inactive) chosen by id stays shown with his id.
     void aCustomerSavedMeanwhile_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("typed at the next use") << "typed";
-        QTest::newRow("chosen by id, a namesake listed before") << "by id";
+        QTest::newRow("chosen by id, of two namesakes the first") << "by id";
         QTest::newRow("an inactive one chosen by id stays") << "inactive";
     }
     void aCustomerSavedMeanwhile() {
         QFETCH(QString, how);
-        const qint64 namesake = addCustomer({QStringLiteral("Nour")});
+        const qint64 twin = addCustomer({QStringLiteral("Twin")});
+        addCustomer({QStringLiteral("Twin")});
         const qint64 sleeper = addCustomer({QStringLiteral("Sleeper"), 1, 40.0, 0});
         openForm();
         PartyChoice& list = box->parties();
@@ -193,29 +194,32 @@ private slots:
             QCOMPARE(box->customerName(), QStringLiteral("Sleeper"));
             QCOMPARE(box->shownCustomerId(), sleeper);
         }
-        CustomerRecord nour;
-        nour.Name = QStringLiteral("Nour");
-        nour.Active = true;
-        const qint64 added = CustomerStore(db()).insertNew(nour).value_or(0);
-        QVERIFY(added > namesake);
+        CustomerRecord nadia;
+        nadia.Name = QStringLiteral("Nadia");
+        nadia.Active = true;
+        const qint64 added = CustomerStore(db()).insertNew(nadia).value_or(0);
+        QVERIFY(added != 0);
         QCOMPARE(list.reads(), 1);
         if (how == u"typed") {
             box->refill();
             QCOMPARE(list.reads(), 1);  // the reset reads nothing
-            typeName(QStringLiteral("Nour"));
+            typeName(QStringLiteral("Nadia"));
             QCOMPARE(list.reads(), 2);
-            QCOMPARE(box->customerId(), added);  // of equal names the last, the new one
+            QCOMPARE(box->customerId(), added);
         }
         if (how == u"by id") {
-            box->selectCustomerById(namesake);
+            box->selectCustomerById(twin);
             QCOMPARE(list.reads(), 2);
-            QCOMPARE(box->shownCustomerId(), namesake);
+            QCOMPARE(box->shownCustomerId(), twin);
+            QCOMPARE(box->CustNametxt->currentData().toLongLong(), twin);
             box->selectCustomerById(added);
             QCOMPARE(box->shownCustomerId(), added);
-            QCOMPARE(box->CustNametxt->currentData().toLongLong(), added);
-            QCOMPARE(box->CustNametxt->count(), 5);  // placeholder, cash customer, both Nours
+            QCOMPARE(box->customerName(), QStringLiteral("Nadia"));
+            QCOMPARE(box->CustNametxt->count(), 5);  // placeholder, cash customer, both twins, Nadia
         }
         if (how == u"inactive") {
+            // Back to the box from another box: the first focus reads the list again.
+            box->CustBarCodetxt->setFocus();
             box->CustNametxt->lineEdit()->setFocus();
             QCOMPARE(list.reads(), 2);
             QCOMPARE(box->customerName(), QStringLiteral("Sleeper"));

@@ -9,6 +9,7 @@
 #include "SellComputerFrmFixture.h"
 #include "documents/PartyChoice.h"
 #include "parties/CustomerStore.h"
+#include "sales/SaleCustomerBox.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/PickingTabs.h"
@@ -684,8 +685,10 @@ private slots:
         ui.typeInList("CustNametxt", QStringLiteral("Omar"));
         QCOMPARE(ui.form->customerId(), omar);
         ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
-        QCOMPARE(customerListReads([&] { ui.press("SaveBut"); }), 0);
+        // The receipt the save opens reads its own list; the sale's is not read again.
+        ui.press("SaveBut");
         QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), omar);
+        QCOMPARE(list.reads(), 1);
 
         CustomerRecord nour;
         nour.Name = QStringLiteral("Nour");
