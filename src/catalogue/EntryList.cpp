@@ -122,7 +122,11 @@ void EntryList::writeText(const QString& text) {
 void EntryList::indexEntries(int first) {
     const int count = model_->rowCount();
     for (int i = std::max(first, 1); i < count; ++i) lastIndexOfText_.insert(model_->entry(i).text, i);
-    // The first entry of an id is the one kept.
+    // The first entry of an id is the one kept: a whole list is indexed from its end, one look-up a row.
+    if (first == 0) {
+        for (int i = count - 1; i >= 0; --i) firstIndexOfId_.insert(model_->entry(i).id, i);
+        return;
+    }
     for (int i = first; i < count; ++i)
         if (!firstIndexOfId_.contains(model_->entry(i).id)) firstIndexOfId_.insert(model_->entry(i).id, i);
 }
