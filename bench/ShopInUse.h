@@ -20,6 +20,14 @@
 
 namespace tirvex::bench {
 
+// Closes every business window and lets the events their closing posted run, as the event loop
+// would between two openings, so they do not pile up over a benchmark's iterations.
+inline void closeBusinessForms() {
+    forms().unloadBusinessForms();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Closes the last shop's windows and opens this one's file as the program's connection, signed in
 // as the administrator, with the quiet platform answering.
 inline void openShop(const QString& path, const QString& key) {

@@ -1,8 +1,10 @@
 // The customer window on large shops (5,000 and 50,000 customers, 200,000 sales invoices and the
 // vouchers, returns and repair cards beside them): one balance, the listed balances by the list's
 // own query and by one balance call per row, the prefix search, the list of customers who owe and
-// the search button filling the grid; and a sale's customer list read again once after a customer
-// is saved, beside the engine's own read of the same rows, and a key typed into it, which reads none.
+// the search button filling the grid. And the documents' party list at 5,000, 50,000 and 200,000
+// customers: its fill beside the engine's own read of the same rows, its read again once at the first
+// focus after a customer is saved, a key typed into it, the sales form's New and the transfer form's
+// opening (neither reads a list).
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -26,8 +28,11 @@
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerLists.h"
 #include "parties/CustomersFrm.h"
+#include "documents/PartyChoice.h"
 #include "parties/PartyLists.h"
 #include "sales/SaleCustomerBox.h"
+#include "sales/SellComputerFrm.h"
+#include "transfers/OutStoreFrm.h"
 
 using namespace tirvex;
 
@@ -127,20 +132,20 @@ void BM_SearchButtonFillsTheGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchButtonFillsTheGrid)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// A customer saved elsewhere, then the sale's customer box focused: the list read again, once.
-void BM_CustomerListAfterASave(benchmark::State& state) {
+void partySizes(benchmark::internal::Benchmark* b) {
+    for (int customers : {5000, 50000, 200000}) b->Arg(customers);
+}
+
+// The documents' party list filled in one go, as the sale's box reads it: the active customers by
+// name, then the rows into the list's model at once, with its name and id indexes. Beside the bare read.
+void BM_PartyListFill(benchmark::State& state) {
     useShop(int(state.range(0)));
     SaleCustomerBox box;
-    box.refill();
-    QLineEdit* edit = box.CustNametxt->lineEdit();
-    for (auto _ : state) {
-        PartyChanges::saved(PartyList::Customers);
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QCoreApplication::sendEvent(edit, &in);
-    }
+    PartyChoice& list = box.parties();
+    for (auto _ : state) list.refresh();
     state.counters["entries"] = double(box.CustNametxt->count());
 }
-BENCHMARK(BM_CustomerListAfterASave)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartyListFill)->Apply(partySizes)->Unit(benchmark::kMillisecond);
 
 // The engine alone reading the same rows to their end.
 void BM_BareCustomerList(benchmark::State& state) {
@@ -160,13 +165,31 @@ void BM_BareCustomerList(benchmark::State& state) {
     sqlite3_finalize(stmt);
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_BareCustomerList)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCustomerList)->Apply(partySizes)->Unit(benchmark::kMillisecond);
+
+// A customer saved elsewhere, then the sale's customer box focused: the list read again, once.
+void BM_CustomerListAfterASave(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    SaleCustomerBox box;
+    box.refill();
+    QLineEdit* edit = box.CustNametxt->lineEdit();
+    const int before = box.parties().reads();
+    for (auto _ : state) {
+        PartyChanges::saved(PartyList::Customers);
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+    }
+    state.counters["entries"] = double(box.CustNametxt->count());
+    if (box.parties().reads() - before != int(state.iterations())) state.SkipWithError("not one read a focus");
+}
+BENCHMARK(BM_CustomerListAfterASave)->Apply(partySizes)->Unit(benchmark::kMillisecond);
 
 // A key typed into the box while no customer changed: matched against the list, nothing read.
 void BM_KeyInTheCustomerBox(benchmark::State& state) {
     useShop(int(state.range(0)));
     SaleCustomerBox box;
     box.refill();
+    box.parties().readIfStale();
     QLineEdit* edit = box.CustNametxt->lineEdit();
     const auto key = [edit](Qt::Key k, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
@@ -174,12 +197,52 @@ void BM_KeyInTheCustomerBox(benchmark::State& state) {
         QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
         QCoreApplication::sendEvent(edit, &release);
     };
+    const int before = box.parties().reads();
     for (auto _ : state) {
         key(Qt::Key_A, QStringLiteral("a"));
         key(Qt::Key_Backspace, QString());
     }
+    if (box.parties().reads() != before) state.SkipWithError("a key read the list");
 }
-BENCHMARK(BM_KeyInTheCustomerBox)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyInTheCustomerBox)->Apply(partySizes)->Unit(benchmark::kMicrosecond);
+
+// The sales form's New while no customer changed (the reset a save ends with too): it stands on the
+// placeholder and reads no customer list.
+void BM_SaleFormNew(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    forms().show<SellComputerFrm>(ShowMode::Window);
+    SellComputerFrm& form = *forms().loaded<SellComputerFrm>();
+    QCoreApplication::processEvents();
+    PartyChoice& list = form.customer().parties();
+    const int before = list.reads();
+    for (auto _ : state) {
+        form.NewBut_Click();
+        form.repaint();
+    }
+    state.counters["listReads"] = double(list.reads() - before);
+    if (list.reads() != before) state.SkipWithError("New read the customer list");
+    bench::closeBusinessForms();
+}
+BENCHMARK(BM_SaleFormNew)->Apply(partySizes)->Unit(benchmark::kMillisecond);
+
+// The transfer form's opening: its customer list is hidden, so it is never read.
+void BM_TransferFormOpen(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    int reads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::closeBusinessForms();
+        state.ResumeTiming();
+        forms().show<OutStoreFrm>(ShowMode::Window);
+        OutStoreFrm& form = *forms().loaded<OutStoreFrm>();
+        form.repaint();
+        reads += form.findChild<PartyChoice*>()->reads();
+    }
+    state.counters["listReads"] = double(reads);
+    if (reads != 0) state.SkipWithError("the hidden customer list was read");
+    bench::closeBusinessForms();
+}
+BENCHMARK(BM_TransferFormOpen)->Apply(partySizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

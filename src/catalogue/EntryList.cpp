@@ -91,22 +91,42 @@ void EntryList::refreshEntries(std::vector<ListEntry> entries) {
     const QString text = currentText();
     setEntries(std::move(entries));
     const int again = selected == 0 ? 0 : selected > 0 ? indexOfId(id) : -1;
-    {
-        const QSignalBlocker block(this);
-        setCurrentIndex(again);
-        lineEdit()->setText(again >= 0 ? model_->entry(again).text : text);
-    }
-    if (again >= 0) {
-        selected_ = again;
-        return;
-    }
+    if (again >= 0) return standOnEntry(again);
+    showUnmatchedText(text);
     if (selected < 0) matchText(text);
+}
+
+void EntryList::standOnEntry(int index) {
+    if (index < 0 || index >= model_->rowCount()) return;
+    unread_.reset();
+    selected_ = index;
+    const QSignalBlocker block(this);
+    // The same pick again (a scan of a product of the same group) changes nothing on screen.
+    if (currentIndex() != index) setCurrentIndex(index);
+    writeText(model_->entry(index).text);
+}
+
+void EntryList::showUnmatchedText(const QString& text) {
+    unread_.reset();
+    selected_ = -1;
+    const QSignalBlocker block(this);
+    setCurrentIndex(-1);
+    writeText(text);
+}
+
+// Only an editable list has a text of its own; a drop-down shows its entry's.
+void EntryList::writeText(const QString& text) {
+    if (QLineEdit* edit = lineEdit(); edit && edit->text() != text) edit->setText(text);
 }
 
 void EntryList::indexEntries(int first) {
     const int count = model_->rowCount();
     for (int i = std::max(first, 1); i < count; ++i) lastIndexOfText_.insert(model_->entry(i).text, i);
-    // The first entry of an id is the one kept.
+    // The first entry of an id is the one kept: a whole list is indexed from its end, one look-up a row.
+    if (first == 0) {
+        for (int i = count - 1; i >= 0; --i) firstIndexOfId_.insert(model_->entry(i).id, i);
+        return;
+    }
     for (int i = first; i < count; ++i)
         if (!firstIndexOfId_.contains(model_->entry(i).id)) firstIndexOfId_.insert(model_->entry(i).id, i);
 }
@@ -119,15 +139,7 @@ void EntryList::readFirstPage() {
 
 void EntryList::selectEntry(int index) {
     if (index < 0 || index >= model_->rowCount()) return;
-    unread_.reset();
-    selected_ = index;
-    {
-        const QSignalBlocker block(this);
-        // The same pick again (a scan of a product of the same group) changes nothing on screen.
-        if (currentIndex() != index) setCurrentIndex(index);
-        const QString& text = model_->entry(index).text;
-        if (lineEdit()->text() != text) lineEdit()->setText(text);
-    }
+    standOnEntry(index);
     emit entrySelected(index);
 }
 
@@ -144,7 +156,7 @@ void EntryList::showEntryText(const QString& text) {
 void EntryList::setEntryText(const QString& text) {
     {
         const QSignalBlocker block(this);
-        lineEdit()->setText(text);
+        if (QLineEdit* edit = lineEdit()) edit->setText(text);
     }
     matchText(text);
 }

@@ -50,7 +50,8 @@ private:
 
 // An editable list whose typed text selects the entry it equals exactly (case, blanks and marks
 // count; among equal texts the last wins). Entry 0 is never matched by typing, and a text that
-// equals no entry leaves the list with no selected entry while the text stays as typed.
+// equals no entry leaves the list with no selected entry while the text stays as typed. Made a
+// drop-down (setEditable(false)) it takes no text and selects by entry alone.
 class EntryList : public QComboBox {
     Q_OBJECT
 public:
@@ -73,6 +74,10 @@ public:
     // What selectEntry(0) then setEntryText(text) leave, without passing through entry 0 (nor
     // raising entrySelected for it) when the text names an entry.
     void showEntryText(const QString& text);
+    // Selects an entry raising nothing, as a list read anew stands again on what it showed.
+    void standOnEntry(int index);
+    // Shows the text with no entry selected, matching nothing and raising nothing.
+    void showUnmatchedText(const QString& text);
 
     // -1 when no entry is selected; kUnreadEntry for an entry of the source not read into the list.
     static constexpr int kUnreadEntry = std::numeric_limits<int>::max();
@@ -88,6 +93,7 @@ signals:
 
 private:
     void matchText(const QString& text);
+    void writeText(const QString& text);
     void indexEntries(int first);
 
     EntryModel* model_;

@@ -25,17 +25,6 @@ int ListEntryForText(const QComboBox* list) {
     return picked >= 1 ? picked : LastListEntryOfText(list, list->currentText());
 }
 
-void LastEntryOfText::index(const QComboBox* list) {
-    entries_.clear();
-    entries_.reserve(list->count());
-    for (int entry = 1; entry < list->count(); ++entry) entries_.insert(list->itemText(entry), entry);
-}
-
-int LastEntryOfText::forTextOf(const QComboBox* list) const {
-    const int picked = PickedListEntry(list);
-    return picked >= 1 ? picked : of(list->currentText());
-}
-
 bool StandOnEntryOfId(QComboBox* list, qint64 id) {
     const int entry = id != 0 ? list->findData(id) : -1;
     if (entry < 1) return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,20 +20,6 @@ int LastListEntryOfText(const QComboBox* list, const QString& text);
 // What the list's text stands for after a change: the picked entry, else the last entry of that
 // text, else -1.
 int ListEntryForText(const QComboBox* list);
-// The last entry past the placeholder of each text of a list, read once after each fill, so a typed
-// text is matched without a pass over a list of tens of thousands of parties at every key.
-class LastEntryOfText {
-public:
-    void index(const QComboBox* list);
-    // -1 for a text no entry has.
-    int of(const QString& text) const { return entries_.value(text, -1); }
-    // The entry the list itself moved to (PickedListEntry), else the last entry of its text.
-    int forTextOf(const QComboBox* list) const;
-
-private:
-    QHash<QString, int> entries_;
-};
-
 // Moves the list, without running its handlers, to the entry past the placeholder whose item data is
 // `id` (a party chosen by id, not a namesake its name would match); false when no entry holds it.
 bool StandOnEntryOfId(QComboBox* list, qint64 id);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "catalogue/ProductStore.h"
@@ -9,28 +12,70 @@
 namespace tirvex {
 
 class EntryList;
-class FreshPartyList;
 
-// The party list of a purchase or return form: "-- اختر --", then its parties as `read` gives them.
-// A party saved meanwhile (in its own window, by an import) is in it the next time it is used.
-class PartyChoice {
+// The party list of every document form (sale, quotation, repair card, purchase, returns, the
+// transfer's hidden customer list): "-- اختر --", then its parties as `read` gives them, put into the
+// EntryList's model in one go. The list is read the first time it is shown or used (focused, clicked,
+// typed into, or chosen in by code), then again only after a party of its kind was saved (PartyChanges):
+// a reset (New, after a save) stands on the placeholder and reads nothing, and a list that is never
+// shown is never read.
+//
+// Choices are by id: a party chosen stays chosen by its id across every read; one the list leaves out
+// (an inactive customer chosen by id) is shown by its name and kept with its id while that name is shown.
+// A typed text selects the entry it equals (the last of namesakes); a text that names none chooses no one.
+class PartyChoice : public QObject {
+    Q_OBJECT
 public:
-    PartyChoice(EntryList* list, PartyList parties, std::function<std::vector<ListEntry>()> read);
+    using Read = std::function<std::vector<ListEntry>()>;
+    // The name of a party by id, for one the list leaves out; nullopt when there is no such party.
+    using NameOf = std::function<std::optional<QString>(qint64 id)>;
 
-    // The reset's fill, on the placeholder.
-    void fill();
-    // Read anew, keeping the party chosen (by id) or the text typed.
+    PartyChoice(EntryList* list, PartyList parties, Read read, NameOf nameOf = {});
+
+    // The reset: the placeholder chosen; nothing is read.
+    void reset();
+    // Reads the list when it was never read or a party changed since; keeps what it shows.
+    void readIfStale();
+    // Reads the list now, keeping what it shows: the party chosen (by id, under its row's text now), a
+    // party held by name, or the text typed matched again (it may name a party now).
     void refresh();
-    // Selects the party of that id, read anew first when the list does not hold it yet (a party
-    // added meanwhile); false, with nothing changed, for an id no listed party has.
+    // Selects the party of that id when the list holds it; false, with nothing changed, otherwise.
     bool choose(qint64 id);
+    // A party the list leaves out (inactive), chosen by id: its name is shown with no entry selected,
+    // and the party stands chosen while that name is shown.
+    void hold(qint64 id, const QString& name);
+    // Writes a name as code does: the entry of exactly that text (the last of namesakes) is chosen, else
+    // the text stands alone with no party chosen.
+    void showText(const QString& text);
+    // The text alone, with no party chosen, whatever entry has it.
+    void showWithoutParty(const QString& text);
+
+    // The party the box stands for: its chosen entry's id, the held party while its name is shown, else 0.
+    qint64 shownId() const;
+    // A party the list leaves out is shown, by its name.
+    bool holds() const;
+    // How often the list was read (a reset reads none).
+    int reads() const { return reads_; }
+    EntryList* list() const { return list_; }
+
+signals:
+    // A read found the chosen or held party gone: its name stays with no party behind it.
+    void chosenGone();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::vector<ListEntry> entries() const;
+    void keep(qint64 id, const QString& name);
+    void dropHeld();
 
     EntryList* list_;
-    std::function<std::vector<ListEntry>()> read_;
-    FreshPartyList* fresh_;
+    Read read_;
+    NameOf nameOf_;
+    bool stale_ = true;  // never read, or a party changed since the last read
+    int reads_ = 0;
+    qint64 heldId_ = 0;
+    QString heldName_;
 };
 
 }  // namespace tirvex

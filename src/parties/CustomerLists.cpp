@@ -27,6 +27,19 @@ std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db) {
     return entries;
 }
 
+std::vector<ListEntry> ActiveCustomerEntries(Database& db) {
+    std::vector<ListEntry> entries;
+    Query q = db.query(QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id"));
+    while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
+    return entries;
+}
+
+std::optional<QString> CustomerNameOf(Database& db, qint64 id) {
+    const QVariant name = db.scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
+    if (name.isNull()) return std::nullopt;
+    return name.toString();
+}
+
 std::vector<BalanceLine> BandedLines(std::vector<QStringList> rows) {
     std::vector<BalanceLine> lines;
     lines.reserve(rows.size());

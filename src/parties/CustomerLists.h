@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "catalogue/ProductStore.h"
 #include "parties/CustomerStore.h"
 
 #include "controls/ListRowColours.h"
@@ -33,6 +35,10 @@ std::vector<ListedCustomer> UnpaidCustomers(Database& db, const CustomerFilter& 
 std::vector<ListedCustomer> ActiveCustomers(Database& db);
 // The active customers as a choice list offers them: id and name, by name (ties by id).
 std::vector<std::pair<qint64, QString>> ActiveCustomerChoices(Database& db);
+// The same rows as a document's customer list holds them.
+std::vector<ListEntry> ActiveCustomerEntries(Database& db);
+// The name of the customer of that id, active or not; nullopt when there is none.
+std::optional<QString> CustomerNameOf(Database& db, qint64 id);
 
 // The grid's rows for a list, banded in the list's order.
 std::vector<BalanceLine> BalanceLines(const std::vector<ListedCustomer>& customers);

@@ -381,7 +381,7 @@ void CompinFrm::loadSaved(qint64 id) {
             DeleteBut->setEnabled(false);
             return;
         }
-        Companytxt->selectEntry(std::max(0, Companytxt->indexOfId(o.supplierId)));
+        if (!suppliers_->choose(o.supplierId)) suppliers_->reset();
         if (o.branchId != 0) {
             Option2->setChecked(true);
             Option2_Click();
@@ -501,7 +501,7 @@ void CompinFrm::PrepareForm() {
         for (const ListEntry& e : store.stores()) Branchtxt->addItem(e.text, e.id);
         Branchtxt->setCurrentIndex(0);
     }
-    suppliers_->fill();
+    suppliers_->reset();
 
     choice_->fillLists();
     // Opening a stored purchase does not wait for a whole catalogue.

@@ -44,7 +44,9 @@
 #include "money/VoucherPrefill.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
-#include "parties/PartyLists.h"
+#include "catalogue/EntryList.h"
+#include "documents/PartyChoice.h"
+#include "parties/CustomerLists.h"
 #include "repairs/DeviceForms.h"
 #include "repairs/RepairStore.h"
 #include "repairs/MaintPrntFrm.h"
@@ -168,13 +170,13 @@ QWidget* MaintFrm::buildHeader() {
     ReceNotxt = makeNamed<QLabel>(w, "ReceNotxt");
     refnotxt = box(w, "refnotxt");
     CardStatustxt = list(w, "CardStatustxt");
-    Nametxt = list(w, "Nametxt");
-    Nametxt->setEditable(true);
-    Nametxt->setInsertPolicy(QComboBox::NoInsert);
+    Nametxt = makeNamed<EntryList>(w, "Nametxt");
+    BoxRules::colour(Nametxt);
     Nametxt->setMinimumWidth(220);
     BoxRules::colour(Nametxt->lineEdit());
-    freshCustomers_ =
-        new FreshPartyList(Nametxt, PartyList::Customers, [this] { guarded([&] { refreshCustomers(); }); });
+    customers_ = new PartyChoice(
+        Nametxt, PartyList::Customers, [] { return ActiveCustomerEntries(db()); },
+        [](qint64 id) { return CustomerNameOf(db(), id); });
     ownerButton5 = pictureButton(w, "ownerButton5", QStringLiteral("system-users"), QStyle::SP_FileDialogContentsView,
                                  QStringLiteral("العملاء"));
     ownerButton34 = pictureButton(w, "ownerButton34", QStringLiteral("contact-new"), QStyle::SP_FileDialogNewFolder,
@@ -454,13 +456,8 @@ QWidget* MaintFrm::buildButtons() {
     connect(ownerButton9, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton9_Click(); }); });
     connect(ownerButton6, &OwnerButton::Click, this, [this] { ownerButton6_Click(); });
     connect(Devtxt, &QComboBox::activated, this, [this] { guarded([&] { Devtxt_Click(); }); });
-    connect(Nametxt, &QComboBox::activated, this, [this](int index) {
-        guarded([&] {
-            customerEntry_ = index;
-            Nametxt_Click();
-        });
-    });
-    connect(Nametxt, &QComboBox::editTextChanged, this, [this] { guarded([&] { Nametxt_Change(); }); });
+    // A pick, a typed name that equals an entry, or the form's own choice of an entry.
+    connect(Nametxt, &EntryList::entrySelected, this, [this] { guarded([&] { Nametxt_Click(); }); });
     return w;
 }
 
@@ -492,15 +489,12 @@ void MaintFrm::Form_Load() {
     // The form keeps what it was opened with.
     editMode_ = s.MaintEditMode == -1 ? -1 : 0;
     openedId_ = editMode_ == -1 ? s.MaintOpenId : 0;
-    heldName_.clear();
-    heldId_ = 0;
     oldChequeNo_.clear();
     RepairStore store(db());
     guarded([&] { ReceNotxt->setText(store.nextCardNumber()); });
-    guarded([&] { fillCustomers(); });
+    guarded([&] { customers_->reset(); });
     s.SelectedPartyId = 0;
     s.CurrentMaintId = 0;
-    customerId_ = 0;
     CustAddresstxt->clear();
     CustTeltxt->clear();
     s.SaleFromMaint = false;
@@ -725,8 +719,8 @@ void MaintFrm::ownerButton10_Click() {
     // The link names this card, whatever card the process-wide value names when the sale is saved.
     sales.sellForRepairCard(openedId_);
     connect(&sales, &SellComputerFrm::saleSaved, this, &MaintFrm::saleSaved, Qt::UniqueConnection);
-    if (customerId_ != 0)
-        sales.customer().selectCustomerById(customerId_);
+    if (customerId() != 0)
+        sales.customer().selectCustomerById(customerId());
     else
         sales.customer().selectCustomerByName(Nametxt->currentText());
     forms().show(&sales, ShowMode::Child);
@@ -774,119 +768,24 @@ void MaintFrm::DrawCardBarcode(const QString& kind) {
 
 // ---- lists ----
 
-void MaintFrm::loadCustomerList() {
-    const std::vector<NamedRow> customers = RepairStore(db()).activeCustomers();
-    const QSignalBlocker block(Nametxt);
-    Nametxt->clear();
-    Nametxt->addItem(kChoosePlaceholder, 0);
-    for (const NamedRow& e : customers) Nametxt->addItem(e.name, e.id);
-    customerNames_.index(Nametxt);
-    freshCustomers_->filled();
-}
-
-void MaintFrm::fillCustomers() {
-    loadCustomerList();
-    selectCustomerEntry(0);
-}
-
-void MaintFrm::refreshCustomers() {
-    const int entry = customerEntry_;
-    const qint64 id = customerId_;
-    const QString text = Nametxt->currentText();
-    loadCustomerList();
-    if (entry == 0) {
-        const QSignalBlocker block(Nametxt);
-        Nametxt->setCurrentIndex(0);
-        return;
-    }
-    {
-        const QSignalBlocker block(Nametxt);
-        Nametxt->setCurrentIndex(-1);
-        Nametxt->setEditText(text);
-    }
-    customerEntry_ = -1;
-    if (id != 0) {
-        if (RepairStore(db()).customer(id)) return writeCustomerName(text, id);
-        // Removed meanwhile: the name stays, with no customer behind it.
-        heldName_.clear();
-        heldId_ = 0;
-        customerId_ = 0;
-        return;
-    }
-    Nametxt_Change();
-}
-
-void MaintFrm::selectCustomerEntry(int entry) {
-    {
-        const QSignalBlocker block(Nametxt);
-        Nametxt->setCurrentIndex(entry);
-        Nametxt->setEditText(Nametxt->itemText(entry));
-    }
-    customerEntry_ = entry;
-    Nametxt_Click();
-}
+qint64 MaintFrm::customerId() const { return customers_->shownId(); }
 
 void MaintFrm::writeCustomerName(const QString& name, qint64 id) {
     // The entry of that id: of two customers of one name, the one chosen.
-    const int entry = id != 0 ? Nametxt->findData(id) : -1;
-    if (entry > 0) {
-        heldName_.clear();
-        heldId_ = 0;
-        selectCustomerEntry(entry);
-        return;
-    }
-    heldName_ = name;
-    heldId_ = id;
-    {
-        const QSignalBlocker block(Nametxt);
-        Nametxt->setCurrentIndex(-1);
-        Nametxt->setEditText(name);
-    }
-    customerEntry_ = -1;
-    customerId_ = id;
-}
-
-void MaintFrm::Nametxt_Change() {
-    const QString text = Nametxt->currentText();
-    // The entry selected, while the text is its own, is the one chosen, whatever namesakes follow it.
-    const int current = Nametxt->currentIndex();
-    if (current > 0 && Nametxt->itemText(current) == text) {
-        if (current != customerEntry_) {
-            customerEntry_ = current;
-            Nametxt_Click();
-        }
-        return;
-    }
-    if (customerEntry_ < 0 && !heldName_.isEmpty() && text == heldName_) {
-        customerId_ = heldId_;
-        return;
-    }
-    const int match = customerNames_.of(text);
-    if (match > 0) {
-        {
-            const QSignalBlocker block(Nametxt);
-            Nametxt->setCurrentIndex(match);
-            Nametxt->setEditText(text);
-        }
-        customerEntry_ = match;
-        Nametxt_Click();
-        return;
-    }
-    customerEntry_ = -1;
-    // A text naming no customer names none, unless it is the customer the form chose outside the list.
-    customerId_ = !heldName_.isEmpty() && text == heldName_ ? heldId_ : 0;
+    if (id != 0 && customers_->choose(id)) return;
+    if (id != 0) return customers_->hold(id, name);
+    customers_->showWithoutParty(name);
 }
 
 void MaintFrm::Nametxt_Click() {
-    if (customerEntry_ < 0) return;
-    if (customerEntry_ == 0) {
+    const int entry = Nametxt->selectedEntry();
+    if (entry < 0) return;
+    if (entry == 0) {
         CustAddresstxt->clear();
         CustTeltxt->clear();
-        customerId_ = 0;
         return;
     }
-    const qint64 id = Nametxt->itemData(customerEntry_).toLongLong();
-    customerId_ = id;
+    const qint64 id = Nametxt->selectedId();
     session().SelectedPartyId = id;
     if (const auto row = RepairStore(db()).customer(id)) {
         CustAddresstxt->setText(row->address);
@@ -965,7 +864,7 @@ RepairCard MaintFrm::cardFromForm() const {
     RepairCard c;
     c.InvNo = ReceNotxt->text();
     c.refno = refnotxt->text();
-    c.CustomerId = customerId_;
+    c.CustomerId = customerId();
     c.Device = Devtxt->currentIndex() > 0 ? Devtxt->currentData().toLongLong() : 0;
     c.DevModel = Modeltxt->currentIndex() > 0 ? Modeltxt->currentData().toLongLong() : 0;
     c.devStatus = DevStatus(qMax(0, Statustxt->currentIndex()));
@@ -1011,7 +910,7 @@ void MaintFrm::SaveBut_Click() {
         return refuse(QStringLiteral("من فضلك ادخل المشكلة المراد اصلاحها"), Problemtxt);
     if (Amounttxt->text().isEmpty()) return refuse(QStringLiteral("من فضلك ادخل القيمة"), Amounttxt);
     // The cost charges this customer: a card naming nobody is refused.
-    if (customerId_ == 0) return refuse(noCustomer, Nametxt);
+    if (customerId() == 0) return refuse(noCustomer, Nametxt);
     for (QLineEdit* b : {Amounttxt, Paytxt})
         if (!ParseCurrencyAmount(b->text())) return refuse(AmountOutOfRangeMessage(), b);
 
@@ -1041,7 +940,7 @@ void MaintFrm::SaveBut_Click() {
         DocumentHandOver handOver;
         handOver.caller = isNew ? VoucherCaller::RepairNew : VoucherCaller::RepairEdit;
         handOver.partyName = Nametxt->currentText();
-        handOver.partyId = customerId_;
+        handOver.partyId = customerId();
         handOver.paidTicked = true;
         handOver.total = FormatAmount(ParseAmount(Paytxt->text()));
         OpenVoucherFor(handOver);
@@ -1091,11 +990,7 @@ void MaintFrm::LogOffBut_Click() {
 // ---- customer tools ----
 
 void MaintFrm::ownerButton5_Click() {
-    {
-        const QSignalBlocker block(Nametxt);
-        Nametxt->setEditText(QString());
-    }
-    Nametxt_Change();
+    customers_->showWithoutParty(QString());
     qint64 picked = 0;
     {
         // The picker writes the chosen name; the id it hands back chooses the entry, not the name.
@@ -1103,7 +998,9 @@ void MaintFrm::ownerButton5_Click() {
         picked = OpenCustomerPicker(PickerTag::RepairCard);
     }
     const QString remembered = Nametxt->currentText();
-    fillCustomers();
+    // A customer added in that window is in the list from now on.
+    customers_->readIfStale();
+    customers_->reset();
     if (!remembered.isEmpty()) writeCustomerName(remembered, picked);
 }
 
@@ -1112,7 +1009,7 @@ void MaintFrm::ownerButton25_Click() {
     const auto found = RepairStore(db()).customerByMobile(CustTeltxt->text().trimmed());
     if (!found) {
         CustTeltxt->clear();
-        selectCustomerEntry(0);
+        customers_->reset();
         return;
     }
     writeCustomerName(found->name, found->id);
@@ -1125,7 +1022,7 @@ void MaintFrm::ownerButton34_Click() {
         Frame10->hide();
         return;
     }
-    if (customerEntry_ < 0) {
+    if (Nametxt->selectedEntry() < 0) {
         CNametxt->setText(Nametxt->currentText());
         Mobiletxt->setText(CustTeltxt->text());
     }
@@ -1153,7 +1050,7 @@ void MaintFrm::ownerButton35_Click() {
     record.RSD = 0;
     const std::optional<qint64> id = customers.insertNew(record);
     if (!id) return refuse(nameTaken, CNametxt);
-    fillCustomers();
+    // Saved through the store, the customer is in the list from its next read: chosen by his id.
     writeCustomerName(name, *id);
     for (QLineEdit* b : {CNametxt, Mobiletxt, Addresstxt}) b->clear();
     Frame10->hide();

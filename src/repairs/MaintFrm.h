@@ -6,7 +6,6 @@
 #include <array>
 #include <vector>
 
-#include "controls/ListPick.h"
 #include "core/Forms.h"
 #include "repairs/RepairCard.h"
 
@@ -26,7 +25,8 @@ class QTableWidget;
 namespace tirvex {
 
 class DocumentEdits;
-class FreshPartyList;
+class EntryList;
+class PartyChoice;
 class OwnerButton;
 
 inline const QString kBarcodeFileName = QStringLiteral("MBarcode.bmp");
@@ -58,7 +58,6 @@ public:
     void PrintBut_Click();       // the print options
     void DrawCardBarcode(const QString& kind);
     void Devtxt_Click();
-    void Nametxt_Change();
     void Nametxt_Click();
     void Paymenttxt_Click();
     void NewBut_Click();
@@ -77,7 +76,8 @@ public:
     void LogOffBut_Click();
 
     // The form's own state.
-    qint64 customerId() const { return customerId_; }
+    // The customer the box shows (0 while its text names none).
+    qint64 customerId() const;
     qint64 openedCardId() const { return openedId_; }
     bool editingSaved() const { return editMode_ == -1; }
     const QImage& barcodeImage() const { return barcode_; }
@@ -87,7 +87,7 @@ public:
     QLabel* ReceNotxt;
     QLineEdit* refnotxt;
     QComboBox* CardStatustxt;
-    QComboBox* Nametxt;
+    EntryList* Nametxt;
     QLineEdit* CustAddresstxt;
     QLineEdit* CustTeltxt;
     QDateEdit* DTReceive;
@@ -172,13 +172,8 @@ private:
     QWidget* buildButtons();
     QWidget* buildSales();
     void bindKeys();
-    void fillCustomers();
-    // The list read again after a change of the customers: the card's customer stays (by id) while
-    // its row exists, and a typed name is matched again.
-    void refreshCustomers();
-    void loadCustomerList();
-    void selectCustomerEntry(int entry);
-    // Writes a name into the box; a name the list leaves out keeps `id` as the card's customer.
+    // Writes a name into the box: the entry of `id`, else the name with `id` as the card's customer
+    // (one the list leaves out, inactive), or with none for id 0.
     void writeCustomerName(const QString& name, qint64 id);
     void selectDeviceEntry(int entry);
     // The placeholder, then the models of the type (none for 0); the placeholder selected.
@@ -192,13 +187,9 @@ private:
     int editMode_ = 0;
     qint64 openedId_ = 0;
     DocumentEdits* edits_ = nullptr;
-    qint64 customerId_ = 0;
-    int customerEntry_ = 0;  // -1: the text names no entry
-    // A customer the list leaves out (inactive) that the form chose: its name and id.
-    QString heldName_;
-    qint64 heldId_ = 0;
-    FreshPartyList* freshCustomers_ = nullptr;
-    LastEntryOfText customerNames_;
+    // The customer list, the documents' one party list: read when first shown or used, and again
+    // only after a customer was saved.
+    PartyChoice* customers_ = nullptr;
     QString oldChequeNo_;
     QImage barcode_;
     std::vector<qint64> RowIds;  // the invoice of each row of FG, 0 for one that is gone

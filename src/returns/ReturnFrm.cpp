@@ -359,7 +359,7 @@ void ReturnFrm::PrepareForm() {
     LineEditMode = false;
     setWindowTitle(v_.newCaption);
 
-    parties_->fill();
+    parties_->reset();
     choice_->fillLists();
     // The opening never waits for a whole catalogue.
     showHallStockValuesLater(this, SBlbl, SSlbl);

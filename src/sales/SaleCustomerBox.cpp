@@ -15,8 +15,8 @@
 #include <QSignalBlocker>
 
 #include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
 #include "controls/FormParts.h"
-#include "controls/ListPick.h"
 #include "controls/LongestText.h"
 #include "core/Guarded.h"
 #include "core/Database.h"
@@ -30,15 +30,13 @@
 #include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
-#include "parties/PartyLists.h"
+#include "documents/PartyChoice.h"
 
 Q_LOGGING_CATEGORY(lcSaleCustomer, "tirvex.documents.salecustomer")
 
 namespace tirvex {
 
 namespace {
-
-const QString kPlaceholder = QStringLiteral("-- اختر --");
 
 constexpr int kBoxWidth = 9600;
 constexpr int kBoxHeight = 960;
@@ -85,7 +83,6 @@ SaleCustomerBox::SaleCustomerBox(QWidget* parent, Options options) : QWidget(par
     }
     for (QObject* o : children())
         if (auto* w = qobject_cast<QWidget*>(o)) designed_.emplace_back(w, w->geometry());
-    fresh_ = new FreshPartyList(CustNametxt, PartyList::Customers, [this] { guarded([&] { refreshList(); }); });
 }
 
 // How far from the right edge the shown controls reach.
@@ -131,23 +128,33 @@ SaleCustomerBox::~SaleCustomerBox() = default;
 void SaleCustomerBox::buildHeader() {
     const int w = kBoxWidth;
     Label17 = caption(this, "Label17", QStringLiteral("العميل"), w, 60, 90, 700);
-    CustNametxt = makeNamed<QComboBox>(this, "CustNametxt");
-    CustNametxt->setEditable(true);
-    // The typed text selects only the entry of exactly that text: no completion, no new entries.
-    CustNametxt->setInsertPolicy(QComboBox::NoInsert);
-    CustNametxt->setCompleter(nullptr);
+    // The typed text selects only the entry of exactly that text (the last of namesakes): no
+    // completion, no new entries.
+    CustNametxt = makeNamed<EntryList>(this, "CustNametxt");
     place(CustNametxt, w, 800, 60, 3200, 330);
     BoxRules::colour(CustNametxt);
     // The editable list's keys arrive in its line edit; what it leaves goes up to the list and
     // the form, so only the line edit forwards.
     CustNametxt->lineEdit()->installEventFilter(this);
-    connect(CustNametxt, &QComboBox::editTextChanged, this, [this] { CustNametxt_Change(); });
-    // Only a user's choice arrives here: the box's own selections run with the signals blocked.
+    parties_ = new PartyChoice(
+        CustNametxt, PartyList::Customers, [] { return ActiveCustomerEntries(db()); },
+        [](qint64 id) { return CustomerNameOf(db(), id); });
+    connect(CustNametxt, &EntryList::entrySelected, this, [this] { guarded([&] { CustNametxt_Click(); }); });
+    // An entry the list was moved to by its index is chosen as a pick; the list's own selections
+    // move it with the signals blocked.
     connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this](int entry) {
-        if (entry < 0 || entry == selectedEntry_) return;
-        selectedEntry_ = entry;
-        CustNametxt_Click();
+        if (entry >= 0 && entry != CustNametxt->selectedEntry()) CustNametxt->selectEntry(entry);
     });
+    // A text written from code (the customer window's hand-over) is matched as a typed one. Typing is
+    // matched by the list itself, and a pick writes the text of the entry the list moved to.
+    connect(CustNametxt, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (CustNametxt->lineEdit()->isModified()) return;
+        const int current = CustNametxt->currentIndex();
+        if (current >= 0 && CustNametxt->itemText(current) == text) return;
+        guarded([&] { parties_->showText(text); });
+    });
+    // Removed meanwhile: the name stays, with no customer behind it.
+    connect(parties_, &PartyChoice::chosenGone, this, [this] { showNoCustomerAs(CustNametxt->currentText()); });
 
     ownerButton5 = pictureButton(this, "ownerButton5", "system-users", QStyle::SP_DirHomeIcon,
                                  QStringLiteral("العملاء"), w, 4060, 45);
@@ -257,127 +264,42 @@ bool SaleCustomerBox::eventFilter(QObject* watched, QEvent* event) {
 
 // --- The customer list ---
 
-void SaleCustomerBox::fillList() {
-    const std::vector<std::pair<qint64, QString>> customers = ActiveCustomerChoices(db());
-    const QSignalBlocker quiet(CustNametxt);
-    CustNametxt->clear();
-    CustNametxt->addItem(kPlaceholder, qint64(0));
-    for (const auto& [id, name] : customers) CustNametxt->addItem(name, id);
-    names_.index(CustNametxt);
-    fresh_->filled();
-}
+void SaleCustomerBox::refill() { parties_->reset(); }
 
-void SaleCustomerBox::refill() {
-    fillList();
-    selectedEntry_ = -1;
-    selectEntry(0);
-}
+qint64 SaleCustomerBox::shownCustomerId() const { return parties_->shownId(); }
 
-void SaleCustomerBox::refreshList() {
-    const qint64 chosen = shownCustomerId();
-    const bool placeholder = selectedEntry_ == 0;
-    const QString text = CustNametxt->currentText();
-    fillList();
-    {
-        const QSignalBlocker quiet(CustNametxt);
-        CustNametxt->setCurrentIndex(-1);
-        CustNametxt->setEditText(text);
-    }
-    selectedEntry_ = -1;
-    heldName_.clear();
-    if (chosen != 0) {
-        selectCustomerById(chosen);
-        // Removed meanwhile: the name stays, with no customer behind it.
-        if (shownCustomerId() != chosen) showNoCustomerAs(text);
-        return;
-    }
-    if (placeholder) return selectEntry(0);
-    // A typed name may now be a customer's.
-    CustNametxt_Change();
-}
-
-qint64 SaleCustomerBox::shownCustomerId() const {
-    if (selectedEntry_ >= 1) return customerId_;
-    if (!heldName_.isEmpty() && CustNametxt->currentText() == heldName_) return customerId_;
-    return 0;
-}
+bool SaleCustomerBox::hasChosenCustomer() const { return CustNametxt->selectedEntry() >= 1; }
 
 QString SaleCustomerBox::customerName() const { return CustNametxt->currentText(); }
 
 void SaleCustomerBox::selectCustomerByName(const QString& name) {
     // Writing the text the box already holds runs nothing.
     if (CustNametxt->currentText() == name) return;
-    {
-        const QSignalBlocker quiet(CustNametxt);
-        CustNametxt->setEditText(name);
-    }
-    // A written name is matched as a typed one: of equal names the last one wins.
-    const int match = names_.of(name);
-    if (match < 0) {
-        selectedEntry_ = -1;
-        return;
-    }
-    selectEntry(match);
-}
-
-void SaleCustomerBox::showNameOnly(const QString& name) {
-    {
-        const QSignalBlocker quiet(CustNametxt);
-        CustNametxt->setCurrentIndex(-1);
-        CustNametxt->setEditText(name);
-    }
-    selectedEntry_ = -1;
+    // A written name is matched as a typed one: of equal names the last one wins; a name of no
+    // entry leaves the customer and the balance as they were.
+    parties_->showText(name);
 }
 
 void SaleCustomerBox::showNoCustomerAs(const QString& name) {
-    showNameOnly(name);
-    heldName_.clear();
+    parties_->showWithoutParty(name);
     setCustomerId(0);
     CreditDue(0);
 }
 
 void SaleCustomerBox::selectCustomerById(qint64 id) {
-    const QVariant name = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {id});
-    if (name.isNull()) return;  // a customer that is not there is never put on the invoice
+    // A customer that is not there is never put on the invoice.
+    const std::optional<QString> name = CustomerNameOf(db(), id);
+    if (!name) return;
     // The name and the id change together: the entry of that id, or, for a customer the list
     // leaves out (inactive), the name alone with that customer's id and balance.
-    const int entry = CustNametxt->findData(id);
-    if (entry >= 1) {
-        selectEntry(entry);
-        return;
-    }
-    showNameOnly(name.toString());
-    heldName_ = name.toString();
+    if (parties_->choose(id)) return;
+    parties_->hold(id, *name);
     setCustomerId(id);
     CreditDue(id);
 }
 
-void SaleCustomerBox::CustNametxt_Change() {
-    // An entry picked from the list is that customer, namesakes or not; a typed text takes the
-    // entry of exactly that text, letter case included, and of equal names the last one.
-    const int match = names_.forTextOf(CustNametxt);
-    if (match < 0) {
-        // A text that matches nothing leaves the customer and the balance as they were.
-        selectedEntry_ = -1;
-        return;
-    }
-    if (match == selectedEntry_ && match == CustNametxt->currentIndex()) return;
-    selectEntry(match);
-}
-
-void SaleCustomerBox::selectEntry(int entry) {
-    heldName_.clear();
-    {
-        const QSignalBlocker quiet(CustNametxt);
-        CustNametxt->setCurrentIndex(entry);
-    }
-    selectedEntry_ = entry;
-    CustNametxt_Click();
-}
-
 void SaleCustomerBox::CustNametxt_Click() {
-    const int entry = CustNametxt->currentIndex();
-    const qint64 id = entry < 0 ? 0 : CustNametxt->itemData(entry).toLongLong();
+    const qint64 id = CustNametxt->selectedEntry() >= 0 ? CustNametxt->selectedId() : 0;
     setCustomerId(id);
     CreditDue(id);
 }
@@ -413,9 +335,9 @@ void SaleCustomerBox::searchMobile() {
     const qint64 id = found ? q.toInt(0) : 0;
     const QString name = found && !q.isNull(1) ? q.toText(1) : QString();
     CustBarCodetxt->clear();
-    if (!found) return selectEntry(0);
+    if (!found) return parties_->reset();
     // The customer of that mobile, not a namesake listed after it.
-    if (const int entry = CustNametxt->findData(id); entry >= 1) return selectEntry(entry);
+    if (parties_->choose(id)) return;
     // One the list leaves out (inactive) is shown as the customer window leaves him: the name with
     // no customer behind it, never another customer's id and balance under his name.
     if (options_.keepPickedId) return selectCustomerById(id);
@@ -468,6 +390,8 @@ void SaleCustomerBox::ownerButton5_Click() {
         const qint64 before = hasChosenCustomer() ? customerId_ : 0;
         const qint64 picked = OpenCustomerPicker(options_.pickerTag);
         const QString shown = CustNametxt->currentText();
+        // A customer added in that window is in the list from now on.
+        parties_->readIfStale();
         refill();
         showPickerChoice(picked, before, shown);
     } catch (const std::exception& e) {
@@ -481,7 +405,7 @@ void SaleCustomerBox::ownerButton5_Click() {
 void SaleCustomerBox::showPickerChoice(qint64 picked, qint64 before, const QString& shown) {
     const qint64 id = picked != 0 ? picked : before;
     if (id == 0) return selectCustomerByName(shown);
-    if (const int entry = CustNametxt->findData(id); entry >= 1) return selectEntry(entry);
+    if (parties_->choose(id)) return;
     if (picked != 0 && options_.keepPickedId) return selectCustomerById(picked);
     // A customer the list leaves out (inactive) stays as its name, with no customer chosen.
     showNoCustomerAs(shown);
@@ -498,7 +422,7 @@ void SaleCustomerBox::ownerButton29_Click() {
         Frame10->hide();
         return;
     }
-    if (selectedEntry_ < 0 && !CustNametxt->currentText().isEmpty()) {
+    if (CustNametxt->selectedEntry() < 0 && !CustNametxt->currentText().isEmpty()) {
         Nametxt->setText(CustNametxt->currentText());
         Mobiletxt->setText(CustBarCodetxt->text());
     }
@@ -537,14 +461,15 @@ void SaleCustomerBox::ownerButton30_Click() {
         record.Active = true;
         record.MD = 1;
         record.RSD = 0;
-        if (!store.insertNew(record)) return nameTaken();
+        const std::optional<qint64> added = store.insertNew(record);
+        if (!added) return nameTaken();
+        // The list is read again with the new customer, who is chosen by his id.
+        selectCustomerById(*added);
     } catch (const DbError& e) {
         qCWarning(lcSaleCustomer) << "quick add failed:" << e.message() << e.sql();
         showError(e.message());
         return;
     }
-    refill();
-    selectCustomerByName(name);
     Nametxt->clear();
     Mobiletxt->clear();
     Addresstxt->clear();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "controls/ListPick.h"
+#include "catalogue/EntryList.h"
 
 class QComboBox;
 class QFrame;
@@ -17,15 +17,17 @@ class QPushButton;
 
 namespace tirvex {
 
-class FreshPartyList;
 class OwnerButton;
+class PartyChoice;
 
 // The customer of a sales invoice: the editable customer list with its balance, the look-up by
 // mobile number with its keypad, the customer picker, the quick add of a new customer and the
 // links to the customer's statement and sales chart.
 //
 // The box keeps the form's own customer id (customerId()): other windows that reset the
-// process-wide SelectedPartyId (the customer window, the statement window) do not change it.
+// process-wide SelectedPartyId (the customer window, the statement window) do not change it. Its
+// list is the documents' one party list (PartyChoice): read when first shown or used, and again
+// only after a customer was saved, never at a reset.
 // The picker writes the chosen name into CustNametxt as a child of the window named
 // "SellComputerFrm" that holds the box.
 //
@@ -50,9 +52,11 @@ public:
     SaleCustomerBox(QWidget* parent, Options options);
     ~SaleCustomerBox() override;
 
-    // The list fill of the reset: "-- اختر --" (id 0), then the active customers by name; entry 0
-    // is selected, so the id is 0 and the balance 0.00.
+    // The reset: entry 0 ("-- اختر --") is selected, so the id is 0 and the balance 0.00. The list
+    // ("-- اختر --", then the active customers by name) is read only when it was never read or a
+    // customer changed since, when it is next shown or used.
     void refill();
+    PartyChoice& parties() const { return *parties_; }
 
     qint64 customerId() const { return customerId_; }
     // The customer whose name the box shows, 0 while its text is a typed one that names no entry:
@@ -60,7 +64,7 @@ public:
     qint64 shownCustomerId() const;
     QString customerName() const;
     // An entry of the list stands chosen (not the placeholder, not a typed text matching none).
-    bool hasChosenCustomer() const { return selectedEntry_ >= 1; }
+    bool hasChosenCustomer() const;
     // Writes the name into the box's text: the entry of exactly that name is selected, of equal
     // names the last one (a pick from the list keeps its own entry).
     void selectCustomerByName(const QString& name);
@@ -82,8 +86,7 @@ public:
     QFrame* quickAddPanel() const { return Frame10; }
     QFrame* keypadPanel() const { return Frame7; }
 
-    // Handlers.
-    void CustNametxt_Change();
+    // Handlers (the list's own typing match is EntryList's).
     void CustNametxt_Click();
     void ownerButton5_Click();   // customer picker (F3)
     void ownerButton25_Click();  // look-up by mobile
@@ -100,7 +103,7 @@ public:
 
     // Header controls.
     QLabel* Label17;
-    QComboBox* CustNametxt;
+    EntryList* CustNametxt;
     OwnerButton* ownerButton5;
     OwnerButton* ownerButton29;
     OwnerButton* ownerButton22;
@@ -143,17 +146,9 @@ private:
     void buildHeader();
     void buildQuickAdd();
     void buildKeypad();
-    // Selects an entry from code and runs the list's click handling.
-    void selectEntry(int entry);
     void setCustomerId(qint64 id);
-    // The name as the box's text with no entry selected; the id and the balance stay.
-    void showNameOnly(const QString& name);
     // The name as the box's text with no customer chosen: id 0, balance 0.00, the save asks.
     void showNoCustomerAs(const QString& name);
-    // The list read again after a change of the customers: the customer chosen stays chosen (by id)
-    // while its row exists, and a typed text is matched again.
-    void refreshList();
-    void fillList();
     // After the customer window: its choice by id, else the customer chosen before.
     void showPickerChoice(qint64 picked, qint64 before, const QString& shown);
     // Algorithm of the mobile look-up, shared by the search button and the keypad's "Go".
@@ -166,11 +161,7 @@ private:
     // Each direct control's place in the design width; resizing keeps them at the right edge.
     std::vector<std::pair<QWidget*, QRect>> designed_;
     qint64 customerId_ = 0;
-    int selectedEntry_ = -1;  // -1: the text matches no entry
-    // The name of a customer chosen by id that the list leaves out (inactive), while it is shown.
-    QString heldName_;
-    FreshPartyList* fresh_ = nullptr;
-    LastEntryOfText names_;
+    PartyChoice* parties_ = nullptr;
     std::function<bool(QKeyEvent*)> keyForwarder_;
 };
 

@@ -36,6 +36,7 @@
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
 #include "documents/LineMaths.h"
+#include "documents/PartyChoice.h"
 #include "documents/ProductChoice.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/StockMover.h"
@@ -178,7 +179,10 @@ QWidget* OutStoreFrm::buildHeader() {
     FBtxt = dropDown(header, "FBtxt");
     buildUserLine(header, QStringLiteral("المستخدم : admin"));
     buildPartyCaption(header, QStringLiteral("العميل"));
-    Companytxt = dropDown(header, "Companytxt");
+    Companytxt = makeNamed<EntryList>(header, "Companytxt");
+    Companytxt->setEditable(false);  // a drop-down list: it takes no typed text
+    BoxRules::colour(Companytxt);
+    customers_ = new PartyChoice(Companytxt, PartyList::Customers, [] { return TransferStore(db()).customers(); });
     buildPayKind(header);
     buildPayedTick(header, QStringLiteral("تم الدفع"));
     buildPayedDate(header);
@@ -524,10 +528,7 @@ void OutStoreFrm::PrepareForm() {
         }
         list->setCurrentIndex(0);
     }
-    Companytxt->clear();
-    Companytxt->addItem(kPlaceholder, qint64(0));
-    for (const ListEntry& e : store.customers()) Companytxt->addItem(e.text, e.id);
-    Companytxt->setCurrentIndex(0);
+    customers_->reset();
     // Direction 1 chosen: its handling runs even when it was chosen before, so the store boxes
     // always start as direction 1 has them.
     CurrentOpt = 1;
@@ -857,7 +858,7 @@ TransferDocument OutStoreFrm::transferFromForm() const {
     h.opt = CurrentOpt;
     h.branchId = Branchtxt->currentIndex() > 0 ? Branchtxt->currentData().toLongLong() : 0;
     h.toBranchId = FBtxt->currentIndex() > 0 ? FBtxt->currentData().toLongLong() : 0;
-    h.customerId = Companytxt->currentIndex() > 0 ? Companytxt->currentData().toLongLong() : 0;
+    h.customerId = customers_->shownId();
     h.date = DTPurchase->date();
     h.payed = PayedChk->isChecked();
     h.payedDate = DTPayed->date();

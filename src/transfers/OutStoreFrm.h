@@ -18,6 +18,8 @@ class QTableView;
 namespace tirvex {
 
 class DocumentEdits;
+class EntryList;
+class PartyChoice;
 class ExchangeRowsModel;
 
 // Column numbers of the transfer grid.
@@ -107,7 +109,8 @@ public:
     QLabel* Label21;
     QLineEdit* FBNotxt;
     QComboBox* FBtxt;
-    QComboBox* Companytxt;
+    // Hidden: the documents' one party list, never read while it is not shown.
+    EntryList* Companytxt;
     // Line entry.
     QLabel* Label17;
     QLineEdit* Costtxt;
@@ -150,6 +153,7 @@ private:
 
     ExchangeRowsModel* downloaded_ = nullptr;
     ProductChoice* choice_ = nullptr;
+    PartyChoice* customers_ = nullptr;
     qint64 openedId_ = 0;
     // What the stored version of the transfer took from its source: an edit may move it again.
     StoredTaking storedTaken_;

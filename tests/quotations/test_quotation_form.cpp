@@ -14,6 +14,9 @@
 #include "mainwindow/MenuEntries.h"
 #include "parties/CustomersFrm.h"
 #include "CustomerWindowPick.h"
+#include "QueryPlan.h"
+#include "documents/PartyChoice.h"
+#include "parties/CustomerStore.h"
 #include "quotations/QuotationForms.h"
 #include "quotations/QuotationStore.h"
 #include "sales/SaleCustomerBox.h"
@@ -160,6 +163,24 @@ private slots:
         QCOMPARE(ui.form->printId(), 0);
         QVERIFY(!ui.form->editing());
         QVERIFY(ui.w<QWidget>("BarCodetxt")->hasFocus());
+    }
+
+    // New reads no customer list, also after a customer was saved; the list is read again when next
+    // used, once: a quotation of the new customer opens on him by id.
+    void theResetReadsNoCustomerList() {
+        QCOMPARE(customerListReads([&] { ui.press("NewBut"); }), 0);
+        CustomerRecord nadia;
+        nadia.Name = QStringLiteral("Nadia");
+        nadia.Active = true;
+        const qint64 added = CustomerStore(db()).insertNew(nadia).value_or(0);
+        QVERIFY(added != 0);
+        QCOMPARE(customerListReads([&] { ui.press("NewBut"); }), 0);
+        const qint64 id = storeQuotation(QStringLiteral("0000003"), added, {{laptop, 1, 100, 0}}, 100);
+        QCOMPARE(customerListReads([&] { ui.form->openQuotation(id); }), 1);
+        QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Nadia"));
+        QCOMPARE(ui.form->customerId(), added);
+        QCOMPARE(ui.w<QComboBox>("CustNametxt")->currentData().toLongLong(), added);
+        QCOMPARE(ui.form->customer().parties().reads(), 2);
     }
 
     // Deleted products and customers, inactive customers: the form opens what there is.

@@ -5,7 +5,10 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "QueryPlan.h"
 #include "RepairFixture.h"
+#include "documents/PartyChoice.h"
+#include "parties/CustomerStore.h"
 #include "parties/CustomersFixture.h"
 #include "parties/CustomerPicker.h"
 #include "repairs/DeviceForms.h"
@@ -302,6 +305,28 @@ private slots:
         QCOMPARE(ui->form->customerId(), sleeper);
         ui->typeInList("Nametxt", QStringLiteral("Nour"));
         QCOMPARE(ui->form->customerId(), added);
+    }
+
+    // New reads no customer list, also after a customer was saved; the list is read again when next
+    // used, once: a card of the new customer opens on him by id.
+    void theResetReadsNoCustomerList() {
+        QCOMPARE(ui->form->findChild<PartyChoice*>()->reads(), 1);
+        QCOMPARE(customerListReads([&] { ui->press("NewBut"); }), 0);
+        CustomerRecord nadia;
+        nadia.Name = QStringLiteral("Nadia");
+        nadia.Mobile = QStringLiteral("0502");
+        nadia.Active = true;
+        const qint64 added = CustomerStore(db()).insertNew(nadia).value_or(0);
+        QVERIFY(added != 0);
+        QCOMPARE(customerListReads([&] { ui->press("NewBut"); }), 0);
+        StoredCard card;
+        card.customer = added;
+        const qint64 id = addCard(card);
+        QCOMPARE(customerListReads([&] { ui->openCard(id); }), 1);
+        QCOMPARE(ui->text("Nametxt"), QStringLiteral("Nadia"));
+        QCOMPARE(ui->form->customerId(), added);
+        QCOMPARE(ui->text("CustTeltxt"), QStringLiteral("0502"));
+        QCOMPARE(ui->form->findChild<PartyChoice*>()->reads(), 2);
     }
 
     // The card keeps its own customer when another window changes the shared choice.

@@ -5,11 +5,13 @@
 #include <QTimer>
 
 #include "parties/CustomersFixture.h"
+#include "documents/PartyChoice.h"
 #include "sales/SaleCustomerBox.h"
 #include "mainwindow/Commands.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerCirclefrm.h"
 #include "parties/CustomerPicker.h"
+#include "parties/CustomerStore.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -168,6 +170,67 @@ private slots:
         box->selectCustomerById(kCashCustomerId);
         QCOMPARE(box->customerId(), samir);
         QCOMPARE(box->customerName(), QStringLiteral("Samir"));
+    }
+
+    // The list is read once when the box is first shown, and again only after a customer was saved: a
+    // reset reads none. A customer saved meanwhile is listed at the next use and chosen by his id; of two
+    // namesakes the one chosen by id; one the list leaves out (inactive) chosen by id stays shown with his id.
+    void aCustomerSavedMeanwhile_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typed at the next use") << "typed";
+        QTest::newRow("chosen by id, of two namesakes the first") << "by id";
+        QTest::newRow("an inactive one chosen by id stays") << "inactive";
+    }
+    void aCustomerSavedMeanwhile() {
+        QFETCH(QString, how);
+        const qint64 twin = addCustomer({QStringLiteral("Twin")});
+        addCustomer({QStringLiteral("Twin")});
+        const qint64 sleeper = addCustomer({QStringLiteral("Sleeper"), 1, 40.0, 0});
+        openForm();
+        PartyChoice& list = box->parties();
+        QCOMPARE(list.reads(), 1);
+        if (how == u"inactive") {
+            box->selectCustomerById(sleeper);
+            QCOMPARE(box->customerName(), QStringLiteral("Sleeper"));
+            QCOMPARE(box->shownCustomerId(), sleeper);
+        }
+        CustomerRecord nadia;
+        nadia.Name = QStringLiteral("Nadia");
+        nadia.Active = true;
+        const qint64 added = CustomerStore(db()).insertNew(nadia).value_or(0);
+        QVERIFY(added != 0);
+        QCOMPARE(list.reads(), 1);
+        if (how == u"typed") {
+            box->refill();
+            QCOMPARE(list.reads(), 1);  // the reset reads nothing
+            typeName(QStringLiteral("Nadia"));
+            QCOMPARE(list.reads(), 2);
+            QCOMPARE(box->customerId(), added);
+        }
+        if (how == u"by id") {
+            box->selectCustomerById(twin);
+            QCOMPARE(list.reads(), 2);
+            QCOMPARE(box->shownCustomerId(), twin);
+            QCOMPARE(box->CustNametxt->currentData().toLongLong(), twin);
+            box->selectCustomerById(added);
+            QCOMPARE(box->shownCustomerId(), added);
+            QCOMPARE(box->customerName(), QStringLiteral("Nadia"));
+            QCOMPARE(box->CustNametxt->count(), 5);  // placeholder, cash customer, both twins, Nadia
+        }
+        if (how == u"inactive") {
+            // Back to the box from another box: the first focus reads the list again.
+            box->CustBarCodetxt->setFocus();
+            box->CustNametxt->lineEdit()->setFocus();
+            QCOMPARE(list.reads(), 2);
+            QCOMPARE(box->customerName(), QStringLiteral("Sleeper"));
+            QCOMPARE(box->shownCustomerId(), sleeper);
+            QCOMPARE(box->creditDueText(), CustomerBalance(sleeper).toString());
+            QVERIFY(!box->hasChosenCustomer());
+        }
+        // Typing more reads nothing more.
+        typeName(QStringLiteral("Nobody"));
+        QCOMPARE(box->shownCustomerId(), 0);
+        QCOMPARE(list.reads(), 2);
     }
 
     // The keypad writes the mobile box: "C" gives "0", no second leading "0".

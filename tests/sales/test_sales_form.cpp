@@ -5,7 +5,11 @@
 #include <QTabBar>
 #include <QTreeView>
 
+#include "QueryPlan.h"
 #include "SellComputerFrmFixture.h"
+#include "documents/PartyChoice.h"
+#include "parties/CustomerStore.h"
+#include "sales/SaleCustomerBox.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/PickingTabs.h"
@@ -723,6 +727,38 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 1);
         QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), addedId);
+    }
+
+    // New and the reset after a save read no customer list, also after a customer was saved: the list
+    // is read again at its next use, once, and the new customer is chosen by his id.
+    void theResetReadsNoCustomerList() {
+        registerSalesForms();
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        const qint64 omar = db().lastInsertId();
+        ui.close();
+        QCOMPARE(customerListReads([&] { ui.open(); }), 1);
+        PartyChoice& list = ui.form->customer().parties();
+        QCOMPARE(list.reads(), 1);
+        QCOMPARE(customerListReads([&] { ui.press("NewBut"); }), 0);
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        QCOMPARE(ui.form->customerId(), omar);
+        ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
+        // The receipt the save opens reads its own list; the sale's is not read again.
+        ui.press("SaveBut");
+        QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), omar);
+        QCOMPARE(list.reads(), 1);
+
+        CustomerRecord nour;
+        nour.Name = QStringLiteral("Nour");
+        nour.Active = true;
+        const qint64 added = CustomerStore(db()).insertNew(nour).value_or(0);
+        QVERIFY(added != 0);
+        QCOMPARE(customerListReads([&] { ui.press("NewBut"); }), 0);
+        QCOMPARE(ui.text("CustNametxt"), kNone);
+        QCOMPARE(customerListReads([&] { ui.typeInList("CustNametxt", QStringLiteral("Nour")); }), 1);
+        QCOMPARE(ui.form->customerId(), added);
+        QCOMPARE(list.reads(), 2);
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {

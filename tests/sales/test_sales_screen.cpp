@@ -12,6 +12,7 @@
 #include "controls/ScanMiss.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/MainFrm.h"
+#include "parties/CustomerStore.h"
 #include "sales/SalesForms.h"
 
 using namespace tirvex;
@@ -223,7 +224,10 @@ private slots:
     void openingAnInvoiceOfAnInactiveCustomer() {
         const qint64 id = saveOneLine();
         QCOMPARE(storedCustomer(id), omar);
-        db().exec(QStringLiteral("UPDATE Customers SET Active = 0 WHERE id = ?"), {omar});
+        // Made inactive in the customer window, through its store.
+        CustomerRecord inactive = *CustomerStore(db()).read(omar);
+        inactive.Active = false;
+        CustomerStore(db()).update(omar, inactive);
         ui.press("NewBut");
         session().CurrentSellId = id;
         session().DocEditMode = -1;

@@ -5,11 +5,14 @@
 #include <QTableWidget>
 
 #include "FreshShop.h"
+#include "QueryPlan.h"
 #include "TransferFixture.h"
 #include "catalogue/EntryList.h"
 #include "documents/LineGrid.h"
+#include "documents/PartyChoice.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
+#include "parties/CustomerStore.h"
 #include "transfers/TransferForms.h"
 
 using namespace tirvex;
@@ -122,6 +125,32 @@ private slots:
         ui.direction(1);
         QCOMPARE(ui.text("Branchtxt"), kPlaceholder);
         QCOMPARE(ui.text("BranchNotxt"), QString());
+    }
+
+    // The hidden customer list is never read, at the opening, New, a customer's save or the transfer's
+    // own save; the transfer is stored on no customer, as the list never shown chose none.
+    void theHiddenCustomerListIsNeverRead() {
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        ui.close();
+        QCOMPARE(customerListReads([&] { ui.open(); }), 0);
+        auto* list = ui.w<QComboBox>("Companytxt");
+        QVERIFY(list->isHidden());
+        QVERIFY(!list->isEditable());
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->currentText(), kPlaceholder);
+        CustomerRecord nour;
+        nour.Name = QStringLiteral("Nour");
+        QVERIFY(CustomerStore(db()).insertNew(nour));
+        QCOMPARE(customerListReads([&] {
+                     ui.press("NewBut");
+                     ui.route(1, storeA, 0);
+                     ui.addLine(QStringLiteral("Mouse"), QStringLiteral("1"));
+                     ui.press("SaveBut");
+                 }),
+                 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM OutComp_in")).toLongLong(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Company_id FROM OutComp_in")).toLongLong(), 0);
+        QCOMPARE(list->findChild<PartyChoice*>()->reads(), 0);
     }
 
     void pickAndLineMaths() {
