@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,8 @@ namespace tirvex {
 namespace {
 
 // A date box makes its calendar only when it first drops it down: the calendar is caught when Qt
-// polishes it, just before it is first shown, wherever it was made.
+// polishes it, just before it is first shown, wherever it was made. A date box is caught then and
+// again as it shows, after any format its window gave it once polished.
 class CalendarLanguage : public QObject {
 public:
     using QObject::QObject;
@@ -21,6 +23,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Polish)
             if (auto* calendar = qobject_cast<QCalendarWidget*>(watched)) speakArabic(calendar);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QDateTimeEdit*>(watched)) showShopDate(box);
         return false;
     }
 };
@@ -46,6 +50,17 @@ void speakArabic(QCalendarWidget* calendar) {
     const QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Saturday);
     calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
     calendar->setWeekdayTextFormat(Qt::Friday, weekend);
+}
+
+void showShopDate(QDateTimeEdit* box) {
+    const QDateTimeEdit::Sections sections = box->displayedSections();
+    const bool date = sections & QDateTimeEdit::DateSections_Mask;
+    const bool time = sections & QDateTimeEdit::TimeSections_Mask;
+    const QString format = date && time ? kShopDateFormat + u' ' + kShopTimeFormat : time ? kShopTimeFormat : kShopDateFormat;
+    // Right to left, a box turns its format's sections round ("17:01:11" at 11:01:17). The direction
+    // goes first, as changing it puts the locale's format back.
+    if (box->layoutDirection() == Qt::RightToLeft) box->setLayoutDirection(Qt::LeftToRight);
+    if (box->displayFormat() != format) box->setDisplayFormat(format);
 }
 
 void useArabicCalendars() {

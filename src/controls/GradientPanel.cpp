@@ -551,6 +551,8 @@ void GradientPanel::keyPressEvent(QKeyEvent* event) {
         int ascii = event->text().at(0).unicode();
         emit KeyPress(ascii);
     }
+    // Esc that no handler took goes on to the window, which it may close.
+    event->setAccepted(code != 27);
 }
 
 void GradientPanel::keyReleaseEvent(QKeyEvent* event) {

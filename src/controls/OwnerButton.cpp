@@ -809,7 +809,8 @@ void OwnerButton::keyPressEvent(QKeyEvent* e) {
         int ch = text.at(0).unicode();
         emit KeyPress(ch);
     }
-    e->accept();
+    // Esc that no handler took goes on to the window, as a push button leaves it to its dialog.
+    e->setAccepted(code != 27);
 }
 
 void OwnerButton::keyReleaseEvent(QKeyEvent* e) {

@@ -1,13 +1,20 @@
 #include "core/Forms.h"
 #include "core/Startup.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace tirvex {
 
@@ -51,6 +58,109 @@ namespace {
 const char* const kChildWindowSize = "tirvexChildWindowSize";
 // What a check of the opened window compares its size with.
 const char* const kDesignClientSize = "tirvexDesignClientSize";
+
+// Whether the user may close `window` from its frame: a window whose close was taken away has no
+// close box, and Esc does not close it either.
+bool hasCloseCommand(const QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    if (flags.testFlag(Qt::FramelessWindowHint)) return false;
+    return !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowCloseButtonHint);
+}
+
+// Where a window of its own opens: its frame centred over `over`, on the screen, below `clear`
+// (the main window's menu bar) where the screen leaves it room.
+struct OwnPlace {
+    QRect over, desk;
+    int clear = 0;
+    QPoint frameTopLeft(QSize frame) const {
+        QRect placed(QPoint(0, 0), frame);
+        placed.moveCenter(over.center());
+        placed.moveLeft(std::max(desk.left(), std::min(placed.left(), desk.right() + 1 - placed.width())));
+        placed.moveTop(std::min(placed.top(), desk.bottom() + 1 - placed.height()));
+        placed.moveTop(std::max(placed.top(), std::min(clear, desk.bottom() + 1 - placed.height())));
+        placed.moveTop(std::max(placed.top(), desk.top()));
+        return placed.topLeft();
+    }
+};
+
+// The rules of a window of its own, shown by the registry. Esc that the window and its controls
+// leave unhandled closes it as its close box does; once it shows, its place is taken again with
+// its frame, which the desktop adds only then.
+class OwnWindowRules : public QObject {
+public:
+    explicit OwnWindowRules(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+    void placeAtShow(const OwnPlace& place) { place_ = place; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_) return false;
+        if (event->type() == QEvent::Show && place_) {
+            // The desktop gives the frame once the window is up: the place is taken again then.
+            QTimer::singleShot(0, this, [this, place = *place_] {
+                const QRect frame = window_->frameGeometry();
+                const QPoint by = place.frameTopLeft(frame.size()) - frame.topLeft();
+                if (!by.isNull()) window_->move(window_->pos() + by);
+            });
+            place_.reset();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || delivering_) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        // The window's own handling first: a window that gives Esc a meaning keeps it.
+        delivering_ = true;
+        key->accept();
+        QCoreApplication::sendEvent(window_, key);
+        delivering_ = false;
+        if (key->isAccepted() || !window_->isVisible() || !hasCloseCommand(window_)) return true;
+        if (!forms().close(window_) && !forms().openForms().contains(window_)) window_->close();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    std::optional<OwnPlace> place_;
+    bool delivering_ = false;
+};
+
+// The window a form is opened from: the active one, else the main window that holds the work area.
+QWidget* openerOf(QWidget* form, QMdiArea* area) {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != form && active->isVisible() && !(active->windowFlags() & Qt::Popup)) return active;
+    QWidget* main = area ? area->window() : nullptr;
+    return main && main->isVisible() ? main : nullptr;
+}
+
+// A window of its own opens centred over its opener, below the main window's menu bar, and on the
+// screen; one that placed itself (centred on the screen, by its design) keeps its place.
+void prepareOwnWindow(QWidget* form, QMdiArea* area) {
+    OwnWindowRules* rules = nullptr;
+    for (QObject* child : form->children())
+        if ((rules = dynamic_cast<OwnWindowRules*>(child))) break;
+    if (!rules) rules = new OwnWindowRules(form);
+    if (form->isVisible() || form->testAttribute(Qt::WA_Moved)) return;
+    QWidget* opener = openerOf(form, area);
+    QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    if (!form->testAttribute(Qt::WA_Resized)) {
+        // The size showing would give it, taken now so it can be centred.
+        form->adjustSize();
+        form->setAttribute(Qt::WA_Resized, false);
+    }
+    OwnPlace place;
+    place.desk = screen->availableGeometry();
+    place.over = opener ? opener->frameGeometry() : place.desk;
+    place.clear = place.desk.top();
+    auto* main = qobject_cast<QMainWindow*>(area ? area->window() : nullptr);
+    if (main && main->isVisible() && main->menuWidget() && main->menuWidget()->isVisible()) {
+        const QWidget* bar = main->menuWidget();
+        place.clear = std::max(place.clear, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    }
+    place.over.setTop(std::max(place.over.top(), place.clear));
+    form->move(place.frameTopLeft(form->frameGeometry().size()));
+    rules->placeAtShow(place);
+}
 
 }  // namespace
 
@@ -124,12 +234,14 @@ void FormRegistry::show(QWidget* form, ShowMode mode) {
     }
     case ShowMode::Window:
         if (form->parentWidget()) form->setWindowFlag(Qt::Window, true);
+        prepareOwnWindow(form, mdiArea_);
         form->show();
         form->raise();
         form->activateWindow();
         break;
     case ShowMode::Modal: {
         QPointer<QWidget> guard(form);
+        if (form->isWindow()) prepareOwnWindow(form, mdiArea_);
         if (auto* dialog = qobject_cast<QDialog*>(form)) {
             dialog->exec();
         } else {

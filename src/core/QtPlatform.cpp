@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QMutex>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStandardPaths>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QXmlStreamReader>
@@ -65,7 +67,39 @@ void joinButtonCaptions(QMessageBox& box) {
     }
 }
 
+bool isPathBox(QWidget* w);
+constexpr const char* kPreparedDialog = "tirvexQtDialogPrepared";
+
+// The file dialog's folder box and its filter box, whose texts are a path and a name pattern.
+enum class SpelledBox { None, Path, Filter };
+SpelledBox spelledBoxOf(const QWidget* widget) {
+    auto* combo = qobject_cast<const QComboBox*>(widget);
+    if (!combo || !combo->window()->property(kPreparedDialog).toBool()) return SpelledBox::None;
+    if (combo->objectName() == QLatin1String("fileTypeCombo")) return SpelledBox::Filter;
+    return isPathBox(const_cast<QComboBox*>(combo)) ? SpelledBox::Path : SpelledBox::None;
+}
+
+// A path, or a filter's patterns, set apart left to right, so the right-to-left dialog draws them
+// as spelled: "/root/backups" keeps its "/" first and "قاعدة بيانات (*.htm)" its "*.htm".
+QString asSpelled(const QString& text, SpelledBox kind) {
+    const QChar leftToRight(0x2066), pop(0x2069);
+    if (kind == SpelledBox::Path) return leftToRight + text + pop;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype open = text.indexOf(u'('); open >= 0; open = text.indexOf(u'(', from)) {
+        const qsizetype close = text.indexOf(u')', open);
+        if (close < 0) break;
+        const QString patterns = text.mid(open, close - open + 1);
+        out += QStringView(text).mid(from, open - from);
+        out += hasArabicLetter(patterns) ? patterns : leftToRight + patterns + pop;
+        from = close + 1;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 // No standard icon beside a dialog button's caption: a desktop style's icons stand over Arabic words.
+// The file dialog's folder and filter boxes, and their lists, draw their texts as spelled.
 class CaptionsWithoutIcons : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -73,6 +107,26 @@ public:
                   QStyleHintReturn* answer) const override {
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
         return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const SpelledBox kind = spelledBoxOf(widget);
+        if (kind != SpelledBox::None) {
+            // A combo box's list draws each entry as a menu item for the box.
+            if (auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option); box && element == CE_ComboBoxLabel) {
+                QStyleOptionComboBox spelled(*box);
+                spelled.currentText = asSpelled(box->currentText, kind);
+                QProxyStyle::drawControl(element, &spelled, painter, widget);
+                return;
+            }
+            if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option); item && element == CE_MenuItem) {
+                QStyleOptionMenuItem spelled(*item);
+                spelled.text = asSpelled(item->text, kind);
+                QProxyStyle::drawControl(element, &spelled, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
@@ -173,16 +227,22 @@ protected:
             if (dialog && dialog->isWindow() && !dialog->property(kPrepared).toBool() &&
                 QByteArray(dialog->metaObject()->className()).startsWith('Q'))
                 prepareQtDialog(dialog);
-            // The menu a prepared dialog opens (the file list's right-click menu) keeps its keys too.
+            // A menu shown on its own (a box's right-click menu, the file list's) keeps the keys its
+            // items' captions lost; a menu bar's menus are kept by the bar.
             auto* menu = qobject_cast<QMenu*>(watched);
-            if (menu && menu->parentWidget() && menu->parentWidget()->window()->property(kPrepared).toBool())
-                keepMenuKeys(menu);
+            if (menu && standsAlone(menu)) keepMenuKeys(menu);
         }
         return QObject::eventFilter(watched, event);
     }
 
 public:
-    static constexpr const char* kPrepared = "tirvexQtDialogPrepared";
+    static constexpr const char* kPrepared = kPreparedDialog;
+
+private:
+    static bool standsAlone(const QMenu* menu) {
+        const QWidget* parent = menu->parentWidget();
+        return parent && !qobject_cast<const QMenu*>(parent) && !qobject_cast<const QMenuBar*>(parent);
+    }
 };
 
 QString startPath(const FileDialogRequest& r) {

@@ -8,7 +8,9 @@ namespace tirvex {
 inline constexpr int kTitleFrameRoom = 160;
 
 // Qt's own dialogs (file, folder, print, preview and those they open) draw their Arabic captions
-// whole: no icon on their buttons, each prepared as it first shows. Once, with the application.
+// whole: no icon on their buttons, each prepared as it first shows; the file dialog's folder and
+// filter read as spelled. Every menu shown on its own (a text box's right-click menu) keeps the
+// keys its items' captions lost. Once, with the application.
 void useWholeCaptionsInQtDialogs();
 // The pass over one of Qt's dialogs: right to left, Cancel as a whole word, no icon on a button,
 // path boxes left to right, the file list's columns as wide as what they hold, and the keys of

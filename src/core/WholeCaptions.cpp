@@ -53,8 +53,15 @@ struct RememberedKeys {
     QHash<QString, QKeySequence> keys;
 };
 RememberedKeys& remembered() {
-    static RememberedKeys r;
+    // Cancel's whole word keeps the letter Qt's Arabic marks in its own word for Cancel ("أل&غِ").
+    static RememberedKeys r{.keys = {{kCancelCaption, QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(u'غ')))}}};
     return r;
+}
+
+// A menu item's caption carries its shortcut's text after a tab ("تراجع\tCtrl+Z").
+QString captionPart(const QString& shown) {
+    const qsizetype tab = shown.indexOf(u'\t');
+    return tab < 0 ? shown : shown.left(tab);
 }
 
 QList<QKeySequence> ownKeys(QWidget* w) {
@@ -236,10 +243,11 @@ QString rememberCaptionKey(const QString& marked) {
 }
 
 QKeySequence captionKey(const QString& shown) {
-    if (const QKeySequence own = QKeySequence::mnemonic(shown); !own.isEmpty()) return own;
+    const QString caption = captionPart(shown);
+    if (const QKeySequence own = QKeySequence::mnemonic(caption); !own.isEmpty()) return own;
     RememberedKeys& r = remembered();
     const QMutexLocker hold(&r.lock);
-    return r.keys.value(shown);
+    return r.keys.value(caption);
 }
 
 void keepCaptionKeys(QWidget* window) {

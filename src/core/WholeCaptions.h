@@ -19,7 +19,9 @@ inline const QString kCancelCaption = QStringLiteral("إلغاء");
 QString joinedCaption(const QString& caption);
 
 // The key of a caption as shown: its own mark's, else the one `joinedCaption` took out of the
-// caption it came from (remembered by `rememberCaptionKey`). Empty for a caption without a key.
+// caption it came from (remembered by `rememberCaptionKey`); Cancel's whole word keeps Qt's letter
+// for Cancel. A menu item's shortcut text after a tab is not the caption. Empty for a caption
+// without a key.
 QKeySequence captionKey(const QString& shown);
 // Remembers the key of `marked` for its caption as shown; returns that caption.
 QString rememberCaptionKey(const QString& marked);

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "catalogue/BoxRules.h"
+#include "controls/ArabicCalendars.h"
 #include "controls/FormParts.h"
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
@@ -64,10 +65,9 @@ inline QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
 inline QDateEdit* datePicker(QWidget* parent, const char* name) {
     auto* d = makeNamed<QDateEdit>(parent, name);
     d->setCalendarPopup(true);
-    // Right to left, the picker shows its sections reversed (dd/MM/yyyy): a date reads left to
-    // right. The direction goes first, as changing it puts the locale's format back.
+    // Right to left, the picker shows its sections reversed (dd/MM/yyyy): a date reads left to right.
     d->setLayoutDirection(Qt::LeftToRight);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    showShopDate(d);
     // A layout short of room never cuts the date ("2026/12/1").
     d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return d;

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "controls/ArabicCalendars.h"
 #include "core/Amount.h"
 #include "core/Twips.h"
 #include "core/Database.h"
@@ -208,10 +209,9 @@ QDateEdit* MakePeriodPicker(QWidget* parent, const char* name) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
-    // A date reads left to right also on a right-to-left form; the direction goes first, as
-    // changing it puts the locale's format back.
+    // A date reads left to right also on a right-to-left form.
     picker->setLayoutDirection(Qt::LeftToRight);
-    picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    showShopDate(picker);
     return picker;
 }
 

@@ -4,11 +4,11 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimeEdit>
 
+#include "controls/ArabicCalendars.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Database.h"
@@ -86,12 +86,12 @@ SettingMsgFrm::SettingMsgFrm() {
     constexpr int kFrameWidth = 6120;
     makeLabel(frame, kFrameWidth, QStringLiteral("تاريخ"), 120, 360, 600);
     DTDate = makeNamed<QDateEdit>(frame, "DTDate");
-    DTDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    DTDate->setDisplayFormat(kShopDateFormat);
     DTDate->setCalendarPopup(true);
     place(DTDate, kFrameWidth, 780, 330, 1800, 315);
     makeLabel(frame, kFrameWidth, QStringLiteral("الوقت"), 2760, 360, 600);
     DTTime = makeNamed<QTimeEdit>(frame, "DTTime");
-    DTTime->setDisplayFormat(kTimeFormat);
+    DTTime->setDisplayFormat(kShopTimeFormat);
     place(DTTime, kFrameWidth, 3420, 330, 1800, 315);
 
     Check1 = makeNamed<QCheckBox>(this, "Check1");

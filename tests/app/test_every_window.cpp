@@ -11,12 +11,16 @@
 #include <QStyle>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,9 +31,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "FreshShop.h"
+#include "ShownText.h"
 #include "TestForms.h"
 #include "app/Wiring.h"
 #include "controls/LongestText.h"
@@ -319,6 +326,89 @@ private slots:
             main.runEntry(entry);
         QTRY_VERIFY2_WITH_TIMEOUT(seen_, qPrintable(form + " did not open"), 5000);
         QVERIFY2(faults_.isEmpty(), qPrintable(form + ":\n  " + faults_.join(QStringLiteral("\n  "))));
+    }
+
+    // A window of its own opens centred over the window it was opened from, below the main window's
+    // menu bar and on the screen, and closes by Esc, by its close box and by its exit button.
+    void ownWindowsOpenOverTheirOpener_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("exit");  // its exit button, where its design gives one
+        QTest::newRow("3-year chart") << "M110" << "Last3Yearsfrm" << "";
+        QTest::newRow("item cycle") << "MS21" << "ProMoveFrm" << "ownerButton2";
+        QTest::newRow("opening balance") << "MA22" << "BoxRasidFrm" << "DeleteBut";
+        QTest::newRow("profit and loss") << "MA14" << "BudgetFrm" << "ownerButton4";
+        QTest::newRow("capital") << "MA23" << "CapitalFrm" << "ownerButton3";
+        QTest::newRow("VAT return") << "MA25" << "Taxfrm" << "ownerButton2";
+        QTest::newRow("return on investment") << "MA30" << "ReOnInvFrm" << "ownerButton10";
+        QTest::newRow("future profits") << "MA31" << "FVfrm" << "ownerButton10";
+        QTest::newRow("groups") << "M22" << "GroupFrm" << "ownerButton1";
+        QTest::newRow("alert message settings") << "M210" << "SettingMsgFrm" << "ownerButton2";
+    }
+    void ownWindowsOpenOverTheirOpener() {
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, exit);
+        MainFrm& main = *forms().loaded<MainFrm>();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const QRect opener = main.frameGeometry();
+        const int menuBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const QString& way : {QStringLiteral("Esc"), QStringLiteral("close box"), QStringLiteral("exit")}) {
+            if (way == QLatin1String("exit") && exit.isEmpty()) continue;
+            bool closed = false;
+            QStringList faults;
+            QTimer poll;
+            poll.setInterval(10);
+            connect(&poll, &QTimer::timeout, this, [&] {
+                QWidget* w = openedForm(form);
+                if (!w) return;
+                poll.stop();
+                const QRect at = w->frameGeometry();
+                if (at.top() < menuBottom) faults << QStringLiteral("its top %1 lies over the menu bar (to %2)").arg(at.top()).arg(menuBottom);
+                if (!screen.contains(at)) faults << QStringLiteral("it is not on the screen");
+                if (std::abs(at.center().x() - opener.center().x()) > 1)
+                    faults << QStringLiteral("its centre %1 is not over the opener's %2").arg(at.center().x()).arg(opener.center().x());
+                // Centred in the room under the menu bar, where the screen leaves it that room.
+                const int room = (menuBottom + opener.bottom()) / 2;
+                if (at.height() <= opener.bottom() - menuBottom && std::abs(at.center().y() - room) > 1)
+                    faults << QStringLiteral("its middle %1 is not the opener's %2 under the menu bar").arg(at.center().y()).arg(room);
+                if (way == QLatin1String("Esc")) {
+                    QWidget* focus = QApplication::focusWidget();
+                    QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+                } else if (way == QLatin1String("close box")) {
+                    QCloseEvent box;  // what the window manager sends for the frame's close box
+                    QCoreApplication::sendEvent(w->windowHandle(), &box);
+                } else {
+                    w->findChild<OwnerButton*>(exit)->click();
+                }
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                closed = !openedForm(form);
+                if (!closed) forms().unload(w);
+            });
+            poll.start();
+            main.runEntry(entry);
+            QTRY_VERIFY2(!poll.isActive(), qPrintable(form + " did not open"));
+            QVERIFY2(faults.isEmpty(), qPrintable(form + ": " + faults.join(QStringLiteral("; "))));
+            QTRY_VERIFY2(closed || !openedForm(form), qPrintable(form + " stays open after " + way));
+            QVERIFY2(closed, qPrintable(form + " stays open after " + way));
+        }
+    }
+
+    // The alert settings' date and time read as the shop writes them, left to right in the
+    // right-to-left window.
+    void alertSettingsShowDateAndTimeAsWritten() {
+        shop.tp->clock = QDateTime(QDate(2026, 12, 17), QTime(11, 1, 17));
+        forms().loaded<MainFrm>()->runEntry(QStringLiteral("M210"));
+        QWidget* w = nullptr;
+        QTRY_VERIFY((w = openedForm(QStringLiteral("SettingMsgFrm"))));
+        QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+        auto* time = w->findChild<QTimeEdit*>(QStringLiteral("DTTime"));
+        auto* date = w->findChild<QDateEdit*>(QStringLiteral("DTDate"));
+        QVERIFY(time && date);
+        QCOMPARE(shownLeftToRight(time->findChild<QLineEdit*>()), QStringLiteral("11:01:17"));
+        QCOMPARE(shownLeftToRight(date->findChild<QLineEdit*>()), QStringLiteral("2026/12/17"));
     }
 
     // A child window's close box closes it, as its exit button does; one whose Close is taken

@@ -1,15 +1,21 @@
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ShownText.h"
 #include "TestForms.h"
 #include "core/Forms.h"
+#include "core/WindowRoutines.h"
 
 using namespace tirvex;
+using tirvex::test::shownLeftToRight;
 
 static int gLoads = 0;
 static int gUnloads = 0;
@@ -55,6 +61,44 @@ public:
         // Runs before the registry puts the form into its sub-window.
         if (gSizing == Sizing::OwnSize) resize(600, 400);
         if (gSizing == Sizing::OuterSize) SetChildWindowSize(this, QSize(640, 460));
+    }
+};
+
+// A window of its own with one date, time or date-and-time box, right to left as the program's are.
+static QString gDateKind;
+static QString gOwnFormat;  // the format the form gives its box, if any
+class DateForm : public QWidget, public FormBase {
+public:
+    DateForm() {
+        setLayoutDirection(Qt::RightToLeft);
+        resize(300, 80);
+        const QDateTime at(QDate(2026, 12, 17), QTime(11, 1, 17));
+        if (gDateKind == QLatin1String("date")) box = new QDateEdit(at.date(), this);
+        else if (gDateKind == QLatin1String("time")) box = new QTimeEdit(at.time(), this);
+        else box = new QDateTimeEdit(at, this);
+        if (!gOwnFormat.isEmpty()) box->setDisplayFormat(gOwnFormat);
+        box->setGeometry(20, 20, 200, 26);
+    }
+    QDateTimeEdit* box;
+};
+
+// Windows of their own and Esc: a plain one, one that gives Esc a meaning, one without a close.
+static QString gEscKind;
+class EscForm : public QWidget, public FormBase {
+public:
+    EscForm() {
+        resize(300, 200);
+        if (gEscKind == QLatin1String("no close")) RemoveCloseMenu(this);
+    }
+    int ownEsc = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (gEscKind == QLatin1String("own Esc") && event->key() == Qt::Key_Escape) {
+            ++ownEsc;
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 };
 
@@ -186,6 +230,61 @@ private slots:
         forms().show<ModalForm>(ShowMode::Modal);  // returns once unloaded
         QVERIFY(wasModal);
         QVERIFY(!forms().loaded<ModalForm>());
+    }
+
+    // A date or time box reads as the shop writes it, left to right in the right-to-left window,
+    // whatever format its form gave it.
+    void dateBoxesReadAsTheShopWrites_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date") << "date" << "" << "2026/12/17";
+        QTest::newRow("date in the desktop's short format") << "date" << "d MMM yyyy" << "2026/12/17";
+        QTest::newRow("time") << "time" << "" << "11:01:17";
+        QTest::newRow("time of hours and minutes") << "time" << "HH:mm" << "11:01:17";
+        QTest::newRow("date and time") << "date and time" << "" << "2026/12/17 11:01:17";
+    }
+    void dateBoxesReadAsTheShopWrites() {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        gDateKind = kind;
+        gOwnFormat = format;
+        forms().show<DateForm>(ShowMode::Window);
+        DateForm* form = forms().loaded<DateForm>();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(shownLeftToRight(form->box->findChild<QLineEdit*>()), shown);
+    }
+
+    // Esc closes a window of its own unless the window gives Esc a meaning or has no close.
+    void escClosesAWindowOfItsOwn_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("window") << "plain" << int(ShowMode::Window) << true;
+        QTest::newRow("modal window") << "plain" << int(ShowMode::Modal) << true;
+        QTest::newRow("Esc of its own") << "own Esc" << int(ShowMode::Modal) << false;
+        QTest::newRow("without a close") << "no close" << int(ShowMode::Window) << false;
+    }
+    void escClosesAWindowOfItsOwn() {
+        QFETCH(QString, kind);
+        QFETCH(int, mode);
+        QFETCH(bool, closes);
+        gEscKind = kind;
+        bool gone = false;
+        int ownEsc = -1;
+        QTimer::singleShot(0, [&] {
+            auto* f = forms().loaded<EscForm>();
+            QVERIFY(f && f->isVisible());
+            QTest::keyClick(f, Qt::Key_Escape);
+            gone = !f->isVisible();
+            ownEsc = f->ownEsc;
+            if (!gone) forms().unload(f);
+        });
+        forms().show<EscForm>(ShowMode(mode));
+        QTRY_VERIFY(ownEsc >= 0);
+        QCOMPARE(gone, closes);
+        QCOMPARE(ownEsc, kind == QLatin1String("own Esc") ? 1 : 0);
     }
 
     void logOffClosesBusinessFormsOnly() {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -25,14 +27,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
+#include "ShownText.h"
 #include "WholeWords.h"
 #include "core/FailureTexts.h"
 #include "core/Platform.h"
@@ -418,9 +423,20 @@ private slots:
             QVERIFY2(readsLeftToRight(box), qPrintable(box->text()));
         }
         if (!folderBox.isEmpty()) {
+            // The folder reads as spelled, its "/" first.
             auto* box = dialog->findChild<QComboBox*>(folderBox);
             QVERIFY(box && box->isVisible());
-            QCOMPARE(box->layoutDirection(), Qt::LeftToRight);
+            // A long one is cut in its middle ("/work/…/qt_dialogs-Hy"): each end as spelled.
+            const QString folder = shownLeftToRight(box), path = QDir::cleanPath(files_.path());
+            const QString first = folder.section(QChar(0x2026), 0, 0), last = folder.section(QChar(0x2026), -1);
+            QVERIFY2(folder.startsWith(u'/') && path.startsWith(first) && path.endsWith(last), qPrintable(folder));
+            // The filter reads "(*.htm)" beside its Arabic name, not "(htm.*)".
+            auto* filter = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(filter);
+            if (kind != QLatin1String("folder")) {
+                const QString shown = shownLeftToRight(filter);
+                QVERIFY2(shown.contains(QStringLiteral("(*.htm)")), qPrintable(shown));
+            }
         }
         dialog->close();
     }
@@ -606,6 +622,113 @@ private slots:
             QTRY_COMPARE(QDir(where.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
         else if (item == QLatin1String("qt_show_hidden_action"))
             QCOMPARE(action->isChecked(), !checkedBefore);
+    }
+
+    // A text box's right-click menu, in the forms as in Qt's dialogs, draws its items whole, and the
+    // bare letter each item's mark gave still runs it.
+    void boxMenusKeepTheirKeys_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<QString>("typed");     // typed into the box first, all of it then selected
+        QTest::addColumn<QString>("text");      // the box's text after the item ran
+        QTest::addColumn<QString>("clipboard"); // the clipboard's text after it ran
+        const int undo = u'ت', cut = u'ق', copy = u'ن', paste = u'ص';  // "&تراجع" "&قصّ" "ا&نسخ" "أل&صق"
+        QTest::newRow("line edit, paste") << "line edit" << paste << "" << "7" << "7";
+        QTest::newRow("line edit, undo") << "line edit" << undo << "5" << "" << "7";
+        QTest::newRow("line edit, cut") << "line edit" << cut << "56" << "" << "56";
+        QTest::newRow("line edit, copy") << "line edit" << copy << "56" << "56" << "56";
+        QTest::newRow("several-line box, paste") << "text edit" << paste << "" << "7" << "7";
+        QTest::newRow("several-line box, cut") << "text edit" << cut << "56" << "" << "56";
+        QTest::newRow("plain several-line box, copy") << "plain text edit" << copy << "56" << "56" << "56";
+        QTest::newRow("plain several-line box, undo") << "plain text edit" << undo << "5" << "" << "7";
+        QTest::newRow("spin box, paste") << "spin box" << paste << "" << "7" << "7";
+        QTest::newRow("spin box, cut") << "spin box" << cut << "56" << "" << "56";
+        QTest::newRow("combo box, paste") << "combo box" << paste << "" << "7" << "7";
+        QTest::newRow("combo box, copy") << "combo box" << copy << "56" << "56" << "56";
+    }
+    void boxMenusKeepTheirKeys() {
+        QFETCH(QString, box);
+        QFETCH(int, letter);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        QWidget form;
+        form.setLayoutDirection(Qt::RightToLeft);
+        QWidget* shown = nullptr;    // the box the user sees
+        QWidget* clicked = nullptr;  // where its right click lands
+        std::function<QString()> read;
+        if (box == QLatin1String("text edit")) {
+            auto* edit = new QTextEdit(&form);
+            shown = edit;
+            clicked = edit->viewport();
+            read = [edit] { return edit->toPlainText(); };
+        } else if (box == QLatin1String("plain text edit")) {
+            auto* edit = new QPlainTextEdit(&form);
+            shown = edit;
+            clicked = edit->viewport();
+            read = [edit] { return edit->toPlainText(); };
+        } else if (box == QLatin1String("spin box")) {
+            auto* spin = new QSpinBox(&form);
+            spin->setRange(0, 999);
+            shown = spin;
+            clicked = spin;
+            read = [spin] { return spin->cleanText(); };
+        } else {
+            QLineEdit* edit = nullptr;
+            if (box == QLatin1String("combo box")) {
+                auto* combo = new QComboBox(&form);
+                combo->setEditable(true);
+                shown = combo;
+                edit = combo->lineEdit();
+            } else {
+                edit = new QLineEdit(&form);
+                shown = edit;
+            }
+            clicked = edit;
+            read = [edit] { return edit->text(); };
+        }
+        shown->setGeometry(10, 10, 200, 80);
+        form.resize(220, 100);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        shown->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);  // a spin box's "0" goes with what is typed
+        QTest::keyClicks(keys, typed);
+        if (letter != u'ت') QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        bool seen = false;
+        QStringList items;
+        whenUp<QMenu>(
+            this, seen, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+            [&](QMenu* menu) {
+                QTimer::singleShot(2000, menu, &QMenu::close);  // a key that ran nothing ends the row
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) items << a->text();
+                pressLetter(menu, Qt::Key(letter), Qt::NoModifier);
+            });
+        const QPoint at = clicked->rect().center();
+        QContextMenuEvent right(QContextMenuEvent::Mouse, at, clicked->mapToGlobal(at));
+        QApplication::sendEvent(clicked, &right);  // a spin box's menu holds the call until it closes
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        for (const QString& caption : items) QVERIFY2(!markSplitsWord(caption), qPrintable(items.join(u'|')));
+        QVERIFY2(!items.filter(QStringLiteral("تراجع")).isEmpty(), qPrintable(items.join(u'|')));  // in Arabic
+        QTRY_COMPARE(read(), text);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    }
+
+    // Cancel reads as its whole word and keeps Qt's letter for it in Qt's dialogs.
+    void qtDialogsCancelKeepsItsKey() {
+        const std::unique_ptr<QDialog> dialog = openDialog(QStringLiteral("open file"));
+        QVERIFY(dialog);
+        QPushButton* cancel = buttonCaptioned(dialog.get(), QStringLiteral("إلغاء"));
+        QVERIFY(cancel);
+        QSignalSpy done(dialog.get(), &QDialog::finished);
+        pressLetter(dialog.get(), Qt::Key(u'غ'));
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toInt(), int(QDialog::Rejected));
     }
 
     void printDialogCancelReadsWhole() {
