@@ -1,5 +1,6 @@
 #include "core/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -338,6 +339,35 @@ QString settingsKeyPlace() {
     return QStringLiteral("في السطر الذي يبدأ بـ %1 تحت %2").arg(isolated(QStringLiteral("Key=")), isolated(QStringLiteral("[Database]")));
 }
 
-void removeSettingsRewriteLeftover(const QString& path) { QFile::remove(partialOf(path)); }
+namespace {
+
+// Qt's own rewrite (earlier versions wrote the file through QSettings) left "name.XXXXXX" behind: six
+// random letters of both cases. A copy an owner names himself rarely mixes them, and one that holds
+// another key is his in any case.
+bool isQtRewriteLeftover(const QString& path, const QString& candidate) {
+    const QString suffix = candidate.mid(path.size() + 1);
+    if (!candidate.startsWith(path + u'.') || suffix.size() != 6) return false;
+    bool upper = false, lower = false;
+    for (const QChar c : suffix) {
+        if (c >= u'A' && c <= u'Z') upper = true;
+        else if (c >= u'a' && c <= u'z') lower = true;
+        else return false;
+    }
+    if (!upper || !lower) return false;
+    const std::optional<QString> key = settingsFileValue(path, QStringLiteral("Database/Key"));
+    return key && !key->isEmpty() && settingsFileValue(candidate, QStringLiteral("Database/Key")) == key;
+}
+
+}  // namespace
+
+void removeSettingsRewriteLeftover(const QString& path) {
+    QFile::remove(partialOf(path));
+    const QFileInfo settings(path);
+    const QDir folder = settings.absoluteDir();
+    for (const QString& name : folder.entryList({settings.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+        const QString candidate = folder.filePath(name);
+        if (isQtRewriteLeftover(settings.absoluteFilePath(), QFileInfo(candidate).absoluteFilePath())) QFile::remove(candidate);
+    }
+}
 
 }  // namespace tirvex

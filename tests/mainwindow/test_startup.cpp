@@ -700,14 +700,21 @@ private slots:
     void keyReadWhateverTheSettingsFileHolds_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("recorded");
-        QTest::newRow("an owner's comments, unknown lines and order") << "writable" << true;
-        QTest::newRow("the same with a rewrite's leftover beside it") << "leftover" << true;
-        QTest::newRow("read-only") << "read-only" << false;
-        QTest::newRow("immutable") << "immutable" << false;
+        QTest::addColumn<QString>("besideName");
+        QTest::addColumn<bool>("besideRemoved");
+        QTest::newRow("an owner's comments, unknown lines and order") << "writable" << true << QString() << true;
+        QTest::newRow("the same with a rewrite's leftover beside it") << "leftover" << true << ".partial" << true;
+        QTest::newRow("an earlier version's rewrite through Qt left its file") << "leftover" << true << ".qKvTzE" << true;
+        QTest::newRow("the owner's own copy stays") << "leftover" << true << ".backup" << false;
+        QTest::newRow("a file of Qt's name with another key stays") << "other key" << true << ".qKvTzE" << false;
+        QTest::newRow("read-only") << "read-only" << false << QString() << true;
+        QTest::newRow("immutable") << "immutable" << false << QString() << true;
     }
     void keyReadWhateverTheSettingsFileHolds() {
         QFETCH(QString, how);
         QFETCH(bool, recorded);
+        QFETCH(QString, besideName);
+        QFETCH(bool, besideRemoved);
         TestFolder folder(false);
         ScopedTestPlatform platform;
         platform->clock = moment;
@@ -728,8 +735,9 @@ private slots:
             "CopiesKept=3\n").arg(oldSalt, key).toUtf8();
         writeFile(settingsPath(), owners);
         QVERIFY(QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner));
-        const QString leftover = settingsPath() + ".partial";
+        const QString leftover = settingsPath() + besideName;
         if (how == "leftover") writeFile(leftover, owners);
+        if (how == "other key") writeFile(leftover, QByteArray(owners).replace(key.toUtf8(), "another key"));
         const auto unfreeze = qScopeGuard([&] {
             if (how == "immutable") QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), settingsPath()});
             QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
@@ -745,7 +753,7 @@ private slots:
         QCOMPARE(databaseKey(), std::optional<QString>(key));
         QCOMPARE(installationSetting(QStringLiteral("Exchange/KeySecret")), QStringLiteral("our secret"));
         QCOMPARE(startupCopiesKept(), 3);
-        QVERIFY(!QFileInfo::exists(leftover));
+        if (!besideName.isEmpty()) QCOMPARE(QFileInfo::exists(leftover), !besideRemoved);
         QByteArray expected = owners;
         if (recorded) expected.replace(oldSalt.toLatin1(), salt.toLatin1());
         QCOMPARE(readFile(settingsPath()), expected);
