@@ -36,6 +36,13 @@ ScopedPragma crashSafeOnly(Database& db) {
     return ScopedPragma(db, relaxed, QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
+// The place of the first entry where `a` and `b` part (the shorter's size where one starts the other).
+template <class List, class Same>
+size_t firstDifference(const List& a, const List& b, Same same) {
+    const auto [at, other] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), same);
+    return size_t(at - a.begin());
+}
+
 // A date the user typed, as ISO text; none (NULL) where the box was left at its day.
 QVariant dateValue(const QDate& date) { return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(); }
 QDate dateOf(const Query& q, int column) {
@@ -168,17 +175,11 @@ bool SaleDraft::update(const SaleDraftContent& written, const SaleDraftContent& 
                 if (cellValue(a, c) != cellValue(b, c)) return false;
             return true;
         };
-        size_t firstRow = 0;
-        while (firstRow < written.rows.size() && firstRow < content.rows.size() &&
-               sameRow(written.rows[firstRow], content.rows[firstRow]))
-            ++firstRow;
+        const size_t firstRow = firstDifference(written.rows, content.rows, sameRow);
         if (firstRow < written.rows.size() || firstRow < content.rows.size())
             writeRowsFrom(content.rows, firstRow, written.rows.size());
         if (!(written.header == content.header)) writeHeader(content.header);
-        qsizetype firstSerial = 0;
-        while (firstSerial < written.serials.size() && firstSerial < content.serials.size() &&
-               sameDraftSerial(written.serials[firstSerial], content.serials[firstSerial]))
-            ++firstSerial;
+        const qsizetype firstSerial = qsizetype(firstDifference(written.serials, content.serials, sameDraftSerial));
         if (firstSerial < written.serials.size() || firstSerial < content.serials.size())
             writeSerialsFrom(content.serials, firstSerial, written.serials.size());
     });
