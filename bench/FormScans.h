@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include "Callgrind.h"
+
 namespace tirvex::bench {
 
 // The scanner's last character into `box`: the code but its last character set unseen, then the
@@ -50,6 +52,7 @@ void scanToLine(benchmark::State& state, Form& f, QLineEdit* box, Next nextCode)
         const QString code = nextCode();
         betweenScans();
         state.ResumeTiming();
+        const Measured measured;
         for (QChar c : code) box->insert(QString(c));
         f.AddBut_Click();
         betweenScans();

@@ -333,29 +333,6 @@ std::optional<SerialUnits::Unit> SerialUnits::readUnit(qint64 unitId, bool withL
     return unit;
 }
 
-// A serial looked up once: the unit of the product that holds it (in stock first, then the oldest), and
-// whether any unit holds it, whatever its product.
-struct SerialUnits::Found {
-    std::optional<Unit> unit;
-    bool held = false;
-};
-
-SerialUnits::Found SerialUnits::lookUp(qint64 productId, const QString& serial) {
-    // The product's own units sort first; another product's tells only that the serial is held.
-    // Written once: a window's close test looks up every serial it holds.
-    static const QString sql = QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial = ?1 "
-                                              "ORDER BY product_id IS ?2 DESC, COALESCE(PicStatus, 0), id LIMIT 1")
-                                   .arg(kUnitColumns);
-    Query q = db_.query(sql);
-    q.bindAll({serial, productId});
-    Found found;
-    if (!q.next()) return found;
-    found.held = true;
-    Unit unit = Unit::read(q);
-    if (!q.isNull(1) && unit.productId == productId) found.unit = std::move(unit);
-    return found;
-}
-
 // What a window's close test read once for all its units: the edited document's moves, as the serials
 // they name, and whether a serial the register does not hold finds room at a product's place.
 struct SerialUnits::Look {
@@ -365,7 +342,38 @@ struct SerialUnits::Look {
     QSet<QPair<qint64, QString>> moved;                // product, serial case folded
     QHash<QPair<qint64, QString>, QStringList> marked;  // product, serial before its mark case folded: the marked serials
     std::map<std::pair<qint64, qint64>, bool> room;    // product, place
+    std::optional<Query> lookUp;                       // lookUp()'s statement, prepared once
 };
+
+// A serial looked up once: the unit of the product that holds it (in stock first, then the oldest), and
+// whether any unit holds it, whatever its product.
+struct SerialUnits::Found {
+    std::optional<Unit> unit;
+    bool held = false;
+};
+
+SerialUnits::Found SerialUnits::lookUp(qint64 productId, const QString& serial) {
+    // Every unit that holds the serial (one, or a few twins of older data): the product's own first, in
+    // stock first, then the oldest, chosen here, so the engine keeps no sort of its own for each look.
+    // The statement stays prepared for the object's life: a window's close test looks up every serial it holds.
+    Look& seen = look();
+    if (!seen.lookUp)
+        seen.lookUp.emplace(db_.query(QStringLiteral("SELECT %1 FROM Serial_Table WHERE serial = ?").arg(kUnitColumns)));
+    Query& q = *seen.lookUp;
+    q.bind(1, serial);
+    Found found;
+    std::optional<std::tuple<bool, qint64, qint64>> best;  // another product's, status, id
+    while (q.next()) {
+        found.held = true;
+        const bool own = !q.isNull(1) && q.toInt(1) == productId;
+        const std::tuple<bool, qint64, qint64> rank{!own, q.toInt(6), q.toInt(0)};
+        if (best && !(rank < *best)) continue;
+        best = rank;
+        if (own) found.unit = Unit::read(q);
+        else found.unit.reset();
+    }
+    return found;
+}
 
 SerialUnits::Look& SerialUnits::look() {
     if (!look_) look_ = std::make_shared<Look>();
@@ -941,6 +949,11 @@ std::optional<QString> SerialUnits::refusalFor(SerialDocument kind, qint64 docum
                                                const NamedUnit& typed) {
     NamedUnit unit = typed;
     unit.serial = typed.stored ? TrimmedSerial(typed.serial) : readSerial(typed.serial);
+    return refusalForRead(kind, documentId, where, unit);
+}
+
+std::optional<QString> SerialUnits::refusalForRead(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
+                                                   const NamedUnit& unit) {
     if (unit.serial.isEmpty()) return std::nullopt;
     Look& seen = look();
     if (documentId != 0) {

@@ -122,6 +122,10 @@ public:
     // kept for the object's life, so one object judges one window's units at one moment.
     std::optional<QString> refusalFor(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
                                       const NamedUnit& unit);
+    // The same for a unit whose serial is read already (TrimmedSerial when stored, readSerial when typed),
+    // as a window's close test reads each of its serials once.
+    std::optional<QString> refusalForRead(SerialDocument kind, qint64 documentId, const DocumentUnits& where,
+                                          const NamedUnit& unit);
 
     // A serial as the register reads it, wherever it comes from: trimmed (TrimmedSerial); one the register
     // does not hold as it stands is read as typed (TypedSerialText), the marks inside it dropped.

@@ -10,6 +10,8 @@ namespace {
 
 // A line break or another control character, which never belongs inside a device's number.
 bool isControl(QChar c) {
+    // Most serials are plain ASCII: its control characters without the look in the character tables.
+    if (c.unicode() < 0x80) return c.unicode() < 0x20 || c.unicode() == 0x7f;
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
@@ -47,8 +49,20 @@ QString TrimmedSerial(const QString& serial) {
 
 QString TypedSerialText(const QString& typed) {
     QString serial = TrimmedSerial(typed);
-    serial.removeIf(isInvisibleMark);
+    // Only a serial with a mark inside is copied.
+    if (std::any_of(serial.cbegin(), serial.cend(), isInvisibleMark)) serial.removeIf(isInvisibleMark);
     return serial;
+}
+
+QString FoldedSerial(const QString& serial) {
+    const bool ascii = std::all_of(serial.cbegin(), serial.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) return serial.toCaseFolded();
+    // An ASCII text folds to its small letters; those of one without capitals are itself.
+    if (std::none_of(serial.cbegin(), serial.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; })) return serial;
+    QString folded = serial;
+    for (QChar& c : folded)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
 }
 
 QString MarkedSerial(const QString& serial, int number) {

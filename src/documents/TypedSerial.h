@@ -20,6 +20,10 @@ QString TrimmedSerial(const QString& serial);
 // not already hold: a stored one is taken as it stands.
 QString TypedSerialText(const QString& typed);
 
+// A serial as letter case is ignored when serials are compared: the same as QString::toCaseFolded, with
+// plain ASCII folded without the look in the character tables.
+QString FoldedSerial(const QString& serial);
+
 // The serial the upgrade gave a later twin of `serial`: " (number)" after it, the serial cut so the
 // whole fits kMaxSerialLength.
 QString MarkedSerial(const QString& serial, int number);

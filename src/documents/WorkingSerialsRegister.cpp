@@ -77,7 +77,7 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
         if (trimmed[i].isEmpty()) continue;
         if (!unit.stored)
             if (const std::optional<QString> fault = register_.newSerialFault(trimmed[i])) return SerialRefusal{i, *fault};
-        const QString folded = trimmed[i].toCaseFolded();
+        const QString folded = FoldedSerial(trimmed[i]);
         if (above.contains(folded)) return SerialRefusal{i, kDuplicateSerialText};
         above.insert(folded);
 
@@ -87,7 +87,7 @@ std::optional<SerialRefusal> SerialRegister::closeTest(SerialDocument kind, qint
         const qint64 own = kind == SerialDocument::Quotation ? 0 : documentId;
         // A serial the register does not hold passes where an unnumbered unit or stock no unit covers
         // stands in the hall; the store checks it again on the state the document leaves.
-        const std::optional<QString> refused = register_.refusalFor(kind, own, DocumentUnits{}, named);
+        const std::optional<QString> refused = register_.refusalForRead(kind, own, DocumentUnits{}, named);
         if (!refused) continue;
         switch (kind) {
         case SerialDocument::Purchase: return SerialRefusal{i, kDuplicateSerialText};

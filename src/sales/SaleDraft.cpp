@@ -1,6 +1,7 @@
 #include "sales/SaleDraft.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -35,6 +36,13 @@ ScopedPragma crashSafeOnly(Database& db) {
     return ScopedPragma(db, relaxed, QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
+// The place of the first entry where `a` and `b` part (the shorter's size where one starts the other).
+template <class List, class Same>
+size_t firstDifference(const List& a, const List& b, Same same) {
+    const auto [at, other] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), same);
+    return size_t(at - a.begin());
+}
+
 // A date the user typed, as ISO text; none (NULL) where the box was left at its day.
 QVariant dateValue(const QDate& date) { return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(); }
 QDate dateOf(const Query& q, int column) {
@@ -45,6 +53,15 @@ QDate dateOf(const Query& q, int column) {
 
 SaleDraft::SaleDraft(Database& db) : db_(db) {}
 
+bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b) {
+    return a.cmp_index == b.cmp_index && a.product_id == b.product_id && a.component == b.component &&
+           a.serial == b.serial && a.stored == b.stored;
+}
+
+bool sameDraftSerials(const QList<WorkingSerialRow>& a, const QList<WorkingSerialRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameDraftSerial);
+}
+
 void SaleDraft::emptyWithin(Database& db) {
     db.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
     db.exec(QStringLiteral("DELETE FROM Sell_Draft"));
@@ -53,11 +70,22 @@ void SaleDraft::emptyWithin(Database& db) {
 
 void SaleDraft::writeRows(const std::vector<QStringList>& rows) {
     db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+    writeRowsFrom(rows, 0, 0);
+}
+
+// Rows `first` onwards written over the `stored` rows the table holds: those from `first` on go first.
+// A table without a key of its own keeps its rows in the order of their row ids.
+void SaleDraft::writeRowsFrom(const std::vector<QStringList>& rows, size_t first, size_t stored) {
+    if (first < stored)
+        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1 WHERE rowid >= (SELECT rowid FROM Comin_Detail_Temp1 "
+                                "ORDER BY rowid LIMIT 1 OFFSET ?)"),
+                 {qint64(first)});
+    if (first >= rows.size()) return;
     Query add = db_.query(QStringLiteral(
         "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, "
         "Serial_Count, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QStringList& row : rows) {
-        for (int c = SaleColId; c <= SaleColVat; ++c) add.bind(c, cellValue(row, c));
+    for (size_t r = first; r < rows.size(); ++r) {
+        for (int c = SaleColId; c <= SaleColVat; ++c) add.bind(c, cellValue(rows[r], c));
         add.exec();
     }
 }
@@ -76,9 +104,19 @@ void SaleDraft::writeHeader(const SaleDraftHeader& h) {
 
 void SaleDraft::writeSerials(const QList<WorkingSerialRow>& serials) {
     db_.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials"));
+    writeSerialsFrom(serials, 0, 0);
+}
+
+void SaleDraft::writeSerialsFrom(const QList<WorkingSerialRow>& serials, qsizetype first, qsizetype stored) {
+    if (first < stored)
+        db_.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials WHERE rowid >= (SELECT rowid FROM Sell_Draft_Serials "
+                                "ORDER BY rowid LIMIT 1 OFFSET ?)"),
+                 {qint64(first)});
+    if (first >= serials.size()) return;
     Query add = db_.query(QStringLiteral(
         "INSERT INTO Sell_Draft_Serials (cmp_index, product_id, component, serial, stored) VALUES (?, ?, ?, ?, ?)"));
-    for (const WorkingSerialRow& r : serials) {
+    for (qsizetype i = first; i < serials.size(); ++i) {
+        const WorkingSerialRow& r = serials[i];
         add.bindAll({r.cmp_index, r.product_id, r.component, r.serial ? QVariant(*r.serial) : QVariant(),
                      r.stored ? 1 : 0});
         add.exec();
@@ -112,6 +150,38 @@ bool SaleDraft::save(const SaleDraftContent& content) {
         writeRows(content.rows);
         writeHeader(content.header);
         writeSerials(content.serials);
+    });
+}
+
+bool SaleDraft::update(const SaleDraftContent& written, const SaleDraftContent& content) {
+    return write([&] {
+        if (content.rows.empty()) {
+            emptyWithin(db_);
+            return;
+        }
+        Query held = db_.query(QStringLiteral("SELECT (SELECT count(*) FROM Comin_Detail_Temp1), (SELECT count(*) FROM "
+                                              "Sell_Draft), (SELECT count(*) FROM Sell_Draft_Serials)"));
+        held.next();
+        const qint64 rows = held.toInt(0), headers = held.toInt(1), serials = held.toInt(2);
+        if (written.rows.empty() || rows != qint64(written.rows.size()) || headers != 1 ||
+            serials != qint64(written.serials.size())) {
+            writeRows(content.rows);
+            writeHeader(content.header);
+            writeSerials(content.serials);
+            return;
+        }
+        const auto sameRow = [](const QStringList& a, const QStringList& b) {
+            for (int c = SaleColId; c <= SaleColVat; ++c)
+                if (cellValue(a, c) != cellValue(b, c)) return false;
+            return true;
+        };
+        const size_t firstRow = firstDifference(written.rows, content.rows, sameRow);
+        if (firstRow < written.rows.size() || firstRow < content.rows.size())
+            writeRowsFrom(content.rows, firstRow, written.rows.size());
+        if (!(written.header == content.header)) writeHeader(content.header);
+        const qsizetype firstSerial = qsizetype(firstDifference(written.serials, content.serials, sameDraftSerial));
+        if (firstSerial < written.serials.size() || firstSerial < content.serials.size())
+            writeSerialsFrom(content.serials, firstSerial, written.serials.size());
     });
 }
 

@@ -62,6 +62,10 @@ struct SaleDraftRows {
     QList<WorkingSerialRow> serials;
 };
 
+// Whether two working serial rows keep the same draft row (their list ids are not kept).
+bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b);
+bool sameDraftSerials(const QList<WorkingSerialRow>& a, const QList<WorkingSerialRow>& b);
+
 // The unsaved-invoice draft: the lines in Comin_Detail_Temp1 (one row per grid line), the header in
 // Sell_Draft and the lines' serials in Sell_Draft_Serials, written on every change of a NEW invoice
 // and restored when the form opens for a new one. It lives in the database file, so it outlasts the
@@ -76,6 +80,11 @@ public:
     bool save(const std::vector<QStringList>& rows, bool newInvoice = true);
     // Rewrites the whole draft in one transaction; no rows empties it.
     bool save(const SaleDraftContent& content);
+    // Writes what differs between `content` and `written`, the draft as this program last wrote it: the
+    // lines from the first that changed, the header if it changed, the serials from the first that
+    // changed. A draft that no longer holds as many rows as `written` says (emptied by a save or elsewhere)
+    // is rewritten whole. One transaction; no rows empties the draft.
+    bool update(const SaleDraftContent& written, const SaleDraftContent& content);
     // Rewrites only the header, or only the serials, of a draft that holds lines.
     bool saveHeader(const SaleDraftHeader& header);
     bool saveSerials(const QList<WorkingSerialRow>& serials);
@@ -91,6 +100,8 @@ private:
     // One transaction that skips the wait for the disk; a failure is shown and leaves all as it was.
     bool write(const std::function<void()>& work);
     void writeRows(const std::vector<QStringList>& rows);
+    void writeRowsFrom(const std::vector<QStringList>& rows, size_t first, size_t stored);
+    void writeSerialsFrom(const QList<WorkingSerialRow>& serials, qsizetype first, qsizetype stored);
     void writeHeader(const SaleDraftHeader& header);
     void writeSerials(const QList<WorkingSerialRow>& serials);
 

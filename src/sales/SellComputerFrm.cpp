@@ -108,7 +108,7 @@ SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
     connect(serials_, &WorkingSerials::serialChanged, this, [this] { draftLater(true); });
     // What the user chose to drop never comes back: only a new invoice on screen is drafted.
     edits_->onDropped([this] {
-        if (!editingSaved_) SaleDraft(db()).empty();
+        if (!editingSaved_) emptyDraft();
     });
     applyFormRules(this, {.closeUnloads = true});
 }
@@ -514,7 +514,7 @@ void SellComputerFrm::NewBut_Click() {
     session().DocEditMode = 0;
     // The draft of the new invoice on screen, which its question offered; a draft left by another
     // invoice while a stored one is on screen comes back instead.
-    if (!editingSaved_) SaleDraft(db()).empty();
+    if (!editingSaved_) emptyDraft();
     Form_Load();
     focusScanner(tabs_->BarCodetxt);
 }
@@ -528,7 +528,7 @@ void SellComputerFrm::NewBut2_Click() {
     LoadedQty.clear();
     storedTaken_.clear();
     edits_->startNew();
-    SaleDraft(db()).empty();
+    emptyDraft();
     ReceNotxt->setText(SaleStore(db()).nextInvoiceNumber());
     PrepareForm();
     FGOrder();
@@ -779,7 +779,21 @@ void SellComputerFrm::writeDraft() {
         content.header = draftHeader();
         content.serials = serials_->rowsInOrder();
     }
-    SaleDraft(db()).save(content);
+    writeDraft(std::move(content));
+}
+
+void SellComputerFrm::writeDraft(SaleDraftContent content) {
+    SaleDraft draft(db());
+    const bool written = drafted_ ? draft.update(*drafted_, content) : draft.save(content);
+    if (written)
+        drafted_ = std::move(content);
+    else
+        drafted_.reset();
+}
+
+void SellComputerFrm::emptyDraft() {
+    drafted_.reset();
+    SaleDraft(db()).empty();
 }
 
 bool SellComputerFrm::drafting() const { return !opening_ && !editingSaved_ && FG->hasLines(); }
@@ -795,8 +809,21 @@ void SellComputerFrm::draftLater(bool serials) {
         headerPending_ = serialsPending_ = false;
         if (!drafting()) return;
         SaleDraft draft(db());
-        if (header) draft.saveHeader(draftHeader());
-        if (units) draft.saveSerials(serials_->rowsInOrder());
+        // What the draft holds as this form wrote it is not written again.
+        if (header) {
+            SaleDraftHeader h = draftHeader();
+            if (!drafted_ || !(drafted_->header == h)) {
+                if (!draft.saveHeader(h)) drafted_.reset();
+                else if (drafted_) drafted_->header = std::move(h);
+            }
+        }
+        if (units) {
+            QList<WorkingSerialRow> rows = serials_->rowsInOrder();
+            if (!drafted_ || !sameDraftSerials(drafted_->serials, rows)) {
+                if (!draft.saveSerials(rows)) drafted_.reset();
+                else if (drafted_) drafted_->serials = std::move(rows);
+            }
+        }
     });
 }
 
@@ -848,6 +875,7 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
 }
 
 std::optional<SaleDraftHeader> SellComputerFrm::LoadDraft() {
+    drafted_.reset();
     SaleDraftRows draft = SaleDraft(db()).load();
     if (!draft.ok) return std::nullopt;
     FGOrder();

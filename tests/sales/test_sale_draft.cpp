@@ -164,6 +164,65 @@ private slots:
         QCOMPARE(d.highestSerialKey, 0);
     }
 
+    // A change written as what it changed leaves the draft as a whole rewrite of the same invoice does,
+    // also where the draft was emptied in between.
+    void anUpdateLeavesWhatAWholeWriteLeaves_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("a line added") << 0;
+        QTest::newRow("the middle line changed") << 1;
+        QTest::newRow("the first line removed") << 2;
+        QTest::newRow("the header changed alone") << 3;
+        QTest::newRow("a serial typed in the middle") << 4;
+        QTest::newRow("every serial removed") << 5;
+        QTest::newRow("a line added to a draft emptied since") << 6;
+        QTest::newRow("no line left") << 7;
+        QTest::newRow("nothing changed") << 8;
+    }
+    void anUpdateLeavesWhatAWholeWriteLeaves() {
+        QFETCH(int, change);
+        const SaleDraftContent written = wholeInvoice();
+        SaleDraftContent now = written;
+        WorkingSerialRow added;
+        added.cmp_index = 5;
+        added.product_id = 10;
+        added.component = QStringLiteral("شاشة");
+        switch (change) {
+        case 0:
+        case 6:
+            now.rows.push_back(gridRow("4", "10", "شاشة", "1", "900", "900", "700", "5"));
+            now.serials.push_back(added);
+            break;
+        case 1:
+            now.rows[1][3] = QStringLiteral("2");
+            now.rows[1][6] = QStringLiteral("100");
+            break;
+        case 2:
+            now.rows.erase(now.rows.begin());
+            for (std::size_t r = 0; r < now.rows.size(); ++r) now.rows[r][0] = QString::number(r + 1);
+            now.serials = now.serials.mid(3);
+            break;
+        case 3: now.header.bank = QStringLiteral("بنك آخر"); break;
+        case 4: now.serials[1].serial = QStringLiteral("SN-2"); break;
+        case 5: now.serials.clear(); break;
+        case 7: now.rows.clear(); break;
+        default: break;
+        }
+        QVERIFY(draft().save(now));
+        const SaleDraftRows whole = draft().load();
+        QVERIFY(draft().save(written));
+        if (change == 6) QVERIFY(draft().empty());
+        QVERIFY(draft().update(written, now));
+        const SaleDraftRows got = draft().load();
+        QVERIFY(got.ok);
+        QCOMPARE(got.rows, whole.rows);
+        QCOMPARE(got.total, whole.total);
+        QCOMPARE(got.header.has_value(), whole.header.has_value());
+        if (got.header) QVERIFY(*got.header == *whole.header);
+        QCOMPARE(unitTexts(got.serials), unitTexts(whole.serials));
+        QCOMPARE(rowsOf("Sell_Draft"), change == 7 ? qint64(0) : qint64(1));
+        if (change == 7) QCOMPARE(rowsOf("Sell_Draft_Serials"), qint64(0));
+    }
+
     // Each rewrite replaces the whole draft; no rows (the last line removed) empties it.
     void rewritesReplaceTheDraft_data() {
         QTest::addColumn<int>("keep");
