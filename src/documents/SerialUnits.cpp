@@ -140,6 +140,12 @@ struct SerialUnits::Move {
     int cmpIndex = 0;          // the unit's line position now
     bool linked = false;       // the unit's link of the kind names the document
 
+    // 1: a later move, 2: one that numbered the unit, 4: one that named it.
+    void setLater(qint64 kinds) {
+        later = (kinds & 1) != 0;
+        numberedLater = (kinds & 2) != 0;
+        laterNamed = (kinds & 4) != 0;
+    }
     // A purchase's unit back in stock where the purchase put it, moved since only by documents that
     // never named it (a transfer out and back): the purchase's own, as if it had never moved.
     bool backWhereLeft() const { return id > 0 && statusNow == 0 && branchNow == branchAfter && !laterNamed; }
@@ -385,22 +391,107 @@ bool SerialUnits::knownElsewhere(const QString& serial) {
     return !db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Table WHERE serial = ? LIMIT 1"), {serial}).isNull();
 }
 
+void SerialUnits::movesInRange(SerialDocument kind, qint64 documentId, qint64 first, qint64 last, std::vector<Move>& moves) {
+    // The units of the range as they stand now, and the latest move of each, each read in one pass in
+    // id order; a move's unit outside the range (let go to another document since) is looked up alone.
+    struct Now {
+        bool known = false, linked = false;
+        int status = 0, cmpIndex = 0;
+        qint64 product = 0, branch = 0, latestMove = 0;
+        QString serial;
+    };
+    std::vector<Now> inRange(std::size_t(last - first + 1));
+    const QString nowColumns = QStringLiteral("product_id, COALESCE(serial, ''), COALESCE(PicStatus, 0), COALESCE(BranchID, 0), "
+                                              "COALESCE(cmp_index, 0), %1 IS ?2").arg(linkColumn(kind));
+    const auto readNow = [](const Query& q, int at, Now& n) {
+        n.known = true;
+        n.product = q.toInt(at);
+        n.serial = q.toText(at + 1);
+        n.status = int(q.toInt(at + 2));
+        n.branch = q.toInt(at + 3);
+        n.cmpIndex = int(q.toInt(at + 4));
+        n.linked = q.toInt(at + 5) != 0;
+    };
+    {
+        Query q = db_.query(QStringLiteral("SELECT id, ") + nowColumns + QStringLiteral(" FROM Serial_Table WHERE id BETWEEN ?1 AND ?3"));
+        q.bindAll({first, documentId, last});
+        while (q.next()) readNow(q, 1, inRange[std::size_t(q.toInt(0) - first)]);
+    }
+    {
+        Query q = db_.query(QStringLiteral("SELECT unit_id, id FROM Serial_Moves WHERE unit_id BETWEEN ?1 AND ?2"));
+        q.bindAll({first, last});
+        while (q.next()) {
+            qint64& latest = inRange[std::size_t(q.toInt(0) - first)].latestMove;
+            latest = std::max(latest, q.toInt(1));
+        }
+    }
+    Query outside = db_.query(QStringLiteral("SELECT ") + nowColumns +
+                              QStringLiteral(", (SELECT max(id) FROM Serial_Moves WHERE unit_id = ?1) FROM Serial_Table WHERE id = ?1"));
+    // What the later moves did, only for a unit that has some.
+    Query laterKinds = db_.query(QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM Serial_Moves WHERE unit_id = ?1 AND id > ?2 AND Serial_before IS NOT NULL), "
+        "EXISTS (SELECT 1 FROM Serial_Moves WHERE unit_id = ?1 AND id > ?2 AND COALESCE(Unnamed, 0) = 0)"));
+    Query q = db_.query(QStringLiteral(
+        "SELECT id, unit_id, COALESCE(Added, 0), COALESCE(PicStatus_before, 0), COALESCE(BranchID_before, 0), Link_before, "
+        "COALESCE(BranchID_after, 0), Serial_before, COALESCE(Unnamed, 0) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2 "
+        "ORDER BY id"));
+    q.bindAll({storedKind(kind), documentId});
+    while (q.next()) {
+        const qint64 unitId = q.toInt(1);
+        Now alone;
+        const Now* now = &alone;
+        if (unitId >= first && unitId <= last) {
+            now = &inRange[std::size_t(unitId - first)];
+        } else {
+            outside.bindAll({unitId, documentId});
+            if (outside.next()) {
+                readNow(outside, 0, alone);
+                alone.latestMove = outside.toInt(6);
+            }
+        }
+        // A move of a unit no longer in the register is no move of the document's.
+        if (!now->known) continue;
+        Move m{q.toInt(0), unitId, q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5), q.toInt(6), now->product, now->serial};
+        m.serialBefore = q.value(7);
+        m.unnamed = q.toInt(8) != 0;
+        qint64 later = 0;
+        if (now->latestMove > m.id) {
+            laterKinds.bindAll({unitId, m.id});
+            later = 1;
+            if (laterKinds.next()) later += 2 * laterKinds.toInt(0) + 4 * laterKinds.toInt(1);
+        }
+        m.setLater(later);
+        m.statusNow = now->status;
+        m.branchNow = now->branch;
+        m.cmpIndex = now->cmpIndex;
+        m.linked = now->linked;
+        moves.push_back(std::move(m));
+    }
+}
+
 std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
     std::vector<Move> moves;
     if (documentId == 0) return moves;
-    // How many units the document's link names, which its index counts alone, and whether it recorded
-    // a move: a new document reads no more.
-    qint64 linked = 0;
+    // How many units the document's link names and the range of their ids, which its index gives alone,
+    // and whether it recorded a move: a new document reads no more.
+    qint64 linked = 0, first = 0, last = 0;
     bool recorded = false;
     {
-        Query q = db_.query(QStringLiteral("SELECT (SELECT count(*) FROM Serial_Table WHERE %1 = ?2), EXISTS (SELECT 1 FROM "
-                                           "Serial_Moves WHERE DocKind = ?1 AND DocId = ?2)").arg(linkColumn(kind)));
+        Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id), EXISTS (SELECT 1 FROM Serial_Moves WHERE "
+                                           "DocKind = ?1 AND DocId = ?2) FROM Serial_Table WHERE %1 = ?2").arg(linkColumn(kind)));
         q.bindAll({storedKind(kind), documentId});
-        if (q.next()) linked = q.toInt(0), recorded = q.toInt(1) != 0;
+        if (q.next()) linked = q.toInt(0), first = q.toInt(1), last = q.toInt(2), recorded = q.toInt(3) != 0;
     }
     if (linked == 0 && !recorded) return moves;
+    moves.reserve(std::size_t(linked));
     QSet<qint64> linkedUnits;  // the units the document moved that its link still names
-    if (recorded) {
+    // A large document whose units were received side by side: read by range, with no look-up a move.
+    constexpr qint64 kByRange = 64;
+    if (recorded && linked >= kByRange && last - first < 2 * linked) {
+        movesInRange(kind, documentId, first, last, moves);
+        for (const Move& m : moves)
+            if (m.linked) linkedUnits.insert(m.unitId);
+    } else if (recorded) {
         // One look for a later move of each unit; what the later moves did only where there are some.
         Query q = db_.query(QStringLiteral(
             "SELECT m.id, m.unit_id, COALESCE(m.Added, 0), COALESCE(m.PicStatus_before, 0), "
@@ -419,10 +510,7 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
                    q.toInt(6), q.toInt(7), q.toText(8)};
             m.serialBefore = q.value(9);
             m.unnamed = q.toInt(10) != 0;
-            const qint64 later = q.toInt(11);
-            m.later = (later & 1) != 0;
-            m.numberedLater = (later & 2) != 0;
-            m.laterNamed = (later & 4) != 0;
+            m.setLater(q.toInt(11));
             m.statusNow = int(q.toInt(12));
             m.branchNow = q.toInt(13);
             m.cmpIndex = int(q.toInt(14));

@@ -171,6 +171,7 @@ private:
     Look& look();
     Found lookUp(qint64 productId, const QString& serial);
     std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
+    void movesInRange(SerialDocument kind, qint64 documentId, qint64 first, qint64 last, std::vector<Move>& moves);
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     bool giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);

@@ -508,6 +508,16 @@ private slots:
                                                             "units H 0", "del s1", "del p1"});
         row("purchase moved after a sale and its return",
             {"buy H q=2", "sell q=1", "sret q=1", "edit p1 q=2 to=S2", "del r1", "del s1", "del p1"});
+        // A purchase of many units is read by the range its units were received in.
+        row("large purchase moved after sales numbered some of its units",
+            {"buy H q=100", "sell X", "sell Y", "edit p1 q=100 to=S2", "units S2 100", "units H 0", "del s1", "del s2",
+             "edit p1 q=100 to=H", "units H 100", "del p1"});
+        row("large purchase moved while a sale holds one of its units",
+            {"buy H q=100 A", "sell A", "mark m1", "!edit p1 q=100 A to=S2 ~A", "same m1", "del s1",
+             "edit p1 q=100 A to=S2", "units S2 100", "!sell A ~A", "del p1"});
+        row("large purchase moved after a transfer took its units away and back",
+            {"buy H q=100", "move H S2 q=5", "move S2 H q=5", "edit p1 q=100 to=S3", "units S3 100", "units H 0",
+             "edit p1 q=90 to=S3", "units S3 90"});
         row("purchase deleted beside a second purchase", {"buy H q=4", "buy H q=4", "sell q=1", "del p1", "rows p2 4",
                                                           "del s1", "sell q=4", "!sell X ~X", "del s2", "del p2"});
         row("purchase edited down beside a second purchase", {"buy H q=4", "buy H q=2", "sell q=3", "edit p1 q=1",
