@@ -1,12 +1,14 @@
 // Store transfers and branch stock on shops of 5,000, 50,000 and 200,000 products with ten stores
-// (up to 500,000 store rows) and 20,000 stored transfers: a 10-line transfer saved, edited and
-// deleted beside the bare engine's run of the same statements; a store of up to 50,000 products
+// (up to 500,000 store rows) and 20,000 stored transfers: a transfer of 10 or 100 lines saved, and
+// one of 10 edited and deleted, beside the bare engine's run of the same statements (a 100-line save
+// weighs all its products against the source's stock); a store of up to 50,000 products
 // listed; the transfer lists of a year; the branch stock search and values, the reorder list and the
 // stocktaking list beside the bare engine's run of the same SQL.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
@@ -55,6 +57,13 @@ Shop& useShop(int products) {
         d.exec(QStringLiteral("UPDATE SProducts SET Available = Available + 1000000 WHERE BranchID = ? AND Product <= 5000"),
                {shop.stores[0]});
         d.exec(QStringLiteral("UPDATE Products SET OrderLimit = id % 9, ExactQ = Available - id % 3"));
+        // The register has counted the units of the measured products at both stores, as in a shop in use,
+        // so a save weighs them without counting them the first time.
+        for (qint64 s : {shop.stores[0], shop.stores[1]})
+            d.exec(QStringLiteral("INSERT OR IGNORE INTO Serial_Stock (product_id, BranchID, Units) SELECT p.id, ?1, (SELECT count(*) "
+                                  "FROM Serial_Table WHERE product_id = p.id AND PicStatus = 0 AND BranchID = ?1) FROM Products AS p "
+                                  "WHERE p.id <= 5000"),
+                   {s});
         // Five years of transfers: 20,000 headers of 3 lines each.
         Query head = d.query(QStringLiteral(
             "INSERT INTO OutComp_in (InvNo, OPT, BranchID, ToBranchID, Date_of_Purchase, DateNo_of_Purchase, PTime, Payed, "
@@ -83,15 +92,16 @@ void sizes(benchmark::internal::Benchmark* b) {
     for (int products : {5000, 50000, 200000}) b->Arg(products);
 }
 
-TransferDocument tenLines(const Shop& shop, int round) {
+// Products apart for every line: 4001 and 5000 have no common factor.
+TransferDocument linesOf(const Shop& shop, int round, int lines = 10) {
     TransferDocument t;
     t.staffId = 1;
     t.header.opt = 3;
     t.header.branchId = shop.stores[0];
     t.header.toBranchId = shop.stores[1];
     t.header.date = QDate(2026, 12, 15);
-    t.header.total = Currency::fromDouble(100);
-    for (int k = 0; k < 10; ++k) {
+    t.header.total = Currency::fromDouble(10.0 * lines);
+    for (int k = 0; k < lines; ++k) {
         TransferLine l;
         l.productId = 1 + (k * 4001 + round) % 5000;
         l.quantity = 1;
@@ -101,26 +111,35 @@ TransferDocument tenLines(const Shop& shop, int round) {
     return t;
 }
 
-void BM_TransferSaveTenLines(benchmark::State& state) {
+void lineSizes(benchmark::internal::Benchmark* b) { b->ArgsProduct({{5000, 50000, 200000}, {10, 100}}); }
+
+void BM_TransferSaveLines(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
+    const int lines = int(state.range(1));
     int round = 0;
     std::vector<qint64> made;
+    // The statements of one save, untimed.
+    const std::vector<QByteArray> seen =
+        bench::tracedStatements([&] { made.push_back(TransferStore(db()).save(linesOf(shop, ++round, lines)).id); });
+    if (qEnvironmentVariableIsSet("BENCH_SHOW_SQL"))
+        for (const QByteArray& sql : seen) std::fprintf(stderr, "%s\n", sql.left(160).constData());
     for (auto _ : state) {
-        const TransferSaveResult r = TransferStore(db()).save(tenLines(shop, ++round));
+        const TransferSaveResult r = TransferStore(db()).save(linesOf(shop, ++round, lines));
         if (!r.stored()) state.SkipWithError("not saved");
         made.push_back(r.id);
     }
     for (qint64 id : made) TransferStore(db()).remove(id, QString(), 1);
+    state.counters["statements"] = double(seen.size());
 }
-BENCHMARK(BM_TransferSaveTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransferSaveLines)->Apply(lineSizes)->Unit(benchmark::kMillisecond);
 
 void BM_TransferEditTenLines(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    TransferDocument t = tenLines(shop, 0);
+    TransferDocument t = linesOf(shop, 0);
     t.editId = TransferStore(db()).save(t).id;
     int round = 0;
     for (auto _ : state) {
-        TransferDocument e = tenLines(shop, ++round);
+        TransferDocument e = linesOf(shop, ++round);
         e.editId = t.editId;
         if (!TransferStore(db()).save(e).stored()) state.SkipWithError("not edited");
     }
@@ -133,17 +152,18 @@ void BM_TransferDeleteTenLines(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 id = TransferStore(db()).save(tenLines(shop, ++round)).id;
+        const qint64 id = TransferStore(db()).save(linesOf(shop, ++round)).id;
         state.ResumeTiming();
         if (TransferStore(db()).remove(id, QString(), 1) != TransferDeleteOutcome::Deleted) state.SkipWithError("not deleted");
     }
 }
 BENCHMARK(BM_TransferDeleteTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The statements of a new 10-line store-to-store transfer on the bare engine, in one transaction
-// committed as the store's is (to the disk); the transfers it made are taken back afterwards.
-void BM_TransferSaveBareEngine(benchmark::State& state) {
+// The statements of a new store-to-store transfer of as many lines on the bare engine, in one
+// transaction committed as the store's is (to the disk); the transfers it made are taken back afterwards.
+void BM_TransferSaveLinesBareEngine(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
+    const int lines = int(state.range(1));
     sqlite3* h = db().handle();
     auto prepare = [h](const char* sql) { return bench::prepareOn(h, sql); };
     sqlite3_stmt* head = prepare(
@@ -164,7 +184,7 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
     for (auto _ : state) {
         ++round;
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < lines; ++k) {
             sqlite3_bind_int64(shelf, 1, 1 + (k * 4001 + round) % 5000);
             sqlite3_bind_int64(shelf, 2, shop.stores[0]);
             if (sqlite3_step(shelf) != SQLITE_ROW || sqlite3_column_double(shelf, 0) < 1) state.SkipWithError("no stock");
@@ -179,7 +199,7 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
         sqlite3_bind_int64(reg, 2, shop.stores[0]);
         sqlite3_step(reg);
         sqlite3_reset(reg);
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < lines; ++k) {
             const int product = 1 + (k * 4001 + round) % 5000;
             sqlite3_bind_int64(line, 1, id);
             sqlite3_bind_int64(line, 2, product);
@@ -198,7 +218,7 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
     // The stock moved back and the transfers removed, so every run starts from the same books.
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (int r = 1; r <= round; ++r)
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < lines; ++k) {
             const int product = 1 + (k * 4001 + r) % 5000;
             for (auto [s, store] : {std::pair{give, shop.stores[0]}, std::pair{take, shop.stores[1]}}) {
                 sqlite3_bind_int64(s, 1, product);
@@ -220,7 +240,7 @@ void BM_TransferSaveBareEngine(benchmark::State& state) {
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     for (sqlite3_stmt* s : {head, reg, line, shelf, take, give}) sqlite3_finalize(s);
 }
-BENCHMARK(BM_TransferSaveBareEngine)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransferSaveLinesBareEngine)->Apply(lineSizes)->Unit(benchmark::kMillisecond);
 
 void BM_StoreProductsListed(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
