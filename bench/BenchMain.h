@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Forms.h"
+#include "core/Startup.h"
 #include "core/Session.h"
 #include "documents/SerialUnits.h"
 
@@ -69,6 +70,8 @@ inline std::string smallestOfEachFamily(char* program, const std::string& filter
 // as the test run sets it, each benchmark runs once at its smallest size, so a benchmark that no
 // longer works fails there. Exits with 1 when a run reported an error.
 inline int runBenchmarks(int argc, char** argv) {
+    // The allocator as the program sets it.
+    keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As the program wires them: an upgrade a benchmark runs brings its code steps.

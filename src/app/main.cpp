@@ -56,6 +56,7 @@ int install() {
 int main(int argc, char** argv) {
     // Before any key is read: the installer holds it too.
     tirvex::disableCoreDumps();
+    tirvex::keepFreedMemory();
     const QStringList args = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);

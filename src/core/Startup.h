@@ -17,6 +17,10 @@ std::unique_ptr<QLockFile> acquireSingleInstance(QString* error = nullptr);
 // A core dump would hold the database key: none for this process, and no debugger attach.
 void disableCoreDumps();
 
+// An edit of a large document allocates and frees a few megabytes at a time: the allocator keeps
+// up to 64 MiB of freed memory for the next one instead of giving it back and faulting it in again.
+void keepFreedMemory();
+
 // The start-up copy's file name for a moment: "Backup" + yymmdd + HHMMSS + ".htm".
 QString startupCopyName(const QDateTime& moment);
 
