@@ -60,14 +60,7 @@ int copyThroughBuffer(int from, int to, off_t done) {
             return errno;
         }
         if (got == 0) return 0;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(to, buffer.data() + written, size_t(got - written));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            written += put;
-        }
+        if (const int error = writeAll(to, QByteArray::fromRawData(buffer.data(), qsizetype(got)))) return error;
         done += got;
         if (size_t(done - sinceWriteBack) >= kStep) {
             startWriteBack(to, sinceWriteBack, done - sinceWriteBack);
@@ -76,22 +69,40 @@ int copyThroughBuffer(int from, int to, off_t done) {
     }
 }
 
-int writePartial(const QString& source, const QString& partial) {
-    Descriptor from{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
-    if (from.fd < 0) return errno;
-    Descriptor to{::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR)};
-    if (to.fd < 0) return errno;
-    ::posix_fadvise(from.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    off_t done = 0;
-    int error = copyInKernel(from.fd, to.fd, done);
-    if (error < 0) error = copyThroughBuffer(from.fd, to.fd, done);
-    if (error) return error;
-    // One sync for the whole file.
-    if (::fsync(to.fd) != 0) return errno;
-    return to.release();
+}  // namespace
+
+int writeAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += put;
+    }
+    return 0;
 }
 
-}  // namespace
+int writeWhole(const QString& target, const std::function<int(int fd)>& fill) {
+    const QByteArray partial = QFile::encodeName(partialNameOf(target));
+    ::unlink(partial.constData());
+    int error = 0;
+    {
+        Descriptor to{::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR)};
+        if (to.fd < 0) return errno;
+        error = fill(to.fd);
+        // One sync for the whole file.
+        if (!error && ::fsync(to.fd) != 0) error = errno;
+        const int closed = to.release();
+        if (!error) error = closed;
+    }
+    if (!error && ::rename(partial.constData(), QFile::encodeName(target).constData()) != 0) error = errno;
+    if (error) {
+        ::unlink(partial.constData());
+        return error;
+    }
+    return syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
 
 int syncPath(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
@@ -103,15 +114,15 @@ int syncPath(const QString& path, int flags) {
 
 int copyFileWhole(const QString& source, const QString& target) {
     if (QFileInfo::exists(target)) return EEXIST;
-    const QString partial = target + QStringLiteral(".partial");
-    QFile::remove(partial);
-    int error = writePartial(source, partial);
-    if (!error && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) error = errno;
-    if (error) {
-        QFile::remove(partial);
-        return error;
-    }
-    return syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    QFile::remove(partialNameOf(target));
+    Descriptor from{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (from.fd < 0) return errno;
+    ::posix_fadvise(from.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return writeWhole(target, [&](int to) {
+        off_t done = 0;
+        const int error = copyInKernel(from.fd, to, done);
+        return error < 0 ? copyThroughBuffer(from.fd, to, done) : error;
+    });
 }
 
 int keepUnderSecondName(const QString& source, const QString& target) {

@@ -16,8 +16,6 @@ namespace tirvex {
 
 namespace {
 
-QString partialOf(const QString& path) { return path + QStringLiteral(".partial"); }
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One logical line of the file as QSettings cuts it: blank lines and whole-line ";" comments are
@@ -282,18 +280,6 @@ QByteArray withValue(const QByteArray& data, const QString& key, const QString& 
     return out + entry;
 }
 
-int writeAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += put;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::optional<QString> settingsTextValue(const QByteArray& text, const QString& key) { return find(text, key).value; }
@@ -316,23 +302,13 @@ int writeSettingsFileValue(const QString& path, const QString& key, const QStrin
     file.close();
     const QByteArray after = withValue(before, key, value);
     if (after == before) return 0;
-    const QString partial = partialOf(path);
-    const QByteArray partialName = QFile::encodeName(partial);
-    ::unlink(partialName.constData());
-    const int fd = ::open(partialName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return errno;
-    int error = writeAll(fd, after);
-    // The file holds the key: its owner's alone, as before.
-    if (!error && ::fchown(fd, info.st_uid, info.st_gid) != 0 && errno != EPERM) error = errno;
-    if (!error && ::fchmod(fd, info.st_mode & (S_IRUSR | S_IWUSR)) != 0) error = errno;
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(partialName.constData(), name.constData()) != 0) error = errno;
-    if (error) {
-        ::unlink(partialName.constData());
+    return writeWhole(path, [&](int fd) {
+        int error = writeAll(fd, after);
+        // The file holds the key: its owner's alone, as before.
+        if (!error && ::fchown(fd, info.st_uid, info.st_gid) != 0 && errno != EPERM) error = errno;
+        if (!error && ::fchmod(fd, info.st_mode & (S_IRUSR | S_IWUSR)) != 0) error = errno;
         return error;
-    }
-    return syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    });
 }
 
 QString settingsKeyPlace() {
@@ -361,7 +337,7 @@ bool isQtRewriteLeftover(const QString& path, const QString& candidate) {
 }  // namespace
 
 void removeSettingsRewriteLeftover(const QString& path) {
-    QFile::remove(partialOf(path));
+    QFile::remove(partialNameOf(path));
     const QFileInfo settings(path);
     const QDir folder = settings.absoluteDir();
     for (const QString& name : folder.entryList({settings.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {

@@ -263,10 +263,8 @@ void SerialUnits::readPlaces(const std::set<std::pair<qint64, qint64>>& places,
     for (const auto& [product, place] : places)
         if (!stock.count({product, place}) || !counts_.known(product, place)) byPlace[place].push_back(product);
     // A statement for up to a few hundred products of a place: the stock there and the units kept.
-    constexpr std::size_t kAtOnce = 400;
     for (const auto& [place, products] : byPlace)
-        for (std::size_t first = 0; first < products.size(); first += kAtOnce) {
-            const std::size_t count = std::min(kAtOnce, products.size() - first);
+        InBatches(products.size(), [&, &place = place, &products = products](std::size_t first, std::size_t count) {
             const QString marks = ValueMarks(count);
             Query q = db_.query(
                 (place == 0 ? QStringLiteral("SELECT p.id, COALESCE(p.Available, 0), k.Units FROM Products AS p ")
@@ -281,7 +279,7 @@ void SerialUnits::readPlaces(const std::set<std::pair<qint64, qint64>>& places,
                 stock.emplace(std::pair{product, place}, q.toDouble(1));
                 if (!q.isNull(2)) counts_.keep(product, place, q.toInt(2));
             }
-        }
+        });
 }
 
 // The first unit of the product the upgrade told apart from the serial ("Z1 (2)", "Z1 (3)", ...) that
@@ -619,7 +617,12 @@ QString SerialUnits::placeName(qint64 place) {
 std::optional<QString> SerialUnits::soldToAnother(qint64 sellId, const QString& serial, qint64 customerId) {
     if (customerId == 0 || sellId == 0) return std::nullopt;
     const QVariant buyer = db_.scalar(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {sellId});
-    if (buyer.isNull() || buyer.toLongLong() == customerId) return std::nullopt;
+    return boughtByAnother(sellId, serial, customerId, buyer.isNull() ? std::nullopt : std::optional<qint64>(buyer.toLongLong()));
+}
+
+std::optional<QString> SerialUnits::boughtByAnother(qint64 sellId, const QString& serial, qint64 customerId,
+                                                    std::optional<qint64> buyer) {
+    if (customerId == 0 || !buyer || *buyer == customerId) return std::nullopt;
     return notSoldToCustomerText(serial, soldInvoiceOf(sellId));
 }
 
@@ -714,7 +717,7 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
     }
     // The others of a place are left out of its change by their ids, up to a few hundred; beyond, they
     // are put back one by one.
-    constexpr std::size_t kLeftOut = 400;
+    constexpr std::size_t kLeftOut = kValuesAtOnce;
     const auto leavingOut = [](std::size_t count) {
         return count == 0 ? QString() : QStringLiteral(" AND id NOT IN (%1)").arg(ValueMarks(count));
     };
@@ -1114,9 +1117,8 @@ std::optional<QString> SerialUnits::refusalOf(SerialDocument kind, const Documen
             if (q.next()) latest = int(q.toInt(0));
         }
         if (latest ? *latest != storedKind(SerialDocument::Sale) : found->reBuyId != 0) return notSoldText(unit.serial);
-        if (!found->soldRead) return soldToAnother(found->sellId, unit.serial, where.customerId);
-        if (where.customerId == 0 || !found->buyer || *found->buyer == where.customerId) return std::nullopt;
-        return notSoldToCustomerText(unit.serial, soldInvoiceOf(found->sellId));
+        return found->soldRead ? boughtByAnother(found->sellId, unit.serial, where.customerId, found->buyer)
+                               : soldToAnother(found->sellId, unit.serial, where.customerId);
     }
     if (!found) {
         if (knownElsewhere(unit.serial)) return notInStockText(unit.serial);

@@ -196,6 +196,8 @@ private:
     QString holderOf(const Unit& unit);
     QString soldInvoiceOf(qint64 sellId);
     std::optional<QString> soldToAnother(qint64 sellId, const QString& serial, qint64 customerId);
+    // The same, with the sale's customer already read.
+    std::optional<QString> boughtByAnother(qint64 sellId, const QString& serial, qint64 customerId, std::optional<qint64> buyer);
     qint64 saleBefore(const Move& move);
     QString productName(qint64 productId);
     QString placeName(qint64 place);

@@ -180,13 +180,11 @@ TransferStore::Weighing TransferStore::beyondTheSource(const TransferDocument& t
     }
     // The stock where the lines leave, by the product's key: the hall's row, or the store's row (none is
     // 0), read by set, a statement for up to a few hundred products; the name only for a refusal or a question.
-    constexpr std::size_t kAtOnce = 400;
     std::vector<qint64> products;
     products.reserve(wanted.size());
     for (const auto& [product, quantity] : wanted) products.push_back(product);
     std::map<qint64, double> shelves;
-    for (std::size_t first = 0; first < products.size(); first += kAtOnce) {
-        const std::size_t count = std::min(kAtOnce, products.size() - first);
+    InBatches(products.size(), [&](std::size_t first, std::size_t count) {
         const QString marks = ValueMarks(count);
         Query shelf = db_.query(
             route.source == kSalesHall
@@ -197,7 +195,7 @@ TransferStore::Weighing TransferStore::beyondTheSource(const TransferDocument& t
         if (route.source != kSalesHall) shelf.bind(at++, route.source);
         for (std::size_t k = 0; k < count; ++k) shelf.bind(at++, products[first + k]);
         while (shelf.next()) shelves.emplace(shelf.toInt(0), shelf.toDouble(1));
-    }
+    });
     const auto nameOf = [this](qint64 product) {
         return db_.scalar(QStringLiteral("SELECT Product FROM Products WHERE id = ?"), {product}).toString();
     };

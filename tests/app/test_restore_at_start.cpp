@@ -99,6 +99,15 @@ QByteArray damage(QString how) {
     return readFile(databasePath());
 }
 
+// The restore a damaged start offers, answered as the owner does: `answers` to its questions, then
+// `backup` chosen in its dialog; the engine's refusal of the damaged file is expected in the log.
+void answerTheRestore(ScopedTestPlatform& platform, std::deque<MsgAnswer> answers, const QString& backup) {
+    platform->clock = kMoment;
+    platform->answers = std::move(answers);
+    platform->chosenPaths = {backup};
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+}
+
 bool isRestoreQuestion(const ShownMessage& m) {
     return m.buttons == MsgButtons::YesNo && m.text.contains(QStringLiteral("هل تريد استرجاع نسخة احتياطية"));
 }
@@ -482,10 +491,7 @@ private slots:
             session().DbConnection.reset();
             keptBytes << damage(how);
             ScopedTestPlatform platform;
-            platform->clock = kMoment;
-            platform->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
-            platform->chosenPaths = {whole};
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+            answerTheRestore(platform, {MsgAnswer::Yes, MsgAnswer::Yes}, whole);
             std::unique_ptr<QLockFile> lock;
             QVERIFY(startUp(lock));
             QVERIFY(waitForStartupCopy());
@@ -559,10 +565,7 @@ private slots:
         QVERIFY(QFile::remove(databasePath() + "-shm"));
 
         ScopedTestPlatform platform;
-        platform->clock = kMoment;
-        platform->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
-        platform->chosenPaths = {whole};
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+        answerTheRestore(platform, {MsgAnswer::Yes, MsgAnswer::Yes}, whole);
         std::unique_ptr<QLockFile> lock;
         QVERIFY(startUp(lock));
         QVERIFY(platform->answers.empty());
@@ -646,10 +649,7 @@ private slots:
         QVERIFY(QFile::remove(ballast));
 
         ScopedTestPlatform platform;
-        platform->clock = kMoment;
-        platform->answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No};
-        platform->chosenPaths = {whole};
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("file is encrypted or is not a database")));
+        answerTheRestore(platform, {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No}, whole);
         std::unique_ptr<QLockFile> lock;
         QCOMPARE(startUp(lock), restored);
         if (restored) {
