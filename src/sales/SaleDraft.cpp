@@ -283,4 +283,37 @@ bool SaleDraft::isEmpty() {
     return db_.scalar(QStringLiteral("SELECT 1 FROM Comin_Detail_Temp1 LIMIT 1")).isNull();
 }
 
+bool WrittenSaleDraft::write(Database& db, SaleDraftContent content) {
+    SaleDraft draft(db);
+    const bool written = written_ ? draft.update(*written_, content) : draft.save(content);
+    if (written) written_ = std::move(content);
+    else written_.reset();
+    return written;
+}
+
+bool WrittenSaleDraft::writeHeader(Database& db, SaleDraftHeader header) {
+    if (written_ && written_->header == header) return true;
+    if (!SaleDraft(db).saveHeader(header)) {
+        written_.reset();
+        return false;
+    }
+    if (written_) written_->header = std::move(header);
+    return true;
+}
+
+bool WrittenSaleDraft::writeSerials(Database& db, QList<WorkingSerialRow> serials) {
+    if (written_ && sameDraftSerials(written_->serials, serials)) return true;
+    if (!SaleDraft(db).saveSerials(serials)) {
+        written_.reset();
+        return false;
+    }
+    if (written_) written_->serials = std::move(serials);
+    return true;
+}
+
+bool WrittenSaleDraft::empty(Database& db) {
+    written_.reset();
+    return SaleDraft(db).empty();
+}
+
 }  // namespace tirvex

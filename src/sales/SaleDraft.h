@@ -108,4 +108,19 @@ private:
     Database& db_;
 };
 
+// The draft as one form last wrote it, so that each write puts down only what changed; where that is
+// unknown (emptied, just loaded, a write failed) the next write is whole.
+class WrittenSaleDraft {
+public:
+    bool write(Database& db, SaleDraftContent content);
+    // The header, or the serials, of a draft that holds lines; nothing when they are as written.
+    bool writeHeader(Database& db, SaleDraftHeader header);
+    bool writeSerials(Database& db, QList<WorkingSerialRow> serials);
+    bool empty(Database& db);
+    void forget() { written_.reset(); }
+
+private:
+    std::optional<SaleDraftContent> written_;
+};
+
 }  // namespace tirvex

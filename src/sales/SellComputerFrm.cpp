@@ -779,22 +779,10 @@ void SellComputerFrm::writeDraft() {
         content.header = draftHeader();
         content.serials = serials_->rowsInOrder();
     }
-    writeDraft(std::move(content));
+    draft_.write(db(), std::move(content));
 }
 
-void SellComputerFrm::writeDraft(SaleDraftContent content) {
-    SaleDraft draft(db());
-    const bool written = drafted_ ? draft.update(*drafted_, content) : draft.save(content);
-    if (written)
-        drafted_ = std::move(content);
-    else
-        drafted_.reset();
-}
-
-void SellComputerFrm::emptyDraft() {
-    drafted_.reset();
-    SaleDraft(db()).empty();
-}
+void SellComputerFrm::emptyDraft() { draft_.empty(db()); }
 
 bool SellComputerFrm::drafting() const { return !opening_ && !editingSaved_ && FG->hasLines(); }
 
@@ -808,22 +796,8 @@ void SellComputerFrm::draftLater(bool serials) {
         const bool header = headerPending_, units = serialsPending_;
         headerPending_ = serialsPending_ = false;
         if (!drafting()) return;
-        SaleDraft draft(db());
-        // What the draft holds as this form wrote it is not written again.
-        if (header) {
-            SaleDraftHeader h = draftHeader();
-            if (!drafted_ || !(drafted_->header == h)) {
-                if (!draft.saveHeader(h)) drafted_.reset();
-                else if (drafted_) drafted_->header = std::move(h);
-            }
-        }
-        if (units) {
-            QList<WorkingSerialRow> rows = serials_->rowsInOrder();
-            if (!drafted_ || !sameDraftSerials(drafted_->serials, rows)) {
-                if (!draft.saveSerials(rows)) drafted_.reset();
-                else if (drafted_) drafted_->serials = std::move(rows);
-            }
-        }
+        if (header) draft_.writeHeader(db(), draftHeader());
+        if (units) draft_.writeSerials(db(), serials_->rowsInOrder());
     });
 }
 
@@ -875,7 +849,7 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
 }
 
 std::optional<SaleDraftHeader> SellComputerFrm::LoadDraft() {
-    drafted_.reset();
+    draft_.forget();
     SaleDraftRows draft = SaleDraft(db()).load();
     if (!draft.ok) return std::nullopt;
     FGOrder();

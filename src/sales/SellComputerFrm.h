@@ -204,10 +204,8 @@ private:
     bool serialsPending_ = false;
     bool drafting() const;
     void writeDraft();
-    // The draft as this form last wrote it, so a change writes only what it changed; none when unknown
-    // (the draft emptied, restored, or a write failed): the next write is whole.
-    std::optional<SaleDraftContent> drafted_;
-    void writeDraft(SaleDraftContent content);
+    // The draft as this form last wrote it, so a change writes only what it changed.
+    WrittenSaleDraft draft_;
     void emptyDraft();
     // Writes the header, or the serials, once the events of this change have run.
     void draftLater(bool serials);
