@@ -117,6 +117,37 @@ struct SerialUnits::Unit {
     }
 };
 
+namespace {
+
+// A moved unit as it stands now, read beside its move.
+struct UnitNow {
+    bool known = false, linked = false;
+    int status = 0, cmpIndex = 0;
+    qint64 product = 0, branch = 0, latestMove = 0;
+    QString serial;
+};
+
+// The columns a UnitNow is read from, the last naming whether the unit's link of the kind is ?2.
+QString unitNowColumns(const QString& prefix, const QString& link) {
+    return QStringLiteral("%1product_id, COALESCE(%1serial, ''), COALESCE(%1PicStatus, 0), COALESCE(%1BranchID, 0), "
+                          "COALESCE(%1cmp_index, 0), %1%2 IS ?2")
+        .arg(prefix, link);
+}
+
+UnitNow readUnitNow(const Query& q, int at) {
+    UnitNow n;
+    n.known = true;
+    n.product = q.toInt(at);
+    n.serial = q.toText(at + 1);
+    n.status = int(q.toInt(at + 2));
+    n.branch = q.toInt(at + 3);
+    n.cmpIndex = int(q.toInt(at + 4));
+    n.linked = q.toInt(at + 5) != 0;
+    return n;
+}
+
+}  // namespace
+
 // A unit's move by one document: recorded (id > 0), or read from the links of a document saved before
 // moves were recorded (id 0).
 struct SerialUnits::Move {
@@ -140,6 +171,25 @@ struct SerialUnits::Move {
     int cmpIndex = 0;          // the unit's line position now
     bool linked = false;       // the unit's link of the kind names the document
 
+    // The columns a recorded move is read from, first in its row.
+    static QString columns(const QString& prefix) {
+        return QStringLiteral("%1id, %1unit_id, COALESCE(%1Added, 0), COALESCE(%1PicStatus_before, 0), "
+                              "COALESCE(%1BranchID_before, 0), %1Link_before, COALESCE(%1BranchID_after, 0), %1Serial_before, "
+                              "COALESCE(%1Unnamed, 0)")
+            .arg(prefix);
+    }
+    // A recorded move from its row, with its unit as it stands now and what its later moves did.
+    static Move read(const Query& q, const UnitNow& now, qint64 laterKinds) {
+        Move m{q.toInt(0), q.toInt(1), q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5), q.toInt(6), now.product, now.serial};
+        m.serialBefore = q.value(7);
+        m.unnamed = q.toInt(8) != 0;
+        m.setLater(laterKinds);
+        m.statusNow = now.status;
+        m.branchNow = now.branch;
+        m.cmpIndex = now.cmpIndex;
+        m.linked = now.linked;
+        return m;
+    }
     // 1: a later move, 2: one that numbered the unit, 4: one that named it.
     void setLater(qint64 kinds) {
         later = (kinds & 1) != 0;
@@ -392,28 +442,12 @@ bool SerialUnits::knownElsewhere(const QString& serial) {
 void SerialUnits::movesInRange(SerialDocument kind, qint64 documentId, qint64 first, qint64 last, std::vector<Move>& moves) {
     // The units of the range as they stand now, and the latest move of each, each read in one pass in
     // id order; a move's unit outside the range (let go to another document since) is looked up alone.
-    struct Now {
-        bool known = false, linked = false;
-        int status = 0, cmpIndex = 0;
-        qint64 product = 0, branch = 0, latestMove = 0;
-        QString serial;
-    };
-    std::vector<Now> inRange(std::size_t(last - first + 1));
-    const QString nowColumns = QStringLiteral("product_id, COALESCE(serial, ''), COALESCE(PicStatus, 0), COALESCE(BranchID, 0), "
-                                              "COALESCE(cmp_index, 0), %1 IS ?2").arg(linkColumn(kind));
-    const auto readNow = [](const Query& q, int at, Now& n) {
-        n.known = true;
-        n.product = q.toInt(at);
-        n.serial = q.toText(at + 1);
-        n.status = int(q.toInt(at + 2));
-        n.branch = q.toInt(at + 3);
-        n.cmpIndex = int(q.toInt(at + 4));
-        n.linked = q.toInt(at + 5) != 0;
-    };
+    std::vector<UnitNow> inRange(std::size_t(last - first + 1));
+    const QString nowColumns = unitNowColumns(QString(), linkColumn(kind));
     {
         Query q = db_.query(QStringLiteral("SELECT id, ") + nowColumns + QStringLiteral(" FROM Serial_Table WHERE id BETWEEN ?1 AND ?3"));
         q.bindAll({first, documentId, last});
-        while (q.next()) readNow(q, 1, inRange[std::size_t(q.toInt(0) - first)]);
+        while (q.next()) inRange[std::size_t(q.toInt(0) - first)] = readUnitNow(q, 1);
     }
     {
         Query q = db_.query(QStringLiteral("SELECT unit_id, id FROM Serial_Moves WHERE unit_id BETWEEN ?1 AND ?2"));
@@ -429,41 +463,31 @@ void SerialUnits::movesInRange(SerialDocument kind, qint64 documentId, qint64 fi
     Query laterKinds = db_.query(QStringLiteral(
         "SELECT EXISTS (SELECT 1 FROM Serial_Moves WHERE unit_id = ?1 AND id > ?2 AND Serial_before IS NOT NULL), "
         "EXISTS (SELECT 1 FROM Serial_Moves WHERE unit_id = ?1 AND id > ?2 AND COALESCE(Unnamed, 0) = 0)"));
-    Query q = db_.query(QStringLiteral(
-        "SELECT id, unit_id, COALESCE(Added, 0), COALESCE(PicStatus_before, 0), COALESCE(BranchID_before, 0), Link_before, "
-        "COALESCE(BranchID_after, 0), Serial_before, COALESCE(Unnamed, 0) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2 "
-        "ORDER BY id"));
+    Query q = db_.query(QStringLiteral("SELECT ") + Move::columns(QString()) +
+                        QStringLiteral(" FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2 ORDER BY id"));
     q.bindAll({storedKind(kind), documentId});
     while (q.next()) {
-        const qint64 unitId = q.toInt(1);
-        Now alone;
-        const Now* now = &alone;
+        const qint64 unitId = q.toInt(1), moveId = q.toInt(0);
+        UnitNow alone;
+        const UnitNow* now = &alone;
         if (unitId >= first && unitId <= last) {
             now = &inRange[std::size_t(unitId - first)];
         } else {
             outside.bindAll({unitId, documentId});
             if (outside.next()) {
-                readNow(outside, 0, alone);
+                alone = readUnitNow(outside, 0);
                 alone.latestMove = outside.toInt(6);
             }
         }
         // A move of a unit no longer in the register is no move of the document's.
         if (!now->known) continue;
-        Move m{q.toInt(0), unitId, q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5), q.toInt(6), now->product, now->serial};
-        m.serialBefore = q.value(7);
-        m.unnamed = q.toInt(8) != 0;
         qint64 later = 0;
-        if (now->latestMove > m.id) {
-            laterKinds.bindAll({unitId, m.id});
+        if (now->latestMove > moveId) {
+            laterKinds.bindAll({unitId, moveId});
             later = 1;
             if (laterKinds.next()) later += 2 * laterKinds.toInt(0) + 4 * laterKinds.toInt(1);
         }
-        m.setLater(later);
-        m.statusNow = now->status;
-        m.branchNow = now->branch;
-        m.cmpIndex = now->cmpIndex;
-        m.linked = now->linked;
-        moves.push_back(std::move(m));
+        moves.push_back(Move::read(q, *now, later));
     }
 }
 
@@ -491,28 +515,18 @@ std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 
             if (m.linked) linkedUnits.insert(m.unitId);
     } else if (recorded) {
         // One look for a later move of each unit; what the later moves did only where there are some.
-        Query q = db_.query(QStringLiteral(
-            "SELECT m.id, m.unit_id, COALESCE(m.Added, 0), COALESCE(m.PicStatus_before, 0), "
-            "COALESCE(m.BranchID_before, 0), m.Link_before, COALESCE(m.BranchID_after, 0), s.product_id, "
-            "COALESCE(s.serial, ''), m.Serial_before, COALESCE(m.Unnamed, 0), "
-            "CASE WHEN EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id) THEN 1 + "
-            "2 * EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id AND "
-            "n.Serial_before IS NOT NULL) + 4 * EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND "
-            "n.id > m.id AND COALESCE(n.Unnamed, 0) = 0) ELSE 0 END, COALESCE(s.PicStatus, 0), COALESCE(s.BranchID, 0), "
-            "COALESCE(s.cmp_index, 0), s.%1 IS ?2 "
-            "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
-            "WHERE m.DocKind = ?1 AND m.DocId = ?2 ORDER BY m.id").arg(linkColumn(kind)));
+        Query q = db_.query(
+            QStringLiteral("SELECT ") + Move::columns(QStringLiteral("m.")) + QStringLiteral(", ") +
+            unitNowColumns(QStringLiteral("s."), linkColumn(kind)) +
+            QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id) THEN 1 + "
+                           "2 * EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND n.id > m.id AND "
+                           "n.Serial_before IS NOT NULL) + 4 * EXISTS (SELECT 1 FROM Serial_Moves AS n WHERE n.unit_id = m.unit_id AND "
+                           "n.id > m.id AND COALESCE(n.Unnamed, 0) = 0) ELSE 0 END "
+                           "FROM Serial_Moves AS m JOIN Serial_Table AS s ON s.id = m.unit_id "
+                           "WHERE m.DocKind = ?1 AND m.DocId = ?2 ORDER BY m.id"));
         q.bindAll({storedKind(kind), documentId});
         while (q.next()) {
-            Move m{q.toInt(0), q.toInt(1), q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5),
-                   q.toInt(6), q.toInt(7), q.toText(8)};
-            m.serialBefore = q.value(9);
-            m.unnamed = q.toInt(10) != 0;
-            m.setLater(q.toInt(11));
-            m.statusNow = int(q.toInt(12));
-            m.branchNow = q.toInt(13);
-            m.cmpIndex = int(q.toInt(14));
-            m.linked = q.toInt(15) != 0;
+            Move m = Move::read(q, readUnitNow(q, 9), q.toInt(15));
             if (m.linked) linkedUnits.insert(m.unitId);
             moves.push_back(std::move(m));
         }
