@@ -406,11 +406,8 @@ Query Database::query(const QString& sql) {
 void Database::releaseCached(sqlite3_stmt* stmt, const QString& sql) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (idle_.size() > 256 || idle_.count(sql)) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    idle_.emplace(sql, stmt);
+    // One look-up of the text: kept unless the cache is full or holds one already.
+    if (idle_.size() > 256 || !idle_.try_emplace(sql, stmt).second) sqlite3_finalize(stmt);
 }
 
 void Database::exec(const QString& sql, std::initializer_list<QVariant> values) {

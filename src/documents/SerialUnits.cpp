@@ -927,7 +927,9 @@ void SerialUnits::giveBack(SerialDocument kind, qint64 documentId, const Move& m
 
 bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
     pass.touch(move.productId, move.branchAfter);
-    if (move.id > 0 && statusAfter(kind) == 0) {
+    // No unit in stock at the place, none to stand in.
+    const bool noneThere = counts_.known(move.productId, move.branchAfter) && counts_.at(move.productId, move.branchAfter) <= 0;
+    if (move.id > 0 && statusAfter(kind) == 0 && !noneThere) {
         if (const qint64 standIn = InterchangeableUnits::standIn(db_, move.productId, move.branchAfter, kind, documentId)) {
             InterchangeableUnits::swapHistories(db_, move.unitId, move.id, standIn);
             Move moved = move;
@@ -1386,8 +1388,16 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         return a->id == b->id ? a->unitId > b->unitId : a->id > b->id;
     });
     std::vector<const Move*> heldLater;
-    for (const Move* m : undone)
-        if (!undo(kind, documentId, *m, pass)) heldLater.push_back(m);
+    QSet<qint64> undoneUnits;  // their later moves read with the document's may be gone since
+    for (const Move* m : undone) {
+        // A later move of the unit, read with the document's and still there, holds it: no look needed.
+        if (m->id > 0 && m->later && !undoneUnits.contains(m->unitId)) {
+            heldLater.push_back(m);
+            continue;
+        }
+        if (undo(kind, documentId, *m, pass)) undoneUnits.insert(m->unitId);
+        else heldLater.push_back(m);
+    }
     for (const Move* m : heldLater) {
         if (m->unnumbered(kind)) continue;
         const std::optional<Unit> unit = readUnit(m->unitId);
@@ -1399,6 +1409,13 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
     struct LetGo {
         std::optional<Unit> held, elsewhere;
     };
+    // Where their units would find a stand-in, the units in stock counted at once.
+    if (statusAfter(kind) == 0) {
+        std::set<std::pair<qint64, qint64>> standIns;
+        for (const Move* m : heldLater)
+            if (m->id > 0 && m->unnumbered(kind)) standIns.insert({m->productId, m->branchAfter});
+        readPlaces(standIns, stockRead);
+    }
     std::vector<std::pair<qint64, LetGo>> letGoOf;  // by product, in the order first met
     for (const Move* m : heldLater) {
         if (giveBackInstead(kind, documentId, *m, pass) || !purchase || m->branchAfter != units.to) continue;

@@ -1,6 +1,10 @@
 #include "documents/UnitsInStock.h"
 
 #include "core/Database.h"
+#include "documents/ValueMarks.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace tirvex {
 
@@ -53,11 +57,35 @@ void UnitsInStock::flush() {
         return;
     }
     Query add = db_.query(QStringLiteral("INSERT INTO Serial_Stock (product_id, BranchID, Units) VALUES (?, ?, ?)"));
-    Query update = db_.query(QStringLiteral("UPDATE Serial_Stock SET Units = Units + ? WHERE product_id = ? AND BranchID = ?"));
+    std::vector<std::pair<std::pair<qint64, qint64>, qint64>> changed;
     for (const auto& [key, c] : counts_) {
         if (c.read && !c.kept) add.bindAll({key.first, key.second, c.units + c.change}).exec();
         // A place not counted yet stays so: its first count reads the rows.
-        else if (c.change != 0) update.bindAll({c.change, key.first, key.second}).exec();
+        else if (c.change != 0) changed.push_back({key, c.change});
+    }
+    // The kept rows change in one statement: one a row would first save the page they share, again
+    // for every row after the first.
+    constexpr std::size_t kRowsAtOnce = kValuesAtOnce / 4;  // three values a row
+    for (std::size_t first = 0; first < changed.size(); first += kRowsAtOnce) {
+        const std::size_t count = std::min(kRowsAtOnce, changed.size() - first);
+        QString cases, rows;
+        for (std::size_t k = 0; k < count; ++k) {
+            const int at = int(3 * k);
+            cases += QStringLiteral(" WHEN product_id = ?%1 AND BranchID = ?%2 THEN ?%3").arg(at + 1).arg(at + 2).arg(at + 3);
+            rows += QStringLiteral("%1(product_id = ?%2 AND BranchID = ?%3)")
+                        .arg(k == 0 ? QString() : QStringLiteral(" OR "))
+                        .arg(at + 1)
+                        .arg(at + 2);
+        }
+        Query update = db_.query(QStringLiteral("UPDATE Serial_Stock SET Units = Units + CASE") + cases +
+                                 QStringLiteral(" ELSE 0 END WHERE ") + rows);
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto& [key, change] = changed[first + k];
+            update.bind(int(3 * k) + 1, key.first);
+            update.bind(int(3 * k) + 2, key.second);
+            update.bind(int(3 * k) + 3, change);
+        }
+        update.exec();
     }
     counts_.clear();
 }

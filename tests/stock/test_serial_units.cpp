@@ -21,6 +21,7 @@
 #include "documents/SerialUnits.h"
 #include "documents/StockMover.h"
 #include "documents/TypedSerial.h"
+#include "documents/UnitsInStock.h"
 #include "purchases/PurchaseStore.h"
 #include "returns/ReturnStore.h"
 #include "sales/SaleStore.h"
@@ -1121,6 +1122,39 @@ private slots:
         QCOMPARE(purchase, 1);
         QCOMPARE(moved, 2);
         QCOMPARE(broken(), QString());
+    }
+
+    // Counts of many places changed by one save are each written whole, across the statements that
+    // carry them; a place the save did not change, or did not count, keeps its row as it was.
+    void manyCountsWrittenTogether() {
+        constexpr int kPlaces = 250;
+        {
+            Transaction tx(db());
+            for (int p = 1; p <= kPlaces + 1; ++p)
+                db().exec(QStringLiteral("INSERT INTO Serial_Stock (product_id, BranchID, Units) VALUES (?, ?, 10)"),
+                          {100000 + p, p % 3});
+            tx.commit();
+        }
+        const auto change = [](int p) { return p % 5 == 0 ? 0 : p % 7 - 3; };
+        {
+            Transaction tx(db());
+            UnitsInStock counts(db());
+            for (int p = 1; p <= kPlaces; ++p) {
+                counts.keep(100000 + p, p % 3, 10);
+                counts.change(100000 + p, p % 3, change(p));
+            }
+            counts.flush();
+            tx.commit();
+        }
+        Query q = db().query(QStringLiteral("SELECT product_id - 100000, Units FROM Serial_Stock WHERE product_id > 100000 "
+                                            "ORDER BY product_id"));
+        int read = 0;
+        while (q.next()) {
+            const int p = int(q.toInt(0));
+            QCOMPARE(q.toInt(1), p > kPlaces ? 10 : 10 + change(p));
+            ++read;
+        }
+        QCOMPARE(read, kPlaces + 1);
     }
 
     // A sales return reads each unit it takes back once, with its latest move and its sale's customer,
