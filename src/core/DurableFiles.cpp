@@ -114,7 +114,6 @@ int syncPath(const QString& path, int flags) {
 
 int copyFileWhole(const QString& source, const QString& target) {
     if (QFileInfo::exists(target)) return EEXIST;
-    QFile::remove(partialNameOf(target));
     Descriptor from{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
     if (from.fd < 0) return errno;
     ::posix_fadvise(from.fd, 0, 0, POSIX_FADV_SEQUENTIAL);

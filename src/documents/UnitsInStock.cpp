@@ -65,7 +65,7 @@ void UnitsInStock::flush() {
     }
     // The kept rows change in one statement: one a row would first save the page they share, again
     // for every row after the first.
-    constexpr std::size_t kRowsAtOnce = kValuesAtOnce / 4;  // three values a row
+    constexpr std::size_t kRowsAtOnce = kValuesAtOnce / 3;  // three values a row
     for (std::size_t first = 0; first < changed.size(); first += kRowsAtOnce) {
         const std::size_t count = std::min(kRowsAtOnce, changed.size() - first);
         QString cases, rows;
