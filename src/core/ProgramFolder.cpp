@@ -17,10 +17,23 @@ QString& overrideFolder() {
 }
 }  // namespace
 
+bool isInstalledProgram() {
+    if (!QCoreApplication::instance()) return false;
+    return QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/tirvex/installed")));
+}
+
+QString installedShopFolder() {
+    // The user's data folder, as the desktop's rules name it: never under the package's files.
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir::cleanPath(QDir(data).filePath(QStringLiteral("tirvex")));
+}
+
 QString programFolder() {
     if (!overrideFolder().isEmpty()) return overrideFolder();
     const QString home = qEnvironmentVariable("TIRVEX_HOME");
     if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
+    if (isInstalledProgram()) return installedShopFolder();
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }

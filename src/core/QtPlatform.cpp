@@ -94,7 +94,9 @@ QString asSpelled(const QString& text, SpelledBox kind) {
         out += hasArabicLetter(patterns) ? patterns : leftToRight + patterns + pop;
         from = close + 1;
     }
-    out += QStringView(text).mid(from);
+    // Patterns given alone, without a name ("*.htm"), are set apart as well.
+    const QString rest = text.mid(from);
+    out += from == 0 && !rest.trimmed().isEmpty() && !hasArabicLetter(rest) ? leftToRight + rest + pop : rest;
     return out;
 }
 

@@ -26,11 +26,11 @@ HallStockValues ReadHallStockValues(Database& db) {
     Query q = db.query(QStringLiteral(
         "SELECT Available, Buying_Value, Selling_Value, ReAmount FROM Products WHERE schk = 0"));
     while (q.next()) {
-        // A NULL column reads as 0.
+        // A NULL column reads as 0; the discount is money off each unit, as the counter charges it.
         const double available = q.toDouble(0), buying = q.toDouble(1), selling = q.toDouble(2),
                      discount = q.toDouble(3);
         values.buying += Currency::fromDouble(available * buying);
-        values.selling += Currency::fromDouble(available * selling - discount * (selling * available) / 100);
+        values.selling += Currency::fromDouble(available * (selling - discount));
     }
     return values;
 }

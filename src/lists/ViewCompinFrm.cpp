@@ -18,6 +18,7 @@
 #include "core/WindowRoutines.h"
 #include "documents/DocumentList.h"
 #include "documents/SerialTrakStore.h"
+#include "documents/TypedSerial.h"
 #include "lists/ListWindows.h"
 #include "lists/PurchaseLists.h"
 #include "mainwindow/Commands.h"
@@ -149,8 +150,9 @@ void ViewCompinFrm::ownerButton1_Click() {
 
 void ViewCompinFrm::SaveBut_Click() {
     guarded([&] {
-        // The text as typed: a blank the register's serial lacks finds nothing.
-        const std::optional<SerialRegisterRow> unit = SerialTrakStore(db()).firstRegisterRow(BySerialtxt->text());
+        // Read as every serial is: a scanner's trailing blank or a pasted mark still finds the unit.
+        const std::optional<SerialRegisterRow> unit =
+            SerialTrakStore(db()).firstRegisterRow(TrimmedSerial(BySerialtxt->text()));
         if (!unit) {
             FGOrder();
             return;

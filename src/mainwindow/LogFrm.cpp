@@ -120,6 +120,8 @@ LogFrm::LogFrm() {
                                    {QStringLiteral("TX"), QString()}});
     ShowButtonPicture(ownerButton1, ButtonPicture::Exit, QStringLiteral("خروج من النظام"));
     connect(SaveBut, &OwnerButton::Click, this, &LogFrm::SaveBut_Click);
+    // Enter in the password box logs in as the button does.
+    connect(PassWordtxt, &QLineEdit::returnPressed, this, &LogFrm::SaveBut_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &LogFrm::ownerButton1_Click);
 
     setTabOrder(UserNametxt, PassWordtxt);

@@ -7,6 +7,7 @@
 #include "core/QtPlatform.h"
 #include "core/QtTranslations.h"
 #include "core/Startup.h"
+#include "mainwindow/FirstAdminFrm.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
 
@@ -24,6 +25,9 @@ int runProgram(int argc, char** argv) {
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
     UseProgramPictures();
+
+    // A folder that never held a shop (a first start from the desktop's menu) is installed first.
+    if (FirstAdminFrm::folderHoldsNoShop() && !FirstAdminFrm::installShop()) return 1;
 
     std::unique_ptr<QLockFile> instanceLock;
     if (!startUp(instanceLock)) return 1;

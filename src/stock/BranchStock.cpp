@@ -19,8 +19,8 @@ StockWorth BranchStockWorth(Database& db, qint64 store, qint64 group) {
     while (q.next()) {
         const double available = q.toDouble(0);
         w.buying += Currency::fromDouble(q.toDouble(1) * available);
-        const double v = q.toDouble(2) * available;
-        w.selling += Currency::fromDouble(v - q.toDouble(3) * v / 100);
+        // The discount is money off each unit, as the counter charges it.
+        w.selling += Currency::fromDouble((q.toDouble(2) - q.toDouble(3)) * available);
     }
     return w;
 }

@@ -1,6 +1,7 @@
 #include "stock/StockChecks.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -123,6 +124,16 @@ void OrderLimitFrm::Form_Load() {
         RemoveCloseMenu(this);
         FGOrder();
     });
+}
+
+// The window has no close box; Esc leaves it as its exit button does.
+void OrderLimitFrm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        ownerButton2->click();
+        return;
+    }
+    PlainDialog::keyPressEvent(event);
 }
 
 void OrderLimitFrm::FGOrder() { FG->FGOrder(); }

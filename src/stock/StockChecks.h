@@ -44,6 +44,9 @@ public:
     OwnerButton* ownerButton7;
     OwnerButton* ownerButton2;
     QLabel* TQlbl;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // "الجرد الفعلي للمخزن": the hall's book stock against the counted stock.

@@ -334,21 +334,24 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("exit");  // its exit button, where its design gives one
-        QTest::newRow("3-year chart") << "M110" << "Last3Yearsfrm" << "";
-        QTest::newRow("item cycle") << "MS21" << "ProMoveFrm" << "ownerButton2";
-        QTest::newRow("opening balance") << "MA22" << "BoxRasidFrm" << "DeleteBut";
-        QTest::newRow("profit and loss") << "MA14" << "BudgetFrm" << "ownerButton4";
-        QTest::newRow("capital") << "MA23" << "CapitalFrm" << "ownerButton3";
-        QTest::newRow("VAT return") << "MA25" << "Taxfrm" << "ownerButton2";
-        QTest::newRow("return on investment") << "MA30" << "ReOnInvFrm" << "ownerButton10";
-        QTest::newRow("future profits") << "MA31" << "FVfrm" << "ownerButton10";
-        QTest::newRow("groups") << "M22" << "GroupFrm" << "ownerButton1";
-        QTest::newRow("alert message settings") << "M210" << "SettingMsgFrm" << "ownerButton2";
+        QTest::addColumn<bool>("closeBox");  // false where its design takes the close box away
+        QTest::newRow("3-year chart") << "M110" << "Last3Yearsfrm" << "" << true;
+        QTest::newRow("item cycle") << "MS21" << "ProMoveFrm" << "ownerButton2" << true;
+        QTest::newRow("opening balance") << "MA22" << "BoxRasidFrm" << "DeleteBut" << true;
+        QTest::newRow("profit and loss") << "MA14" << "BudgetFrm" << "ownerButton4" << true;
+        QTest::newRow("capital") << "MA23" << "CapitalFrm" << "ownerButton3" << true;
+        QTest::newRow("VAT return") << "MA25" << "Taxfrm" << "ownerButton2" << true;
+        QTest::newRow("return on investment") << "MA30" << "ReOnInvFrm" << "ownerButton10" << true;
+        QTest::newRow("future profits") << "MA31" << "FVfrm" << "ownerButton10" << true;
+        QTest::newRow("groups") << "M22" << "GroupFrm" << "ownerButton1" << true;
+        QTest::newRow("alert message settings") << "M210" << "SettingMsgFrm" << "ownerButton2" << true;
+        QTest::newRow("order limit") << "MS15" << "OrderLimitFrm" << "ownerButton2" << false;
     }
     void ownWindowsOpenOverTheirOpener() {
         QFETCH(QString, entry);
         QFETCH(QString, form);
         QFETCH(QString, exit);
+        QFETCH(bool, closeBox);
         MainFrm& main = *forms().loaded<MainFrm>();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -357,6 +360,7 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (const QString& way : {QStringLiteral("Esc"), QStringLiteral("close box"), QStringLiteral("exit")}) {
             if (way == QLatin1String("exit") && exit.isEmpty()) continue;
+            if (way == QLatin1String("close box") && !closeBox) continue;
             bool closed = false;
             QStringList faults;
             QTimer poll;

@@ -228,7 +228,8 @@ class TestQtDialogs : public QObject {
     QPrinter printer_;
 
     // One of Qt's own dialogs as the program opens them, shown without waiting for it.
-    std::unique_ptr<QDialog> openDialog(const QString& kind) {
+    std::unique_ptr<QDialog> openDialog(const QString& kind,
+                                        const QString& filter = QStringLiteral("قاعدة بيانات (*.htm);;كل الملفات (*)")) {
         std::unique_ptr<QDialog> dialog;
         if (kind == QLatin1String("print")) {
             dialog = std::make_unique<QPrintDialog>(&printer_);
@@ -238,8 +239,7 @@ class TestQtDialogs : public QObject {
                     [](QPrinter* p) { QPainter(p).drawText(100, 100, QStringLiteral("فاتورة")); });
             dialog = std::move(preview);
         } else {
-            auto files = std::make_unique<QFileDialog>(nullptr, QStringLiteral("استرجاع نسخة احتياطية"), files_.path(),
-                                                       QStringLiteral("قاعدة بيانات (*.htm);;كل الملفات (*)"));
+            auto files = std::make_unique<QFileDialog>(nullptr, QStringLiteral("استرجاع نسخة احتياطية"), files_.path(), filter);
             files->setOption(QFileDialog::DontUseNativeDialog);
             if (kind == QLatin1String("save file")) {
                 files->setAcceptMode(QFileDialog::AcceptSave);
@@ -438,6 +438,24 @@ private slots:
                 QVERIFY2(shown.contains(QStringLiteral("(*.htm)")), qPrintable(shown));
             }
         }
+        dialog->close();
+    }
+
+    // A filter given as its pattern alone (the restore's "*.htm") reads as spelled too.
+    void aBarePatternFilterReadsAsSpelled_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the restore's") << "*.htm" << "*.htm";
+        QTest::newRow("two patterns") << "*.htm *.bak" << "*.htm *.bak";
+    }
+    void aBarePatternFilterReadsAsSpelled() {
+        QFETCH(QString, filter);
+        QFETCH(QString, shown);
+        const std::unique_ptr<QDialog> dialog = openDialog(QStringLiteral("open file"), filter);
+        QVERIFY(dialog);
+        auto* box = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(box);
+        QCOMPARE(shownLeftToRight(box), shown);
         dialog->close();
     }
 

@@ -275,7 +275,10 @@ private slots:
         QTest::newRow("bought") << "SN-1" << QStringList{"0000007"};
         QTest::newRow("sold since") << "SN-2" << QStringList{"0000007"};
         QTest::newRow("case folded") << "sn-1" << QStringList{"0000007"};
-        QTest::newRow("leading blank") << " SN-1" << QStringList{"reset"};
+        QTest::newRow("leading blank") << " SN-1" << QStringList{"0000007"};
+        QTest::newRow("scanner's trailing blank") << "SN-1 " << QStringList{"0000007"};
+        QTest::newRow("direction mark before it") << QStringLiteral("\u200FSN-1") << QStringList{"0000007"};
+        QTest::newRow("blanks only") << " \u00A0 " << QStringList{"reset"};
         QTest::newRow("empty box") << "" << QStringList{"reset"};
         QTest::newRow("sold only") << "SN-3" << QStringList();
         QTest::newRow("two purchases") << "SN-4" << QStringList{"0000008"};

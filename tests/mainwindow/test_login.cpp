@@ -126,14 +126,31 @@ private slots:
         QCOMPARE(main().Timer3.isActive(), runs);
     }
 
-    void enterAndEscDoNothing() {
-        type(kAdminUser, kAdminPassword);
-        QTest::keyClick(child<QLineEdit>("PassWordtxt"), Qt::Key_Return);
-        QTest::keyClick(child<QLineEdit>("PassWordtxt"), Qt::Key_Enter);
-        QTest::keyClick(login(), Qt::Key_Escape);
-        QVERIFY(login() && login()->isVisible());
-        QCOMPARE(session().CurrentStaffId, 0);
-        QCOMPARE(child<QLineEdit>("PassWordtxt")->text(), kAdminPassword);
+    // Enter in the password box logs in as the button does; in the name box, and Esc, do nothing.
+    void enterInThePasswordBoxLogsIn_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("logsIn");
+        QTest::newRow("Return in the password") << "PassWordtxt" << int(Qt::Key_Return) << kAdminPassword << true;
+        QTest::newRow("keypad Enter in the password") << "PassWordtxt" << int(Qt::Key_Enter) << kAdminPassword << true;
+        QTest::newRow("Return with a wrong password") << "PassWordtxt" << int(Qt::Key_Return) << "wrong" << false;
+        QTest::newRow("Return in the name") << "UserNametxt" << int(Qt::Key_Return) << kAdminPassword << false;
+        QTest::newRow("Esc") << "PassWordtxt" << int(Qt::Key_Escape) << kAdminPassword << false;
+    }
+    void enterInThePasswordBoxLogsIn() {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(QString, password);
+        QFETCH(bool, logsIn);
+        type(kAdminUser, password);
+        QTest::keyClick(child<QLineEdit>(qPrintable(box)), Qt::Key(key));
+        QCOMPARE(session().CurrentStaffId, logsIn ? 1 : 0);
+        QCOMPARE(!forms().loaded<LogFrm>(), logsIn);
+        if (logsIn) return;
+        const bool refused = password != kAdminPassword;
+        QCOMPARE(child<QLabel>("Errorlbl")->isVisible(), refused);
+        QCOMPARE(child<QLineEdit>("PassWordtxt")->text(), refused ? QString() : password);
     }
 
     void spaceOnTheButtonLogsIn() {

@@ -127,7 +127,8 @@ private slots:
             QVERIFY2(ui.w<QWidget>(hidden)->isHidden(), hidden);
     }
 
-    // The hall's stock values: non-service products only, at buying and at discounted selling price.
+    // The hall's stock values: non-service products only, at buying and at discounted selling price
+    // (A's discount is 10.00 off each unit: 3 × 140.00).
     void stockValuesForAnAdministratorOnly() {
         db().exec(QStringLiteral("DELETE FROM Products"));
         addItem({QStringLiteral("A"), laptops, QStringLiteral("1"), 3, 100, 150, 10});
@@ -136,7 +137,7 @@ private slots:
         addItem({QStringLiteral("Empty"), laptops, QStringLiteral("4"), QVariant(), QVariant(), QVariant(), QVariant()});
         openAs(admin);
         QTRY_COMPARE(ui.text("SBlbl"), QStringLiteral("401.00"));
-        QCOMPARE(ui.text("SSlbl"), QStringLiteral("565.00"));
+        QCOMPARE(ui.text("SSlbl"), QStringLiteral("580.00"));
         QVERIFY(ui.w<QWidget>("SBlbl")->isVisible());
         QVERIFY(ui.w<QDateEdit>("DTPurchase")->isEnabled());
 

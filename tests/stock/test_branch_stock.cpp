@@ -68,6 +68,7 @@ private slots:
         session().CurrentStaffId = addStaff(QStringLiteral("keeper"), QString(), true);
         storeA = exec(QStringLiteral("INSERT INTO Branches (Code, Name) VALUES ('A', 'Store A')"));
         storeB = exec(QStringLiteral("INSERT INTO Branches (Code, Name) VALUES ('B', 'Store B')"));
+        // P sells at 50.00 less 10.00 a unit: 40.00 at the counter.
         p = product(QStringLiteral("P"), 30, 50, 10);
         q = product(QStringLiteral("Q"), 12.5, 20, 0);
         ui.showAsWindow();
@@ -89,21 +90,21 @@ private slots:
             search();
             return worth();
         };
-        QCOMPARE(valuesOf(storeA), QStringLiteral("122.50/190.00"));
+        QCOMPARE(valuesOf(storeA), QStringLiteral("122.50/180.00"));
         QCOMPARE(ui.text("BranchNotxt"), QStringLiteral("A"));
-        QCOMPARE(valuesOf(storeB), QStringLiteral("30.00/45.00"));
-        QCOMPARE(valuesOf(0), QStringLiteral("152.50/235.00"));
+        QCOMPARE(valuesOf(storeB), QStringLiteral("30.00/40.00"));
+        QCOMPARE(valuesOf(0), QStringLiteral("152.50/220.00"));
         QCOMPARE(ui.text("BranchNotxt"), QString());
         // One P from A to B through the transfer rules: the stores change, the whole does not.
         TransferMoves(db()).apply(TransferRoute::of(3, storeA, storeB), p, 1);
-        QCOMPARE(valuesOf(storeA), QStringLiteral("92.50/145.00"));
-        QCOMPARE(valuesOf(storeB), QStringLiteral("60.00/90.00"));
-        QCOMPARE(valuesOf(0), QStringLiteral("152.50/235.00"));
+        QCOMPARE(valuesOf(storeA), QStringLiteral("92.50/140.00"));
+        QCOMPARE(valuesOf(storeB), QStringLiteral("60.00/80.00"));
+        QCOMPARE(valuesOf(0), QStringLiteral("152.50/220.00"));
         // A quantity below 0 counts as it is; empty values count as 0.
         db().exec(QStringLiteral("UPDATE SProducts SET Available = -2 WHERE Product = ? AND BranchID = ?"), {p, storeA});
-        QCOMPARE(valuesOf(storeA), QStringLiteral("2.50/10.00"));
+        QCOMPARE(valuesOf(storeA), QStringLiteral("2.50/20.00"));
         db().exec(QStringLiteral("UPDATE Products SET ReAmount = NULL, Buying_Value = NULL WHERE id = ?"), {q});
-        QCOMPARE(valuesOf(storeA), QStringLiteral("-60.00/10.00"));
+        QCOMPARE(valuesOf(storeA), QStringLiteral("-60.00/20.00"));
     }
 
     void searchFiltersAndOrder() {
