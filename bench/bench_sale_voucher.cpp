@@ -44,6 +44,8 @@ Shop& useShop(int customers) {
         shop.customers = customers;
         Database& d = shop.make(bench::booksOnly(customers, 5000));
         d.exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
+        // Every customer active, so each is in the lists the sale and the voucher offer.
+        d.exec(QStringLiteral("UPDATE Customers SET Active = 1"));
         d.exec(QStringLiteral("UPDATE Products SET Available = 1000000, schk = 0 WHERE id = ?"), {kProduct});
     });
 }
