@@ -28,7 +28,7 @@
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerLists.h"
 #include "parties/CustomersFrm.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "parties/PartyLists.h"
 #include "sales/SaleCustomerBox.h"
 #include "sales/SellComputerFrm.h"

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace tirvex {
 
@@ -23,14 +22,6 @@ int LastListEntryOfText(const QComboBox* list, const QString& text) {
 int ListEntryForText(const QComboBox* list) {
     const int picked = PickedListEntry(list);
     return picked >= 1 ? picked : LastListEntryOfText(list, list->currentText());
-}
-
-bool StandOnEntryOfId(QComboBox* list, qint64 id) {
-    const int entry = id != 0 ? list->findData(id) : -1;
-    if (entry < 1) return false;
-    const QSignalBlocker quiet(list);
-    list->setCurrentIndex(entry);
-    return true;
 }
 
 }  // namespace tirvex

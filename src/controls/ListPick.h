@@ -20,8 +20,5 @@ int LastListEntryOfText(const QComboBox* list, const QString& text);
 // What the list's text stands for after a change: the picked entry, else the last entry of that
 // text, else -1.
 int ListEntryForText(const QComboBox* list);
-// Moves the list, without running its handlers, to the entry past the placeholder whose item data is
-// `id` (a party chosen by id, not a namesake its name would match); false when no entry holds it.
-bool StandOnEntryOfId(QComboBox* list, qint64 id);
 
 }  // namespace tirvex

@@ -9,8 +9,8 @@
 #include <QSignalBlocker>
 
 #include "catalogue/BoxRules.h"
+#include "catalogue/EntryList.h"
 #include "controls/FormBehaviour.h"
-#include "controls/ListPick.h"
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
@@ -22,6 +22,8 @@
 #include "core/Twips.h"
 #include "money/VoucherPrint.h"
 #include "parties/CustomerPicker.h"
+#include "parties/PartyChoice.h"
+#include "parties/PartyLists.h"
 #include "parties/SupplierPicker.h"
 #include "controls/FormParts.h"
 
@@ -66,6 +68,14 @@ QString namesQuery(VoucherBook book, int kind) {
     }
 }
 
+std::vector<ListEntry> namesOf(const QString& sql) {
+    std::vector<ListEntry> entries;
+    if (sql.isEmpty()) return entries;
+    Query q = db().query(sql);
+    while (q.next()) entries.push_back({q.isNull(1) ? QString() : q.toText(1), q.toInt(0)});
+    return entries;
+}
+
 // The name of one party of a kind, for a loaded voucher; nothing when the party's row is gone.
 std::optional<QString> partyName(VoucherBook book, int kind, qint64 id) {
     static const char* const tables[] = {nullptr, "Customers", "Company", "Masrofat", "Banks", "AccountsName"};
@@ -106,8 +116,16 @@ VoucherFrm::VoucherFrm(VoucherBook book) : book_(book) {
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
     connect(Custkindtxt, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Custkindtxt_Click(); }); });
-    connect(CustNametxt, &QComboBox::editTextChanged, this, [this] { CustNametxt_Change(); });
-    connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this] { CustNametxt_Click(); });
+    // The party the name box stands for is the voucher's party: an entry picked or matched, a party held
+    // by its name; a text that names none leaves no earlier party's id behind it. Typing is matched by the
+    // list before its text is edited, a text written by code by the party list.
+    const auto follow = [this] { session().SelectedPartyId = names_->shownId(); };
+    connect(CustNametxt, &EntryList::entrySelected, this, follow);
+    connect(CustNametxt->lineEdit(), &QLineEdit::textEdited, this, follow);
+    connect(CustNametxt, &QComboBox::editTextChanged, this, [this, follow] {
+        if (!CustNametxt->lineEdit()->isModified()) follow();
+    });
+    connect(names_, &PartyChoice::chosenGone, this, follow);
     connect(ownerButton5, &OwnerButton::Click, this, &VoucherFrm::ownerButton5_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &VoucherFrm::ownerButton1_Click);
     connect(ownerButton2, &OwnerButton::Click, this, &VoucherFrm::ownerButton2_Click);
@@ -148,11 +166,11 @@ void VoucherFrm::build() {
     Label4 = caption(this, QStringLiteral("المكرم"), top);
     Label4->setObjectName(QStringLiteral("Label4"));
     holdLongestText(Label4, QStringList{QStringLiteral("المكرم"), QStringLiteral("البنك"), QStringLiteral("البنـــد")});
-    CustNametxt = makeNamed<QComboBox>(this, "CustNametxt");
-    CustNametxt->setEditable(true);
-    CustNametxt->setInsertPolicy(QComboBox::NoInsert);
-    // Names match exactly, letter case included: no completion rewrites what is typed.
-    CustNametxt->setCompleter(nullptr);
+    // Names match exactly, letter case included, the last of namesakes: no completion rewrites what is typed.
+    CustNametxt = makeNamed<EntryList>(this, "CustNametxt");
+    // Shown by a save with its party already known, the box reads its list only when used.
+    names_ = new PartyChoice(CustNametxt, PartyList::Customers, {}, {}, PartyChoice::ReadAt::Use);
+    names_->takeMovesAndWrittenText();
     place(CustNametxt, kBoxRight + 480, top, kBoxWidth - 480, 330);
     ownerButton5 = captionButton(this, "ownerButton5", QStringLiteral("..."));
     place(ownerButton5, kBoxRight, top, 420, 330);
@@ -287,38 +305,15 @@ void VoucherFrm::Custkindtxt_Click() {
 
 void VoucherFrm::fillNames(int kind) {
     const QSignalBlocker block(CustNametxt);
-    CustNametxt->clear();
-    if (book_ == VoucherBook::Receipt && kind == 3) return;
-    CustNametxt->addItem(kNoChoice, 0);
-    if (const QString sql = namesQuery(book_, kind); !sql.isEmpty()) {
-        Query q = db().query(sql);
-        while (q.next()) CustNametxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
-    }
-    CustNametxt->setCurrentIndex(0);
-    CustNametxt->setEditText(kNoChoice);
-}
-
-void VoucherFrm::CustNametxt_Change() {
-    const QString text = CustNametxt->currentText();
-    // A pick from the list keeps its own entry; a typed name the last of equal names.
-    const int found = ListEntryForText(CustNametxt);
-    if (found < 0) {
-        // The name shown is no party of the list: no earlier party's id may stand behind it.
-        if (!picking_) session().SelectedPartyId = 0;
-        return;
-    }
-    {
-        const QSignalBlocker block(CustNametxt);
-        CustNametxt->setCurrentIndex(found);
-        CustNametxt->setEditText(text);
-    }
-    // A picker writing the name hands its own choice back by id: no namesake may stand for it.
-    if (!picking_) CustNametxt_Click();
-}
-
-void VoucherFrm::CustNametxt_Click() {
-    const int i = CustNametxt->currentIndex();
-    session().SelectedPartyId = i < 0 ? 0 : CustNametxt->itemData(i).toLongLong();
+    if (book_ == VoucherBook::Receipt && kind == 3) return names_->setSource(std::nullopt, {});
+    const std::optional<PartyList> parties =
+        kind == 1 ? std::optional(PartyList::Customers) : kind == 2 ? std::optional(PartyList::Suppliers) : std::nullopt;
+    const VoucherBook book = book_;
+    const QString sql = namesQuery(book, kind);
+    names_->setSource(parties, [sql] { return namesOf(sql); }, [book, kind](qint64 id) { return partyName(book, kind, id); });
+    // Customers and suppliers can be many: read when the box is used. The other lists are short; with no
+    // kind chosen the placeholder stands alone.
+    if (!parties && !sql.isEmpty()) names_->refresh();
 }
 
 void VoucherFrm::updatePickerButton() {
@@ -342,20 +337,19 @@ void VoucherFrm::ownerButton5_Click() {
         }
         if (!picker) return;
         const qint64 before = session().SelectedPartyId;
-        picking_ = true;
         qint64 chosen = 0;
-        try {
+        {
+            // The picker writes the name, then hands its own choice back by id: no namesake the name
+            // would match may stand for it, and the list need not be read for it.
+            const QSignalBlocker block(CustNametxt);
             chosen = picker();
-        } catch (...) {
-            picking_ = false;
-            throw;
         }
-        picking_ = false;
-        // The picker wrote the name, then its id stands with it (a chosen customer who is no longer
-        // active is not in the list); closing it without a choice keeps the party shown.
-        session().SelectedPartyId = chosen != 0 ? chosen : before;
-        // The list stands on the chosen party's own entry, not on a namesake the name matched.
-        StandOnEntryOfId(CustNametxt, chosen);
+        // Closing it without a choice keeps the party shown.
+        if (chosen == 0) {
+            session().SelectedPartyId = before;
+            return;
+        }
+        showParty(chosen, CustNametxt->currentText());
     });
 }
 
@@ -378,10 +372,9 @@ bool VoucherFrm::LoadStored(const QString& number) {
     ReceDate->setDate(v.date);
     Custkindtxt->setCurrentIndex(v.custKind >= 0 && v.custKind <= 5 ? v.custKind : 0);
     if (!(book_ == VoucherBook::Receipt && v.custKind == 3)) {
-        session().SelectedPartyId = v.custId;
-        // A party whose row is gone leaves the list on "-- اختر --".
-        if (const std::optional<QString> name = partyName(book_, v.custKind, v.custId)) CustNametxt->setEditText(*name);
-        // The stored party stays with its name, listed or not (a partner account too).
+        // The stored party stays with its name, listed or not (a partner account too); a party whose row
+        // is gone leaves the list on "-- اختر --".
+        if (const std::optional<QString> name = partyName(book_, v.custKind, v.custId)) showParty(v.custId, *name);
         session().SelectedPartyId = v.custId;
     }
     if (v.payKind >= 0 && v.payKind < Paymenttxt->count()) {
@@ -403,6 +396,11 @@ bool VoucherFrm::LoadStored(const QString& number) {
     SaveBut->setEnabled(true);
     PrintBut->setEnabled(true);
     return true;
+}
+
+void VoucherFrm::showParty(qint64 id, const QString& name) {
+    names_->show(id, name);
+    session().SelectedPartyId = id;
 }
 
 // ---- save -----------------------------------------------------------------------------------

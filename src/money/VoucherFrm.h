@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "catalogue/EntryList.h"
 #include "controls/PlainDialog.h"
 #include "core/Forms.h"
 #include "money/VoucherStore.h"
@@ -17,6 +18,7 @@ class QPlainTextEdit;
 namespace tirvex {
 
 class OwnerButton;
+class PartyChoice;
 
 // The receipt and the payment voucher: one design, shown modally. ReceFrm and PayFrm below are
 // the two forms; what differs between them comes from the book.
@@ -42,8 +44,6 @@ public:
     static std::function<void()>& finder(VoucherBook book);
 
     void Custkindtxt_Click();
-    void CustNametxt_Change();
-    void CustNametxt_Click();
     void ownerButton5_Click();  // "..."
     void ownerButton1_Click();  // search
     void ownerButton2_Click();  // exit
@@ -54,12 +54,16 @@ public:
     // Fills the form with a stored voucher for editing, as the finders and lists do; false when the
     // number is not stored.
     bool LoadStored(const QString& number);
+    // The party a caller hands over, by id under its name, shown at once: the list is read when used.
+    void showParty(qint64 id, const QString& name);
+    // The party box's list, read when first used after a kind change or a save of a party of its kind.
+    PartyChoice& names() const { return *names_; }
 
     QLabel* ReceNotxt;
     QDateEdit* ReceDate;
     QComboBox* Custkindtxt;
     QLabel* Label4;
-    QComboBox* CustNametxt;
+    EntryList* CustNametxt;
     OwnerButton* ownerButton5;
     QLineEdit* Amounttxt;
     QComboBox* Paymenttxt;
@@ -88,8 +92,8 @@ private:
     Voucher collect() const;
 
     VoucherBook book_;
+    PartyChoice* names_ = nullptr;
     std::optional<int> keptPayKind_;  // a stored pay kind the list has no entry for (a cleared cheque)
-    bool picking_ = false;  // a picker is open: it hands over the id before the name
     bool noBank_ = false;   // the loaded voucher names no bank: see showNoBank
 };
 

@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-#include "controls/ListPick.h"
 #include "core/Amount.h"
 #include "core/Forms.h"
 #include "core/Session.h"
@@ -69,12 +68,11 @@ void FillVoucher(const VoucherPrefill& p) {
         f.Custkindtxt->setCurrentIndex(p.custKind);
     }
     f.Custkindtxt_Click();
-    if (p.name) f.CustNametxt->setEditText(*p.name);
-    if (p.partyId) {
-        session().SelectedPartyId = *p.partyId;
-        // The list stands on the document's party, not on a namesake the name matched.
-        StandOnEntryOfId(f.CustNametxt, *p.partyId);
-    }
+    // The document's party by its id, not a namesake its name would match; shown without reading the list.
+    if (p.partyId)
+        f.showParty(*p.partyId, p.name.value_or(f.CustNametxt->currentText()));
+    else if (p.name)
+        f.CustNametxt->setEditText(*p.name);
     if (p.payKind) f.Paymenttxt->setCurrentIndex(*p.payKind);
     if (p.amount) f.Amounttxt->setText(FormatAmount(ParseAmount(*p.amount)));
     f.Detailtxt->setPlainText(p.detail);

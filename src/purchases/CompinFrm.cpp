@@ -39,7 +39,7 @@
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"
 #include "documents/SerialNoFrm.h"

@@ -45,7 +45,7 @@
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
 #include "catalogue/EntryList.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "parties/CustomerLists.h"
 #include "repairs/DeviceForms.h"
 #include "repairs/RepairStore.h"

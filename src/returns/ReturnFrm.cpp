@@ -38,7 +38,7 @@
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
 #include "documents/LineGrid.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
 #include "documents/ProductChoice.h"

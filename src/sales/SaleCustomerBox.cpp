@@ -30,7 +30,7 @@
 #include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
 #include "parties/CustomerStore.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 
 Q_LOGGING_CATEGORY(lcSaleCustomer, "tirvex.documents.salecustomer")
 
@@ -140,19 +140,7 @@ void SaleCustomerBox::buildHeader() {
         CustNametxt, PartyList::Customers, [] { return ActiveCustomerEntries(db()); },
         [](qint64 id) { return CustomerNameOf(db(), id); });
     connect(CustNametxt, &EntryList::entrySelected, this, [this] { guarded([&] { CustNametxt_Click(); }); });
-    // An entry the list was moved to by its index is chosen as a pick; the list's own selections
-    // move it with the signals blocked.
-    connect(CustNametxt, &QComboBox::currentIndexChanged, this, [this](int entry) {
-        if (entry >= 0 && entry != CustNametxt->selectedEntry()) CustNametxt->selectEntry(entry);
-    });
-    // A text written from code (the customer window's hand-over) is matched as a typed one. Typing is
-    // matched by the list itself, and a pick writes the text of the entry the list moved to.
-    connect(CustNametxt, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (CustNametxt->lineEdit()->isModified()) return;
-        const int current = CustNametxt->currentIndex();
-        if (current >= 0 && CustNametxt->itemText(current) == text) return;
-        guarded([&] { parties_->showText(text); });
-    });
+    parties_->takeMovesAndWrittenText();
     // Removed meanwhile: the name stays, with no customer behind it.
     connect(parties_, &PartyChoice::chosenGone, this, [this] { showNoCustomerAs(CustNametxt->currentText()); });
 

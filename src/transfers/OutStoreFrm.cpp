@@ -36,7 +36,7 @@
 #include "documents/LineGrid.h"
 #include "documents/PickingTabs.h"
 #include "documents/LineMaths.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "documents/ProductChoice.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/StockMover.h"

@@ -56,9 +56,11 @@ public:
         else
             showAsWindow<PayFrm>();
     }
+    // The entries of a list as the user finds them on going to it.
     QStringList entries(const char* name) const {
         QStringList list;
         auto* c = w<QComboBox>(name);
+        c->setFocus();
         for (int i = 0; i < c->count(); ++i) list << c->itemText(i);
         return list;
     }
@@ -83,6 +85,7 @@ public:
         QCOMPARE(c->currentIndex(), entry);
     }
     void pickText(const char* name, const QString& entry) {
+        w<QComboBox>(name)->setFocus();
         const int i = w<QComboBox>(name)->findText(entry);
         QVERIFY2(i >= 0, qPrintable(entry));
         pick(name, i);

@@ -6,9 +6,12 @@
 #include "mainwindow/MainFrm.h"
 #include "money/VoucherForms.h"
 #include "money/VoucherPrefill.h"
+#include "parties/CustomerStore.h"
 #include "parties/CustomersFrm.h"
 #include "CustomerWindowPick.h"
+#include "parties/PartyChoice.h"
 #include "parties/SupplierPicker.h"
+#include "parties/SupplierStore.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -202,6 +205,7 @@ private slots:
         ui.open(VoucherBook::Receipt);
         ui.pick("Custkindtxt", 1);
         auto* names = ui.w<QComboBox>("CustNametxt");
+        names->setFocus();
         clickListEntry(names, names->findData(nour));
         QCOMPARE(session().SelectedPartyId, nour);
         if (how == QLatin1String("list")) {
@@ -411,6 +415,136 @@ private slots:
         ui.open(VoucherBook::Payment);
         ui.type("CustNametxt", QStringLiteral("Someone else"));
         QCOMPARE(session().SelectedPartyId, 0);
+    }
+
+    // A document's save hands over its party: the voucher shows it at once, by its id, with no list read
+    // and the box holding its one entry; the list is read when the user goes to the box, standing on that
+    // party's own entry (the first of two namesakes), and the voucher is stored on that party. A party the
+    // list leaves out (an inactive customer) stays by its id after the read.
+    void aHandedOverPartyIsShownAtOnce_data() {
+        QTest::addColumn<VoucherCaller>("caller");
+        QTest::addColumn<QString>("party");  // "customer", "supplier", "inactive"
+        QTest::addColumn<int>("listed");     // entries after the read, the placeholder included
+        QTest::newRow("cash sale, the first of two namesakes") << VoucherCaller::SaleNew << "customer" << 6;
+        QTest::newRow("cash purchase, the first of two namesakes") << VoucherCaller::PurchaseNew << "supplier" << 4;
+        QTest::newRow("paid repair card, an inactive customer") << VoucherCaller::RepairNew << "inactive" << 6;
+    }
+    void aHandedOverPartyIsShownAtOnce() {
+        QFETCH(VoucherCaller, caller);
+        QFETCH(QString, party);
+        QFETCH(int, listed);
+        const qint64 twin = addCustomer(QStringLiteral("Twin"));
+        addCustomer(QStringLiteral("Twin"));
+        addCustomer(QStringLiteral("Nour"));
+        addCustomer(QStringLiteral("Amal"));
+        const qint64 sleeper = addCustomer(QStringLiteral("Sleeper"), 0);
+        const qint64 twinCo = addCompany(QStringLiteral("Twin Co"));
+        addCompany(QStringLiteral("Twin Co"));
+        addCompany(QStringLiteral("Comp"));
+        setRights(clerk, grantAllBut({}));
+        const bool supplier = party == u"supplier";
+        const qint64 id = supplier ? twinCo : party == u"inactive" ? sleeper : twin;
+        const QString name = supplier ? QStringLiteral("Twin Co") : party == u"inactive" ? QStringLiteral("Sleeper") : QStringLiteral("Twin");
+        DocumentHandOver d;
+        d.caller = caller;
+        d.partyName = name;
+        d.partyId = id;
+        d.paidInCash = d.paidTicked = true;
+        d.total = QStringLiteral("100");
+        const VoucherBook book = supplier ? VoucherBook::Payment : VoucherBook::Receipt;
+        bool ran = false;
+        whileModal(book, [&] {
+            EntryList* box = ui.form->CustNametxt;
+            QCOMPARE(box->currentText(), name);
+            QCOMPARE(session().SelectedPartyId, id);
+            QCOMPARE(ui.form->names().reads(), 0);
+            QCOMPARE(box->count(), 1);
+            QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+            QCOMPARE(ui.form->names().reads(), 1);
+            QCOMPARE(box->count(), listed);
+            QCOMPARE(box->currentText(), name);
+            QCOMPARE(session().SelectedPartyId, id);
+            if (party != u"inactive") QCOMPARE(box->currentData().toLongLong(), id);
+            ui.press("SaveBut");
+            ran = true;
+        }, [&] { OpenVoucherFor(d); });
+        QVERIFY(ran);
+        const QString table = supplier ? QStringLiteral("Pays") : QStringLiteral("Receipt");
+        QCOMPARE(scalarInt(QStringLiteral("SELECT CustID FROM %1").arg(table)), id);
+        QCOMPARE(scalarInt(QStringLiteral("SELECT CustKind FROM %1").arg(table)), supplier ? 2 : 1);
+    }
+
+    // A party saved, renamed or deleted (in its window, through its store) while the voucher is open is
+    // in, renamed in or gone from the voucher's list when the user next goes to the box; a chosen party
+    // deleted meanwhile leaves its name with no party, and the voucher is not stored on it.
+    void aPartySavedMeanwhileIsInTheList_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        for (int kind : {1, 2}) {
+            const QByteArray who = kind == 1 ? "customer " : "supplier ";
+            for (const char* change : {"added", "renamed", "deleted"})
+                QTest::newRow(who + change) << kind << QString::fromLatin1(change);
+        }
+    }
+    void aPartySavedMeanwhileIsInTheList() {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        const bool customers = kind == 1;
+        const qint64 amal = customers ? addCustomer(QStringLiteral("Amal")) : addCompany(QStringLiteral("Amal"));
+        customers ? addCustomer(QStringLiteral("Zed")) : addCompany(QStringLiteral("Zed"));
+        setRights(clerk, grantAllBut({}));
+        ui.open(VoucherBook::Payment);
+        ui.pick("Custkindtxt", kind);
+        ui.type("CustNametxt", QStringLiteral("Amal"));
+        QCOMPARE(session().SelectedPartyId, amal);
+        QCOMPARE(ui.form->names().reads(), 1);
+        ui.type("Amounttxt", QStringLiteral("50"));
+        qint64 nour = 0;
+        if (change == u"added") {
+            if (customers) {
+                CustomerRecord r;
+                r.Name = QStringLiteral("Nour");
+                nour = CustomerStore(db()).insertNew(r).value_or(0);
+            } else {
+                SupplierRecord r;
+                r.Code = QStringLiteral("S-9");
+                r.Name = QStringLiteral("Nour");
+                nour = SupplierStore(db()).insertNew(r).value_or(0);
+            }
+            QVERIFY(nour != 0);
+        } else if (change == u"renamed") {
+            if (customers) {
+                CustomerRecord r = *CustomerStore(db()).read(amal);
+                r.Name = QStringLiteral("Amal B");
+                CustomerStore(db()).update(amal, r);
+            } else {
+                SupplierRecord r = *SupplierStore(db()).read(amal);
+                r.Name = QStringLiteral("Amal B");
+                SupplierStore(db()).update(amal, r);
+            }
+        } else if (customers) {
+            QCOMPARE(CustomerStore(db()).remove(amal), DeleteOutcome::Deleted);
+        } else {
+            SupplierStore(db()).remove(amal);
+        }
+        // Nothing is read until the user goes back to the box.
+        QCOMPARE(ui.form->names().reads(), 1);
+        const QStringList listed = ui.entries("CustNametxt");
+        QCOMPARE(ui.form->names().reads(), 2);
+        QCOMPARE(listed.contains(QStringLiteral("Nour")), change == u"added");
+        QCOMPARE(listed.contains(QStringLiteral("Amal")), change == u"added");
+        QCOMPARE(listed.contains(QStringLiteral("Amal B")), change == u"renamed");
+        QVERIFY(listed.contains(QStringLiteral("Zed")));
+        QCOMPARE(ui.text("CustNametxt"), change == u"renamed" ? QStringLiteral("Amal B") : QStringLiteral("Amal"));
+        QCOMPARE(session().SelectedPartyId, change == u"deleted" ? 0 : amal);
+        if (change == u"added") {
+            ui.type("CustNametxt", QStringLiteral("Nour"));
+            QCOMPARE(session().SelectedPartyId, nour);
+        }
+        ui.press("SaveBut");
+        QCOMPARE(scalarInt(QStringLiteral("SELECT count(*) FROM Pays")), change == u"deleted" ? 0 : 1);
+        if (change != u"deleted")
+            QCOMPARE(scalarInt(QStringLiteral("SELECT CustID FROM Pays")), change == u"added" ? nour : amal);
     }
 
     void menuEntriesAskTheirRights_data() {

@@ -22,6 +22,7 @@
 #include "core/Forms.h"
 #include "core/Session.h"
 #include "parties/CustomerGridModel.h"
+#include "parties/CustomerStore.h"
 #include "parties/CustomersFrm.h"
 
 namespace tirvex::test {
@@ -42,6 +43,19 @@ inline qint64 addCustomer(const Customer& c) {
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {c.name, c.contact, c.city, c.vat, c.phone, c.active, c.md, c.rsd});
     return db().lastInsertId();
+}
+
+// What the customer window does with a customer, through the store it saves through (which tells the
+// open documents' party lists): renamed, or deleted when `newName` is empty.
+inline void renameOrDeleteCustomer(qint64 id, const QString& newName) {
+    CustomerStore store(db());
+    if (newName.isEmpty()) {
+        QCOMPARE(store.remove(id), DeleteOutcome::Deleted);
+        return;
+    }
+    CustomerRecord r = *store.read(id);
+    r.Name = newName;
+    store.update(id, r);
 }
 
 // The documents and vouchers a customer's balance is made of, by the tables' own columns.

@@ -15,6 +15,7 @@
 #include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
 #include "mainwindow/Commands.h"
+#include "parties/SupplierStore.h"
 #include "purchases/PurchaseTotals.h"
 
 using namespace tirvex;
@@ -170,6 +171,51 @@ private slots:
         QCOMPARE(ui.form->supplierId(), db().scalar("SELECT id FROM Company WHERE Name = 'Alpha Supplies'").toLongLong());
         ui.typeInList("Companytxt", QStringLiteral("Alpha"));
         QCOMPARE(ui.form->supplierId(), 0);
+    }
+
+    // A supplier saved, renamed or deleted in the supplier window (through its store) while the purchase
+    // stands open is in, renamed in or gone from its list at the list's next use; the chosen supplier stays
+    // chosen by id under his new name, and one deleted meanwhile is no longer the purchase's.
+    void aSupplierSavedMeanwhileIsInTheList_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("added") << "added" << QStringList{kNone, "Zeta Trading", "Alpha Supplies", "Nour Trading"}
+                               << "Alpha Supplies";
+        QTest::newRow("chosen renamed") << "renamed" << QStringList{kNone, "Zeta Trading", "Alpha Trading"}
+                                        << "Alpha Trading";
+        QTest::newRow("chosen deleted") << "deleted" << QStringList{kNone, "Zeta Trading"} << "Alpha Supplies";
+    }
+    void aSupplierSavedMeanwhileIsInTheList() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, shown);
+        const qint64 alpha = db().scalar("SELECT id FROM Company WHERE Name = 'Alpha Supplies'").toLongLong();
+        ui.typeInList("Companytxt", QStringLiteral("Alpha Supplies"));
+        QCOMPARE(ui.form->supplierId(), alpha);
+        ui.w<QWidget>("DTPurchase")->setFocus();
+        SupplierStore store(db());
+        qint64 added = 0;
+        if (change == u"added") {
+            SupplierRecord r;
+            r.Code = QStringLiteral("S-9");
+            r.Name = QStringLiteral("Nour Trading");
+            added = store.insertNew(r).value_or(0);
+            QVERIFY(added != 0);
+        } else if (change == u"renamed") {
+            SupplierRecord r = *store.read(alpha);
+            r.Name = QStringLiteral("Alpha Trading");
+            store.update(alpha, r);
+        } else {
+            store.remove(alpha);
+        }
+        QCOMPARE(ui.items("Companytxt"), listed);
+        QCOMPARE(ui.text("Companytxt"), shown);
+        QCOMPARE(ui.form->supplierId(), change == u"deleted" ? 0 : alpha);
+        if (added) {
+            ui.typeInList("Companytxt", QStringLiteral("Nour Trading"));
+            QCOMPARE(ui.form->supplierId(), added);
+        }
     }
 
     void closingClearsTheHandOffValues() {

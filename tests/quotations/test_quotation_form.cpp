@@ -15,7 +15,7 @@
 #include "parties/CustomersFrm.h"
 #include "CustomerWindowPick.h"
 #include "QueryPlan.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "parties/CustomerStore.h"
 #include "quotations/QuotationForms.h"
 #include "quotations/QuotationStore.h"

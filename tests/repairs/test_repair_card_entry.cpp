@@ -7,7 +7,7 @@
 
 #include "QueryPlan.h"
 #include "RepairFixture.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "parties/CustomerStore.h"
 #include "parties/CustomersFixture.h"
 #include "parties/CustomerPicker.h"
@@ -305,6 +305,33 @@ private slots:
         QCOMPARE(ui->form->customerId(), sleeper);
         ui->typeInList("Nametxt", QStringLiteral("Nour"));
         QCOMPARE(ui->form->customerId(), added);
+    }
+
+    // The card's customer renamed or deleted in the customer window while the card stands open: at the
+    // list's next use he stands under his new name, chosen by his id; deleted, he is gone from the list
+    // and the card has no customer.
+    void theCardsCustomerRenamedOrDeletedMeanwhile_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("renamed") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void theCardsCustomerRenamedOrDeletedMeanwhile() {
+        QFETCH(bool, deleted);
+        // Added in the customer window while the card stands open.
+        CustomerRecord r;
+        r.Name = QStringLiteral("Samir");
+        const qint64 samir = CustomerStore(db()).insertNew(r).value_or(0);
+        QVERIFY(samir != 0);
+        ui->typeInList("Nametxt", QStringLiteral("Samir"));
+        QCOMPARE(ui->form->customerId(), samir);
+        ui->w<QWidget>("CustTeltxt")->setFocus();
+        renameOrDeleteCustomer(samir, deleted ? QString() : QStringLiteral("Samir B"));
+        ui->w<QComboBox>("Nametxt")->setFocus();
+        const QStringList listed = ui->items("Nametxt");
+        QVERIFY(!listed.contains(QStringLiteral("Samir")));
+        QCOMPARE(listed.contains(QStringLiteral("Samir B")), !deleted);
+        QCOMPARE(ui->text("Nametxt"), deleted ? QStringLiteral("Samir") : QStringLiteral("Samir B"));
+        QCOMPARE(ui->form->customerId(), deleted ? 0 : samir);
     }
 
     // New reads no customer list, also after a customer was saved; the list is read again when next

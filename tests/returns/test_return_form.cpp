@@ -72,7 +72,8 @@ private slots:
     }
 
     // A party saved while the return is open (its window saves through its store) is in the return's
-    // list the next time the list is used, renamed ones under their new name, the choice kept by id.
+    // list the next time the list is used, renamed ones under their new name, the choice kept by id, and
+    // one deleted meanwhile is gone from it.
     void aPartySavedMeanwhileIsInTheList_data() {
         QTest::addColumn<bool>("sales");
         QTest::newRow("sales return, a customer") << true;
@@ -92,6 +93,8 @@ private slots:
                 r.Name = QStringLiteral("Nour");
                 added = CustomerStore(db()).insertNew(r).value_or(0);
                 CustomerStore(db()).update(chosen, [] { CustomerRecord a; a.Name = QStringLiteral("Amal B"); return a; }());
+                const qint64 zed = db().scalar(QStringLiteral("SELECT id FROM Customers WHERE Name = 'Zed'")).toLongLong();
+                QCOMPARE(CustomerStore(db()).remove(zed), DeleteOutcome::Deleted);
             } else {
                 SupplierRecord r;
                 r.Code = QStringLiteral("S-9");
@@ -100,9 +103,13 @@ private slots:
                 SupplierRecord a = *SupplierStore(db()).read(chosen);
                 a.Name = QStringLiteral("Supplier A B");
                 SupplierStore(db()).update(chosen, a);
+                SupplierStore(db()).remove(db().scalar(QStringLiteral("SELECT id FROM Company WHERE Name = 'Supplier Z'")).toLongLong());
             }
             QVERIFY(added != 0);
-            QVERIFY(ui.items("Companytxt").contains(QStringLiteral("Nour")));
+            const QStringList listed = ui.items("Companytxt");
+            QVERIFY(listed.contains(QStringLiteral("Nour")));
+            // Deleted meanwhile: gone from the list.
+            QVERIFY(!listed.contains(sales ? QStringLiteral("Zed") : QStringLiteral("Supplier Z")));
             QCOMPARE(ui.form->partyId(), chosen);
             QCOMPARE(ui.text("Companytxt"), chosenName + QStringLiteral(" B"));
             ui.typeInList("Companytxt", QStringLiteral("Nour"));

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "parties/CustomersFixture.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "sales/SaleCustomerBox.h"
 #include "mainwindow/Commands.h"
 #include "parties/CustomerBalance.h"
@@ -231,6 +231,36 @@ private slots:
         typeName(QStringLiteral("Nobody"));
         QCOMPARE(box->shownCustomerId(), 0);
         QCOMPARE(list.reads(), 2);
+    }
+
+    // The chosen customer renamed or deleted in the customer window (through its store) while the sale
+    // stands open: at the box's next use he stands under his new name, chosen by his id; deleted, he is
+    // gone from the list and his name stays with no customer behind it.
+    void theChosenCustomerRenamedOrDeletedMeanwhile_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("renamed") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void theChosenCustomerRenamedOrDeletedMeanwhile() {
+        QFETCH(bool, deleted);
+        const qint64 samir = addCustomer({QStringLiteral("Samir")});
+        addCustomer({QStringLiteral("Zaid")});
+        openForm();
+        typeName(QStringLiteral("Samir"));
+        QCOMPARE(box->customerId(), samir);
+        box->CustBarCodetxt->setFocus();
+        renameOrDeleteCustomer(samir, deleted ? QString() : QStringLiteral("Samir B"));
+        QCOMPARE(box->parties().reads(), 1);
+        box->CustNametxt->lineEdit()->setFocus();
+        QCOMPARE(box->parties().reads(), 2);
+        QStringList listed;
+        for (int i = 0; i < box->CustNametxt->count(); ++i) listed << box->CustNametxt->itemText(i);
+        QVERIFY(!listed.contains(QStringLiteral("Samir")));
+        QCOMPARE(listed.contains(QStringLiteral("Samir B")), !deleted);
+        QVERIFY(listed.contains(QStringLiteral("Zaid")));
+        QCOMPARE(box->customerName(), deleted ? QStringLiteral("Samir") : QStringLiteral("Samir B"));
+        QCOMPARE(box->shownCustomerId(), deleted ? 0 : samir);
+        QCOMPARE(box->customerId(), deleted ? 0 : samir);
     }
 
     // The keypad writes the mobile box: "C" gives "0", no second leading "0".

@@ -2,12 +2,13 @@
 // name, tree and quick search, the entry line on the screen, and adding, merging, replacing and
 // removing lines on the grid.
 #include <QDateEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTreeView>
 
 #include "QueryPlan.h"
 #include "SellComputerFrmFixture.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "parties/CustomerStore.h"
 #include "sales/SaleCustomerBox.h"
 #include "core/UserSettings.h"
@@ -744,9 +745,11 @@ private slots:
         ui.typeInList("CustNametxt", QStringLiteral("Omar"));
         QCOMPARE(ui.form->customerId(), omar);
         ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
-        // The receipt the save opens reads its own list; the sale's is not read again.
-        ui.press("SaveBut");
+        // Neither the receipt the save opens nor the sale reads a customer list.
+        const int receipts = ui.receipts.shown;
+        QCOMPARE(customerListReads([&] { ui.press("SaveBut"); }), 0);
         QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), omar);
+        QCOMPARE(ui.receipts.shown, receipts + 1);
         QCOMPARE(list.reads(), 1);
 
         CustomerRecord nour;
@@ -759,6 +762,49 @@ private slots:
         QCOMPARE(customerListReads([&] { ui.typeInList("CustNametxt", QStringLiteral("Nour")); }), 1);
         QCOMPARE(ui.form->customerId(), added);
         QCOMPARE(list.reads(), 2);
+    }
+
+    // A cash sale in a shop of 50,000 customers, to the first of two namesakes: the receipt its save
+    // opens shows that customer at once, by his id, and reads no customer list; its box holds the one
+    // entry until the cashier goes to it.
+    void theReceiptShowsItsCustomerWithoutReadingTheList() {
+        registerSalesForms();
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        ui.close();
+        {
+            Transaction t(db());
+            Query add = db().query(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES (?, 1, 1, 0)"));
+            for (int i = 1; i <= 50000; ++i) add.bindAll({QStringLiteral("عميل %1").arg(i)}).exec();
+            t.commit();
+        }
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Twin', 1, 1, 0)"));
+        const qint64 twin = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Twin', 1, 1, 0)"));
+        ui.open();
+        auto* names = ui.w<QComboBox>("CustNametxt");
+        names->setFocus();
+        clickListEntry(names, names->findData(twin));
+        QCOMPARE(ui.form->customerId(), twin);
+        ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
+        struct Shown {
+            QString name;
+            qint64 party = -1, selected = -1;
+            int entries = -1, reads = -1;
+        } shown;
+        ui.receipts.inspect = [&](VoucherFrm& v) {
+            shown = {v.CustNametxt->currentText(), v.names().shownId(), session().SelectedPartyId,
+                     v.CustNametxt->count(), v.names().reads()};
+        };
+        const auto noInspection = qScopeGuard([&] { ui.receipts.inspect = {}; });
+        const int receipts = ui.receipts.shown;
+        QCOMPARE(customerListReads([&] { ui.press("SaveBut"); }), 0);
+        QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), twin);
+        QCOMPARE(ui.receipts.shown, receipts + 1);
+        QCOMPARE(shown.name, QStringLiteral("Twin"));
+        QCOMPARE(shown.party, twin);
+        QCOMPARE(shown.selected, twin);
+        QCOMPARE(shown.entries, 1);
+        QCOMPARE(shown.reads, 0);
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {

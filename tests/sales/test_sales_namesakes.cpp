@@ -6,6 +6,7 @@
 #include "CustomerWindowPick.h"
 #include "FreshShop.h"
 #include "SellComputerFrmFixture.h"
+#include "parties/PartyChoice.h"
 #include "mainwindow/Commands.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerCirclefrm.h"
@@ -82,7 +83,7 @@ private slots:
         addSaleItem({QStringLiteral("Laptop"), addProductGroup(QStringLiteral("Laptops")), QStringLiteral("5001"), 115, 90, 10});
         vouchers.clear();
         ui.receipts.inspect = [this](VoucherFrm& v) {
-            vouchers << qMakePair(session().SelectedPartyId, v.CustNametxt->currentData().toLongLong());
+            vouchers << qMakePair(session().SelectedPartyId, v.names().shownId());
         };
         ui.open();
     }

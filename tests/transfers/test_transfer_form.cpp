@@ -9,7 +9,7 @@
 #include "TransferFixture.h"
 #include "catalogue/EntryList.h"
 #include "documents/LineGrid.h"
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 #include "documents/SerialNoFrm.h"
 #include "documents/WorkingSerials.h"
 #include "parties/CustomerStore.h"

@@ -1,4 +1,4 @@
-#include "documents/PartyChoice.h"
+#include "parties/PartyChoice.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -13,13 +13,11 @@ namespace {
 const QString kPlaceholder = QStringLiteral("-- اختر --");
 }  // namespace
 
-PartyChoice::PartyChoice(EntryList* list, PartyList parties, Read read, NameOf nameOf)
-    : QObject(list), list_(list), read_(std::move(read)), nameOf_(std::move(nameOf)) {
-    // Until its first read the list holds its placeholder alone.
-    list_->setEntries({{kPlaceholder, 0}});
-    list_->standOnEntry(0);
-    connect(&PartyChanges::instance(), &PartyChanges::changed, this, [this, parties](PartyList changed) {
-        if (changed == parties) stale_ = true;
+PartyChoice::PartyChoice(EntryList* list, PartyList parties, Read read, NameOf nameOf, ReadAt readAt)
+    : QObject(list), list_(list), readAt_(readAt) {
+    setSource(parties, std::move(read), std::move(nameOf));
+    connect(&PartyChanges::instance(), &PartyChanges::changed, this, [this](PartyList changed) {
+        if (changed == follows_ && read_) stale_ = true;
     });
     // A pick from the list or a typed name that equals an entry is that entry's party.
     connect(list_, &EntryList::entrySelected, this, [this] { dropHeld(); });
@@ -27,13 +25,44 @@ PartyChoice::PartyChoice(EntryList* list, PartyList parties, Read read, NameOf n
     if (list_->lineEdit()) list_->lineEdit()->installEventFilter(this);
 }
 
+void PartyChoice::setSource(std::optional<PartyList> follows, Read read, NameOf nameOf) {
+    follows_ = follows;
+    read_ = std::move(read);
+    nameOf_ = std::move(nameOf);
+    dropHeld();
+    stale_ = bool(read_);
+    // Until its first read the list holds its placeholder alone.
+    if (read_) {
+        list_->setEntries({{kPlaceholder, 0}});
+        list_->standOnEntry(0);
+    } else {
+        list_->setEntries({});
+        list_->showUnmatchedText(QString());
+    }
+}
+
+void PartyChoice::takeMovesAndWrittenText() {
+    // The list's own selections move it with the signals blocked.
+    connect(list_, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        if (entry >= 0 && entry != list_->selectedEntry()) list_->selectEntry(entry);
+    });
+    // Typing is matched by the list itself, and a pick writes the text of the entry the list moved to.
+    connect(list_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (list_->lineEdit()->isModified()) return;
+        const int current = list_->currentIndex();
+        if (current >= 0 && list_->itemText(current) == text) return;
+        guarded([&] { showText(text); });
+    });
+}
+
 bool PartyChoice::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
-        if (watched != list_) break;
+        if (watched != list_ || readAt_ == ReadAt::Use) break;
         [[fallthrough]];
     case QEvent::FocusIn:
     case QEvent::MouseButtonPress:
+    case QEvent::Wheel:  // steps through the entries without the focus
     case QEvent::KeyPress:
     case QEvent::InputMethod:
         // Before the list handles the event: the popup opens on, and the keys match, the fresh list.
@@ -54,6 +83,7 @@ void PartyChoice::readIfStale() {
 }
 
 void PartyChoice::refresh() {
+    if (!read_) return;
     const int selected = list_->selectedEntry();
     const qint64 chosen = selected > 0 ? list_->selectedId() : 0;
     const qint64 held = holds() ? heldId_ : 0;
@@ -112,6 +142,14 @@ bool PartyChoice::choose(qint64 id) {
 void PartyChoice::hold(qint64 id, const QString& name) {
     list_->showUnmatchedText(name);
     keep(id, name);
+}
+
+void PartyChoice::show(qint64 id, const QString& name) {
+    if (!stale_ && list_->indexOfId(id) >= 1) {
+        list_->selectEntry(list_->indexOfId(id));
+        return;
+    }
+    hold(id, name);
 }
 
 void PartyChoice::showText(const QString& text) {
