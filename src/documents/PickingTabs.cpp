@@ -70,15 +70,16 @@ QString ProductTreeModel::Group::product(qsizetype i) const {
 }
 
 void ProductTreeModel::Group::addProductUtf8(QByteArrayView name) {
+    // The text runs ahead of the names it holds, in steps that double, until finishNames() cuts it:
     // UTF-8 never takes fewer bytes than UTF-16 takes units, so the room is enough.
-    const qsizetype at = names.size();
-    if (names.capacity() < at + name.size()) names.reserve(std::max(2 * names.capacity(), at + name.size()));
-    names.resize(at + name.size());
+    const qsizetype at = ends.empty() ? 0 : ends.back();
+    if (names.size() < at + name.size()) names.resize(std::max(2 * names.size(), at + name.size()));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QChar* const start = names.data() + at;
-    names.truncate(at + (decoder.appendToBuffer(start, name) - start));
-    ends.push_back(names.size());
+    ends.push_back(at + (decoder.appendToBuffer(start, name) - start));
 }
+
+void ProductTreeModel::Group::finishNames() { names.truncate(ends.empty() ? 0 : ends.back()); }
 
 void ProductTreeModel::setGroups(std::vector<Group> groups) {
     beginResetModel();
@@ -355,6 +356,7 @@ void PickingTabs::FillProductTree() {
             auto it = slotOf.constFind(group.toInt());
             if (it != slotOf.constEnd()) groups[*it].addProductUtf8(q.textView(1));
         }
+        for (ProductTreeModel::Group& g : groups) g.finishNames();
         // A group listed twice gets its products under each node, as one query per group would give.
         for (size_t i = 0; i < ids.size(); ++i) {
             if (slotOf.value(ids[i]) == i) continue;

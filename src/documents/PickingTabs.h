@@ -45,8 +45,9 @@ public:
 
         qsizetype productCount() const { return qsizetype(ends.size()); }
         QString product(qsizetype i) const;
-        // A name as the engine gives it, in UTF-8.
+        // A name as the engine gives it, in UTF-8; finishNames() ends a run of them.
         void addProductUtf8(QByteArrayView name);
+        void finishNames();
     };
     void setGroups(std::vector<Group> groups);
     void setExpanded(const QModelIndex& index, bool expanded);
