@@ -1,6 +1,6 @@
 // The product form on shops of 5,000, 50,000 and 200,000 products: the list search filling the
-// grid, the barcode look-up of the quick search, the saves, the price tools and the barcode print
-// file. Beside them, a bare SQLCipher connection reads the same rows of the same file, so the
+// grid, the barcode look-up of the quick search, the saves, the price tools, the barcode print
+// file and the sales form's product tree. Beside them, a bare SQLCipher connection reads the same rows of the same file, so the
 // form's own cost shows apart from the engine's.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,9 @@
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "documents/PickingTabs.h"
 #include "reports/ListExport.h"
+#include "sales/SellComputerFrm.h"
 
 using namespace tirvex;
 
@@ -437,6 +439,35 @@ void BM_BarcodePrintFile(benchmark::State& state) {
     state.counters["rows"] = double(list.size() - 1);
 }
 BENCHMARK(BM_BarcodePrintFile)->Unit(benchmark::kMillisecond);
+
+// The product tree of the sales form filled again: its two statements, every product under its
+// group, the model reset and the previous tree let go.
+void BM_ProductTreeFill(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    SellComputerFrm& sale = forms().form<SellComputerFrm>();
+    PickingTabs& tabs = sale.picking();
+    tabs.FillProductTree();
+    for (auto _ : state) tabs.FillProductTree();
+    int listed = 0;
+    for (int g = 0; g < tabs.treeModel->rowCount(); ++g) listed += tabs.treeModel->rowCount(tabs.treeModel->index(g, 0));
+    state.counters["products"] = listed;
+    forms().unload<SellComputerFrm>();
+}
+BENCHMARK(BM_ProductTreeFill)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// Its floor: the same two statements on a bare connection with our page cache, each column read.
+void BM_BareProductTreeStatements(benchmark::State& state) {
+    Shop& shop = useShop(int(state.range(0)));
+    bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READONLY, cacheOf(cacheMegabytesOf(db())));
+    sqlite3_stmt* groups = bare.prepare(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY Groupt"));
+    sqlite3_stmt* products = bare.prepare(QStringLiteral("SELECT Group_id, Product FROM Products ORDER BY Product"));
+    for (auto _ : state) {
+        for (sqlite3_stmt* stmt : {groups, products}) benchmark::DoNotOptimize(bench::stepAll(stmt));
+    }
+    sqlite3_finalize(groups);
+    sqlite3_finalize(products);
+}
+BENCHMARK(BM_BareProductTreeStatements)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "catalogue/BoxRules.h"
 #include "core/Amount.h"
+#include "core/FailureTexts.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
@@ -11,18 +13,26 @@ namespace tirvex {
 
 namespace {
 
-// Download grid column → Products column, and whether the column holds a number.
+// Download grid column → Products column, and what the column holds. An amount is one the
+// product form's boxes take: stock, counted stock, discount, prices and order limit.
+enum class Kind { Text, Number, Amount };
 struct MergeColumn {
     int cell;
     const char* column;
-    bool number;
+    Kind kind;
 };
 constexpr MergeColumn kColumns[] = {
-    {2, "Group_id", true},  {3, "Product", false},      {4, "Available", true},   {5, "ExactQ", true},
-    {6, "Buying_Value", true}, {7, "Selling_Value", true}, {8, "ReAmount", true}, {9, "Manuf_id", true},
-    {10, "BarCode", false}, {11, "ExpChk", true},       {12, "ExpDate", false},   {13, "ExpDateNo", true},
-    {14, "LastSold", false}, {15, "LastSoldNo", true},  {16, "OrderLimit", true}, {17, "schk", true},
+    {2, "Group_id", Kind::Number},      {3, "Product", Kind::Text},         {4, "Available", Kind::Amount},
+    {5, "ExactQ", Kind::Amount},        {6, "Buying_Value", Kind::Amount},  {7, "Selling_Value", Kind::Amount},
+    {8, "ReAmount", Kind::Amount},      {9, "Manuf_id", Kind::Number},      {10, "BarCode", Kind::Text},
+    {11, "ExpChk", Kind::Number},       {12, "ExpDate", Kind::Text},        {13, "ExpDateNo", Kind::Number},
+    {14, "LastSold", Kind::Text},       {15, "LastSoldNo", Kind::Number},   {16, "OrderLimit", Kind::Amount},
+    {17, "schk", Kind::Number},
 };
+constexpr int kGroupCell = 2;
+constexpr int kStockCell = 4;
+constexpr int kBuyingCell = 6;
+constexpr int kSellingCell = 7;
 constexpr int kLastSoldCell = 14;
 
 bool isNumber(const QString& text) {
@@ -30,9 +40,21 @@ bool isNumber(const QString& text) {
     return re.match(text).hasMatch();
 }
 
-QVariant cellValue(const QString& text, bool number) {
+// What the product form's digits-only boxes take whole: digits with one decimal point, no sign
+// and no exponent, so "-5" or "1e14" never reaches the catalogue from a file.
+bool isBoxAmount(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^(\d+(\.\d*)?|\.\d+)$)"));
+    const std::optional<QString> kept = BoxRules::digitsOnlyWhole(text);
+    return kept && re.match(*kept).hasMatch() && InCurrencyRange(kept->toDouble());
+}
+
+double numberOf(const QString& text, Kind kind) {
+    return kind == Kind::Amount ? BoxRules::digitsOnlyWhole(text).value_or(QString()).toDouble() : text.trimmed().toDouble();
+}
+
+QVariant cellValue(const QString& text, Kind kind) {
     if (text.isEmpty()) return QVariant();
-    if (number) return text.trimmed().toDouble();
+    if (kind != Kind::Text) return numberOf(text, kind);
     return text;
 }
 
@@ -41,6 +63,39 @@ QString cell(const QStringList& row, int index) { return index < row.size() ? ro
 // The first product of the name; null when there is none.
 QVariant productIdByName(const QString& name) {
     return db().scalar(QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"), {name});
+}
+
+QString groupMissingText(int row, const QString& group) {
+    return QStringLiteral("السطر %1 من القائمة المنزّلة في مجموعة رقمها %2 وليست في مجموعات الأصناف هنا، "
+                          "أضف المجموعة أو صحح الصنف في الجهاز الآخر ثم أعد التنزيل")
+        .arg(row)
+        .arg(isolated(group));
+}
+
+// Why the row cannot be merged, as the product form would refuse it; empty when it can.
+QString rowRefusal(const QStringList& row, int number, Query& groupFound) {
+    if (cell(row, 3).trimmed().isEmpty()) return downloadedRowWithoutNameText(number);
+    for (const MergeColumn& c : kColumns) {
+        const QString text = cell(row, c.cell);
+        if (text.isEmpty() || c.kind == Kind::Text) continue;
+        // Every number is summed in the currency type somewhere: one it cannot hold is refused.
+        const bool fits = c.kind == Kind::Amount ? isBoxAmount(text)
+                                                 : isNumber(text) && InCurrencyRange(text.trimmed().toDouble());
+        if (!fits) return downloadedValueRefusedText(number, text, QLatin1String(c.column));
+    }
+    // The stock is valued at its prices in the reports: a stock whose value the currency cannot
+    // hold is no stock a shop keeps.
+    const double stock = numberOf(cell(row, kStockCell), Kind::Amount);
+    for (int price : {kBuyingCell, kSellingCell})
+        if (!InCurrencyRange(stock * numberOf(cell(row, price), Kind::Amount)))
+            return downloadedValueRefusedText(number, cell(row, kStockCell), QStringLiteral("Available"));
+    // A product belongs to a group of this shop, as the product form asks.
+    const QString group = cell(row, kGroupCell).trimmed();
+    bool whole = false;
+    const qint64 groupId = group.toLongLong(&whole);
+    groupFound.bind(1, groupId);
+    if (!whole || groupId <= 0 || !groupFound.next()) return groupMissingText(number, cell(row, kGroupCell));
+    return QString();
 }
 
 }  // namespace
@@ -52,22 +107,11 @@ bool exportListedProducts(const QList<qint64>& ids) {
 ExchangeMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
     ExchangeMergeResult result;
     // Validate every row before the first write.
-    for (int r = 0; r < rows.size(); ++r) {
-        if (cell(rows[r], 3).trimmed().isEmpty()) {
-            result.error = downloadedRowWithoutNameText(r + 1);
-            return result;
-        }
-        for (const MergeColumn& c : kColumns) {
-            const QString text = cell(rows[r], c.cell);
-            if (c.number && !text.isEmpty() && !isNumber(text)) {
-                result.error = downloadedValueRefusedText(r + 1, text, QLatin1String(c.column));
-                return result;
-            }
-            // Stock and prices are summed in the currency type: one it cannot hold is refused.
-            if (c.number && !text.isEmpty() && !InCurrencyRange(text.trimmed().toDouble())) {
-                result.error = downloadedValueRefusedText(r + 1, text, QLatin1String(c.column));
-                return result;
-            }
+    {
+        Query groupFound = db().query(QStringLiteral("SELECT 1 FROM Products_Group WHERE id = ?"));
+        for (int r = 0; r < rows.size(); ++r) {
+            result.error = rowRefusal(rows[r], r + 1, groupFound);
+            if (!result.error.isEmpty()) return result;
         }
     }
 
@@ -110,7 +154,7 @@ ExchangeMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
         for (const QStringList& row : rows) {
             std::vector<QVariant> values;
             for (const MergeColumn& c : kColumns)
-                if (c.cell != kLastSoldCell) values.push_back(cellValue(cell(row, c.cell), c.number));
+                if (c.cell != kLastSoldCell) values.push_back(cellValue(cell(row, c.cell), c.kind));
             const QVariant found = productIdByName(cell(row, 3));
             qint64 id;
             if (found.isNull()) {

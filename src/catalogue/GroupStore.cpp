@@ -46,7 +46,7 @@ ExchangeMergeResult GroupStore::importNames(const QList<QString>& names) {
     ExchangeMergeResult result;
     for (int r = 0; r < names.size(); ++r) {
         if (names[r].trimmed().isEmpty()) {
-            result.error = QStringLiteral("Row %1: the group has no name").arg(r + 1);
+            result.error = downloadedRowWithoutNameText(r + 1);
             return result;
         }
     }

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringConverter>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTreeView>
@@ -63,6 +64,23 @@ QString escapedKey(const QString& key) {
 
 // ---- the product tree ----
 
+QString ProductTreeModel::Group::product(qsizetype i) const {
+    const qsizetype from = i == 0 ? 0 : ends[size_t(i - 1)];
+    return names.mid(from, ends[size_t(i)] - from);
+}
+
+void ProductTreeModel::Group::addProductUtf8(QByteArrayView name) {
+    // The text runs ahead of the names it holds, in steps that double, until finishNames() cuts it:
+    // UTF-8 never takes fewer bytes than UTF-16 takes units, so the room is enough.
+    const qsizetype at = ends.empty() ? 0 : ends.back();
+    if (names.size() < at + name.size()) names.resize(std::max(2 * names.size(), at + name.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* const start = names.data() + at;
+    ends.push_back(at + (decoder.appendToBuffer(start, name) - start));
+}
+
+void ProductTreeModel::Group::finishNames() { names.truncate(ends.empty() ? 0 : ends.back()); }
+
 void ProductTreeModel::setGroups(std::vector<Group> groups) {
     beginResetModel();
     groups_ = std::move(groups);
@@ -70,7 +88,7 @@ void ProductTreeModel::setGroups(std::vector<Group> groups) {
     int before = 0;
     for (const Group& g : groups_) {
         firstProduct_.push_back(before);
-        before += int(g.products.size());
+        before += int(g.productCount());
     }
     endResetModel();
 }
@@ -87,7 +105,7 @@ QModelIndex ProductTreeModel::index(int row, int column, const QModelIndex& pare
     if (!parent.isValid()) return row < int(groups_.size()) ? createIndex(row, 0, quintptr(0)) : QModelIndex();
     if (parent.internalId() != 0) return QModelIndex();
     const Group& g = groups_[size_t(parent.row())];
-    return row < int(g.products.size()) ? createIndex(row, 0, quintptr(parent.row() + 1)) : QModelIndex();
+    return row < int(g.productCount()) ? createIndex(row, 0, quintptr(parent.row() + 1)) : QModelIndex();
 }
 
 QModelIndex ProductTreeModel::parent(const QModelIndex& child) const {
@@ -98,7 +116,7 @@ QModelIndex ProductTreeModel::parent(const QModelIndex& child) const {
 int ProductTreeModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid()) return int(groups_.size());
     if (parent.internalId() != 0 || parent.column() != 0) return 0;
-    return int(groups_[size_t(parent.row())].products.size());
+    return int(groups_[size_t(parent.row())].productCount());
 }
 
 int ProductTreeModel::columnCount(const QModelIndex&) const { return 1; }
@@ -109,7 +127,7 @@ QVariant ProductTreeModel::data(const QModelIndex& index, int role) const {
     const size_t g = group ? size_t(index.row()) : size_t(index.internalId() - 1);
     const int picture = group ? (groups_[g].expanded ? 5 : 4) : 3;
     switch (role) {
-    case Qt::DisplayRole: return group ? groups_[g].name : groups_[g].products[size_t(index.row())];
+    case Qt::DisplayRole: return group ? groups_[g].name : groups_[g].product(index.row());
     case KeyRole:
         return group ? QStringLiteral("Side%1 ").arg(index.row() + 1)
                      : QStringLiteral("ProK%1 ").arg(firstProduct_[g] + index.row() + 1);
@@ -324,7 +342,7 @@ void PickingTabs::FillProductTree() {
             Query q = db().query(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY Groupt"));
             while (q.next()) {
                 ids.push_back(q.toInt(0));
-                groups.push_back({q.toText(1), {}, false});
+                groups.push_back({q.toText(1), {}, {}, false});
             }
         }
         // One pass over the products by name, each put under its group.
@@ -333,13 +351,18 @@ void PickingTabs::FillProductTree() {
             if (!slotOf.contains(ids[i])) slotOf.insert(ids[i], i);
         Query q = db().query(QStringLiteral("SELECT Group_id, Product FROM Products ORDER BY Product"));
         while (q.next()) {
-            if (q.isNull(0)) continue;
-            auto it = slotOf.constFind(q.toInt(0));
-            if (it != slotOf.constEnd()) groups[*it].products.push_back(q.toText(1));
+            const Query::Cell group = q.cell(0);
+            if (group.isNull()) continue;
+            auto it = slotOf.constFind(group.toInt());
+            if (it != slotOf.constEnd()) groups[*it].addProductUtf8(q.textView(1));
         }
+        for (ProductTreeModel::Group& g : groups) g.finishNames();
         // A group listed twice gets its products under each node, as one query per group would give.
-        for (size_t i = 0; i < ids.size(); ++i)
-            if (slotOf.value(ids[i]) != i) groups[i].products = groups[slotOf.value(ids[i])].products;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (slotOf.value(ids[i]) == i) continue;
+            groups[i].names = groups[slotOf.value(ids[i])].names;
+            groups[i].ends = groups[slotOf.value(ids[i])].ends;
+        }
         treeModel->setGroups(std::move(groups));
     });
 }

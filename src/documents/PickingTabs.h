@@ -35,10 +35,19 @@ public:
     enum Role { KeyRole = Qt::UserRole, PictureRole };
     using QAbstractItemModel::QAbstractItemModel;
 
+    // A group's products are kept in one text, name after name, so a tree of a whole catalogue is
+    // built and dropped in a few allocations instead of one a product.
     struct Group {
         QString name;
-        std::vector<QString> products;
+        QString names;                // the products' names, one after another
+        std::vector<qsizetype> ends;  // where each product's name ends in `names`
         bool expanded = false;
+
+        qsizetype productCount() const { return qsizetype(ends.size()); }
+        QString product(qsizetype i) const;
+        // A name as the engine gives it, in UTF-8; finishNames() ends a run of them.
+        void addProductUtf8(QByteArrayView name);
+        void finishNames();
     };
     void setGroups(std::vector<Group> groups);
     void setExpanded(const QModelIndex& index, bool expanded);

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QTextOption>
@@ -36,6 +37,71 @@ double patternWidth(const QString& pattern, bool twoWidths, double wideFactor, i
     }
     return width;
 }
+
+// A device of a label's size that keeps nothing drawn on it: the check runs the drawing's every
+// decision (the fit of the bars, the title and the text in the device's rectangle) without
+// painting a picture at the printer's resolution.
+class DiscardingEngine : public QPaintEngine {
+public:
+    DiscardingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class DiscardingDevice : public QPaintDevice {
+public:
+    explicit DiscardingDevice(const QSize& pixels) : pixels_(pixels) {}
+    ~DiscardingDevice() override {
+        // A painter still open on the device would reach for its engine.
+        Q_ASSERT(!paintingActive());
+    }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth: return pixels_.width();
+        case PdmHeight: return pixels_.height();
+        case PdmWidthMM: return qRound(pixels_.width() * 25.4 / kind().logicalDpiX());
+        case PdmHeightMM: return qRound(pixels_.height() * 25.4 / kind().logicalDpiY());
+        default: break;
+        }
+        // Everything else as the picture the check once drew into would say it.
+        return kind().metric(metric);
+    }
+
+private:
+    // A picture of the kind the label was checked on, for its resolution and depth.
+    class Reference : public QImage {
+    public:
+        Reference() : QImage(1, 1, QImage::Format_Grayscale8) {}
+        using QImage::metric;
+    };
+    static const Reference& kind() {
+        static const Reference picture;
+        return picture;
+    }
+
+    QSize pixels_;
+    mutable DiscardingEngine engine_;
+};
 
 }  // namespace
 
@@ -156,9 +222,11 @@ BarcodeLabel::Fault BarcodeLabel::draw(QPainter& painter, const QRect& rect, int
 
 BarcodeLabel::Fault BarcodeLabel::check(const QSize& pixels, int dpi) const {
     if (pixels.isEmpty()) return Fault::DoesNotFit;
-    QImage scratch(pixels, QImage::Format_Grayscale8);
-    QPainter painter(&scratch);
-    return draw(painter, QRect(QPoint(0, 0), pixels), dpi);
+    DiscardingDevice device(pixels);
+    QPainter painter(&device);
+    const Fault fault = draw(painter, QRect(QPoint(0, 0), pixels), dpi);
+    painter.end();
+    return fault;
 }
 
 QImage BarcodeLabel::picture(const QSize& pixels, int dpi) const {

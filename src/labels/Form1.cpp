@@ -562,8 +562,10 @@ void Form1::ownerButton24_Click() {
         Combo2_Click();
         mnuPrint_Click();
         if (auto* sheet = forms().loaded<frmPrint>()) {
-            sheet->OKButton_Click();
+            // A printer that cannot print said so once; the runs after it would say it again.
+            const bool printerFailed = !sheet->OKButton_Click() && sheet->printerFailed();
             forms().unload<frmPrint>();
+            if (printerFailed) break;
         }
     }
 }

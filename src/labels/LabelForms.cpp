@@ -18,7 +18,9 @@ void PrintLabelJobs(const QVariant& jobs) {
     session().AutoLabelPrint = true;
     for (const QVariant& entry : jobs.toList()) {
         const QVariantMap job = entry.toMap();
-        // Every step's failure is passed over: the next label still prints.
+        // Every step's failure is passed over and the next label still prints, but for a printer
+        // that cannot print: its message came once, and every later label would repeat it.
+        bool printerFailed = false;
         try {
             Form1& designer = forms().form<Form1>();
             designer.hide();
@@ -33,11 +35,12 @@ void PrintLabelJobs(const QVariant& jobs) {
             // A font the system lacks gives way to an installed one that carries Arabic.
             if (listed < 0 && !font.isEmpty()) designer.BarcodeX1.fontName = font;
             designer.mnuPrint_Click();
-            if (auto* sheet = forms().loaded<frmPrint>()) sheet->OKButton_Click();
+            if (auto* sheet = forms().loaded<frmPrint>()) printerFailed = !sheet->OKButton_Click() && sheet->printerFailed();
             forms().unload<frmPrint>();
             forms().unload<Form1>();
         } catch (...) {
         }
+        if (printerFailed) break;
     }
 }
 

@@ -81,7 +81,12 @@ SheetGeometry sheetGeometry(const SheetBoxes& b, const QSizeF& paper) {
     return g;
 }
 
-QString PrintLabelSheets(QPrinter& printer, BarcodeLabel& label, const SheetPrint& print) {
+QString PrintLabelSheets(QPrinter& printer, BarcodeLabel& label, const SheetPrint& print, bool* printerFailed) {
+    if (printerFailed) *printerFailed = false;
+    const auto printerFault = [printerFailed](const QString& why) {
+        if (printerFailed) *printerFailed = true;
+        return why;
+    };
     const double savedSize = label.fontSize;
     struct PutBack {
         BarcodeLabel& label;
@@ -126,7 +131,7 @@ QString PrintLabelSheets(QPrinter& printer, BarcodeLabel& label, const SheetPrin
         }
 
         QPainter painter;
-        if (!painter.begin(&printer)) return QStringLiteral("تعذر فتح الطابعة، تأكد منها ثم أعد الطباعة");
+        if (!painter.begin(&printer)) return printerFault(QStringLiteral("تعذر فتح الطابعة، تأكد منها ثم أعد الطباعة"));
         const auto abandon = [&](const QString& why) {
             printer.abort();
             painter.end();
@@ -134,7 +139,7 @@ QString PrintLabelSheets(QPrinter& printer, BarcodeLabel& label, const SheetPrin
         };
         size_t next = 0;
         for (bool firstPage = true;; firstPage = false) {
-            if (!firstPage && !printer.newPage()) return abandon(QStringLiteral("رفضت الطابعة صفحة جديدة، أعد الطباعة"));
+            if (!firstPage && !printer.newPage()) return printerFault(abandon(QStringLiteral("رفضت الطابعة صفحة جديدة، أعد الطباعة")));
             for (int r = 0; r < g.NR; ++r) {
                 for (int c = 0; c < g.NC; ++c) {
                     const Label& l = labels[fixed ? 0 : next];

@@ -52,14 +52,15 @@ bool readSheetNumber(const QString& text, double& value);
 // A print of label sheets: the texts come from the source, row by row and page by page, until it
 // ends; the fixed text fills one page. Every label is checked before the job starts, and a
 // refused label, a grid that takes no label or a box without a number print nothing. Returns
-// the message of the failure, or nothing on success. The label's font size is enlarged for the
-// printer while it prints and put back.
+// the message of the failure, or nothing on success; `printerFailed`, when given, tells whether
+// the failure was the printer's (it cannot be opened or refused a page), which the next print
+// would meet again. The label's font size is enlarged for the printer while it prints and put back.
 struct SheetPrint {
     SheetBoxes boxes;
     std::function<LabelSourceBoxes()> source;  // the designer's source boxes, read at every call
     bool hasTitle = false;
     int maxLabels = 100000;                    // a sequence beyond this is refused, not printed for ever
 };
-QString PrintLabelSheets(QPrinter& printer, BarcodeLabel& label, const SheetPrint& print);
+QString PrintLabelSheets(QPrinter& printer, BarcodeLabel& label, const SheetPrint& print, bool* printerFailed = nullptr);
 
 }  // namespace tirvex

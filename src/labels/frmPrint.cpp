@@ -186,7 +186,7 @@ bool frmPrint::OKButton_Click() {
     print.boxes.pageBottom = Text9->text();
     print.hasTitle = designer.Check3->isChecked();
     print.source = [&designer] { return designer.sourceBoxes(); };
-    const QString failure = PrintLabelSheets(LabelPrinter(), designer.BarcodeX1, print);
+    const QString failure = PrintLabelSheets(LabelPrinter(), designer.BarcodeX1, print, &printerFailed_);
     designer.update();
     if (!failure.isEmpty()) {
         Platform::instance().message(failure, QStringLiteral("Printing error!"), MsgIcon::None, MsgButtons::Ok);

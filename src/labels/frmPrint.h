@@ -26,6 +26,8 @@ public:
 
     // Prints the designer's labels; closes the window on success. False after a failure, shown.
     bool OKButton_Click();
+    // Whether the last print failed at the printer itself, so a run of prints by code stops there.
+    bool printerFailed() const { return printerFailed_; }
     void CancelButton_Click();
     void Command1_Click();
     void Option4_Click();
@@ -50,6 +52,7 @@ private:
     void readMargins();
     void showPrinterName();
     double unitFactor_ = 1440;
+    bool printerFailed_ = false;
 };
 
 }  // namespace tirvex

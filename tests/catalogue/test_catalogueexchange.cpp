@@ -40,6 +40,12 @@ qint64 addProduct(const QString& name, QVariant barcode, double stock, QVariant 
     return db().lastInsertId();
 }
 
+// The groups the rows name, so that a fresh shop holds them besides its hidden group.
+void addGroups(int upTo) {
+    while (db().scalar("SELECT count(*) FROM Products_Group").toInt() < upTo)
+        db().exec("INSERT INTO Products_Group (Groupt) VALUES (?)", {QString("G%1").arg(db().scalar("SELECT count(*) FROM Products_Group").toInt())});
+}
+
 QStringList gridRow(const QString& name, const QString& available, const QString& lastSold = {}) {
     QStringList row{"1", "99", "2", name, available};
     while (row.size() < 18) row << QString();
@@ -61,7 +67,7 @@ private slots:
             ScopedTestPlatform platform;
             session().WebExchangeKey = "shop";
             QList<qint64> ids{addProduct(QStringLiteral("شاشة 24 بوصة"), "6281001", 7, "2026-01-05"),
-                              addProduct(QStringLiteral("Mouse O'Neil"), QVariant(), -2),
+                              addProduct(QStringLiteral("Mouse O'Neil"), QVariant(), 2.5),
                               addProduct(QStringLiteral("كابل"), "", 0)};
             platform->chosenPaths = {dir.filePath("out.xml")};
             QVERIFY(exportListedProducts(ids));
@@ -74,6 +80,7 @@ private slots:
         server.response = TinyHttpServer::http(200, file.readAll());
 
         TestFolder receiver;
+        addGroups(2);
         session().CurrentStaffId = 1;
         session().WebExchangeKey = "shop";
         QSettings(settingsPath(), QSettings::IniFormat).setValue("Exchange/BaseAddress", server.base());
@@ -105,6 +112,7 @@ private slots:
 
     void badRowWritesNothing() {
         TestFolder folder;
+        addGroups(2);
         session().CurrentStaffId = 1;
         const ExchangeMergeResult r =
             mergeDownloadedProducts({gridRow("a", "3"), gridRow("b", "three"), gridRow("", "1")});
@@ -124,6 +132,7 @@ private slots:
 
     void rightsForWhatTheMergeDoes() {
         TestFolder folder;
+        addGroups(2);
         addProduct("Old", "1", 1);
         session().CurrentStaffId = addStaff(QStringLiteral("clerk"));
         setRights(session().CurrentStaffId, grantAllBut({QStringLiteral("Check5_2")}));
@@ -137,6 +146,7 @@ private slots:
 
     void sameNameTwiceLaterWins() {
         TestFolder folder;
+        addGroups(2);
         session().CurrentStaffId = 1;
         const ExchangeMergeResult r = mergeDownloadedProducts({gridRow("Disk", "1", "2026-02-02"), gridRow("disk", "5")});
         QVERIFY(r.ok);
@@ -145,6 +155,76 @@ private slots:
         QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 1);
         QCOMPARE(db().scalar("SELECT Available FROM Products").toInt(), 5);
         QCOMPARE(db().scalar("SELECT LastSold FROM Products").toString(), QStringLiteral("2026-02-02"));
+    }
+
+    // A downloaded file whose second record the product form would refuse: the merge names the row
+    // and the value, and nothing of the file reaches the catalogue, not even its good first record.
+    void hostileRowRefusesTheFile_data() {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("named");  // what the refusal must show, set apart
+
+        QTest::newRow("negative stock") << "Available" << "-5" << "-5";
+        QTest::newRow("stock written with an exponent") << "Available" << "1e14" << "1e14";
+        QTest::newRow("stock the currency cannot value") << "Available" << "100000000000000" << "100000000000000";
+        QTest::newRow("stock beyond the currency") << "Available" << "1e308" << "1e308";
+        QTest::newRow("not a number") << "Available" << "NaN" << "NaN";
+        QTest::newRow("negative counted stock") << "ExactQ" << "-1" << "-1";
+        QTest::newRow("negative buying price") << "Buying_Value" << "-10" << "-10";
+        QTest::newRow("negative selling price") << "Selling_Value" << "-15" << "-15";
+        QTest::newRow("signed selling price") << "Selling_Value" << "+15" << "+15";
+        QTest::newRow("negative discount") << "ReAmount" << "-0.5" << "-0.5";
+        QTest::newRow("negative order limit") << "OrderLimit" << "-3" << "-3";
+        QTest::newRow("two decimal points") << "Buying_Value" << "1.2.3" << "1.2.3";
+        QTest::newRow("group the shop lacks") << "Group_id" << "999" << "999";
+        QTest::newRow("group of no number") << "Group_id" << "0" << "0";
+        QTest::newRow("group by a part number") << "Group_id" << "2.5" << "2.5";
+    }
+    void hostileRowRefusesTheFile() {
+        QFETCH(QString, element);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+        TestFolder folder;
+        addGroups(2);
+        session().CurrentStaffId = 1;
+        const qint64 local = addProduct("Local", "1", 4);
+        const auto record = [](const QString& name, const QString& column, const QString& text) {
+            ExchangeRecord r{{"id", 7}, {"Group_id", 2}, {"Product", name}, {"Available", 3}, {"ExactQ", 0},
+                             {"Buying_Value", 100}, {"Selling_Value", 120}, {"ReAmount", 0}, {"Manuf_id", 0},
+                             {"BarCode", "55"}, {"ExpChk", 0}, {"ExpDate", "2026-01-01"}, {"ExpDateNo", 0},
+                             {"LastSold", "2026-01-01"}, {"LastSoldNo", 0}, {"OrderLimit", 0}, {"schk", 0}};
+            for (ExchangeElement& e : r)
+                if (e.name == column) e.value = text;
+            return r;
+        };
+        const QByteArray file = buildExchangeFile(
+            ExchangeKind::Products,
+            {record("Local", {}, {}), record("Other", element, value), record("Third", {}, {})});
+        const ExchangeDownload d = parseExchangeFile(ExchangeKind::Products, file);
+        QCOMPARE(d.rows.size(), 3);
+        const QList<QVariantList> before = productRows();
+
+        const ExchangeMergeResult r = mergeDownloadedProducts(d.rows);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(QStringLiteral("السطر 2 ")), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QChar(0x2068) + named + QChar(0x2069)), qPrintable(r.error));
+        QCOMPARE(productRows(), before);
+        QCOMPARE(db().scalar("SELECT Available FROM Products WHERE id = ?", {local}).toDouble(), 4.0);
+    }
+
+    // What the form's boxes take is taken from a file too: plain and Arabic digits, a group of the shop.
+    void boxAmountsAreMerged() {
+        TestFolder folder;
+        addGroups(2);
+        session().CurrentStaffId = 1;
+        QStringList row = gridRow("Kept", QStringLiteral("١٢.5"));
+        row[6] = "10";
+        row[7] = ".75";
+        const ExchangeMergeResult r = mergeDownloadedProducts({row});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(db().scalar("SELECT Available FROM Products WHERE Product = 'Kept'").toDouble(), 12.5);
+        QCOMPARE(db().scalar("SELECT Selling_Value FROM Products WHERE Product = 'Kept'").toDouble(), 0.75);
+        QCOMPARE(db().scalar("SELECT Group_id FROM Products WHERE Product = 'Kept'").toInt(), 2);
     }
 
     void emptyDownloadWritesNothing() {

@@ -272,6 +272,7 @@ private slots:
         ui.press(QStringLiteral("ownerButton16"));
         QCOMPARE(shown().last().title, QStringLiteral("Quellora - Dravik"));
         QCOMPARE(shown().last().icon, MsgIcon::Critical);
+        QVERIFY2(shown().last().text.startsWith(QStringLiteral("السطر 2 ")), qPrintable(shown().last().text));
         QVERIFY(panel()->isVisible());
         QCOMPARE(groupNames(), QStringList{"Other"});
         // Discard empties the panel and hides it.

@@ -135,6 +135,23 @@ private slots:
         QVERIFY((*platform)->last().text != QStringLiteral("تم الحفظ"));
     }
 
+    // A catalogue whose last record holds a price the product form refuses: the save names the
+    // record in Arabic, writes nothing of the file and keeps the panel for another download.
+    void aRefusedRecordSavesNothingOfTheFile() {
+        serve(buildExchangeFile(ExchangeKind::Products,
+                                {{{"id", 50}, {"Group_id", 1}, {"Product", "Cable"}, {"Available", 70}},
+                                 {{"id", 51}, {"Group_id", 1}, {"Product", "Hub"}, {"Available", 2}, {"Selling_Value", "-15"}}}));
+        ui.press("ownerButton34");
+        QVERIFY(frame()->isVisible());
+        ui.press("ownerButton18");
+        QCOMPARE((*platform)->last().title, QStringLiteral("Quellora - Dravik"));
+        QVERIFY2((*platform)->last().text.startsWith(QStringLiteral("السطر 2 ")), qPrintable((*platform)->last().text));
+        QVERIFY((*platform)->last().text.contains(QStringLiteral("\u2068-15\u2069")));
+        QVERIFY(frame()->isVisible());
+        QCOMPARE(count("SELECT count(*) FROM Products"), 2);
+        QCOMPARE(count("SELECT Available FROM Products WHERE Product = 'Cable'"), 10);
+    }
+
     void unparsableBodyShowsBothMessages() {
         serve("<Store_Data><Component>");
         ui.press("ownerButton34");

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "LabelReading.h"
@@ -317,6 +318,41 @@ private slots:
         QVERIFY(forms().loaded<frmPrint>());
         for (const QString& job : tp->printJobs) QVERIFY2(!QFile::exists(job), qPrintable(job));
         QCOMPARE(forms().form<Form1>().BarcodeX1.fontSize, 10.0);
+    }
+
+    // With no printer a run of prints by code says so once, in Arabic, and tries no further label.
+    void noPrinterStopsTheRun_data() {
+        QTest::addColumn<bool>("purchase");  // the purchase's jobs, else the designer's count button
+        QTest::newRow("a purchase of three labels") << true;
+        QTest::newRow("the count button for three runs") << false;
+    }
+    void noPrinterStopsTheRun() {
+        QFETCH(bool, purchase);
+        tp->printerMissing = true;
+        if (purchase) {
+            const QVariant jobs = LabelJobsArgument({{"PUR-1", "a 1.00"}, {"PUR-2", "b 2.00"}, {"PUR-3", "c 3.00"}});
+            QVERIFY(runNamedCommand(kLabelPrintCommand, jobs));
+        } else {
+            storeFixed(QStringLiteral("FIX-1"));
+            Form1& designer = forms().form<Form1>();
+            forms().show(&designer, ShowMode::Window);
+            designer.PQBtxt->setText(QStringLiteral("3"));
+            QTest::mouseClick(designer.ownerButton24, Qt::LeftButton);
+        }
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->last().title, QStringLiteral("Printing error!"));
+        QCOMPARE(tp->last().text, QStringLiteral("تعذر فتح الطابعة، تأكد منها ثم أعد الطباعة"));
+        QCOMPARE(tp->printJobs.size(), 1);
+        QVERIFY(!forms().loaded<frmPrint>());
+        if (!purchase) QCOMPARE(forms().form<Form1>().BarcodeX1.fontSize, 10.0);
+
+        // A printer again: the same run prints every label.
+        tp->printerMissing = false;
+        tp->messages.clear();
+        if (purchase) QVERIFY(runNamedCommand(kLabelPrintCommand, LabelJobsArgument({{"PUR-1", "a 1.00"}, {"PUR-2", "b 2.00"}})));
+        else QTest::mouseClick(forms().form<Form1>().ownerButton24, Qt::LeftButton);
+        QVERIFY2(tp->messages.isEmpty(), qPrintable(tp->last().text));
+        QCOMPARE(tp->printJobs.size(), purchase ? 3 : 4);
     }
 
     void marginsAreKeptAsTyped_data() {

@@ -65,8 +65,9 @@ void TestPlatform::startPrintJob(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(paper);
     printer.setResolution(printResolution);
-    // No folder: the job still runs, into a file nobody keeps.
-    printer.setOutputFileName(path.isEmpty() ? QStringLiteral("/dev/null") : path);
+    // No folder: the job still runs, into a file nobody keeps. No printer: into a folder that is not there.
+    if (printerMissing) printer.setOutputFileName(QStringLiteral("/nonexistent-printer/job.pdf"));
+    else printer.setOutputFileName(path.isEmpty() ? QStringLiteral("/dev/null") : path);
 }
 
 QDateTime TestPlatform::now() { return clock.isValid() ? clock : QDateTime::currentDateTime(); }

@@ -43,6 +43,7 @@ public:
     bool printerChosen = false;         // the print dialog's answer
     QString printFolder;                // where each job without a dialog is written as PDF (empty: not rendered)
     int printResolution = 600;          // dots per inch of those PDFs
+    bool printerMissing = false;        // no printer: every job fails to open
 
     // Records.
     QList<ShownMessage> messages;
