@@ -763,13 +763,14 @@ private slots:
             refusal = GoneProductText(2, QStringLiteral("Cable"));
         }
         tp->messages.clear();
+        const int vouchers = ui.receipts.shown;
         ui.press("SaveBut");
         QCOMPARE(tp->messages.size(), 1);
         QCOMPARE(tp->last().text, refusal);
         for (const char* table : {"Sell_Computer", "Components", "InvNo", "Receipt"})
             QVERIFY2(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) == 0, table);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {laptop}).toDouble(), 5.0);
-        QCOMPARE(ui.receipts.shown, 0);
+        QCOMPARE(ui.receipts.shown, vouchers);
         // What the cashier typed stays, ready to mend and save again.
         QCOMPARE(ui.text("CustNametxt"), name);
         QCOMPARE(ui.lineCount(), 2);
