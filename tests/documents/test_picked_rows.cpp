@@ -184,6 +184,7 @@ private slots:
     void init() {
         shop.openShop();
         s.staff = shop.signInWithEveryRight(QStringLiteral("clerk"));
+        db().exec(QStringLiteral("DELETE FROM Setup"));
         db().exec(QStringLiteral("INSERT INTO Setup (id, Company, Tax_add) VALUES (1, 'Shop', 0)"));
         db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES (?, 1, 1, 0)"), {kCustomerName});
         s.customer = db().lastInsertId();
