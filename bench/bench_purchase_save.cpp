@@ -107,8 +107,9 @@ void BM_EditTenLines(benchmark::State& state) {
 }
 BENCHMARK(BM_EditTenLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The statements of a new 10-line save on the bare engine, prepared once: header, register row,
-// lines, stock rows and 50 serial rows, in one transaction.
+// The statements of a new 10-line save on the bare engine, prepared once: the supplier and each line's
+// product looked up by key, header, register row, lines, stock rows and 50 serial rows, in one
+// transaction.
 void BM_SaveTenLinesBareEngine(benchmark::State& state) {
     const int products = int(state.range(0));
     Shop& shop = useShop(products);
@@ -119,6 +120,8 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         "Date_of_Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Employee_ID) "
         "VALUES ('9999999', 7, ?1, '2026-12-15', 20261215, '10:00:00', 0, '2026-12-15', 1, '0', '', '2026-12-15', 0, 6300, 1)");
     sqlite3_stmt* reg = prepare("INSERT INTO PInvNo (Inv_id, Inv_No) VALUES (?1, '9999999')");
+    sqlite3_stmt* supplier = prepare("SELECT 1 FROM Company WHERE id = 7");
+    sqlite3_stmt* known = prepare("SELECT 1 FROM Products WHERE id = ?1");
     sqlite3_stmt* line = prepare(
         "INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) VALUES (?1, ?2, 5, 120.5, 0, 602.5)");
     sqlite3_stmt* stock = prepare("UPDATE SProducts SET Available = COALESCE(Available, 0) + 5 WHERE Product = ?1 AND BranchID = ?2");
@@ -126,6 +129,13 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         "INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, BranchID, PicStatus) VALUES (?1, ?2, ?3, ?4, ?5, 0)");
     for (auto _ : state) {
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_step(supplier);
+        sqlite3_reset(supplier);
+        for (int k = 0; k < 10; ++k) {
+            sqlite3_bind_int64(known, 1, 1 + (k * 7919 + serialNo) % products);
+            sqlite3_step(known);
+            sqlite3_reset(known);
+        }
         sqlite3_bind_int64(head, 1, shop.store);
         sqlite3_step(head);
         sqlite3_reset(head);
@@ -156,7 +166,7 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         }
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : {head, reg, line, stock, unit}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {supplier, known, head, reg, line, stock, unit}) sqlite3_finalize(s);
 }
 BENCHMARK(BM_SaveTenLinesBareEngine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

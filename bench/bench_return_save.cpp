@@ -199,6 +199,9 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         "PayKind, CheckNo, Bank, CheckDue, CheckDueNo, TotalSum, Buying_Price, Employee_ID) VALUES ('9999999', 3, "
         "'2026-12-15', 20261215, '10:00:00', 0, '2026-12-15', 1, '15', '', '2026-12-15', 20261215, 5000, 100, 1)");
     sqlite3_stmt* reg = prepare("INSERT INTO RSInvNo (Inv_id, Inv_No) VALUES (?1, '9999999')");
+    // The customer and each line's product, looked up by key as the save checks them.
+    sqlite3_stmt* party = prepare("SELECT 1 FROM Customers WHERE id = ?1");
+    sqlite3_stmt* known = prepare("SELECT 1 FROM Products WHERE id = ?1");
     sqlite3_stmt* line = prepare("INSERT INTO ReSComp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum, "
                                  "Buying_Price) VALUES (?1, ?2, 4, 120.5, 0, 482, 0)");
     sqlite3_stmt* stock = prepare("UPDATE Products SET Available = COALESCE(Available, 0) + 4 WHERE id = ?1");
@@ -227,6 +230,12 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         state.ResumeTiming();
         const bench::Measured measured;
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(party, 1, d.header.partyId);
+        run(party);
+        for (const ReturnLine& l : d.lines) {
+            sqlite3_bind_int64(known, 1, l.productId);
+            run(known);
+        }
         run(head);
         const sqlite3_int64 id = sqlite3_last_insert_rowid(h);
         sqlite3_bind_int64(reg, 1, id);
@@ -258,7 +267,7 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["statements"] = double(statements);
-    for (sqlite3_stmt* s : {head, reg, line, stock, move, unit, counted, weigh}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {party, known, head, reg, line, stock, move, unit, counted, weigh}) sqlite3_finalize(s);
 }
 
 void kinds(benchmark::internal::Benchmark* b) {

@@ -161,8 +161,9 @@ void BM_OpenTenLines(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTenLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// The engine alone: the header, the register row, ten lines with their stock and last-sold
-// updates and two serial look-ups, in one transaction, statements prepared once.
+// The engine alone: the customer and each line's product looked up by key, the header, the register
+// row, ten lines with their stock and last-sold updates and two serial look-ups, in one transaction,
+// statements prepared once.
 void BM_BareSameInserts(benchmark::State& state) {
     const int products = int(state.range(0));
     bench::KeptShop& shop = useShop(products);
@@ -170,6 +171,8 @@ void BM_BareSameInserts(benchmark::State& state) {
     sqlite3* raw = bare.db;
     const auto prepare = [&](const char* sql) { return bare.prepareOr(state, sql); };
     sqlite3_stmt* count = prepare("SELECT max(rowid) FROM InvNo");
+    sqlite3_stmt* customer = prepare("SELECT 1 FROM Customers WHERE id = 2");
+    sqlite3_stmt* known = prepare("SELECT 1 FROM Products WHERE id = ?");
     sqlite3_stmt* head = prepare(
         "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, "
         "Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, "
@@ -191,6 +194,8 @@ void BM_BareSameInserts(benchmark::State& state) {
     const auto run = bench::BareWriter::run;
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_step(customer);
+        sqlite3_reset(customer);
         sqlite3_step(count);
         const qint64 n = sqlite3_column_int64(count, 0);
         sqlite3_reset(count);
@@ -203,6 +208,9 @@ void BM_BareSameInserts(benchmark::State& state) {
         run(reg);
         for (int k = 0; k < 10; ++k) {
             const qint64 product = 1 + random.bounded(products);
+            sqlite3_bind_int64(known, 1, product);
+            sqlite3_step(known);
+            sqlite3_reset(known);
             sqlite3_bind_int64(line, 1, id);
             sqlite3_bind_int64(line, 2, product);
             run(line);
@@ -227,7 +235,7 @@ void BM_BareSameInserts(benchmark::State& state) {
         run(draftUnits);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* s : {count, head, reg, line, stock, mark, add, draft, draftHead, draftUnits}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {count, customer, known, head, reg, line, stock, mark, add, draft, draftHead, draftUnits}) sqlite3_finalize(s);
 }
 BENCHMARK(BM_BareSameInserts)->Apply(sizesAndSync)->Unit(benchmark::kMillisecond);
 

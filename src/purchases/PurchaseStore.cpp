@@ -11,6 +11,7 @@
 #include "documents/DocumentStore.h"
 #include "documents/LineMaths.h"
 #include "documents/LineRules.h"
+#include "documents/PickedRows.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
@@ -116,6 +117,7 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             h.total.toDouble(), invoice.staffId};
 
         Transaction tx(db_);
+        RefuseGoneRows(db_, PickedParty::Supplier, h.supplierId, h.supplierName, invoice.lines);
         qint64 id = invoice.editId;
         std::vector<std::pair<qint64, qint64>> givenBack;
         if (invoice.isNew()) {

@@ -722,6 +722,7 @@ Quotation QuFrm::quotationFromForm() const {
     h.number = ReceNotxt->text();
     h.date = DTPurchase->date();
     h.customerId = customerBox_->shownCustomerId();
+    h.customerName = customerBox_->customerName();
     h.payKind = qBound(0, Paymenttxt->currentIndex(), 1);
     h.checkNo = Numbertxt->text();
     h.bank = Banktxt->text();
@@ -767,12 +768,21 @@ void QuFrm::SaveBut_Click() {
     QuotationStore store(db());
     if (!editing()) {
         if (!HasRight(staff, QStringLiteral("Check11_1"))) return refuse(kRefusedText);
-        const QuotationStore::Saved saved = store.insert(quotationFromForm(), staff);
+        QuotationStore::Saved saved;
+        try {
+            saved = store.insert(quotationFromForm(), staff);
+        } catch (const DocumentRefusal& e) {
+            return refuse(e.message());
+        }
         startEditing(saved.id, saved.number);
         inform(kSavedText);
     } else {
         if (!HasRight(staff, QStringLiteral("Check11_2"))) return refuse(kRefusedText);
-        store.update(quotationId_, quotationFromForm(), staff);
+        try {
+            store.update(quotationId_, quotationFromForm(), staff);
+        } catch (const DocumentRefusal& e) {
+            return refuse(e.message());
+        }
         edits_->stored();
         inform(kEditedText);
     }

@@ -6,6 +6,7 @@
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/DocumentStore.h"
+#include "documents/PickedRows.h"
 
 namespace tirvex {
 
@@ -38,6 +39,10 @@ bool QuotationStore::exists(qint64 id) {
     return !db_.scalar(QStringLiteral("SELECT 1 FROM QSell_Computer WHERE id = ?"), {id}).isNull();
 }
 
+void QuotationStore::refuseGoneRows(const Quotation& quotation) {
+    RefuseGoneRows(db_, PickedParty::Customer, quotation.header.customerId, quotation.header.customerName, quotation.lines);
+}
+
 void QuotationStore::writeLines(qint64 id, const std::vector<QuotationLine>& lines) {
     Query q = db_.query(QStringLiteral(
         "INSERT INTO QComponents (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price) "
@@ -50,6 +55,7 @@ void QuotationStore::writeLines(qint64 id, const std::vector<QuotationLine>& lin
 
 QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 staffId) {
     Transaction t(db_);
+    refuseGoneRows(quotation);
     Saved saved;
     saved.number = nextNumber();
     std::vector<QVariant> values{saved.number};
@@ -64,6 +70,7 @@ QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 
 void QuotationStore::update(qint64 id, const Quotation& quotation, qint64 staffId) {
     Transaction t(db_);
     if (!exists(id)) throw QuotationRefusal(missingText(id));
+    refuseGoneRows(quotation);
     UpdateRow(db_, QStringLiteral("QSell_Computer"), kHeaderColumns, headerValues(quotation.header, staffId), id);
     db_.exec(QStringLiteral("DELETE FROM QComponents WHERE SellComputer_id = ?"), {id});
     writeLines(id, quotation.lines);

@@ -17,6 +17,7 @@ struct QuotationHeader {
     QString number;  // InvNo
     QDate date;
     qint64 customerId = 0;
+    QString customerName;  // as the form shows it, for a refusal; not stored
     int payKind = 0;  // 0 cash, 1 credit
     QString checkNo;
     QString bank;
@@ -76,7 +77,8 @@ public:
         qint64 id = 0;
         QString number;
     };
-    // A new quotation: its number counted now, header, register row, lines in order.
+    // A new quotation: its number counted now, header, register row, lines in order. Both saves refuse
+    // a customer or product deleted after the form picked it, and write nothing.
     Saved insert(const Quotation& quotation, qint64 staffId);
     // The stored quotation `id` rewritten: header but its number, lines replaced. Refuses one no
     // longer stored.
@@ -91,6 +93,8 @@ public:
 
 private:
     void writeLines(qint64 id, const std::vector<QuotationLine>& lines);
+    // Inside the save's transaction: the customer and products the form picked are still stored.
+    void refuseGoneRows(const Quotation& quotation);
 
     Database& db_;
 };

@@ -28,6 +28,7 @@
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "documents/DocumentEdits.h"
+#include "documents/DocumentStore.h"
 #include "documents/EntryForm.h"
 #include "documents/PickingTabs.h"
 #include "documents/SaleLikeForm.h"
@@ -865,6 +866,7 @@ RepairCard MaintFrm::cardFromForm() const {
     c.InvNo = ReceNotxt->text();
     c.refno = refnotxt->text();
     c.CustomerId = customerId();
+    c.customerName = Nametxt->currentText();
     c.Device = Devtxt->currentIndex() > 0 ? Devtxt->currentData().toLongLong() : 0;
     c.DevModel = Modeltxt->currentIndex() > 0 ? Modeltxt->currentData().toLongLong() : 0;
     c.devStatus = DevStatus(qMax(0, Statustxt->currentIndex()));
@@ -922,7 +924,12 @@ void MaintFrm::SaveBut_Click() {
     const RepairCard card = cardFromForm();
     RepairStore store(db());
     if (isNew) {
-        const qint64 id = store.insert(card);
+        qint64 id = 0;
+        try {
+            id = store.insert(card);
+        } catch (const DocumentRefusal& e) {
+            return refuse(e.message(), Nametxt);
+        }
         Platform::instance().message(QStringLiteral("تم حفظ البيانات"), kDefaultTitle, MsgIcon::Information);
         s.CurrentMaintId = id;
         // Saved means saved: the next save edits this card, as on a card reopened.
@@ -931,8 +938,13 @@ void MaintFrm::SaveBut_Click() {
         if (card.Payed && card.payKind == RepairPayKind::Cheque) oldChequeNo_ = card.CheckNo;
     } else {
         const bool cheque = card.Payed && card.payKind == RepairPayKind::Cheque;
-        if (store.update(openedId_, card, cheque, oldChequeNo_) == CardUpdate::Missing)
-            return refuse(kCardGoneText, nullptr);
+        CardUpdate updated = CardUpdate::Missing;
+        try {
+            updated = store.update(openedId_, card, cheque, oldChequeNo_);
+        } catch (const DocumentRefusal& e) {
+            return refuse(e.message(), Nametxt);
+        }
+        if (updated == CardUpdate::Missing) return refuse(kCardGoneText, nullptr);
         if (cheque) oldChequeNo_ = card.CheckNo;
         Platform::instance().message(QStringLiteral("تم تعديل البيانات"), kDefaultTitle, MsgIcon::Information);
     }

@@ -46,6 +46,7 @@ struct RepairCard {
     QString InvNo;
     QString refno;
     qint64 CustomerId = 0;
+    QString customerName;  // as the form shows it, for a refusal; not a column
     qint64 Device = 0;
     qint64 DevModel = 0;
     DevStatus devStatus = DevStatus::None;

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "documents/DocumentStore.h"
+#include "documents/PickedRows.h"
 #include "repairs/DeviceStore.h"
 
 namespace tirvex {
@@ -127,6 +128,7 @@ std::optional<RepairCard> RepairStore::read(qint64 id) {
 
 qint64 RepairStore::insert(const RepairCard& card) {
     Transaction t(db_);
+    RefuseGoneParty(db_, PickedParty::Customer, card.CustomerId, card.customerName);
     std::vector<QVariant> values = cardValues(card);
     values.insert(values.begin(), card.InvNo);
     const qint64 id = InsertRow(db_, QStringLiteral("Maint"), QStringLiteral("InvNo, ") + columnList(), values);
@@ -138,6 +140,7 @@ CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCh
     Transaction t(db_);
     const QVariant linked = db_.scalar(QStringLiteral("SELECT ChequeId FROM Maint WHERE id = ?"), {id});
     if (!UpdateRow(db_, QStringLiteral("Maint"), columnList(), cardValues(card), id)) return CardUpdate::Missing;
+    RefuseGoneParty(db_, PickedParty::Customer, card.CustomerId, card.customerName);
     if (replaceCheque) replaceCardCheque(id, card, linked, oldChequeNo);
     t.commit();
     return CardUpdate::Updated;

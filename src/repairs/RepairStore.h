@@ -50,7 +50,8 @@ public:
     QString nextCardNumber();
     // The card, or none when no row has that id. Throws DbError when it cannot be read.
     std::optional<RepairCard> read(qint64 id);
-    // The new card's id.
+    // The new card's id. A customer deleted after the form picked him is refused (DocumentRefusal),
+    // here and at the update, and nothing is written.
     qint64 insert(const RepairCard& card);
     // Rewrites every column but the number. With `replaceCheque`, the card's own open cheque row
     // gives way to the card's cheque now (none for an empty number); `oldChequeNo`, the number the

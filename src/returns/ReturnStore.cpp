@@ -12,6 +12,7 @@
 #include "documents/DocumentStore.h"
 #include "documents/LineMaths.h"
 #include "documents/LineRules.h"
+#include "documents/PickedRows.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
@@ -87,6 +88,7 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         columns.push_back(d.staffId);
 
         Transaction tx(db_);
+        RefuseGoneRows(db_, v_.sales ? PickedParty::Customer : PickedParty::Supplier, h.partyId, h.partyName, d.lines);
         qint64 id = d.editId;
         StockMover mover(db_);
         DocumentUnits units;

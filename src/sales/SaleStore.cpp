@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "documents/DocumentStore.h"
 #include "documents/LineRules.h"
+#include "documents/PickedRows.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
@@ -148,6 +149,7 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             stored(h.vatAmount), stored(h.net), stored(h.buyingTotal), invoice.staffId};
 
         Transaction tx(db_);
+        RefuseGoneRows(db_, PickedParty::Customer, h.customerId, h.customerName, invoice.lines);
         qint64 id = invoice.editId;
         QString number;
         if (invoice.isNew()) {

@@ -873,6 +873,7 @@ TransferDocument OutStoreFrm::transferFromForm() const {
             bool ok = false;
             l.productId = cells.value(TransferCol::Id).toLongLong(&ok);
             if (!ok) l.productId = 0;
+            l.product = cells.value(TransferCol::Product);
             l.quantity = ParseAmount(cells.value(TransferCol::Quantity));
             l.price = Currency::fromAmountText(cells.value(TransferCol::Price));
             l.cost = Currency::fromAmountText(cells.value(TransferCol::Cost));

@@ -12,6 +12,7 @@
 #include "core/Rights.h"
 #include "documents/DocumentStore.h"
 #include "documents/LineRules.h"
+#include "documents/PickedRows.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
@@ -109,10 +110,6 @@ QString TransferStore::beyondSourceQuestion(const QString& product) {
         .arg(isolated(product));
 }
 
-QString TransferStore::unknownProductText(int line) {
-    return QStringLiteral("صنف السطر %1 غير مسجل بالأصناف، احذف السطر ثم احفظ التحويل").arg(line);
-}
-
 TransferOpenResult TransferStore::open(qint64 id) {
     TransferOpenResult r;
     {
@@ -201,7 +198,7 @@ TransferStore::Weighing TransferStore::beyondTheSource(const TransferDocument& t
     };
     for (const auto& [product, quantity] : wanted) {
         const auto found = shelves.find(product);
-        if (found == shelves.end()) continue;  // an unknown product is refused by the line checks
+        if (found == shelves.end()) continue;  // an unknown product is refused before the weighing
         if (!storedTaking.exceeds(route.source, product, found->second, 0, quantity)) continue;
         // Another shop moved these lines: the source may go below zero, once the person says so. Lines
         // typed here never take it there.
@@ -249,7 +246,6 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             throw DocumentRefusal(kRefusedText);
         if (!h.total.isValid()) throw DocumentRefusal(AmountOutOfRangeMessage());
         {
-            Query known = db_.query(QStringLiteral("SELECT 1 FROM Products WHERE id = ?"));
             Currency linesSum;
             int n = 0;
             for (const TransferLine& l : t.lines) {
@@ -260,9 +256,6 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
                                                                       TypedSerialCount(l.serials));
                 if (fault != LineRules::Fault::None) throw DocumentRefusal(LineRules::DescribeLine(n, fault));
                 linesSum += l.total;
-                known.bindAll({l.productId});
-                const bool found = l.productId > 0 && known.next();
-                if (!found) throw DocumentRefusal(unknownProductText(n));
             }
             // The total is the lines' sum with a VAT of 0 or more on top, never less.
             if (h.total + Currency::fromDouble(0.01) < linesSum) throw DocumentRefusal(kTransferTotalText);
@@ -275,6 +268,7 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             StoredDate(h.chequeDue), StoredDayNo(h.chequeDue), h.total.toDouble(), t.staffId};
 
         Transaction tx(db_);
+        RefuseGoneProducts(db_, t.lines);
         qint64 id = t.editId;
         DocumentUnits units;
         units.from = route.source;

@@ -34,6 +34,7 @@ inline const QString kTransferGoneText = QStringLiteral("هذا التحويل �
 // One line as the save stores it, read once from the grid and the working serial list.
 struct TransferLine {
     qint64 productId = 0;   // 0 when the grid's id cell is empty or no number
+    QString product;        // the name the line shows
     double quantity = 0;
     Currency price, cost, total;
     QStringList serials;    // the serials given to the line's units (empty ones left out)
@@ -145,7 +146,6 @@ public:
 
     static QString deleteQuestion(const QString& number);
     static QString deletedMessage(const QString& number);
-    static QString unknownProductText(int line);
     // The save's refusal of a product whose lines together take more than the source holds for them.
     static QString notEnoughText(const QString& product);
     // The question before lines from a file take the source of `product` below zero.

@@ -13,7 +13,9 @@
 #include "sales/SaleCustomerBox.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
+#include "documents/PickedRows.h"
 #include "documents/PickingTabs.h"
+#include "catalogue/ProductStore.h"
 #include "sales/SaleCustomerBox.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalesForms.h"
@@ -728,6 +730,53 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 1);
         QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer")), addedId);
+    }
+
+    // A customer or product deleted in its own window after the cashier picked it: the save is
+    // refused naming it, nothing is stored, and the invoice stays on the screen as typed.
+    void aPickDeletedBeforeTheSave_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("the customer") << QStringLiteral("customer");
+        QTest::newRow("a line's product") << QStringLiteral("product");
+    }
+    void aPickDeletedBeforeTheSave() {
+        QFETCH(QString, gone);
+        registerSalesForms();
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        const QString name = QStringLiteral("Omar (2)");
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES (?, 1, 1, 0)"), {name});
+        const qint64 omar = db().lastInsertId();
+        ui.close();
+        ui.open();
+        ui.typeInList("CustNametxt", name);
+        QCOMPARE(ui.form->customerId(), omar);
+        ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
+        ui.addLine(QStringLiteral("7001"), QStringLiteral("2"));
+        QCOMPARE(ui.lineCount(), 2);
+        const QStringList lines = {ui.line(0).join(u'|'), ui.line(1).join(u'|')};
+
+        QString refusal;
+        if (gone == u"customer") {
+            QVERIFY(CustomerStore(db()).remove(omar) == DeleteOutcome::Deleted);
+            refusal = GonePartyText(PickedParty::Customer, name);
+        } else {
+            ProductStore(db()).deleteProduct(cable);
+            refusal = GoneProductText(2, QStringLiteral("Cable"));
+        }
+        tp->messages.clear();
+        const int vouchers = ui.receipts.shown;
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.size(), 1);
+        QCOMPARE(tp->last().text, refusal);
+        for (const char* table : {"Sell_Computer", "Components", "InvNo", "Receipt"})
+            QVERIFY2(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) == 0, table);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Available FROM Products WHERE id = ?"), {laptop}).toDouble(), 5.0);
+        QCOMPARE(ui.receipts.shown, vouchers);
+        // What the cashier typed stays, ready to mend and save again.
+        QCOMPARE(ui.text("CustNametxt"), name);
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE((QStringList{ui.line(0).join(u'|'), ui.line(1).join(u'|')}), lines);
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
     }
 
     // New and the reset after a save read no customer list, also after a customer was saved: the list

@@ -8,6 +8,7 @@
 #include "Tools.h"
 #include "TransferFixture.h"
 #include "documents/DocumentEdits.h"
+#include "documents/PickedRows.h"
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferForms.h"
 #include "transfers/TransferPrint.h"
@@ -416,7 +417,9 @@ private slots:
         db().exec(QStringLiteral("INSERT INTO Branches (id, Code, Name) VALUES (?, 'A', 'Store A')"), {storeA});
         db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {product});
         ui.press("SaveBut");
-        QCOMPARE(lastMessage(), TransferStore::unknownProductText(1));
+        QCOMPARE(lastMessage(), GoneProductText(1, QStringLiteral("P")));
+        // The line the form showed stays for the person to mend.
+        QCOMPARE(ui.lineCount(), 1);
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 0);
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM SProducts")), 0);
     }
