@@ -491,14 +491,19 @@ void SerialUnits::movesInRange(SerialDocument kind, qint64 documentId, qint64 fi
     }
 }
 
-std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
+std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId, const std::optional<Linked>& known) {
     std::vector<Move> moves;
     if (documentId == 0) return moves;
     // How many units the document's link names and the range of their ids, which its index gives alone,
     // and whether it recorded a move: a new document reads no more.
     qint64 linked = 0, first = 0, last = 0;
     bool recorded = false;
-    {
+    if (known) {
+        linked = known->count, first = known->first, last = known->last;
+        recorded = !db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE DocKind = ? AND DocId = ? LIMIT 1"),
+                               {storedKind(kind), documentId})
+                        .isNull();
+    } else {
         Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id), EXISTS (SELECT 1 FROM Serial_Moves WHERE "
                                            "DocKind = ?1 AND DocId = ?2) FROM Serial_Table WHERE %1 = ?2").arg(linkColumn(kind)));
         q.bindAll({storedKind(kind), documentId});
@@ -768,7 +773,7 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
     return moved;
 }
 
-bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass) {
+bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass, std::optional<Linked>& linked) {
     // Read by set, never unit by unit: how many units the purchase holds and the range of their ids,
     // from its index alone.
     qint64 count = 0, first = 0, last = 0;
@@ -777,6 +782,7 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
         q.bindAll({purchaseId});
         if (q.next()) count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
     }
+    linked = Linked{count, first, last};
     if (count == 0 || quint64(count) != units.units.size()) return false;
     // In one look: whether units received together stand side by side in the register (then their range
     // holds them alone, read in id order without a look-up each), and whether every unit moved by the
@@ -784,10 +790,13 @@ bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass
     // and no other document made one since.
     bool sideBySide = false;
     {
+        // The units' moves are counted first, each count stopping one past the purchase's own: a later
+        // document's move fails the check without the purchase's moves being counted.
         Query q = db_.query(QStringLiteral(
-            "SELECT side, (SELECT count(*) FROM Serial_Moves WHERE DocKind = ?1 AND DocId = ?2) = ?3 AND CASE WHEN side THEN "
-            "(SELECT count(*) FROM Serial_Moves WHERE unit_id BETWEEN ?4 AND ?5) = ?3 ELSE (SELECT count(*) FROM Serial_Moves "
-            "WHERE unit_id IN (SELECT id FROM Serial_Table WHERE Comp_in_id = ?2)) = ?3 END FROM (SELECT (SELECT count(*) FROM "
+            "SELECT side, CASE WHEN (CASE WHEN side THEN (SELECT count(*) FROM (SELECT 1 FROM Serial_Moves WHERE unit_id "
+            "BETWEEN ?4 AND ?5 LIMIT ?3 + 1)) ELSE (SELECT count(*) FROM (SELECT 1 FROM Serial_Moves WHERE unit_id IN (SELECT "
+            "id FROM Serial_Table WHERE Comp_in_id = ?2) LIMIT ?3 + 1)) END) = ?3 THEN (SELECT count(*) FROM Serial_Moves "
+            "WHERE DocKind = ?1 AND DocId = ?2) = ?3 ELSE 0 END FROM (SELECT (SELECT count(*) FROM "
             "(SELECT 1 FROM Serial_Table WHERE id BETWEEN ?4 AND ?5 LIMIT ?3 + 1)) = ?3 AS side)"));
         q.bindAll({storedKind(SerialDocument::Purchase), purchaseId, count, first, last});
         if (!q.next() || q.toInt(1) != 1) return false;
@@ -1241,11 +1250,12 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         counts_.flush();
     };
     if (purchase && documentId != 0 && units.units.empty()) releaseStanding(documentId, pass);
-    if (purchase && documentId != 0 && !units.units.empty() && movedWhole(documentId, units, pass)) {
+    std::optional<Linked> linked;
+    if (purchase && documentId != 0 && !units.units.empty() && movedWhole(documentId, units, pass, linked)) {
         weigh({});
         return;
     }
-    std::vector<Move> current = movesOf(kind, documentId);
+    std::vector<Move> current = movesOf(kind, documentId, linked);
     // A document that puts its units at a place of its own, put at another: its units still standing as
     // it left them go there by set, and are then kept as any others.
     if ((purchase || kind == SerialDocument::SalesReturn) &&

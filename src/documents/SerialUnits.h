@@ -170,7 +170,12 @@ private:
     struct Found;
     Look& look();
     Found lookUp(qint64 productId, const QString& serial);
-    std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
+    // What a document's link names: how many units, and the range of their ids.
+    struct Linked {
+        qint64 count = 0, first = 0, last = 0;
+    };
+    // `linked`: read already for the document, which moved nothing since.
+    std::vector<Move> movesOf(SerialDocument kind, qint64 documentId, const std::optional<Linked>& linked = std::nullopt);
     void movesInRange(SerialDocument kind, qint64 documentId, qint64 first, qint64 last, std::vector<Move>& moves);
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
@@ -204,7 +209,8 @@ private:
     double stockAt(qint64 productId, qint64 place);
     void releaseStanding(qint64 purchaseId, Pass& pass);
     QSet<qint64> moveStanding(SerialDocument kind, qint64 documentId, qint64 to, const std::vector<Move>& moves, Pass& pass);
-    bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass);
+    // `linked`: what the purchase's link names, read on the way, for its moves read after a failed move.
+    bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass, std::optional<Linked>& linked);
     bool knownElsewhere(const QString& serial);
     void refuseNewSerial(SerialDocument kind, const NamedUnit& unit);
 
