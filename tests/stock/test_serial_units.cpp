@@ -624,7 +624,7 @@ private slots:
         row("earlier transfer deleted under a unit moved by its serial, a stand-in there",
             numberedAfterItsRoundTrip + QStringList{"buy H q=1", "del t1", "unit ZZ1 H 0", "units S3 1", "units H 1",
                                                     "!move S3 H ZZ1 ~ZZ1", "sell ZZ1", "unit ZZ1 H 1", "del s1",
-                                                    "del t3", "unit ZZ1 S3 0", "units H 1"});
+                                                    "del t3", "unit ZZ1 S3 0", "units S3 2", "units H 0"});
         row("earlier transfer deleted under a unit moved by its serial, none to stand in",
             numberedAfterItsRoundTrip + QStringList{"del t1", "unit ZZ1 H 0", "units S3 0", "!move S3 H ZZ1 ~ZZ1",
                                                     "sell ZZ1", "unit ZZ1 H 1"});
@@ -635,10 +635,10 @@ private slots:
         // A serial a transfer file brought, as the register holds it, passes every later edit of the
         // documents that name it, as typed here; typed anew, the same text is still refused.
         row("file serials edited by the transfer that brought them",
-            {"buy H q=3", "file M^7 M*120", "move H S2 M^7 M*120", "file", "edit t1 M^7 M*120", "edit t1 q=2 M^7",
-             "edit t1 q=3 M*120 M^7", "unit M^7 S2 0", "unit M*120 S2 0", "move S2 H M^7", "sell M^7", "edit s1 M^7",
+            {"buy H q=3", "file M^7 M*120", "move H S2 M^7 M*120", "file", "edit t1 M^7 M*120", "edit t1 M*120 M^7",
+             "edit t1 q=3 M^7 M*120", "unit M^7 S2 0", "unit M*120 S2 0", "move S2 H M^7", "sell M^7", "edit s1 M^7",
              "sret M^7", "edit r1 M^7", "pret M^7", "edit b1 M^7", "!buy H M^8", "!buy H M*121", "del b1", "del r1",
-             "del s1", "del t2", "edit t1 q=3 M^7 M*120", "del t1"});
+             "del s1", "del t2", "edit t1 q=2 M^7", "!edit t1 q=2 M^7 M*120", "del t1"});
         row("file serials edited by the purchase that brought them",
             {"file P^1 P*101", "buy S2 P^1 P*101", "file", "edit p1 P^1 P*101", "edit p1 q=2 P*101 P^1", "move S2 H P^1",
              "edit t1 P^1", "edit p1 P^1 P*101", "del t1", "edit p1 q=2 to=S3 P^1 P*101", "unit P^1 S3 0"});
