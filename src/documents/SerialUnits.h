@@ -96,6 +96,13 @@ struct StoredUnit {
 // Documents saved before moves were recorded are undone from their links: the unit goes back to the
 // state the document kind takes it from (a sale's unit to the hall's stock, a transfer's to its
 // source), while nothing later holds it.
+//
+// Its parts, one idea a file: SerialUnits.cpp the write and what it takes; SerialUnitsRules.cpp what it
+// refuses and why; SerialUnitsReading.cpp how it reads its units and a document's moves;
+// SerialUnitsGiveBack.cpp how a unit goes back (with InterchangeableUnits); SerialUnitsSetMove.cpp the
+// move by set and a purchase's whole move, whose fallback is the write unit by unit;
+// SerialUnitsPasses.cpp the upgrade's and the period close's passes; SerialUnitsTexts.cpp the messages;
+// SerialUnitsParts.h what they share.
 class SerialUnits {
 public:
     explicit SerialUnits(Database& db) : db_(db), counts_(db) {}
