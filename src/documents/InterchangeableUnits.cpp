@@ -67,11 +67,12 @@ void swapHistories(Database& db, qint64 unit, qint64 moveId, qint64 standIn) {
     set.bindAll(unitNew).exec();
     standInNew.push_back(standIn);
     set.bindAll(standInNew).exec();
-    // A serial no later move gave (a purchase's own) goes with the moves the stand-in takes.
-    const QVariant numberedLater = db.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE unit_id = ? AND id > ? AND "
-                                                           "Serial_before IS NOT NULL LIMIT 1"),
-                                             {unit, moveId});
-    if (numberedLater.isNull()) {
+    // A serial no later move gave or named (a purchase's own) goes with the moves the stand-in takes; one a
+    // later document named stays where that document put it, and the stand-in goes back unnumbered.
+    const QVariant namedLater = db.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE unit_id = ? AND id > ? AND "
+                                                        "(Serial_before IS NOT NULL OR COALESCE(Unnamed, 0) = 0) LIMIT 1"),
+                                          {unit, moveId});
+    if (namedLater.isNull()) {
         const QVariant serial = db.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = ?"), {unit});
         if (!serial.toString().isEmpty()) {
             db.exec(QStringLiteral("UPDATE Serial_Table SET serial = '' WHERE id = ?"), {unit});

@@ -21,7 +21,7 @@ qint64 standIn(Database& db, qint64 productId, qint64 place, SerialDocument kind
 // The stand-in takes the unit's moves up to and with `moveId`, so it is the document's as the document
 // left it; the unit takes the stand-in's moves, then its own later ones, written again after them in
 // their order, so every move stays true to its unit. A serial goes with the moves that gave it: it
-// stays with the unit only where a later move numbered it.
+// stays with the unit only where a later move numbered it or named it.
 void swapHistories(Database& db, qint64 unitId, qint64 moveId, qint64 standIn);
 
 // The document no longer names the unit a later document holds: its move (0: saved before moves were

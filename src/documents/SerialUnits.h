@@ -96,6 +96,13 @@ struct StoredUnit {
 // Documents saved before moves were recorded are undone from their links: the unit goes back to the
 // state the document kind takes it from (a sale's unit to the hall's stock, a transfer's to its
 // source), while nothing later holds it.
+//
+// Its parts, one idea a file: SerialUnits.cpp the write and what it takes; SerialUnitsRules.cpp what it
+// refuses and why; SerialUnitsReading.cpp how it reads its units and a document's moves;
+// SerialUnitsGiveBack.cpp how a unit goes back (with InterchangeableUnits); SerialUnitsSetMove.cpp the
+// move by set and a purchase's whole move, whose fallback is the write unit by unit;
+// SerialUnitsPasses.cpp the upgrade's and the period close's passes; SerialUnitsTexts.cpp the messages;
+// SerialUnitsParts.h what they share.
 class SerialUnits {
 public:
     explicit SerialUnits(Database& db) : db_(db), counts_(db) {}
@@ -170,7 +177,12 @@ private:
     struct Found;
     Look& look();
     Found lookUp(qint64 productId, const QString& serial);
-    std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
+    // What a document's link names: how many units, and the range of their ids.
+    struct Linked {
+        qint64 count = 0, first = 0, last = 0;
+    };
+    // `linked`: read already for the document, which moved nothing since.
+    std::vector<Move> movesOf(SerialDocument kind, qint64 documentId, const std::optional<Linked>& linked = std::nullopt);
     void movesInRange(SerialDocument kind, qint64 documentId, qint64 first, qint64 last, std::vector<Move>& moves);
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
@@ -204,7 +216,8 @@ private:
     double stockAt(qint64 productId, qint64 place);
     void releaseStanding(qint64 purchaseId, Pass& pass);
     QSet<qint64> moveStanding(SerialDocument kind, qint64 documentId, qint64 to, const std::vector<Move>& moves, Pass& pass);
-    bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass);
+    // `linked`: what the purchase's link names, read on the way, for its moves read after a failed move.
+    bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass, std::optional<Linked>& linked);
     bool knownElsewhere(const QString& serial);
     void refuseNewSerial(SerialDocument kind, const NamedUnit& unit);
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "QueryPlan.h"
 #include "StaffRows.h"
 #include "TestFolder.h"
 #include "TestForms.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/Commands.h"
 #include "documents/SerialTrakStore.h"
 #include "documents/SerialTrakingfrm.h"
+#include "documents/SerialUnits.h"
 #include "mainwindow/MenuEntries.h"
 
 using namespace tirvex;
@@ -181,6 +183,45 @@ private slots:
         trace(f, QStringLiteral("SN-STOCK"));
         QVERIFY(!f.Unitscmb->isVisible());
         QCOMPARE(f.Prolbl->geometry().width(), f.Frame1->geometry().width());
+        QVERIFY(shown().messages.isEmpty());
+    }
+
+    // Units an older program stored as one serial, told apart by the upgrade, all answer to the serial
+    // as the shop types it, whichever of them is traced first; every look goes by the serial's index.
+    void twinsOfTheUpgradeAnswerTheirSerial_data() {
+        QTest::addColumn<QStringList>("stored");  // as the older program left them, oldest first
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("blanks around the later one") << QStringList{"Q7", " Q7 "} << "Q7" << QStringList{"Q7", "Q7 (2)"};
+        QTest::newRow("blanks around the first one") << QStringList{"\tQ7", "Q7"} << "Q7" << QStringList{"Q7", "Q7 (2)"};
+        QTest::newRow("typed in other letters") << QStringList{"q7", "Q7\u00a0", " Q7"} << "Q7"
+                                                << QStringList{"q7", "Q7 (2)", "Q7 (3)"};
+        QTest::newRow("the twin of a mark that was there") << QStringList{"Q7", "Q7 (2)", " Q7"} << "Q7"
+                                                           << QStringList{"Q7", "Q7 (2)", "Q7 (3)"};
+        QTest::newRow("a serial of 99 characters") << QStringList{QString(99, u'Q'), QString(99, u'Q') + u' '}
+                                                   << QString(99, u'Q')
+                                                   << QStringList{QString(99, u'Q'), QString(96, u'Q') + " (2)"};
+    }
+    void twinsOfTheUpgradeAnswerTheirSerial() {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        db().exec(QStringLiteral("DELETE FROM Serial_Table"));
+        for (const QString& serial : stored)
+            db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, product_id, serial, PicStatus) VALUES (1, 30, ?, 0)"),
+                      {serial});
+        SerialUnits::tellStoredSerialsApart(db());
+        SerialTrakingfrm& f = openTracking();
+        QStringList seen;
+        const QStringList statements = statementsRun([&] { trace(f, typed); });
+        for (int i = 0; i < f.Unitscmb->count(); ++i) seen << f.Unitscmb->itemText(i);
+        QCOMPARE(seen, listed);
+        QCOMPARE(f.Prolbl->text(), QStringLiteral("اسم الصنف : Tablet"));
+        for (const QString& sql : statements) {
+            if (!sql.contains(QLatin1String("FROM Serial_Table"))) continue;
+            const QString plan = queryPlan(sql).join(u'\n');
+            QVERIFY2(!plan.contains(QLatin1String("SCAN")), qPrintable(sql + QStringLiteral("\n") + plan));
+        }
         QVERIFY(shown().messages.isEmpty());
     }
 

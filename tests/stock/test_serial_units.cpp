@@ -101,6 +101,14 @@ class TestSerialUnits : public QObject {
             "SELECT 1 FROM ReComp_in WHERE m.DocKind = 4 AND id = m.DocId UNION ALL "
             "SELECT 1 FROM OutComp_in WHERE m.DocKind = 5 AND id = m.DocId) LIMIT 1"));
         if (gone.next()) return QStringLiteral("move %1 names a unit or a document that is gone").arg(gone.toInt(0));
+        // The link a move replaced, which its undo puts back, names a document that stands.
+        Query goneBefore = db().query(QStringLiteral(
+            "SELECT id FROM Serial_Moves m WHERE Link_before IS NOT NULL AND NOT EXISTS ("
+            "SELECT 1 FROM Sell_Computer WHERE m.DocKind = 2 AND id = m.Link_before UNION ALL "
+            "SELECT 1 FROM ReSComp_in WHERE m.DocKind = 3 AND id = m.Link_before UNION ALL "
+            "SELECT 1 FROM ReComp_in WHERE m.DocKind = 4 AND id = m.Link_before UNION ALL "
+            "SELECT 1 FROM OutComp_in WHERE m.DocKind = 5 AND id = m.Link_before) LIMIT 1"));
+        if (goneBefore.next()) return QStringLiteral("move %1 would give back a link to a document that is gone").arg(goneBefore.toInt(0));
         // A unit out of stock went out with a sale or a return to the supplier.
         Query unheld = db().query(QStringLiteral("SELECT id FROM Serial_Table WHERE PicStatus = 1 AND COALESCE(Sell_id, 0) = 0 "
                                                  "AND COALESCE(ReBuyid, 0) = 0 LIMIT 1"));
@@ -229,6 +237,11 @@ class TestSerialUnits : public QObject {
             error = QStringLiteral("%1 stands elsewhere").arg(rest.at(0));
             return false;
         }
+        // "file M^7": the next saves name these serials as a transfer file gave them; "file" alone: none.
+        if (verb == QLatin1String("file")) {
+            fromFile = rest;
+            return true;
+        }
         if (verb == QLatin1String("close")) {
             Transaction tx(db());
             SerialUnits::closePeriod(db());
@@ -239,10 +252,13 @@ class TestSerialUnits : public QObject {
         return false;
     }
 
-    // "Z1#2" is the serial the upgrade gave a later twin of Z1.
+    // "Z1#2" is the serial the upgrade gave a later twin of Z1; "M^7" is M, a line break, 7; "M*120" is M
+    // 120 times, as a transfer file may store them.
     static QString shown(const QString& serial) {
+        if (const qsizetype star = serial.indexOf(u'*'); star > 0) return QString(serial.mid(star + 1).toInt(), serial.at(0));
         const qsizetype hash = serial.indexOf(u'#');
-        return hash < 0 ? serial : MarkedSerial(serial.left(hash), serial.mid(hash + 1).toInt());
+        QString out = hash < 0 ? serial : MarkedSerial(serial.left(hash), serial.mid(hash + 1).toInt());
+        return out.replace(u'^', u'\n');
     }
 
     QString lastMessage() const { return shop.tp->messages.isEmpty() ? QString() : shop.tp->messages.last().text; }
@@ -589,6 +605,43 @@ private slots:
         // A unit standing in for another trades its moves in their order: the chain still undoes.
         row("stand-in trades its moves in order", {"buy H q=1", "buy S2 q=1", "sell q=1", "move S2 H q=1", "del p1",
                                                    "units H 0", "del s1", "units H 1", "del t1", "units S2 1", "del p2"});
+        // A numbered unit stands where the last document that named it put it: an earlier transfer that
+        // moved it unnamed, deleted, goes back through an unnumbered stand-in or lets go of it, and the
+        // unit keeps its serial, its sale or its return to the supplier.
+        const QStringList numberedAfterItsRoundTrip = {"buy S3 q=1", "move S3 H q=1", "move H S3 q=1", "edit p1 ZZ1",
+                                                       "move S3 H ZZ1"};
+        row("earlier transfer deleted under a unit sold by its serial, a stand-in there",
+            numberedAfterItsRoundTrip + QStringList{"sell ZZ1", "buy H q=1", "del t1", "unit ZZ1 H 1", "units S3 1",
+                                                    "units H 0", "!move S3 H ZZ1 ~ZZ1", "!sell ZZ1 ~ZZ1", "del s1",
+                                                    "unit ZZ1 H 0", "sell ZZ1", "del s2", "del t3", "unit ZZ1 S3 0"});
+        row("earlier transfer deleted under a unit sold by its serial, none to stand in",
+            numberedAfterItsRoundTrip + QStringList{"sell ZZ1", "del t1", "unit ZZ1 H 1", "units S3 0", "!move S3 H ZZ1 ~ZZ1",
+                                                    "!sell ZZ1 ~ZZ1", "del s1", "unit ZZ1 H 0", "del t3", "unit ZZ1 S3 0"});
+        row("earlier transfer deleted under a unit sent back by its serial, a stand-in there",
+            numberedAfterItsRoundTrip + QStringList{"pret ZZ1", "buy H q=1", "del t1", "unit ZZ1 H 1", "units S3 1",
+                                                    "!move S3 H ZZ1 ~ZZ1", "!pret ZZ1 ~ZZ1", "!sell ZZ1 ~ZZ1", "del b1",
+                                                    "unit ZZ1 H 0"});
+        row("earlier transfer deleted under a unit moved by its serial, a stand-in there",
+            numberedAfterItsRoundTrip + QStringList{"buy H q=1", "del t1", "unit ZZ1 H 0", "units S3 1", "units H 1",
+                                                    "!move S3 H ZZ1 ~ZZ1", "sell ZZ1", "unit ZZ1 H 1", "del s1",
+                                                    "del t3", "unit ZZ1 S3 0", "units S3 2", "units H 0"});
+        row("earlier transfer deleted under a unit moved by its serial, none to stand in",
+            numberedAfterItsRoundTrip + QStringList{"del t1", "unit ZZ1 H 0", "units S3 0", "!move S3 H ZZ1 ~ZZ1",
+                                                    "sell ZZ1", "unit ZZ1 H 1"});
+        // An unnamed transfer deleted beside numbered units: only unnumbered ones stand in.
+        row("unnamed transfer deleted beside a numbered unit",
+            {"buy S2 q=1", "move S2 H q=1", "move H S2 q=1", "edit p1 A", "move S2 S3 A", "buy H q=1", "del t1",
+             "unit A S3 0", "units S2 1", "units H 0", "del t3", "unit A S2 0", "move S2 H A", "sell A"});
+        // A serial a transfer file brought, as the register holds it, passes every later edit of the
+        // documents that name it, as typed here; typed anew, the same text is still refused.
+        row("file serials edited by the transfer that brought them",
+            {"buy H q=3", "file M^7 M*120", "move H S2 M^7 M*120", "file", "edit t1 M^7 M*120", "edit t1 M*120 M^7",
+             "edit t1 q=3 M^7 M*120", "unit M^7 S2 0", "unit M*120 S2 0", "move S2 H M^7", "sell M^7", "edit s1 M^7",
+             "sret M^7", "edit r1 M^7", "pret M^7", "edit b1 M^7", "!buy H M^8", "!buy H M*121", "del b1", "del r1",
+             "del s1", "del t2", "edit t1 q=2 M^7", "!edit t1 q=2 M^7 M*120", "del t1"});
+        row("file serials edited by the purchase that brought them",
+            {"file P^1 P*101", "buy S2 P^1 P*101", "file", "edit p1 P^1 P*101", "edit p1 q=2 P*101 P^1", "move S2 H P^1",
+             "edit t1 P^1", "edit p1 P^1 P*101", "del t1", "edit p1 q=2 to=S3 P^1 P*101", "unit P^1 S3 0"});
         // A line without serials takes numbered units only by their serials.
         row("line without serials on numbered goods", {"buy H A B C", "!sell q=1 ~حاسب محمول", "sell q=1 A",
                                                        "move H S2 B C", "!move S2 H q=1 ~مخزن 2", "!move S2 H q=2 B ~مخزن 2",

@@ -1,4 +1,5 @@
-// The register's own rewrite of its stored serials when an older shop is brought up to date.
+// The serial register's passes over all its units: the rewrite of its stored serials when an older
+// shop is brought up to date, and the period close.
 #include <QHash>
 #include <algorithm>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "core/Database.h"
 #include "core/SchemaUpgrade.h"
+#include "documents/SerialMoveKinds.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 
@@ -175,6 +177,17 @@ void registerSerialUpgradeSteps() {
     // The marks inside a stored serial go as they go from a typed one, so the unit answers to the text
     // the shop sees.
     registerStepCode(10, [](Database& db) { StoredSerialStep(db, &TypedSerialText, Reach::BeyondPlain).run(); });
+}
+
+void SerialUnits::closePeriod(Database& db) {
+    // Units still in stock stay known, so that they can be sold next period; their links to the
+    // emptied documents go (a transfer's link stays, transfers are kept), and so do those documents' moves.
+    db.exec(QStringLiteral("DELETE FROM Serial_Moves WHERE DocKind <> ? OR unit_id IN (SELECT id FROM Serial_Table "
+                           "WHERE COALESCE(PicStatus, 0) <> 0)"),
+            {SerialMoveKinds::storedKind(SerialDocument::Transfer)});
+    db.exec(QStringLiteral("DELETE FROM Serial_Table WHERE COALESCE(PicStatus, 0) <> 0"));
+    db.exec(QStringLiteral("UPDATE Serial_Table SET Comp_in_id = NULL, cmp_index = NULL, Sell_id = NULL, "
+                           "ReBuyid = NULL, ReSellid = NULL"));
 }
 
 }  // namespace tirvex
