@@ -700,13 +700,9 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             ChildRun run{{QStringLiteral("--draft"), folder->path(), QStringLiteral("%1:%2").arg(mode).arg(random.generate())},
                          killWindowMs, armWord};
-            std::optional<PowerCut> cut;
-            if (powerCut) cut.emplace(run, QStringLiteral(TIRVEX_POWERCUT_SHIM));
-            if (QTest::currentTestFailed()) return;
             QByteArray out;
-            runChildUntilKilled(run, random, out);
-            if (QTest::currentTestFailed()) return;
-            if (cut) cut->comeBack();
+            runChildThroughCut(run, random, out,
+                               powerCut ? std::optional(QStringLiteral(TIRVEX_POWERCUT_SHIM)) : std::nullopt);
             if (QTest::currentTestFailed()) return;
             // What the child said the draft holds: after its last change, or the change under way.
             QByteArray last, underWay;

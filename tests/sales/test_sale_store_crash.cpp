@@ -206,19 +206,15 @@ private slots:
         std::map<qint64, qint64> reported;  // invoice -> lines of its last reported save
         for (int round = 0; round < 12; ++round) {
             ChildRun run{{QStringLiteral("--burst"), folder.path(), QString::number(random.generate())}, killWindowMs};
-            std::optional<PowerCut> cut;
-            if (powerCut) cut.emplace(run, QStringLiteral(TIRVEX_POWERCUT_SHIM));
-            if (QTest::currentTestFailed()) return;
             QByteArray out;
-            runChildUntilKilled(run, random, out);
+            // The power comes back after the cut with what was synced alone.
+            runChildThroughCut(run, random, out,
+                               powerCut ? std::optional(QStringLiteral(TIRVEX_POWERCUT_SHIM)) : std::nullopt);
             if (QTest::currentTestFailed()) return;
             // The kill may have come after an edit of the burst's newest invoice was stored but
             // before it was reported: its lines are those of one of its saves, not known which.
             noteReportedSaves(out, reported, unsure);
 
-            // The power comes back.
-            if (cut) cut->comeBack();
-            if (QTest::currentTestFailed()) return;
 
             // The next start.
             session().DbConnection = Database::open(databasePath(), folder.key());

@@ -84,6 +84,15 @@ void PowerCut::comeBack() {
     }
 }
 
+void runChildThroughCut(ChildRun run, QRandomGenerator& random, QByteArray& out, const std::optional<QString>& powerCutShim) {
+    std::optional<PowerCut> cut;
+    if (powerCutShim) cut.emplace(run, *powerCutShim);
+    if (QTest::currentTestFailed()) return;
+    runChildUntilKilled(run, random, out);
+    if (QTest::currentTestFailed()) return;
+    if (cut) cut->comeBack();
+}
+
 void noteReportedSaves(const QByteArray& out, std::map<qint64, qint64>& reported, std::set<qint64>& unsure) {
     qint64 newest = 0;
     for (const QByteArray& line : out.split('\n')) {

@@ -51,6 +51,10 @@ private:
     QString help_;
 };
 
+// runChildUntilKilled, where `powerCutShim` (the library's path) names one, with the power cut at the
+// kill: the next start finds only what the child synced.
+void runChildThroughCut(ChildRun run, QRandomGenerator& random, QByteArray& out, const std::optional<QString>& powerCutShim);
+
 // The saves a burst printed, a line "saved <id> <lines>" or "edited <id> <lines>" each: a document's
 // lines as of its last report go into `reported`. The burst's newest document goes into `unsure`:
 // the kill may have come after an edit of it was stored but before it was reported.
