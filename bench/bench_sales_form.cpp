@@ -17,10 +17,12 @@
 
 #include "BareEngine.h"
 #include "BenchMain.h"
+#include "SaleBench.h"
 #include "FormScans.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "catalogue/EntryList.h"
+#include "core/Amount.h"
 #include "core/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
@@ -194,6 +196,166 @@ void BM_DraftWrite(benchmark::State& state) {
     state.SetLabel(durable ? "waits for the disk" : "crash-safe only");
 }
 BENCHMARK(BM_DraftWrite)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The draft of an invoice of `lines` lines, as the form keeps it, written and remembered by `w`.
+SaleDraftContent draftOf(int lines) {
+    SaleDraftContent c;
+    for (int i = 1; i <= lines; ++i) {
+        c.rows.push_back({QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
+                          QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
+                          QString::number(i), QStringLiteral("0"), QStringLiteral("15")});
+        WorkingSerialRow unit;
+        unit.cmp_index = i;
+        unit.product_id = i * 17;
+        unit.component = QStringLiteral("item %1").arg(i);
+        c.serials << unit;
+    }
+    c.header.customerName = QStringLiteral("عميل نقدي");
+    c.header.tribute = QStringLiteral("15");
+    return c;
+}
+
+enum DraftChangeKind { kScan, kFirstLine, kHeader };
+const char* draftChangeLabel(int kind) {
+    return kind == kScan ? "a scan" : kind == kFirstLine ? "line 1 changed" : "the header changed";
+}
+
+// One change of the form written to the draft of 1, 20 or 100 lines: a scan (a line of one unit
+// added, taken away again untimed), a new price on line 1, or a new discount in the header. Each
+// commit skips the wait for the disk, as the draft's writes do; the sync a second later is apart.
+void BM_DraftChange(benchmark::State& state) {
+    useShop(5000);
+    const int lines = int(state.range(0));
+    const int kind = int(state.range(1));
+    SaleDraftContent c = draftOf(lines);
+    WrittenSaleDraft w;
+    if (!w.write(db(), c)) state.SkipWithError("the draft was not written");
+    const auto whole = [&] { return c; };
+    QStringList added = c.rows.front();
+    added[SaleColSerialKey] = QString::number(lines + 1);
+    WorkingSerialRow unit = c.serials.front();
+    unit.cmp_index = lines + 1;
+    int n = 0;
+    size_t statements = 0;
+    for (auto _ : state) {
+        SaleDraftChange change;
+        change.header = c.header;
+        if (kind == kScan) {
+            change.lines = {{lines + 1, added}};
+            change.units = {{lines + 1, {unit}}};
+        } else if (kind == kFirstLine) {
+            c.rows.front()[SaleColPrice] = c.rows.front()[SaleColTotal] = FormatAmount(100.0 + (++n % 50));
+            change.lines = {{1, c.rows.front()}};
+        } else {
+            c.header.rebate = QString::number(++n % 50);
+            change.header = c.header;
+        }
+        const bench::StatementCount counted;
+        if (!w.apply(db(), change, whole)) state.SkipWithError("the change was not written");
+        statements = counted.statements;
+        if (kind == kScan) {
+            state.PauseTiming();
+            SaleDraftChange back;
+            back.removedRow = lines + 1;
+            back.units = {{lines + 1, {}}};
+            w.apply(db(), back, whole);
+            state.ResumeTiming();
+        }
+    }
+    w.sync(db());
+    if (SaleDraft(db()).load().rows.size() != size_t(lines)) state.SkipWithError("the draft does not hold its lines");
+    SaleDraft(db()).empty();
+    state.counters["statements"] = double(statements);
+    state.SetLabel(draftChangeLabel(kind));
+}
+BENCHMARK(BM_DraftChange)->ArgsProduct({{1, 20, 100}, {kScan, kFirstLine, kHeader}})->Unit(benchmark::kMicrosecond);
+
+// The bare engine writing the rows the same change writes, each statement prepared once, in one
+// transaction that skips the wait for the disk.
+void BM_BareDraftChange(benchmark::State& state) {
+    Shop& shop = useShop(5000);
+    const int lines = int(state.range(0));
+    const int kind = int(state.range(1));
+    SaleDraftContent c = draftOf(lines);
+    if (!SaleDraft(db()).save(c)) state.SkipWithError("the draft was not written");
+    const qint64 header = db().scalar(QStringLiteral("SELECT rowid FROM Sell_Draft")).toLongLong();
+    const qint64 first = db().scalar(QStringLiteral("SELECT min(rowid) FROM Comin_Detail_Temp1")).toLongLong();
+    const bench::BareWriter bare(shop.path, shop.key, "NORMAL");
+    const auto run = bench::BareWriter::run;
+    sqlite3_stmt* begin = bare.prepareOr(state, "BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = bare.prepareOr(state, "COMMIT");
+    sqlite3_stmt* addLine = bare.prepareOr(
+        state, "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, Serial_Count, "
+               "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* addUnit = bare.prepareOr(
+        state, "INSERT INTO Sell_Draft_Serials (cmp_index, product_id, component, serial, stored) VALUES (?, ?, ?, NULL, 0)");
+    sqlite3_stmt* putLine = bare.prepareOr(state, "UPDATE Comin_Detail_Temp1 SET Price = ?, Sum = ? WHERE rowid = ?");
+    sqlite3_stmt* putHeader = bare.prepareOr(state, "UPDATE Sell_Draft SET Rebate = ? WHERE rowid = ?");
+    sqlite3_stmt* dropLine = bare.prepareOr(state, "DELETE FROM Comin_Detail_Temp1 WHERE rowid = ?");
+    sqlite3_stmt* dropUnit = bare.prepareOr(state, "DELETE FROM Sell_Draft_Serials WHERE rowid = ?");
+    const QByteArray name = QStringLiteral("item 1").toUtf8();
+    int n = 0;
+    for (auto _ : state) {
+        run(begin);
+        if (kind == kScan) {
+            for (int col = 1; col <= 10; ++col) sqlite3_bind_text(addLine, col, name.constData(), int(name.size()), SQLITE_STATIC);
+            run(addLine);
+            const sqlite3_int64 lineId = sqlite3_last_insert_rowid(bare.db);
+            sqlite3_bind_int(addUnit, 1, lines + 1);
+            sqlite3_bind_int(addUnit, 2, 17);
+            sqlite3_bind_text(addUnit, 3, name.constData(), int(name.size()), SQLITE_STATIC);
+            run(addUnit);
+            const sqlite3_int64 unitId = sqlite3_last_insert_rowid(bare.db);
+            run(commit);
+            state.PauseTiming();
+            run(begin);
+            sqlite3_bind_int64(dropLine, 1, lineId);
+            run(dropLine);
+            sqlite3_bind_int64(dropUnit, 1, unitId);
+            run(dropUnit);
+            run(commit);
+            state.ResumeTiming();
+            continue;
+        }
+        const QByteArray value = QByteArray::number(++n % 50);
+        if (kind == kFirstLine) {
+            sqlite3_bind_text(putLine, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(putLine, 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(putLine, 3, first);
+            run(putLine);
+        } else {
+            sqlite3_bind_text(putHeader, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(putHeader, 2, header);
+            run(putHeader);
+        }
+        run(commit);
+    }
+    for (sqlite3_stmt* stmt : {begin, commit, addLine, addUnit, putLine, putHeader, dropLine, dropUnit}) sqlite3_finalize(stmt);
+    if (SaleDraft(db()).load().rows.size() != size_t(lines)) state.SkipWithError("the draft does not hold its lines");
+    SaleDraft(db()).empty();
+    state.SetLabel(draftChangeLabel(kind));
+}
+BENCHMARK(BM_BareDraftChange)->ArgsProduct({{1, 20, 100}, {kScan, kFirstLine, kHeader}})->Unit(benchmark::kMicrosecond);
+
+// The sync that puts a second's changes on the disk: one commit that waits for it.
+void BM_DraftSync(benchmark::State& state) {
+    useShop(5000);
+    SaleDraftContent c = draftOf(20);
+    WrittenSaleDraft w;
+    if (!w.write(db(), c)) state.SkipWithError("the draft was not written");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.header.rebate = QString::number(++n % 50);
+        SaleDraftChange change;
+        change.header = c.header;
+        w.apply(db(), change, [&] { return c; });
+        state.ResumeTiming();
+        w.sync(db());
+    }
+    SaleDraft(db()).empty();
+}
+BENCHMARK(BM_DraftSync)->Unit(benchmark::kMicrosecond);
 
 // The same product scanned again: merged into its line (the lists go back to every product).
 void BM_ScanMerge(benchmark::State& state) {

@@ -191,7 +191,7 @@ bool WorkingSerials::putBackSerial(qint64 rowId, const std::optional<QString>& s
     }
     it->serial = serial;
     it->stored = stored;
-    emit serialChanged();
+    emit serialChanged(it->cmp_index);
     return true;
 }
 

@@ -126,8 +126,9 @@ public:
 signals:
     // Rows came or went (not a changed serial): an open serial window shows the lines again.
     void rowsChanged();
-    // A unit's serial was typed, erased, pasted or picked: the document on the form changed.
-    void serialChanged();
+    // A unit's serial was typed, erased, pasted or picked: the document on the form changed, in the line
+    // of group number `cmpIndex`.
+    void serialChanged(int cmpIndex);
 
 private:
     void appendUnits(int cmpIndex, qint64 productId, const QString& component, int units);

@@ -1,6 +1,7 @@
 #include "sales/SaleDraft.h"
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -8,7 +9,10 @@
 #include "core/Amount.h"
 #include "core/Currency.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "core/Platform.h"
+#include "core/Session.h"
+#include "documents/ValueMarks.h"
 
 Q_LOGGING_CATEGORY(lcSaleDraft, "tirvex.documents.saledraft")
 
@@ -26,21 +30,10 @@ void showFailure(const DbError& e, const char* what) {
     Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
 }
 
-// The draft guards against a crash of the program, not of the machine: its writes need not wait for
-// the disk, which is most of a scan's cost. The connection's own durability is back on the moment
-// the write ends, so the invoice's save stays on the disk when reported, and it also carries the
-// draft's writes there.
-// Within a caller's transaction the engine keeps its durability; so does the draft then.
+// A draft's write that need not wait for the disk (see SaleDraft::write).
 ScopedPragma crashSafeOnly(Database& db) {
     const bool relaxed = !db.inTransaction();
     return ScopedPragma(db, relaxed, QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA synchronous=FULL"));
-}
-
-// The place of the first entry where `a` and `b` part (the shorter's size where one starts the other).
-template <class List, class Same>
-size_t firstDifference(const List& a, const List& b, Same same) {
-    const auto [at, other] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), same);
-    return size_t(at - a.begin());
 }
 
 // A date the user typed, as ISO text; none (NULL) where the box was left at its day.
@@ -52,6 +45,16 @@ QDate dateOf(const Query& q, int column) {
 }  // namespace
 
 SaleDraft::SaleDraft(Database& db) : db_(db) {}
+
+QString goneDraftProductsText(const QStringList& products) {
+    QStringList names;
+    for (const QString& name : products) names << isolated(name);
+    return products.size() == 1
+               ? QStringLiteral("حُذف الصنف %1 بعد إضافته للفاتورة، فلم يُسترجع سطره")
+                     .arg(names.first())
+               : QStringLiteral("حُذفت الأصناف %1 بعد إضافتها للفاتورة، فلم تُسترجع سطورها")
+                     .arg(names.join(QStringLiteral("، ")));
+}
 
 bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b) {
     return a.cmp_index == b.cmp_index && a.product_id == b.product_id && a.component == b.component &&
@@ -68,62 +71,178 @@ void SaleDraft::emptyWithin(Database& db) {
     db.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials"));
 }
 
-void SaleDraft::writeRows(const std::vector<QStringList>& rows) {
-    db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
-    writeRowsFrom(rows, 0, 0);
+namespace {
+
+const QString kAddLine = QStringLiteral(
+    "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, Serial_Count, "
+    "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kAddUnit = QStringLiteral(
+    "INSERT INTO Sell_Draft_Serials (cmp_index, product_id, component, serial, stored) VALUES (?, ?, ?, ?, ?)");
+
+// A unit's values in the order of kAddUnit (and of the rewrite by row id, its id last).
+void bindUnit(Query& q, const WorkingSerialRow& r) {
+    q.bindAll({r.cmp_index, r.product_id, r.component, r.serial ? QVariant(*r.serial) : QVariant(), r.stored ? 1 : 0});
 }
 
-// Rows `first` onwards written over the `stored` rows the table holds: those from `first` on go first.
-// A table without a key of its own keeps its rows in the order of their row ids.
-void SaleDraft::writeRowsFrom(const std::vector<QStringList>& rows, size_t first, size_t stored) {
-    if (first < stored)
-        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1 WHERE rowid >= (SELECT rowid FROM Comin_Detail_Temp1 "
-                                "ORDER BY rowid LIMIT 1 OFFSET ?)"),
-                 {qint64(first)});
-    if (first >= rows.size()) return;
-    Query add = db_.query(QStringLiteral(
-        "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, "
-        "Serial_Count, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (size_t r = first; r < rows.size(); ++r) {
-        for (int c = SaleColId; c <= SaleColVat; ++c) add.bind(c, cellValue(rows[r], c));
-        add.exec();
-    }
-}
-
-void SaleDraft::writeHeader(const SaleDraftHeader& h) {
-    db_.exec(QStringLiteral("DELETE FROM Sell_Draft"));
-    Query add = db_.query(QStringLiteral(
-        "INSERT INTO Sell_Draft (CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, Rebate, "
-        "Tribute_Chk, Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    add.bindAll({h.customerId, h.customerName, dateValue(h.saleDate), h.payKind, h.creditDays, h.payed ? 1 : 0,
-                 h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute, h.servicePercent ? 1 : 0,
-                 h.service, h.paid, h.chequeNumber, h.bank, dateValue(h.chequeDue)});
+// The row id of the line appended with `cells`.
+qint64 addLine(Database& db, const QStringList& cells) {
+    Query add = db.query(kAddLine);
+    for (int c = SaleColId; c <= SaleColVat; ++c) add.bind(c, cellValue(cells, c));
     add.exec();
+    return db.lastInsertId();
 }
 
-void SaleDraft::writeSerials(const QList<WorkingSerialRow>& serials) {
-    db_.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials"));
-    writeSerialsFrom(serials, 0, 0);
+// The rows of `ids` taken out of one of the draft's tables (a name of ours, never input).
+void deleteRows(Database& db, const QString& table, const std::vector<qint64>& ids) {
+    InBatches(ids.size(), [&](size_t first, size_t count) {
+        Query gone = db.query(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)").arg(table, ValueMarks(count)));
+        for (size_t i = 0; i < count; ++i) gone.bind(int(i) + 1, ids[first + i]);
+        gone.exec();
+    });
 }
 
-void SaleDraft::writeSerialsFrom(const QList<WorkingSerialRow>& serials, qsizetype first, qsizetype stored) {
-    if (first < stored)
-        db_.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials WHERE rowid >= (SELECT rowid FROM Sell_Draft_Serials "
-                                "ORDER BY rowid LIMIT 1 OFFSET ?)"),
-                 {qint64(first)});
-    if (first >= serials.size()) return;
+qint64 addUnit(Database& db, const WorkingSerialRow& r) {
+    Query add = db.query(kAddUnit);
+    bindUnit(add, r);
+    add.exec();
+    return db.lastInsertId();
+}
+
+}  // namespace
+
+namespace {
+
+QVariantList headerValues(const SaleDraftHeader& h) {
+    return {h.customerId, h.customerName, dateValue(h.saleDate), h.payKind, h.creditDays, h.payed ? 1 : 0,
+            h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute, h.servicePercent ? 1 : 0,
+            h.service, h.paid, h.chequeNumber, h.bank, dateValue(h.chequeDue)};
+}
+
+}  // namespace
+
+qint64 SaleDraft::writeHeader(const SaleDraftHeader& h, qint64 at) {
+    const QVariantList values = headerValues(h);
+    if (at != 0) {
+        Query put = db_.query(QStringLiteral(
+            "UPDATE Sell_Draft SET CustomerId = ?, CustomerName = ?, DateofSale = ?, PayKind = ?, CheckNo = ?, "
+            "Payed = ?, Rebate_Chk = ?, Rebate = ?, Tribute_Chk = ?, Tribute = ?, Service_Chk = ?, Service = ?, "
+            "Paid = ?, ChequeNo = ?, Bank = ?, CheckDue = ? WHERE rowid = ?"));
+        for (int i = 0; i < values.size(); ++i) put.bind(i + 1, values[i]);
+        put.bind(int(values.size()) + 1, at);
+        put.exec();
+        if (db_.changes() == 1) return at;
+    }
+    db_.exec(QStringLiteral("DELETE FROM Sell_Draft"));
+    // A header written afresh takes a row id of chance, not the next one: a form that finds its own
+    // there knows that no other window or program rewrote the draft since.
+    const qint64 id = qint64(QRandomGenerator::global()->generate64() >> 2) + 1;
     Query add = db_.query(QStringLiteral(
-        "INSERT INTO Sell_Draft_Serials (cmp_index, product_id, component, serial, stored) VALUES (?, ?, ?, ?, ?)"));
-    for (qsizetype i = first; i < serials.size(); ++i) {
-        const WorkingSerialRow& r = serials[i];
-        add.bindAll({r.cmp_index, r.product_id, r.component, r.serial ? QVariant(*r.serial) : QVariant(),
-                     r.stored ? 1 : 0});
-        add.exec();
+        "INSERT INTO Sell_Draft (rowid, CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, "
+        "Rebate, Tribute_Chk, Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    add.bind(1, id);
+    for (int i = 0; i < values.size(); ++i) add.bind(i + 2, values[i]);
+    add.exec();
+    return id;
+}
+
+void SaleDraft::writeSerials(const QList<WorkingSerialRow>& serials, Places* places) {
+    db_.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials"));
+    if (places) places->units.clear();
+    for (const WorkingSerialRow& r : serials) {
+        const qint64 id = addUnit(db_, r);
+        if (places) places->units[r.cmp_index].push_back({id, r});
     }
 }
 
-bool SaleDraft::write(const std::function<void()>& work) {
+void SaleDraft::writeWhole(const SaleDraftContent& content, Places* places) {
+    if (content.rows.empty()) {
+        emptyWithin(db_);
+        if (places) *places = Places{};
+        return;
+    }
+    db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+    Places written;
+    for (const QStringList& row : content.rows) written.lines.push_back(addLine(db_, row));
+    written.header = writeHeader(content.header);
+    written.headerWritten = content.header;
+    writeSerials(content.serials, &written);
+    if (places) *places = std::move(written);
+}
+
+bool SaleDraft::holds(const Places& places) {
+    Query last = db_.query(QStringLiteral(
+        "SELECT (SELECT max(rowid) FROM Comin_Detail_Temp1), (SELECT max(rowid) FROM Sell_Draft)"));
+    last.next();
+    const auto same = [&](int column, qint64 expected) {
+        return expected == 0 ? last.isNull(column) : !last.isNull(column) && last.toInt(column) == expected;
+    };
+    return same(0, places.lines.empty() ? 0 : places.lines.back()) && same(1, places.header);
+}
+
+// A line's units rewritten where they differ, by their place in the line: the units a line keeps
+// keep their rows, new ones are appended after them and the ones it let go of go from its end.
+void SaleDraft::writeUnitsOfLine(int key, const QList<WorkingSerialRow>& units, Places& places) {
+    std::vector<Unit>& held = places.units[key];
+    const size_t now = size_t(units.size());
+    for (size_t i = 0; i < std::min(now, held.size()); ++i) {
+        if (sameDraftSerial(held[i].row, units[qsizetype(i)])) continue;
+        Query put = db_.query(QStringLiteral(
+            "UPDATE Sell_Draft_Serials SET cmp_index = ?, product_id = ?, component = ?, serial = ?, stored = ? "
+            "WHERE rowid = ?"));
+        bindUnit(put, units[qsizetype(i)]);
+        put.bind(6, held[i].rowId);
+        put.exec();
+        held[i].row = units[qsizetype(i)];
+    }
+    if (held.size() > now) {
+        std::vector<qint64> gone;
+        for (size_t i = now; i < held.size(); ++i) gone.push_back(held[i].rowId);
+        deleteRows(db_, QStringLiteral("Sell_Draft_Serials"), gone);
+        held.resize(now);
+    }
+    for (size_t i = held.size(); i < now; ++i) held.push_back({addUnit(db_, units[qsizetype(i)]), units[qsizetype(i)]});
+    if (held.empty()) places.units.erase(key);
+}
+
+void SaleDraft::writeChange(const SaleDraftChange& change, Places& places) {
+    if (change.removedRow > 0 && size_t(change.removedRow) <= places.lines.size()) {
+        const auto at = places.lines.begin() + (change.removedRow - 1);
+        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1 WHERE rowid = ?"), {*at});
+        places.lines.erase(at);
+    }
+    for (const auto& [row, cells] : change.lines) {
+        if (row < 1) continue;
+        if (size_t(row) > places.lines.size()) {
+            places.lines.push_back(addLine(db_, cells));
+            continue;
+        }
+        Query put = db_.query(QStringLiteral(
+            "UPDATE Comin_Detail_Temp1 SET ProductID = ?, Product = ?, Amount = ?, Price = ?, ReAmount = ?, Sum = ?, "
+            "BuyingSum = ?, Serial_Count = ?, ServicePro = ?, addvaluetax = ? WHERE rowid = ?"));
+        for (int c = SaleColId; c <= SaleColVat; ++c) put.bind(c, cellValue(cells, c));
+        put.bind(SaleColVat + 1, places.lines[size_t(row - 1)]);
+        put.exec();
+    }
+    // A draft is its lines: none left, nothing of it stays.
+    if (places.lines.empty()) {
+        emptyWithin(db_);
+        places = Places{};
+        return;
+    }
+    if (change.header && (places.header == 0 || !(*change.header == places.headerWritten))) {
+        places.header = writeHeader(*change.header, places.header);
+        places.headerWritten = *change.header;
+    }
+    for (const auto& [key, units] : change.units) writeUnitsOfLine(key, units, places);
+}
+
+// The draft guards against a crash of the program by each write, and against a crash of the machine
+// by the sync that follows within a second: a scan's write need not wait for the disk, which is most
+// of its cost. The connection's own durability is back on the moment the write ends, so the
+// invoice's save stays on the disk when reported, and it also carries the draft's writes there.
+// Within a caller's transaction the engine keeps its durability; so does the draft then.
+bool SaleDraft::write(const std::function<void()>& work, const char* what) {
     try {
         const ScopedPragma relaxed = crashSafeOnly(db_);
         Transaction tx(db_);
@@ -131,58 +250,25 @@ bool SaleDraft::write(const std::function<void()>& work) {
         tx.commit();
         return true;
     } catch (const DbError& e) {
-        showFailure(e, "saving the draft failed:");
+        showFailure(e, what);
         return false;
     }
 }
 
 bool SaleDraft::save(const std::vector<QStringList>& rows, bool newInvoice) {
     if (!newInvoice) return true;
-    return write([&] { rows.empty() ? emptyWithin(db_) : writeRows(rows); });
+    return write([&] {
+        if (rows.empty()) {
+            emptyWithin(db_);
+            return;
+        }
+        db_.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
+        for (const QStringList& row : rows) addLine(db_, row);
+    });
 }
 
 bool SaleDraft::save(const SaleDraftContent& content) {
-    return write([&] {
-        if (content.rows.empty()) {
-            emptyWithin(db_);
-            return;
-        }
-        writeRows(content.rows);
-        writeHeader(content.header);
-        writeSerials(content.serials);
-    });
-}
-
-bool SaleDraft::update(const SaleDraftContent& written, const SaleDraftContent& content) {
-    return write([&] {
-        if (content.rows.empty()) {
-            emptyWithin(db_);
-            return;
-        }
-        Query held = db_.query(QStringLiteral("SELECT (SELECT count(*) FROM Comin_Detail_Temp1), (SELECT count(*) FROM "
-                                              "Sell_Draft), (SELECT count(*) FROM Sell_Draft_Serials)"));
-        held.next();
-        const qint64 rows = held.toInt(0), headers = held.toInt(1), serials = held.toInt(2);
-        if (written.rows.empty() || rows != qint64(written.rows.size()) || headers != 1 ||
-            serials != qint64(written.serials.size())) {
-            writeRows(content.rows);
-            writeHeader(content.header);
-            writeSerials(content.serials);
-            return;
-        }
-        const auto sameRow = [](const QStringList& a, const QStringList& b) {
-            for (int c = SaleColId; c <= SaleColVat; ++c)
-                if (cellValue(a, c) != cellValue(b, c)) return false;
-            return true;
-        };
-        const size_t firstRow = firstDifference(written.rows, content.rows, sameRow);
-        if (firstRow < written.rows.size() || firstRow < content.rows.size())
-            writeRowsFrom(content.rows, firstRow, written.rows.size());
-        if (!(written.header == content.header)) writeHeader(content.header);
-        const qsizetype firstSerial = qsizetype(firstDifference(written.serials, content.serials, sameDraftSerial));
-        if (firstSerial < written.serials.size() || firstSerial < content.serials.size())
-            writeSerialsFrom(content.serials, firstSerial, written.serials.size());
-    });
+    return write([&] { writeWhole(content); });
 }
 
 bool SaleDraft::saveHeader(const SaleDraftHeader& header) {
@@ -193,37 +279,59 @@ bool SaleDraft::saveHeader(const SaleDraftHeader& header) {
 
 bool SaleDraft::saveSerials(const QList<WorkingSerialRow>& serials) {
     return write([&] {
-        if (!isEmpty()) writeSerials(serials);
+        if (!isEmpty()) writeSerials(serials, nullptr);
     });
+}
+
+void SaleDraft::sync() {
+    if (db_.inTransaction()) return;
+    // A durable commit syncs the whole log, and with it every relaxed commit before it; it needs a
+    // page to write, which the header row gives while the draft holds lines. An emptied draft was
+    // synced by its own commit.
+    Transaction tx(db_);
+    db_.exec(QStringLiteral("UPDATE Sell_Draft SET CustomerId = CustomerId"));
+    tx.commit();
 }
 
 SaleDraftRows SaleDraft::load() {
     SaleDraftRows result;
     try {
+        // Each line with whether its product is gone: a line that names no product is left as it is.
         Query q = db_.query(QStringLiteral(
-            "SELECT ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, Serial_Count, ServicePro, "
-            "addvaluetax FROM Comin_Detail_Temp1 ORDER BY rowid"));
+            "SELECT d.rowid, d.ProductID, d.Product, d.Amount, d.Price, d.ReAmount, d.Sum, d.BuyingSum, d.Serial_Count, "
+            "d.ServicePro, d.addvaluetax, p.id IS NULL AND CAST(d.ProductID AS INTEGER) > 0 "
+            "FROM Comin_Detail_Temp1 d LEFT JOIN Products p ON p.id = CAST(d.ProductID AS INTEGER) ORDER BY d.rowid"));
         Currency total, buying;
-        int i = 0;
+        std::vector<qint64> goneLines;
+        std::vector<std::pair<int, qint64>> goneUnits;  // the key and product of a gone line
         while (q.next()) {
-            ++i;
             QStringList row;
             row.reserve(kSaleGridColumns);
-            row << QString::number(i);
-            for (int c = 0; c < 10; ++c) row << q.toText(c);
+            row << QString::number(result.rows.size() + 1);
+            for (int c = 1; c <= 10; ++c) row << q.toText(c);
+            const int key = int(ParseAmount(row[SaleColSerialKey]));
+            result.highestSerialKey = std::max(result.highestSerialKey, key);
+            if (q.toInt(11) != 0) {
+                goneLines.push_back(q.toInt(0));
+                goneUnits.emplace_back(key, q.toInt(1));
+                result.goneProducts << row[SaleColName];
+                continue;
+            }
             for (int c : {SaleColPrice, SaleColTotal, SaleColBuying}) row[c] = FormatAmount(row[c]);
             total += Currency::fromDouble(ParseAmount(row[SaleColTotal]));
             buying += Currency::fromDouble(ParseAmount(row[SaleColBuying]));
-            result.highestSerialKey = std::max(result.highestSerialKey, int(ParseAmount(row[SaleColSerialKey])));
+            result.lineRowIds.push_back(q.toInt(0));
             result.rows.push_back(std::move(row));
         }
         result.total = result.rows.empty() ? QStringLiteral("0") : total.toString();
         result.buyingTotal = result.rows.empty() ? QStringLiteral("0") : buying.toString();
+        if (!goneLines.empty()) dropGoneLines(goneLines, goneUnits, result.rows.empty());
         if (result.rows.empty()) return result;
 
         Query head = db_.query(QStringLiteral(
             "SELECT CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, Rebate, Tribute_Chk, "
-            "Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue FROM Sell_Draft ORDER BY rowid DESC LIMIT 1"));
+            "Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, rowid FROM Sell_Draft "
+            "ORDER BY rowid DESC LIMIT 1"));
         if (head.next()) {
             SaleDraftHeader h;
             h.customerId = head.toInt(0);
@@ -243,9 +351,12 @@ SaleDraftRows SaleDraft::load() {
             h.bank = head.toText(14);
             h.chequeDue = dateOf(head, 15);
             result.header = h;
+            result.headerRowId = head.toInt(16);
         }
+        // By line, as the form lists them; each line's units in the order written.
         Query units = db_.query(QStringLiteral(
-            "SELECT cmp_index, product_id, component, serial, stored FROM Sell_Draft_Serials ORDER BY rowid"));
+            "SELECT cmp_index, product_id, component, serial, stored, rowid FROM Sell_Draft_Serials "
+            "ORDER BY cmp_index, rowid"));
         while (units.next()) {
             WorkingSerialRow r;
             r.cmp_index = int(units.toInt(0));
@@ -254,6 +365,7 @@ SaleDraftRows SaleDraft::load() {
             if (!units.isNull(3)) r.serial = units.toText(3);
             r.stored = units.toInt(4) != 0;
             result.serials << r;
+            result.serialRowIds.push_back(units.toInt(5));
         }
     } catch (const DbError& e) {
         showFailure(e, "restoring the draft failed:");
@@ -264,9 +376,26 @@ SaleDraftRows SaleDraft::load() {
     return result;
 }
 
+// The lines of gone products leave the draft with their units, so it holds what the form shows; a
+// draft left without a line is no draft.
+void SaleDraft::dropGoneLines(const std::vector<qint64>& lines, const std::vector<std::pair<int, qint64>>& units,
+                              bool nothingLeft) {
+    if (nothingLeft) {
+        empty();
+        return;
+    }
+    write(
+        [&] {
+            deleteRows(db_, QStringLiteral("Comin_Detail_Temp1"), lines);
+            for (const auto& [key, product] : units)
+                db_.exec(QStringLiteral("DELETE FROM Sell_Draft_Serials WHERE cmp_index = ? AND product_id = ?"),
+                         {key, product});
+        },
+        "dropping the lines of gone products from the draft failed:");
+}
+
 bool SaleDraft::empty() {
     try {
-        const ScopedPragma relaxed = crashSafeOnly(db_);
         // One transaction of its own, unless a caller's holds it already.
         std::optional<Transaction> tx;
         if (!db_.inTransaction()) tx.emplace(db_);
@@ -283,37 +412,104 @@ bool SaleDraft::isEmpty() {
     return db_.scalar(QStringLiteral("SELECT 1 FROM Comin_Detail_Temp1 LIMIT 1")).isNull();
 }
 
-bool WrittenSaleDraft::write(Database& db, SaleDraftContent content) {
+WrittenSaleDraft::WrittenSaleDraft() {
+    syncTimer_.setSingleShot(true);
+    syncTimer_.setInterval(kSyncAfterMs);
+    syncTimer_.callOnTimeout([this] {
+        if (session().DbConnection) sync(*session().DbConnection);
+    });
+}
+
+// The first write the disk has not seen starts the wait; later ones within it do not move it, so
+// steady typing is synced every second too.
+void WrittenSaleDraft::wroteRelaxed() {
+    unsynced_ = true;
+    if (!syncTimer_.isActive()) syncTimer_.start();
+}
+
+bool WrittenSaleDraft::write(Database& db, const SaleDraftContent& content) {
+    if (content.rows.empty()) return empty(db);
+    SaleDraft::Places places;
     SaleDraft draft(db);
-    const bool written = written_ ? draft.update(*written_, content) : draft.save(content);
-    if (written) written_ = std::move(content);
-    else written_.reset();
+    const bool written = draft.write([&] { draft.writeWhole(content, &places); });
+    if (written) {
+        written_ = std::move(places);
+        wroteRelaxed();
+    } else {
+        written_.reset();
+    }
     return written;
 }
 
-bool WrittenSaleDraft::writeHeader(Database& db, SaleDraftHeader header) {
-    if (written_ && written_->header == header) return true;
-    if (!SaleDraft(db).saveHeader(header)) {
+bool WrittenSaleDraft::apply(Database& db, const SaleDraftChange& change,
+                             const std::function<SaleDraftContent()>& whole) {
+    if (written_ && !change.check && change.lines.empty() && change.removedRow == 0 && change.units.empty() &&
+        (!change.header || (written_->header != 0 && *change.header == written_->headerWritten)))
+        return true;
+    if (!written_) return write(db, whole());
+    SaleDraft draft(db);
+    bool rewrite = false;
+    SaleDraft::Places places = *written_;
+    const bool written = draft.write([&] {
+        if (!draft.holds(places)) {
+            rewrite = true;
+            return;
+        }
+        draft.writeChange(change, places);
+    });
+    if (rewrite) {
         written_.reset();
-        return false;
+        return write(db, whole());
     }
-    if (written_) written_->header = std::move(header);
-    return true;
-}
-
-bool WrittenSaleDraft::writeSerials(Database& db, QList<WorkingSerialRow> serials) {
-    if (written_ && sameDraftSerials(written_->serials, serials)) return true;
-    if (!SaleDraft(db).saveSerials(serials)) {
+    if (written) {
+        written_ = std::move(places);
+        wroteRelaxed();
+    } else {
         written_.reset();
-        return false;
     }
-    if (written_) written_->serials = std::move(serials);
-    return true;
+    return written;
 }
 
 bool WrittenSaleDraft::empty(Database& db) {
-    written_.reset();
-    return SaleDraft(db).empty();
+    // Its commit waits for the disk, and takes the writes before it there.
+    syncTimer_.stop();
+    unsynced_ = false;
+    const bool emptied = SaleDraft(db).empty();
+    if (emptied) written_ = SaleDraft::Places{};
+    else written_.reset();
+    return emptied;
+}
+
+void WrittenSaleDraft::restored(const SaleDraftRows& draft) {
+    if (!draft.ok) {
+        written_.reset();
+        return;
+    }
+    SaleDraft::Places places;
+    places.lines = draft.lineRowIds;
+    places.header = draft.headerRowId;
+    if (draft.header) places.headerWritten = *draft.header;
+    for (qsizetype i = 0; i < draft.serials.size() && size_t(i) < draft.serialRowIds.size(); ++i)
+        places.units[draft.serials[i].cmp_index].push_back({draft.serialRowIds[size_t(i)], draft.serials[i]});
+    written_ = std::move(places);
+}
+
+void WrittenSaleDraft::sync(Database& db) {
+    if (!unsynced_) return;
+    if (db.inTransaction()) {
+        // A save holds the connection (its own commit syncs all); try again after it.
+        syncTimer_.start();
+        return;
+    }
+    syncTimer_.stop();
+    try {
+        SaleDraft(db).sync();
+        unsynced_ = false;
+    } catch (const DbError& e) {
+        // The next write tries again; the draft itself is whole on the connection.
+        qCWarning(lcSaleDraft) << "syncing the draft failed:" << e.message() << e.sql();
+        syncTimer_.start();
+    }
 }
 
 }  // namespace tirvex

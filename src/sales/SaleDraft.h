@@ -2,8 +2,11 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "documents/WorkingSerials.h"
@@ -58,9 +61,33 @@ struct SaleDraftRows {
     int highestSerialKey = 0;
     // Missing for a draft written before drafts kept their header.
     std::optional<SaleDraftHeader> header;
-    // In the order written; the row ids are not kept.
+    // By line, in the order written; the row ids are not kept.
     QList<WorkingSerialRow> serials;
+    // The products of lines dropped because the product is gone (deleted since), as the draft named them.
+    QStringList goneProducts;
+    // Where each part stands in the draft's tables (the rows above, the header, the serials), so
+    // the next change writes just its rows.
+    std::vector<qint64> lineRowIds;
+    qint64 headerRowId = 0;
+    std::vector<qint64> serialRowIds;
 };
+
+// What one change of the form touched; the draft writes these and nothing else.
+struct SaleDraftChange {
+    // Grid rows (1-based) written with their cells: a row one past the lines written is appended,
+    // any other rewritten in place.
+    std::vector<std::pair<int, QStringList>> lines;
+    int removedRow = 0;  // the grid row of a line removed (0: none), as it stood before the removal
+    // The header as the boxes now stand: written where it differs from the one written.
+    std::optional<SaleDraftHeader> header;
+    // The lines, by serial key, whose units changed, with all their units as they now stand.
+    std::vector<std::pair<int, QList<WorkingSerialRow>>> units;
+    // The ways out of the form: the draft is found as written, else rewritten, where nothing changed too.
+    bool check = false;
+};
+
+// What the restore tells of the lines it dropped: their products, as the draft named them, are gone.
+QString goneDraftProductsText(const QStringList& products);
 
 // Whether two working serial rows keep the same draft row (their list ids are not kept).
 bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b);
@@ -80,47 +107,79 @@ public:
     bool save(const std::vector<QStringList>& rows, bool newInvoice = true);
     // Rewrites the whole draft in one transaction; no rows empties it.
     bool save(const SaleDraftContent& content);
-    // Writes what differs between `content` and `written`, the draft as this program last wrote it: the
-    // lines from the first that changed, the header if it changed, the serials from the first that
-    // changed. A draft that no longer holds as many rows as `written` says (emptied by a save or elsewhere)
-    // is rewritten whole. One transaction; no rows empties the draft.
-    bool update(const SaleDraftContent& written, const SaleDraftContent& content);
     // Rewrites only the header, or only the serials, of a draft that holds lines.
     bool saveHeader(const SaleDraftHeader& header);
     bool saveSerials(const QList<WorkingSerialRow>& serials);
+    // Brings the draft back. A line whose product is gone (deleted since) is dropped from it, its units
+    // with it, and named in `goneProducts`.
     SaleDraftRows load();
-    // The new buttons, the removal of the last line, No to a save question. On failure shows the
-    // error, returns false.
+    // The new buttons, the removal of the last line, No to a save question: on the disk when it returns,
+    // so a dropped invoice never comes back. On failure shows the error, returns false.
     bool empty();
     bool isEmpty();
     // The statements that empty the draft, inside the caller's transaction (the invoice's save).
     static void emptyWithin(Database& db);
 
-private:
-    // One transaction that skips the wait for the disk; a failure is shown and leaves all as it was.
-    bool write(const std::function<void()>& work);
-    void writeRows(const std::vector<QStringList>& rows);
-    void writeRowsFrom(const std::vector<QStringList>& rows, size_t first, size_t stored);
-    void writeSerialsFrom(const QList<WorkingSerialRow>& serials, qsizetype first, qsizetype stored);
-    void writeHeader(const SaleDraftHeader& header);
-    void writeSerials(const QList<WorkingSerialRow>& serials);
+    // Where a draft is written: the rows of its lines, its header and its units by line.
+    struct Unit {
+        qint64 rowId = 0;
+        WorkingSerialRow row;
+    };
+    struct Places {
+        std::vector<qint64> lines;  // in grid order, which is the order of the row ids
+        qint64 header = 0;
+        SaleDraftHeader headerWritten;
+        std::unordered_map<int, std::vector<Unit>> units;  // by serial key, each line's in order
+    };
+    // One transaction whose commit skips the wait for the disk (a draft's own writes, which a sync
+    // puts on the disk within a second); a failure is shown and leaves all as it was.
+    bool write(const std::function<void()>& work, const char* what = "saving the draft failed:");
+    // The whole draft, where `places` (when given) learns where each part went.
+    void writeWhole(const SaleDraftContent& content, Places* places = nullptr);
+    // What `change` touched, over a draft written at `places`.
+    void writeChange(const SaleDraftChange& change, Places& places);
+    void writeUnitsOfLine(int key, const QList<WorkingSerialRow>& units, Places& places);
+    // Over the header row `at` where it stands (one row), else as the one header row; its row id.
+    qint64 writeHeader(const SaleDraftHeader& header, qint64 at = 0);
+    void writeSerials(const QList<WorkingSerialRow>& serials, Places* places);
+    // Whether the tables still hold the draft as written at `places` (not emptied or rewritten by
+    // another window or program since): read at the two row ids the tables hand out last.
+    bool holds(const Places& places);
+    // Makes what the draft's writes left in the log durable; nothing when nothing waits.
+    void sync();
+    void dropGoneLines(const std::vector<qint64>& lines, const std::vector<std::pair<int, qint64>>& units,
+                       bool nothingLeft);
 
+    friend class WrittenSaleDraft;
     Database& db_;
 };
 
-// The draft as one form last wrote it, so that each write puts down only what changed; where that is
-// unknown (emptied, just loaded, a write failed) the next write is whole.
+// The draft as one form last wrote it, and where: each change writes only the rows it touched, the
+// same few statements at 1 line as at 100. Where that is unknown (a write failed) or the draft is no
+// longer as written (emptied or rewritten elsewhere), the next change rewrites it whole. What the
+// changes write reaches the disk within a second of the first unsynced one, or at once by `sync`.
 class WrittenSaleDraft {
 public:
-    bool write(Database& db, SaleDraftContent content);
-    // The header, or the serials, of a draft that holds lines; nothing when they are as written.
-    bool writeHeader(Database& db, SaleDraftHeader header);
-    bool writeSerials(Database& db, QList<WorkingSerialRow> serials);
+    WrittenSaleDraft();
+    // Rewrites the whole draft; no rows empties it.
+    bool write(Database& db, const SaleDraftContent& content);
+    // Writes what `change` touched; where the draft is not as written, `whole()` rewritten instead.
+    bool apply(Database& db, const SaleDraftChange& change, const std::function<SaleDraftContent()>& whole);
     bool empty(Database& db);
+    // The draft just brought back is the draft as written.
+    void restored(const SaleDraftRows& draft);
     void forget() { written_.reset(); }
+    // Puts what was written on the disk now (the ways out of the form); else the timer does it.
+    void sync(Database& db);
+    bool syncPending() const { return unsynced_; }
+    // How long a write may wait for the disk.
+    static constexpr int kSyncAfterMs = 1000;
 
 private:
-    std::optional<SaleDraftContent> written_;
+    void wroteRelaxed();
+    std::optional<SaleDraft::Places> written_;
+    QTimer syncTimer_;
+    bool unsynced_ = false;  // a write since the last sync
 };
 
 }  // namespace tirvex

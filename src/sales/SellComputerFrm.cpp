@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "catalogue/BoxRules.h"
 #include "catalogue/EntryList.h"
@@ -103,9 +105,9 @@ SellComputerFrm::SellComputerFrm() : line_(new EntryLine(this)) {
     edits_->watch(*serials_);
     edits_->keepNewInDraft();
     // The draft keeps all of a new invoice: every change of its header and serials is written too.
-    connect(edits_, &DocumentEdits::controlChanged, this, [this] { draftLater(false); });
-    connect(customerBox_, &SaleCustomerBox::customerChanged, this, [this] { draftLater(false); });
-    connect(serials_, &WorkingSerials::serialChanged, this, [this] { draftLater(true); });
+    connect(edits_, &DocumentEdits::controlChanged, this, [this] { draftLater(std::nullopt); });
+    connect(customerBox_, &SaleCustomerBox::customerChanged, this, [this] { draftLater(std::nullopt); });
+    connect(serials_, &WorkingSerials::serialChanged, this, [this](int cmpIndex) { draftLater(cmpIndex); });
     // What the user chose to drop never comes back: only a new invoice on screen is drafted.
     edits_->onDropped([this] {
         if (!editingSaved_) emptyDraft();
@@ -599,8 +601,14 @@ bool SellComputerFrm::Form_QueryUnload() {
 
 void SellComputerFrm::Form_Unload() {
     Session& s = session();
-    // However the form goes, the draft holds the new invoice as it stands.
-    if (!editingSaved_ && FG->hasLines() && s.DbConnection) writeDraft();
+    // However the form goes, the draft holds the new invoice as it stands, on the disk.
+    if (s.DbConnection) {
+        if (drafting()) {
+            headerPending_ = true;
+            writePendingDraft(true);
+        }
+        draft_.sync(db());
+    }
     repairCardId_ = 0;
     s.DocEditMode = 0;
     s.CurrentSellId = 0;
@@ -709,6 +717,7 @@ void SellComputerFrm::appendLine(int row, bool first, int cmpIndex) {
     FG->setCurrentRow(row);
     if (!first && row > 10) FG->setTopRow(row);
     RowBackColor = nextRowColour(RowBackColor);
+    markLineForDraft(row, cmpIndex);
 }
 
 void SellComputerFrm::replaceLine() {
@@ -719,6 +728,7 @@ void SellComputerFrm::replaceLine() {
     FG->lines()->setLine(EditRow, cells);
     serials_->replaceLine(SelectedCmpIndex, tabs_->chosenProductId(), tabs_->chosenProductName(),
                           ParseAmount(line_->amount()), kSaleUnits);
+    markLineForDraft(EditRow, SelectedCmpIndex);
 }
 
 // The added units are priced by the line maths at the merged quantity, with the line's own price
@@ -742,6 +752,7 @@ void SellComputerFrm::mergeInto(int row) {
     const int missing = WorkingSerials::unitsOf(quantity, kSaleUnits) - serials_->countOfLine(cmp);
     if (missing > 0)
         serials_->addUnits(cmp, ParseAmount(lines.text(row, SalesCol::Id)), lines.text(row, SalesCol::Product), missing);
+    markLineForDraft(row, cmp);
     tabs_->chooseGroupPlaceholder();
     endOfLineChange();
 }
@@ -765,40 +776,77 @@ void SellComputerFrm::endOfLineChange() {
     SaveDraft();
 }
 
+void SellComputerFrm::markLineForDraft(int row, int cmpIndex) {
+    lineChange_.lines.emplace_back(row, FG->lines()->line(row));
+    lineChange_.units.emplace_back(cmpIndex, serials_->rowsOfLine(cmpIndex));
+    lineChangeMarked_ = true;
+}
+
 void SellComputerFrm::SaveDraft() {
-    writeDraft();
+    SaleDraftChange change = std::exchange(lineChange_, SaleDraftChange{});
+    const bool marked = std::exchange(lineChangeMarked_, false);
+    if (!editingSaved_) {
+        if (!FG->hasLines()) {
+            emptyDraft();
+        } else if (!marked) {
+            writeDraft();
+        } else {
+            // With the line, what waited for this turn of events: the header as it now stands.
+            headerPending_ = false;
+            change.header = draftHeader();
+            for (int key : std::exchange(unitsPending_, {}))
+                if (std::none_of(change.units.begin(), change.units.end(), [&](const auto& u) { return u.first == key; }))
+                    change.units.emplace_back(key, serials_->rowsOfLine(key));
+            draft_.apply(db(), change, [this] { return wholeDraft(); });
+        }
+    }
     focusAfterLineChange(nullptr);
 }
 
-void SellComputerFrm::writeDraft() {
-    headerPending_ = serialsPending_ = false;
-    if (editingSaved_) return;
+SaleDraftContent SellComputerFrm::wholeDraft() const {
     SaleDraftContent content;
     content.rows = FG->allLines();
     if (!content.rows.empty()) {
         content.header = draftHeader();
         content.serials = serials_->rowsInOrder();
     }
-    draft_.write(db(), std::move(content));
+    return content;
 }
 
-void SellComputerFrm::emptyDraft() { draft_.empty(db()); }
+void SellComputerFrm::writeDraft() {
+    headerPending_ = false;
+    unitsPending_.clear();
+    if (editingSaved_) return;
+    draft_.write(db(), wholeDraft());
+}
+
+void SellComputerFrm::emptyDraft() {
+    headerPending_ = false;
+    unitsPending_.clear();
+    draft_.empty(db());
+}
 
 bool SellComputerFrm::drafting() const { return !opening_ && !editingSaved_ && FG->hasLines(); }
 
-void SellComputerFrm::draftLater(bool serials) {
+void SellComputerFrm::draftLater(std::optional<int> cmpIndex) {
     if (!drafting()) return;
-    const bool waiting = headerPending_ || serialsPending_;
-    (serials ? serialsPending_ : headerPending_) = true;
+    const bool waiting = headerPending_ || !unitsPending_.empty();
+    if (cmpIndex) unitsPending_.insert(*cmpIndex);
+    else headerPending_ = true;
     if (waiting) return;
     // Once the change's other handlers have run (the customer box sets its id after its list's signal).
-    QTimer::singleShot(0, this, [this] {
-        const bool header = headerPending_, units = serialsPending_;
-        headerPending_ = serialsPending_ = false;
-        if (!drafting()) return;
-        if (header) draft_.writeHeader(db(), draftHeader());
-        if (units) draft_.writeSerials(db(), serials_->rowsInOrder());
-    });
+    QTimer::singleShot(0, this, [this] { writePendingDraft(); });
+}
+
+void SellComputerFrm::writePendingDraft(bool check) {
+    const bool header = std::exchange(headerPending_, false);
+    const std::set<int> units = std::exchange(unitsPending_, {});
+    if (!drafting() || (!header && units.empty())) return;
+    SaleDraftChange change;
+    change.check = check;
+    if (header) change.header = draftHeader();
+    for (int key : units) change.units.emplace_back(key, serials_->rowsOfLine(key));
+    draft_.apply(db(), change, [this] { return wholeDraft(); });
 }
 
 SaleDraftHeader SellComputerFrm::draftHeader() const {
@@ -849,9 +897,10 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
 }
 
 std::optional<SaleDraftHeader> SellComputerFrm::LoadDraft() {
-    draft_.forget();
     SaleDraftRows draft = SaleDraft(db()).load();
+    draft_.restored(draft);
     if (!draft.ok) return std::nullopt;
+    if (!draft.goneProducts.isEmpty()) showWarning(goneDraftProductsText(draft.goneProducts));
     FGOrder();
     if (draft.rows.empty()) {
         totals_.resetForNoLines(false);
@@ -908,10 +957,15 @@ void SellComputerFrm::ClearBut_Click() {
     if (FG->hasLines()) {
         std::vector<QStringList> kept;
         for (int r = 1; r < FG->rows(); ++r) {
-            if (r == EditRow)
-                serials_->removeLine(WorkingSerials::groupNumberOf(FG->lines()->line(r)));
-            else
+            if (r == EditRow) {
+                const int cmp = WorkingSerials::groupNumberOf(FG->lines()->line(r));
+                serials_->removeLine(cmp);
+                lineChange_.removedRow = r;
+                lineChange_.units.emplace_back(cmp, QList<WorkingSerialRow>{});
+                lineChangeMarked_ = true;
+            } else {
                 kept.push_back(FG->lines()->line(r));
+            }
         }
         if (kept.empty()) {
             edits_->changed();
@@ -974,7 +1028,11 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
 
 void SellComputerFrm::SaveBut_Click() {
     const qint64 repairCard = repairCardId_;
+    // A save refused leaves the draft whole, with what waited for this turn of events.
+    writePendingDraft();
     const SaleSaveResult result = SaleStore(db()).save(invoiceFromForm(), snapshot_);
+    // The save took the draft with it.
+    if (result.closingStepsRan()) draft_.forget();
     if (result.repairLinked) repairCardId_ = 0;
     if (result.nowEditing()) emit saleSaved(result.invoiceId, result.repairLinked ? repairCard : 0);
     if (result.receipt) OpenVoucherFor(*result.receipt);

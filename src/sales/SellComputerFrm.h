@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/Currency.h"
@@ -201,14 +202,22 @@ private:
     // The draft: no write while the opening fills the boxes; one header write per turn of events.
     bool opening_ = false;
     bool headerPending_ = false;
-    bool serialsPending_ = false;
+    std::set<int> unitsPending_;  // the lines, by serial key, whose serials changed
     bool drafting() const;
+    // The whole invoice rewritten into the draft (an import, or where the change is not known).
     void writeDraft();
-    // The draft as this form last wrote it, so a change writes only what it changed.
+    SaleDraftContent wholeDraft() const;
+    // The draft as this form last wrote it, and where, so a change writes only what it changed.
     WrittenSaleDraft draft_;
+    // What the line change on the way changed, marked by the add, merge, replace and removal.
+    SaleDraftChange lineChange_;
+    bool lineChangeMarked_ = false;
+    void markLineForDraft(int row, int cmpIndex);
     void emptyDraft();
-    // Writes the header, or the serials, once the events of this change have run.
-    void draftLater(bool serials);
+    // Writes the header, or the serials of line `cmpIndex`, once the events of this change have run.
+    void draftLater(std::optional<int> cmpIndex);
+    // Writes now what waits for that (a save; the form's ways out, which `check` the draft too).
+    void writePendingDraft(bool check = false);
     SaleDraftHeader draftHeader() const;
     void showDraftHeader(const SaleDraftHeader& header);
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening

@@ -1,7 +1,21 @@
 // The unsaved-invoice draft: rewritten from the grid, restored for a new invoice, kept across a
-// restart of the program, emptied by a save.
+// restart of the program, a kill and a power cut, emptied by a save; each change writes just its rows.
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <sqlcipher/sqlite3.h>
 
+#include "ChildProcess.h"
+#include "QueryPlan.h"
 #include "SaleStoreFixture.h"
 #include "TestFolder.h"
 #include "TestPlatform.h"
@@ -10,6 +24,7 @@
 #include "sales/SaleStore.h"
 #include "sales/SaleTexts.h"
 #include "core/FailureTexts.h"
+#include "core/Amount.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -22,7 +37,205 @@ QStringList gridRow(const QString& no, const QString& id, const QString& name, c
     return {no, id, name, qty, price, QStringLiteral("0"), total, buying, key, service, vat};
 }
 
+// The products the rows below sell, under the ids the rows name.
+void addDraftProducts() {
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{
+             {7, "حاسب محمول"}, {8, "صيانة"}, {9, "فأرة"}, {10, "شاشة"}, {11, "طابعة"}})
+        db().exec(QStringLiteral("INSERT INTO Products (id, Product, Group_id, Available) VALUES (?, ?, 1, 100)"),
+                  {id, QString::fromUtf8(name)});
+}
+
+WorkingSerialRow unitOf(int cmp, qint64 product, const QString& name, std::optional<QString> serial = std::nullopt,
+                        bool stored = false) {
+    WorkingSerialRow r;
+    r.cmp_index = cmp;
+    r.product_id = product;
+    r.component = name;
+    r.serial = std::move(serial);
+    r.stored = stored;
+    return r;
+}
+
+QStringList unitTextsOf(const QList<WorkingSerialRow>& rows) {
+    QStringList out;
+    for (const WorkingSerialRow& r : rows)
+        out << QStringLiteral("%1/%2/%3/%4/%5")
+                   .arg(r.cmp_index)
+                   .arg(r.product_id)
+                   .arg(r.component, r.serial ? QStringLiteral("\"%1\"").arg(*r.serial) : QStringLiteral("none"))
+                   .arg(r.stored ? 1 : 0);
+    return out;
+}
+
+QString headerText(const SaleDraftHeader& h) {
+    return QStringList{QString::number(h.customerId), h.customerName, h.saleDate.toString(Qt::ISODate),
+                       QString::number(h.payKind), h.creditDays, QString::number(h.payed), QString::number(h.rebatePercent),
+                       h.rebate, QString::number(h.tributePercent), h.tribute, QString::number(h.servicePercent),
+                       h.service, h.paid, h.chequeNumber, h.bank, h.chequeDue.toString(Qt::ISODate)}
+        .join(u'|');
+}
+
+// All a restore gives back, as one text: the lines as the grid shows them, the header, the units.
+QString restoredText(const SaleDraftRows& d) {
+    QStringList out;
+    for (const QStringList& row : d.rows) out << row.join(u'|');
+    out << (d.header ? headerText(*d.header) : QStringLiteral("no header"));
+    out << unitTextsOf(d.serials);
+    return out.join(u'\n');
+}
+
+// The same of an invoice as the form holds it, its amounts written as the grid shows them.
+QString contentText(const SaleDraftContent& c) {
+    SaleDraftRows d;
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        QStringList row = c.rows[r];
+        row[0] = QString::number(r + 1);
+        for (int column : {4, 6, 7}) row[column] = FormatAmount(row[column]);
+        d.rows.push_back(row);
+    }
+    if (!c.rows.empty()) d.header = c.header;
+    d.serials = c.serials;
+    return restoredText(d);
+}
+
+// Those of `statements` that write a row.
+QStringList rowWrites(const QStringList& statements) {
+    QStringList out;
+    for (const QString& sql : statements)
+        if (sql.startsWith(u"INSERT") || sql.startsWith(u"UPDATE") || sql.startsWith(u"DELETE")) out << sql;
+    return out;
+}
+
+// A change as a form makes it, on an invoice of `lines` lines of one unit each (keys 1..lines),
+// and the invoice after it.
+enum class DraftEdit { Scan, FirstLineChanged, LastLineChanged, HeaderChanged, SerialTyped, FirstLineRemoved };
+
+SaleDraftContent invoiceOf(int lines) {
+    SaleDraftContent c;
+    for (int k = 1; k <= lines; ++k) {
+        c.rows.push_back(gridRow(QString::number(k), QStringLiteral("9"), QStringLiteral("فأرة"), QStringLiteral("1"),
+                                 QStringLiteral("100.00"), QStringLiteral("100.00"), QStringLiteral("80.00"),
+                                 QString::number(k)));
+        c.serials << unitOf(k, 9, QStringLiteral("فأرة"));
+    }
+    c.header.customerName = QStringLiteral("عميل نقدي");
+    c.header.tribute = QStringLiteral("15");
+    return c;
+}
+
+// A unit put with its line's others, as the form lists them by line.
+void insertUnit(QList<WorkingSerialRow>& units, const WorkingSerialRow& unit) {
+    const auto at = std::find_if(units.begin(), units.end(),
+                                 [&](const WorkingSerialRow& r) { return r.cmp_index > unit.cmp_index; });
+    units.insert(at, unit);
+}
+
+SaleDraftChange editOf(DraftEdit edit, SaleDraftContent& c) {
+    SaleDraftChange change;
+    const int lines = int(c.rows.size());
+    const auto unitsOf = [&](int key) {
+        QList<WorkingSerialRow> out;
+        for (const WorkingSerialRow& r : c.serials)
+            if (r.cmp_index == key) out << r;
+        return out;
+    };
+    const auto keyOf = [&](int row) { return c.rows[std::size_t(row - 1)][8].toInt(); };
+    switch (edit) {
+    case DraftEdit::Scan: {
+        int key = 0;
+        for (const QStringList& row : c.rows) key = std::max(key, row[8].toInt());
+        ++key;
+        c.rows.push_back(gridRow(QString::number(lines + 1), QStringLiteral("10"), QStringLiteral("شاشة"),
+                                 QStringLiteral("1"), QStringLiteral("900.00"), QStringLiteral("900.00"),
+                                 QStringLiteral("700.00"), QString::number(key)));
+        insertUnit(c.serials, unitOf(key, 10, QStringLiteral("شاشة")));
+        change.lines = {{lines + 1, c.rows.back()}};
+        change.units = {{key, unitsOf(key)}};
+        break;
+    }
+    case DraftEdit::FirstLineChanged:
+    case DraftEdit::LastLineChanged: {
+        // One unit more on the line.
+        const int row = edit == DraftEdit::FirstLineChanged ? 1 : lines;
+        QStringList& cells = c.rows[std::size_t(row - 1)];
+        const int units = cells[3].toInt() + 1;
+        cells[3] = QString::number(units);
+        cells[6] = FormatAmount(units * ParseAmount(cells[4]));
+        insertUnit(c.serials, unitOf(keyOf(row), cells[1].toLongLong(), cells[2]));
+        change.lines = {{row, cells}};
+        change.units = {{keyOf(row), unitsOf(keyOf(row))}};
+        break;
+    }
+    case DraftEdit::HeaderChanged:
+        c.header.rebate = QString::number(c.header.rebate.toInt() + 1);
+        break;
+    case DraftEdit::SerialTyped: {
+        WorkingSerialRow& unit = c.serials[0];
+        unit.serial = QStringLiteral("SN-%1").arg(unit.serial ? unit.serial->mid(3).toInt() + 1 : 1);
+        change.units = {{unit.cmp_index, unitsOf(unit.cmp_index)}};
+        break;
+    }
+    case DraftEdit::FirstLineRemoved: {
+        const int key = keyOf(1);
+        c.rows.erase(c.rows.begin());
+        for (std::size_t r = 0; r < c.rows.size(); ++r) c.rows[r][0] = QString::number(r + 1);
+        c.serials.removeIf([&](const WorkingSerialRow& r) { return r.cmp_index == key; });
+        change.removedRow = 1;
+        change.units = {{key, {}}};
+        break;
+    }
+    }
+    change.header = c.header;
+    return change;
+}
+
+QByteArray fingerprint(const QString& text) { return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex(); }
+
+// The child: types an invoice into the draft as a form does, change after change, then (by `mode`)
+// goes on typing until killed, or stops and waits for the draft's sync ("timer"), or syncs it at
+// once as the form's ways out do ("leave"), and is killed with no event delivered after that.
+// It prints what the draft should hold before ("next") and after ("state") each change.
+int runDraftChild(const QString& folder, const QString& value) {
+    openChildShop(folder);
+    ScopedTestPlatform platform;
+    const QString mode = value.section(u':', 0, 0);
+    QRandomGenerator random(value.section(u':', 1).toUInt());
+    WrittenSaleDraft w;
+    w.empty(db());
+    SaleDraftContent c = invoiceOf(1 + int(random.bounded(4)));
+    w.write(db(), c);
+    const int changes = mode == u"typing" ? 1000000 : 20 + int(random.bounded(30));
+    for (int n = 0; n < changes; ++n) {
+        DraftEdit edit = DraftEdit(random.bounded(6));
+        if (edit == DraftEdit::FirstLineRemoved && c.rows.size() < 2) edit = DraftEdit::Scan;
+        SaleDraftContent next = c;
+        const SaleDraftChange change = editOf(edit, next);
+        std::printf("next %s\n", fingerprint(contentText(next)).constData());
+        std::fflush(stdout);
+        if (!w.apply(db(), change, [&] { return next; })) return 2;
+        c = std::move(next);
+        std::printf("state %s\n", fingerprint(contentText(c)).constData());
+        std::fflush(stdout);
+        QCoreApplication::processEvents();
+        QThread::msleep(random.bounded(6));
+    }
+    if (mode == u"leave") w.sync(db());
+    if (mode == u"timer") {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < WrittenSaleDraft::kSyncAfterMs + 300) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+    std::printf("settled\n");
+    std::fflush(stdout);
+    for (;;) QThread::msleep(50);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(DraftEdit)
 
 class TestSaleDraft : public QObject {
     Q_OBJECT
@@ -48,31 +261,13 @@ class TestSaleDraft : public QObject {
         h.paid = QStringLiteral("1,000.00");
         h.chequeNumber = QStringLiteral("C-7");
         h.bank = QStringLiteral("بنك");
-        const auto unit = [](int cmp, qint64 product, const QString& name, std::optional<QString> serial, bool stored) {
-            WorkingSerialRow r;
-            r.cmp_index = cmp;
-            r.product_id = product;
-            r.component = name;
-            r.serial = std::move(serial);
-            r.stored = stored;
-            return r;
-        };
-        c.serials = {unit(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral("SN-1"), false),
-                     unit(1, 7, QStringLiteral("حاسب محمول"), std::nullopt, false),
-                     unit(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral(""), false),
-                     unit(4, 9, QStringLiteral("فأرة"), QStringLiteral("M 1"), true)};
+        c.serials = {unitOf(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral("SN-1"), false),
+                     unitOf(1, 7, QStringLiteral("حاسب محمول"), std::nullopt, false),
+                     unitOf(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral(""), false),
+                     unitOf(4, 9, QStringLiteral("فأرة"), QStringLiteral("M 1"), true)};
         return c;
     }
-    static QStringList unitTexts(const QList<WorkingSerialRow>& rows) {
-        QStringList out;
-        for (const WorkingSerialRow& r : rows)
-            out << QStringLiteral("%1/%2/%3/%4/%5")
-                       .arg(r.cmp_index)
-                       .arg(r.product_id)
-                       .arg(r.component, r.serial ? QStringLiteral("\"%1\"").arg(*r.serial) : QStringLiteral("none"))
-                       .arg(r.stored ? 1 : 0);
-        return out;
-    }
+    static QStringList unitTexts(const QList<WorkingSerialRow>& rows) { return unitTextsOf(rows); }
     qint64 rowsOf(const char* table) { return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong(); }
 
     std::vector<QStringList> threeRows() {
@@ -86,6 +281,7 @@ private slots:
     void init() {
         folder = std::make_unique<TestFolder>();
         platform = std::make_unique<ScopedTestPlatform>();
+        addDraftProducts();
     }
     void cleanup() {
         platform.reset();
@@ -165,8 +361,8 @@ private slots:
     }
 
     // A change written as what it changed leaves the draft as a whole rewrite of the same invoice does,
-    // also where the draft was emptied in between.
-    void anUpdateLeavesWhatAWholeWriteLeaves_data() {
+    // also where the draft was emptied or rewritten elsewhere in between, or was just brought back.
+    void aChangeLeavesWhatAWholeWriteLeaves_data() {
         QTest::addColumn<int>("change");
         QTest::newRow("a line added") << 0;
         QTest::newRow("the middle line changed") << 1;
@@ -177,50 +373,139 @@ private slots:
         QTest::newRow("a line added to a draft emptied since") << 6;
         QTest::newRow("no line left") << 7;
         QTest::newRow("nothing changed") << 8;
+        QTest::newRow("a line added over another program's draft") << 9;
+        QTest::newRow("a serial typed into a draft brought back") << 10;
+        QTest::newRow("a line replaced by another product") << 11;
     }
-    void anUpdateLeavesWhatAWholeWriteLeaves() {
+    void aChangeLeavesWhatAWholeWriteLeaves() {
         QFETCH(int, change);
         const SaleDraftContent written = wholeInvoice();
         SaleDraftContent now = written;
-        WorkingSerialRow added;
-        added.cmp_index = 5;
-        added.product_id = 10;
-        added.component = QStringLiteral("شاشة");
+        std::vector<SaleDraftChange> changes(1);
+        SaleDraftChange& c = changes.front();
+        const auto unitsOf = [&](int key) {
+            QList<WorkingSerialRow> out;
+            for (const WorkingSerialRow& r : now.serials)
+                if (r.cmp_index == key) out << r;
+            return out;
+        };
         switch (change) {
         case 0:
         case 6:
+        case 9:
             now.rows.push_back(gridRow("4", "10", "شاشة", "1", "900", "900", "700", "5"));
-            now.serials.push_back(added);
+            now.serials.push_back(unitOf(5, 10, QStringLiteral("شاشة")));
+            c.lines = {{4, now.rows.back()}};
+            c.units = {{5, unitsOf(5)}};
             break;
         case 1:
             now.rows[1][3] = QStringLiteral("2");
             now.rows[1][6] = QStringLiteral("100");
+            c.lines = {{2, now.rows[1]}};
             break;
         case 2:
             now.rows.erase(now.rows.begin());
             for (std::size_t r = 0; r < now.rows.size(); ++r) now.rows[r][0] = QString::number(r + 1);
             now.serials = now.serials.mid(3);
+            c.removedRow = 1;
+            c.units = {{1, {}}};
             break;
-        case 3: now.header.bank = QStringLiteral("بنك آخر"); break;
-        case 4: now.serials[1].serial = QStringLiteral("SN-2"); break;
-        case 5: now.serials.clear(); break;
-        case 7: now.rows.clear(); break;
+        case 3:
+            now.header.bank = QStringLiteral("بنك آخر");
+            c.header = now.header;
+            break;
+        case 4:
+        case 10:
+            now.serials[1].serial = QStringLiteral("SN-2");
+            c.units = {{1, unitsOf(1)}};
+            break;
+        case 5:
+            now.serials.clear();
+            c.units = {{1, {}}, {4, {}}};
+            break;
+        case 7:
+            // Line by line, as the removal button takes them.
+            changes = {SaleDraftChange{}, SaleDraftChange{}, SaleDraftChange{}};
+            for (SaleDraftChange& each : changes) each.removedRow = 1;
+            changes[0].units = {{1, {}}};
+            changes[2].units = {{4, {}}};
+            now.rows.clear();
+            now.serials.clear();
+            break;
+        case 11:
+            // The mouse line becomes two printers: its units start afresh.
+            now.rows[2] = gridRow("3", "11", "طابعة", "2", "300", "600", "400", "4");
+            now.serials[3] = unitOf(4, 11, QStringLiteral("طابعة"));
+            now.serials << unitOf(4, 11, QStringLiteral("طابعة"));
+            c.lines = {{3, now.rows[2]}};
+            c.units = {{4, unitsOf(4)}};
+            break;
         default: break;
         }
         QVERIFY(draft().save(now));
-        const SaleDraftRows whole = draft().load();
-        QVERIFY(draft().save(written));
+        const QString whole = restoredText(draft().load());
+
+        WrittenSaleDraft w;
+        QVERIFY(w.write(db(), written));
         if (change == 6) QVERIFY(draft().empty());
-        QVERIFY(draft().update(written, now));
-        const SaleDraftRows got = draft().load();
-        QVERIFY(got.ok);
-        QCOMPARE(got.rows, whole.rows);
-        QCOMPARE(got.total, whole.total);
-        QCOMPARE(got.header.has_value(), whole.header.has_value());
-        if (got.header) QVERIFY(*got.header == *whole.header);
-        QCOMPARE(unitTexts(got.serials), unitTexts(whole.serials));
+        if (change == 9) {
+            SaleDraftContent other = wholeInvoice();
+            other.rows.resize(1);
+            other.header.customerName = QStringLiteral("عميل آخر");
+            QVERIFY(draft().save(other));
+        }
+        if (change == 10) w.restored(draft().load());
+        for (const SaleDraftChange& each : changes)
+            QVERIFY(w.apply(db(), each, [&] { return now; }));
+        QCOMPARE(restoredText(draft().load()), whole);
         QCOMPARE(rowsOf("Sell_Draft"), change == 7 ? qint64(0) : qint64(1));
         if (change == 7) QCOMPARE(rowsOf("Sell_Draft_Serials"), qint64(0));
+        // The next change finds it as written too.
+        if (change != 7) {
+            now.header.rebate = QStringLiteral("5");
+            SaleDraftChange header;
+            header.header = now.header;
+            QVERIFY(w.apply(db(), header, [&] { return now; }));
+            QCOMPARE(restoredText(draft().load()), contentText(now));
+        }
+    }
+
+    // A change writes the rows it touched and nothing else: the same statements at 1 (a removal: 2),
+    // 20 and 100 lines.
+    void aChangeCostsTheSameAtAnyLength_data() {
+        QTest::addColumn<DraftEdit>("edit");
+        QTest::addColumn<QStringList>("writes");  // the start of each row write, in order
+        QTest::newRow("a scan") << DraftEdit::Scan
+                                << QStringList{"INSERT INTO Comin_Detail_Temp1", "INSERT INTO Sell_Draft_Serials"};
+        QTest::newRow("the first line changed")
+            << DraftEdit::FirstLineChanged << QStringList{"UPDATE Comin_Detail_Temp1", "INSERT INTO Sell_Draft_Serials"};
+        QTest::newRow("the last line changed")
+            << DraftEdit::LastLineChanged << QStringList{"UPDATE Comin_Detail_Temp1", "INSERT INTO Sell_Draft_Serials"};
+        QTest::newRow("the header changed") << DraftEdit::HeaderChanged << QStringList{"UPDATE Sell_Draft SET"};
+        QTest::newRow("a serial typed") << DraftEdit::SerialTyped << QStringList{"UPDATE Sell_Draft_Serials"};
+        QTest::newRow("the first line removed")
+            << DraftEdit::FirstLineRemoved
+            << QStringList{"DELETE FROM Comin_Detail_Temp1", "DELETE FROM Sell_Draft_Serials"};
+    }
+    void aChangeCostsTheSameAtAnyLength() {
+        QFETCH(DraftEdit, edit);
+        QFETCH(QStringList, writes);
+        QList<qsizetype> statements;
+        for (int lines : {edit == DraftEdit::FirstLineRemoved ? 2 : 1, 20, 100}) {
+            SaleDraftContent c = invoiceOf(lines);
+            WrittenSaleDraft w;
+            QVERIFY(w.write(db(), c));
+            const SaleDraftChange change = editOf(edit, c);
+            bool written = false;
+            const QStringList seen = statementsRun([&] { written = w.apply(db(), change, [&] { return c; }); });
+            QVERIFY(written);
+            QStringList started;
+            for (const QString& sql : rowWrites(seen)) started << sql.left(writes.value(started.size()).size());
+            QCOMPARE(started, writes);
+            statements << seen.size();
+            QCOMPARE(restoredText(draft().load()), contentText(c));
+        }
+        QCOMPARE(statements, (QList<qsizetype>(3, statements.front())));
     }
 
     // Each rewrite replaces the whole draft; no rows (the last line removed) empties it.
@@ -313,6 +598,128 @@ private slots:
         QVERIFY(!db().inTransaction());
     }
 
+    // A line whose product was deleted since the draft was written is dropped with its units, and
+    // named; the rest comes back, and the draft then holds what was brought back.
+    void aGoneProductsLineIsDropped_data() {
+        QTest::addColumn<QList<int>>("gone");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("the first line's") << QList<int>{7} << QStringList{"حاسب محمول"};
+        QTest::newRow("two of three") << QList<int>{7, 9} << QStringList{"حاسب محمول", "فأرة"};
+        QTest::newRow("every line's") << QList<int>{7, 8, 9} << QStringList{"حاسب محمول", "صيانة", "فأرة"};
+        QTest::newRow("none") << QList<int>{} << QStringList{};
+    }
+    void aGoneProductsLineIsDropped() {
+        QFETCH(QList<int>, gone);
+        QFETCH(QStringList, named);
+        QVERIFY(draft().save(wholeInvoice()));
+        for (int id : gone) db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {id});
+        const SaleDraftRows d = draft().load();
+        QVERIFY(d.ok);
+        QCOMPARE(d.goneProducts, named);
+        QStringList products, keys;
+        for (const QStringList& row : d.rows) {
+            products << row[2];
+            keys << row[0];
+        }
+        QStringList kept;
+        for (const QStringList& row : threeRows())
+            if (!gone.contains(row[1].toInt())) kept << row[2];
+        QCOMPARE(products, kept);
+        for (int i = 0; i < keys.size(); ++i) QCOMPARE(keys[i], QString::number(i + 1));
+        for (const WorkingSerialRow& unit : d.serials) QVERIFY(!gone.contains(int(unit.product_id)));
+        // The draft itself holds what came back.
+        QCOMPARE(restoredText(draft().load()), restoredText(d));
+        QCOMPARE(rowsOf("Comin_Detail_Temp1"), qint64(kept.size()));
+        if (kept.isEmpty()) QCOMPARE(rowsOf("Sell_Draft") + rowsOf("Sell_Draft_Serials"), qint64(0));
+        if (!named.isEmpty()) {
+            QString text = goneDraftProductsText(named);
+            for (const QString& name : named) QVERIFY(text.contains(isolated(name)));
+            QVERIFY(hasArabicLetter(text.remove(QRegularExpression(QStringLiteral("\u2068[^\u2069]*\u2069")))));
+        }
+    }
+
+    // A change is on the disk within about a second of the first one the disk has not seen, while the
+    // typing goes on, by a commit that waits for the disk; and at once when the form is left.
+    void theChangesAreSyncedWithinASecond() {
+        SaleDraftContent c = invoiceOf(3);
+        WrittenSaleDraft w;
+        QVERIFY(w.write(db(), c));
+        QVERIFY(w.syncPending());
+        QElapsedTimer since;
+        since.start();
+        int changes = 0, written = 0;
+        const QStringList seen = statementsRun([&] {
+            while (w.syncPending() && since.elapsed() < 3000) {
+                written += w.apply(db(), editOf(DraftEdit::HeaderChanged, c), [&] { return c; }) ? 1 : 0;
+                ++changes;
+                QTest::qWait(50);
+            }
+        });
+        QCOMPARE(written, changes);
+        QVERIFY2(!w.syncPending(), "typing on keeps the draft off the disk");
+        QVERIFY(since.elapsed() >= WrittenSaleDraft::kSyncAfterMs - 100);
+        QVERIFY(since.elapsed() < WrittenSaleDraft::kSyncAfterMs + 700);
+        QVERIFY(changes > 5);
+        const qsizetype synced = seen.indexOf(QStringLiteral("UPDATE Sell_Draft SET CustomerId = CustomerId"));
+        QVERIFY(synced > 0);
+        const QStringList before = seen.mid(0, synced);
+        const auto lastPragma = std::find_if(before.rbegin(), before.rend(),
+                                             [](const QString& sql) { return sql.startsWith(u"PRAGMA synchronous"); });
+        QVERIFY(lastPragma != before.rend());
+        QCOMPARE(*lastPragma, QStringLiteral("PRAGMA synchronous=FULL"));
+        QCOMPARE(restoredText(draft().load()), contentText(c));
+
+        // The next change waits again; leaving syncs it at once.
+        QVERIFY(w.apply(db(), editOf(DraftEdit::Scan, c), [&] { return c; }));
+        QVERIFY(w.syncPending());
+        w.sync(db());
+        QVERIFY(!w.syncPending());
+        QCOMPARE(restoredText(draft().load()), contentText(c));
+    }
+
+    // A kill while typing loses at most the change under way; a power cut a second after the last
+    // change, or once the form was left, loses nothing: the next start brings the draft back whole.
+    void aKillOrAPowerCutKeepsTheDraft_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("powerCut");
+        QTest::addColumn<QByteArray>("armWord");
+        QTest::addColumn<int>("killWindowMs");
+        QTest::newRow("killed while typing") << QStringLiteral("typing") << false << QByteArray("state") << 300;
+        QTest::newRow("power cut a second after the last change") << QStringLiteral("timer") << true << QByteArray("settled") << 50;
+        QTest::newRow("power cut after leaving") << QStringLiteral("leave") << true << QByteArray("settled") << 50;
+    }
+    void aKillOrAPowerCutKeepsTheDraft() {
+        QFETCH(QString, mode);
+        QFETCH(bool, powerCut);
+        QFETCH(QByteArray, armWord);
+        QFETCH(int, killWindowMs);
+        session().DbConnection.reset();
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator random(seed);
+        for (int round = 0; round < 3; ++round) {
+            ChildRun run{{QStringLiteral("--draft"), folder->path(), QStringLiteral("%1:%2").arg(mode).arg(random.generate())},
+                         killWindowMs, armWord};
+            QByteArray out;
+            runChildThroughCut(run, random, out,
+                               powerCut ? std::optional(QStringLiteral(TIRVEX_POWERCUT_SHIM)) : std::nullopt);
+            if (QTest::currentTestFailed()) return;
+            // What the child said the draft holds: after its last change, or the change under way.
+            QByteArray last, underWay;
+            for (const QByteArray& line : out.split('\n')) {
+                if (line.startsWith("state ")) last = line.mid(6), underWay.clear();
+                if (line.startsWith("next ")) underWay = line.mid(5);
+            }
+            QVERIFY(!last.isEmpty());
+            session().DbConnection = Database::open(databasePath(), folder->key());
+            QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            const QByteArray found = fingerprint(restoredText(draft().load()));
+            if (mode != u"typing" || found != underWay) QCOMPARE(found, last);
+            session().DbConnection.reset();
+        }
+        session().DbConnection = Database::open(databasePath(), folder->key());
+    }
+
     void savingTheInvoiceEmptiesTheDraft_data() {
         QTest::addColumn<bool>("withLines");
         QTest::newRow("invoice with lines") << true;
@@ -337,5 +744,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSaleDraft)
+int main(int argc, char** argv) {
+    if (const auto call = childCall(argc, argv, "--draft")) {
+        QCoreApplication app(argc, argv);
+        return runDraftChild(call->folder, call->value);
+    }
+    QApplication app(argc, argv);
+    TestSaleDraft test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_sale_draft.moc"

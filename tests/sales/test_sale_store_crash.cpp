@@ -184,13 +184,6 @@ class TestSaleStoreCrash : public QObject {
         return opening;
     }
 
-    // The database files as a disk holds them after a power cut: as of their last sync.
-    static const QStringList& databaseFiles() {
-        static const QStringList files{QStringLiteral("ORVA.htm"), QStringLiteral("ORVA.htm-wal"),
-                                       QStringLiteral("ORVA.htm-shm")};
-        return files;
-    }
-
 private slots:
     void cutMidBurstLeavesEveryReportedSave_data() {
         QTest::addColumn<bool>("powerCut");
@@ -213,34 +206,15 @@ private slots:
         std::map<qint64, qint64> reported;  // invoice -> lines of its last reported save
         for (int round = 0; round < 12; ++round) {
             ChildRun run{{QStringLiteral("--burst"), folder.path(), QString::number(random.generate())}, killWindowMs};
-            QTemporaryDir kept;
-            const QString help = QFileInfo(helpFolder()).canonicalFilePath();
-            if (powerCut) {
-                // What the disk holds as the burst starts: the files as the last start left them.
-                for (const QString& name : databaseFiles())
-                    if (QFileInfo::exists(help + u'/' + name)) QVERIFY(QFile::copy(help + u'/' + name, kept.filePath(name)));
-                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-                environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TIRVEX_POWERCUT_SHIM));
-                environment.insert(QStringLiteral("TIRVEX_POWERCUT_DIR"), help);
-                environment.insert(QStringLiteral("TIRVEX_POWERCUT_KEEP"), kept.path());
-                run.environment = environment;
-            }
             QByteArray out;
-            runChildUntilKilled(run, random, out);
+            // The power comes back after the cut with what was synced alone.
+            runChildThroughCut(run, random, out,
+                               powerCut ? std::optional(QStringLiteral(TIRVEX_POWERCUT_SHIM)) : std::nullopt);
             if (QTest::currentTestFailed()) return;
             // The kill may have come after an edit of the burst's newest invoice was stored but
             // before it was reported: its lines are those of one of its saves, not known which.
             noteReportedSaves(out, reported, unsure);
 
-            if (powerCut) {
-                // The power comes back: only what was synced is on the disk; the shared-memory
-                // index is never synced and is rebuilt.
-                for (const QString& name : databaseFiles()) {
-                    QFile::remove(help + u'/' + name);
-                    if (name.endsWith(QStringLiteral("-shm")) || !QFileInfo::exists(kept.filePath(name))) continue;
-                    QVERIFY(QFile::copy(kept.filePath(name), help + u'/' + name));
-                }
-            }
 
             // The next start.
             session().DbConnection = Database::open(databasePath(), folder.key());

@@ -7,6 +7,7 @@
 #include <QTreeView>
 
 #include "QueryPlan.h"
+#include "core/FailureTexts.h"
 #include "SellComputerFrmFixture.h"
 #include "parties/PartyChoice.h"
 #include "parties/CustomerStore.h"
@@ -523,6 +524,84 @@ private slots:
         ui.press("AddBut");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Product FROM Comin_Detail_Temp1")).toString(), QStringLiteral("Laptop"));
+    }
+
+    // A line whose product was deleted while the invoice waited in its draft is left out, and named;
+    // the rest comes back, numbered and summed without it, and the draft keeps what came back.
+    void aDraftedLineOfAGoneProductIsDropped() {
+        for (const char* code : {"5001", "7001", "9001"}) {
+            ui.scan(QString::fromLatin1(code));
+            ui.press("AddBut");
+        }
+        ui.close();
+        db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {cable});
+        tp->messages.clear();
+        ui.open();
+        QCOMPARE(tp->texts(), QStringList{goneDraftProductsText({QStringLiteral("Cable")})});
+        QVERIFY(tp->last().text.contains(isolated(QStringLiteral("Cable"))));
+        QCOMPARE(tp->last().icon, MsgIcon::Warning);
+        QCOMPARE(ui.lineCount(), 2);
+        QCOMPARE(ui.line(2).mid(0, 3), (QStringList{"2", QString::number(printer), "Printer"}));
+        QCOMPARE(ui.text("Totallbl"), QStringLiteral("415.00"));
+        QCOMPARE(ui.form->workingSerials().count(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Draft_Serials WHERE product_id = %1").arg(cable)), 0);
+        // Said once: the next opening finds the draft as shown.
+        ui.close();
+        tp->messages.clear();
+        ui.open();
+        QVERIFY(tp->messages.isEmpty());
+        QCOMPARE(ui.lineCount(), 2);
+    }
+
+    // A scan, a change of the first line and a typed discount write the same statements to the
+    // draft at one line as at a hundred: the rows they touched, never the lines after them.
+    void aChangeWritesTheDraftAlikeAtAnyLength_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("a scan") << 0;
+        QTest::newRow("line 1 changed") << 1;
+        QTest::newRow("the discount typed") << 2;
+    }
+    void aChangeWritesTheDraftAlikeAtAnyLength() {
+        QFETCH(int, change);
+        for (int i = 0; i < 100; ++i)
+            addSaleItem({QStringLiteral("Item %1").arg(i), cables, QString::number(30000 + i), 10, 5, 1000});
+        ui.close();
+        ui.open();
+        QList<QStringList> written;
+        for (int lines : {1, 100}) {
+            while (ui.lineCount() < lines) {
+                ui.scan(QString::number(30000 + ui.lineCount()));
+                ui.press("AddBut");
+            }
+            QCoreApplication::processEvents();
+            QStringList draftStatements;
+            for (const QString& sql : statementsRun([&] {
+                     if (change == 0) {
+                         ui.scan(QStringLiteral("7001"));
+                         ui.press("AddBut");
+                     } else if (change == 1) {
+                         ui.clickRow(1);
+                         ui.type("Amounttxt", QString::number(ui.cell(1, SalesCol::Quantity).toInt() + 1));
+                         ui.press("AddBut");
+                     } else {
+                         ui.type("Rebatetxt", QString::number(lines == 1 ? 5 : 7));
+                     }
+                     QCoreApplication::processEvents();
+                 }))
+                if (sql.contains(u"Comin_Detail_Temp1") || sql.contains(u"Sell_Draft")) draftStatements << sql;
+            QVERIFY(!draftStatements.isEmpty());
+            written << draftStatements;
+            // The draft holds the grid as it stands.
+            const SaleDraftRows d = SaleDraft(db()).load();
+            QCOMPARE(int(d.rows.size()), ui.lineCount());
+            for (int r = 1; r <= ui.lineCount(); ++r) QCOMPARE(d.rows[std::size_t(r - 1)][SalesCol::Quantity], ui.cell(r, SalesCol::Quantity));
+            if (change == 0) {
+                ui.clickRow(ui.lineCount());
+                ui.press("ClearBut");
+            }
+        }
+        QCOMPARE(written[1], written[0]);
     }
 
     // The totals follow the lines: 200 (its VAT within) at 10 % discount gives 180.00, paid follows

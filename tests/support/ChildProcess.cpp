@@ -1,6 +1,8 @@
 #include "ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,6 +52,45 @@ void runChildUntilKilled(const ChildRun& run, QRandomGenerator& random, QByteArr
     QVERIFY2(child.exitStatus() == QProcess::CrashExit,
              qPrintable(QStringLiteral("the child ended by itself: %1")
                             .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+}
+
+namespace {
+
+const QStringList& databaseFiles() {
+    static const QStringList files{QStringLiteral("ORVA.htm"), QStringLiteral("ORVA.htm-wal"),
+                                   QStringLiteral("ORVA.htm-shm")};
+    return files;
+}
+
+}  // namespace
+
+PowerCut::PowerCut(ChildRun& run, const QString& shim) : help_(QFileInfo(helpFolder()).canonicalFilePath()) {
+    // What the disk holds as the child starts: the files as the last start left them.
+    for (const QString& name : databaseFiles())
+        if (QFileInfo::exists(help_ + u'/' + name)) QVERIFY(QFile::copy(help_ + u'/' + name, kept_.filePath(name)));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), shim);
+    environment.insert(QStringLiteral("TIRVEX_POWERCUT_DIR"), help_);
+    environment.insert(QStringLiteral("TIRVEX_POWERCUT_KEEP"), kept_.path());
+    run.environment = environment;
+}
+
+void PowerCut::comeBack() {
+    // Only what was synced is on the disk; the shared-memory index is never synced and is rebuilt.
+    for (const QString& name : databaseFiles()) {
+        QFile::remove(help_ + u'/' + name);
+        if (name.endsWith(QStringLiteral("-shm")) || !QFileInfo::exists(kept_.filePath(name))) continue;
+        QVERIFY(QFile::copy(kept_.filePath(name), help_ + u'/' + name));
+    }
+}
+
+void runChildThroughCut(ChildRun run, QRandomGenerator& random, QByteArray& out, const std::optional<QString>& powerCutShim) {
+    std::optional<PowerCut> cut;
+    if (powerCutShim) cut.emplace(run, *powerCutShim);
+    if (QTest::currentTestFailed()) return;
+    runChildUntilKilled(run, random, out);
+    if (QTest::currentTestFailed()) return;
+    if (cut) cut->comeBack();
 }
 
 void noteReportedSaves(const QByteArray& out, std::map<qint64, qint64>& reported, std::set<qint64>& unsure) {

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <map>
 #include <optional>
 #include <set>
@@ -35,6 +36,24 @@ struct ChildRun {
 // Runs the child until it is killed; `out` gets all it printed. Fails the running test when the
 // child does not start, does not end within a minute, or ends by itself (its error output shown).
 void runChildUntilKilled(const ChildRun& run, QRandomGenerator& random, QByteArray& out);
+
+// A power cut during a run of the child on the shop of the program folder: the child runs with the
+// preloaded library `shim`, which keeps each database file as of its last sync, from the files as
+// they stand now; after the kill `comeBack` puts on the disk only what was synced, as the next start
+// finds it. Fails the running test where a file cannot be kept or put back.
+class PowerCut {
+public:
+    PowerCut(ChildRun& run, const QString& shim);
+    void comeBack();
+
+private:
+    QTemporaryDir kept_;
+    QString help_;
+};
+
+// runChildUntilKilled, where `powerCutShim` (the library's path) names one, with the power cut at the
+// kill: the next start finds only what the child synced.
+void runChildThroughCut(ChildRun run, QRandomGenerator& random, QByteArray& out, const std::optional<QString>& powerCutShim);
 
 // The saves a burst printed, a line "saved <id> <lines>" or "edited <id> <lines>" each: a document's
 // lines as of its last report go into `reported`. The burst's newest document goes into `unsure`:
