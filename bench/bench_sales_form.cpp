@@ -121,7 +121,7 @@ void BM_FormOpenBesideStartupCopy(benchmark::State& state) {
     state.counters["besideCopy"] = besideCopy;
     state.SetLabel(copying ? "while the start-up copy runs" : "after it");
 }
-BENCHMARK(BM_FormOpenBesideStartupCopy)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormOpenBesideStartupCopy)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // Every statement an opening hands the engine, with its values in place, in order.
 std::vector<QByteArray> openingStatements(int products) {
