@@ -303,6 +303,10 @@ Database::~Database() {
 }
 
 std::unique_ptr<Database> Database::openWith(const QString& path, const QString& key, int flags) {
+    // The engine's count of its memory takes one process-wide lock at every allocation: the start-up
+    // copy beside the windows would make each of their reads wait for it. Set before the engine starts.
+    static std::once_flag engineConfigured;
+    std::call_once(engineConfigured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
