@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
+#include "core/Startup.h"
 #include "core/Session.h"
 #include "documents/EntryLine.h"
 #include "documents/LineGrid.h"
@@ -93,6 +95,35 @@ void BM_FormOpen(benchmark::State& state) {
     state.counters["rssMB"] = residentMegabytes();
 }
 BENCHMARK(BM_FormOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The first sales form of a run, opened while the start-up copy and its read of every page run beside
+// it (1), beside one opened once they ended (0): no window waits for the copy. `besideCopy` counts the
+// openings that ended while the copy still ran.
+void BM_FormOpenBesideStartupCopy(benchmark::State& state) {
+    useShop(int(state.range(0)));
+    const bool copying = state.range(1) == 1;
+    const auto removeCopies = [] {
+        QDir help(helpFolder());
+        for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
+    };
+    int besideCopy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::closeBusinessForms();
+        if (copying) StartupCompactCopy();
+        state.ResumeTiming();
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        forms().loaded<SellComputerFrm>()->repaint();
+        state.PauseTiming();
+        if (startupCopyRunning()) ++besideCopy;
+        if (copying && !waitForStartupCopy()) state.SkipWithError("the start-up copy was not written");
+        removeCopies();
+        state.ResumeTiming();
+    }
+    state.counters["besideCopy"] = besideCopy;
+    state.SetLabel(copying ? "while the start-up copy runs" : "after it");
+}
+BENCHMARK(BM_FormOpenBesideStartupCopy)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // Every statement an opening hands the engine, with its values in place, in order.
 std::vector<QByteArray> openingStatements(int products) {

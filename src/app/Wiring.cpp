@@ -14,6 +14,7 @@
 #include "sales/SalesForms.h"
 #include "lists/ListForms.h"
 #include "lists/TransferLists.h"
+#include "documents/DocumentEdits.h"
 #include "documents/SerialUnits.h"
 #include "documents/SerialWindows.h"
 #include "money/VoucherForms.h"
@@ -61,8 +62,10 @@ void wireModules() {
     registerSerialWindows();
     registerAnalysisForms();
     registerSettingsForms();
-    // A start on a damaged database offers the settings window's restore.
+    // A start on a damaged database offers the settings window's restore; damage met while the
+    // program runs names the documents whose unsaved work it costs.
     setStartupRestore(&RestoreBackupAtStart);
+    setUnsavedWorkTest([](QWidget* form) { return DocumentEdits::holdsUnstored(form); });
     registerLabelForms();
     registerStaffForms();
     registerBankForms();

@@ -1,12 +1,15 @@
 #include "core/Database.h"
 
 #include "core/ConnectionsBeside.h"
+#include "core/DatabaseDamage.h"
 #include "core/DurableFiles.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SchemaVersion.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringList>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -42,12 +46,43 @@ int causeOf(int rc, const QString& engineText) {
     return rc;
 }
 
+std::mutex damageWatchMutex;
+std::function<void(const QString&)>& damageWatch() {
+    static std::function<void(const QString&)> watch;
+    return watch;
+}
+
+// The connections on a file found damaged, which write no more.
+std::mutex refusedMutex;
+std::set<sqlite3*>& refusedConnections() {
+    static std::set<sqlite3*> refused;
+    return refused;
+}
+
+bool writesRefused(sqlite3* db) {
+    const std::lock_guard lock(refusedMutex);
+    return refusedConnections().count(db) > 0;
+}
+
+// Damage is met by whatever statement reads the damaged page: the file's watch hears of each.
+void reportDamage(sqlite3* db) {
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!file || !*file) return;
+    std::function<void(const QString&)> watch;
+    {
+        const std::lock_guard lock(damageWatchMutex);
+        watch = damageWatch();
+    }
+    if (watch) watch(QFile::decodeName(file));
+}
+
 // The person is told in our words; the log keeps the engine's own text and the system error.
 DbError engineFailure(sqlite3* db, int rc, const QString& sql, const char* what, const QString& engineText) {
     const int systemError = db ? sqlite3_system_errno(db) : 0;
     const int cause = causeOf(rc, engineText);
     qCWarning(lcDatabase) << what << engineText << "(result" << rc << "system error" << systemError << ")"
                           << "in" << sql;
+    if ((cause & 0xff) == SQLITE_CORRUPT || (cause & 0xff) == SQLITE_NOTADB) reportDamage(db);
     return DbError(engineFailureText(cause, systemError), sql, rc, engineText);
 }
 
@@ -94,7 +129,10 @@ Query::~Query() {
 
 void Query::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    throw DbError::fromEngine(db_->handle(), rc, sql_, "statement failed:");
+    DbError failure = DbError::fromEngine(db_->handle(), rc, sql_, "statement failed:");
+    // A write refused on a damaged file is told as the damage, not as a file without write access.
+    if (writesRefused(db_->handle())) throw DbError(kDatabaseDamagedText, sql_, rc, failure.detail());
+    throw failure;
 }
 
 Query& Query::bind(int index, const QVariant& value) {
@@ -236,6 +274,11 @@ std::function<void(const QString&)>& closeBesideHook() {
 
 }  // namespace
 
+void setDamageWatch(std::function<void(const QString& path)> watch) {
+    const std::lock_guard lock(damageWatchMutex);
+    damageWatch() = std::move(watch);
+}
+
 void setCloseBeside(std::function<void(const QString& path)> closeBeside) {
     const std::lock_guard lock(closeBesideMutex);
     closeBesideHook() = std::move(closeBeside);
@@ -252,10 +295,18 @@ Database::~Database() {
     }
     for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
     idle_.clear();
+    {
+        const std::lock_guard lock(refusedMutex);
+        refusedConnections().erase(db_);
+    }
     sqlite3_close_v2(db_);
 }
 
 std::unique_ptr<Database> Database::openWith(const QString& path, const QString& key, int flags) {
+    // The engine's count of its memory takes one process-wide lock at every allocation: the start-up
+    // copy beside the windows would make each of their reads wait for it. Set before the engine starts.
+    static std::once_flag engineConfigured;
+    std::call_once(engineConfigured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
@@ -503,6 +554,27 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
         throw copyFailure(error, targetPath, "cannot be put in place");
     }
     syncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+QString pageProblems(Database& db, const std::function<bool()>& keepGoing) {
+    sqlite3* handle = db.handle();
+    if (keepGoing) sqlite3_progress_handler(handle, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
+    const auto handlerOff = qScopeGuard([handle] { sqlite3_progress_handler(handle, 0, nullptr, nullptr); });
+    // The quick check walks every b-tree page by page; the whole check would also compare each index
+    // with its table, which takes a sort of every index and finds no page the quick one misses.
+    Query check = db.query(QStringLiteral("PRAGMA quick_check"));
+    QStringList problems;
+    while (check.next())
+        if (const QString row = check.toText(0); row != QLatin1String("ok")) problems << row;
+    return problems.join(u'\n');
+}
+
+void refuseWrites(Database& db) {
+    {
+        const std::lock_guard lock(refusedMutex);
+        refusedConnections().insert(db.handle());
+    }
+    db.execScript(QStringLiteral("PRAGMA query_only = 1"));
 }
 
 void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -1,5 +1,4 @@
 #include "core/Forms.h"
-#include "core/Startup.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,9 +34,6 @@ const FormRegistry::Entry* FormRegistry::entryOf(QWidget* widget) const {
 }
 
 void FormRegistry::add(const std::type_index& type, QWidget* widget, FormBase* form) {
-    // No form that works on the database loads before the start-up copy's verdict on it: a damaged
-    // page it found is offered its restore first.
-    if (form->isBusinessForm() && !widget->property(kLoadsBeforeStartupVerdict).toBool()) confirmStartupDatabase();
     forms_[type] = Entry{widget, widget, form};
     widget->setAttribute(Qt::WA_DeleteOnClose);
     // A form the user closes is unloaded: the next touch loads it again.

@@ -8,6 +8,9 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -23,9 +26,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/DatabaseDamage.h"
 #include "core/DatabaseKeyCheck.h"
 #include "core/DurableFiles.h"
 #include "core/FailureTexts.h"
+#include "core/Forms.h"
 #include "core/Installer.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -49,8 +54,8 @@ struct CopyWorker {
     std::atomic<bool> running{false};
     std::atomic<bool> cancelled{false};
     std::atomic<bool> written{false};  // the last copy stands whole under its name
-    std::atomic<bool> damaged{false};  // the last copy found the database damaged, not yet told
-    std::function<void()> probe;
+    std::atomic<bool> damaged{false};  // the last copy or its read of every page found damage
+    std::function<void(const std::atomic<bool>&)> probe;
     QString failure;  // shown on the GUI thread, once
 
     void join() {
@@ -98,55 +103,100 @@ void deliverCopyFailure() {
     if (!text.isEmpty()) showCopyFailure(text);
 }
 
+// Damage met on the run's file, by any thread, and not yet offered its restore.
+std::atomic<bool> damageNoticed{false};
+// Set while the run works on a file not found damaged: the start and a restore judge damage
+// themselves, and what they meet is not noticed again.
+std::atomic<bool> watchingTheRun{false};
+
 void deliverDamageVerdict();
 
-// Run once the new copy stands whole under its name: keeps it and the newest others (by the
-// moment in their names), `kept` in all. The new copy is kept even when the clock was set back.
+// Any thread: the restore is offered on the GUI thread, once.
+void noticeDamage() {
+    if (!watchingTheRun || damageNoticed.exchange(true)) return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &deliverDamageVerdict, Qt::QueuedConnection);
+}
+
+// The run goes on with a file not found damaged; what a statement meets on it from now on is noticed.
+void watchTheRun() {
+    damageNoticed = false;
+    watchingTheRun = true;
+}
+
+// Where a start-up copy's name falls among the others: its moment, then its number in that second.
+std::pair<QString, int> copyOrder(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^Backup([0-9]{12})(?:-([0-9]+))?\\.htm$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    return {m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()};
+}
+
+// Run once the new copy stands whole: keeps it and the newest others (by the moment in their names,
+// then their number in that second), `kept` in all. The new copy is kept even when the clock was set back.
 void removeOlderCopies(const QString& newCopy, int kept) {
     const QFileInfo fresh(newCopy);
     QDir folder = fresh.dir();
     QStringList others;
     for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::NoSort))
         if (isStartupCopyName(name) && name != fresh.fileName()) others << name;
-    std::sort(others.begin(), others.end(), std::greater<>());
+    std::sort(others.begin(), others.end(), [](const QString& a, const QString& b) { return copyOrder(a) > copyOrder(b); });
     for (qsizetype i = kept - 1; i < others.size(); ++i)
         if (!folder.remove(others[i])) qCWarning(lcStartup) << "an old start-up copy cannot be removed:" << others[i];
 }
 
 // Runs on the worker thread: its own connection, nothing shared but the result.
 void writeCopy(const QString& source, const QString& target, const QString& key, int kept,
-               const std::function<void()>& probe) {
+               const std::function<void(const std::atomic<bool>&)>& probe) {
     CopyWorker& worker = copyWorker();
     // The person logging in comes first.
     setpriority(PRIO_PROCESS, id_t(gettid()), 10);
     QString failure;
+    bool damaged = false;
+    const std::function<bool()> keepGoing = [&] {
+        if (probe) probe(worker.cancelled);
+        return !worker.cancelled.load();
+    };
+    const auto judge = [&](const DbError& e, const char* step) {
+        if (worker.cancelled) return;
+        qCWarning(lcStartup) << step << e.detail();
+        if (isDamage(e)) damaged = true;
+        else if (!worker.written && failure.isEmpty()) failure = copyFailureText(e);
+    };
     try {
         auto connection = Database::open(source, key);
         // Every page is read once: a large page cache would only hold memory.
         connection->execScript(QStringLiteral("PRAGMA cache_size = -4096"));
-        connection->exportCopy(target, key, [&] {
-            if (probe) probe();
-            return !worker.cancelled.load();
-        });
-        worker.written = true;
-        removeOlderCopies(target, kept);
-    } catch (const DbError& e) {
-        if (!worker.cancelled) {
-            qCWarning(lcStartup) << "the start-up copy failed:" << e.detail();
-            // A page the open did not read is damaged: the start offers its restore instead.
-            if (isDamage(e)) worker.damaged = true;
-            else failure = copyFailureText(e);
+        try {
+            connection->exportCopy(target, key, keepGoing);
+            worker.written = true;
+            removeOlderCopies(target, kept);
+        } catch (const DbError& e) {
+            judge(e, "the start-up copy failed:");
         }
+        // The copy reads the tables and builds their indexes anew: a damaged page of an index shows
+        // only to a read of every page, beside the work as the copy is.
+        if (!damaged && !worker.cancelled) {
+            const QString problems = pageProblems(*connection, keepGoing);
+            if (!problems.isEmpty()) {
+                qCWarning(lcStartup).noquote() << "a read of every page found the database damaged:" << problems;
+                damaged = true;
+            }
+        }
+    } catch (const DbError& e) {
+        judge(e, "the start-up copy's read of the database failed:");
     }
     {
         std::lock_guard guard(worker.mutex);
         worker.failure = failure;
     }
-    const bool damaged = worker.damaged;
+    worker.damaged = damaged;
     worker.running = false;
-    if (!failure.isEmpty() || damaged) {
+    // Damage is the restore's offer, not a failure of the copy's own.
+    if (damaged) {
+        noticeDamage();
+    } else if (!failure.isEmpty()) {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, damaged ? &deliverDamageVerdict : &deliverCopyFailure, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, &deliverCopyFailure, Qt::QueuedConnection);
     }
 }
 
@@ -162,15 +212,18 @@ UpgradeAtStart upgradeAfterCopy(Database& connection) {
     runWithProgressWindow(text, [&](const ProgressReport& report) {
         copyWorker().join();
         copied = copyWorker().written;
-        if (!copied) return;
+        // Nothing is written into a file the copy or its read found damaged.
+        if (!copied || copyWorker().damaged) return;
         report(10);
         upgradeSchema(connection, schemaSteps(), [&](int done, int total) { report(10 + 90 * done / total); });
     });
     if (copyWorker().damaged.exchange(false)) return UpgradeAtStart::Damaged;
     deliverCopyFailure();
     if (!copied) {
+        // The copy's own failure has said why, in our words.
         Platform::instance().message(
-            QStringLiteral("لم تُحدَّث قاعدة البيانات لأن نسخة بدء التشغيل لم تُكتب، أفرغ مساحة على القرص ثم افتح البرنامج مرة أخرى"),
+            QStringLiteral("لم تُحدَّث قاعدة البيانات لأن نسخة بدء التشغيل لم تُكتب لما ذكرته الرسالة السابقة، "
+                           "عالج ذلك ثم افتح البرنامج مرة أخرى"),
             kDefaultTitle, MsgIcon::Critical);
         return UpgradeAtStart::Failed;
     }
@@ -305,7 +358,7 @@ void dropUnfinishedKeeps() {
 // The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
 // moment), the files a restore kept, the transfer template and every other file are never among them.
 bool isStartupCopyName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^Backup[0-9]{12}\\.htm$"));
+    static const QRegularExpression pattern(QStringLiteral("^Backup[0-9]{12}(-[1-9][0-9]*)?\\.htm$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -388,6 +441,16 @@ QString startupCopyName(const QDateTime& moment) {
     return QStringLiteral("Backup") + moment.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".htm");
 }
 
+QString freeStartupCopyPath(const QString& folder, const QDateTime& moment) {
+    const QDir dir(folder);
+    const QString first = startupCopyName(moment);
+    QString path = dir.filePath(first);
+    // A copy of the same second (two starts, or a restore's start after the first) is kept beside.
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = dir.filePath(first.chopped(4) + QStringLiteral("-%1.htm").arg(number));
+    return path;
+}
+
 void StartupCompactCopy() {
     waitForStartupCopy();  // one copy at a time
     QString error;
@@ -402,8 +465,8 @@ void StartupCompactCopy() {
     for (const QString& name : help.entryList({QStringLiteral("Backup*.htm.partial")}, QDir::Files)) help.remove(name);
 
     CopyWorker& worker = copyWorker();
-    const QString target = help.filePath(startupCopyName(Platform::instance().now()));
-    std::function<void()> probe;
+    const QString target = freeStartupCopyPath(help.path(), Platform::instance().now());
+    std::function<void(const std::atomic<bool>&)> probe;
     {
         std::lock_guard guard(worker.mutex);
         worker.failure.clear();
@@ -431,13 +494,31 @@ void cancelStartupCopy() {
     worker.failure.clear();
 }
 
-void setStartupCopyProbe(std::function<void()> probe) {
+void setStartupCopyProbe(std::function<void(const std::atomic<bool>& cancelled)> probe) {
     CopyWorker& worker = copyWorker();
     std::lock_guard guard(worker.mutex);
     worker.probe = std::move(probe);
 }
 
 void setStartupRestore(std::function<RestoreAtStart()> restore) { startupRestore() = std::move(restore); }
+
+namespace {
+
+std::function<void()>& afterRestoreDuringRun() {
+    static std::function<void()> afterRestore;
+    return afterRestore;
+}
+
+std::function<bool(QWidget*)>& unsavedWorkTest() {
+    static std::function<bool(QWidget*)> test;
+    return test;
+}
+
+}  // namespace
+
+void setAfterRestoreDuringRun(std::function<void()> afterRestore) { afterRestoreDuringRun() = std::move(afterRestore); }
+
+void setUnsavedWorkTest(std::function<bool(QWidget*)> test) { unsavedWorkTest() = std::move(test); }
 
 namespace {
 
@@ -478,6 +559,7 @@ bool openForTheRun(bool damaged) {
                 switch (upgradeAfterCopy(*connection)) {
                 case UpgradeAtStart::Done:
                     session().DbConnection = std::move(connection);
+                    watchTheRun();
                     return true;
                 case UpgradeAtStart::Failed:
                     return false;
@@ -518,43 +600,74 @@ bool openForTheRun(bool damaged) {
         }
     }
     // The connection is open (and the file in its journal mode) before the copy reads beside it.
+    watchTheRun();
     StartupCompactCopy();
     return true;
 }
 
-// Set while the start waits for the copy's verdict, so that the verdict the copy posts is told once.
-bool judging = false;
-
-// Runs on the GUI thread when the copy found damage while the person logs in.
+// Runs on the GUI thread when damage was noticed while the program runs.
 void deliverDamageVerdict() {
-    if (judging || !copyWorker().damaged.exchange(false)) return;
+    if (!damageNoticed || !watchingTheRun) return;
+    // Nothing more reaches the file while the offer waits.
+    if (Database* run = session().DbConnection.get()) {
+        try {
+            refuseWrites(*run);
+        } catch (const DbError& e) {
+            qCWarning(lcStartup) << "the damaged database's connection cannot be kept from writing:" << e.detail();
+        }
+    }
+    // A handler below a nested event loop (a message box, a modal window) would go on with its
+    // windows gone: the offer waits until it has returned.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(100, QCoreApplication::instance(), &deliverDamageVerdict);
+        return;
+    }
     restoreAfterDamageFound();
+}
+
+// The one list of work the damage costs, while the windows that hold it are still on the screen.
+void tellUnsavedWork() {
+    QStringList held;
+    for (QWidget* form : forms().openBusinessForms()) {
+        if (!unsavedWorkTest() || !unsavedWorkTest()(form)) continue;
+        const QString title = form->windowTitle().trimmed();
+        held << (title.isEmpty() ? QStringLiteral("مستند بلا عنوان") : title);
+    }
+    if (held.isEmpty()) return;
+    Platform::instance().message(
+        QStringLiteral("وُجد ملف قاعدة البيانات تالفاً أثناء العمل، فلن يُكتب فيه شيء بعد الآن. ما لم يُحفظ في هذه النوافذ "
+                       "لا يمكن حفظه وستُغلق: %1. دوّن منه ما تحتاج إليه قبل أن تتابع، ثم اختر نسخة احتياطية سليمة تسترجعها")
+            .arg(held.join(QStringLiteral("، "))),
+        kDefaultTitle, MsgIcon::Critical);
+}
+
+// A statement of any connection met damage: the run's file is noticed, another file (a backup, a
+// transfer file) is that reader's own affair.
+void watchForDamage(const QString& path) {
+    if (!watchingTheRun) return;
+    const QString run = QFileInfo(databasePath()).canonicalFilePath();
+    if (!run.isEmpty() && QFileInfo(path).canonicalFilePath() == run) noticeDamage();
 }
 
 }  // namespace
 
 bool restoreAfterDamageFound() {
+    // The restore judges the files itself; what its reads meet is not noticed again.
+    watchingTheRun = false;
     cancelStartupCopy();
+    damageNoticed = false;
     copyWorker().damaged = false;
     qCWarning(lcStartup) << "the database is damaged beyond what its open read: the restore is offered";
     closeLeavingTheFiles(std::move(session().DbConnection), databaseKey().value_or(QString()));
-    if (openForTheRun(true)) return true;
+    // With the connection gone no window's close writes anything (a draft among it).
+    tellUnsavedWork();
+    forms().unloadBusinessForms();
+    if (openForTheRun(true)) {
+        if (afterRestoreDuringRun()) afterRestoreDuringRun()();
+        return true;
+    }
     Platform::instance().exitProgram(1);
     return false;
-}
-
-bool confirmStartupDatabase() {
-    CopyWorker& worker = copyWorker();
-    if (worker.running) {
-        judging = true;
-        runWithProgressWindow(QStringLiteral("جارٍ التحقق من سلامة قاعدة البيانات، لحظات من فضلك"),
-                              [&](const ProgressReport&) { worker.join(); });
-        judging = false;
-    }
-    worker.join();
-    if (worker.damaged.exchange(false)) return restoreAfterDamageFound();
-    deliverCopyFailure();
-    return true;
 }
 
 bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
@@ -580,6 +693,8 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
     // A rewrite of the settings file killed before its rename left a whole copy of it, key and all.
     removeSettingsRewriteLeftover(settingsPath());
     dropUnfinishedKeeps();
+    watchingTheRun = false;
+    setDamageWatch(&watchForDamage);
     return openForTheRun(false);
 }
 

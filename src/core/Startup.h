@@ -2,10 +2,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class QLockFile;
+class QWidget;
 
 namespace tirvex {
 
@@ -52,21 +54,28 @@ inline const QString kStartupCopiesKeptKey = QStringLiteral("Startup/CopiesKept"
 inline constexpr int kStartupCopiesKeptDefault = 10;
 int startupCopiesKept();
 
+// The start-up copy's name in `folder` for a moment: startupCopyName(moment), or, where a copy of
+// that second stands already, the same name with "-2", "-3", … before ".htm".
+QString freeStartupCopyPath(const QString& folder, const QDateTime& moment);
+
 // Starts the compacted, encrypted start-up copy beside the database, on its own connection in a
 // worker thread, and returns at once. Once the copy stands whole, the oldest start-up copies go,
-// so that the newest `startupCopiesKept()` stay. A failure is shown under "CompactDatabase Error"
-// on the GUI thread; it never stops the start.
+// so that the newest `startupCopiesKept()` stay; then the same connection reads every page of the
+// file (the copy builds the indexes anew and reads none of theirs). A failure is shown under
+// "CompactDatabase Error" on the GUI thread; it never stops the start. Damage either finds is
+// offered the restore (`restoreAfterDamageFound`).
 void StartupCompactCopy();
-// Whether the start-up copy is still being written.
+// Whether the start-up copy, or the read of every page after it, is still running.
 bool startupCopyRunning();
-// Waits for the start-up copy to end and shows its failure, if any, now. True when the copy stands
-// whole under its name.
+// Waits for the start-up copy and the read after it to end and shows the copy's failure, if any,
+// now. True when the copy stands whole under its name.
 bool waitForStartupCopy();
 // Stops the start-up copy (nothing stands under its name) and waits for the worker; used on exit
 // and before the database file is closed or replaced.
 void cancelStartupCopy();
-// Called on the worker thread while the copy is written (tests hold the copy with it); empty: none.
-void setStartupCopyProbe(std::function<void()> probe);
+// Called on the worker thread while the copy is written and the pages are read (tests hold the copy
+// with it), with the flag that tells it the copy was cancelled; empty: none.
+void setStartupCopyProbe(std::function<void(const std::atomic<bool>& cancelled)> probe);
 
 // How the restore a start offers ended: the file replaced, not replaced (the restore said why; the
 // offer comes again), or left by the owner on the advice it gave (the start ends).
@@ -78,16 +87,20 @@ enum class RestoreAtStart { Replaced, NotReplaced, Abandoned };
 // the start only says what to do.
 void setStartupRestore(std::function<RestoreAtStart()> restore);
 
-// The start-up copy's verdict, before a form that works on the database loads (the form registry
-// asks it for every business form): waits for the copy, and where it found the database damaged (a
-// page the open did not read) offers the restore as a damaged start does, the file kept with its log
-// as it stood. False when the start ends there (the program is told to exit).
-bool confirmStartupDatabase();
-// The property (true) of a business form that reads nothing of the database, so it loads at once.
-inline constexpr char kLoadsBeforeStartupVerdict[] = "tirvexLoadsBeforeStartupVerdict";
-
-// The same offer for damage a first read found on the run's connection.
+// Damage met on the database while the program runs (by the start-up copy, the read of every page
+// after it, or any statement of any connection on the file): the run's connection is closed without
+// folding its log into the file, so the damaged file is kept with its log as it stood and nothing
+// more is written to it; the owner is told which open windows hold work no save can store now, they
+// close, and the restore is offered as at a damaged start. Runs on the GUI thread once no handler is
+// half done below it. True when a backup took the file's place (the windows' `afterRestore` has run);
+// false when the start ends there (the program is told to exit).
 bool restoreAfterDamageFound();
+// What the windows do once a backup took the damaged file's place while the program ran (the login
+// shows again, the restored file may hold other users). Empty: nothing.
+void setAfterRestoreDuringRun(std::function<void()> afterRestore);
+// Whether an open form holds work no save has stored (a new document's lines, a stored one's
+// changes), for the damage's word on what it costs; the document kit tells it. Empty: none holds any.
+void setUnsavedWorkTest(std::function<bool(QWidget*)> test);
 
 // The start-up steps before the windows: core dumps off, single instance, installation check,
 // connection, then the start-up copy beside the user. An older database is upgraded once its

@@ -64,13 +64,21 @@ void DocumentEdits::changed() {
     if (saveButton_ && (!canSave_ || canSave_())) saveButton_->setEnabled(true);
 }
 
-bool DocumentEdits::dropsSomething(Leaving how) const {
-    if (storedOnScreen_) {
-        // A change the save cannot take (a stored document left without lines) has no save to offer.
-        return unsaved_ && (!saveButton_ || saveButton_->isEnabled());
-    }
-    if (how == Leaving::Closing && draftKeepsNew_) return false;
+bool DocumentEdits::holdsUnstored() const {
+    if (storedOnScreen_) return unsaved_;
     return canSave_ ? canSave_() : unsaved_;
+}
+
+bool DocumentEdits::holdsUnstored(QWidget* form) {
+    auto* edits = form ? form->findChild<DocumentEdits*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return edits && edits->holdsUnstored();
+}
+
+bool DocumentEdits::dropsSomething(Leaving how) const {
+    // A change the save cannot take (a stored document left without lines) has no save to offer.
+    if (storedOnScreen_ && saveButton_ && !saveButton_->isEnabled()) return false;
+    if (!storedOnScreen_ && how == Leaving::Closing && draftKeepsNew_) return false;
+    return holdsUnstored();
 }
 
 bool DocumentEdits::mayLeave(Leaving how) {

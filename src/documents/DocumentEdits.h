@@ -50,6 +50,11 @@ public:
     void onDropped(std::function<void()> dropped) { dropped_ = std::move(dropped); }
 
     bool unsaved() const { return unsaved_; }
+    // Whether the screen holds what no save has stored, a draft or not: a change to a stored
+    // document, or a new document's lines.
+    bool holdsUnstored() const;
+    // The same for an open form; a form without an edit tracker holds nothing.
+    static bool holdsUnstored(QWidget* form);
 
     // Before the document goes: with a change to a stored document unsaved, or a new document that
     // holds lines, asks whether to save it. Yes saves and lets it go only once it is stored; No lets

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -15,6 +16,7 @@
 
 #include "controls/OwnerButton.h"
 #include "core/FailureTexts.h"
+#include "core/Startup.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
@@ -67,6 +69,14 @@ QWidget* colouredStrip(QWidget* parent, const QString& name, QColor colour, int 
     w->setPalette(p);
     w->setFixedHeight(twips(heightTwips));
     return w;
+}
+
+// The login over the main window again, once the business windows are gone.
+void showLoginAgain(MainFrm& main) {
+    main.Picture2->hide();
+    main.ClearInfoMsg();
+    main.MainUpdateInfoMsg();
+    LogFrm::showOverMain();
 }
 
 }  // namespace
@@ -254,6 +264,11 @@ void MainFrm::Form_Load() {
     setStatusText(4, QString());
     ClearInfoMsg();
     MainUpdateInfoMsg();
+    // A backup that took the place of a file found damaged while the program ran may hold other
+    // users: the login shows again, as after a log-off.
+    setAfterRestoreDuringRun([main = QPointer<MainFrm>(this)] {
+        if (main) showLoginAgain(*main);
+    });
     // The key stays as computed here for the whole run; no Setup row leaves it empty.
     try {
         session().WebExchangeKey = webExchangeKeyFromSetup();
@@ -331,10 +346,7 @@ void MainFrm::ownerButton10_Click() {
     // Every business window closes, so the next user opens each again behind his own rights; a
     // document with a change unsaved is offered its save first, and may keep the log-off back.
     if (!forms().closeBusinessForms()) return;
-    Picture2->hide();
-    ClearInfoMsg();
-    MainUpdateInfoMsg();
-    LogFrm::showOverMain();
+    showLoginAgain(*this);
 }
 
 void MainFrm::ownerButton8_Click() { Picture2->show(); }

@@ -1,5 +1,4 @@
 #include "mainwindow/ShortcutsFrm.h"
-#include "core/Startup.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -139,8 +138,6 @@ Qt::ItemFlags flagsFor(const QString& key) {
 
 ShortcutsFrm::ShortcutsFrm() {
     setObjectName(QStringLiteral("ShortcutsFrm"));
-    // A list of the program's keys: the login shows it before the start-up copy's verdict.
-    setProperty(kLoadsBeforeStartupVerdict, true);
     setLayoutDirection(Qt::RightToLeft);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(twips(7755), twips(6090));

@@ -18,6 +18,7 @@
 
 #include "FailingDisks.h"
 #include "OlderSchema.h"
+#include "StartupCopyLatch.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
@@ -25,6 +26,7 @@
 #include "app/Wiring.h"
 #include "settings/BackupFiles.h"
 #include "core/Database.h"
+#include "core/DatabaseDamage.h"
 #include "core/DurableFiles.h"
 #include "core/FailureTexts.h"
 #include "core/ProgramFolder.h"
@@ -33,7 +35,9 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserSettings.h"
+#include "parties/CustomersFixture.h"
 #include "parties/CustomersFrm.h"
+#include "sales/SellComputerFrmFixture.h"
 #include "core/Forms.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
@@ -193,6 +197,122 @@ void writeMarkedBackup(const QString& path, const QString& marker, const QString
     db().exec(QStringLiteral("DELETE FROM Customers WHERE Name = ?"), {marker});
 }
 
+// Customers enough that pages of their rows stand in the middle of the file and at its end, beside
+// the roots of the indexes of the tables that hold no row yet.
+struct DamagedShop {
+    QString key;
+    qint64 firstPage = 0, lastPage = 0, tableRoot = 0;
+    QList<qint64> indexRoots;
+
+    // What meets `page` overwritten with `bytes` in a look at the file (its log beside when
+    // `withLog`): "copy" the start-up copy, "check" only the read of every page after it, "" neither.
+    QString metBy(qint64 page, const QByteArray& bytes, bool withLog) const {
+        QTemporaryDir look;
+        const QString file = look.filePath(QStringLiteral("look.htm"));
+        if (!QFile::copy(databasePath(), file)) return QStringLiteral("no look");
+        if (withLog && !QFile::copy(databasePath() + "-wal", file + "-wal")) return QStringLiteral("no look");
+        {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * kCipherPageSize)) return QStringLiteral("no look");
+            f.write(bytes);
+        }
+        const auto judged = [](const DbError& e, const QString& by) { return e.message() == kDatabaseDamagedText ? by : e.detail(); };
+        std::unique_ptr<Database> copy;
+        try {
+            copy = Database::open(file, key);
+        } catch (const DbError& e) {
+            return judged(e, QStringLiteral("open"));
+        }
+        try {
+            copy->exportCopy(look.filePath(QStringLiteral("copy.htm")), key);
+        } catch (const DbError& e) {
+            return judged(e, QStringLiteral("copy"));
+        }
+        try {
+            return pageProblems(*copy).isEmpty() ? QString() : QStringLiteral("check");
+        } catch (const DbError& e) {
+            return judged(e, QStringLiteral("check"));
+        }
+    }
+
+    // A page of the kind: "table…" one of the customers' rows from the middle on, which the copy
+    // meets; "table root" the root of the customers' table, which every save of a customer reads;
+    // "index root" the root of an index that only the read of every page meets, the last in the file.
+    // 0 where there is none.
+    qint64 findPage(const QString& kind, bool withLog) const {
+        const QByteArray bytes = kind == "table noise" ? noise(kCipherPageSize) : QByteArray(kCipherPageSize, '\0');
+        if (kind == "table root") return metBy(tableRoot, bytes, withLog) == "copy" ? tableRoot : 0;
+        if (kind.startsWith(QStringLiteral("table"))) {
+            for (qint64 page = (firstPage + lastPage) / 2; page <= lastPage; ++page)
+                if (metBy(page, bytes, withLog) == "copy") return page;
+        } else if (kind == "index root") {
+            for (auto root = indexRoots.crbegin(); root != indexRoots.crend(); ++root)
+                if (metBy(*root, bytes, withLog) == "check") return *root;
+        }
+        return 0;
+    }
+};
+
+DamagedShop fillCustomers(const QString& key) {
+    DamagedShop shop;
+    shop.key = key;
+    const auto pages = [] {
+        db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QFileInfo(databasePath()).size() / kCipherPageSize;
+    };
+    const auto add = [](int from, int to) {
+        Transaction t(db());
+        for (int i = from; i < to; ++i)
+            db().exec(QStringLiteral("INSERT INTO Customers (Name, Address) VALUES (?, ?)"),
+                      {QStringLiteral("زبون %1 ").arg(i) + QString(80, u'ن'), QString(300, u'x')});
+        t.commit();
+    };
+    shop.firstPage = pages();
+    add(0, 2000);
+    shop.lastPage = pages();
+    shop.tableRoot = db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Customers'")).toLongLong();
+    Query roots = db().query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND rootpage > 0 ORDER BY rootpage"));
+    while (roots.next()) shop.indexRoots << roots.toInt(0);
+    return shop;
+}
+
+void damagePage(qint64 page, const QByteArray& bytes) {
+    QFile file(databasePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek((page - 1) * kCipherPageSize));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// A product the sales window's scanner finds.
+qint64 addSaleProduct() {
+    return addSaleItem({QStringLiteral("فأرة"), addProductGroup(QStringLiteral("ملحقات")), QStringLiteral("6200001"), 50, 30});
+}
+
+// The owner's answers, in order: y/n a question, f `backup` chosen in the dialog, c the dialog cancelled.
+void scriptSteps(TestPlatform& platform, const QString& steps, const QString& backup) {
+    for (const QChar step : steps) {
+        if (step == u'y') platform.answers.push_back(MsgAnswer::Yes);
+        if (step == u'n') platform.answers.push_back(MsgAnswer::No);
+        if (step == u'f') platform.chosenPaths.push_back(backup);
+        if (step == u'c') platform.chosenPaths.push_back(QString());
+    }
+}
+
+// Keeps the database file and its log as they stand when the run's first message shows.
+class FilesAtFirstMessage : public TestPlatform {
+public:
+    MsgAnswer message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override {
+        if (!seen) {
+            seen = true;
+            file = readFile(databasePath());
+            log = readFile(databasePath() + "-wal");
+        }
+        return TestPlatform::message(text, title, icon, buttons);
+    }
+    bool seen = false;
+    QByteArray file, log;
+};
+
 }  // namespace
 
 class TestRestoreAtStart : public QObject {
@@ -332,90 +452,64 @@ private slots:
         QVERIFY(QFile::exists(older));
     }
 
-    // A database whose open reads only its first pages and its log, damaged in a page further on: the
-    // start-up copy finds it beside the login, and the restore is offered as at a damaged start (the
-    // file kept with its log as it stood, the dialog where the backups are) before any window that
-    // works on the database loads. Found while the login waits, or when the first such window after
-    // the login asks for the copy's verdict; the login itself is never held by the copy.
-    // A healthy database is never offered a restore.
+    // A database whose open reads only its first pages and its log, damaged in a page further on: a
+    // page of a table's rows, which the start-up copy reads, or the root of an index, which the copy
+    // builds anew and only the read of every page after it meets. Found while the login waits, while
+    // a sales window holds an unsaved line (the owner is told it cannot be stored), or by a customer's
+    // save that meets the table's root while the copy is still held: each is offered the restore
+    // as at a damaged start, the file kept with its log as it stood when the damage was met and nothing
+    // written into it since, the dialog where the backups are, and the login shows again after it. The
+    // first windows open while the copy is held. A healthy database is never offered a restore.
     void damageFoundAfterTheOpen_data() {
-        QTest::addColumn<QString>("when");   // "waiting": the copy's verdict comes while the login waits; "form": at the first window after the login
-        QTest::addColumn<QString>("damage");  // a middle page "zeroed" or "noise"; "" none
+        QTest::addColumn<QString>("page");   // "table", "table noise", "table root", "index root"; "" none
+        QTest::addColumn<QString>("when");   // "waiting" the login waits, "window" a sales window holds a line, "write" a save meets it
         QTest::addColumn<bool>("liveLog");
         QTest::addColumn<QString>("steps");  // y/n a question, f the backup, c a cancelled dialog
-        QTest::newRow("a middle page zeroed, found while the login waits, restored") << "waiting" << "zeroed" << false << "yfy";
-        QTest::newRow("a middle page zeroed, the first window asks for the verdict, restored") << "form" << "zeroed" << false << "yfy";
-        QTest::newRow("a middle page of noise, a live log, restored: the file kept with its log") << "form" << "noise" << true << "yfy";
-        QTest::newRow("a middle page zeroed, dialog cancelled, asked again, restored") << "form" << "zeroed" << false << "ycyfy";
-        QTest::newRow("a middle page zeroed, restore declined: the program ends") << "form" << "zeroed" << true << "n";
-        QTest::newRow("a healthy database with a live log is offered nothing") << "form" << "" << true << "";
+        QTest::newRow("a table page zeroed, found while the login waits, restored") << "table" << "waiting" << false << "yfy";
+        QTest::newRow("a table page zeroed, a window open, restored") << "table" << "window" << false << "yfy";
+        QTest::newRow("a table page of noise, a live log, restored: the file kept with its log") << "table noise" << "window" << true << "yfy";
+        QTest::newRow("a table page zeroed, dialog cancelled, asked again, restored") << "table" << "window" << false << "ycyfy";
+        QTest::newRow("a table page zeroed, restore declined: the program ends") << "table" << "window" << true << "n";
+        QTest::newRow("an index's root zeroed, found while the login waits") << "index root" << "waiting" << false << "yfy";
+        QTest::newRow("an index's root zeroed, a live log, found while the login waits") << "index root" << "waiting" << true << "yfy";
+        QTest::newRow("an index's root zeroed, a live log, a window open") << "index root" << "window" << true << "yfy";
+        QTest::newRow("an index's root zeroed, restore declined") << "index root" << "window" << false << "n";
+        QTest::newRow("the customers' root zeroed, met by a save while the copy is held") << "table root" << "write" << false << "yfy";
+        QTest::newRow("the customers' root zeroed, met by a save, restore declined") << "table root" << "write" << false << "n";
+        QTest::newRow("a healthy database with a live log is offered nothing") << "" << "window" << true << "";
     }
     void damageFoundAfterTheOpen() {
+        QFETCH(QString, page);
         QFETCH(QString, when);
-        QFETCH(QString, damage);
-        const bool damaged = !damage.isEmpty();
         QFETCH(bool, liveLog);
         QFETCH(QString, steps);
+        const bool damaged = !page.isEmpty();
         TestFolder folder(true);
         const auto closeAtEnd = closedBeforeTheFolderGoes();
         const ChosenBackupFolder backups;
         const QString whole = backups.whole;
-        // The damaged page: one among the customers' rows, which the copy reads and no open does.
-        const auto pages = [] {
-            db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            return QFileInfo(databasePath()).size() / kCipherPageSize;
-        };
-        const qint64 firstPage = pages();
-        {
-            Transaction t(db());
-            for (int i = 0; i < 2000; ++i)
-                db().exec(QStringLiteral("INSERT INTO Customers (Name, Address) VALUES (?, ?)"), {QStringLiteral("زبون %1").arg(i), QString(300, u'x')});
-            t.commit();
-        }
-        const qint64 lastPage = pages();
+        const qint64 product = addSaleProduct();
+        const DamagedShop shop = fillCustomers(folder.key());
         writeMarkedBackup(whole, marker, folder.key());
         if (liveLog) leaveLiveLog();
         session().DbConnection.reset();
-        // Whether a read of every customer's row finds the file damaged with `page` overwritten.
-        const auto rowsFindDamage = [&](qint64 page, const QByteArray& bytes) {
-            QTemporaryDir look;
-            QFile::copy(databasePath(), look.filePath("look.htm"));
-            if (liveLog) QFile::copy(databasePath() + "-wal", look.filePath("look.htm-wal"));
-            {
-                QFile file(look.filePath("look.htm"));
-                if (!file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * kCipherPageSize)) return false;
-                file.write(bytes);
-            }
-            try {
-                Database::open(look.filePath("look.htm"), folder.key())
-                    ->scalar(QStringLiteral("SELECT sum(length(Address)) FROM Customers NOT INDEXED"));
-            } catch (const DbError& e) {
-                return e.message() == kDatabaseDamagedText;
-            }
-            return false;
-        };
-        const QByteArray damageBytes = damage == "noise" ? noise(kCipherPageSize) : QByteArray(kCipherPageSize, '\0');
         if (damaged) {
-            qint64 page = (firstPage + lastPage) / 2;
-            while (page < lastPage && !rowsFindDamage(page, damageBytes)) ++page;
-            QVERIFY2(page < lastPage, "no page of the customers' rows");
-            QFile file(databasePath());
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek((page - 1) * kCipherPageSize));
-            file.write(damageBytes);
+            const qint64 at = shop.findPage(page, liveLog);
+            QVERIFY2(at > 0, qPrintable(page));
+            damagePage(at, page == "table noise" ? noise(kCipherPageSize) : QByteArray(kCipherPageSize, '\0'));
         }
         const QByteArray before = readFile(databasePath());
         const QByteArray beforeLog = readFile(databasePath() + "-wal");
         QCOMPARE(!beforeLog.isEmpty(), liveLog);
 
-        ScopedTestPlatform platform;
+        auto* platform = new FilesAtFirstMessage;
+        const auto previous = qScopeGuard([p = Platform::install(std::unique_ptr<Platform>(platform))]() mutable {
+            Platform::install(std::move(p));
+        });
         platform->clock = kMoment;
-        for (const QChar step : steps) {
-            if (step == u'y') platform->answers.push_back(MsgAnswer::Yes);
-            if (step == u'n') platform->answers.push_back(MsgAnswer::No);
-            if (step == u'f') platform->chosenPaths.push_back(whole);
-            if (step == u'c') platform->chosenPaths.push_back(QString());
-        }
+        scriptSteps(*platform, steps, whole);
+        std::optional<StartupCopyLatch> latch;
+        if (when != "waiting") latch.emplace();
         std::unique_ptr<QLockFile> lock;
         QVERIFY(startUp(lock));
         forms().form<MainFrm>().show();
@@ -423,30 +517,71 @@ private slots:
         if (when == "waiting") {
             QTRY_VERIFY_WITH_TIMEOUT(std::any_of(platform->messages.begin(), platform->messages.end(), isRestoreQuestion), 30000);
             QCOMPARE(session().CurrentStaffId, 0);
+        } else {
+            QVERIFY(latch->held.tryAcquire(1, 30000));
         }
-        // The login is not held by the copy; the first window that works on the database is.
+        // The login and the first windows are not held by the copy.
         logIn(kAdminUser, kAdminPassword);
         QCOMPARE(session().CurrentStaffId, 1);
-        forms().show<CustomersFrm>(ShowMode::Window);
+        if (when == "window") {
+            SalesDriver sale;
+            sale.open();
+            sale.addLine(QStringLiteral("6200001"), QStringLiteral("1"));
+            QCOMPARE(sale.lineCount(), 1);
+            QVERIFY(startupCopyRunning());
+            QVERIFY(platform->messages.isEmpty());
+            latch->go.release();
+        } else if (when == "write") {
+            CustomersDriver customers;
+            customers.open();
+            QVERIFY(startupCopyRunning());
+            customers.type("Nametxt", QStringLiteral("عميل جديد"));
+            customers.press("SaveBut");
+            QVERIFY(startupCopyRunning() || !session().DbConnection);
+        }
+        if (damaged) {
+            QTRY_VERIFY_WITH_TIMEOUT(platform->answers.empty() && (!session().DbConnection || platform->texts().contains(kRestored)), 30000);
+        } else {
+            QVERIFY(waitForStartupCopy());
+            QCoreApplication::processEvents();
+        }
         QVERIFY(platform->answers.empty());
         const int asked = int(std::count_if(platform->messages.begin(), platform->messages.end(), isRestoreQuestion));
         QCOMPARE(asked, int(steps.count(u'y')) - int(steps.count(u'f')) + int(steps.count(u'n')));
-        // The copy's failure is the restore's offer, not an error box of its own.
-        for (const ShownMessage& m : platform->messages) QVERIFY2(m.title != QStringLiteral("CompactDatabase Error"), qPrintable(m.text));
+        for (const ShownMessage& m : platform->messages) {
+            // The copy's failure is the restore's offer, not an error box of its own; nobody is told
+            // to free the disk.
+            QVERIFY2(m.title != QStringLiteral("CompactDatabase Error"), qPrintable(m.text));
+            QVERIFY2(!m.text.contains(QStringLiteral("أفرغ مساحة")), qPrintable(m.text));
+        }
         if (!damaged) {
-            QVERIFY(waitForStartupCopy());
             QVERIFY(platform->messages.isEmpty());
             QCOMPARE(keptFiles(), QStringList());
+            QVERIFY(forms().loaded<SellComputerFrm>());
             QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'sold before the crash'")).toInt(), 1);
             return;
+        }
+        // A window that held work no save could store was named before it closed.
+        const auto unsaved = std::find_if(platform->messages.begin(), platform->messages.end(), [](const ShownMessage& m) {
+            return m.text.contains(QStringLiteral("لا يمكن حفظه"));
+        });
+        QCOMPARE(unsaved != platform->messages.end(), when == "window");
+        if (when == "window") QVERIFY2(isOurWords(unsaved->text), qPrintable(unsaved->text));
+        if (when == "write") QVERIFY(platform->texts().contains(kDatabaseDamagedText));
+        QVERIFY(!forms().loaded<SellComputerFrm>() && !forms().loaded<CustomersFrm>());
+        // Nothing was written into the file once the damage was met: as it stood at the first word.
+        QVERIFY(platform->seen);
+        if (when == "waiting") {
+            QCOMPARE(platform->file, before);
+            QCOMPARE(platform->log, beforeLog);
         }
         const QString kept = QDir(helpFolder()).filePath(keptCopyName(ReplacedFile::Damaged, kMoment));
         if (steps == "n") {
             // The program ends with the file and its log as they stood.
             QCOMPARE(platform->exits, QList<int>{1});
             QVERIFY(!session().DbConnection);
-            QCOMPARE(readFile(databasePath()), before);
-            QCOMPARE(readFile(databasePath() + "-wal"), beforeLog);
+            QCOMPARE(readFile(databasePath()), platform->file);
+            QCOMPARE(readFile(databasePath() + "-wal"), platform->log);
             QCOMPARE(keptFiles(), QStringList());
             return;
         }
@@ -454,14 +589,85 @@ private slots:
         QCOMPARE(platform->dialogs.size(), int(steps.count(u'f') + steps.count(u'c')));
         for (const FileDialogRequest& dialog : platform->dialogs) QCOMPARE(dialog.folder, backups.path());
         QStringList keptNames{QFileInfo(kept).fileName()};
-        if (liveLog) keptNames << QFileInfo(kept).fileName() + "-wal";
+        if (!platform->log.isEmpty()) keptNames << QFileInfo(kept).fileName() + "-wal";
         QCOMPARE(keptFiles(), keptNames);
-        QCOMPARE(readFile(kept), before);
-        if (liveLog) QCOMPARE(readFile(kept + "-wal"), beforeLog);
+        QCOMPARE(readFile(kept), platform->file);
+        if (!platform->log.isEmpty()) QCOMPARE(readFile(kept + "-wal"), platform->log);
         QVERIFY(platform->texts().contains(kRestored));
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = ?"), {marker}).toInt(), 1);
         QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QVERIFY(platform->exits.isEmpty());
+        // The restored file may hold other users: after a restore while someone worked, the login
+        // shows again, and the program works on the restored file.
+        if (when != "waiting") {
+            QVERIFY(forms().loaded<LogFrm>() && forms().loaded<LogFrm>()->isVisible());
+            QCOMPARE(session().CurrentStaffId, 0);
+            logIn(kAdminUser, kAdminPassword);
+            QCOMPARE(session().CurrentStaffId, 1);
+        }
+        SalesDriver sale;
+        sale.open();
+        sale.addLine(QStringLiteral("6200001"), QStringLiteral("1"));
+        QCOMPARE(sale.lineCount(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Products WHERE id = ?"), {product}).toInt(), 1);
+    }
+
+    // An older shop's file damaged further on is met before its upgrade writes anything: a table page
+    // by the start's own copy, an index page by the read of every page after it. The restore is
+    // offered; declined, the start ends with the file as it stood and says it is damaged, never that
+    // the disk is full; taken, the older backup is brought up to this version and the start goes on.
+    void damagedOlderShopIsOfferedTheRestore_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("a table page zeroed, declined") << "table" << "n";
+        QTest::newRow("an index's root zeroed, declined") << "index root" << "n";
+        QTest::newRow("an index's root zeroed, restored") << "index root" << "yfy";
+    }
+    void damagedOlderShopIsOfferedTheRestore() {
+        QFETCH(QString, page);
+        QFETCH(QString, steps);
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        const ChosenBackupFolder backups;
+        // The shop as the program one version before this one left it.
+        session().DbConnection.reset();
+        QVERIFY(QFile::remove(databasePath()));
+        writeOlderDatabase(databasePath(), folder.key(), kSchemaVersion - 1);
+        session().DbConnection = Database::open(databasePath(), folder.key());
+        const DamagedShop shop = fillCustomers(folder.key());
+        writeMarkedBackup(backups.whole, marker, folder.key());
+        session().DbConnection.reset();
+        const qint64 at = shop.findPage(page, false);
+        QVERIFY2(at > 0, qPrintable(page));
+        damagePage(at, QByteArray(kCipherPageSize, '\0'));
+        const QByteArray before = readFile(databasePath());
+
+        ScopedTestPlatform platform;
+        platform->clock = kMoment;
+        scriptSteps(*platform, steps, backups.whole);
+        std::unique_ptr<QLockFile> lock;
+        QCOMPARE(startUp(lock), steps != "n");
+        QVERIFY(platform->answers.empty());
+        QCOMPARE(std::count_if(platform->messages.begin(), platform->messages.end(), isRestoreQuestion), 1);
+        for (const ShownMessage& m : platform->messages) {
+            QVERIFY2(!m.text.contains(QStringLiteral("أفرغ مساحة")) && !m.text.contains(QStringLiteral("لم تُحدَّث")), qPrintable(m.text));
+            QVERIFY2(m.title != QStringLiteral("CompactDatabase Error"), qPrintable(m.text));
+        }
+        if (steps == "n") {
+            QCOMPARE(platform->messages.size(), 1);
+            QVERIFY2(platform->last().text.contains(QStringLiteral("تالف")), qPrintable(platform->last().text));
+            QVERIFY(!session().DbConnection);
+            QCOMPARE(readFile(databasePath()), before);
+            QCOMPARE(keptFiles(), QStringList());
+            return;
+        }
+        QCOMPARE(db().userVersion(), kSchemaVersion);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = ?"), {marker}).toInt(), 1);
+        QCOMPARE(keptFiles(), QStringList{keptCopyName(ReplacedFile::Damaged, kMoment)});
+        QCOMPARE(readFile(QDir(helpFolder()).filePath(keptCopyName(ReplacedFile::Damaged, kMoment))), before);
+        QVERIFY(waitForStartupCopy());
+        QCoreApplication::processEvents();
+        QCOMPARE(std::count_if(platform->messages.begin(), platform->messages.end(), isRestoreQuestion), 1);
     }
 
     // The kept file is never a start-up copy: the rotation of the copies leaves it, a second restore

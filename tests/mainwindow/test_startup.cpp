@@ -18,6 +18,7 @@
 
 #include "FailingDisks.h"
 #include "OlderSchema.h"
+#include "StartupCopyLatch.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
@@ -47,24 +48,6 @@ public:
     QList<QThread*> threads;
 };
 
-// Holds the start-up copy's worker at its first step until released.
-struct CopyLatch {
-    QSemaphore held;
-    QSemaphore go;
-    std::atomic<bool> first{true};
-    CopyLatch() {
-        setStartupCopyProbe([this] {
-            if (!first.exchange(false)) return;
-            held.release();
-            go.tryAcquire(1, 30000);  // a start that waited for the copy would still end the test
-        });
-    }
-    ~CopyLatch() {
-        go.release();
-        setStartupCopyProbe({});
-    }
-};
-
 // The folder's database as the first schema version made it, with the same administrator.
 void replaceWithVersionOne(const TestFolder& folder) {
     const QString installed = databasePath() + ".installed";
@@ -92,9 +75,10 @@ const QStringList kOldCopies{
 
 // Files beside them that no start may touch: the backup window's copies, the transfer template
 // and names that only look like a start-up copy.
-const QStringList kNotCopies{"DATA241105120000.htm",     "DATA240101000000.htm",   "Backup.htm",
-                             "Backup2401010000.htm",     "backup240101000000.htm", "Backup240101000000.htm.bak",
-                             "Backup240101000000 2.htm", "MyBackup240101000000.htm"};
+const QStringList kNotCopies{"DATA241105120000.htm",     "DATA240101000000.htm",     "Backup.htm",
+                             "Backup2401010000.htm",     "backup240101000000.htm",   "Backup240101000000.htm.bak",
+                             "Backup240101000000 2.htm", "MyBackup240101000000.htm", "Backup240101000000-0.htm",
+                             "Backup240101000000-.htm",  "Backup240101000000-2b.htm"};
 
 // Which of these start-up copies stand in the help folder, sorted.
 QStringList present(const TestFolder& folder, const QStringList& names) {
@@ -233,32 +217,64 @@ private slots:
         if (state == "empty") QCOMPARE(QFileInfo(databasePath()).size(), 0);
     }
 
-    void startupCopyReplacesOlderAndOpensWithKey() {
+    // Every start keeps its copy, a start in the same second as the one before too (two starts one
+    // after the other, a copy of that second left by an earlier run): it takes the next number of
+    // that second, and the newest copies stay by their moment, then by that number. Each copy the
+    // starts write opens with the key; an earlier copy keeps its bytes; a copy cut short goes.
+    void copiesOfOneSecondAreAllKept_data() {
+        QTest::addColumn<QStringList>("before");  // start-up copies of earlier runs
+        QTest::addColumn<int>("starts");          // starts in the moment's second
+        QTest::addColumn<QString>("kept");        // Startup/CopiesKept; empty: unset
+        QTest::addColumn<QStringList>("after");
+        const QString s = QStringLiteral("Backup241106153045");
+        const QString before = QStringLiteral("Backup241106153044");
+        QStringList nine{s + ".htm"};
+        for (int n = 2; n <= 9; ++n) nine << s + QStringLiteral("-%1.htm").arg(n);
+        QTest::newRow("one start") << QStringList{} << 1 << QString() << QStringList{s + ".htm"};
+        QTest::newRow("two starts in one second") << QStringList{} << 2 << QString() << QStringList{s + ".htm", s + "-2.htm"};
+        QTest::newRow("a copy of that second from an earlier run")
+            << QStringList{s + ".htm"} << 1 << QString() << QStringList{s + ".htm", s + "-2.htm"};
+        QTest::newRow("the tenth of one second, three kept")
+            << (nine + QStringList{before + ".htm"}) << 1 << "3" << QStringList{s + "-8.htm", s + "-9.htm", s + "-10.htm"};
+        QTest::newRow("a later second is newer than every number of the one before")
+            << QStringList{before + ".htm", before + "-2.htm", before + "-12.htm"} << 1 << "2"
+            << QStringList{before + "-12.htm", s + ".htm"};
+        QTest::newRow("three starts in one second, two kept") << QStringList{} << 3 << "2" << QStringList{s + "-2.htm", s + "-3.htm"};
+    }
+    void copiesOfOneSecondAreAllKept() {
+        QFETCH(QStringList, before);
+        QFETCH(int, starts);
+        QFETCH(QString, kept);
+        QFETCH(QStringList, after);
         TestFolder folder(false);
         ScopedTestPlatform platform;
         platform->clock = moment;
-        const QString copy = folder.file("help/Backup241106153045.htm");
-        QFile stale(copy);
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.write("an older copy of the same second");
-        stale.close();
-        QFile leftover(folder.file("help/Backup240101000000.htm.partial"));  // a run killed mid-copy
-        QVERIFY(leftover.open(QIODevice::WriteOnly));
-        leftover.close();
-
-        std::unique_ptr<QLockFile> lock;
-        QVERIFY(startUp(lock));
-        QVERIFY(session().DbConnection);
-        waitForStartupCopy();
-        QVERIFY(platform->messages.isEmpty());
-        QCOMPARE(copies(folder), QStringList{"Backup241106153045.htm"});
-
-        auto db = Database::open(copy, folder.key());
-        QCOMPARE(db->scalar("SELECT UserName FROM Staff WHERE id = 1").toString(), kAdminUser);
-        QCOMPARE(db->userVersion(), kSchemaVersion);
-        QFile raw(copy);
-        QVERIFY(raw.open(QIODevice::ReadOnly));
-        QVERIFY(!raw.read(16).startsWith("SQLite format 3"));
+        for (const QString& name : before) writeFile(folder.file("help/" + name), name.toUtf8());
+        writeFile(folder.file("help/Backup240101000000.htm.partial"), QByteArray());  // a run killed mid-copy
+        if (!kept.isEmpty()) setCopiesKept(kept);
+        for (int i = 0; i < starts; ++i) {
+            std::unique_ptr<QLockFile> lock;
+            QVERIFY(startUp(lock));
+            QVERIFY(session().DbConnection);
+            QVERIFY(waitForStartupCopy());
+            session().DbConnection.reset();
+        }
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->messages.value(0).text));
+        QStringList stand = copies(folder);
+        stand.sort();
+        after.sort();
+        QCOMPARE(stand, after);
+        QVERIFY(!QFile::exists(folder.file("help/Backup240101000000.htm.partial")));
+        for (const QString& name : after) {
+            if (before.contains(name)) {
+                QCOMPARE(readFile(folder.file("help/" + name)), name.toUtf8());
+                continue;
+            }
+            auto copy = Database::open(folder.file("help/" + name), folder.key());
+            QCOMPARE(copy->scalar("SELECT UserName FROM Staff WHERE id = 1").toString(), kAdminUser);
+            QCOMPARE(copy->userVersion(), kSchemaVersion);
+            QVERIFY(!readFile(folder.file("help/" + name)).startsWith("SQLite format 3"));
+        }
     }
 
     // Once the new copy is whole the newest copies stay, as many as the setting says (ten when
@@ -324,7 +340,7 @@ private slots:
         all.sort();
         std::unique_ptr<QLockFile> lock;
         if (how == "held") {
-            CopyLatch latch;
+            StartupCopyLatch latch;
             QVERIFY(startUp(lock));
             QVERIFY(latch.held.tryAcquire(1, 30000));
             QCOMPARE(present(folder, kOldCopies), all);
@@ -370,7 +386,7 @@ private slots:
         TestFolder folder(false);
         ScopedTestPlatform platform;
         platform->clock = moment;
-        CopyLatch latch;
+        StartupCopyLatch latch;
         std::unique_ptr<QLockFile> lock;
         QVERIFY(startUp(lock));
         QVERIFY(latch.held.tryAcquire(1, 30000));
@@ -405,7 +421,7 @@ private slots:
         }
         session().DbConnection.reset();
         ScopedTestPlatform platform;
-        CopyLatch latch;
+        StartupCopyLatch latch;
         std::unique_ptr<QLockFile> lock;
         QVERIFY(startUp(lock));
         QVERIFY(latch.held.tryAcquire(1, 30000));
@@ -420,7 +436,7 @@ private slots:
 
     void failedCopyIsShownAndStartGoesOn_data() {
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("a folder where it is written") << "folder";
         QTest::newRow("disk full mid-copy") << "full";
     }
     void failedCopyIsShownAndStartGoesOn() {
@@ -429,7 +445,7 @@ private slots:
         auto platform = new ThreadRecordingPlatform;
         auto previous = Platform::install(std::unique_ptr<Platform>(platform));
         platform->clock = moment;
-        if (cause == "folder") QVERIFY(QDir().mkpath(folder.file("help/Backup241106153045.htm/inside")));
+        if (cause == "folder") QVERIFY(QDir().mkpath(folder.file("help/Backup241106153045.htm.partial/inside")));
         // No file may grow past 64 KiB while the copy runs: its writes fail as on a full disk.
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
@@ -448,14 +464,14 @@ private slots:
         QCOMPARE(platform->last().title, QStringLiteral("CompactDatabase Error"));
         QCOMPARE(platform->last().icon, MsgIcon::Critical);
         QVERIFY(platform->last().text.contains(": "));
-        // The cause in our words: the disk is full, or the copy's name is taken by a folder.
+        // The cause in our words: the disk is full, or the copy's partial name is taken by a folder.
         const QString target = folder.file("help/Backup241106153045.htm");
         QVERIFY2(isOurWords(platform->last().text, {target, helpFolder()}), qPrintable(platform->last().text));
         if (cause == "full") QVERIFY2(platform->last().text.contains(QStringLiteral("ممتلئ")), qPrintable(platform->last().text));
         QCOMPARE(platform->threads, QList<QThread*>{QCoreApplication::instance()->thread()});
         QVERIFY(!startupCopyRunning());
-        if (cause == "full") QCOMPARE(copies(folder), QStringList());
-        QCOMPARE(QDir(helpFolder()).entryList({"*.partial"}), QStringList());
+        QCOMPARE(copies(folder), QStringList());
+        QCOMPARE(QDir(helpFolder()).entryList({"*.partial"}, QDir::Files), QStringList());
         Platform::install(std::move(previous));
     }
 
@@ -563,8 +579,8 @@ private slots:
         ScopedTestPlatform platform;
         platform->clock = moment;
         replaceWithVersionOne(folder);
-        // A folder under the copy's name: the copy cannot stand there.
-        QVERIFY(QDir().mkpath(folder.file("help/" + startupCopyName(moment))));
+        // A folder where the copy is written: the copy cannot be made.
+        QVERIFY(QDir().mkpath(folder.file("help/" + startupCopyName(moment) + ".partial")));
         std::unique_ptr<QLockFile> lock;
         QVERIFY(!startUp(lock));
         QVERIFY(!session().DbConnection);
