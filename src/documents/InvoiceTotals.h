@@ -79,8 +79,8 @@ inline constexpr int kGridLineTotal = 6;
 inline constexpr int kGridLineBuying = 7;
 inline constexpr int kGridLineVat = 10;
 
-// The shop's setting whether its prices include VAT; kept in the session (PricesIncludeTax), which
-// keeps its last value while the setting is unset.
+// The shop's setting whether its prices include VAT; kept in the session (PricesIncludeTax). Never
+// set, they exclude it; a setting that is no number keeps the last value.
 bool ReadPricesIncludeTax();
 
 // One grid line (the 11 cell texts) as the totals read it.

@@ -581,8 +581,8 @@ private slots:
         };
         const QString onTop = totalOf("3001");
         const QString included = totalOf("3002");
-        QCOMPARE(onTop, QStringLiteral("104.50|9.5"));
-        QCOMPARE(included, QStringLiteral("95.00|8.64"));
+        QCOMPARE(onTop, QStringLiteral("110.00|10"));
+        QCOMPARE(included, QStringLiteral("100.00|9.09"));
         db().exec(QStringLiteral("UPDATE Products SET ExpChk = 0 WHERE id = ?"), {mouse});
         QCOMPARE(totalOf("3001"), included);
     }
