@@ -5,6 +5,7 @@
 #include "catalogue/ProductSearch.h"
 #include "core/Amount.h"
 #include "documents/LineMaths.h"
+#include "documents/VatRule.h"
 
 namespace tirvex {
 
@@ -98,11 +99,17 @@ void EntryLine::lineMaths() {
         setAddTax(plainText(v * Q()));
         setSum(plainText(ParseAmount(addTax_) + lineNetAmount));
     } else {
-        // The VAT the customer pays is the VAT contained in what he pays: the discounted total.
+        // The VAT falls on the discounted total: contained in it, or added on top of it by the document.
         setSum(amountText(Q() * P() - D() * Q()));
-        unitNetPrice = LineMaths::roundHalfEven2((P() - D()) / (vatRate / 100 + 1));
-        setAddTax(plainText(LineMaths::containedVat(readBack(sum_), vatRate)));
+        if (pricesIncludeTax) unitNetPrice = LineMaths::roundHalfEven2((P() - D()) / (vatRate / 100 + 1));
+        setAddTax(plainText(LineVatOf(readBack(sum_), vatRate,
+                                      pricesIncludeTax ? LineVatKind::Contained : LineVatKind::AddedOnTop)));
     }
+}
+
+void EntryLine::recompute() {
+    Batch batch(*this);
+    lineMaths();
 }
 
 void EntryLine::validatePrice() {

@@ -58,10 +58,15 @@ public:
     void clearPick();
     // Quantity, price, discount and total "0" (each runs its rules).
     void zeroBoxes();
+    // The line maths again, after the rate or the mode changed.
+    void recompute();
 
-    // The VAT percentage of the company and the mode and net values of the line being entered.
+    // The VAT percentage of the document and the mode and net values of the line being entered.
     double vatRate = 0;
     bool vatOnTop = false;
+    // The shop's setting: an unmarked product's price contains its VAT; else the document adds it on
+    // top of the line's net, and the line shows that VAT beside its net total.
+    bool pricesIncludeTax = false;
     double unitNetPrice = 0;
     double lineNetAmount = 0;
     Currency unitBuyingValue;

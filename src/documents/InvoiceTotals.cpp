@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "documents/LineMaths.h"
+#include "documents/VatRule.h"
 
 namespace tirvex {
 
@@ -43,10 +44,12 @@ TotalsControlInfo InfoOf(TotalsControl control) {
 }
 
 bool ReadPricesIncludeTax() {
+    const QString setting = GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"));
     bool numeric = false;
-    const int includeTax =
-        GetSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo")).toInt(&numeric);
-    if (numeric) session().PricesIncludeTax = includeTax == 1;
+    const int includeTax = setting.toInt(&numeric);
+    // Never set (a new install): the stock prices exclude VAT.
+    if (setting.isEmpty()) session().PricesIncludeTax = false;
+    else if (numeric) session().PricesIncludeTax = includeTax == 1;
     return session().PricesIncludeTax;
 }
 
@@ -161,85 +164,62 @@ void InvoiceTotals::setCheckDue(const QDate& date) {
     markChanged(C::DTCheck);
 }
 
+std::vector<VatLine> InvoiceTotals::vatLines() const {
+    std::vector<VatLine> out;
+    out.reserve(lines_.size());
+    // A sale's marked line holds its own VAT; a quotation's lines hold none, the document adds it.
+    const bool ownVat = rule_ == NetRule::Sale;
+    for (const TotalsLine& line : lines_) {
+        const LineVatKind kind = VatKindOf(line.vatOnTop, pricesIncludeTax_, ownVat);
+        out.push_back({Currency::fromDouble(cents(ParseAmount(line.total))),
+                       kind == LineVatKind::InTotal ? Currency::fromDouble(cents(ParseAmount(line.vat))) : Currency(),
+                       kind});
+    }
+    // A gross written without its lines (an import) is one line of the shop's kind.
+    if (out.empty())
+        out.push_back({Currency::fromDouble(cents(amount(C::Totallbl))), Currency(),
+                       VatKindOf(false, pricesIncludeTax_, ownVat)});
+    return out;
+}
+
 // The one rule of the net, run by a change of the gross, the discount, the VAT or the service
 // charge. The net is written step by step (gross, after the discount, after the VAT), as each
 // step's follow-ups (the paid amount of a cash sale) depend on.
 void InvoiceTotals::totalsChain(bool serviceChanged) {
-    if (rule_ == NetRule::Quotation) return quotationChain();
+    const bool quotation = rule_ == NetRule::Quotation;
+    storedShown_ = false;
     const double gross = amount(C::Totallbl);
     if (gross == 0) {
-        if (serviceChanged) setNet(QStringLiteral("0"));
+        if (serviceChanged || quotation) setNet(QStringLiteral("0"));
+        charge_ = VatCharge();
+        charge_.lineVats.assign(lines_.size(), Currency());
         return;
     }
-    auto net = [&] { return amount(C::TotalPricelbl); };
-
     setNet(FormatAmount(gross));
     const double rebate = amount(C::Rebatetxt);
-    const double discount = isOn(C::RebateChk) ? net() * rebate / 100 : rebate;
-    setNet(FormatAmount(net() - discount));
-    const double afterDiscount = net();
-
-    // What is left of each line after the discount, spread over the lines by their share.
-    const double left = afterDiscount / gross;
-    const double onTopGross = grossOnTop_.toDouble();
-    const double base = onTopGross == 0 ? afterDiscount : cents((gross - onTopGross) * left);
-    const double tribute = amount(C::Tributetxt);
-    double invoiceVat = 0;
-    if (isOn(C::TributeChk)) {
-        // A line whose price includes its VAT is never taxed again, whatever the shop's setting:
-        // its VAT is the one its discounted price contains.
-        invoiceVat = LineMaths::containedVat(base, tribute);
-    } else if (!pricesIncludeTax_) {
-        setNet(FormatAmount(afterDiscount + tribute));
-        invoiceVat = net() - afterDiscount;  // the VAT charged, to the cent
-    } else {
-        invoiceVat = tribute;
-    }
+    const double discount = isOn(C::RebateChk) ? gross * rebate / 100 : rebate;
+    charge_ = ChargeVat(vatLines(), Currency::fromDouble(cents(discount)), isOn(C::TributeChk), amount(C::Tributetxt),
+                        pricesIncludeTax_);
+    setNet(FormatAmount(charge_.afterDiscount.toDouble()));
+    setNet(FormatAmount(charge_.net.toDouble()));
 
     const double service = amount(C::Servicetxt);
     if (service != 0) {
-        const double beforeService = net();
+        const double beforeService = amount(C::TotalPricelbl);
         setNet(FormatAmount(beforeService + (isOn(C::ServiceChk) ? service * beforeService / 100 : service)));
     }
 
-    setText(C::Text2, FormatAmount(amount(C::Paytxt) - net()));
-    const Currency charged =
-        Currency::fromDouble(cents(invoiceVat)) + Currency::fromDouble(cents(vatOnTop_.toDouble() * left));
-    setText(C::Remtxt, plainNumberText(charged));
+    if (quotation) {
+        setText(C::Remtxt, FormatAmount(amount(C::Paytxt) - amount(C::TotalPricelbl)));
+    } else {
+        setText(C::Text2, FormatAmount(amount(C::Paytxt) - amount(C::TotalPricelbl)));
+        setText(C::Remtxt, plainNumberText(charge_.vat));
+    }
 
-    if (serviceChanged) {
+    if (serviceChanged || quotation) {
         for (C box : {C::Rebatetxt, C::Tributetxt, C::Servicetxt})
             if (amount(box) == 0) setText(box, QStringLiteral("0"));
     }
-}
-
-// Each step reads the net back from its label, so each starts from the value rounded to cents.
-void InvoiceTotals::quotationChain() {
-    const double gross = amount(C::Totallbl);
-    if (gross == 0) {
-        setNet(QStringLiteral("0"));
-        return;
-    }
-    auto net = [&] { return amount(C::TotalPricelbl); };
-    auto step = [&](TotalsControl box, TotalsControl percent) {
-        const double v = amount(box);
-        setNet(FormatAmount(isOn(percent) ? net() + v * net() / 100 : net() + v));
-    };
-    setNet(FormatAmount(gross));
-    const double rebate = amount(C::Rebatetxt);
-    setNet(FormatAmount(isOn(C::RebateChk) ? net() - rebate * net() / 100 : net() - rebate));
-    // The addition is the VAT: as a percentage it falls, as on a sale, on the discounted lines that
-    // do not already include it, those whose VAT comes on top, whatever the shop's setting.
-    if (isOn(C::TributeChk)) {
-        const double base = cents(grossOnTop_.toDouble() * net() / gross);
-        setNet(FormatAmount(net() + amount(C::Tributetxt) * base / 100));
-    } else {
-        step(C::Tributetxt, C::TributeChk);
-    }
-    step(C::Servicetxt, C::ServiceChk);
-    setText(C::Remtxt, FormatAmount(amount(C::Paytxt) - net()));
-    for (C box : {C::Rebatetxt, C::Tributetxt, C::Servicetxt})
-        if (amount(box) == 0) setText(box, QStringLiteral("0"));
 }
 
 void InvoiceTotals::netChanged() {
@@ -279,16 +259,7 @@ void InvoiceTotals::payKindClicked() {
     setFlag(C::PayedChkVisible, credit);
 }
 
-void InvoiceTotals::setLineTaxes(const std::vector<TotalsLine>& lines) {
-    Currency gross, vat;
-    for (const TotalsLine& line : lines) {
-        if (!line.vatOnTop) continue;
-        gross += Currency::fromDouble(ParseAmount(line.total));
-        vat += Currency::fromDouble(ParseAmount(line.vat));
-    }
-    grossOnTop_ = gross;
-    vatOnTop_ = vat;
-}
+void InvoiceTotals::setLineTaxes(const std::vector<TotalsLine>& lines) { lines_ = lines; }
 
 void InvoiceTotals::setLines(const std::vector<TotalsLine>& lines) {
     setLineTaxes(lines);
@@ -297,7 +268,11 @@ void InvoiceTotals::setLines(const std::vector<TotalsLine>& lines) {
         gross += Currency::fromDouble(ParseAmount(line.total));
         buying += Currency::fromDouble(ParseAmount(line.buying));
     }
-    setGross(gross.toString());
+    // Lines of another kind may add up to the same gross: the VAT follows them all the same.
+    if (gross.toString() == text(C::Totallbl))
+        totalsChain(false);
+    else
+        setGross(gross.toString());
     setBuyingTotal(buying.toString());
 }
 
@@ -332,7 +307,8 @@ void InvoiceTotals::resetForNewInvoice() {
     setFrame1Enabled(false);
     setText(C::Text1, zero);
     setText(C::Text2, zero);
-    grossOnTop_ = vatOnTop_ = Currency();
+    lines_.clear();
+    charge_ = VatCharge();
 }
 
 void InvoiceTotals::resetForNoLines(bool changeToo) {
@@ -350,7 +326,8 @@ void InvoiceTotals::resetForNoLines(bool changeToo) {
         setText(C::Text1, zero);
         setText(C::Text2, zero);
     }
-    grossOnTop_ = vatOnTop_ = Currency();
+    lines_.clear();
+    charge_ = VatCharge();
     setGross(zero);
     setBuyingTotal(zero);
     // The boxes above recomputed the net from the old gross: an invoice without lines owes nothing.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Currency.h"
+#include "documents/VatRule.h"
 
 namespace tirvex {
 
@@ -78,8 +79,8 @@ inline constexpr int kGridLineTotal = 6;
 inline constexpr int kGridLineBuying = 7;
 inline constexpr int kGridLineVat = 10;
 
-// The shop's setting whether its prices include VAT; kept in the session (PricesIncludeTax), which
-// keeps its last value while the setting is unset.
+// The shop's setting whether its prices include VAT; kept in the session (PricesIncludeTax). Never
+// set, they exclude it; a setting that is no number keeps the last value.
 bool ReadPricesIncludeTax();
 
 // One grid line (the 11 cell texts) as the totals read it.
@@ -111,20 +112,15 @@ std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringLis
 // their signals blocked, and skipping a box that already shows the text, so a caret in the box
 // being typed into stays where it is).
 //
-// The net follows one rule whichever box was edited last: the discount comes off the gross
-// first; a VAT rate adds nothing, as every line already holds its VAT (on top of its price, or
-// within a price that includes it) and no amount is taxed twice, whatever the shop's setting; a
-// VAT typed as an amount is added when the shop's prices do not include VAT; the service charge
-// (never shown) comes last.
-// Remtxt is the VAT the invoice carries: the on-top lines' own VAT and the VAT the other lines'
-// prices contain at the invoice's rate, both after the discount, plus a VAT amount typed; rounded
-// to cents, written as a plain number.
+// The net follows the one VAT rule of every document (ChargeVat) whichever box was edited last:
+// the discount comes off the gross first, the VAT falls once on what is left; the service charge
+// (never shown) comes last. Remtxt is the VAT the invoice charges or contains, to the cent, written
+// as a plain number; each line's share of it is lineVats().
 class InvoiceTotals {
 public:
-    // Sale: the rule above. Quotation: the addition (Tributetxt) comes on the discounted net, each
-    // step read back as shown, and as a percentage only on the lines whose VAT is on top (the
-    // quotation's lines carry none); the boxes at 0 read "0" after every change; Remtxt is the
-    // rest (paid less net) and the pay kind only sets the paid amount.
+    // Sale: the rule above. Quotation: the same VAT, its lines carrying none of their own (a marked
+    // product has it added by the document); the boxes at 0 read "0" after every change; Remtxt is
+    // the rest (paid less net) and the pay kind only sets the paid amount.
     enum class NetRule { Sale, Quotation };
 
     InvoiceTotals();
@@ -210,6 +206,13 @@ public:
         bool Bank = false;  // prices include VAT
     };
     Stored stored() const;
+    // Each line's share of the VAT in Remtxt, in the order of the lines last given; they add up to it.
+    // None while the figures shown are a stored document's own (keepStoredFigures), which its lines'
+    // stored VATs go with.
+    std::vector<Currency> lineVats() const { return storedShown_ ? std::vector<Currency>() : charge_.lineVats; }
+    // The figures now shown are a stored document's: kept, lines' VATs too, until the next change runs
+    // the rule again.
+    void keepStoredFigures() { storedShown_ = true; }
 
 private:
     static constexpr int kCount = int(TotalsControl::Count);
@@ -221,7 +224,6 @@ private:
 
     // The handlers.
     void totalsChain(bool serviceChanged);
-    void quotationChain();
     void netChanged();
     void paidChanged();
     void text1Changed();
@@ -233,9 +235,12 @@ private:
     QDate checkDue_;
     bool pricesIncludeTax_ = false;
     NetRule rule_ = NetRule::Sale;
-    // Of the gross: the part of the lines whose VAT is on top, and that VAT.
-    Currency grossOnTop_;
-    Currency vatOnTop_;
+    std::vector<VatLine> vatLines() const;
+
+    // The lines as the VAT needs them, and what the rule charged on them last.
+    std::vector<TotalsLine> lines_;
+    VatCharge charge_;
+    bool storedShown_ = false;
     std::vector<TotalsControl> changed_;
 };
 

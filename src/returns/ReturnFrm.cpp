@@ -92,6 +92,7 @@ ReturnFrm::~ReturnFrm() = default;
 
 void ReturnFrm::build() {
     FG = new LineGrid(returnGridColumns(v_.buyingValues));
+    connect(FG->lines(), &QAbstractItemModel::modelReset, this, [this] { vatModes_.forget(); });
     totals_ = new ReturnTotals(v_.buyingValues, this);
 
     auto* root = new QHBoxLayout(this);
@@ -326,7 +327,13 @@ void ReturnFrm::zero(std::initializer_list<int> boxes) {
 void ReturnFrm::UpDown2_UpClick() { guarded([&] { totals_->stepUp(); }); }
 void ReturnFrm::UpDown2_DownClick() { guarded([&] { totals_->stepDown(); }); }
 
-void ReturnFrm::refreshTotals() { totals_->refreshTotals(*FG->lines(), ReturnCol::Total, ReturnCol::Buying); }
+void ReturnFrm::refreshTotals() {
+    const LineGridModel& lines = *FG->lines();
+    std::vector<bool> marked;
+    for (int row = 1; row < lines.rows(); ++row)
+        marked.push_back(vatModes_.onTop(db(), qint64(ParseAmount(lines.text(row, ReturnCol::Id)))));
+    totals_->refreshTotals(lines, ReturnCol::Total, ReturnCol::Buying, marked);
+}
 
 // ---- the screen ----
 

@@ -7,6 +7,7 @@
 #include "core/Forms.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/EntryFormParts.h"
+#include "documents/InvoiceTotals.h"
 #include "returns/ReturnKind.h"
 #include "returns/ReturnStore.h"
 
@@ -91,6 +92,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Whether each product on the open return has its VAT added at sale, read once a product.
+    ProductVatModes vatModes_;
     void build();
     QWidget* buildHeader();
     QWidget* buildPicking();

@@ -3,6 +3,7 @@
 #include "core/Amount.h"
 #include "documents/LineGrid.h"
 #include "documents/LineMaths.h"
+#include "documents/VatRule.h"
 
 namespace tirvex {
 
@@ -46,10 +47,14 @@ void ReturnTotals::lineBuying() {
                                               : std::nullopt;
 }
 
-void ReturnTotals::refreshTotals(const LineGridModel& lines, int totalColumn, int buyingColumn) {
+void ReturnTotals::refreshTotals(const LineGridModel& lines, int totalColumn, int buyingColumn,
+                                 const std::vector<bool>& marked) {
     Batch batch(*this);
     Currency plain, buying;
+    lineTotals_.clear();
+    marked_ = marked;
     for (int row = 1; row < lines.rows(); ++row) {
+        lineTotals_.push_back(Currency::fromDouble(ParseAmount(FormatAmount(ParseAmount(lines.text(row, totalColumn))))));
         plain += Currency::fromDouble(ParseAmount(lines.text(row, totalColumn)));
         if (buyingValues_ && buyingColumn >= 0) buying += Currency::fromDouble(ParseAmount(lines.text(row, buyingColumn)));
     }
@@ -66,6 +71,8 @@ void ReturnTotals::refreshTotals(const LineGridModel& lines, int totalColumn, in
 void ReturnTotals::zeroTotals() {
     Batch batch(*this);
     totalBuyingValue_ = Currency();
+    lineTotals_.clear();
+    marked_.clear();
     setText(Totallbl, QStringLiteral("0"));
     setText(TotalBuyinglbl, QStringLiteral("0"));
     if (text(TotalCopylbl) == QStringLiteral("0"))
@@ -74,22 +81,26 @@ void ReturnTotals::zeroTotals() {
         setText(TotalCopylbl, QStringLiteral("0"));
 }
 
+// The sale's rule, so a unit returned at its sold price refunds what the sale charged: the return's
+// lines carry no VAT of their own, a marked product's is added on top.
 void ReturnTotals::ApplyVat() {
     Batch batch(*this);
     const double t = ParseAmount(text(TotalCopylbl));
-    const double v = ParseAmount(text(Tributetxt));
-    double vat = 0;
-    double net = 0;
-    if (pricesIncludeTax_) {
-        // The VAT the plain total already contains: the refund is the total as sold.
-        vat = tributePercent() ? t * v / (100 + v) : v;
-        net = t;
-    } else {
-        vat = tributePercent() ? t * v / 100 : v;
-        net = tributePercent() ? t + v * t / 100 : t + v;
+    std::vector<VatLine> lines;
+    Currency sum;
+    for (std::size_t i = 0; i < lineTotals_.size(); ++i) {
+        const bool mark = i < marked_.size() && marked_[i];
+        lines.push_back({lineTotals_[i], Currency(), VatKindOf(mark, pricesIncludeTax_, false)});
+        sum += lineTotals_[i];
     }
-    keep(Remtxt, LineMaths::plainText(vat));
-    keep(Totallbl, FormatAmount(net));
+    // A plain total written without its lines counts as one unmarked line.
+    if (sum != Currency::fromDouble(ParseAmount(FormatAmount(t))))
+        lines.assign(1, {Currency::fromDouble(ParseAmount(FormatAmount(t))), Currency(),
+                         VatKindOf(false, pricesIncludeTax_, false)});
+    const VatCharge charge =
+        ChargeVat(lines, Currency(), tributePercent(), ParseAmount(text(Tributetxt)), pricesIncludeTax_);
+    keep(Remtxt, LineMaths::plainText(charge.vat.toDouble()));
+    keep(Totallbl, FormatAmount(charge.net.toDouble()));
 }
 
 }  // namespace tirvex

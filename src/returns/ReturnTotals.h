@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/Currency.h"
 #include "documents/EntryFormTotals.h"
@@ -57,8 +58,10 @@ public:
     std::optional<Currency> lineBuyingValue() const { return lineBuyingValue_; }
     Currency totalBuyingValue() const { return totalBuyingValue_; }
 
-    // The plain total (and the buying total) summed from the grid's lines, then ApplyVat.
-    void refreshTotals(const LineGridModel& lines, int totalColumn, int buyingColumn = -1);
+    // The plain total (and the buying total) summed from the grid's lines, then ApplyVat. `marked`:
+    // per line (row 1 first), whether its product is marked "VAT added at sale".
+    void refreshTotals(const LineGridModel& lines, int totalColumn, int buyingColumn = -1,
+                       const std::vector<bool>& marked = {});
     // The last line removed: the total labels "0" in order.
     void zeroTotals();
     void ApplyVat();
@@ -69,6 +72,9 @@ private:
 
     bool buyingValues_;
     bool pricesIncludeTax_ = false;
+    // The lines' totals and marks, as the VAT rule takes them.
+    std::vector<Currency> lineTotals_;
+    std::vector<bool> marked_;
     Currency unitBuyingValue_;
     std::optional<Currency> lineBuyingValue_ = Currency();
     Currency totalBuyingValue_;

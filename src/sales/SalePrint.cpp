@@ -10,7 +10,6 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
-#include "documents/LineMaths.h"
 #include "sales/SalePrintLines.h"
 #include "parties/CustomerBalance.h"
 #include "reports/FieldFormat.h"
@@ -53,11 +52,7 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
     Query q = db().query(QStringLiteral(
         "SELECT id, InvNo, DateofSale, STime, CustomerId, PayKind, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, "
         "Rem_Amount, Pure_Amount, Employee_Name, Estimate, Bank, "
-        "(SELECT sum(Amount) FROM Components WHERE SellComputer_id = s.id), "
-        "(SELECT total(c.TotalSum) FROM Components AS c JOIN Products AS p ON p.id = c.Component_id "
-        " WHERE c.SellComputer_id = s.id AND p.ExpChk = 1), "
-        "(SELECT total(c.addvaluetax) FROM Components AS c JOIN Products AS p ON p.id = c.Component_id "
-        " WHERE c.SellComputer_id = s.id AND p.ExpChk = 1) "
+        "(SELECT sum(Amount) FROM Components WHERE SellComputer_id = s.id) "
         "FROM Sell_Computer AS s WHERE id = ?"));
     q.bind(1, sellId);
     if (!q.next()) return std::nullopt;
@@ -81,35 +76,19 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
     inv.hasQuantity = !q.isNull(16);
     inv.quantity = q.toDouble(16);
     inv.shopVatRate = readCompanySetup().vatRate;
-    inv.grossOnTop = q.toDouble(17);
-    inv.vatOnTop = q.toDouble(18);
     return inv;
 }
 
 SaleFigures PrintedFigures(const SalePrintInvoice& inv) {
     const auto cents = [](double value) { return Currency::fromDouble(ParseAmount(FormatAmount(value))); };
-    const Currency gross = cents(inv.amount);
-    // The VAT the stored gross holds: the on-top lines carry their own; the other lines contain
-    // theirs, at the invoice's rate or as the amount typed, unless the invoice added its VAT on top
-    // of them (prices without VAT; a VAT amount typed, or an invoice stored before no line was
-    // taxed twice), as its stored net shows.
-    const Currency afterDiscount =
-        cents(inv.amount - (inv.rebatePercent ? gross.toDouble() * inv.rebate / 100 : inv.rebate));
-    const bool addedOnTop = !inv.pricesIncludeTax && cents(inv.net) != afterDiscount;
-    Currency held = cents(inv.vatOnTop);
-    if (!addedOnTop) {
-        const double others = (gross - cents(inv.grossOnTop)).toDouble();
-        if (!inv.tributePercent)
-            held += cents(inv.tribute);
-        else if (inv.tribute != -100)
-            held += cents(LineMaths::containedVat(others, inv.tribute));
-    }
     SaleFigures f;
-    f.gross = gross - held;
     f.vat = cents(inv.vat);
     f.net = cents(inv.net);
+    // The discount as the cashier typed it: the amount, or its percent of the stored gross.
+    f.discount = cents(inv.rebatePercent ? cents(inv.amount).toDouble() * inv.rebate / 100 : inv.rebate);
+    // The goods without VAT are what adds up with them to the stored net, on top or contained.
+    f.gross = f.net - f.vat + f.discount;
     f.sum = f.gross + f.vat;
-    f.discount = f.sum - f.net;
     return f;
 }
 

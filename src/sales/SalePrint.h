@@ -54,9 +54,6 @@ struct SalePrintInvoice {
     double quantity = 0;    // the pieces of its lines
     bool hasQuantity = false;
     double shopVatRate = 0; // Setup.Tax_add
-    // Of the gross: the lines whose product adds its VAT on top of the price, and that VAT.
-    double grossOnTop = 0;
-    double vatOnTop = 0;
     // The VAT rate the printouts show: the invoice's own rate when its VAT was typed as one.
     double shownRate() const;
 };

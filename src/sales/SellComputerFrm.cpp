@@ -407,6 +407,31 @@ void SellComputerFrm::bindTotals() {
     totalsBinding_ = new InvoiceTotalsBinding(this, totals_);
     // The widgets start from the state's texts.
     totalsBinding_->syncAll();
+    // After the binding, so the totals hold the typed VAT when the lines follow it.
+    connect(Tributetxt, &QLineEdit::textChanged, this, [this] { followVatBox(); });
+    connect(TributeChk, &QCheckBox::toggled, this, [this] { followVatBox(); });
+}
+
+// The VAT box is the rate every line charges: a rate typed before or after the lines.
+void SellComputerFrm::followVatBox() {
+    const double rate = totals_.isOn(TotalsControl::TributeChk) ? totals_.amount(TotalsControl::Tributetxt) : 0;
+    if (rate == line_->vatRate) return;
+    line_->vatRate = rate;
+    line_->recompute();
+    if (!FG->hasLines()) return;
+    LineGridModel& lines = *FG->lines();
+    for (int row = 1; row < lines.rows(); ++row) {
+        EntryLine again;
+        again.vatRate = rate;
+        again.vatOnTop = vatModes_.onTop(db(), qint64(ParseAmount(lines.text(row, SalesCol::Id))));
+        again.pricesIncludeTax = totals_.pricesIncludeTax();
+        again.setPrice(lines.text(row, SalesCol::Price));
+        again.setDiscount(lines.text(row, SalesCol::Discount));
+        again.setAmount(lines.text(row, SalesCol::Quantity));
+        lines.setText(row, SalesCol::Total, again.sum());
+        lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(again.addTax())));
+    }
+    writeSums();
 }
 
 void SellComputerFrm::showTotals() { totalsBinding_->sync(); }
@@ -457,9 +482,13 @@ void SellComputerFrm::openInvoice() {
         GetSetting(QStringLiteral("VNX"), QStringLiteral("software"), QStringLiteral("CB")).toInt(&numeric);
     if (numeric) TotalChk->setChecked(printBalance != 0);
     totals_.setPricesIncludeTax(ReadPricesIncludeTax());
+    line_->pricesIncludeTax = totals_.pricesIncludeTax();
     totals_.hideBuyingTotal();
     // The drafted header last, over what the opening put in its boxes.
-    if (drafted) showDraftHeader(*drafted);
+    if (drafted) {
+        showDraftHeader(*drafted);
+        followVatBox();
+    }
     showTotals();
     if (editingSaved_ && !loadSaved()) return;
     s.BarcodeReaderMode = true;
@@ -489,9 +518,15 @@ bool SellComputerFrm::loadSaved() {
         totals_.setChecked(TotalsControl::PayedChk, h.payed);
         totals_.setPayKind(int(h.payKind));
         totals_.setText(TotalsControl::PPtxt, QString::number(h.creditDays));
+        // The setting it was stored under, so that a changed line is charged as the rest were.
+        totals_.setPricesIncludeTax(h.pricesIncludeTax);
+        line_->pricesIncludeTax = h.pricesIncludeTax;
         showStoredSums(totals_, h);
         // The VAT it was stored with stays, as its net does, until a line or a box changes.
         totals_.setText(TotalsControl::Remtxt, SalePlainText(h.vatAmount.toDouble()));
+        totals_.keepStoredFigures();
+        // Lines added to it take the rate it charged.
+        line_->vatRate = h.tributePercent ? h.tribute : 0;
         showTotals();
     }
     FGOrder();
@@ -739,6 +774,7 @@ void SellComputerFrm::mergeInto(int row) {
     EntryLine merged;
     merged.vatRate = line_->vatRate;
     merged.vatOnTop = line_->vatOnTop;
+    merged.pricesIncludeTax = line_->pricesIncludeTax;
     merged.unitBuyingValue = line_->unitBuyingValue;
     merged.setPrice(lines.text(row, SalesCol::Price));
     merged.setDiscount(lines.text(row, SalesCol::Discount));
@@ -1009,10 +1045,14 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
     h.vatAmount = SaleAmountFromText(Remtxt->text());
     h.net = SaleAmountFromText(TotalPricelbl->text());
     h.buyingTotal = SaleAmountFromText(TotalBuyinglbl->text());
-    h.pricesIncludeTax = s.PricesIncludeTax;
+    h.pricesIncludeTax = totals_.pricesIncludeTax();
     if (FG->hasLines()) {
-        for (const QStringList& cells : FG->allLines()) {
+        // Each line's VAT is its share of the invoice's; a stored invoice left as it was keeps its own.
+        const std::vector<Currency> shares = totals_.lineVats();
+        const std::vector<QStringList> all = FG->allLines();
+        for (const QStringList& cells : all) {
             SaleLine line = SaleLineFromCells(cells);
+            if (shares.size() == all.size()) line.vat = shares[invoice.lines.size()].toDouble();
             for (const WorkingSerialRow& row : serials_->rowsOfLine(line.serialKey)) line.serials << row.serialText();
             invoice.lines.push_back(std::move(line));
         }

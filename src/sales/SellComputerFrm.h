@@ -187,6 +187,7 @@ private:
     void replaceLine();
     void mergeInto(int row);
     void writeSums();
+    void followVatBox();
     void endOfLineChange();
     void focusAfterLineChange(QWidget* outsideScannerMode);
     QStringList enteredLine() const;

@@ -49,7 +49,8 @@ Layout MiniLayout() { return loadLayout(kLayout); }
 std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOptions& options) {
     const std::optional<SalePrintInvoice> invoice = ReadSalePrintInvoice(sellId);
     if (!invoice) return std::nullopt;
-    const QString rate = plainNumberText(invoice->shopVatRate) + u'%';
+    // The rate the invoice charged, beside each line's share of its VAT.
+    const QString rate = plainNumberText(invoice->shownRate()) + u'%';
     ReportPrint print;
     print.scratchTable = QStringLiteral("BillRPT");
     print.columns = kReceiptColumns;

@@ -65,6 +65,7 @@ void run(InvoiceTotals& t, const Setup& s, Path path, PayKind kind) {
 Q_DECLARE_METATYPE(Path)
 Q_DECLARE_METATYPE(PayKind)
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(std::vector<TotalsLine>)
 
 class TestInvoiceTotals : public QObject {
     Q_OBJECT
@@ -87,27 +88,32 @@ private slots:
         };
         const TotalsLine onTopLine{QStringLiteral("115"), QStringLiteral("80"), QStringLiteral("15"), true};
         const TotalsLine plainLine{QStringLiteral("100.00"), QStringLiteral("70"), QStringLiteral("13.04"), false};
-        const TotalsLine includedLine{QStringLiteral("220.00"), QStringLiteral("150"), QStringLiteral("28.7"), false};
+        const TotalsLine plainLine220{QStringLiteral("220.00"), QStringLiteral("150"), QStringLiteral("28.7"), false};
+        const TotalsLine cableAtNoRate{QStringLiteral("35"), QStringLiteral("20"), QStringLiteral("0"), true};
+        const TotalsLine halalas{QStringLiteral("99.99"), QStringLiteral("60"), QStringLiteral("15"), false};
         const Case cases[] = {
-            // The discount comes off first; the lines' prices include their VAT, so a rate adds
-            // nothing, whatever the shop's setting: the VAT is the one the discounted net contains.
-            {"200 less 10% at 15%", {"200.00", "10", true, "15", true, false, {}}, "180.00", "23.48"},
-            {"200 less 10 at 15%", {"200.00", "10", false, "15", true, false, {}}, "190.00", "24.78"},
-            {"99.99 less 12.5% at 15%", {"99.99", "12.5", true, "15", true, false, {}}, "87.49", "11.41"},
+            // Prices without VAT (the default): the discount comes off first, the rate falls on top
+            // of what is left.
+            {"200 less 10% at 15%", {"200.00", "10", true, "15", true, false, {}}, "207.00", "27"},
+            {"200 less 10 at 15%", {"200.00", "10", false, "15", true, false, {}}, "218.50", "28.5"},
+            {"99.99 less 12.5% at 15%", {"99.99", "12.5", true, "15", true, false, {}}, "100.61", "13.12"},
             {"VAT as the amount 50", {"200.00", "0", false, "50", false, false, {}}, "250.00", "50"},
             {"amount discount and amount VAT", {"200.00", "20", false, "30", false, false, {}}, "210.00", "30"},
             {"no discount, no VAT", {"1,250.00", "0", false, "0", true, false, {}}, "1,250.00", "0"},
+            {"220.00 taxed on top", {"", "0", false, "15", true, false, {plainLine220}}, "253.00", "33"},
+            {"halalas taxed on top", {"", "0", false, "15", true, false, {halalas}}, "114.99", "15"},
+            {"at 0 %", {"", "0", false, "0", true, false, {plainLine220}}, "220.00", "0"},
             // Prices include VAT: nothing is added; the VAT is what the discounted prices contain.
             {"prices with VAT, less 10", {"230.00", "10", false, "15", true, true, {}}, "220.00", "28.7"},
             {"prices with VAT, less 10%", {"230.00", "10", true, "15", true, true, {}}, "207.00", "27"},
-            // A line whose VAT is on top already holds it, the other contains its own: nothing is
-            // added, and the VAT is both, after the discount (15 x 0.9 + what 90.00 contains).
-            {"one line with VAT on top", {"", "10", true, "15", true, false, {onTopLine, plainLine}}, "193.50", "25.24"},
-            // The price includes its VAT: a shop whose prices exclude VAT taxes it no second time.
-            {"included line, prices without VAT", {"", "0", false, "15", true, false, {includedLine}}, "220.00", "28.7"},
-            {"included line, prices with VAT", {"", "0", false, "15", true, true, {includedLine}}, "220.00", "28.7"},
-            {"only lines with VAT on top", {"", "0", false, "15", true, false, {onTopLine}}, "115.00", "15"},
-            {"VAT on top, prices with VAT", {"", "10", true, "15", true, true, {onTopLine, plainLine}}, "193.50", "25.24"},
+            {"220.00 contains its VAT", {"", "0", false, "15", true, true, {plainLine220}}, "220.00", "28.7"},
+            // A marked line already holds its VAT: only the other line is taxed, each once, after the
+            // discount (15 x 0.9, and 15 % of 90.00 on top or what 90.00 contains).
+            {"marked and unmarked, prices without VAT", {"", "10", true, "15", true, false, {onTopLine, plainLine}}, "207.00", "27"},
+            {"marked and unmarked, prices with VAT", {"", "10", true, "15", true, true, {onTopLine, plainLine}}, "193.50", "25.24"},
+            {"only a marked line", {"", "0", false, "15", true, false, {onTopLine}}, "115.00", "15"},
+            {"only a marked line, prices with VAT", {"", "0", false, "15", true, true, {onTopLine}}, "115.00", "15"},
+            {"a marked line at 0 %", {"", "0", false, "0", true, false, {cableAtNoRate}}, "35.00", "0"},
         };
         const std::pair<Path, const char*> paths[] = {
             {Path::GrossLast, "gross last"}, {Path::DiscountLast, "discount last"}, {Path::VatLast, "VAT last"}};
@@ -145,12 +151,12 @@ private slots:
         QTest::addColumn<QString>("paid");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("termShown");
-        QTest::newRow("cash") << PayKind::Cash << false << "180.00" << "0.00" << false;
-        QTest::newRow("credit") << PayKind::Credit << false << "0" << "-180.00" << true;
-        QTest::newRow("credit chosen later") << PayKind::Credit << true << "0" << "-180.00" << true;
+        QTest::newRow("cash") << PayKind::Cash << false << "207.00" << "0.00" << false;
+        QTest::newRow("credit") << PayKind::Credit << false << "0" << "-207.00" << true;
+        QTest::newRow("credit chosen later") << PayKind::Credit << true << "0" << "-207.00" << true;
         // Electronic payment keeps the net of the moment it was chosen.
-        QTest::newRow("electronic before the lines") << PayKind::Electronic << false << "0.00" << "-180.00" << false;
-        QTest::newRow("electronic after the lines") << PayKind::Electronic << true << "180.00" << "0.00" << false;
+        QTest::newRow("electronic before the lines") << PayKind::Electronic << false << "0.00" << "-207.00" << false;
+        QTest::newRow("electronic after the lines") << PayKind::Electronic << true << "207.00" << "0.00" << false;
     }
 
     void payKinds() {
@@ -168,7 +174,8 @@ private slots:
         t.setRebate(QStringLiteral("10"));
         t.setGross(QStringLiteral("200.00"));
         if (chosenAfterLines) t.setPayKind(int(kind));
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("180.00"));
+        // 200.00 less 10 %, and 15 % on top of the 180.00 left.
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("207.00"));
         QCOMPARE(t.text(C::Paytxt), paid);
         QCOMPARE(t.text(C::Text2), change);
         QCOMPARE(t.isOn(C::PPlblVisible), termShown);
@@ -260,7 +267,7 @@ private slots:
             QVERIFY2(std::count(changes.begin(), changes.end(), c) == 1, qPrintable(QString::number(int(c))));
         QCOMPARE(changes.front(), C::Totallbl);
         QVERIFY(!t.hasChanges());
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("100.00"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("115.00"));
     }
 
     // The line sums are kept in fixed point; removing the last line zeroes the panel.
@@ -277,7 +284,7 @@ private slots:
         t.setRebate(QStringLiteral("35.5"));
         t.setTributePercent(true);
         t.setTribute(QStringLiteral("15"));
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("1,200.00"));
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("1,380.00"));
         t.resetForNoLines(true);
         for (C c : {C::Totallbl, C::TotalBuyinglbl, C::Rebatetxt, C::Tributetxt, C::Servicetxt, C::Remtxt, C::Text1})
             QCOMPARE(t.text(c), QStringLiteral("0"));
@@ -332,9 +339,63 @@ private slots:
         t.setGross(QStringLiteral("220.00"));
         t.setTributePercent(true);
         t.setTribute(QStringLiteral("15"));
-        // Nothing is added: 15 on top, and what the other 105.00 contain at 15 % (13.70).
-        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("220.00"));
-        QCOMPARE(t.text(C::Remtxt), QStringLiteral("28.7"));
+        // The marked line holds its 15; the other 105.00 are taxed on top (15.75).
+        QCOMPARE(t.text(C::TotalPricelbl), QStringLiteral("235.75"));
+        QCOMPARE(t.text(C::Remtxt), QStringLiteral("30.75"));
+    }
+
+    // Each line's VAT is its share of the invoice's, and the shares add up to it to the cent.
+    void lineShares_data() {
+        QTest::addColumn<std::vector<TotalsLine>>("lines");
+        QTest::addColumn<bool>("pricesIncludeTax");
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QStringList>("shares");
+        const auto line = [](const char* total, const char* vat, bool onTop) {
+            return TotalsLine{QLatin1String(total), QStringLiteral("0"), QLatin1String(vat), onTop};
+        };
+        const TotalsLine ten = line("10.00", "1.3", false);
+        QTest::newRow("three lines of 10.00 with VAT inside")
+            << std::vector<TotalsLine>{ten, ten, ten} << true << "0" << "3.91" << QStringList{"1.31", "1.30", "1.30"};
+        QTest::newRow("three lines of 10.00 taxed on top")
+            << std::vector<TotalsLine>{ten, ten, ten} << false << "0" << "4.5" << QStringList{"1.50", "1.50", "1.50"};
+        QTest::newRow("220.00 on top, not what it would contain")
+            << std::vector<TotalsLine>{line("220.00", "28.7", false)} << false << "0" << "33" << QStringList{"33.00"};
+        QTest::newRow("a marked and an unmarked line, less 10")
+            << std::vector<TotalsLine>{line("115", "15", true), line("100.00", "15", false)} << false << "10"
+            << "28.6" << QStringList{"14.30", "14.30"};
+        QTest::newRow("three thirds of a discount")
+            << std::vector<TotalsLine>{line("33.33", "5", false), line("33.33", "5", false), line("33.34", "5", false)}
+            << false << "0.01" << "15" << QStringList{"5.00", "5.00", "5.00"};
+    }
+    void lineShares() {
+        QFETCH(std::vector<TotalsLine>, lines);
+        QFETCH(bool, pricesIncludeTax);
+        QFETCH(QString, rebate);
+        QFETCH(QString, vat);
+        QFETCH(QStringList, shares);
+        InvoiceTotals t;
+        t.resetForNewInvoice();
+        t.setPricesIncludeTax(pricesIncludeTax);
+        t.setLines(lines);
+        t.setRebate(rebate);
+        t.setTributePercent(true);
+        t.setTribute(QStringLiteral("15"));
+        QCOMPARE(t.text(C::Remtxt), vat);
+        QStringList got;
+        Currency sum;
+        for (Currency c : t.lineVats()) {
+            got << FormatAmount(c.toDouble());
+            sum += c;
+        }
+        QCOMPARE(got, shares);
+        QCOMPARE(sum, Currency::fromAmountText(vat));
+        // A stored invoice's own figures carry no new shares until the rule runs again.
+        t.keepStoredFigures();
+        QVERIFY(t.lineVats().empty());
+        t.setRebate(QString());
+        t.setRebate(rebate);
+        QCOMPARE(int(t.lineVats().size()), int(lines.size()));
     }
 
     // A form's widgets bound by name: what the user types runs the chain, and what followed is on

@@ -523,7 +523,7 @@ private slots:
     }
 
     // A quotation charges the VAT a sale of the same line charges: 2,500 at 15 % on top is 2,875.00
-    // on both; a price that includes VAT stays as it is; prices without VAT take it at the end.
+    // on both; a price that includes VAT stays as it is; prices without VAT take it on top.
     void vatAsOnTheSale_data() {
         QTest::addColumn<bool>("onTop");
         QTest::addColumn<QString>("pricesIncludeTax");  // the shop's setting; empty: never set
@@ -533,8 +533,10 @@ private slots:
         QTest::newRow("VAT on top, prices without VAT") << true << "0" << "0" << "2,875.00";
         QTest::newRow("VAT on top, setting never made") << true << "" << "0" << "2,875.00";
         QTest::newRow("price includes VAT") << false << "1" << "0" << "2,500.00";
-        // A price that includes its VAT is never taxed again, whatever the shop's setting says.
-        QTest::newRow("prices without VAT") << false << "0" << "0" << "2,500.00";
+        // Prices without VAT: the rate falls on top of the line, as on the sale.
+        QTest::newRow("prices without VAT") << false << "0" << "0" << "2,875.00";
+        QTest::newRow("setting never made") << false << "" << "0" << "2,875.00";
+        QTest::newRow("prices without VAT, after the discount") << false << "0" << "10" << "2,587.50";
         QTest::newRow("VAT after the discount") << true << "1" << "10" << "2,587.50";
     }
     void vatAsOnTheSale() {

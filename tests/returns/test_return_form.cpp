@@ -133,7 +133,7 @@ private slots:
         QTest::newRow("sales 100 at 15%") << true << QStringList{"1x100"} << QList<double>{60} << "15" << true << false
                                           << false << "15" << "115.00" << "100.00" << "60.00";
         QTest::newRow("sales 33.33 at 15%") << true << QStringList{"1x33.33"} << QList<double>{1} << "15" << true << false
-                                            << false << "4.9995" << "38.33" << "33.33" << "1.00";
+                                            << false << "5" << "38.33" << "33.33" << "1.00";
         QTest::newRow("sales VAT amount 7") << true << QStringList{"1x100"} << QList<double>{1} << "7" << false << false
                                             << false << "7" << "107.00" << "100.00" << "1.00";
         QTest::newRow("sales VAT 5, last line removed") << true << QStringList{"1x100"} << QList<double>{1} << "5"
@@ -142,6 +142,19 @@ private slots:
                                          << true << false << false << "0" << "1,250.50" << "1,250.50" << "350.50";
         QTest::newRow("sales prices include VAT") << true << QStringList{"1x115"} << QList<double>{1} << "15" << true
                                                   << true << false << "15" << "115.00" << "115.00" << "1.00";
+        // The sale's rule: a unit returned at its sold price refunds what the sale charged. "+": the
+        // product is marked "VAT added at sale".
+        QTest::newRow("sales 40 returned, prices without VAT") << true << QStringList{"1x40"} << QList<double>{1} << "15"
+                                                               << true << false << false << "6" << "46.00" << "40.00" << "1.00";
+        QTest::newRow("sales marked 100, prices with VAT") << true << QStringList{"1x100+"} << QList<double>{1} << "15"
+                                                           << true << true << false << "15" << "115.00" << "100.00" << "1.00";
+        QTest::newRow("sales marked and unmarked, prices with VAT")
+            << true << QStringList{"1x100+", "1x115"} << QList<double>{1, 1} << "15" << true << true << false << "30"
+            << "230.00" << "215.00" << "2.00";
+        QTest::newRow("sales three of 10.00 with VAT inside") << true << QStringList{"3x10"} << QList<double>{1} << "15"
+                                                              << true << true << false << "3.91" << "30.00" << "30.00" << "3.00";
+        QTest::newRow("sales at 0 %") << true << QStringList{"1x35+"} << QList<double>{1} << "0" << true << false << false
+                                      << "0" << "35.00" << "35.00" << "1.00";
         QTest::newRow("purchase 200 at 15%") << false << QStringList{"1x200"} << QList<double>{200} << "15" << true
                                              << false << false << "30" << "230.00" << "200.00" << QString();
         QTest::newRow("purchase VAT amount 12") << false << QStringList{"2x100"} << QList<double>{100} << "12" << false
@@ -174,7 +187,9 @@ private slots:
             QCOMPARE(tick->isChecked(), percent);
             ui.type("Tributetxt", vat);
             for (int i = 0; i < lines.size(); ++i) {
-                const QStringList qp = lines[i].split(u'x');
+                const QStringList qp = QString(lines[i]).remove(u'+').split(u'x');
+                if (lines[i].endsWith(u'+'))
+                    db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1 WHERE BarCode = ?"), {QStringLiteral("10%1").arg(i)});
                 ui.addLine(QStringLiteral("10%1").arg(i), qp[0], qp[1]);
             }
             QCOMPARE(ui.lineCount(), lines.size());

@@ -123,6 +123,7 @@ qint64 storeInvoice(bool pricesIncludeTax, const QString& lines, const QString& 
         EntryLine entered;
         entered.vatRate = 15;
         entered.vatOnTop = onTop;
+        entered.pricesIncludeTax = pricesIncludeTax;
         entered.setPrice(pqd[0]);
         entered.setDiscount(LineMaths::plainText(discount));
         entered.setAmount(pqd[1]);
@@ -139,6 +140,8 @@ qint64 storeInvoice(bool pricesIncludeTax, const QString& lines, const QString& 
     t.setTributePercent(tribute.endsWith(u'%'));
     t.setTribute(QString(tribute).remove(u'%'));
     const InvoiceTotals::Stored h = t.stored();
+    // Each line stores its share of the invoice's VAT, as the form's save does.
+    for (std::size_t i = 0; i < stored.size(); ++i) stored[i].vat = t.lineVats()[i].toPlainText();
     const qint64 id = insertRow(QStringLiteral(
         "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, Bank, "
         "Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, Buying_Price, Employee_Name) "
@@ -213,8 +216,8 @@ private slots:
             << QStringList{notice, "SN-A1"} << "165.00";
         QTest::newRow("thermal, prices with VAT")
             << Thermal << true
-            << QStringList{"Totallbl=1,000.00", "lbl5=143.48", "lbl52=143.48", "TPlbl=1,100.00", "Rlbl=43.48"}
-            << QStringList{"1,000.00", "143.48", "43.48", "1,100.00", notice} << QStringList{"1,150.00", "1,265.00"} << "143.48";
+            << QStringList{"Totallbl=1,006.52", "lbl5=143.48", "lbl52=143.48", "TPlbl=1,100.00", "Rlbl=50"}
+            << QStringList{"1,006.52", "143.48", "1,100.00", notice} << QStringList{"1,265.00"} << "143.48";
         QTest::newRow("A4, prices without VAT")
             << A4 << false
             << QStringList{"Totallbl=1,150.00", "TPerlbl=15%", "Tributelbl=165.00", "Sumlbl=1,315.00", "RPerlbl=",
@@ -227,9 +230,9 @@ private slots:
             << QStringList{"143.48", "SN-A1"} << "165.00";
         QTest::newRow("A4, prices with VAT")
             << A4 << true
-            << QStringList{"Totallbl=1,000.00", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,143.48", "Rebatelbl=43.48",
+            << QStringList{"Totallbl=1,006.52", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Rebatelbl=50.00",
                            "Purelbl=1,100.00"}
-            << QStringList{"1,000.00", "143.48", "1,143.48", "1,100.00"} << QStringList{"1,315.00", "165.00", "1,265.00"} << "143.48";
+            << QStringList{"1,006.52", "143.48", "1,150.00", "50.00", "1,100.00"} << QStringList{"1,315.00", "165.00", "1,265.00"} << "143.48";
         QTest::newRow("A5, prices without VAT")
             << A5 << false
             << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=165", "Sumlbl=1,315.00", "Rebatelbl=50.00",
@@ -239,9 +242,9 @@ private slots:
             << QStringList{"SN-BACK", "Lenovo", "clerk42", "300000000000003"} << "165.00";
         QTest::newRow("A5, prices with VAT")
             << A5 << true
-            << QStringList{"Totallbl=1000", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,143.48", "Rebatelbl=43.48",
+            << QStringList{"Totallbl=1006.52", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Rebatelbl=50.00",
                            "Purelbl=1,100.00"}
-            << QStringList{"1000", "143.48", "1,143.48", "1,100.00"} << QStringList{"1,315.00"} << "143.48";
+            << QStringList{"1006.52", "143.48", "1,150.00", "1,100.00"} << QStringList{"1,315.00"} << "143.48";
     }
     void figures() {
         QFETCH(Kind, kind);
@@ -360,24 +363,25 @@ private slots:
             const char* tribute;
             const char* gross;
         } cases[] = {
-            // Prices that include their VAT are not taxed again on a shop whose prices exclude it.
-            {"VAT in the prices, prices without VAT", false, "500x2, 150x1", "0", "15%", "1,000.00"},
-            {"VAT in the prices, prices without VAT, 10 % off", false, "500x2, 150x1", "10%", "15%", "1,000.00"},
-            {"VAT in the prices, prices without VAT, 50 off", false, "500x2, 150x1", "50", "15%", "1,000.00"},
-            {"VAT in the prices less 5 a unit, prices without VAT", false, "115x2-5", "0", "15%", "191.30"},
+            // Prices without VAT: the rate on top of the discounted lines. The printed gross is what
+            // adds up to the stored net with the discount as typed and the VAT charged.
+            {"prices without VAT", false, "500x2, 150x1", "0", "15%", "1,150.00"},
+            {"prices without VAT, 10 % off", false, "500x2, 150x1", "10%", "15%", "1,150.00"},
+            {"prices without VAT, 50 off", false, "500x2, 150x1", "50", "15%", "1,150.00"},
+            {"prices without VAT less 5 a unit", false, "115x2-5", "0", "15%", "220.00"},
             {"VAT on the invoice typed as 30", false, "500x2, 150x1", "0", "30", "1,150.00"},
             {"VAT on the lines", false, "115x2+", "0", "15%", "230.00"},
-            {"VAT on the lines, 10 % off", false, "115x2+", "10%", "15%", "230.00"},
+            {"VAT on the lines, 10 % off", false, "115x2+", "10%", "15%", "233.45"},
             {"VAT on the lines less 5 a unit", false, "100x1-5+", "0", "15%", "95.00"},
-            {"VAT on both", false, "115x2+, 100x1", "0", "15%", "316.96"},
-            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "316.96"},
+            {"VAT on both", false, "115x2+, 100x1", "0", "15%", "330.00"},
+            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "331.89"},
             {"no VAT", false, "500x2", "0", "0%", "1,000.00"},
             {"prices with VAT", true, "500x2, 150x1", "0", "15%", "1,000.00"},
-            {"prices with VAT, 10 % off", true, "500x2, 150x1", "10%", "15%", "1,000.00"},
-            {"prices with VAT, 50 off", true, "500x2, 150x1", "50", "15%", "1,000.00"},
+            {"prices with VAT, 10 % off", true, "500x2, 150x1", "10%", "15%", "1,015.00"},
+            {"prices with VAT, 50 off", true, "500x2, 150x1", "50", "15%", "1,006.52"},
             {"prices with VAT less 5 a unit", true, "115x2-5", "0", "15%", "191.30"},
             {"prices with VAT typed as 20", true, "100x2", "0", "20", "180.00"},
-            {"prices with VAT and VAT on the lines, 5 % off", true, "115x2+, 115x1", "5%", "15%", "330.00"},
+            {"prices with VAT and VAT on the lines, 5 % off", true, "115x2+, 115x1", "5%", "15%", "332.48"},
         };
         for (const auto& c : cases)
             for (Kind k : {Thermal, A4, A5})
@@ -426,6 +430,16 @@ private slots:
             QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), AmountInWords(ParseAmount(cents(storedNet))));
         }
         QVERIFY2(figure("discount") >= Currency(), qPrintable(shown));
+        // The discount printed is the one typed.
+        const double typed = ParseAmount(QString(rebate).remove(u'%'));
+        Query a = db().query(QStringLiteral("SELECT Amount FROM Sell_Computer WHERE id = ?"));
+        a.bind(1, id);
+        QVERIFY(a.next());
+        QCOMPARE(figure("discount").toString(), FormatAmount(rebate.endsWith(u'%') ? a.toDouble(0) * typed / 100 : typed));
+        // The lines' stored VATs add up to the invoice's.
+        QCOMPARE(Currency::fromDouble(db().scalar(QStringLiteral("SELECT total(addvaluetax) FROM Components "
+                                                                 "WHERE SellComputer_id = ?"), {id}).toDouble()).toString(),
+                 cents(storedVat));
 
         // The QR code carries the same net and VAT, as both readers see it.
         const QImage qr = f.layout.control(qrControl(kind)).picture;
@@ -737,6 +751,41 @@ private slots:
         QCOMPARE(tp->previews, 1);
         const QString text = pdfText(tp->previewPdf);
         QVERIFY2(text.contains(QStringLiteral("إجمالي الرصيد")) && text.contains(QStringLiteral("1,100.00")), qPrintable(text));
+    }
+
+    // The A4 printed from the print settings window carries the QR code, the number's barcode and
+    // the shop's VAT number while their boxes are ticked, read back from the page by both readers.
+    void a4WithItsQrTicked() {
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        forms().show<PrintSetupFrm>(ShowMode::Window);
+        PrintSetupFrm* w = forms().loaded<PrintSetupFrm>();
+        QVERIFY(w);
+        w->setInvoice(invoice.id, {SalePrintTitle::Invoice, false});
+        for (QCheckBox* box : {w->Check3, w->Check4}) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+            QVERIFY(box->isChecked());
+        }
+        QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("SaveBut")), Qt::LeftButton);
+        QCOMPARE(tp->previews, 1);
+        const QString pdf = tp->previewPdf;
+        QCOMPARE(pdfImages(pdf), 2);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("123456789012345")) && text.contains(QStringLiteral("0000042")), qPrintable(text));
+        // The page as printed, read by zbar: the QR code with the invoice's net and VAT, and its number.
+        const QString png = out.filePath(QStringLiteral("a4-page"));
+        QCOMPARE(runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                                      QStringLiteral("-singlefile"), pdf, png}).exitCode, 0);
+        QString qr;
+        QStringList codes;
+        for (const BarcodeRead& r : zbarRead(QImage(png + QStringLiteral(".png")))) {
+            if (r.symbology == QLatin1String("QR-Code")) qr = r.text;
+            else codes << r.text;
+        }
+        QVERIFY2(!qr.isEmpty(), "no QR code on the A4 page");
+        QCOMPARE(taxQrValue(qr, 4), QByteArray("1265.00"));
+        QCOMPARE(taxQrValue(qr, 5), QByteArray("165.00"));
+        QVERIFY2(codes.contains(QStringLiteral("0000042")), qPrintable(codes.join(u',')));
+        QTest::mouseClick(w->findChild<OwnerButton*>(QStringLiteral("ownerButton1")), Qt::LeftButton);
     }
 
     // The window as a user works it: options, comments, both buttons, and closing.

@@ -141,7 +141,8 @@ private slots:
         QCOMPARE(ui.text("Amounttxt"), QStringLiteral("1"));
         QCOMPARE(ui.text("Pricetxt"), QStringLiteral("115.00"));
         QCOMPARE(ui.text("Sumtxt"), QStringLiteral("115.00"));
-        QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("15"));
+        // The shop's prices exclude VAT (the setting never made): 15 % on top of 115.00.
+        QCOMPARE(ui.text("AddTaxtxt"), QStringLiteral("17.25"));
         QCOMPARE(ui.text("Availablelbl"), QStringLiteral("5"));
         QCOMPARE(ui.text("BarCodetxt"), QString());
         QVERIFY(ui.focused("BarCodetxt"));
@@ -283,7 +284,7 @@ private slots:
         ui.scan(QStringLiteral("5001"));
         ui.press("AddBut");
         QCOMPARE(ui.lineCount(), 1);
-        QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "1", "115.00", "0", "115.00", "90", "1", "0", "15"}));
+        QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "1", "115.00", "0", "115.00", "90", "1", "0", "17.25"}));
         QVERIFY(ui.grid()->isEnabled());
         QVERIFY(ui.w<QWidget>("Frame1")->isEnabled());
         QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
@@ -437,7 +438,7 @@ private slots:
         ui.close();
         ui.open();
         QCOMPARE(ui.lineCount(), 3);
-        QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "2", "115.00", "0", "230.00", "180.00", "1", "0", "30"}));
+        QCOMPARE(ui.line(1), (QStringList{"1", QString::number(laptop), "Laptop", "2", "115.00", "0", "230.00", "180.00", "1", "0", "34.5"}));
         QCOMPARE(ui.colour(2), QColor(255, 238, 192));
         QCOMPARE(ui.colour(3), QColor(Qt::white));
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("349.25"));
@@ -604,27 +605,27 @@ private slots:
         QCOMPARE(written[1], written[0]);
     }
 
-    // The totals follow the lines: 200 (its VAT within) at 10 % discount gives 180.00, paid follows
-    // the net under cash, and credit leaves the whole net due.
+    // The totals follow the lines: 200 with 15 % on top is 230.00, at 10 % discount 207.00; paid
+    // follows the net under cash, and credit leaves the whole net due.
     void totalsFollowTheLines() {
         addSaleItem({QStringLiteral("Desk"), laptops, QStringLiteral("4001"), 200, 150, 5});
         ui.scan(QStringLiteral("4001"));
         ui.press("AddBut");
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("200.00"));
-        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("200.00"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("230.00"));
         QTest::mouseClick(ui.w<QCheckBox>("RebateChk"), Qt::LeftButton, {}, QPoint(ui.w<QCheckBox>("RebateChk")->width() - 6, 8));
         QVERIFY(ui.w<QCheckBox>("RebateChk")->isChecked());
         ui.type("Rebatetxt", QStringLiteral("10"));
-        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("180.00"));
-        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("180.00"));
-        QCOMPARE(ui.text("Paytxt"), QStringLiteral("180.00"));
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Digitlbl"), QStringLiteral("207.00"));
+        QCOMPARE(ui.text("Paytxt"), QStringLiteral("207.00"));
         QCOMPARE(ui.text("Text2"), QStringLiteral("0.00"));
 
         ui.pick("Paymenttxt", 1);
         QVERIFY(ui.w<QWidget>("PPtxt")->isVisible());
         QVERIFY(ui.w<QWidget>("PayedChk")->isVisible());
         QCOMPARE(ui.text("Paytxt"), QStringLiteral("0"));
-        QCOMPARE(ui.text("Text2"), QStringLiteral("-180.00"));
+        QCOMPARE(ui.text("Text2"), QStringLiteral("-207.00"));
         ui.type("Paytxt", QStringLiteral("1500"));
         ui.w<QLineEdit>("Rebatetxt")->setFocus();
         QCOMPARE(ui.text("Paytxt"), QStringLiteral("1,500.00"));
@@ -638,16 +639,23 @@ private slots:
     }
 
     // A product's VAT mode is read once while an invoice is open, and again for the next invoice:
-    // a product changed to VAT included in between is totalled so on the next one (a tribute in
-    // percent is the rate of the VAT the included lines contain).
+    // a product changed to VAT included in between is totalled so on the next one, in a shop whose
+    // prices include VAT (the rate typed is the one every line charges).
     void vatModeIsReadAgainForTheNextInvoice() {
+        ui.close();
+        struct SettingGone {
+            ~SettingGone() { SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), QString()); }
+        } gone;
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), QStringLiteral("1"));
+        ui.open();
         const qint64 mouse = addSaleItem({QStringLiteral("Mouse"), cables, QStringLiteral("3001"), 100, 60, 5, 0, true});
         addSaleItem({QStringLiteral("Pad"), cables, QStringLiteral("3002"), 100, 60, 5});
         const auto totalOf = [&](const char* code) {
             ui.scan(QString::fromLatin1(code));
             ui.press("AddBut");
+            // The removal of the last line unticked the rate's "%".
             auto* percent = ui.w<QCheckBox>("TributeChk");
-            QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 6, 8));
+            if (!percent->isChecked()) QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 6, 8));
             ui.type("Tributetxt", QStringLiteral("10"));
             const QString total = ui.text("TotalPricelbl") + u'|' + ui.text("Remtxt");
             ui.press("ClearBut");
@@ -655,7 +663,8 @@ private slots:
         };
         const QString onTop = totalOf("3001");
         const QString included = totalOf("3002");
-        QVERIFY2(onTop != included, qPrintable(onTop));
+        QCOMPARE(onTop, QStringLiteral("110.00|10"));
+        QCOMPARE(included, QStringLiteral("100.00|9.09"));
         db().exec(QStringLiteral("UPDATE Products SET ExpChk = 0 WHERE id = ?"), {mouse});
         QCOMPARE(totalOf("3001"), included);
     }

@@ -428,24 +428,40 @@ private slots:
                  lineBreak + u'|' + longOne);
     }
 
-    // The VAT of a line is the VAT of what the customer pays, at the pick as after any change, and
-    // the line, the header and the shop's setting agree: on top it is the rate of the discounted
-    // net; included it is what the discounted total contains, never taxed again.
+    // The VAT follows the shop's setting and falls once on the discounted amount, at the pick as
+    // after any change: prices without VAT (the default) add it on top of an unmarked product's line,
+    // prices with VAT contain it, a product marked "VAT added at sale" carries it on top once. The
+    // VAT box is the rate every line and the invoice charge, typed before or after the line.
     void vatOfWhatTheCustomerPays_data() {
         QTest::addColumn<bool>("onTop");
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("pricesIncludeTax");  // the shop's setting
-        QTest::addColumn<QStringList>("steps");          // after the scan: "up", "down", "Q=n"
-        QTest::addColumn<double>("total");
-        QTest::addColumn<double>("vat");
-        QTest::newRow("on top, added at once") << true << 100.0 << "0" << QStringList{} << 109.25 << 14.25;
-        QTest::newRow("on top, quantity up then down") << true << 100.0 << "0" << QStringList{"up", "down"} << 109.25 << 14.25;
-        QTest::newRow("on top, two units") << true << 100.0 << "1" << QStringList{"Q=2"} << 218.5 << 28.5;
-        QTest::newRow("included, added at once") << false << 115.0 << "1" << QStringList{} << 110.0 << 14.35;
-        QTest::newRow("included, two units") << false << 115.0 << "1" << QStringList{"Q=2"} << 220.0 << 28.7;
-        QTest::newRow("included, two units, prices without VAT") << false << 115.0 << "0" << QStringList{"Q=2"} << 220.0 << 28.7;
-        QTest::newRow("included, up then down, prices without VAT")
-            << false << 115.0 << "0" << QStringList{"up", "down"} << 110.0 << 14.35;
+        // After the scan: "up", "down", "Q=n", "T=n" (the VAT box, open once a line stands), "add", "scan".
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("total");       // the line's
+        QTest::addColumn<double>("vat");         // the line's and the invoice's
+        QTest::addColumn<double>("net");
+        QTest::newRow("marked, added at once") << true << 100.0 << "0" << QStringList{} << 109.25 << 14.25 << 109.25;
+        QTest::newRow("marked, quantity up then down")
+            << true << 100.0 << "0" << QStringList{"up", "down"} << 109.25 << 14.25 << 109.25;
+        QTest::newRow("marked, two units, prices with VAT") << true << 100.0 << "1" << QStringList{"Q=2"} << 218.5 << 28.5 << 218.5;
+        QTest::newRow("unmarked, prices with VAT") << false << 115.0 << "1" << QStringList{} << 110.0 << 14.35 << 110.0;
+        QTest::newRow("unmarked, two units, prices with VAT") << false << 115.0 << "1" << QStringList{"Q=2"} << 220.0 << 28.7 << 220.0;
+        QTest::newRow("unmarked, two units, prices without VAT: 33 on top")
+            << false << 115.0 << "0" << QStringList{"Q=2"} << 220.0 << 33.0 << 253.0;
+        QTest::newRow("unmarked, two units, setting never made")
+            << false << 115.0 << "" << QStringList{"Q=2"} << 220.0 << 33.0 << 253.0;
+        QTest::newRow("unmarked, up then down, prices without VAT")
+            << false << 115.0 << "0" << QStringList{"up", "down"} << 110.0 << 16.5 << 126.5;
+        QTest::newRow("marked, VAT box 0 before a line is added")
+            << true << 100.0 << "0" << QStringList{"add", "T=0", "scan", "add"} << 190.0 << 0.0 << 190.0;
+        QTest::newRow("marked, VAT box 0 after the line") << true << 100.0 << "0" << QStringList{"add", "T=0"} << 95.0 << 0.0 << 95.0;
+        QTest::newRow("unmarked, VAT box 0 after the line")
+            << false << 100.0 << "0" << QStringList{"add", "T=0"} << 95.0 << 0.0 << 95.0;
+        QTest::newRow("marked, VAT box 10 after the line")
+            << true << 100.0 << "0" << QStringList{"add", "T=10"} << 104.5 << 9.5 << 104.5;
+        QTest::newRow("unmarked, VAT box 10 before a line is added, prices with VAT")
+            << false << 100.0 << "1" << QStringList{"add", "T=10", "scan", "add"} << 190.0 << 17.27 << 190.0;
     }
     void vatOfWhatTheCustomerPays() {
         QFETCH(bool, onTop);
@@ -454,6 +470,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(double, total);
         QFETCH(double, vat);
+        QFETCH(double, net);
         ui.close();
         SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), pricesIncludeTax);
         const qint64 group = addProductGroup(QStringLiteral("Desks"));
@@ -462,27 +479,57 @@ private slots:
         ui.typeInList("CustNametxt", QStringLiteral("Omar"));
         ui.scan(QStringLiteral("4001"));
         QCOMPARE(ui.text("Rtxt"), QStringLiteral("5"));
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("15"));
+        bool added = false;
         for (const QString& step : steps) {
             if (step.startsWith(u"Q=")) ui.type("Amounttxt", step.mid(2));
+            else if (step.startsWith(u"T=")) ui.type("Tributetxt", step.mid(2));
+            else if (step == u"add") { ui.press("AddBut"); added = true; }
+            else if (step == u"scan") ui.scan(QStringLiteral("4001"));
             else ui.arrow(step == u"up");
         }
-        QCOMPARE(ParseAmount(ui.text("Sumtxt")), total);
-        QCOMPARE(ParseAmount(ui.text("AddTaxtxt")), vat);
-        ui.press("AddBut");
+        if (!added) {
+            QCOMPARE(ParseAmount(ui.text("Sumtxt")), total);
+            QCOMPARE(ParseAmount(ui.text("AddTaxtxt")), vat);
+            ui.press("AddBut");
+        }
         QCOMPARE(ParseAmount(ui.text("Totallbl")), total);
-        QCOMPARE(ParseAmount(ui.text("TotalPricelbl")), total);
+        QCOMPARE(ParseAmount(ui.text("TotalPricelbl")), net);
         ui.press("SaveBut");
         QCOMPARE(tp->texts().last(), kSaved);
         Query line = db().query(QStringLiteral("SELECT TotalSum, addvaluetax FROM Components"));
         QVERIFY(line.next());
         QCOMPARE(line.toDouble(0), total);
         QCOMPARE(line.toDouble(1), vat);
-        Query h = db().query(QStringLiteral("SELECT Amount, Rem_Amount, Pure_Amount, Bank FROM Sell_Computer"));
+        Query h = db().query(QStringLiteral("SELECT Amount, Rem_Amount, Pure_Amount, Bank, Tribute FROM Sell_Computer"));
         QVERIFY(h.next());
         QCOMPARE(h.toDouble(0), total);
         QCOMPARE(h.toDouble(1), vat);
-        QCOMPARE(h.toDouble(2), total);
+        QCOMPARE(h.toDouble(2), net);
         QCOMPARE(h.toInt(3), pricesIncludeTax.toInt());
+        const QString typedRate = steps.filter(QStringLiteral("T=")).value(0, QStringLiteral("T=15")).mid(2);
+        QCOMPARE(h.toDouble(4), typedRate.toDouble());
+    }
+
+    // With the shop's rate at 0 in the settings a new sale's VAT box reads 0 and charges none.
+    void shopRateZero() {
+        ui.close();
+        setVatRate(0);
+        const qint64 group = addProductGroup(QStringLiteral("Cables"));
+        addSaleItem({QStringLiteral("Cable"), group, QStringLiteral("4002"), 35, 20, 10, 0, true});
+        ui.open();
+        QCOMPARE(ui.text("Tributetxt"), QStringLiteral("0"));
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        ui.scan(QStringLiteral("4002"));
+        ui.press("AddBut");
+        QCOMPARE(ui.text("TotalPricelbl"), QStringLiteral("35.00"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        Query h = db().query(QStringLiteral("SELECT Tribute, Rem_Amount, Pure_Amount FROM Sell_Computer"));
+        QVERIFY(h.next());
+        QCOMPARE(h.toDouble(0), 0.0);
+        QCOMPARE(h.toDouble(1), 0.0);
+        QCOMPARE(h.toDouble(2), 35.0);
     }
 
     // An invoice stored before no line was taxed twice opens with what it stored, and a save that
