@@ -108,8 +108,9 @@ void BM_StartOpen(benchmark::State& state) {
     installDatabase({dir.path(), QStringLiteral("admin"), QStringLiteral("admin")});
     const QString key = databaseKey().value();
     for (auto _ : state) {
+        const QByteArray salt = databaseSalt(databasePath());
         auto connection = Database::openKeepingLog(databasePath(), key);
-        recordDatabaseSalt(databasePath());
+        recordDatabaseSalt(salt);
         benchmark::DoNotOptimize(connection->userVersion());
     }
 }

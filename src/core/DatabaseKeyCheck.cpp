@@ -95,6 +95,7 @@ UnopenedFile judgeUnopenedDatabase(const QString& path, const QString& key, cons
             if (n != numbers.last()) numbers << n;
         }
     const bool recorded = recordedSalt.size() == kSaltSize;
+    bool saltAsRecorded = false;
     // The keys the pages may be sealed with: under the salt the file shows, and under the one
     // recorded when the file's first bytes no longer show it.
     QList<QByteArray> macKeys;
@@ -105,7 +106,8 @@ UnopenedFile judgeUnopenedDatabase(const QString& path, const QString& key, cons
         if (number == 1) {
             if (page.startsWith(QByteArrayView("SQLite format 3\0", 16))) return UnopenedFile::Damaged;
             macKeys << hmacKey(key, page.left(kSaltSize));
-            if (recorded && recordedSalt != page.left(kSaltSize)) macKeys << hmacKey(key, recordedSalt);
+            saltAsRecorded = recorded && recordedSalt == page.left(kSaltSize);
+            if (recorded && !saltAsRecorded) macKeys << hmacKey(key, recordedSalt);
         }
         if (!looksEncrypted(page)) {
             qCInfo(lcKeyCheck) << "page" << number << "of" << path << "is no ciphertext: the file is damaged";
@@ -117,7 +119,10 @@ UnopenedFile judgeUnopenedDatabase(const QString& path, const QString& key, cons
                 return UnopenedFile::Damaged;
             }
     }
-    return recorded ? UnopenedFile::AnotherKey : UnopenedFile::CannotTell;
+    // Another key is proven only under the salt recorded for this very file: a recorded salt that is
+    // not the file's (a backup put back by hand, a file or settings of another install) may stand
+    // beside a damaged salt of a file of this key, whose pages no salt at hand unseals.
+    return saltAsRecorded ? UnopenedFile::AnotherKey : UnopenedFile::CannotTell;
 }
 
 QByteArray databaseSalt(const QString& path) {
@@ -133,8 +138,7 @@ QByteArray recordedDatabaseSalt() {
     return salt.size() == kSaltSize ? salt : QByteArray();
 }
 
-void recordDatabaseSalt(const QString& path) {
-    const QByteArray salt = databaseSalt(path);
+void recordDatabaseSalt(const QByteArray& salt) {
     if (salt.isEmpty() || salt == recordedDatabaseSalt() || !QFileInfo(settingsPath()).isFile()) return;
     // Only the salt's line changes; a file that cannot take it (read-only, a full disk) keeps what it
     // holds, the key among it, and the start goes on.

@@ -9,8 +9,8 @@ namespace tirvex {
 // tell.
 enum class UnopenedFile {
     Damaged,     // a page that is no ciphertext, or one sealed with the key: only a backup can help
-    AnotherKey,  // whole encrypted pages, none sealed with the key under the recorded salt or its own
-    CannotTell,  // the same, with no salt recorded: damaged at its start, or under another key
+    AnotherKey,  // whole encrypted pages, none sealed with the key, and the file shows the salt recorded
+    CannotTell,  // the same, with no salt recorded or another one: damaged at its start, or under another key
 };
 
 // Judges the file at `path`, which `key` does not open. `recordedSalt` is the salt of the database
@@ -26,9 +26,10 @@ QByteArray databaseSalt(const QString& path);
 // The database's salt recorded in the settings file (empty when none is there or it is unreadable).
 QByteArray recordedDatabaseSalt();
 
-// Records the salt of the database file that has just opened with the key, in the settings file
-// beside the key, when it differs from the one recorded; never makes a settings file, and a failure
-// only goes to the log.
-void recordDatabaseSalt(const QString& path);
+// Records `salt`, read (databaseSalt) before the database file opened with the key, in the settings
+// file beside the key, when it differs from the one recorded; never makes a settings file, and a
+// failure only goes to the log. Nothing reads the file once a connection holds it: closing any other
+// descriptor of it would drop the process's locks on it.
+void recordDatabaseSalt(const QByteArray& salt);
 
 }  // namespace tirvex

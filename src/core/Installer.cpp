@@ -175,7 +175,7 @@ InstallResult installDatabase(const InstallRequest& request) {
     }
     main.keep = data.keep = probar.keep = true;
     // A later start tells a damaged start of this file from a database under another key by it.
-    recordDatabaseSalt(databasePath());
+    recordDatabaseSalt(databaseSalt(databasePath()));
     result.ok = true;
     result.message = QStringLiteral("The database was made at %1").arg(databasePath());
     return result;

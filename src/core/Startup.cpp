@@ -551,10 +551,12 @@ bool openForTheRun(bool damaged) {
         const auto key = databaseKey(&keyError);
         try {
             if (!key) throw DbError(keyError);
-            auto connection = Database::openKeepingLog(databasePath(), *key);
             // The salt of the file the key opens, so that a later start tells a damaged start of
-            // this file from a database under another key.
-            recordDatabaseSalt(databasePath());
+            // this file from a database under another key; read before the open, as no connection
+            // holds the file yet.
+            const QByteArray salt = databaseSalt(databasePath());
+            auto connection = Database::openKeepingLog(databasePath(), *key);
+            recordDatabaseSalt(salt);
             if (connection->userVersion() != kSchemaVersion) {
                 switch (upgradeAfterCopy(*connection)) {
                 case UpgradeAtStart::Done:

@@ -1,11 +1,14 @@
 #include "mainwindow/Program.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLockFile>
 
 #include "core/Pictures.h"
 #include "core/QtPlatform.h"
 #include "core/QtTranslations.h"
+#include "core/ProgramFolder.h"
+#include "core/RunLog.h"
 #include "core/Startup.h"
 #include "mainwindow/FirstAdminFrm.h"
 #include "mainwindow/LogFrm.h"
@@ -16,7 +19,9 @@ namespace tirvex {
 int runProgram(int argc, char** argv) {
     // Windows are placed at screen corners and kept on top: run on X11 unless the user chose.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
+    // Before the start, so that whatever ends it leaves its cause; a folder not installed has none.
+    if (QFileInfo(helpFolder()).isDir()) openProgramLog(programLogPath());
     QApplication::setApplicationName(QStringLiteral("Tirvex"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     loadQtArabicTranslations();
@@ -31,6 +36,7 @@ int runProgram(int argc, char** argv) {
 
     std::unique_ptr<QLockFile> instanceLock;
     if (!startUp(instanceLock)) return 1;
+    beginRun();
 
     MainFrm& main = forms().form<MainFrm>();
     main.showMaximized();
@@ -38,6 +44,7 @@ int runProgram(int argc, char** argv) {
     const int code = app.exec();
     // The copy's worker must not outlive the objects it reports to.
     cancelStartupCopy();
+    endRunCleanly();
     return code;
 }
 

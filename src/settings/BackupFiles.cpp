@@ -173,15 +173,25 @@ QString restoreBackup(const QString& source, ReplacedFile replaced) {
         QFile::remove(side);
         throw std::runtime_error(QStringLiteral("تعذر كتابة النسخة المسترجعة، تأكد من المساحة الخالية").toStdString());
     }
+    // Read while no connection holds the restored file.
+    const QByteArray salt = databaseSalt(side);
     // Kept before anything of the replaced file goes: its log goes with the swap below. The log of
-    // the open healthy file is folded into it first, so its kept copy is the one file as the shop
-    // left it; a damaged file is only read.
+    // the open healthy file is folded into it first, and its connection closed, so its kept copy is
+    // the one file as the shop left it (where the disk takes no second name the copy reads the file,
+    // which no connection may hold then); a damaged file is only read.
     QString kept;
+    bool closed = false;
     try {
-        if (replaced == ReplacedFile::Healthy) db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (replaced == ReplacedFile::Healthy) {
+            db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            session().DbConnection.reset();
+            closed = true;
+        }
         kept = keepReplacedDatabase(replaced);
     } catch (...) {
         QFile::remove(side);
+        // Nothing was replaced: the shop goes on with its file.
+        if (closed) session().DbConnection = Database::open(target, key());
         throw;
     }
     // Closing the last connection folds the log into the file and removes it; a -wal left beside
@@ -196,7 +206,7 @@ QString restoreBackup(const QString& source, ReplacedFile replaced) {
         for (const QString& file : filesOfListedCopy(kept)) QFile::remove(file);
     }
     session().DbConnection = Database::open(target, key());
-    if (renamed) recordDatabaseSalt(target);
+    if (renamed) recordDatabaseSalt(salt);
     if (!renamed) {
         QFile::remove(side);
         throw std::runtime_error(QStringLiteral("تعذر وضع النسخة مكان قاعدة البيانات، لم يتغير شيء").toStdString());

@@ -893,13 +893,21 @@ private slots:
                                                                    << (unprovable.contains(how) ? "both" : "damage");
         }
         QTest::newRow("a database without encryption") << "plain" << true << false << "damage";
-        QTest::newRow("settings file of another installation") << "settings" << true << false << "another key";
+        // A recorded salt that is not the file's proves nothing: a file of this key with a damaged
+        // salt looks the same.
+        QTest::newRow("settings file of another installation") << "settings" << true << false << "both";
         QTest::newRow("settings file of an older installation") << "settings" << false << false << "both";
         QTest::newRow("another key in the environment") << "environment" << true << false << "another key";
         QTest::newRow("another key in the environment, no salt recorded") << "environment" << false << false << "both";
-        QTest::newRow("a database of another shop") << "other shop" << true << false << "another key";
+        QTest::newRow("a database of another shop") << "other shop" << true << false << "both";
+        QTest::newRow("a backup put back by hand, salt overwritten") << "by hand salt" << true << false << "both";
+        QTest::newRow("a backup put back by hand, salt zeroed") << "by hand salt zeroed" << true << false << "both";
+        QTest::newRow("a backup put back by hand, first page overwritten") << "by hand page" << true << false << "both";
+        QTest::newRow("a backup put back by hand, under another key") << "by hand environment" << true << false << "both";
+        QTest::newRow("a backup put back by hand, then opened once, salt overwritten") << "by hand opened salt" << true << false
+                                                                                        << "damage";
         QTest::newRow("another key in the environment, live log") << "environment" << true << true << "another key";
-        QTest::newRow("settings file of another installation, live log") << "settings" << true << true << "another key";
+        QTest::newRow("settings file of another installation, live log") << "settings" << true << true << "both";
         QTest::newRow("first page overwritten, live log") << "page" << true << true << "damage";
         QTest::newRow("salt overwritten, no salt recorded, live log") << "salt" << false << true << "both";
     }
@@ -932,6 +940,24 @@ private slots:
                 QSettings settings(settingsPath(), QSettings::IniFormat);
                 settings.setValue(QStringLiteral("Database/Key"), kOtherRawKey);
                 settings.setValue(QStringLiteral("Database/Salt"), QString::fromLatin1(noise(16).toHex()));
+            } else if (how.startsWith(QStringLiteral("by hand "))) {
+                // The backup copied over the database outside the program: the salt recorded is the
+                // replaced file's, unless a start has opened the backup since.
+                QVERIFY(QFile::remove(databasePath()));
+                QVERIFY(QFile::copy(backups.filePath(QStringLiteral("DATA240101000000.htm")), databasePath()));
+                QVERIFY(recordedSalt() != fileSalt());
+                QString rest = how.mid(8);
+                if (rest.startsWith(QStringLiteral("opened "))) {
+                    rest = rest.mid(7);
+                    ScopedTestPlatform quiet;
+                    std::unique_ptr<QLockFile> lock;
+                    QVERIFY(startUp(lock));
+                    cancelStartupCopy();
+                    session().DbConnection.reset();
+                    QCOMPARE(recordedSalt(), fileSalt());
+                }
+                if (rest == "environment") environmentKey.emplace(kDatabaseKeyVariable, "another shop's key");
+                else damage(rest);
             } else if (how == "environment") {
                 environmentKey.emplace(kDatabaseKeyVariable, "another shop's key");
             } else {
@@ -966,7 +992,8 @@ private slots:
             return;
         }
         // Where the key came from is named.
-        QVERIFY2(shown.text.contains(isolated(how == "environment" ? variable : settingsPath())), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(isolated(how.endsWith(QStringLiteral("environment")) ? variable : settingsPath())),
+                 qPrintable(shown.text));
         if (told == "both") {
             QVERIFY2(isRestoreQuestion(shown) && saysBoth(shown), qPrintable(shown.text));
             return;

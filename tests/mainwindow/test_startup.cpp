@@ -6,16 +6,21 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
+#include <QTimer>
+#include <QWidget>
 #include <QTest>
 #include <QThread>
 #include <QRegularExpression>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <stdexcept>
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "ChildProcess.h"
 #include "FailingDisks.h"
 #include "OlderSchema.h"
 #include "StartupCopyLatch.h"
@@ -28,6 +33,7 @@
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaUpgrade.h"
+#include "core/RunLog.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "mainwindow/LogFrm.h"
@@ -96,6 +102,56 @@ void placeOldFiles(const TestFolder& folder) {
 void setCopiesKept(const QString& value) {
     QSettings settings(settingsPath(), QSettings::IniFormat);
     settings.setValue(kStartupCopiesKeptKey, value);
+}
+
+const QString kWorkWindow = QStringLiteral("فاتورة مبيعات رقم 7");
+
+// The child: the program's start and log, a window at work, then the end `how` names.
+int runEndingChild(int& argc, char** argv, const QString& folder, const QString& how) {
+    ProgramApplication app(argc, argv);
+    setProgramFolder(folder);
+    openProgramLog(programLogPath());
+    ScopedTestPlatform platform;
+    std::unique_ptr<QLockFile> lock;
+    if (!startUp(lock)) return 2;
+    beginRun();
+    waitForStartupCopy();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("نافذة أخرى"));
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return 3;
+    // The title the person sees when the end comes.
+    window.setWindowTitle(kWorkWindow);
+    QCoreApplication::processEvents();
+    std::fflush(stdout);
+    if (how == "segv") {
+        // Read at run time, so the compiler cannot turn the store into a trap of its own.
+        int* volatile nowhere = nullptr;
+        *nowhere = 1;
+    } else if (how == "abort") {
+        std::abort();
+    } else if (how == "fpe") {
+        // Both read at run time: a quotient of 1 is folded into compares without a division.
+        volatile int dividend = 7;
+        volatile int zero = 0;
+        volatile int quotient = dividend / zero;
+        (void)quotient;
+    } else if (how == "ill") {
+        __builtin_trap();
+    } else if (how == "bus") {
+        std::raise(SIGBUS);
+    } else if (how == "fatal") {
+        qFatal("the test's fatal message");
+    } else if (how == "critical") {
+        qCritical("the test's critical message");
+        std::raise(SIGKILL);
+    } else if (how == "exception") {
+        QTimer::singleShot(0, &window, [] { throw std::runtime_error("the test's escaped exception"); });
+        return app.exec();
+    }
+    endRunCleanly();
+    return 0;
 }
 
 }  // namespace
@@ -720,8 +776,11 @@ private slots:
         QTest::addColumn<bool>("besideRemoved");
         QTest::newRow("an owner's comments, unknown lines and order") << "writable" << true << QString() << true;
         QTest::newRow("the same with a rewrite's leftover beside it") << "leftover" << true << ".partial" << true;
-        QTest::newRow("an earlier version's rewrite through Qt left its file") << "leftover" << true << ".qKvTzE" << true;
+        QTest::newRow("an earlier version's rewrite through Qt left its file") << "qt leftover" << true << ".qKvTzE" << true;
         QTest::newRow("the owner's own copy stays") << "leftover" << true << ".backup" << false;
+        QTest::newRow("the owner's copy under a name of both cases stays") << "leftover" << true << ".Backup" << false;
+        QTest::newRow("the owner's copy under Qt's kind of name stays") << "leftover" << true << ".qKvTzE" << false;
+        QTest::newRow("Qt's form with a comment added by hand stays") << "qt edited" << true << ".Backup" << false;
         QTest::newRow("a file of Qt's name with another key stays") << "other key" << true << ".qKvTzE" << false;
         QTest::newRow("read-only") << "read-only" << false << QString() << true;
         QTest::newRow("immutable") << "immutable" << false << QString() << true;
@@ -754,6 +813,17 @@ private slots:
         const QString leftover = settingsPath() + besideName;
         if (how == "leftover") writeFile(leftover, owners);
         if (how == "other key") writeFile(leftover, QByteArray(owners).replace(key.toUtf8(), "another key"));
+        if (how == "qt leftover" || how == "qt edited") {
+            // What QSettings wrote of the same values with a new salt, killed before its rename.
+            QSettings qt(leftover, QSettings::IniFormat);
+            qt.setValue(QStringLiteral("Exchange/KeySecret"), QStringLiteral("our secret"));
+            qt.setValue(QStringLiteral("Database/Salt"), salt);
+            qt.setValue(QStringLiteral("Database/Key"), key);
+            qt.setValue(QStringLiteral("Startup/CopiesKept"), 3);
+            qt.sync();
+            QCOMPARE(qt.status(), QSettings::NoError);
+        }
+        if (how == "qt edited") writeFile(leftover, "; kept before the upgrade\n" + readFile(leftover));
         const auto unfreeze = qScopeGuard([&] {
             if (how == "immutable") QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), settingsPath()});
             QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
@@ -770,6 +840,8 @@ private slots:
         QCOMPARE(installationSetting(QStringLiteral("Exchange/KeySecret")), QStringLiteral("our secret"));
         QCOMPARE(startupCopiesKept(), 3);
         if (!besideName.isEmpty()) QCOMPARE(QFileInfo::exists(leftover), !besideRemoved);
+        // What stays is left as it was.
+        if (how == "leftover" && !besideRemoved) QCOMPARE(readFile(leftover), owners);
         QByteArray expected = owners;
         if (recorded) expected.replace(oldSalt.toLatin1(), salt.toLatin1());
         QCOMPARE(readFile(settingsPath()), expected);
@@ -828,6 +900,93 @@ private slots:
         QCOMPARE(after.readAll(), before);
     }
 
+    // An end the program did not choose leaves its cause in the program's log, with the moment and
+    // the window at work; the next start says so in one line, and a clean end leaves no such line.
+    void unexpectedEndLeavesItsCause_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("cause");  // what the log says of it, empty for a clean end
+        QTest::addColumn<bool>("stack");
+        QTest::newRow("invalid memory access") << "segv" << "the program ended on signal SIGSEGV" << true;
+        QTest::newRow("abort") << "abort" << "the program ended on signal SIGABRT" << true;
+        QTest::newRow("division by zero") << "fpe" << "the program ended on signal SIGFPE" << true;
+        QTest::newRow("illegal instruction") << "ill" << "the program ended on signal SIGILL" << true;
+        QTest::newRow("bus error") << "bus" << "the program ended on signal SIGBUS" << true;
+        QTest::newRow("Qt's fatal message") << "fatal" << "fatal in the window \"%1\": the test's fatal message" << true;
+        QTest::newRow("a critical message, then killed") << "critical" << "critical in the window \"%1\": the test's critical message" << false;
+        QTest::newRow("an exception escaping an event") << "exception" << "the program ended on an exception" << true;
+        QTest::newRow("a clean end") << "clean" << QString() << false;
+    }
+    void unexpectedEndLeavesItsCause() {
+        QFETCH(QString, how);
+        QFETCH(QString, cause);
+        QFETCH(bool, stack);
+        TestFolder folder(false);
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QStringLiteral("--ending"), folder.path(), how});
+        const QDateTime started = QDateTime::currentDateTime();
+        child.start();
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+        QCOMPARE(child.exitStatus() == QProcess::CrashExit, !cause.isEmpty());
+        if (cause.isEmpty()) QCOMPARE(child.exitCode(), 0);
+        const QString log = QString::fromUtf8(readFile(programLogPath()));
+        if (!cause.isEmpty()) {
+            const QString said = cause.contains(u'%') ? cause.arg(kWorkWindow) : cause;
+            const qsizetype at = log.indexOf(said);
+            QVERIFY2(at >= 0, qPrintable(log + u'|' + err));
+            // Its line begins with the moment it came.
+            const qsizetype lineStart = log.lastIndexOf(u'\n', at) + 1;
+            const QString line = log.mid(lineStart, log.indexOf(u'\n', at) - lineStart);
+            const QDateTime moment = QDateTime::fromString(line.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            QVERIFY2(moment.isValid(), qPrintable(line));
+            QVERIFY2(qAbs(moment.secsTo(started)) < 120, qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("in the window \"%1\"").arg(kWorkWindow)), qPrintable(line));
+            // The exception's own words, whichever way out it took.
+            if (how == "exception") QVERIFY2(log.contains(QStringLiteral("the test's escaped exception")), qPrintable(log));
+            if (stack) {
+                const qsizetype trace = log.indexOf(QStringLiteral("stack:\n"), at);
+                QVERIFY2(trace > 0, qPrintable(log));
+                QVERIFY2(QRegularExpression(QStringLiteral("^\\S+\\[0x[0-9a-f]+\\]$"), QRegularExpression::MultilineOption)
+                             .match(log.mid(trace))
+                             .hasMatch(),
+                         qPrintable(log.mid(trace)));
+            }
+            QVERIFY(!log.contains(folder.key()));
+        } else {
+            QVERIFY2(!log.contains(QStringLiteral("the program ended")), qPrintable(log));
+        }
+        QCOMPARE(QFile::permissions(programLogPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        // The next start.
+        ScopedTestPlatform platform;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        if (!cause.isEmpty()) QTest::ignoreMessage(QtWarningMsg, "the last run ended unexpectedly");
+        beginRun();
+        if (cause.isEmpty()) {
+            QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+        } else {
+            QCOMPARE(platform->texts(), QStringList{unexpectedEndText()});
+            const QString line = platform->last().text;
+            QVERIFY(!line.contains(u'\n'));
+            QVERIFY2(isOurWords(line, {programLogPath()}), qPrintable(line));
+        }
+        // This run ends cleanly: the start after it says nothing.
+        endRunCleanly();
+        cancelStartupCopy();
+        session().DbConnection.reset();
+        lock.reset();
+        platform->clear();
+        QVERIFY(startUp(lock));
+        beginRun();
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+        endRunCleanly();
+        cancelStartupCopy();
+        session().DbConnection.reset();
+    }
+
     // A core dump would hold the database key.
     void startLeavesNoCoreDumps() {
         rlimit limit{};
@@ -845,5 +1004,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char** argv) {
+    if (const auto call = childCall(argc, argv, "--ending")) return runEndingChild(argc, argv, call->folder, call->value);
+    QApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_startup.moc"

@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QLockFile>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QRandomGenerator>
+#include <QProcess>
 #include <QTest>
+#include <iostream>
+#include <string>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -57,6 +62,44 @@ int runChild(const QString& folder, const QString& mode) {
         std::fflush(stdout);
     }
     return 0;
+}
+
+// The child for the lock: the program's start, then a restore when asked, each told on its output;
+// a line "save" on its input adds a customer, told "saved". It runs until killed.
+int runHoldingChild(const QString& folder, const QString& mode) {
+    setProgramFolder(folder);
+    ScopedTestPlatform platform;
+    std::unique_ptr<QLockFile> lock;
+    if (!startUp(lock)) return 2;
+    waitForStartupCopy();
+    if (mode == QLatin1String("restore")) {
+        const QString copy = folder + QStringLiteral("/backups/DATA240101000000.htm");
+        QDir().mkpath(QFileInfo(copy).path());
+        writeBackup(copy);
+        restoreBackup(copy, ReplacedFile::Healthy);
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (std::string line; std::getline(std::cin, line);) {
+        if (line != "save") continue;
+        db().exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('after the reader')"));
+        std::printf("saved\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Whether /proc/locks shows a lock of process `pid` on the file at `path`.
+bool holdsLock(qint64 pid, const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
+    for (const QByteArray& line : readFile(QStringLiteral("/proc/locks")).split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // "1: POSIX  ADVISORY  READ 1234 08:02:5678 128 128", after "->" for a waiting one.
+        if (f.size() >= 6 && f[0] != "->" && f[4] == QByteArray::number(pid) && f[5].endsWith(inode)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -139,6 +182,63 @@ private slots:
         }
     }
 
+    // The running program holds its lock on the database after its start and after a restore, so
+    // another process reading the database meanwhile (the sqlcipher tool) leaves its log alone: a
+    // save after that read outlives a kill.
+    void lockHeldWhileRunning_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("after the start") << QStringLiteral("start");
+        QTest::newRow("after a restore") << QStringLiteral("restore");
+    }
+    void lockHeldWhileRunning() {
+        QFETCH(QString, mode);
+        TestFolder folder(true);
+        session().DbConnection.reset();
+        const QString key = folder.key();
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QStringLiteral("--hold"), folder.path(), mode});
+        child.start();
+        QVERIFY(child.waitForStarted());
+        const auto ender = qScopeGuard([&] {
+            child.kill();
+            child.waitForFinished();
+        });
+        QByteArray out;
+        const auto waitFor = [&](const QByteArray& word) {
+            while (!out.contains(word) && child.state() == QProcess::Running && child.waitForReadyRead(60000))
+                out += child.readAllStandardOutput();
+            return out.contains(word);
+        };
+        QVERIFY2(waitFor("ready"), qPrintable(QString::fromLocal8Bit(out + child.readAllStandardError())));
+        QVERIFY2(holdsLock(child.processId(), databasePath()), qPrintable(QString::fromLatin1(readFile(QStringLiteral("/proc/locks")))));
+
+        const QByteArray script = "PRAGMA key = \"" + key.toUtf8() + "\";\nPRAGMA cipher_page_size = 4096;\n"
+                                  "SELECT count(*) FROM Customers;\n";
+        const ToolRun reader = runTool(QStringLiteral("sqlcipher"), {databasePath()}, script);
+        QVERIFY2(reader.ok(), qPrintable(reader.text()));
+        QVERIFY(QFileInfo::exists(databasePath() + QStringLiteral("-wal")));
+        QVERIFY(holdsLock(child.processId(), databasePath()));
+
+        child.write("save\n");
+        QVERIFY(waitFor("saved"));
+        QVERIFY(QFileInfo::exists(databasePath() + QStringLiteral("-wal")));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        // The save stands in the log the kill left, and the next start reads it.
+        QVERIFY(QFileInfo(databasePath() + QStringLiteral("-wal")).size() > 0);
+        ScopedTestPlatform platform;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        cancelStartupCopy();
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Customers WHERE Name = 'after the reader'")).toLongLong(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        session().DbConnection.reset();
+    }
+
     // The settings file's rewrite killed at a random moment: the file stands whole, its owner's
     // lines as written and the key in it, and the next start removes the rewrite's leftover (a whole
     // copy of the file with the key) and records the salt again.
@@ -175,6 +275,10 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    if (const auto call = childCall(argc, argv, "--hold")) {
+        QCoreApplication app(argc, argv);
+        return runHoldingChild(call->folder, call->value);
+    }
     if (const auto call = childCall(argc, argv, "--child")) {
         QCoreApplication app(argc, argv);
         return runChild(call->folder, call->value);
