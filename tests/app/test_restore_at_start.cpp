@@ -237,7 +237,8 @@ struct DamagedShop {
 
     // A page of the kind: "table…" one of the customers' rows from the middle on, which the copy
     // meets; "table root" the root of the customers' table, which every save of a customer reads;
-    // "index root" the root of an index that only the read of every page meets, the last in the file.
+    // "index root" the root of an index that only the read of every page meets, the last in the file;
+    // "last page" the file's last page in use, "last tenth" one in its last tenth, met after the open.
     // 0 where there is none.
     qint64 findPage(const QString& kind, bool withLog) const {
         const QByteArray bytes = kind == "table noise" ? noise(kCipherPageSize) : QByteArray(kCipherPageSize, '\0');
@@ -248,6 +249,15 @@ struct DamagedShop {
         } else if (kind == "index root") {
             for (auto root = indexRoots.crbegin(); root != indexRoots.crend(); ++root)
                 if (metBy(*root, bytes, withLog) == "check") return *root;
+        } else if (kind == "last page" || kind == "last tenth") {
+            // Whatever meets it after the open, the copy or the read of every page.
+            const qint64 end = QFileInfo(databasePath()).size() / kCipherPageSize;
+            // The last page in use: one the file holds free is no damage, as the read of every page says.
+            const qint64 from = kind == "last page" ? end - 20 : end - end / 10;
+            for (qint64 page = end; page >= from; --page) {
+                const QString by = metBy(page, bytes, withLog);
+                if (by == "copy" || by == "check") return page;
+            }
         }
         return 0;
     }
@@ -461,7 +471,7 @@ private slots:
     // written into it since, the dialog where the backups are, and the login shows again after it. The
     // first windows open while the copy is held. A healthy database is never offered a restore.
     void damageFoundAfterTheOpen_data() {
-        QTest::addColumn<QString>("page");   // "table", "table noise", "table root", "index root"; "" none
+        QTest::addColumn<QString>("page");   // "table", "table noise", "table root", "index root", "last page", "last tenth"; "" none
         QTest::addColumn<QString>("when");   // "waiting" the login waits, "window" a sales window holds a line, "write" a save meets it
         QTest::addColumn<bool>("liveLog");
         QTest::addColumn<QString>("steps");  // y/n a question, f the backup, c a cancelled dialog
@@ -474,6 +484,9 @@ private slots:
         QTest::newRow("an index's root zeroed, a live log, found while the login waits") << "index root" << "waiting" << true << "yfy";
         QTest::newRow("an index's root zeroed, a live log, a window open") << "index root" << "window" << true << "yfy";
         QTest::newRow("an index's root zeroed, restore declined") << "index root" << "window" << false << "n";
+        QTest::newRow("the file's last page in use zeroed, found while the login waits") << "last page" << "waiting" << false << "yfy";
+        QTest::newRow("a page in the file's last tenth zeroed, a live log, a window open") << "last tenth" << "window" << true << "yfy";
+        QTest::newRow("a page in the file's last tenth zeroed, restore declined") << "last tenth" << "window" << false << "n";
         QTest::newRow("the customers' root zeroed, met by a save while the copy is held") << "table root" << "write" << false << "yfy";
         QTest::newRow("the customers' root zeroed, met by a save, restore declined") << "table root" << "write" << false << "n";
         QTest::newRow("a healthy database with a live log is offered nothing") << "" << "window" << true << "";
