@@ -290,8 +290,8 @@ BENCHMARK(BM_QuickSearchScan)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // The floor of a scan, on a bare connection with our page cache: the statements the scan hands the
 // program's connection, each prepared once and bound again for every scan as the program's cached
-// statements are: the barcode's look-up and its group's name, then the product's load with every
-// column the boxes show, its group's name again and its supplier's.
+// statements are, in one deferred read transaction: the barcode's look-up with its group's name,
+// then the product's load with every column the boxes show and the names of its group and supplier.
 void BM_BareQuickSearchScan(benchmark::State& state) {
     const int products = int(state.range(0));
     ProductsFrm& f = form(products);
@@ -299,47 +299,45 @@ void BM_BareQuickSearchScan(benchmark::State& state) {
     if (!f.Frame6->isVisible()) f.ownerButton11->click();
     const size_t traced = bench::tracedStatements([&] { f.EBarCodetxt->setText(barcodeOf(7919, products)); }).size();
     bench::BareConnection bare(shop.path, shop.key);
-    sqlite3_stmt* find = bare.prepare(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1"));
-    sqlite3_stmt* group = bare.prepare(QStringLiteral("SELECT Groupt FROM Products_Group WHERE id = ?"));
+    sqlite3_stmt* begin = bare.prepare(QStringLiteral("BEGIN DEFERRED"));
+    sqlite3_stmt* commit = bare.prepare(QStringLiteral("COMMIT"));
+    sqlite3_stmt* find = bare.prepare(QStringLiteral(
+        "SELECT p.id, p.Group_id, p.Product, g.Groupt FROM Products p LEFT JOIN Products_Group g ON g.id = p.Group_id "
+        "WHERE p.BarCode = ? LIMIT 1"));
     sqlite3_stmt* load = bare.prepare(QStringLiteral(
-        "SELECT Product, Available, ReAmount, Buying_Value, Selling_Value, BarCode, OrderLimit, Group_id, Manuf_id, "
-        "schk, ExpChk, ExpDate FROM Products WHERE id = ?"));
-    sqlite3_stmt* supplier = bare.prepare(QStringLiteral("SELECT Name FROM Company WHERE id = ?"));
-    const auto byId = [](sqlite3_stmt* stmt, qint64 id) {
-        sqlite3_bind_int64(stmt, 1, id);
-        bench::stepAll(stmt);
-    };
+        "SELECT p.Product, p.Available, p.ReAmount, p.Buying_Value, p.Selling_Value, p.BarCode, p.OrderLimit, "
+        "p.Group_id, p.Manuf_id, p.schk, p.ExpChk, p.ExpDate, g.Groupt, c.Name FROM Products p "
+        "LEFT JOIN Products_Group g ON g.id = p.Group_id LEFT JOIN Company c ON c.id = p.Manuf_id WHERE p.id = ?"));
     const auto scan = [&](int i) {
+        bench::stepAll(begin);
         const QByteArray code = barcodeOf(i, products).toUtf8();
         sqlite3_bind_text(find, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(find) != SQLITE_ROW) return sqlite3_reset(find);
-        const qint64 id = sqlite3_column_int64(find, 0);
-        const qint64 groupId = sqlite3_column_int64(find, 1);
-        benchmark::DoNotOptimize(sqlite3_column_text(find, 2));
+        qint64 id = 0;
+        if (sqlite3_step(find) == SQLITE_ROW && sqlite3_column_type(find, 3) != SQLITE_NULL) {
+            id = sqlite3_column_int64(find, 0);
+            benchmark::DoNotOptimize(sqlite3_column_text(find, 2));
+        }
         sqlite3_reset(find);
-        byId(group, groupId);
-        sqlite3_bind_int64(load, 1, id);
-        qint64 supplierId = 0;
-        if (sqlite3_step(load) == SQLITE_ROW) {
-            for (int c = 0; c < 12; ++c) {
-                switch (sqlite3_column_type(load, c)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(load, c)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(load, c)); break;
-                case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(load, c)); break;
-                default: break;
+        if (id != 0) {
+            sqlite3_bind_int64(load, 1, id);
+            if (sqlite3_step(load) == SQLITE_ROW) {
+                for (int c = 0; c < 14; ++c) {
+                    switch (sqlite3_column_type(load, c)) {
+                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(load, c)); break;
+                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(load, c)); break;
+                    case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(load, c)); break;
+                    default: break;
+                    }
                 }
             }
-            supplierId = sqlite3_column_int64(load, 8);
+            sqlite3_reset(load);
         }
-        sqlite3_reset(load);
-        byId(group, groupId);
-        byId(supplier, supplierId);
-        return SQLITE_OK;
+        bench::stepAll(commit);
     };
     for (int i = 0; i < products; ++i) scan(i);
     int i = 0;
     for (auto _ : state) scan(i++ * 7919);
-    for (sqlite3_stmt* stmt : {find, group, load, supplier}) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : {begin, commit, find, load}) sqlite3_finalize(stmt);
     state.counters["statements"] = double(traced);
 }
 BENCHMARK(BM_BareQuickSearchScan)->Apply(sizes)->Unit(benchmark::kMicrosecond);

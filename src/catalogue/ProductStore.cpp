@@ -129,18 +129,43 @@ void ProductStore::deleteProduct(qint64 id) {
     tx.commit();
 }
 
-std::optional<ProductRecord> ProductStore::load(qint64 id) {
-    Query q = db_.query(QStringLiteral(
-        "SELECT Product, Available, ReAmount, Buying_Value, Selling_Value, BarCode, OrderLimit, Group_id, Manuf_id, "
-        "schk, ExpChk, ExpDate FROM Products WHERE id = ?"));
-    q.bind(1, id);
-    if (!q.next()) return std::nullopt;
+namespace {
+
+const QString kRecordColumns = QStringLiteral(
+    "p.Product, p.Available, p.ReAmount, p.Buying_Value, p.Selling_Value, p.BarCode, p.OrderLimit, p.Group_id, "
+    "p.Manuf_id, p.schk, p.ExpChk, p.ExpDate");
+
+// The record's columns stand first in the row, in kRecordColumns' order.
+ProductRecord recordOf(const Query& q, qint64 id) {
     ProductRecord r;
     r.id = id;
     QVariant* fields[] = {&r.name,       &r.available, &r.discount, &r.buying,  &r.selling,  &r.barcode,
                           &r.orderLimit, &r.groupId,   &r.supplierId, &r.service, &r.vatOnTop, &r.expDate};
     for (int c = 0; c < int(std::size(fields)); ++c) *fields[c] = q.value(c);
     return r;
+}
+
+std::optional<QString> nameAt(const Query& q, int column) {
+    if (q.isNull(column)) return std::nullopt;
+    return q.toText(column);
+}
+
+}  // namespace
+
+std::optional<ProductRecord> ProductStore::load(qint64 id) {
+    Query q = db_.query(QStringLiteral("SELECT ") + kRecordColumns + QStringLiteral(" FROM Products p WHERE p.id = ?"));
+    q.bind(1, id);
+    if (!q.next()) return std::nullopt;
+    return recordOf(q, id);
+}
+
+std::optional<ProductShown> ProductStore::loadShown(qint64 id) {
+    Query q = db_.query(QStringLiteral("SELECT ") + kRecordColumns + QStringLiteral(
+        ", g.Groupt, c.Name FROM Products p LEFT JOIN Products_Group g ON g.id = p.Group_id "
+        "LEFT JOIN Company c ON c.id = p.Manuf_id WHERE p.id = ?"));
+    q.bind(1, id);
+    if (!q.next()) return std::nullopt;
+    return ProductShown{recordOf(q, id), nameAt(q, 12), nameAt(q, 13)};
 }
 
 std::optional<QString> ProductStore::groupName(qint64 groupId) {
@@ -161,6 +186,15 @@ std::optional<BarcodeHit> ProductStore::findByBarcode(const QString& barcode) {
     Query q = db_.query(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1"));
     q.bind(1, textValue(barcode));
     if (!q.next()) return std::nullopt;
+    return BarcodeHit{q.toInt(0), q.value(1), q.toText(2)};
+}
+
+std::optional<BarcodeHit> ProductStore::findGroupedByBarcode(const QString& barcode) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT p.id, p.Group_id, p.Product, g.Groupt FROM Products p LEFT JOIN Products_Group g ON g.id = p.Group_id "
+        "WHERE p.BarCode = ? LIMIT 1"));
+    q.bind(1, textValue(barcode));
+    if (!q.next() || q.isNull(1) || q.isNull(3)) return std::nullopt;
     return BarcodeHit{q.toInt(0), q.value(1), q.toText(2)};
 }
 

@@ -49,6 +49,13 @@ struct SaveResult {
     QString productNumber;  // the register number of a product added
 };
 
+// A product with the names of its group and supplier, as the product form shows it; a name is
+// absent where the product has no such row or the row's name is null.
+struct ProductShown {
+    ProductRecord record;
+    std::optional<QString> group, supplier;
+};
+
 struct BarcodeHit {
     qint64 id = 0;
     QVariant groupId;
@@ -93,6 +100,11 @@ public:
     std::optional<QString> groupName(qint64 groupId);
     std::optional<QString> supplierName(qint64 supplierId);
     std::optional<BarcodeHit> findByBarcode(const QString& barcode);
+    // The product and its two names in one statement.
+    std::optional<ProductShown> loadShown(qint64 id);
+    // The product of the barcode when its group has a name, in one statement; a first product of the
+    // barcode whose group has none is no hit.
+    std::optional<BarcodeHit> findGroupedByBarcode(const QString& barcode);
 
     // The product groups by name, without the hidden group "Other" (exact compare).
     std::vector<ListEntry> groups();

@@ -35,6 +35,7 @@
 #include "core/ExcelExport.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
+#include "core/ReadScope.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/Twips.h"
@@ -712,11 +713,11 @@ void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
         DelButton->setEnabled(false);
         AllBut->hide();
     };
-    std::optional<ProductRecord> found;
+    std::optional<ProductShown> found;
     qint64 id = 0;
     try {
         id = pickId();
-        if (id != 0) found = store().load(id);
+        if (id != 0) found = store().loadShown(id);
     } catch (...) {
         showNone();
         throw;
@@ -726,7 +727,7 @@ void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
         editing_ = false;
         return;
     }
-    const ProductRecord& p = *found;
+    const ProductRecord& p = found->record;
     const QString zero = QStringLiteral("0");
     QString name, available = zero, discount = zero, buying = zero, selling = zero, barcode, orderLimit = zero;
     skipOnError([&] {
@@ -750,13 +751,8 @@ void ProductsFrm::loadProduct(const std::function<qint64()>& pickId) {
     AllBut->show();
     // Each list ends on the product's entry, or on "-- اختر --" with the name typed over it where
     // the name is no entry's; a list whose entry stays is not written again.
-    std::optional<QString> group, supplier;
-    skipOnError([&] {
-        if (!isNull(p.groupId)) group = store().groupName(p.groupId.toLongLong());
-    });
-    skipOnError([&] {
-        if (!isNull(p.supplierId)) supplier = store().supplierName(p.supplierId.toLongLong());
-    });
+    const std::optional<QString>& group = found->group;
+    const std::optional<QString>& supplier = found->supplier;
     // The product's own group by its id: of two groups of one name, a save keeps the one it is in.
     if (const int own = group ? Grouptxt->indexOfId(p.groupId.toLongLong()) : -1; own > 0)
         Grouptxt->selectEntry(own);
@@ -846,9 +842,10 @@ void ProductsFrm::EBarCodetxt_Change(const QString& text) {
         return;
     }
     guarded([&] {
-        const std::optional<BarcodeHit> hit = store().findByBarcode(text);
+        // The look-up and the load it leads to read under one lock, taken once.
+        const ReadScope reading(db());
+        const std::optional<BarcodeHit> hit = store().findGroupedByBarcode(text);
         if (!hit) return;
-        if (isNull(hit->groupId) || !store().groupName(hit->groupId.toLongLong())) return;
         // The scanned product itself, also when another product carries the same name.
         const int entry = EProducttxt->indexOfId(hit->id);
         if (entry >= 1) {

@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "core/ReadScope.h"
 
 #include "core/ConnectionsBeside.h"
 #include "core/DatabaseDamage.h"
@@ -595,6 +596,22 @@ ScopedPragma::~ScopedPragma() {
         db_.exec(after_);
     } catch (const DbError& e) {
         qCWarning(lcDatabase) << "pragma not restored:" << after_ << e.detail();
+    }
+}
+
+// ---------------------------------------------------------------- ReadScope
+
+ReadScope::ReadScope(Database& db) : db_(db), owned_(!db.inTransaction()) {
+    if (owned_) db_.exec(QStringLiteral("BEGIN DEFERRED"));
+}
+
+ReadScope::~ReadScope() {
+    if (!owned_ || !db_.inTransaction()) return;
+    try {
+        db_.commit();
+    } catch (const DbError& e) {
+        qCWarning(lcDatabase) << "read scope not closed:" << e.detail();
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "FailingDisks.h"
 #include "core/Database.h"
+#include "core/ReadScope.h"
 #include "core/FailureTexts.h"
 
 using namespace tirvex;
@@ -336,6 +337,50 @@ private slots:
         }
         QCOMPARE(count(), 3);
         QCOMPARE(db->lastInsertId(), 3);
+    }
+
+    // Reads in a read scope see one moment and hold no write lock: another connection writes
+    // meanwhile. Inside a transaction the scope neither ends nor commits it; an error still ends it.
+    void readScopeIsOneMomentAndNeverWrites() {
+        auto db = makeWithRows("read.db", "k");
+        auto other = Database::open(path("read.db"), "k");
+        auto count = [](Database& d) { return d.scalar("SELECT count(*) FROM t").toLongLong(); };
+        {
+            const ReadScope reading(*db);
+            QCOMPARE(count(*db), 2);
+            {
+                Transaction tx(*other);
+                other->exec("INSERT INTO t (name) VALUES ('during')");
+                tx.commit();
+            }
+            QCOMPARE(count(*db), 2);
+        }
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(count(*db), 3);
+
+        {
+            Transaction tx(*db);
+            db->exec("INSERT INTO t (name) VALUES ('inside')");
+            {
+                const ReadScope reading(*db);
+                QCOMPARE(count(*db), 4);
+            }
+            QVERIFY(db->inTransaction());
+            tx.commit();
+        }
+        QCOMPARE(count(*other), 4);
+
+        try {
+            const ReadScope reading(*db);
+            count(*db);
+            db->scalar("SELECT count(*) FROM nowhere");
+        } catch (const DbError&) {
+        }
+        QVERIFY(!db->inTransaction());
+        Transaction tx(*other);
+        other->exec("DELETE FROM t");
+        tx.commit();
+        QCOMPARE(count(*db), 0);
     }
 
     void nocaseAndTypedReads() {
