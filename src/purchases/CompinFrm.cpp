@@ -665,33 +665,21 @@ void CompinFrm::clearEntry() {
 void CompinFrm::FG_Click(int row) {
     if (row < 1) return;
     SelectedLineRow = row;
-    choice_->chooseGroupPlaceholder();
-    LineEditMode = true;
-    const LineGridModel& lines = *FG->lines();
-    choice_->SelectProductByName(lines.text(row, PurchaseCol::Product));
-    totals_->setText(PurchaseTotals::Amounttxt, lines.text(row, PurchaseCol::Quantity));
-    totals_->setText(PurchaseTotals::Pricetxt, lines.text(row, PurchaseCol::Price));
-    SelectedSerialGroup = int(qint16(lines.text(row, PurchaseCol::Serial).toInt()));
+    SelectedSerialGroup = pickGridLine(*FG, row, *choice_, *totals_, LineEditMode,
+                                       {PurchaseCol::Product,
+                                        PurchaseCol::Serial,
+                                        {{PurchaseCol::Quantity, PurchaseTotals::Amounttxt},
+                                         {PurchaseCol::Price, PurchaseTotals::Pricetxt}}});
 }
 
 void CompinFrm::ClearBut_Click() {
     SelectedLineRow = FG->currentRow();
     if (FG->hasLines()) {
-        const std::vector<QStringList> kept = linesWithout(*FG, SelectedLineRow, *serials_, PurchaseCol::Serial);
-        edits_->changed();
-        FGOrder();
-        if (kept.empty()) {
-            totals_->setText(PurchaseTotals::Totallbl, kZero);
-            totals_->setText(PurchaseTotals::TotalCopylbl, kZero);
-            LineEditMode = false;
-            SaveBut->setEnabled(false);
-            ExprtDataBut->setEnabled(false);
-            return;
-        }
-        const int m = int(kept.size());
-        FG->lines()->setRows(m + 1);
-        for (int r = 1; r <= m; ++r) {
-            const QStringList& was = kept[std::size_t(r - 1)];
+        const auto changed = [this] {
+            edits_->changed();
+            FGOrder();
+        };
+        const auto writeKept = [this](int r, const QStringList& was) {
             QStringList cells(PurchaseCol::Count, QString());
             cells[PurchaseCol::No] = QString::number(r);
             for (int c : {int(PurchaseCol::Id), int(PurchaseCol::Product), int(PurchaseCol::Quantity),
@@ -700,6 +688,15 @@ void CompinFrm::ClearBut_Click() {
             cells[PurchaseCol::Price] = FormatAmount(was.value(PurchaseCol::Price));
             writeLine(r, cells, true);
             if (r > 10) FG->setTopRow(r);
+        };
+        const int m = removeGridLine(*FG, SelectedLineRow, *serials_, PurchaseCol::Serial, changed, writeKept);
+        if (m == 0) {
+            totals_->setText(PurchaseTotals::Totallbl, kZero);
+            totals_->setText(PurchaseTotals::TotalCopylbl, kZero);
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+            ExprtDataBut->setEnabled(false);
+            return;
         }
         setGridEnabled(true);
         FG->setCurrentRow(m);

@@ -489,37 +489,34 @@ void ReturnFrm::clearEntry() {
 void ReturnFrm::FG_Click(int row) {
     EditRow = row;
     if (row < 1) return;
-    choice_->chooseGroupPlaceholder();
-    LineEditMode = true;
-    const LineGridModel& lines = *FG->lines();
-    choice_->SelectProductByName(lines.text(row, ReturnCol::Product));
-    totals_->setText(T::Amounttxt, lines.text(row, ReturnCol::Quantity));
-    totals_->setText(T::Pricetxt, lines.text(row, ReturnCol::Price));
-    totals_->setText(T::Costtxt, lines.text(row, ReturnCol::Cost));
-    EditLineIndex = int(qint16(lines.text(row, ReturnCol::Serial).toInt()));
+    EditLineIndex = pickGridLine(*FG, row, *choice_, *totals_, LineEditMode,
+                                 {ReturnCol::Product,
+                                  ReturnCol::Serial,
+                                  {{ReturnCol::Quantity, T::Amounttxt},
+                                   {ReturnCol::Price, T::Pricetxt},
+                                   {ReturnCol::Cost, T::Costtxt}}});
 }
 
 void ReturnFrm::ClearBut_Click() {
     EditRow = FG->currentRow();
     if (FG->hasLines()) {
-        const std::vector<QStringList> kept = linesWithout(*FG, EditRow, *serials_, ReturnCol::Serial);
-        edits_->changed();
-        FGOrder();
-        if (kept.empty()) {
-            totals_->zeroTotals();
-            LineEditMode = false;
-            SaveBut->setEnabled(false);
-            return;
-        }
-        const int m = int(kept.size());
-        FG->lines()->setRows(m + 1);
-        for (int r = 1; r <= m; ++r) {
-            const QStringList& was = kept[std::size_t(r - 1)];
+        const auto changed = [this] {
+            edits_->changed();
+            FGOrder();
+        };
+        const auto writeKept = [this](int r, const QStringList& was) {
             QStringList cells = renumberedLine(was, r, kMoneyColumns);
             if (v_.buyingValues) cells[ReturnCol::Buying] = FormatAmount(ParseAmount(was.value(ReturnCol::Buying)));
             FG->lines()->setLine(r, cells);
             FG->lines()->setColour(r, RowBackColor);
             RowBackColor = nextRowColour(RowBackColor);
+        };
+        const int m = removeGridLine(*FG, EditRow, *serials_, ReturnCol::Serial, changed, writeKept);
+        if (m == 0) {
+            totals_->zeroTotals();
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+            return;
         }
         setGridEnabled(true);
         FG->setCurrentRow(m);
