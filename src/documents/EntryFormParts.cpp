@@ -1,5 +1,6 @@
 #include "documents/EntryFormParts.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -148,6 +149,19 @@ void DocumentHeaderParts::buildPayedDate(QWidget* header) {
 
 void DocumentHeaderParts::buildUserLine(QWidget* header, const QString& text) {
     Userlbl = caption(header, "Userlbl", text);
+}
+
+void SaleLikeHeaderParts::buildNumberAndDate(QWidget* header, const QString& numberCaption) {
+    Label14 = caption(header, "Label14", numberCaption);
+    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
+    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
+    DTPurchase = datePicker(header, "DTPurchase");
+}
+
+void SaleLikeHeaderParts::buildSalePayKind(QWidget* header) {
+    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
+    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
+    BoxRules::colour(Paymenttxt);
 }
 
 void HallStockParts::buildHallStock(QWidget* parent, const QString& zero) {

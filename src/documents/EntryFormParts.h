@@ -204,6 +204,21 @@ struct SaleLikeTotalsParts {
                                   int grossColumns);
 };
 
+// The header controls the sales screen and the quotation share: the number, the date and the pay kind.
+struct SaleLikeHeaderParts {
+    QLabel* Label14 = nullptr;
+    QLabel* ReceNotxt = nullptr;
+    QLabel* Label13 = nullptr;
+    QDateEdit* DTPurchase = nullptr;
+    QLabel* Label10 = nullptr;
+    QComboBox* Paymenttxt = nullptr;
+
+    // The number's caption `numberCaption`, the number ("...") and the date.
+    void buildNumberAndDate(QWidget* header, const QString& numberCaption);
+    // "طريقة الدفع" and its coloured list.
+    void buildSalePayKind(QWidget* header);
+};
+
 // The parts the purchase, return and transfer forms are built of.
 struct StockEntryFormParts : EntryFormState,
                              DocumentHeaderParts,
@@ -214,7 +229,7 @@ struct StockEntryFormParts : EntryFormState,
                              DocumentButtons {};
 
 // The parts the sales screen and the quotation share.
-struct SaleLikeFormParts : EntryLineParts, DocumentButtons, SaleLikeTotalsParts {};
+struct SaleLikeFormParts : SaleLikeHeaderParts, EntryLineParts, DocumentButtons, SaleLikeTotalsParts {};
 
 // The grid in its frame "Frame2", which the form adds where the lines stand.
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin = 0);

@@ -116,10 +116,7 @@ QWidget* QuFrm::buildHeader() {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    Label14 = caption(header, "Label14", QStringLiteral("عرض رقم :"));
-    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
-    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
-    DTPurchase = datePicker(header, "DTPurchase");
+    buildNumberAndDate(header, QStringLiteral("عرض رقم :"));
     Label4_0 = caption(header, "Label4_0", QStringLiteral("تاريخ الدفع"));
     DTPayed = datePicker(header, "DTPayed");
     Label4_0->hide();
@@ -130,9 +127,7 @@ QWidget* QuFrm::buildHeader() {
     options.extras = false;
     options.keepPickedId = true;
     customerBox_ = new SaleCustomerBox(header, options);
-    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
-    BoxRules::colour(Paymenttxt);
+    buildSalePayKind(header);
     LogOffBut = makeNamed<QPushButton>(header, "LogOffBut");
     LogOffBut->setText(QStringLiteral("Log off"));
     LogOffBut->hide();
