@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <optional>
+#include <stdexcept>
 
 #include "catalogue/ProductSearch.h"
 #include "controls/FormParts.h"
@@ -132,6 +133,15 @@ std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSeri
             kept.push_back(cells);
     }
     return kept;
+}
+
+std::optional<int> addUnitsFirst(const std::function<int()>& add, const QString& refusal) {
+    try {
+        return add();
+    } catch (const std::overflow_error&) {
+        refuse(refusal);
+        return std::nullopt;
+    }
 }
 
 int removeGridLine(LineGrid& grid, int row, WorkingSerials& serials, int serialColumn,

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,10 @@ bool focusScanner(QLineEdit* scanner);
 
 // The grid's lines but `row`, in grid order; the units of the line taken out go with it.
 std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSerials& serials, int serialColumn);
+
+// A new line's units, added by `add` before the grid changes: a full line counter refuses the
+// line with `refusal`. Nothing when refused, else what `add` returned.
+std::optional<int> addUnitsFirst(const std::function<int()>& add, const QString& refusal);
 
 // The grid's line `row` taken out, its units with it: `changed` runs, then the kept lines are written
 // again under their new numbers by `writeKept` (the grid sized to them first). Returns how many are kept.

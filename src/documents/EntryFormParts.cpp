@@ -49,6 +49,16 @@ void EntryLineParts::buildLineButtons(QWidget* parent) {
                              QStringLiteral("حذف"));
 }
 
+void EntryLineParts::placeLineBoxes(QGridLayout* grid) {
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Amounttxt, 1, 0);
+    grid->addWidget(UpDown2, 1, 1);
+    grid->addWidget(Label3, 0, 2);
+    grid->addWidget(Pricetxt, 1, 2);
+    grid->addWidget(Label2, 0, 3);
+    grid->addWidget(Sumtxt, 1, 3);
+}
+
 void EntryLineParts::bindLineButtons(QObject* form, const std::function<void()>& add,
                                      const std::function<void()>& remove, const std::function<void()>& up,
                                      const std::function<void()>& down) {
@@ -224,6 +234,14 @@ QGridLayout* SaleLikeTotalsParts::buildTotalsFrame(QWidget* area, const QString&
     for (QWidget* w : std::initializer_list<QWidget*>{Label19, Rebatetxt, RebateChk, Label21, Tributetxt, TributeChk})
         grid->addWidget(w, 0, c++);
     return grid;
+}
+
+QVBoxLayout* entryFormColumns(QWidget* form, QWidget* side) {
+    auto* root = new QHBoxLayout(form);
+    auto* main = new QVBoxLayout;
+    root->addLayout(main, 1);
+    root->addWidget(side);
+    return main;
 }
 
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin) {

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tirvex {
@@ -71,6 +72,9 @@ struct EntryLineParts {
     // The line total, read only.
     void buildLineTotal(QWidget* parent);
     void buildLineButtons(QWidget* parent);
+    // The quantity with its arrows, the price and the line total, each under its caption, in the
+    // grid's first four columns.
+    void placeLineBoxes(QGridLayout* grid);
     // Add and remove run guarded; the arrows run as given.
     void bindLineButtons(QObject* form, const std::function<void()>& add, const std::function<void()>& remove,
                          const std::function<void()>& up, const std::function<void()>& down);
@@ -230,6 +234,9 @@ struct StockEntryFormParts : EntryFormState,
 
 // The parts the sales screen and the quotation share.
 struct SaleLikeFormParts : SaleLikeHeaderParts, EntryLineParts, DocumentButtons, SaleLikeTotalsParts {};
+
+// The form's column of parts beside the side buttons `side`; the form adds its parts to the column.
+QVBoxLayout* entryFormColumns(QWidget* form, QWidget* side);
 
 // The grid in its frame "Frame2", which the form adds where the lines stand.
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin = 0);

@@ -94,10 +94,7 @@ void CompinFrm::build() {
     FG = new LineGrid(purchaseGridColumns());
     totals_ = new PurchaseTotals(*FG->lines(), this);
 
-    auto* root = new QHBoxLayout(this);
-    auto* main = new QVBoxLayout;
-    root->addLayout(main, 1);
-    root->addWidget(buildButtons());
+    QVBoxLayout* main = entryFormColumns(this, buildButtons());
     // The grid takes the whole width: its six shown columns are as wide as the form's design.
     main->addWidget(buildHeader());
     main->addWidget(buildPicking());
@@ -211,13 +208,7 @@ QWidget* CompinFrm::buildEntryLine() {
     AllBut = captionButton(entry, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
 
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Amounttxt, 1, 0);
-    grid->addWidget(UpDown2, 1, 1);
-    grid->addWidget(Label3, 0, 2);
-    grid->addWidget(Pricetxt, 1, 2);
-    grid->addWidget(Label2, 0, 3);
-    grid->addWidget(Sumtxt, 1, 3);
+    placeLineBoxes(grid);
     grid->addWidget(Label18, 0, 4);
     grid->addWidget(UnitCostlbl, 1, 4);
     grid->addWidget(AddBut, 1, 5);
@@ -623,14 +614,11 @@ void CompinFrm::AddBut_Click() {
         // The line's units afresh: serials typed for it are dropped.
         serials_->replaceLine(SelectedSerialGroup, productId, name, quantity, WorkingSerials::UnitRule::NearestEven);
     } else {
-        int group = 0;
-        try {
-            // The units first: a full group counter refuses the line before the grid changes.
-            group = serials_->addLine(productId, name, quantity, WorkingSerials::UnitRule::NearestEven);
-        } catch (const std::overflow_error&) {
-            refuse(kTooManyLinesText);
-            return;
-        }
+        const std::optional<int> added = addUnitsFirst(
+            [&] { return serials_->addLine(productId, name, quantity, WorkingSerials::UnitRule::NearestEven); },
+            kTooManyLinesText);
+        if (!added) return;
+        const int group = *added;
         const bool first = !FG->hasLines();
         row = first ? 1 : FG->rows();
         if (!first) lines.setRows(row + 1);

@@ -95,10 +95,7 @@ void ReturnFrm::build() {
     connect(FG->lines(), &QAbstractItemModel::modelReset, this, [this] { vatModes_.forget(); });
     totals_ = new ReturnTotals(v_.buyingValues, this);
 
-    auto* root = new QHBoxLayout(this);
-    auto* main = new QVBoxLayout;
-    root->addLayout(main, 1);
-    root->addWidget(buildButtons());
+    QVBoxLayout* main = entryFormColumns(this, buildButtons());
     main->addWidget(buildHeader());
     main->addWidget(buildPicking());
     main->addWidget(buildEntryLine());
@@ -218,13 +215,7 @@ QWidget* ReturnFrm::buildEntryLine() {
     UnitCostlbl = amountCaption(entry, "UnitCostlbl", QStringLiteral("0.00"));
     buildLineButtons(entry);
 
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Amounttxt, 1, 0);
-    grid->addWidget(UpDown2, 1, 1);
-    grid->addWidget(Label3, 0, 2);
-    grid->addWidget(Pricetxt, 1, 2);
-    grid->addWidget(Label2, 0, 3);
-    grid->addWidget(Sumtxt, 1, 3);
+    placeLineBoxes(grid);
     grid->addWidget(Label17, 0, 4);
     grid->addWidget(Costtxt, 1, 4);
     grid->addWidget(Label18, 0, 5);
@@ -453,14 +444,10 @@ void ReturnFrm::AddBut_Click() {
         // The line's units afresh: serials typed for it are gone.
         serials_->replaceLine(EditLineIndex, productId, name, quantity, v_.unitRule);
     } else {
-        int index = 0;
-        try {
-            // The units first: a full line counter refuses the line before the grid changes.
-            index = serials_->addLine(productId, name, quantity, v_.unitRule);
-        } catch (const std::overflow_error&) {
-            refuse(kTooManyLinesText);
-            return;
-        }
+        const std::optional<int> added =
+            addUnitsFirst([&] { return serials_->addLine(productId, name, quantity, v_.unitRule); }, kTooManyLinesText);
+        if (!added) return;
+        const int index = *added;
         const bool first = !FG->hasLines();
         row = first ? 1 : FG->rows();
         if (!first) lines.setRows(row + 1);
