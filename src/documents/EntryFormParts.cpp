@@ -59,6 +59,20 @@ void EntryLineParts::placeLineBoxes(QGridLayout* grid) {
     grid->addWidget(Sumtxt, 1, 3);
 }
 
+int EntryLineParts::placeBoxesAndButtons(QGridLayout* grid, int column,
+                                         std::initializer_list<std::pair<QLabel*, QWidget*>> boxes) {
+    int c = column;
+    for (auto [label, widget] : boxes) {
+        grid->addWidget(label, 0, c);
+        grid->addWidget(widget, 1, c);
+        ++c;
+        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
+    }
+    grid->addWidget(AddBut, 1, c++);
+    grid->addWidget(ClearBut, 1, c++);
+    return c;
+}
+
 void EntryLineParts::bindLineButtons(QObject* form, const std::function<void()>& add,
                                      const std::function<void()>& remove, const std::function<void()>& up,
                                      const std::function<void()>& down) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -75,6 +76,10 @@ struct EntryLineParts {
     // The quantity with its arrows, the price and the line total, each under its caption, in the
     // grid's first four columns.
     void placeLineBoxes(QGridLayout* grid);
+    // Each caption over its box from `column` on, the arrows beside the quantity, then the add and
+    // remove buttons; returns the next free column.
+    int placeBoxesAndButtons(QGridLayout* grid, int column,
+                             std::initializer_list<std::pair<QLabel*, QWidget*>> boxes);
     // Add and remove run guarded; the arrows run as given.
     void bindLineButtons(QObject* form, const std::function<void()>& add, const std::function<void()>& remove,
                          const std::function<void()>& up, const std::function<void()>& down);

@@ -185,16 +185,7 @@ QWidget* QuFrm::buildProductRow() {
     grid->addWidget(ProductIDtxt, 1, 1);
     grid->addWidget(Producttxt, 1, 2);
     grid->addWidget(ownerButton11, 1, 3);
-    int c = 4;
-    for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}}) {
-        grid->addWidget(label, 0, c);
-        grid->addWidget(widget, 1, c);
-        ++c;
-        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
-    }
-    grid->addWidget(AddBut, 1, c++);
-    grid->addWidget(ClearBut, 1, c++);
+    const int c = placeBoxesAndButtons(grid, 4, {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}});
     grid->addWidget(Digitlbl, 0, c, 2, 1);
     grid->addWidget(Label8, 2, 0);
     grid->addWidget(Availablelbl, 2, 1);

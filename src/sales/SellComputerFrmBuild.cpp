@@ -164,16 +164,8 @@ QWidget* SellComputerFrm::buildEntryLine() {
     AllBut->setToolTip(QStringLiteral("Components Serial number"));
     AllBut->setMinimumSize(twips(1100), 30);
 
-    int c = 0;
-    for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}, {Label52, AddTaxtxt}}) {
-        grid->addWidget(label, 0, c);
-        grid->addWidget(widget, 1, c);
-        ++c;
-        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
-    }
-    grid->addWidget(AddBut, 1, c++);
-    grid->addWidget(ClearBut, 1, c++);
+    int c = placeBoxesAndButtons(
+        grid, 0, {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}, {Label52, AddTaxtxt}});
     grid->addWidget(AllBut, 1, c++);
 
     bindLineButtons(this, [this] { AddBut_Click(); }, [this] { ClearBut_Click(); }, [this] { UpDown2_UpClick(); },
