@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <optional>
+#include <stdexcept>
 
 #include "catalogue/ProductSearch.h"
 #include "controls/FormParts.h"
@@ -24,6 +25,7 @@
 #include "documents/EntryFormTotals.h"
 #include "documents/LineRules.h"
 #include "documents/LineGrid.h"
+#include "documents/ProductChoice.h"
 #include "documents/StockValues.h"
 #include "documents/WorkingSerials.h"
 
@@ -131,6 +133,37 @@ std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSeri
             kept.push_back(cells);
     }
     return kept;
+}
+
+std::optional<int> addUnitsFirst(const std::function<int()>& add, const QString& refusal) {
+    try {
+        return add();
+    } catch (const std::overflow_error&) {
+        refuse(refusal);
+        return std::nullopt;
+    }
+}
+
+int removeGridLine(LineGrid& grid, int row, WorkingSerials& serials, int serialColumn,
+                   const std::function<void()>& changed,
+                   const std::function<void(int row, const QStringList& was)>& writeKept) {
+    const std::vector<QStringList> kept = linesWithout(grid, row, serials, serialColumn);
+    changed();
+    const int m = int(kept.size());
+    if (m == 0) return 0;
+    grid.lines()->setRows(m + 1);
+    for (int r = 1; r <= m; ++r) writeKept(r, kept[std::size_t(r - 1)]);
+    return m;
+}
+
+int pickGridLine(const LineGrid& grid, int row, ProductChoice& choice, EntryFormTotals& totals,
+                 bool& lineEditMode, const LineEntryFields& fields) {
+    choice.chooseGroupPlaceholder();
+    lineEditMode = true;
+    const LineGridModel& lines = *grid.lines();
+    choice.SelectProductByName(lines.text(row, fields.productColumn));
+    for (const auto& [column, box] : fields.boxes) totals.setBoxText(box, lines.text(row, column));
+    return int(qint16(lines.text(row, fields.serialColumn).toInt()));
 }
 
 QStringList renumberedLine(QStringList cells, int row, const MoneyColumns& c) {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,7 @@ class QWidget;
 namespace tirvex {
 
 class EntryFormTotals;
+class ProductChoice;
 class LineGrid;
 class OwnerButton;
 class WorkingSerials;
@@ -75,6 +79,28 @@ bool focusScanner(QLineEdit* scanner);
 
 // The grid's lines but `row`, in grid order; the units of the line taken out go with it.
 std::vector<QStringList> linesWithout(const LineGrid& grid, int row, WorkingSerials& serials, int serialColumn);
+
+// A new line's units, added by `add` before the grid changes: a full line counter refuses the
+// line with `refusal`. Nothing when refused, else what `add` returned.
+std::optional<int> addUnitsFirst(const std::function<int()>& add, const QString& refusal);
+
+// The grid's line `row` taken out, its units with it: `changed` runs, then the kept lines are written
+// again under their new numbers by `writeKept` (the grid sized to them first). Returns how many are kept.
+int removeGridLine(LineGrid& grid, int row, WorkingSerials& serials, int serialColumn,
+                   const std::function<void()>& changed,
+                   const std::function<void(int row, const QStringList& was)>& writeKept);
+
+// The grid columns and the totals' boxes a line goes back into the entry line by.
+struct LineEntryFields {
+    int productColumn;
+    int serialColumn;
+    // Column and box, in the order the boxes are written: the quantity, the price, then the form's own.
+    std::vector<std::pair<int, int>> boxes;
+};
+// A grid line clicked for a change: the group list reset, `lineEditMode` set, the line's product
+// chosen and its figures written into the entry boxes. Returns the line's serial group.
+int pickGridLine(const LineGrid& grid, int row, ProductChoice& choice, EntryFormTotals& totals,
+                 bool& lineEditMode, const LineEntryFields& fields);
 
 // The columns of a grid line's number and money.
 struct MoneyColumns {

@@ -1,5 +1,6 @@
 #include "documents/EntryFormParts.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -46,6 +47,30 @@ void EntryLineParts::buildLineButtons(QWidget* parent) {
     AddBut = pictureButton(parent, "AddBut", QStringLiteral("list-add"), QStyle::SP_ArrowDown, QStringLiteral("اضافة"));
     ClearBut = pictureButton(parent, "ClearBut", QStringLiteral("list-remove"), QStyle::SP_TrashIcon,
                              QStringLiteral("حذف"));
+}
+
+void EntryLineParts::placeLineBoxes(QGridLayout* grid) {
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Amounttxt, 1, 0);
+    grid->addWidget(UpDown2, 1, 1);
+    grid->addWidget(Label3, 0, 2);
+    grid->addWidget(Pricetxt, 1, 2);
+    grid->addWidget(Label2, 0, 3);
+    grid->addWidget(Sumtxt, 1, 3);
+}
+
+int EntryLineParts::placeBoxesAndButtons(QGridLayout* grid, int column,
+                                         std::initializer_list<std::pair<QLabel*, QWidget*>> boxes) {
+    int c = column;
+    for (auto [label, widget] : boxes) {
+        grid->addWidget(label, 0, c);
+        grid->addWidget(widget, 1, c);
+        ++c;
+        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
+    }
+    grid->addWidget(AddBut, 1, c++);
+    grid->addWidget(ClearBut, 1, c++);
+    return c;
 }
 
 void EntryLineParts::bindLineButtons(QObject* form, const std::function<void()>& add,
@@ -150,6 +175,19 @@ void DocumentHeaderParts::buildUserLine(QWidget* header, const QString& text) {
     Userlbl = caption(header, "Userlbl", text);
 }
 
+void SaleLikeHeaderParts::buildNumberAndDate(QWidget* header, const QString& numberCaption) {
+    Label14 = caption(header, "Label14", numberCaption);
+    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
+    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
+    DTPurchase = datePicker(header, "DTPurchase");
+}
+
+void SaleLikeHeaderParts::buildSalePayKind(QWidget* header) {
+    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
+    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
+    BoxRules::colour(Paymenttxt);
+}
+
 void HallStockParts::buildHallStock(QWidget* parent, const QString& zero) {
     Label9 = caption(parent, "Label9", QStringLiteral("إجمالي المخزن :"));
     SBlbl = totalCaption(parent, "SBlbl", zero);
@@ -210,6 +248,14 @@ QGridLayout* SaleLikeTotalsParts::buildTotalsFrame(QWidget* area, const QString&
     for (QWidget* w : std::initializer_list<QWidget*>{Label19, Rebatetxt, RebateChk, Label21, Tributetxt, TributeChk})
         grid->addWidget(w, 0, c++);
     return grid;
+}
+
+QVBoxLayout* entryFormColumns(QWidget* form, QWidget* side) {
+    auto* root = new QHBoxLayout(form);
+    auto* main = new QVBoxLayout;
+    root->addLayout(main, 1);
+    root->addWidget(side);
+    return main;
 }
 
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tirvex {
@@ -71,6 +73,13 @@ struct EntryLineParts {
     // The line total, read only.
     void buildLineTotal(QWidget* parent);
     void buildLineButtons(QWidget* parent);
+    // The quantity with its arrows, the price and the line total, each under its caption, in the
+    // grid's first four columns.
+    void placeLineBoxes(QGridLayout* grid);
+    // Each caption over its box from `column` on, the arrows beside the quantity, then the add and
+    // remove buttons; returns the next free column.
+    int placeBoxesAndButtons(QGridLayout* grid, int column,
+                             std::initializer_list<std::pair<QLabel*, QWidget*>> boxes);
     // Add and remove run guarded; the arrows run as given.
     void bindLineButtons(QObject* form, const std::function<void()>& add, const std::function<void()>& remove,
                          const std::function<void()>& up, const std::function<void()>& down);
@@ -204,6 +213,21 @@ struct SaleLikeTotalsParts {
                                   int grossColumns);
 };
 
+// The header controls the sales screen and the quotation share: the number, the date and the pay kind.
+struct SaleLikeHeaderParts {
+    QLabel* Label14 = nullptr;
+    QLabel* ReceNotxt = nullptr;
+    QLabel* Label13 = nullptr;
+    QDateEdit* DTPurchase = nullptr;
+    QLabel* Label10 = nullptr;
+    QComboBox* Paymenttxt = nullptr;
+
+    // The number's caption `numberCaption`, the number ("...") and the date.
+    void buildNumberAndDate(QWidget* header, const QString& numberCaption);
+    // "طريقة الدفع" and its coloured list.
+    void buildSalePayKind(QWidget* header);
+};
+
 // The parts the purchase, return and transfer forms are built of.
 struct StockEntryFormParts : EntryFormState,
                              DocumentHeaderParts,
@@ -214,7 +238,10 @@ struct StockEntryFormParts : EntryFormState,
                              DocumentButtons {};
 
 // The parts the sales screen and the quotation share.
-struct SaleLikeFormParts : EntryLineParts, DocumentButtons, SaleLikeTotalsParts {};
+struct SaleLikeFormParts : SaleLikeHeaderParts, EntryLineParts, DocumentButtons, SaleLikeTotalsParts {};
+
+// The form's column of parts beside the side buttons `side`; the form adds its parts to the column.
+QVBoxLayout* entryFormColumns(QWidget* form, QWidget* side);
 
 // The grid in its frame "Frame2", which the form adds where the lines stand.
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin = 0);

@@ -94,10 +94,7 @@ void CompinFrm::build() {
     FG = new LineGrid(purchaseGridColumns());
     totals_ = new PurchaseTotals(*FG->lines(), this);
 
-    auto* root = new QHBoxLayout(this);
-    auto* main = new QVBoxLayout;
-    root->addLayout(main, 1);
-    root->addWidget(buildButtons());
+    QVBoxLayout* main = entryFormColumns(this, buildButtons());
     // The grid takes the whole width: its six shown columns are as wide as the form's design.
     main->addWidget(buildHeader());
     main->addWidget(buildPicking());
@@ -211,13 +208,7 @@ QWidget* CompinFrm::buildEntryLine() {
     AllBut = captionButton(entry, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
 
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Amounttxt, 1, 0);
-    grid->addWidget(UpDown2, 1, 1);
-    grid->addWidget(Label3, 0, 2);
-    grid->addWidget(Pricetxt, 1, 2);
-    grid->addWidget(Label2, 0, 3);
-    grid->addWidget(Sumtxt, 1, 3);
+    placeLineBoxes(grid);
     grid->addWidget(Label18, 0, 4);
     grid->addWidget(UnitCostlbl, 1, 4);
     grid->addWidget(AddBut, 1, 5);
@@ -623,14 +614,11 @@ void CompinFrm::AddBut_Click() {
         // The line's units afresh: serials typed for it are dropped.
         serials_->replaceLine(SelectedSerialGroup, productId, name, quantity, WorkingSerials::UnitRule::NearestEven);
     } else {
-        int group = 0;
-        try {
-            // The units first: a full group counter refuses the line before the grid changes.
-            group = serials_->addLine(productId, name, quantity, WorkingSerials::UnitRule::NearestEven);
-        } catch (const std::overflow_error&) {
-            refuse(kTooManyLinesText);
-            return;
-        }
+        const std::optional<int> added = addUnitsFirst(
+            [&] { return serials_->addLine(productId, name, quantity, WorkingSerials::UnitRule::NearestEven); },
+            kTooManyLinesText);
+        if (!added) return;
+        const int group = *added;
         const bool first = !FG->hasLines();
         row = first ? 1 : FG->rows();
         if (!first) lines.setRows(row + 1);
@@ -665,33 +653,21 @@ void CompinFrm::clearEntry() {
 void CompinFrm::FG_Click(int row) {
     if (row < 1) return;
     SelectedLineRow = row;
-    choice_->chooseGroupPlaceholder();
-    LineEditMode = true;
-    const LineGridModel& lines = *FG->lines();
-    choice_->SelectProductByName(lines.text(row, PurchaseCol::Product));
-    totals_->setText(PurchaseTotals::Amounttxt, lines.text(row, PurchaseCol::Quantity));
-    totals_->setText(PurchaseTotals::Pricetxt, lines.text(row, PurchaseCol::Price));
-    SelectedSerialGroup = int(qint16(lines.text(row, PurchaseCol::Serial).toInt()));
+    SelectedSerialGroup = pickGridLine(*FG, row, *choice_, *totals_, LineEditMode,
+                                       {PurchaseCol::Product,
+                                        PurchaseCol::Serial,
+                                        {{PurchaseCol::Quantity, PurchaseTotals::Amounttxt},
+                                         {PurchaseCol::Price, PurchaseTotals::Pricetxt}}});
 }
 
 void CompinFrm::ClearBut_Click() {
     SelectedLineRow = FG->currentRow();
     if (FG->hasLines()) {
-        const std::vector<QStringList> kept = linesWithout(*FG, SelectedLineRow, *serials_, PurchaseCol::Serial);
-        edits_->changed();
-        FGOrder();
-        if (kept.empty()) {
-            totals_->setText(PurchaseTotals::Totallbl, kZero);
-            totals_->setText(PurchaseTotals::TotalCopylbl, kZero);
-            LineEditMode = false;
-            SaveBut->setEnabled(false);
-            ExprtDataBut->setEnabled(false);
-            return;
-        }
-        const int m = int(kept.size());
-        FG->lines()->setRows(m + 1);
-        for (int r = 1; r <= m; ++r) {
-            const QStringList& was = kept[std::size_t(r - 1)];
+        const auto changed = [this] {
+            edits_->changed();
+            FGOrder();
+        };
+        const auto writeKept = [this](int r, const QStringList& was) {
             QStringList cells(PurchaseCol::Count, QString());
             cells[PurchaseCol::No] = QString::number(r);
             for (int c : {int(PurchaseCol::Id), int(PurchaseCol::Product), int(PurchaseCol::Quantity),
@@ -700,6 +676,15 @@ void CompinFrm::ClearBut_Click() {
             cells[PurchaseCol::Price] = FormatAmount(was.value(PurchaseCol::Price));
             writeLine(r, cells, true);
             if (r > 10) FG->setTopRow(r);
+        };
+        const int m = removeGridLine(*FG, SelectedLineRow, *serials_, PurchaseCol::Serial, changed, writeKept);
+        if (m == 0) {
+            totals_->setText(PurchaseTotals::Totallbl, kZero);
+            totals_->setText(PurchaseTotals::TotalCopylbl, kZero);
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+            ExprtDataBut->setEnabled(false);
+            return;
         }
         setGridEnabled(true);
         FG->setCurrentRow(m);

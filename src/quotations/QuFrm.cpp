@@ -116,10 +116,7 @@ QWidget* QuFrm::buildHeader() {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    Label14 = caption(header, "Label14", QStringLiteral("عرض رقم :"));
-    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
-    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
-    DTPurchase = datePicker(header, "DTPurchase");
+    buildNumberAndDate(header, QStringLiteral("عرض رقم :"));
     Label4_0 = caption(header, "Label4_0", QStringLiteral("تاريخ الدفع"));
     DTPayed = datePicker(header, "DTPayed");
     Label4_0->hide();
@@ -130,9 +127,7 @@ QWidget* QuFrm::buildHeader() {
     options.extras = false;
     options.keepPickedId = true;
     customerBox_ = new SaleCustomerBox(header, options);
-    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
-    BoxRules::colour(Paymenttxt);
+    buildSalePayKind(header);
     LogOffBut = makeNamed<QPushButton>(header, "LogOffBut");
     LogOffBut->setText(QStringLiteral("Log off"));
     LogOffBut->hide();
@@ -190,16 +185,7 @@ QWidget* QuFrm::buildProductRow() {
     grid->addWidget(ProductIDtxt, 1, 1);
     grid->addWidget(Producttxt, 1, 2);
     grid->addWidget(ownerButton11, 1, 3);
-    int c = 4;
-    for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}}) {
-        grid->addWidget(label, 0, c);
-        grid->addWidget(widget, 1, c);
-        ++c;
-        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
-    }
-    grid->addWidget(AddBut, 1, c++);
-    grid->addWidget(ClearBut, 1, c++);
+    const int c = placeBoxesAndButtons(grid, 4, {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}});
     grid->addWidget(Digitlbl, 0, c, 2, 1);
     grid->addWidget(Label8, 2, 0);
     grid->addWidget(Availablelbl, 2, 1);

@@ -83,12 +83,8 @@ public:
     int SelectedLineRow = 0;
 
     // Header.
-    QLabel *Label14, *ReceNotxt, *Label13;
-    QDateEdit* DTPurchase;
     QLabel* Label4_0;
     QDateEdit* DTPayed;
-    QLabel* Label10;
-    QComboBox* Paymenttxt;
     QPushButton* LogOffBut;
     // Product row.
     OwnerButton* ownerButton11;

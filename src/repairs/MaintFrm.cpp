@@ -1,3 +1,7 @@
+// One piece: the repair card's building, its lists, its amounts and its customer tools all write the
+// same card's boxes; the store calls and the printing stand in their own files, and the rest reads
+// and writes the form's own controls.
+
 #include "repairs/MaintFrm.h"
 
 #include <QCheckBox>

@@ -95,10 +95,7 @@ void ReturnFrm::build() {
     connect(FG->lines(), &QAbstractItemModel::modelReset, this, [this] { vatModes_.forget(); });
     totals_ = new ReturnTotals(v_.buyingValues, this);
 
-    auto* root = new QHBoxLayout(this);
-    auto* main = new QVBoxLayout;
-    root->addLayout(main, 1);
-    root->addWidget(buildButtons());
+    QVBoxLayout* main = entryFormColumns(this, buildButtons());
     main->addWidget(buildHeader());
     main->addWidget(buildPicking());
     main->addWidget(buildEntryLine());
@@ -218,13 +215,7 @@ QWidget* ReturnFrm::buildEntryLine() {
     UnitCostlbl = amountCaption(entry, "UnitCostlbl", QStringLiteral("0.00"));
     buildLineButtons(entry);
 
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Amounttxt, 1, 0);
-    grid->addWidget(UpDown2, 1, 1);
-    grid->addWidget(Label3, 0, 2);
-    grid->addWidget(Pricetxt, 1, 2);
-    grid->addWidget(Label2, 0, 3);
-    grid->addWidget(Sumtxt, 1, 3);
+    placeLineBoxes(grid);
     grid->addWidget(Label17, 0, 4);
     grid->addWidget(Costtxt, 1, 4);
     grid->addWidget(Label18, 0, 5);
@@ -453,14 +444,10 @@ void ReturnFrm::AddBut_Click() {
         // The line's units afresh: serials typed for it are gone.
         serials_->replaceLine(EditLineIndex, productId, name, quantity, v_.unitRule);
     } else {
-        int index = 0;
-        try {
-            // The units first: a full line counter refuses the line before the grid changes.
-            index = serials_->addLine(productId, name, quantity, v_.unitRule);
-        } catch (const std::overflow_error&) {
-            refuse(kTooManyLinesText);
-            return;
-        }
+        const std::optional<int> added =
+            addUnitsFirst([&] { return serials_->addLine(productId, name, quantity, v_.unitRule); }, kTooManyLinesText);
+        if (!added) return;
+        const int index = *added;
         const bool first = !FG->hasLines();
         row = first ? 1 : FG->rows();
         if (!first) lines.setRows(row + 1);
@@ -489,37 +476,34 @@ void ReturnFrm::clearEntry() {
 void ReturnFrm::FG_Click(int row) {
     EditRow = row;
     if (row < 1) return;
-    choice_->chooseGroupPlaceholder();
-    LineEditMode = true;
-    const LineGridModel& lines = *FG->lines();
-    choice_->SelectProductByName(lines.text(row, ReturnCol::Product));
-    totals_->setText(T::Amounttxt, lines.text(row, ReturnCol::Quantity));
-    totals_->setText(T::Pricetxt, lines.text(row, ReturnCol::Price));
-    totals_->setText(T::Costtxt, lines.text(row, ReturnCol::Cost));
-    EditLineIndex = int(qint16(lines.text(row, ReturnCol::Serial).toInt()));
+    EditLineIndex = pickGridLine(*FG, row, *choice_, *totals_, LineEditMode,
+                                 {ReturnCol::Product,
+                                  ReturnCol::Serial,
+                                  {{ReturnCol::Quantity, T::Amounttxt},
+                                   {ReturnCol::Price, T::Pricetxt},
+                                   {ReturnCol::Cost, T::Costtxt}}});
 }
 
 void ReturnFrm::ClearBut_Click() {
     EditRow = FG->currentRow();
     if (FG->hasLines()) {
-        const std::vector<QStringList> kept = linesWithout(*FG, EditRow, *serials_, ReturnCol::Serial);
-        edits_->changed();
-        FGOrder();
-        if (kept.empty()) {
-            totals_->zeroTotals();
-            LineEditMode = false;
-            SaveBut->setEnabled(false);
-            return;
-        }
-        const int m = int(kept.size());
-        FG->lines()->setRows(m + 1);
-        for (int r = 1; r <= m; ++r) {
-            const QStringList& was = kept[std::size_t(r - 1)];
+        const auto changed = [this] {
+            edits_->changed();
+            FGOrder();
+        };
+        const auto writeKept = [this](int r, const QStringList& was) {
             QStringList cells = renumberedLine(was, r, kMoneyColumns);
             if (v_.buyingValues) cells[ReturnCol::Buying] = FormatAmount(ParseAmount(was.value(ReturnCol::Buying)));
             FG->lines()->setLine(r, cells);
             FG->lines()->setColour(r, RowBackColor);
             RowBackColor = nextRowColour(RowBackColor);
+        };
+        const int m = removeGridLine(*FG, EditRow, *serials_, ReturnCol::Serial, changed, writeKept);
+        if (m == 0) {
+            totals_->zeroTotals();
+            LineEditMode = false;
+            SaveBut->setEnabled(false);
+            return;
         }
         setGridEnabled(true);
         FG->setCurrentRow(m);

@@ -1,3 +1,7 @@
+// One piece: the sales screen's building, its line changes, its draft and its function keys all
+// work on the same boxes and grid through one set of private members; the totals, the store, the
+// printing and the draft's file already stand in their own files, and what is left here is the form.
+
 #include "sales/SellComputerFrm.h"
 
 #include <QCheckBox>
@@ -159,18 +163,13 @@ QWidget* SellComputerFrm::buildHeader() {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    Label14 = caption(header, "Label14", QStringLiteral("فاتورة رقم :"));
-    ReceNotxt = caption(header, "ReceNotxt", QStringLiteral("..."));
-    Label13 = caption(header, "Label13", QStringLiteral("التاريخ"));
-    DTPurchase = datePicker(header, "DTPurchase");
+    buildNumberAndDate(header, QStringLiteral("فاتورة رقم :"));
     customerArea = makeNamed<QWidget>(header, "customerArea");
     auto* customerRow = new QHBoxLayout(customerArea);
     customerRow->setContentsMargins(0, 0, 0, 0);
     customerBox_ = new SaleCustomerBox(customerArea);
     customerRow->addWidget(customerBox_);
-    Label10 = caption(header, "Label10", QStringLiteral("طريقة الدفع"));
-    Paymenttxt = makeNamed<QComboBox>(header, "Paymenttxt");
-    BoxRules::colour(Paymenttxt);
+    buildSalePayKind(header);
     PPlbl = caption(header, "PPlbl", QStringLiteral("فترة السداد /بالأيام"));
     PPtxt = box(header, "PPtxt", BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly);
     PPtxt->setMaximumWidth(twips(700));
@@ -207,16 +206,8 @@ QWidget* SellComputerFrm::buildEntryLine() {
     AllBut->setToolTip(QStringLiteral("Components Serial number"));
     AllBut->setMinimumSize(twips(1100), 30);
 
-    int c = 0;
-    for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}, {Label52, AddTaxtxt}}) {
-        grid->addWidget(label, 0, c);
-        grid->addWidget(widget, 1, c);
-        ++c;
-        if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
-    }
-    grid->addWidget(AddBut, 1, c++);
-    grid->addWidget(ClearBut, 1, c++);
+    int c = placeBoxesAndButtons(
+        grid, 0, {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label23, Rtxt}, {Label2, Sumtxt}, {Label52, AddTaxtxt}});
     grid->addWidget(AllBut, 1, c++);
 
     bindLineButtons(this, [this] { AddBut_Click(); }, [this] { ClearBut_Click(); }, [this] { UpDown2_UpClick(); },

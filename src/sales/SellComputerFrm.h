@@ -102,13 +102,7 @@ public:
     std::vector<double> LoadedQty;
 
     // Header.
-    QLabel* Label14;
-    QLabel* ReceNotxt;
-    QLabel* Label13;
-    QDateEdit* DTPurchase;
     QWidget* customerArea;
-    QLabel* Label10;
-    QComboBox* Paymenttxt;
     QLabel* PPlbl;
     QLineEdit* PPtxt;
     QCheckBox* PayedChk;

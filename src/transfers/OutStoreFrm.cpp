@@ -1,3 +1,7 @@
+// One piece: the transfer form's building, its direction and store pickers, its lines and its web
+// exchange all drive the same two store lists and grid; the store calls, the transfer file and the
+// moves stand in their own files, and each part left here reads the form's own state.
+
 #include "transfers/OutStoreFrm.h"
 
 #include <QCheckBox>
