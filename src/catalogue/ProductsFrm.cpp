@@ -1,3 +1,6 @@
+// The product window is one piece: its building, loads, quick search and buttons all work the same
+// named boxes, and what holds real logic already stands apart (the store and search in ProductStore and
+// ProductSearch, the price tools, the exchange, the printouts and the list's model).
 #include "catalogue/ProductsFrm.h"
 
 #include <QCalendarWidget>
