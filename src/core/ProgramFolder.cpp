@@ -19,7 +19,10 @@ QString& overrideFolder() {
 
 bool isInstalledProgram() {
     if (!QCoreApplication::instance()) return false;
-    return QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/tirvex/installed")));
+    // Every path of the shop asks: the mark beside the executable is looked for once a run.
+    static const bool installed =
+        QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/tirvex/installed")));
+    return installed;
 }
 
 QString installedShopFolder() {
