@@ -1,9 +1,9 @@
 #include "core/Database.h"
-#include "core/ReadScope.h"
 
 #include "core/ConnectionsBeside.h"
 #include "core/DatabaseDamage.h"
 #include "core/DurableFiles.h"
+#include "core/ReadScope.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SchemaVersion.h"
 

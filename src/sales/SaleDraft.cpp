@@ -108,10 +108,6 @@ qint64 addUnit(Database& db, const WorkingSerialRow& r) {
     return db.lastInsertId();
 }
 
-}  // namespace
-
-namespace {
-
 QVariantList headerValues(const SaleDraftHeader& h) {
     return {h.customerId, h.customerName, dateValue(h.saleDate), h.payKind, h.creditDays, h.payed ? 1 : 0,
             h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute, h.servicePercent ? 1 : 0,
