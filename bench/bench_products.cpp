@@ -5,6 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHash>
+#include <QStringListModel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -288,59 +293,167 @@ void BM_QuickSearchScan(benchmark::State& state) {
 }
 BENCHMARK(BM_QuickSearchScan)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// The floor of a scan, on a bare connection with our page cache: the statements the scan hands the
-// program's connection, each prepared once and bound again for every scan as the program's cached
-// statements are, in one deferred read transaction: the barcode's look-up with its group's name,
-// then the product's load with every column the boxes show and the names of its group and supplier.
-void BM_BareQuickSearchScan(benchmark::State& state) {
-    const int products = int(state.range(0));
-    ProductsFrm& f = form(products);
-    Shop& shop = useShop(products);
-    if (!f.Frame6->isVisible()) f.ownerButton11->click();
-    const size_t traced = bench::tracedStatements([&] { f.EBarCodetxt->setText(barcodeOf(7919, products)); }).size();
-    bench::BareConnection bare(shop.path, shop.key);
-    sqlite3_stmt* begin = bare.prepare(QStringLiteral("BEGIN DEFERRED"));
-    sqlite3_stmt* commit = bare.prepare(QStringLiteral("COMMIT"));
-    sqlite3_stmt* find = bare.prepare(QStringLiteral(
-        "SELECT p.id, p.Group_id, p.Product, g.Groupt FROM Products p LEFT JOIN Products_Group g ON g.id = p.Group_id "
-        "WHERE p.BarCode = ? LIMIT 1"));
-    sqlite3_stmt* load = bare.prepare(QStringLiteral(
-        "SELECT p.Product, p.Available, p.ReAmount, p.Buying_Value, p.Selling_Value, p.BarCode, p.OrderLimit, "
-        "p.Group_id, p.Manuf_id, p.schk, p.ExpChk, p.ExpDate, g.Groupt, c.Name FROM Products p "
-        "LEFT JOIN Products_Group g ON g.id = p.Group_id LEFT JOIN Company c ON c.id = p.Manuf_id WHERE p.id = ?"));
-    const auto scan = [&](int i) {
+// The statements a scan hands the program's connection, on a bare connection with our page cache,
+// each prepared once and bound again for every scan as the program's cached statements are, in one
+// deferred read transaction: the barcode's look-up with its group's name, then the product's load
+// with every column the boxes show and the names of its group and supplier.
+struct BareScan {
+    bench::BareConnection bare;
+    sqlite3_stmt* begin;
+    sqlite3_stmt* commit;
+    sqlite3_stmt* find;
+    sqlite3_stmt* load;
+    int products;
+
+    BareScan(Shop& shop)
+        : bare(shop.path, shop.key),
+          begin(bare.prepare(QStringLiteral("BEGIN DEFERRED"))),
+          commit(bare.prepare(QStringLiteral("COMMIT"))),
+          find(bare.prepare(QStringLiteral(
+              "SELECT p.id, p.Group_id, p.Product, g.Groupt FROM Products p LEFT JOIN Products_Group g ON g.id = "
+              "p.Group_id WHERE p.BarCode = ? LIMIT 1"))),
+          load(bare.prepare(QStringLiteral(
+              "SELECT p.Product, p.Available, p.ReAmount, p.Buying_Value, p.Selling_Value, p.BarCode, p.OrderLimit, "
+              "p.Group_id, p.Manuf_id, p.schk, p.ExpChk, p.ExpDate, g.Groupt, c.Name FROM Products p "
+              "LEFT JOIN Products_Group g ON g.id = p.Group_id LEFT JOIN Company c ON c.id = p.Manuf_id WHERE p.id = ?"))),
+          products(shop.products) {}
+    ~BareScan() {
+        for (sqlite3_stmt* stmt : {begin, commit, find, load}) sqlite3_finalize(stmt);
+    }
+    BareScan(const BareScan&) = delete;
+    BareScan& operator=(const BareScan&) = delete;
+
+    // One scan; `show` is handed the found product's id and name, then the loaded row.
+    template <typename Found, typename Loaded>
+    void scan(int i, Found&& found, Loaded&& loaded) {
         bench::stepAll(begin);
         const QByteArray code = barcodeOf(i, products).toUtf8();
         sqlite3_bind_text(find, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
         qint64 id = 0;
         if (sqlite3_step(find) == SQLITE_ROW && sqlite3_column_type(find, 3) != SQLITE_NULL) {
             id = sqlite3_column_int64(find, 0);
-            benchmark::DoNotOptimize(sqlite3_column_text(find, 2));
+            found(id, find);
         }
         sqlite3_reset(find);
         if (id != 0) {
             sqlite3_bind_int64(load, 1, id);
-            if (sqlite3_step(load) == SQLITE_ROW) {
-                for (int c = 0; c < 14; ++c) {
-                    switch (sqlite3_column_type(load, c)) {
-                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(load, c)); break;
-                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(load, c)); break;
-                    case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(load, c)); break;
-                    default: break;
-                    }
-                }
-            }
+            if (sqlite3_step(load) == SQLITE_ROW) loaded(load);
             sqlite3_reset(load);
         }
         bench::stepAll(commit);
+    }
+};
+
+// The floor of a scan: the bare engine's statements alone, each column read as it comes.
+void BM_BareQuickSearchScan(benchmark::State& state) {
+    const int products = int(state.range(0));
+    ProductsFrm& f = form(products);
+    Shop& shop = useShop(products);
+    if (!f.Frame6->isVisible()) f.ownerButton11->click();
+    const size_t traced = bench::tracedStatements([&] { f.EBarCodetxt->setText(barcodeOf(7919, products)); }).size();
+    BareScan bare(shop);
+    const auto found = [](qint64, sqlite3_stmt* find) { benchmark::DoNotOptimize(sqlite3_column_text(find, 2)); };
+    const auto loaded = [](sqlite3_stmt* load) {
+        for (int c = 0; c < 14; ++c) {
+            switch (sqlite3_column_type(load, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(load, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(load, c)); break;
+            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(load, c)); break;
+            default: break;
+            }
+        }
     };
-    for (int i = 0; i < products; ++i) scan(i);
+    for (int i = 0; i < products; ++i) bare.scan(i, found, loaded);
     int i = 0;
-    for (auto _ : state) scan(i++ * 7919);
-    for (sqlite3_stmt* stmt : {begin, commit, find, load}) sqlite3_finalize(stmt);
+    for (auto _ : state) bare.scan(i++ * 7919, found, loaded);
     state.counters["statements"] = double(traced);
 }
 BENCHMARK(BM_BareQuickSearchScan)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// The floor of a scan that shows its product: the same statements, then plain Qt boxes of the form's
+// font and direction given the product's texts, as the window's boxes are: the quick-search list
+// (editable, every product by name) moved to the product, seven text boxes, the group and supplier
+// lists, two ticks and the date. What this costs above the statements is Qt laying out the texts.
+void BM_BareWindowQuickSearchScan(benchmark::State& state) {
+    const int products = int(state.range(0));
+    ProductsFrm& f = form(products);
+    Shop& shop = useShop(products);
+    BareScan bare(shop);
+
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.setFont(f.font());
+    window.resize(f.size());
+    const auto editableList = [&](const QString& sql, QHash<qint64, int>& rowOf) {
+        auto* list = new QComboBox(&window);
+        // As the window's lists stand: no completer, nothing inserted, sized by a few characters.
+        list->setEditable(true);
+        list->setCompleter(nullptr);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QStringList texts;
+        bench::BareConnection reader(shop.path, shop.key);
+        sqlite3_stmt* all = reader.prepare(sql);
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            rowOf.insert(sqlite3_column_int64(all, 0), int(texts.size()));
+            texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(all, 1)));
+        }
+        sqlite3_finalize(all);
+        list->setModel(new QStringListModel(texts, list));
+        return list;
+    };
+    QHash<qint64, int> productRow, groupRow, supplierRow;
+    QComboBox* quick = editableList(QStringLiteral("SELECT id, Product FROM Products ORDER BY Product"), productRow);
+    QComboBox* group = editableList(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY id"), groupRow);
+    QComboBox* supplier = editableList(QStringLiteral("SELECT id, Name FROM Company ORDER BY id"), supplierRow);
+    std::vector<QLineEdit*> boxes;
+    int top = 0;
+    for (int b = 0; b < 7; ++b) {
+        boxes.push_back(new QLineEdit(&window));
+        boxes.back()->setGeometry(0, top += 30, 200, 25);
+    }
+    quick->setGeometry(300, 30, 240, 25);
+    group->setGeometry(300, 60, 180, 25);
+    supplier->setGeometry(300, 90, 150, 25);
+    auto* service = new QCheckBox(&window);
+    auto* vatOnTop = new QCheckBox(&window);
+    auto* date = new QDateEdit(&window);
+    date->setGeometry(300, 120, 140, 25);
+    window.show();
+    QCoreApplication::processEvents();
+
+    const auto text = [](sqlite3_stmt* stmt, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+    };
+    const auto number = [](sqlite3_stmt* stmt, int column) {
+        return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QStringLiteral("0")
+                                                                : QString::number(sqlite3_column_double(stmt, column));
+    };
+    const auto amount = [](sqlite3_stmt* stmt, int column) {
+        return QString::number(sqlite3_column_double(stmt, column), 'f', 2);
+    };
+    const auto found = [&](qint64 id, sqlite3_stmt*) { quick->setCurrentIndex(productRow.value(id, -1)); };
+    const auto loaded = [&](sqlite3_stmt* load) {
+        boxes[0]->setText(text(load, 0));
+        boxes[1]->setText(number(load, 1));
+        boxes[2]->setText(number(load, 2));
+        boxes[3]->setText(amount(load, 3));
+        boxes[4]->setText(amount(load, 4));
+        boxes[5]->setText(text(load, 5));
+        boxes[6]->setText(number(load, 6));
+        group->setCurrentIndex(groupRow.value(sqlite3_column_int64(load, 7), -1));
+        supplier->setCurrentIndex(supplierRow.value(sqlite3_column_int64(load, 8), -1));
+        service->setChecked(sqlite3_column_int64(load, 9) == 1);
+        vatOnTop->setChecked(sqlite3_column_int64(load, 10) == 1);
+        const QDate d = QDate::fromString(text(load, 11).left(10), Qt::ISODate);
+        date->setDate(d.isValid() ? d : QDate::currentDate());
+    };
+    for (int i = 0; i < products; ++i) bare.scan(i, found, loaded);
+    int i = 0;
+    for (auto _ : state) bare.scan(i++ * 7919, found, loaded);
+    if (boxes[0]->text().isEmpty()) state.SkipWithError("the scan showed nothing");
+}
+BENCHMARK(BM_BareWindowQuickSearchScan)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveNew(benchmark::State& state) {
     warmUp(useShop(int(state.range(0))));
