@@ -423,11 +423,9 @@ void WrittenSaleDraft::wroteRelaxed() {
     if (!syncTimer_.isActive()) syncTimer_.start();
 }
 
-bool WrittenSaleDraft::write(Database& db, const SaleDraftContent& content) {
-    if (content.rows.empty()) return empty(db);
-    SaleDraft::Places places;
-    SaleDraft draft(db);
-    const bool written = draft.write([&] { draft.writeWhole(content, &places); });
+// A write that took leaves its rows' places for the next change; one that failed leaves none, so the
+// next change writes the whole draft again.
+bool WrittenSaleDraft::settle(bool written, SaleDraft::Places&& places) {
     if (written) {
         written_ = std::move(places);
         wroteRelaxed();
@@ -435,6 +433,14 @@ bool WrittenSaleDraft::write(Database& db, const SaleDraftContent& content) {
         written_.reset();
     }
     return written;
+}
+
+bool WrittenSaleDraft::write(Database& db, const SaleDraftContent& content) {
+    if (content.rows.empty()) return empty(db);
+    SaleDraft::Places places;
+    SaleDraft draft(db);
+    const bool written = draft.write([&] { draft.writeWhole(content, &places); });
+    return settle(written, std::move(places));
 }
 
 bool WrittenSaleDraft::apply(Database& db, const SaleDraftChange& change,
@@ -457,13 +463,7 @@ bool WrittenSaleDraft::apply(Database& db, const SaleDraftChange& change,
         written_.reset();
         return write(db, whole());
     }
-    if (written) {
-        written_ = std::move(places);
-        wroteRelaxed();
-    } else {
-        written_.reset();
-    }
-    return written;
+    return settle(written, std::move(places));
 }
 
 bool WrittenSaleDraft::empty(Database& db) {

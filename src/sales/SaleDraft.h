@@ -177,6 +177,7 @@ public:
 
 private:
     void wroteRelaxed();
+    bool settle(bool written, SaleDraft::Places&& places);
     std::optional<SaleDraft::Places> written_;
     QTimer syncTimer_;
     bool unsynced_ = false;  // a write since the last sync
