@@ -36,13 +36,14 @@ void swapHistories(Database& db, qint64 unit, qint64 moveId, qint64 standIn) {
         qint64 id;
         int kind;
         QVariant linkBefore;
+        bool named;  // the move gave or named the unit's serial (a numbering move is always a named one)
     };
     std::vector<Later> later;
     {
-        Query q = db.query(QStringLiteral("SELECT id, DocKind, Link_before FROM Serial_Moves WHERE unit_id = ? AND id > ? "
-                                          "ORDER BY id"));
+        Query q = db.query(QStringLiteral("SELECT id, DocKind, Link_before, COALESCE(Unnamed, 0) = 0 FROM Serial_Moves "
+                                          "WHERE unit_id = ? AND id > ? ORDER BY id"));
         q.bindAll({unit, moveId});
-        while (q.next()) later.push_back({q.toInt(0), int(q.toInt(1)), q.value(2)});
+        while (q.next()) later.push_back({q.toInt(0), int(q.toInt(1)), q.value(2), q.toInt(3) != 0});
     }
     // Comp_in_id and cmp_index only a purchase sets, and a purchase never moves a unit again.
     std::vector<QVariant> unitNew = {ofStandIn[0], ofStandIn[1]}, standInNew = {ofUnit[0], ofUnit[1]};
@@ -69,10 +70,7 @@ void swapHistories(Database& db, qint64 unit, qint64 moveId, qint64 standIn) {
     set.bindAll(standInNew).exec();
     // A serial no later move gave or named (a purchase's own) goes with the moves the stand-in takes; one a
     // later document named stays where that document put it, and the stand-in goes back unnumbered.
-    const QVariant namedLater = db.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE unit_id = ? AND id > ? AND "
-                                                        "(Serial_before IS NOT NULL OR COALESCE(Unnamed, 0) = 0) LIMIT 1"),
-                                          {unit, moveId});
-    if (namedLater.isNull()) {
+    if (std::none_of(later.begin(), later.end(), [](const Later& l) { return l.named; })) {
         const QVariant serial = db.scalar(QStringLiteral("SELECT serial FROM Serial_Table WHERE id = ?"), {unit});
         if (!serial.toString().isEmpty()) {
             db.exec(QStringLiteral("UPDATE Serial_Table SET serial = '' WHERE id = ?"), {unit});
