@@ -78,13 +78,15 @@ void reportDamage(sqlite3* db) {
 }
 
 // The person is told in our words; the log keeps the engine's own text and the system error.
+// A write refused on a damaged file is told as the damage, not as a file without write access.
 DbError engineFailure(sqlite3* db, int rc, const QString& sql, const char* what, const QString& engineText) {
     const int systemError = db ? sqlite3_system_errno(db) : 0;
     const int cause = causeOf(rc, engineText);
     qCWarning(lcDatabase) << what << engineText << "(result" << rc << "system error" << systemError << ")"
                           << "in" << sql;
     if ((cause & 0xff) == SQLITE_CORRUPT || (cause & 0xff) == SQLITE_NOTADB) reportDamage(db);
-    return DbError(engineFailureText(cause, systemError), sql, rc, engineText);
+    const QString told = writesRefused(db) ? kDatabaseDamagedText : engineFailureText(cause, systemError);
+    return DbError(told, sql, rc, engineText);
 }
 
 // A new file readable and writable by its owner alone, whatever the umask; else the system error
@@ -130,10 +132,7 @@ Query::~Query() {
 
 void Query::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    DbError failure = DbError::fromEngine(db_->handle(), rc, sql_, "statement failed:");
-    // A write refused on a damaged file is told as the damage, not as a file without write access.
-    if (writesRefused(db_->handle())) throw DbError(kDatabaseDamagedText, sql_, rc, failure.detail());
-    throw failure;
+    throw DbError::fromEngine(db_->handle(), rc, sql_, "statement failed:");
 }
 
 Query& Query::bind(int index, const QVariant& value) {

@@ -16,6 +16,7 @@
 
 #include "FailingDisks.h"
 #include "core/Database.h"
+#include "core/DatabaseDamage.h"
 #include "core/ReadScope.h"
 #include "core/FailureTexts.h"
 
@@ -288,6 +289,34 @@ private slots:
         QCOMPARE(db->scalar("SELECT count(*) FROM t").toInt(), 2);
         db.reset();
         QFile::setPermissions(path(file), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(Database::open(path(file), "k")->scalar("SELECT count(*) FROM t").toInt(), 2);
+    }
+
+    // A connection on a file found damaged writes nothing more, and whichever way a write comes it
+    // is told as the damage, never as a file without write access; reads go on.
+    void refusedWritesAreToldAsDamage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a statement") << "statement";
+        QTest::newRow("a script") << "script";
+        QTest::newRow("a transaction") << "transaction";
+    }
+    void refusedWritesAreToldAsDamage() {
+        QFETCH(QString, how);
+        const QString file = QStringLiteral("refused-%1.db").arg(how);
+        auto db = makeWithRows(file, "k");
+        refuseWrites(*db);
+        try {
+            if (how == "statement") db->exec("INSERT INTO t (name) VALUES (?)", {QStringLiteral("new")});
+            if (how == "script") db->execScript("INSERT INTO t (name) VALUES ('new')");
+            if (how == "transaction") Transaction tx(*db);
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), kDatabaseDamagedText);
+            QVERIFY2(e.detail().contains("readonly"), qPrintable(e.detail()));
+        }
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(db->scalar("SELECT count(*) FROM t").toInt(), 2);
+        db.reset();
         QCOMPARE(Database::open(path(file), "k")->scalar("SELECT count(*) FROM t").toInt(), 2);
     }
 
