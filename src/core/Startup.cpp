@@ -124,10 +124,15 @@ void watchTheRun() {
     watchingTheRun = true;
 }
 
+// A start-up copy's name: its moment, then its number in that second (none for the first).
+const QRegularExpression& startupCopyPattern() {
+    static const QRegularExpression pattern(QStringLiteral("^Backup([0-9]{12})(?:-([1-9][0-9]*))?\\.htm$"));
+    return pattern;
+}
+
 // Where a start-up copy's name falls among the others: its moment, then its number in that second.
 std::pair<QString, int> copyOrder(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^Backup([0-9]{12})(?:-([0-9]+))?\\.htm$"));
-    const QRegularExpressionMatch m = pattern.match(name);
+    const QRegularExpressionMatch m = startupCopyPattern().match(name);
     return {m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()};
 }
 
@@ -357,10 +362,7 @@ void dropUnfinishedKeeps() {
 
 // The start-up copies of the help folder, by name alone: the backup window's copies ("DATA" + the
 // moment), the files a restore kept, the transfer template and every other file are never among them.
-bool isStartupCopyName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^Backup[0-9]{12}(-[1-9][0-9]*)?\\.htm$"));
-    return pattern.match(name).hasMatch();
-}
+bool isStartupCopyName(const QString& name) { return startupCopyPattern().match(name).hasMatch(); }
 
 QString keptCopyName(ReplacedFile kind, const QDateTime& moment) {
     return QFileInfo(databasePath()).fileName() + keptCopyMark(kind) + moment.toString(QStringLiteral("yyMMddHHmmss"));
