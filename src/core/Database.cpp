@@ -572,7 +572,8 @@ QString pageProblems(Database& db, const std::function<bool()>& keepGoing) {
 void refuseWrites(Database& db) {
     {
         const std::lock_guard lock(refusedMutex);
-        refusedConnections().insert(db.handle());
+        // Refused once: the damage's offer may wait, asking again, under a modal loop.
+        if (!refusedConnections().insert(db.handle()).second) return;
     }
     db.execScript(QStringLiteral("PRAGMA query_only = 1"));
 }

@@ -22,7 +22,7 @@ void setDamageWatch(std::function<void(const QString& path)> watch);
 QString pageProblems(Database& db, const std::function<bool()>& keepGoing = {});
 
 // The file was found damaged: from now on the connection writes nothing to it, and each statement
-// that would is told as damage.
+// that would is told as damage. A connection refused already is left as it is.
 void refuseWrites(Database& db);
 
 }  // namespace tirvex
