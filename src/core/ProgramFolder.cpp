@@ -15,7 +15,6 @@ QString& overrideFolder() {
     static QString folder;
     return folder;
 }
-}  // namespace
 
 bool isInstalledProgram() {
     if (!QCoreApplication::instance()) return false;
@@ -31,6 +30,8 @@ QString installedShopFolder() {
     if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::home().filePath(QStringLiteral(".local/share"));
     return QDir::cleanPath(QDir(data).filePath(QStringLiteral("tirvex")));
 }
+
+}  // namespace
 
 QString programFolder() {
     if (!overrideFolder().isEmpty()) return overrideFolder();

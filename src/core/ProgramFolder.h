@@ -6,12 +6,10 @@
 namespace tirvex {
 
 // The folder that holds the executable, unless TIRVEX_HOME names another; an installed program
-// (one with share/tirvex/installed beside its bin folder) keeps the shop in installedShopFolder().
+// (one with share/tirvex/installed beside its bin folder) keeps the shop in $XDG_DATA_HOME/tirvex,
+// else ~/.local/share/tirvex: outside the package, so an upgrade or a removal of the package leaves
+// the shop's data as it was.
 QString programFolder();
-bool isInstalledProgram();
-// $XDG_DATA_HOME/tirvex, else ~/.local/share/tirvex: outside the package, so an upgrade or a removal
-// of the package leaves the shop's data as it was.
-QString installedShopFolder();
 void setProgramFolder(const QString& folder);  // tests and the installer's --home
 
 QString helpFolder();    // <program folder>/help

@@ -220,6 +220,9 @@ void openProgramLog(const QString& path) {
     if (fd < 0) qCWarning(lcRunLog) << "the program's log" << path << "cannot be opened:" << strerror(errno);
 }
 
+namespace {
+
+// The window a person works in, as an unexpected end names it (kept by ProgramApplication).
 void noteOpenWindow(const QString& title) {
     QByteArray bytes = title.toUtf8();
     qsizetype size = std::min<qsizetype>(bytes.size(), kTitleCapacity);
@@ -229,8 +232,6 @@ void noteOpenWindow(const QString& title) {
     std::memcpy(titleBytes, bytes.constData(), size_t(size));
     titleLength.store(int(size), std::memory_order_release);
 }
-
-namespace {
 
 QString runMarkPath() { return QDir(helpFolder()).filePath(QStringLiteral("tirvex.running")); }
 

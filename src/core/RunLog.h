@@ -16,9 +16,6 @@ QString programLogPath();
 // opened leaves the error output as it was.
 void openProgramLog(const QString& path);
 
-// The window a person works in, as an unexpected end names it (kept by ProgramApplication).
-void noteOpenWindow(const QString& title);
-
 // The run holds the folder's lock: a run before it that did not reach endRunCleanly() is told in
 // one line (and in the log); this run is marked as running until it ends cleanly.
 void beginRun();

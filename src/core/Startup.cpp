@@ -443,6 +443,10 @@ QString startupCopyName(const QDateTime& moment) {
     return QStringLiteral("Backup") + moment.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".htm");
 }
 
+namespace {
+
+// The start-up copy's name in `folder` for a moment: startupCopyName(moment), or, where a copy of
+// that second stands already, the same name with "-2", "-3", … before ".htm".
 QString freeStartupCopyPath(const QString& folder, const QDateTime& moment) {
     const QDir dir(folder);
     const QString first = startupCopyName(moment);
@@ -452,6 +456,8 @@ QString freeStartupCopyPath(const QString& folder, const QDateTime& moment) {
         path = dir.filePath(first.chopped(4) + QStringLiteral("-%1.htm").arg(number));
     return path;
 }
+
+}  // namespace
 
 void StartupCompactCopy() {
     waitForStartupCopy();  // one copy at a time

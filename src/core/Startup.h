@@ -54,10 +54,6 @@ inline const QString kStartupCopiesKeptKey = QStringLiteral("Startup/CopiesKept"
 inline constexpr int kStartupCopiesKeptDefault = 10;
 int startupCopiesKept();
 
-// The start-up copy's name in `folder` for a moment: startupCopyName(moment), or, where a copy of
-// that second stands already, the same name with "-2", "-3", … before ".htm".
-QString freeStartupCopyPath(const QString& folder, const QDateTime& moment);
-
 // Starts the compacted, encrypted start-up copy beside the database, on its own connection in a
 // worker thread, and returns at once. Once the copy stands whole, the oldest start-up copies go,
 // so that the newest `startupCopiesKept()` stay; then the same connection reads every page of the
