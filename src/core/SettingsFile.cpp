@@ -280,14 +280,19 @@ QByteArray withValue(const QByteArray& data, const QString& key, const QString& 
     return out + entry;
 }
 
+// The file's bytes; none when it cannot be read.
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 std::optional<QString> settingsTextValue(const QByteArray& text, const QString& key) { return find(text, key).value; }
 
+// A file that cannot be read holds no value, as an empty one.
 std::optional<QString> settingsFileValue(const QString& path, const QString& key) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return settingsTextValue(file.readAll(), key);
+    return settingsTextValue(fileBytes(path), key);
 }
 
 int writeSettingsFileValue(const QString& path, const QString& key, const QString& value) {
@@ -342,11 +347,6 @@ bool isInQtsOwnForm(const QByteArray& text) {
         if (value.contains(';') && !(value.startsWith('"') && value.endsWith('"'))) return false;
     }
     return true;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Qt's own rewrite (earlier versions wrote the file through QSettings) left "name.XXXXXX" behind: six
