@@ -41,9 +41,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcStartup, "tirvex.startup")
-
 namespace tirvex {
+
+Q_LOGGING_CATEGORY(lcStartup, "tirvex.startup")
 
 namespace {
 

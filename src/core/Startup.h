@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -10,6 +11,9 @@ class QLockFile;
 class QWidget;
 
 namespace tirvex {
+
+// The start's messages, the first start's window's among them.
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 // Holds the lock of the program running on this program folder (whatever the display, the user
 // or the path the folder was reached by). Empty when another instance holds it, or when no lock

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,8 +12,7 @@
 #include "core/Installer.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
-
-Q_LOGGING_CATEGORY(lcFirstStart, "tirvex.startup")
+#include "core/Startup.h"
 
 namespace tirvex {
 
@@ -85,14 +83,14 @@ void FirstAdminFrm::InstallBut_Click() {
     const InstallResult result = installDatabase(request);
     if (!result.ok) {
         // The installer's words (the engine's or the system's among them) are for the log.
-        qCWarning(lcFirstStart).noquote() << result.message;
+        qCWarning(lcStartup).noquote() << result.message;
         Platform::instance().message(
             QStringLiteral("تعذر إنشاء قاعدة البيانات في %1. تأكد أن المجلد قابل للكتابة وأن على القرص مساحة، ثم أعد المحاولة.")
                 .arg(isolated(helpFolder())),
             kTitle, MsgIcon::Critical);
         return;
     }
-    qCInfo(lcFirstStart).noquote() << result.message;
+    qCInfo(lcStartup).noquote() << result.message;
     accept();
 }
 
