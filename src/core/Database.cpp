@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QStringList>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -501,6 +500,20 @@ int progressCallback(void* context) {
     return keepGoing() ? 0 : 1;  // non-zero interrupts the running statement
 }
 
+// While it stands, the connection's statements ask `keepGoing` now and then; false interrupts them.
+class ProgressWatch {
+public:
+    ProgressWatch(sqlite3* db, const std::function<bool()>& keepGoing) : db_(db) {
+        if (keepGoing) sqlite3_progress_handler(db_, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
+    }
+    ~ProgressWatch() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+    ProgressWatch(const ProgressWatch&) = delete;
+    ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 // The copy cannot be written or put in place: told by the real cause, logged with it.
 DbError copyFailure(int systemError, const QString& targetPath, const char* step) {
     qCWarning(lcDatabase) << "copy" << targetPath << step << strerror(systemError);
@@ -522,21 +535,22 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
     // holds every row of the shop: its owner alone reads it.
     if (const int error = makePrivateFile(partial)) throw copyFailure(error, targetPath, "cannot be made");
     exec(QStringLiteral("ATTACH DATABASE ? AS backup_copy KEY ?"), {partial, targetKey});
-    if (keepGoing) sqlite3_progress_handler(db_, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
     try {
-        // The partial file is deleted on failure, so it needs no journal; it is synced once below.
-        execScript(QStringLiteral("PRAGMA backup_copy.journal_mode = OFF; PRAGMA backup_copy.synchronous = OFF"));
-        // One read transaction: every table and the schema version come from the same moment,
-        // while other connections go on writing. Deferred, so the source is never write-locked.
-        exec(QStringLiteral("BEGIN"));
-        scalar(QStringLiteral("SELECT sqlcipher_export('backup_copy')"));
-        const int version = userVersion();
-        execScript(QStringLiteral("PRAGMA backup_copy.user_version = %1").arg(version));
-        exec(QStringLiteral("COMMIT"));
-        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        {
+            // Asked while the copy is written, never during the detach or the rollback, which must run whole.
+            const ProgressWatch watch(db_, keepGoing);
+            // The partial file is deleted on failure, so it needs no journal; it is synced once below.
+            execScript(QStringLiteral("PRAGMA backup_copy.journal_mode = OFF; PRAGMA backup_copy.synchronous = OFF"));
+            // One read transaction: every table and the schema version come from the same moment,
+            // while other connections go on writing. Deferred, so the source is never write-locked.
+            exec(QStringLiteral("BEGIN"));
+            scalar(QStringLiteral("SELECT sqlcipher_export('backup_copy')"));
+            const int version = userVersion();
+            execScript(QStringLiteral("PRAGMA backup_copy.user_version = %1").arg(version));
+            exec(QStringLiteral("COMMIT"));
+        }
         exec(QStringLiteral("DETACH DATABASE backup_copy"));
     } catch (...) {
-        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
         if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "DETACH DATABASE backup_copy", nullptr, nullptr, nullptr);
         QFile::remove(partial);
@@ -557,9 +571,7 @@ void Database::exportCopy(const QString& targetPath, const QString& targetKey, c
 }
 
 QString pageProblems(Database& db, const std::function<bool()>& keepGoing) {
-    sqlite3* handle = db.handle();
-    if (keepGoing) sqlite3_progress_handler(handle, 1000, &progressCallback, const_cast<std::function<bool()>*>(&keepGoing));
-    const auto handlerOff = qScopeGuard([handle] { sqlite3_progress_handler(handle, 0, nullptr, nullptr); });
+    const ProgressWatch watch(db.handle(), keepGoing);
     // The quick check walks every b-tree page by page; the whole check would also compare each index
     // with its table, which takes a sort of every index and finds no page the quick one misses.
     Query check = db.query(QStringLiteral("PRAGMA quick_check"));
