@@ -629,10 +629,7 @@ void SellComputerFrm::Form_Unload() {
     Session& s = session();
     // However the form goes, the draft holds the new invoice as it stands, on the disk.
     if (s.DbConnection) {
-        if (drafting()) {
-            headerPending_ = true;
-            writePendingDraft(true);
-        }
+        if (drafting()) applyDraft({.check = true});
         draft_.sync(db());
     }
     repairCardId_ = 0;
@@ -806,28 +803,28 @@ void SellComputerFrm::endOfLineChange() {
 void SellComputerFrm::markLineForDraft(int row, int cmpIndex) {
     lineChange_.lines.emplace_back(row, FG->lines()->line(row));
     lineChange_.units.emplace_back(cmpIndex, serials_->rowsOfLine(cmpIndex));
-    lineChangeMarked_ = true;
 }
 
 void SellComputerFrm::SaveDraft() {
     SaleDraftChange change = std::exchange(lineChange_, SaleDraftChange{});
-    const bool marked = std::exchange(lineChangeMarked_, false);
     if (!editingSaved_) {
-        if (!FG->hasLines()) {
-            emptyDraft();
-        } else if (!marked) {
-            writeDraft();
-        } else {
-            // With the line, what waited for this turn of events: the header as it now stands.
-            headerPending_ = false;
-            change.header = draftHeader();
-            for (int key : std::exchange(unitsPending_, {}))
-                if (std::none_of(change.units.begin(), change.units.end(), [&](const auto& u) { return u.first == key; }))
-                    change.units.emplace_back(key, serials_->rowsOfLine(key));
-            draft_.apply(db(), change, [this] { return wholeDraft(); });
-        }
+        if (!FG->hasLines()) emptyDraft();
+        // Every marked line change names its line's units; a change not marked is written whole.
+        else if (change.units.empty()) writeDraft();
+        else applyDraft(std::move(change));
     }
     focusAfterLineChange(nullptr);
+}
+
+// With the change, what waited for this turn of events: the header as it now stands (the draft
+// skips it where it is the one written) and the units of the lines whose serials changed.
+void SellComputerFrm::applyDraft(SaleDraftChange change) {
+    headerPending_ = false;
+    change.header = draftHeader();
+    for (int key : std::exchange(unitsPending_, {}))
+        if (std::none_of(change.units.begin(), change.units.end(), [&](const auto& u) { return u.first == key; }))
+            change.units.emplace_back(key, serials_->rowsOfLine(key));
+    draft_.apply(db(), change, [this] { return wholeDraft(); });
 }
 
 SaleDraftContent SellComputerFrm::wholeDraft() const {
@@ -865,15 +862,14 @@ void SellComputerFrm::draftLater(std::optional<int> cmpIndex) {
     QTimer::singleShot(0, this, [this] { writePendingDraft(); });
 }
 
-void SellComputerFrm::writePendingDraft(bool check) {
-    const bool header = std::exchange(headerPending_, false);
-    const std::set<int> units = std::exchange(unitsPending_, {});
-    if (!drafting() || (!header && units.empty())) return;
-    SaleDraftChange change;
-    change.check = check;
-    if (header) change.header = draftHeader();
-    for (int key : units) change.units.emplace_back(key, serials_->rowsOfLine(key));
-    draft_.apply(db(), change, [this] { return wholeDraft(); });
+void SellComputerFrm::writePendingDraft() {
+    if (!headerPending_ && unitsPending_.empty()) return;
+    if (drafting()) {
+        applyDraft({});
+        return;
+    }
+    headerPending_ = false;
+    unitsPending_.clear();
 }
 
 SaleDraftHeader SellComputerFrm::draftHeader() const {
@@ -989,7 +985,6 @@ void SellComputerFrm::ClearBut_Click() {
                 serials_->removeLine(cmp);
                 lineChange_.removedRow = r;
                 lineChange_.units.emplace_back(cmp, QList<WorkingSerialRow>{});
-                lineChangeMarked_ = true;
             } else {
                 kept.push_back(FG->lines()->line(r));
             }
