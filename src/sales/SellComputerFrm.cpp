@@ -411,18 +411,26 @@ void SellComputerFrm::followVatBox() {
     line_->recompute();
     if (!FG->hasLines()) return;
     LineGridModel& lines = *FG->lines();
-    for (int row = 1; row < lines.rows(); ++row) {
-        EntryLine again;
-        again.vatRate = rate;
-        again.vatOnTop = vatModes_.onTop(db(), qint64(ParseAmount(lines.text(row, SalesCol::Id))));
-        again.pricesIncludeTax = totals_.pricesIncludeTax();
-        again.setPrice(lines.text(row, SalesCol::Price));
-        again.setDiscount(lines.text(row, SalesCol::Discount));
-        again.setAmount(lines.text(row, SalesCol::Quantity));
-        lines.setText(row, SalesCol::Total, again.sum());
-        lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(again.addTax())));
-    }
+    for (int row = 1; row < lines.rows(); ++row)
+        repriceRow(row, lines.text(row, SalesCol::Quantity), rate,
+                   vatModes_.onTop(db(), qint64(ParseAmount(lines.text(row, SalesCol::Id)))), totals_.pricesIncludeTax());
     writeSums();
+}
+
+Currency SellComputerFrm::repriceRow(int row, const QString& quantity, double vatRate, bool vatOnTop,
+                                     bool pricesIncludeTax, Currency unitBuying) {
+    LineGridModel& lines = *FG->lines();
+    EntryLine maths;
+    maths.vatRate = vatRate;
+    maths.vatOnTop = vatOnTop;
+    maths.pricesIncludeTax = pricesIncludeTax;
+    maths.unitBuyingValue = unitBuying;
+    maths.setPrice(lines.text(row, SalesCol::Price));
+    maths.setDiscount(lines.text(row, SalesCol::Discount));
+    maths.setAmount(quantity);
+    lines.setText(row, SalesCol::Total, maths.sum());
+    lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(maths.addTax())));
+    return maths.lineBuyingValue;
 }
 
 void SellComputerFrm::showTotals() { totalsBinding_->sync(); }
@@ -759,18 +767,11 @@ void SellComputerFrm::replaceLine() {
 void SellComputerFrm::mergeInto(int row) {
     LineGridModel& lines = *FG->lines();
     const double quantity = ParseAmount(lines.text(row, SalesCol::Quantity)) + ParseAmount(line_->amount());
-    EntryLine merged;
-    merged.vatRate = line_->vatRate;
-    merged.vatOnTop = line_->vatOnTop;
-    merged.pricesIncludeTax = line_->pricesIncludeTax;
-    merged.unitBuyingValue = line_->unitBuyingValue;
-    merged.setPrice(lines.text(row, SalesCol::Price));
-    merged.setDiscount(lines.text(row, SalesCol::Discount));
-    merged.setAmount(LineMaths::plainText(quantity));
-    lines.setText(row, SalesCol::Quantity, LineMaths::plainText(quantity));
-    lines.setText(row, SalesCol::Total, merged.sum());
-    lines.setText(row, SalesCol::Buying, plainNumberText(merged.lineBuyingValue));
-    lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(merged.addTax())));
+    const QString merged = LineMaths::plainText(quantity);
+    lines.setText(row, SalesCol::Quantity, merged);
+    const Currency buying = repriceRow(row, merged, line_->vatRate, line_->vatOnTop, line_->pricesIncludeTax,
+                                       line_->unitBuyingValue);
+    lines.setText(row, SalesCol::Buying, plainNumberText(buying));
     // One unit row per unit the merged line touches.
     const int cmp = WorkingSerials::groupNumberOf(lines.line(row));
     const int missing = WorkingSerials::unitsOf(quantity, kSaleUnits) - serials_->countOfLine(cmp);

@@ -182,6 +182,10 @@ private:
     void mergeInto(int row);
     void writeSums();
     void followVatBox();
+    // Row `row` priced again by the line maths at `quantity`, with its own price and discount under
+    // the rate and modes given; its total and VAT written back. Gives its buying value at `unitBuying`.
+    Currency repriceRow(int row, const QString& quantity, double vatRate, bool vatOnTop, bool pricesIncludeTax,
+                        Currency unitBuying = {});
     void endOfLineChange();
     void focusAfterLineChange(QWidget* outsideScannerMode);
     QStringList enteredLine() const;
