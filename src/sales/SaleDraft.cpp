@@ -61,10 +61,6 @@ bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b) {
            a.serial == b.serial && a.stored == b.stored;
 }
 
-bool sameDraftSerials(const QList<WorkingSerialRow>& a, const QList<WorkingSerialRow>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameDraftSerial);
-}
-
 void SaleDraft::emptyWithin(Database& db) {
     db.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
     db.exec(QStringLiteral("DELETE FROM Sell_Draft"));

@@ -61,7 +61,7 @@ struct SaleDraftRows {
     int highestSerialKey = 0;
     // Missing for a draft written before drafts kept their header.
     std::optional<SaleDraftHeader> header;
-    // By line, in the order written; the row ids are not kept.
+    // By line, in the order written; their row ids stand in `serialRowIds`, in the same order.
     QList<WorkingSerialRow> serials;
     // The products of lines dropped because the product is gone (deleted since), as the draft named them.
     QStringList goneProducts;
@@ -91,7 +91,6 @@ QString goneDraftProductsText(const QStringList& products);
 
 // Whether two working serial rows keep the same draft row (their list ids are not kept).
 bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b);
-bool sameDraftSerials(const QList<WorkingSerialRow>& a, const QList<WorkingSerialRow>& b);
 
 // The unsaved-invoice draft: the lines in Comin_Detail_Temp1 (one row per grid line), the header in
 // Sell_Draft and the lines' serials in Sell_Draft_Serials, written on every change of a NEW invoice
