@@ -19,9 +19,6 @@ namespace {
 
 using C = TotalsControl;
 
-// An amount as the boxes show it, read back: rounded to cents.
-double cents(double value) { return ParseAmount(FormatAmount(value)); }
-
 QString cell(const QStringList& row, int column) { return column < row.size() ? row.at(column) : QString(); }
 
 }  // namespace
@@ -171,13 +168,13 @@ std::vector<VatLine> InvoiceTotals::vatLines() const {
     const bool ownVat = rule_ == NetRule::Sale;
     for (const TotalsLine& line : lines_) {
         const LineVatKind kind = VatKindOf(line.vatOnTop, pricesIncludeTax_, ownVat);
-        out.push_back({Currency::fromDouble(cents(ParseAmount(line.total))),
-                       kind == LineVatKind::InTotal ? Currency::fromDouble(cents(ParseAmount(line.vat))) : Currency(),
+        out.push_back({CentsAsShown(ParseAmount(line.total)),
+                       kind == LineVatKind::InTotal ? CentsAsShown(ParseAmount(line.vat)) : Currency(),
                        kind});
     }
     // A gross written without its lines (an import) is one line of the shop's kind.
     if (out.empty())
-        out.push_back({Currency::fromDouble(cents(amount(C::Totallbl))), Currency(),
+        out.push_back({CentsAsShown(amount(C::Totallbl)), Currency(),
                        VatKindOf(false, pricesIncludeTax_, ownVat)});
     return out;
 }
@@ -198,7 +195,7 @@ void InvoiceTotals::totalsChain(bool serviceChanged) {
     setNet(FormatAmount(gross));
     const double rebate = amount(C::Rebatetxt);
     const double discount = isOn(C::RebateChk) ? gross * rebate / 100 : rebate;
-    charge_ = ChargeVat(vatLines(), Currency::fromDouble(cents(discount)), isOn(C::TributeChk), amount(C::Tributetxt),
+    charge_ = ChargeVat(vatLines(), CentsAsShown(discount), isOn(C::TributeChk), amount(C::Tributetxt),
                         pricesIncludeTax_);
     setNet(FormatAmount(charge_.afterDiscount.toDouble()));
     setNet(FormatAmount(charge_.net.toDouble()));

@@ -11,8 +11,6 @@ namespace tirvex {
 
 namespace {
 
-Currency cents(double value) { return Currency::fromDouble(ParseAmount(FormatAmount(value))); }
-
 std::int64_t centsOf(Currency c) { return c.units() / 100; }
 
 }  // namespace
@@ -24,8 +22,10 @@ LineVatKind VatKindOf(bool productMarked, bool pricesIncludeTax, bool lineAddsOw
 
 double LineVatOf(double total, double rate, LineVatKind kind) {
     if (kind == LineVatKind::Contained) return LineMaths::containedVat(total, rate);
-    return cents(total * rate / 100).toDouble();
+    return CentsAsShown(total * rate / 100).toDouble();
 }
+
+Currency CentsAsShown(double value) { return Currency::fromDouble(ParseAmount(FormatAmount(value))); }
 
 std::vector<Currency> ShareToCents(Currency total, const std::vector<Currency>& weights) {
     std::vector<Currency> shares(weights.size());
@@ -70,21 +70,21 @@ VatCharge ChargeVat(const std::vector<VatLine>& lines, Currency discount, bool p
         byKind[int(line.kind)] += line.total;
         if (line.kind == LineVatKind::InTotal) ownVat += line.ownVat;
     }
-    c.afterDiscount = cents((gross - discount).toDouble());
+    c.afterDiscount = CentsAsShown((gross - discount).toDouble());
     c.net = c.afterDiscount;
     // Without lines only a VAT typed as an amount stands.
     if (gross == Currency() && percent) return c;
     // What the discount leaves of each line.
     const double left = gross == Currency() ? 0 : c.afterDiscount.toDouble() / gross.toDouble();
-    const auto rest = [&](LineVatKind kind) { return cents(byKind[int(kind)].toDouble() * left); };
+    const auto rest = [&](LineVatKind kind) { return CentsAsShown(byKind[int(kind)].toDouble() * left); };
 
-    Currency onTop, contained, inTotal = cents(ownVat.toDouble() * left);
+    Currency onTop, contained, inTotal = CentsAsShown(ownVat.toDouble() * left);
     if (percent) {
-        onTop = cents(rest(LineVatKind::AddedOnTop).toDouble() * tribute / 100);
-        contained = cents(LineMaths::containedVat(rest(LineVatKind::Contained).toDouble(), tribute));
+        onTop = CentsAsShown(rest(LineVatKind::AddedOnTop).toDouble() * tribute / 100);
+        contained = CentsAsShown(LineMaths::containedVat(rest(LineVatKind::Contained).toDouble(), tribute));
         c.net += onTop;
     } else {
-        (pricesIncludeTax ? contained : onTop) = cents(tribute);
+        (pricesIncludeTax ? contained : onTop) = CentsAsShown(tribute);
         c.net += onTop;
     }
     c.vat = onTop + contained + inTotal;

@@ -48,4 +48,7 @@ double LineVatOf(double total, double rate, LineVatKind kind);
 // largest remainders (the first of equal ones), so the shares add up to `total` exactly.
 std::vector<Currency> ShareToCents(Currency total, const std::vector<Currency>& weights);
 
+// An amount as the boxes and the prints show it ("#,##0.00"), read back: rounded to cents.
+Currency CentsAsShown(double value);
+
 }  // namespace tirvex

@@ -20,7 +20,9 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/Twips.h"
+#include "documents/DocumentStore.h"
 #include "money/VoucherPrint.h"
+#include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
 #include "parties/PartyChoice.h"
 #include "parties/PartyLists.h"
@@ -56,24 +58,21 @@ QLabel* caption(QWidget* parent, const QString& text, int top) {
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 
 // The names of a party kind's list, in the list's order; receipts' revenue has none.
-QString namesQuery(VoucherBook book, int kind) {
+std::vector<ListEntry> namesOf(VoucherBook book, int kind) {
+    const QString byName = QStringLiteral("Name, id");
     switch (kind) {
-    case 1: return QStringLiteral("SELECT id, Name FROM Customers WHERE Active = 1 ORDER BY Name, id");
-    case 2: return QStringLiteral("SELECT id, Name FROM Company ORDER BY Name, id");
-    case 3:
-        return book == VoucherBook::Payment ? QStringLiteral("SELECT id, Name FROM Masrofat ORDER BY Name, id") : QString();
-    case 4: return QStringLiteral("SELECT id, Name FROM Banks ORDER BY Name, id");
-    case 5: return QStringLiteral("SELECT id, AccountName FROM AccountsName");
-    default: return QString();
+    case 1: return ActiveCustomerEntries(db());
+    case 2: return NamedRows(db(), QStringLiteral("Company"), byName);
+    case 3: return book == VoucherBook::Payment ? NamedRows(db(), QStringLiteral("Masrofat"), byName) : std::vector<ListEntry>{};
+    case 4: return NamedRows(db(), QStringLiteral("Banks"), byName);
+    case 5: {
+        std::vector<ListEntry> entries;
+        Query q = db().query(QStringLiteral("SELECT id, AccountName FROM AccountsName"));
+        while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
+        return entries;
     }
-}
-
-std::vector<ListEntry> namesOf(const QString& sql) {
-    std::vector<ListEntry> entries;
-    if (sql.isEmpty()) return entries;
-    Query q = db().query(sql);
-    while (q.next()) entries.push_back({q.isNull(1) ? QString() : q.toText(1), q.toInt(0)});
-    return entries;
+    default: return {};
+    }
 }
 
 // The name of one party of a kind, for a loaded voucher; nothing when the party's row is gone.
@@ -309,11 +308,11 @@ void VoucherFrm::fillNames(int kind) {
     const std::optional<PartyList> parties =
         kind == 1 ? std::optional(PartyList::Customers) : kind == 2 ? std::optional(PartyList::Suppliers) : std::nullopt;
     const VoucherBook book = book_;
-    const QString sql = namesQuery(book, kind);
-    names_->setSource(parties, [sql] { return namesOf(sql); }, [book, kind](qint64 id) { return partyName(book, kind, id); });
-    // Customers and suppliers can be many: read when the box is used. The other lists are short; with no
-    // kind chosen the placeholder stands alone.
-    if (!parties && !sql.isEmpty()) names_->refresh();
+    names_->setSource(parties, [book, kind] { return namesOf(book, kind); },
+                      [book, kind](qint64 id) { return partyName(book, kind, id); });
+    // Customers and suppliers can be many: read when the box is used. The other lists (kinds 3 to 5)
+    // are short; with no kind chosen the placeholder stands alone.
+    if (!parties && kind >= 3 && kind <= 5) names_->refresh();
 }
 
 void VoucherFrm::updatePickerButton() {

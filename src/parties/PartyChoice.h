@@ -75,8 +75,6 @@ public:
     bool holds() const;
     // How often the list was read (a reset reads none).
     int reads() const { return reads_; }
-    // The list as read is still the parties' (no party of its kind was saved since).
-    bool isRead() const { return !stale_; }
     EntryList* list() const { return list_; }
 
 signals:

@@ -751,24 +751,20 @@ void QuFrm::SaveBut_Click() {
     // Without a line nothing is written and no button changes.
     if (!FG->hasLines()) return;
     const qint64 staff = session().CurrentStaffId;
+    const bool isNew = !editing();
+    if (!HasRight(staff, isNew ? QStringLiteral("Check11_1") : QStringLiteral("Check11_2"))) return refuse(kRefusedText);
     QuotationStore store(db());
-    if (!editing()) {
-        if (!HasRight(staff, QStringLiteral("Check11_1"))) return refuse(kRefusedText);
-        QuotationStore::Saved saved;
-        try {
-            saved = store.insert(quotationFromForm(), staff);
-        } catch (const DocumentRefusal& e) {
-            return refuse(e.message());
-        }
+    QuotationStore::Saved saved;
+    try {
+        if (isNew) saved = store.insert(quotationFromForm(), staff);
+        else store.update(quotationId_, quotationFromForm(), staff);
+    } catch (const DocumentRefusal& e) {
+        return refuse(e.message());
+    }
+    if (isNew) {
         startEditing(saved.id, saved.number);
         inform(kSavedText);
     } else {
-        if (!HasRight(staff, QStringLiteral("Check11_2"))) return refuse(kRefusedText);
-        try {
-            store.update(quotationId_, quotationFromForm(), staff);
-        } catch (const DocumentRefusal& e) {
-            return refuse(e.message());
-        }
         edits_->stored();
         inform(kEditedText);
     }

@@ -927,27 +927,23 @@ void MaintFrm::SaveBut_Click() {
 
     const RepairCard card = cardFromForm();
     RepairStore store(db());
+    const bool cheque = card.Payed && card.payKind == RepairPayKind::Cheque;
+    qint64 id = 0;
+    CardUpdate updated = CardUpdate::Missing;
+    try {
+        if (isNew) id = store.insert(card);
+        else updated = store.update(openedId_, card, cheque, oldChequeNo_);
+    } catch (const DocumentRefusal& e) {
+        return refuse(e.message(), Nametxt);
+    }
     if (isNew) {
-        qint64 id = 0;
-        try {
-            id = store.insert(card);
-        } catch (const DocumentRefusal& e) {
-            return refuse(e.message(), Nametxt);
-        }
         Platform::instance().message(QStringLiteral("تم حفظ البيانات"), kDefaultTitle, MsgIcon::Information);
         s.CurrentMaintId = id;
         // Saved means saved: the next save edits this card, as on a card reopened.
         editMode_ = -1;
         openedId_ = id;
-        if (card.Payed && card.payKind == RepairPayKind::Cheque) oldChequeNo_ = card.CheckNo;
+        if (cheque) oldChequeNo_ = card.CheckNo;
     } else {
-        const bool cheque = card.Payed && card.payKind == RepairPayKind::Cheque;
-        CardUpdate updated = CardUpdate::Missing;
-        try {
-            updated = store.update(openedId_, card, cheque, oldChequeNo_);
-        } catch (const DocumentRefusal& e) {
-            return refuse(e.message(), Nametxt);
-        }
         if (updated == CardUpdate::Missing) return refuse(kCardGoneText, nullptr);
         if (cheque) oldChequeNo_ = card.CheckNo;
         Platform::instance().message(QStringLiteral("تم تعديل البيانات"), kDefaultTitle, MsgIcon::Information);

@@ -43,7 +43,7 @@ void ReturnTotals::lineBuying() {
     if (!buyingValues_) return;
     const double value = unitBuyingValue_.toDouble() * ParseAmount(text(Amounttxt));
     // Beyond the currency range the line has no buying value, and the add refuses it.
-    lineBuyingValue_ = InCurrencyRange(value) ? std::optional(Currency::fromDouble(ParseAmount(FormatAmount(value))))
+    lineBuyingValue_ = InCurrencyRange(value) ? std::optional(CentsAsShown(value))
                                               : std::nullopt;
 }
 
@@ -54,7 +54,7 @@ void ReturnTotals::refreshTotals(const LineGridModel& lines, int totalColumn, in
     lineTotals_.clear();
     marked_ = marked;
     for (int row = 1; row < lines.rows(); ++row) {
-        lineTotals_.push_back(Currency::fromDouble(ParseAmount(FormatAmount(ParseAmount(lines.text(row, totalColumn))))));
+        lineTotals_.push_back(CentsAsShown(ParseAmount(lines.text(row, totalColumn))));
         plain += Currency::fromDouble(ParseAmount(lines.text(row, totalColumn)));
         if (buyingValues_ && buyingColumn >= 0) buying += Currency::fromDouble(ParseAmount(lines.text(row, buyingColumn)));
     }
@@ -94,8 +94,8 @@ void ReturnTotals::ApplyVat() {
         sum += lineTotals_[i];
     }
     // A plain total written without its lines counts as one unmarked line.
-    if (sum != Currency::fromDouble(ParseAmount(FormatAmount(t))))
-        lines.assign(1, {Currency::fromDouble(ParseAmount(FormatAmount(t))), Currency(),
+    if (sum != CentsAsShown(t))
+        lines.assign(1, {CentsAsShown(t), Currency(),
                          VatKindOf(false, pricesIncludeTax_, false)});
     const VatCharge charge =
         ChargeVat(lines, Currency(), tributePercent(), ParseAmount(text(Tributetxt)), pricesIncludeTax_);

@@ -61,10 +61,6 @@ bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b) {
            a.serial == b.serial && a.stored == b.stored;
 }
 
-bool sameDraftSerials(const QList<WorkingSerialRow>& a, const QList<WorkingSerialRow>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameDraftSerial);
-}
-
 void SaleDraft::emptyWithin(Database& db) {
     db.exec(QStringLiteral("DELETE FROM Comin_Detail_Temp1"));
     db.exec(QStringLiteral("DELETE FROM Sell_Draft"));
@@ -263,8 +259,8 @@ bool SaleDraft::save(const std::vector<QStringList>& rows, bool newInvoice) {
     });
 }
 
-bool SaleDraft::save(const SaleDraftContent& content) {
-    return write([&] { writeWhole(content); });
+bool SaleDraft::save(const SaleDraftContent& content, Places* places) {
+    return write([&] { writeWhole(content, places); });
 }
 
 bool SaleDraft::saveHeader(const SaleDraftHeader& header) {
@@ -316,7 +312,7 @@ SaleDraftRows SaleDraft::load() {
             for (int c : {SaleColPrice, SaleColTotal, SaleColBuying}) row[c] = FormatAmount(row[c]);
             total += Currency::fromDouble(ParseAmount(row[SaleColTotal]));
             buying += Currency::fromDouble(ParseAmount(row[SaleColBuying]));
-            result.lineRowIds.push_back(q.toInt(0));
+            result.places.lines.push_back(q.toInt(0));
             result.rows.push_back(std::move(row));
         }
         result.total = result.rows.empty() ? QStringLiteral("0") : total.toString();
@@ -347,7 +343,8 @@ SaleDraftRows SaleDraft::load() {
             h.bank = head.toText(14);
             h.chequeDue = dateOf(head, 15);
             result.header = h;
-            result.headerRowId = head.toInt(16);
+            result.places.header = head.toInt(16);
+            result.places.headerWritten = h;
         }
         // By line, as the form lists them; each line's units in the order written.
         Query units = db_.query(QStringLiteral(
@@ -360,8 +357,8 @@ SaleDraftRows SaleDraft::load() {
             r.component = units.toText(2);
             if (!units.isNull(3)) r.serial = units.toText(3);
             r.stored = units.toInt(4) != 0;
-            result.serials << r;
-            result.serialRowIds.push_back(units.toInt(5));
+            result.places.units[r.cmp_index].push_back({units.toInt(5), r});
+            result.serials << std::move(r);
         }
     } catch (const DbError& e) {
         showFailure(e, "restoring the draft failed:");
@@ -438,8 +435,7 @@ bool WrittenSaleDraft::settle(bool written, SaleDraft::Places&& places) {
 bool WrittenSaleDraft::write(Database& db, const SaleDraftContent& content) {
     if (content.rows.empty()) return empty(db);
     SaleDraft::Places places;
-    SaleDraft draft(db);
-    const bool written = draft.write([&] { draft.writeWhole(content, &places); });
+    const bool written = SaleDraft(db).save(content, &places);
     return settle(written, std::move(places));
 }
 
@@ -481,13 +477,7 @@ void WrittenSaleDraft::restored(const SaleDraftRows& draft) {
         written_.reset();
         return;
     }
-    SaleDraft::Places places;
-    places.lines = draft.lineRowIds;
-    places.header = draft.headerRowId;
-    if (draft.header) places.headerWritten = *draft.header;
-    for (qsizetype i = 0; i < draft.serials.size() && size_t(i) < draft.serialRowIds.size(); ++i)
-        places.units[draft.serials[i].cmp_index].push_back({draft.serialRowIds[size_t(i)], draft.serials[i]});
-    written_ = std::move(places);
+    written_ = draft.places;
 }
 
 void WrittenSaleDraft::sync(Database& db) {

@@ -47,6 +47,18 @@ struct SaleDraftContent {
     QList<WorkingSerialRow> serials;
 };
 
+// Where a draft is written: the rows of its lines, its header and its units by line.
+struct SaleDraftUnit {
+    qint64 rowId = 0;
+    WorkingSerialRow row;
+};
+struct SaleDraftPlaces {
+    std::vector<qint64> lines;  // in grid order, which is the order of the row ids
+    qint64 header = 0;
+    SaleDraftHeader headerWritten;
+    std::unordered_map<int, std::vector<SaleDraftUnit>> units;  // by serial key, each line's in order
+};
+
 // What a restore gives the form: the grid rows and the sums it shows, the header and the serials.
 struct SaleDraftRows {
     bool ok = true;
@@ -61,15 +73,13 @@ struct SaleDraftRows {
     int highestSerialKey = 0;
     // Missing for a draft written before drafts kept their header.
     std::optional<SaleDraftHeader> header;
-    // By line, in the order written; the row ids are not kept.
+    // By line, in the order written.
     QList<WorkingSerialRow> serials;
     // The products of lines dropped because the product is gone (deleted since), as the draft named them.
     QStringList goneProducts;
     // Where each part stands in the draft's tables (the rows above, the header, the serials), so
     // the next change writes just its rows.
-    std::vector<qint64> lineRowIds;
-    qint64 headerRowId = 0;
-    std::vector<qint64> serialRowIds;
+    SaleDraftPlaces places;
 };
 
 // What one change of the form touched; the draft writes these and nothing else.
@@ -91,7 +101,6 @@ QString goneDraftProductsText(const QStringList& products);
 
 // Whether two working serial rows keep the same draft row (their list ids are not kept).
 bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b);
-bool sameDraftSerials(const QList<WorkingSerialRow>& a, const QList<WorkingSerialRow>& b);
 
 // The unsaved-invoice draft: the lines in Comin_Detail_Temp1 (one row per grid line), the header in
 // Sell_Draft and the lines' serials in Sell_Draft_Serials, written on every change of a NEW invoice
@@ -105,8 +114,12 @@ public:
     // empties the whole draft. An invoice being edited is never drafted: with `newInvoice` false
     // nothing is written. On failure shows the error and returns false.
     bool save(const std::vector<QStringList>& rows, bool newInvoice = true);
-    // Rewrites the whole draft in one transaction; no rows empties it.
-    bool save(const SaleDraftContent& content);
+    using Unit = SaleDraftUnit;
+    using Places = SaleDraftPlaces;
+
+    // Rewrites the whole draft in one transaction; no rows empties it. `places` (when given) learns
+    // where each part went.
+    bool save(const SaleDraftContent& content, Places* places = nullptr);
     // Rewrites only the header, or only the serials, of a draft that holds lines.
     bool saveHeader(const SaleDraftHeader& header);
     bool saveSerials(const QList<WorkingSerialRow>& serials);
@@ -120,17 +133,6 @@ public:
     // The statements that empty the draft, inside the caller's transaction (the invoice's save).
     static void emptyWithin(Database& db);
 
-    // Where a draft is written: the rows of its lines, its header and its units by line.
-    struct Unit {
-        qint64 rowId = 0;
-        WorkingSerialRow row;
-    };
-    struct Places {
-        std::vector<qint64> lines;  // in grid order, which is the order of the row ids
-        qint64 header = 0;
-        SaleDraftHeader headerWritten;
-        std::unordered_map<int, std::vector<Unit>> units;  // by serial key, each line's in order
-    };
     // One transaction whose commit skips the wait for the disk (a draft's own writes, which a sync
     // puts on the disk within a second); a failure is shown and leaves all as it was.
     bool write(const std::function<void()>& work, const char* what = "saving the draft failed:");

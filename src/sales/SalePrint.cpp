@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "documents/VatRule.h"
 #include "sales/SalePrintLines.h"
 #include "parties/CustomerBalance.h"
 #include "reports/FieldFormat.h"
@@ -80,12 +81,11 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
 }
 
 SaleFigures PrintedFigures(const SalePrintInvoice& inv) {
-    const auto cents = [](double value) { return Currency::fromDouble(ParseAmount(FormatAmount(value))); };
     SaleFigures f;
-    f.vat = cents(inv.vat);
-    f.net = cents(inv.net);
+    f.vat = CentsAsShown(inv.vat);
+    f.net = CentsAsShown(inv.net);
     // The discount as the cashier typed it: the amount, or its percent of the stored gross.
-    f.discount = cents(inv.rebatePercent ? cents(inv.amount).toDouble() * inv.rebate / 100 : inv.rebate);
+    f.discount = CentsAsShown(inv.rebatePercent ? CentsAsShown(inv.amount).toDouble() * inv.rebate / 100 : inv.rebate);
     // The goods without VAT are what adds up with them to the stored net, on top or contained.
     f.gross = f.net - f.vat + f.discount;
     f.sum = f.gross + f.vat;

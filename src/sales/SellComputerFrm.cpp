@@ -411,18 +411,26 @@ void SellComputerFrm::followVatBox() {
     line_->recompute();
     if (!FG->hasLines()) return;
     LineGridModel& lines = *FG->lines();
-    for (int row = 1; row < lines.rows(); ++row) {
-        EntryLine again;
-        again.vatRate = rate;
-        again.vatOnTop = vatModes_.onTop(db(), qint64(ParseAmount(lines.text(row, SalesCol::Id))));
-        again.pricesIncludeTax = totals_.pricesIncludeTax();
-        again.setPrice(lines.text(row, SalesCol::Price));
-        again.setDiscount(lines.text(row, SalesCol::Discount));
-        again.setAmount(lines.text(row, SalesCol::Quantity));
-        lines.setText(row, SalesCol::Total, again.sum());
-        lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(again.addTax())));
-    }
+    for (int row = 1; row < lines.rows(); ++row)
+        repriceRow(row, lines.text(row, SalesCol::Quantity), rate,
+                   vatModes_.onTop(db(), qint64(ParseAmount(lines.text(row, SalesCol::Id)))), totals_.pricesIncludeTax());
     writeSums();
+}
+
+Currency SellComputerFrm::repriceRow(int row, const QString& quantity, double vatRate, bool vatOnTop,
+                                     bool pricesIncludeTax, Currency unitBuying) {
+    LineGridModel& lines = *FG->lines();
+    EntryLine maths;
+    maths.vatRate = vatRate;
+    maths.vatOnTop = vatOnTop;
+    maths.pricesIncludeTax = pricesIncludeTax;
+    maths.unitBuyingValue = unitBuying;
+    maths.setPrice(lines.text(row, SalesCol::Price));
+    maths.setDiscount(lines.text(row, SalesCol::Discount));
+    maths.setAmount(quantity);
+    lines.setText(row, SalesCol::Total, maths.sum());
+    lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(maths.addTax())));
+    return maths.lineBuyingValue;
 }
 
 void SellComputerFrm::showTotals() { totalsBinding_->sync(); }
@@ -629,10 +637,7 @@ void SellComputerFrm::Form_Unload() {
     Session& s = session();
     // However the form goes, the draft holds the new invoice as it stands, on the disk.
     if (s.DbConnection) {
-        if (drafting()) {
-            headerPending_ = true;
-            writePendingDraft(true);
-        }
+        if (drafting()) applyDraft({.check = true});
         draft_.sync(db());
     }
     repairCardId_ = 0;
@@ -762,18 +767,11 @@ void SellComputerFrm::replaceLine() {
 void SellComputerFrm::mergeInto(int row) {
     LineGridModel& lines = *FG->lines();
     const double quantity = ParseAmount(lines.text(row, SalesCol::Quantity)) + ParseAmount(line_->amount());
-    EntryLine merged;
-    merged.vatRate = line_->vatRate;
-    merged.vatOnTop = line_->vatOnTop;
-    merged.pricesIncludeTax = line_->pricesIncludeTax;
-    merged.unitBuyingValue = line_->unitBuyingValue;
-    merged.setPrice(lines.text(row, SalesCol::Price));
-    merged.setDiscount(lines.text(row, SalesCol::Discount));
-    merged.setAmount(LineMaths::plainText(quantity));
-    lines.setText(row, SalesCol::Quantity, LineMaths::plainText(quantity));
-    lines.setText(row, SalesCol::Total, merged.sum());
-    lines.setText(row, SalesCol::Buying, plainNumberText(merged.lineBuyingValue));
-    lines.setText(row, SalesCol::AddTax, LineMaths::plainText(ParseAmount(merged.addTax())));
+    const QString merged = LineMaths::plainText(quantity);
+    lines.setText(row, SalesCol::Quantity, merged);
+    const Currency buying = repriceRow(row, merged, line_->vatRate, line_->vatOnTop, line_->pricesIncludeTax,
+                                       line_->unitBuyingValue);
+    lines.setText(row, SalesCol::Buying, plainNumberText(buying));
     // One unit row per unit the merged line touches.
     const int cmp = WorkingSerials::groupNumberOf(lines.line(row));
     const int missing = WorkingSerials::unitsOf(quantity, kSaleUnits) - serials_->countOfLine(cmp);
@@ -806,28 +804,28 @@ void SellComputerFrm::endOfLineChange() {
 void SellComputerFrm::markLineForDraft(int row, int cmpIndex) {
     lineChange_.lines.emplace_back(row, FG->lines()->line(row));
     lineChange_.units.emplace_back(cmpIndex, serials_->rowsOfLine(cmpIndex));
-    lineChangeMarked_ = true;
 }
 
 void SellComputerFrm::SaveDraft() {
     SaleDraftChange change = std::exchange(lineChange_, SaleDraftChange{});
-    const bool marked = std::exchange(lineChangeMarked_, false);
     if (!editingSaved_) {
-        if (!FG->hasLines()) {
-            emptyDraft();
-        } else if (!marked) {
-            writeDraft();
-        } else {
-            // With the line, what waited for this turn of events: the header as it now stands.
-            headerPending_ = false;
-            change.header = draftHeader();
-            for (int key : std::exchange(unitsPending_, {}))
-                if (std::none_of(change.units.begin(), change.units.end(), [&](const auto& u) { return u.first == key; }))
-                    change.units.emplace_back(key, serials_->rowsOfLine(key));
-            draft_.apply(db(), change, [this] { return wholeDraft(); });
-        }
+        if (!FG->hasLines()) emptyDraft();
+        // Every marked line change names its line's units; a change not marked is written whole.
+        else if (change.units.empty()) writeDraft();
+        else applyDraft(std::move(change));
     }
     focusAfterLineChange(nullptr);
+}
+
+// With the change, what waited for this turn of events: the header as it now stands (the draft
+// skips it where it is the one written) and the units of the lines whose serials changed.
+void SellComputerFrm::applyDraft(SaleDraftChange change) {
+    headerPending_ = false;
+    change.header = draftHeader();
+    for (int key : std::exchange(unitsPending_, {}))
+        if (std::none_of(change.units.begin(), change.units.end(), [&](const auto& u) { return u.first == key; }))
+            change.units.emplace_back(key, serials_->rowsOfLine(key));
+    draft_.apply(db(), change, [this] { return wholeDraft(); });
 }
 
 SaleDraftContent SellComputerFrm::wholeDraft() const {
@@ -865,15 +863,14 @@ void SellComputerFrm::draftLater(std::optional<int> cmpIndex) {
     QTimer::singleShot(0, this, [this] { writePendingDraft(); });
 }
 
-void SellComputerFrm::writePendingDraft(bool check) {
-    const bool header = std::exchange(headerPending_, false);
-    const std::set<int> units = std::exchange(unitsPending_, {});
-    if (!drafting() || (!header && units.empty())) return;
-    SaleDraftChange change;
-    change.check = check;
-    if (header) change.header = draftHeader();
-    for (int key : units) change.units.emplace_back(key, serials_->rowsOfLine(key));
-    draft_.apply(db(), change, [this] { return wholeDraft(); });
+void SellComputerFrm::writePendingDraft() {
+    if (!headerPending_ && unitsPending_.empty()) return;
+    if (drafting()) {
+        applyDraft({});
+        return;
+    }
+    headerPending_ = false;
+    unitsPending_.clear();
 }
 
 SaleDraftHeader SellComputerFrm::draftHeader() const {
@@ -989,7 +986,6 @@ void SellComputerFrm::ClearBut_Click() {
                 serials_->removeLine(cmp);
                 lineChange_.removedRow = r;
                 lineChange_.units.emplace_back(cmp, QList<WorkingSerialRow>{});
-                lineChangeMarked_ = true;
             } else {
                 kept.push_back(FG->lines()->line(r));
             }

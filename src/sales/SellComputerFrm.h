@@ -182,6 +182,10 @@ private:
     void mergeInto(int row);
     void writeSums();
     void followVatBox();
+    // Row `row` priced again by the line maths at `quantity`, with its own price and discount under
+    // the rate and modes given; its total and VAT written back. Gives its buying value at `unitBuying`.
+    Currency repriceRow(int row, const QString& quantity, double vatRate, bool vatOnTop, bool pricesIncludeTax,
+                        Currency unitBuying = {});
     void endOfLineChange();
     void focusAfterLineChange(QWidget* outsideScannerMode);
     QStringList enteredLine() const;
@@ -205,14 +209,16 @@ private:
     // The draft as this form last wrote it, and where, so a change writes only what it changed.
     WrittenSaleDraft draft_;
     // What the line change on the way changed, marked by the add, merge, replace and removal.
+    // Each marks its line's units, so a change with no units is none of theirs.
     SaleDraftChange lineChange_;
-    bool lineChangeMarked_ = false;
     void markLineForDraft(int row, int cmpIndex);
     void emptyDraft();
     // Writes the header, or the serials of line `cmpIndex`, once the events of this change have run.
     void draftLater(std::optional<int> cmpIndex);
-    // Writes now what waits for that (a save; the form's ways out, which `check` the draft too).
-    void writePendingDraft(bool check = false);
+    // Writes what waits for that: at the end of the turn, or at once before a save.
+    void writePendingDraft();
+    // Writes `change` with the header and the units that wait; the form's ways out `check` the draft.
+    void applyDraft(SaleDraftChange change);
     SaleDraftHeader draftHeader() const;
     void showDraftHeader(const SaleDraftHeader& header);
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
