@@ -208,12 +208,9 @@ QWidget* CompinFrm::buildEntryLine() {
     AllBut = captionButton(entry, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
 
-    placeLineBoxes(grid);
-    grid->addWidget(Label18, 0, 4);
-    grid->addWidget(UnitCostlbl, 1, 4);
-    grid->addWidget(AddBut, 1, 5);
-    grid->addWidget(ClearBut, 1, 6);
-    grid->addWidget(AllBut, 1, 7);
+    const int c = placeBoxesAndButtons(
+        grid, 0, {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label2, Sumtxt}, {Label18, UnitCostlbl}});
+    grid->addWidget(AllBut, 1, c);
     Label18->hide();
     UnitCostlbl->hide();
 

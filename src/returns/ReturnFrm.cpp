@@ -215,11 +215,8 @@ QWidget* ReturnFrm::buildEntryLine() {
     UnitCostlbl = amountCaption(entry, "UnitCostlbl", QStringLiteral("0.00"));
     buildLineButtons(entry);
 
-    placeLineBoxes(grid);
-    grid->addWidget(Label17, 0, 4);
-    grid->addWidget(Costtxt, 1, 4);
-    grid->addWidget(Label18, 0, 5);
-    grid->addWidget(UnitCostlbl, 1, 5);
+    placeBoxes(grid, 0,
+               {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label2, Sumtxt}, {Label17, Costtxt}, {Label18, UnitCostlbl}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(AddBut);
     buttons->addWidget(ClearBut);
