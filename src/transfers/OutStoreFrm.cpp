@@ -133,10 +133,7 @@ void OutStoreFrm::build() {
     FG = new LineGrid(transferGridColumns());
     // Each add weighs the product's own lines, found by the grid's index.
     FG->lines()->indexColumn(TransferCol::Id);
-    auto* root = new QHBoxLayout(this);
-    auto* main = new QVBoxLayout;
-    root->addLayout(main, 1);
-    root->addWidget(buildButtons());
+    QVBoxLayout* main = docform::entryFormColumns(this, buildButtons());
     main->addWidget(buildHeader());
     main->addWidget(buildEntry());
     FG->setParent(this);
