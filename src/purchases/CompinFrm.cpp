@@ -28,7 +28,6 @@
 #include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
-#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
@@ -343,10 +342,7 @@ void CompinFrm::loadAs(qint64 id, bool edit) {
         serials_->clear();
         const bool admin = IsAdmin(s.CurrentStaffId);
         for (QWidget* w : std::initializer_list<QWidget*>{Label9, SBlbl, Label14, SSlbl}) w->setVisible(admin);
-        if (const CompanySetup setup = readCompanySetup(); setup.found) {
-            totals_->setTributePercent(true);
-            totals_->setText(PurchaseTotals::Tributetxt, storedNumber(QVariant(setup.vatRate)));
-        }
+        presetShopVatRate(*totals_, PurchaseTotals::Tributetxt);
         if (edit) loadSaved(id);
         // What the opening wrote into the boxes is no change of the user's.
         editingSaved_ ? edits_->stored() : edits_->startNew();

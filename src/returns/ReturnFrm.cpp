@@ -26,7 +26,6 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
-#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
@@ -550,10 +549,7 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
         const bool admin = IsAdmin(s.CurrentStaffId);
         SBlbl->setVisible(admin);
         SSlbl->setVisible(admin);
-        if (const CompanySetup setup = readCompanySetup(); setup.found) {
-            totals_->setTributePercent(true);
-            totals_->setText(T::Tributetxt, storedNumber(QVariant(setup.vatRate)));
-        }
+        presetShopVatRate(*totals_, T::Tributetxt);
         if (v_.sales) {
             bool numeric = false;
             const int withTax =
