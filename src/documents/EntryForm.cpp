@@ -16,6 +16,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
+#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
@@ -217,6 +218,13 @@ bool lineEntryAccepted(bool productChosen, QWidget* productBox, QLineEdit* amoun
 QString storedNumber(const QVariant& value) {
     const QString text = plainText(value);
     return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+void presetShopVatRate(EntryFormTotals& totals, int rateBox) {
+    if (const CompanySetup setup = readCompanySetup(); setup.found) {
+        totals.setTributePercent(true);
+        totals.setBoxText(rateBox, storedNumber(QVariant(setup.vatRate)));
+    }
 }
 
 }  // namespace tirvex::docform

@@ -131,5 +131,9 @@ bool lineEntryAccepted(bool productChosen, QWidget* productBox, QLineEdit* amoun
 // A stored number as its box shows it: as stored, an empty value as 0.
 QString storedNumber(const QVariant& value);
 
+// A new document's VAT as the shop sets it: the "%" tick on and the shop's rate in `rateBox`.
+// Without the shop's data the figures keep what they hold.
+void presetShopVatRate(EntryFormTotals& totals, int rateBox);
+
 }  // namespace docform
 }  // namespace tirvex

@@ -49,18 +49,8 @@ void EntryLineParts::buildLineButtons(QWidget* parent) {
                              QStringLiteral("حذف"));
 }
 
-void EntryLineParts::placeLineBoxes(QGridLayout* grid) {
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Amounttxt, 1, 0);
-    grid->addWidget(UpDown2, 1, 1);
-    grid->addWidget(Label3, 0, 2);
-    grid->addWidget(Pricetxt, 1, 2);
-    grid->addWidget(Label2, 0, 3);
-    grid->addWidget(Sumtxt, 1, 3);
-}
-
-int EntryLineParts::placeBoxesAndButtons(QGridLayout* grid, int column,
-                                         std::initializer_list<std::pair<QLabel*, QWidget*>> boxes) {
+int EntryLineParts::placeBoxes(QGridLayout* grid, int column,
+                               std::initializer_list<std::pair<QLabel*, QWidget*>> boxes) {
     int c = column;
     for (auto [label, widget] : boxes) {
         grid->addWidget(label, 0, c);
@@ -68,6 +58,12 @@ int EntryLineParts::placeBoxesAndButtons(QGridLayout* grid, int column,
         ++c;
         if (widget == Amounttxt) grid->addWidget(UpDown2, 1, c++);
     }
+    return c;
+}
+
+int EntryLineParts::placeBoxesAndButtons(QGridLayout* grid, int column,
+                                         std::initializer_list<std::pair<QLabel*, QWidget*>> boxes) {
+    int c = placeBoxes(grid, column, boxes);
     grid->addWidget(AddBut, 1, c++);
     grid->addWidget(ClearBut, 1, c++);
     return c;

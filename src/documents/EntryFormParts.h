@@ -73,11 +73,10 @@ struct EntryLineParts {
     // The line total, read only.
     void buildLineTotal(QWidget* parent);
     void buildLineButtons(QWidget* parent);
-    // The quantity with its arrows, the price and the line total, each under its caption, in the
-    // grid's first four columns.
-    void placeLineBoxes(QGridLayout* grid);
-    // Each caption over its box from `column` on, the arrows beside the quantity, then the add and
-    // remove buttons; returns the next free column.
+    // Each caption over its box from `column` on, the arrows beside the quantity; returns the next
+    // free column.
+    int placeBoxes(QGridLayout* grid, int column, std::initializer_list<std::pair<QLabel*, QWidget*>> boxes);
+    // The boxes as placeBoxes lays them, then the add and remove buttons; returns the next free column.
     int placeBoxesAndButtons(QGridLayout* grid, int column,
                              std::initializer_list<std::pair<QLabel*, QWidget*>> boxes);
     // Add and remove run guarded; the arrows run as given.

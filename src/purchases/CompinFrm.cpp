@@ -28,7 +28,6 @@
 #include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
-#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
@@ -208,12 +207,9 @@ QWidget* CompinFrm::buildEntryLine() {
     AllBut = captionButton(entry, "AllBut", QStringLiteral("Components Serial No."));
     AllBut->setMinimumSize(twips(1800), 30);
 
-    placeLineBoxes(grid);
-    grid->addWidget(Label18, 0, 4);
-    grid->addWidget(UnitCostlbl, 1, 4);
-    grid->addWidget(AddBut, 1, 5);
-    grid->addWidget(ClearBut, 1, 6);
-    grid->addWidget(AllBut, 1, 7);
+    const int c = placeBoxesAndButtons(
+        grid, 0, {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label2, Sumtxt}, {Label18, UnitCostlbl}});
+    grid->addWidget(AllBut, 1, c);
     Label18->hide();
     UnitCostlbl->hide();
 
@@ -346,10 +342,7 @@ void CompinFrm::loadAs(qint64 id, bool edit) {
         serials_->clear();
         const bool admin = IsAdmin(s.CurrentStaffId);
         for (QWidget* w : std::initializer_list<QWidget*>{Label9, SBlbl, Label14, SSlbl}) w->setVisible(admin);
-        if (const CompanySetup setup = readCompanySetup(); setup.found) {
-            totals_->setTributePercent(true);
-            totals_->setText(PurchaseTotals::Tributetxt, storedNumber(QVariant(setup.vatRate)));
-        }
+        presetShopVatRate(*totals_, PurchaseTotals::Tributetxt);
         if (edit) loadSaved(id);
         // What the opening wrote into the boxes is no change of the user's.
         editingSaved_ ? edits_->stored() : edits_->startNew();

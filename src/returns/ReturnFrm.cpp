@@ -26,7 +26,6 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
-#include "core/CompanySetup.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
@@ -215,11 +214,8 @@ QWidget* ReturnFrm::buildEntryLine() {
     UnitCostlbl = amountCaption(entry, "UnitCostlbl", QStringLiteral("0.00"));
     buildLineButtons(entry);
 
-    placeLineBoxes(grid);
-    grid->addWidget(Label17, 0, 4);
-    grid->addWidget(Costtxt, 1, 4);
-    grid->addWidget(Label18, 0, 5);
-    grid->addWidget(UnitCostlbl, 1, 5);
+    placeBoxes(grid, 0,
+               {{Label1, Amounttxt}, {Label3, Pricetxt}, {Label2, Sumtxt}, {Label17, Costtxt}, {Label18, UnitCostlbl}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(AddBut);
     buttons->addWidget(ClearBut);
@@ -553,10 +549,7 @@ void ReturnFrm::loadAs(qint64 id, bool edit) {
         const bool admin = IsAdmin(s.CurrentStaffId);
         SBlbl->setVisible(admin);
         SSlbl->setVisible(admin);
-        if (const CompanySetup setup = readCompanySetup(); setup.found) {
-            totals_->setTributePercent(true);
-            totals_->setText(T::Tributetxt, storedNumber(QVariant(setup.vatRate)));
-        }
+        presetShopVatRate(*totals_, T::Tributetxt);
         if (v_.sales) {
             bool numeric = false;
             const int withTax =

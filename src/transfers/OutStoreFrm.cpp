@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "catalogue/BoxRules.h"
 #include "catalogue/EntryList.h"
@@ -134,10 +133,7 @@ void OutStoreFrm::build() {
     FG = new LineGrid(transferGridColumns());
     // Each add weighs the product's own lines, found by the grid's index.
     FG->lines()->indexColumn(TransferCol::Id);
-    auto* root = new QHBoxLayout(this);
-    auto* main = new QVBoxLayout;
-    root->addLayout(main, 1);
-    root->addWidget(buildButtons());
+    QVBoxLayout* main = docform::entryFormColumns(this, buildButtons());
     main->addWidget(buildHeader());
     main->addWidget(buildEntry());
     FG->setParent(this);
@@ -763,13 +759,10 @@ void OutStoreFrm::AddBut_Click() {
     cells[TransferCol::UnitCost] = FormatAmount(total / *quantity);
     LineGridModel& lines = *FG->lines();
     if (!ReplaceLineMode) {
-        int group = 0;
-        try {
-            group = serials_->addLine(productId, name, *quantity, kTransferUnits);
-        } catch (const std::overflow_error&) {
-            refuse(kTooManyTransferLinesText);
-            return;
-        }
+        const std::optional<int> added = docform::addUnitsFirst(
+            [&] { return serials_->addLine(productId, name, *quantity, kTransferUnits); }, kTooManyTransferLinesText);
+        if (!added) return;
+        const int group = *added;
         const bool first = !FG->hasLines();
         const int row = first ? 1 : FG->rows();
         if (!first) lines.setRows(row + 1);
@@ -816,26 +809,25 @@ void OutStoreFrm::FG_Click(int row) {
 void OutStoreFrm::ClearBut_Click() {
     SelectedRow = FG->currentRow();
     if (FG->hasLines()) {
-        const std::vector<QStringList> kept = docform::linesWithout(*FG, SelectedRow, *serials_, TransferCol::Serial);
-        edits_->changed();
-        FGOrder();
-        if (kept.empty()) {
-            Totallbl->setText(kZero);
-            ReplaceLineMode = false;
-            SaveBut->setEnabled(false);
-            ExprtDataBut->setEnabled(false);
-            return;
-        }
-        const int n = int(kept.size());
-        FG->lines()->setRows(n + 1);
-        for (int r = 1; r <= n; ++r) {
-            const QStringList& was = kept[std::size_t(r - 1)];
+        const auto changed = [this] {
+            edits_->changed();
+            FGOrder();
+        };
+        const auto writeKept = [this](int r, const QStringList& was) {
             writeCells(r,
                        docform::renumberedLine(was, r,
                                                {TransferCol::No, TransferCol::Quantity, TransferCol::Price,
                                                 TransferCol::Cost, TransferCol::Total, TransferCol::UnitCost}),
                        RowColour);
             RowColour = nextRowColour(RowColour);
+        };
+        const int n = docform::removeGridLine(*FG, SelectedRow, *serials_, TransferCol::Serial, changed, writeKept);
+        if (n == 0) {
+            Totallbl->setText(kZero);
+            ReplaceLineMode = false;
+            SaveBut->setEnabled(false);
+            ExprtDataBut->setEnabled(false);
+            return;
         }
         setGridEnabled(true);
         FG->setCurrentRow(n);
