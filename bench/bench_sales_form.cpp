@@ -373,6 +373,31 @@ void BM_DraftSync(benchmark::State& state) {
 }
 BENCHMARK(BM_DraftSync)->Unit(benchmark::kMicrosecond);
 
+// The same sync on a bare connection: the statements of the sync after a relaxed change of the
+// header, replayed after that change's own, which is replayed untimed.
+void BM_BareDraftSync(benchmark::State& state) {
+    Shop& shop = useShop(5000);
+    DraftChanges changes(20, kHeader);
+    WrittenSaleDraft w;
+    if (!w.write(db(), changes.c)) state.SkipWithError("the draft was not written");
+    w.sync(db());
+    std::vector<QByteArray> changeSql = bench::tracedStatements([&] { w.apply(db(), changes.next(), changes.whole()); });
+    std::vector<QByteArray> syncSql = bench::tracedStatements([&] { w.sync(db()); });
+    const bench::BareWriter bare(shop.path, shop.key, "FULL");
+    bench::BareReplay change(bare, std::move(changeSql));
+    bench::BareReplay sync(bare, std::move(syncSql));
+    for (auto _ : state) {
+        state.PauseTiming();
+        change.run();
+        state.ResumeTiming();
+        sync.run();
+    }
+    sync.count(state);
+    if (!change.whole()) state.SkipWithError("a traced statement did not prepare on the bare connection");
+    SaleDraft(db()).empty();
+}
+BENCHMARK(BM_BareDraftSync)->Unit(benchmark::kMicrosecond);
+
 // The same product scanned again: merged into its line (the lists go back to every product).
 void BM_ScanMerge(benchmark::State& state) {
     const int products = int(state.range(0));
