@@ -558,7 +558,7 @@ BENCHMARK(BM_ProductTreeFill)->Apply(sizes)->Unit(benchmark::kMillisecond);
 // Its floor: the same two statements on a bare connection with our page cache, each column read.
 void BM_BareProductTreeStatements(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READONLY, cacheOf(cacheMegabytesOf(db())));
+    bench::BareConnection bare(shop.path, shop.key);
     sqlite3_stmt* groups = bare.prepare(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY Groupt"));
     sqlite3_stmt* products = bare.prepare(QStringLiteral("SELECT Group_id, Product FROM Products ORDER BY Product"));
     for (auto _ : state) {
