@@ -342,16 +342,7 @@ void BM_BareQuickSearchScan(benchmark::State& state) {
     const size_t traced = bench::tracedStatements([&] { f.EBarCodetxt->setText(barcodeOf(7919, products)); }).size();
     BareScan bare(shop);
     const auto found = [](qint64, sqlite3_stmt* find) { benchmark::DoNotOptimize(sqlite3_column_text(find, 2)); };
-    const auto loaded = [](sqlite3_stmt* load) {
-        for (int c = 0; c < 14; ++c) {
-            switch (sqlite3_column_type(load, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(load, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(load, c)); break;
-            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(load, c)); break;
-            default: break;
-            }
-        }
-    };
+    const auto loaded = [](sqlite3_stmt* load) { bench::readColumns(load); };
     for (int i = 0; i < products; ++i) bare.scan(i, found, loaded);
     int i = 0;
     for (auto _ : state) bare.scan(i++ * 7919, found, loaded);
