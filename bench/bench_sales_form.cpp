@@ -103,10 +103,6 @@ BENCHMARK(BM_FormOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_FormOpenBesideStartupCopy(benchmark::State& state) {
     useShop(int(state.range(0)));
     const bool copying = state.range(1) == 1;
-    const auto removeCopies = [] {
-        QDir help(helpFolder());
-        for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
-    };
     int besideCopy = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -118,7 +114,7 @@ void BM_FormOpenBesideStartupCopy(benchmark::State& state) {
         state.PauseTiming();
         if (startupCopyRunning()) ++besideCopy;
         if (copying && !waitForStartupCopy()) state.SkipWithError("the start-up copy was not written");
-        removeCopies();
+        bench::removeStartupCopies();
         state.ResumeTiming();
     }
     state.counters["besideCopy"] = besideCopy;
