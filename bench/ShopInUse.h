@@ -36,6 +36,17 @@ inline void removeStartupCopies() {
     for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
 }
 
+// The window of that type shown once, and kept open over the rounds that use it.
+template <class Form>
+Form& shownForm() {
+    Form& f = forms().form<Form>();
+    if (!f.isVisible()) {
+        forms().show<Form>(ShowMode::Window);
+        QCoreApplication::processEvents();
+    }
+    return f;
+}
+
 // Closes the last shop's windows and opens this one's file as the program's connection, signed in
 // as the administrator, with the quiet platform answering.
 inline void openShop(const QString& path, const QString& key) {

@@ -77,12 +77,7 @@ protected:
 
 SellComputerFrm& openForm(int customers) {
     useShop(customers);
-    SellComputerFrm& f = forms().form<SellComputerFrm>();
-    if (!f.isVisible()) {
-        forms().show<SellComputerFrm>(ShowMode::Window);
-        QCoreApplication::processEvents();
-    }
-    return f;
+    return bench::shownForm<SellComputerFrm>();
 }
 
 // A customer from the middle of the list.

@@ -59,12 +59,7 @@ QString barcodeOf(int i, int products) { return QStringLiteral("62%1").arg(i % p
 
 SellComputerFrm& openForm(int products) {
     useShop(products);
-    SellComputerFrm& f = forms().form<SellComputerFrm>();
-    if (!f.isVisible()) {
-        forms().show<SellComputerFrm>(ShowMode::Window);
-        QCoreApplication::processEvents();
-    }
-    return f;
+    return bench::shownForm<SellComputerFrm>();
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
