@@ -34,14 +34,9 @@ namespace {
 constexpr qint64 kProduct = 2;  // a product the generator makes without serials
 const QString kBarcode = QStringLiteral("62%1").arg(kProduct - 1, 11, 10, QChar(u'0'));
 
-struct Shop : bench::KeptShop {
-    int customers = 0;
-};
-
-Shop& useShop(int customers) {
-    return bench::keptShopOf<Shop>(customers, [customers](Shop& shop) {
+bench::KeptShop& useShop(int customers) {
+    return bench::keptShopOf<bench::KeptShop>(customers, [customers](bench::KeptShop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        shop.customers = customers;
         Database& d = shop.make(bench::booksOnly(customers, 5000));
         d.exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
         // Every customer active, so each is in the lists the sale and the voucher offer.
@@ -142,7 +137,7 @@ void BM_BareSaleSaveStatements(benchmark::State& state) {
         statements = bench::tracedStatements([&] { f.SaveBut_Click(); });
         bench::closeBusinessForms();
     }
-    Shop& shop = useShop(customers);
+    bench::KeptShop& shop = useShop(customers);
     bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READWRITE);
     bare.copySettings({"synchronous", "foreign_keys"});
     bench::BareReplay replay(bare, std::move(statements));
@@ -191,7 +186,7 @@ BENCHMARK(BM_VoucherBoxOpened)->Apply(sizes)->Unit(benchmark::kMillisecond);
 // The statements the box's opening hands the engine, stepped on a bare connection to their end.
 void BM_BareVoucherBoxOpened(benchmark::State& state) {
     const int customers = int(state.range(0));
-    Shop& shop = useShop(customers);
+    bench::KeptShop& shop = useShop(customers);
     const qint64 customer = customerOf(customers);
     ReceFrm& voucher = forms().form<ReceFrm>();
     voucher.show();
