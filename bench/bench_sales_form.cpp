@@ -189,16 +189,20 @@ void BM_ScanToLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// Line `i` of a draft, as the grid keeps it: one unit of product i * 17 at 100.00.
+QStringList draftRow(int i) {
+    return {QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
+            QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
+            QString::number(i), QStringLiteral("0"), QStringLiteral("15")};
+}
+
 // The unsaved-invoice draft of six lines rewritten, as each added line does: as it is written now,
 // without the wait for the disk (0), and the same statements in a transaction that waits for it (1).
 void BM_DraftWrite(benchmark::State& state) {
     useShop(int(state.range(0)));
     const bool durable = state.range(1) == 1;
     std::vector<QStringList> rows;
-    for (int i = 1; i <= 6; ++i)
-        rows.push_back({QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
-                        QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
-                        QString::number(i), QStringLiteral("0"), QStringLiteral("15")});
+    for (int i = 1; i <= 6; ++i) rows.push_back(draftRow(i));
     for (auto _ : state) {
         if (!durable) {
             if (!SaleDraft(db()).save(rows)) state.SkipWithError("the draft was not written");
@@ -224,9 +228,7 @@ BENCHMARK(BM_DraftWrite)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Unit(ben
 SaleDraftContent draftOf(int lines) {
     SaleDraftContent c;
     for (int i = 1; i <= lines; ++i) {
-        c.rows.push_back({QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
-                          QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
-                          QString::number(i), QStringLiteral("0"), QStringLiteral("15")});
+        c.rows.push_back(draftRow(i));
         WorkingSerialRow unit;
         unit.cmp_index = i;
         unit.product_id = i * 17;
