@@ -167,21 +167,26 @@ inline sqlite3_stmt* prepareBound(sqlite3* db, const QString& sql, const std::ve
     return stmt;
 }
 
+// Takes each column of the row the statement stands on, as the engine gives it.
+inline void readColumns(sqlite3_stmt* stmt) {
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
+        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
+        case SQLITE_TEXT:
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+            break;
+        default: break;
+        }
+    }
+}
+
 // Steps every row, reads each column, and resets the statement for the next round.
 inline size_t stepAll(sqlite3_stmt* stmt) {
     size_t rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_TEXT:
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-                break;
-            default: break;
-            }
-        }
+        readColumns(stmt);
         ++rows;
     }
     sqlite3_reset(stmt);

@@ -4,6 +4,7 @@
 // only when another was in use, so a benchmark's set-up costs nothing after its first size.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -26,6 +27,24 @@ inline void closeBusinessForms() {
     forms().unloadBusinessForms();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Takes away the copies the start makes of the shop's file: they are as large as the shop, so one
+// at a time stands on the disk.
+inline void removeStartupCopies() {
+    QDir help(helpFolder());
+    for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
+}
+
+// The window of that type shown once, and kept open over the rounds that use it.
+template <class Form>
+Form& shownForm() {
+    Form& f = forms().form<Form>();
+    if (!f.isVisible()) {
+        forms().show<Form>(ShowMode::Window);
+        QCoreApplication::processEvents();
+    }
+    return f;
 }
 
 // Closes the last shop's windows and opens this one's file as the program's connection, signed in

@@ -210,43 +210,37 @@ void BM_SearchQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchQuery)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
-// The quick search's look-up of a scanned barcode: the product, then its group.
+// The statement of the quick search's look-up of a scanned barcode: the product with its group's name.
+const QString kFindGroupedSql = QStringLiteral(
+    "SELECT p.id, p.Group_id, p.Product, g.Groupt FROM Products p LEFT JOIN Products_Group g ON g.id = "
+    "p.Group_id WHERE p.BarCode = ? LIMIT 1");
+
+// The quick search's look-up of a scanned barcode.
 void BM_BarcodeLookup(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     warmUp(shop);
     ProductStore store(db());
     int i = 0;
-    for (auto _ : state) {
-        const auto hit = store.findByBarcode(barcodeOf(i++ * 7919, shop.products));
-        benchmark::DoNotOptimize(store.groupName(hit->groupId.toLongLong()));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(store.findGroupedByBarcode(barcodeOf(i++ * 7919, shop.products)));
 }
 BENCHMARK(BM_BarcodeLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// The same two statements on a bare connection (second argument: its page cache in MB, 0 for
-// the engine's default, -1 for ours).
+// The same statement on a bare connection (second argument: its page cache in MB, 0 for the
+// engine's default, -1 for ours).
 void BM_BareBarcodeLookup(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
     bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READONLY,
                               cacheOf(state.range(1) < 0 ? cacheMegabytesOf(db()) : int(state.range(1))));
-    sqlite3_stmt* product = bare.prepare(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1"));
-    sqlite3_stmt* group = bare.prepare(QStringLiteral("SELECT Groupt FROM Products_Group WHERE id = ?"));
+    sqlite3_stmt* find = bare.prepare(kFindGroupedSql);
     const auto lookUp = [&](int i) {
         const QByteArray code = barcodeOf(i, shop.products).toUtf8();
-        sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(product) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(product, 2));
-            sqlite3_bind_int64(group, 1, sqlite3_column_int64(product, 1));
-            if (sqlite3_step(group) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(group, 0));
-            sqlite3_reset(group);
-        }
-        sqlite3_reset(product);
+        sqlite3_bind_text(find, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        benchmark::DoNotOptimize(bench::stepAll(find));
     };
     for (int i = 0; i < shop.products; ++i) lookUp(i);
     int i = 0;
     for (auto _ : state) lookUp(i++ * 7919);
-    sqlite3_finalize(product);
-    sqlite3_finalize(group);
+    sqlite3_finalize(find);
 }
 BENCHMARK(BM_BareBarcodeLookup)
     ->ArgsProduct({{5000, 50000, 200000}, {0, -1}})
@@ -262,10 +256,7 @@ void BM_BarcodeLookupByCache(benchmark::State& state) {
     warmUp(shop);
     ProductStore store(db());
     int i = 0;
-    for (auto _ : state) {
-        const auto hit = store.findByBarcode(barcodeOf(i++ * 7919, shop.products));
-        benchmark::DoNotOptimize(store.groupName(hit->groupId.toLongLong()));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(store.findGroupedByBarcode(barcodeOf(i++ * 7919, shop.products)));
     db().execScript(QStringLiteral("PRAGMA cache_size = %1").arg(ours));
 }
 BENCHMARK(BM_BarcodeLookupByCache)->Arg(2)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
@@ -309,9 +300,7 @@ struct BareScan {
         : bare(shop.path, shop.key),
           begin(bare.prepare(QStringLiteral("BEGIN DEFERRED"))),
           commit(bare.prepare(QStringLiteral("COMMIT"))),
-          find(bare.prepare(QStringLiteral(
-              "SELECT p.id, p.Group_id, p.Product, g.Groupt FROM Products p LEFT JOIN Products_Group g ON g.id = "
-              "p.Group_id WHERE p.BarCode = ? LIMIT 1"))),
+          find(bare.prepare(kFindGroupedSql)),
           load(bare.prepare(QStringLiteral(
               "SELECT p.Product, p.Available, p.ReAmount, p.Buying_Value, p.Selling_Value, p.BarCode, p.OrderLimit, "
               "p.Group_id, p.Manuf_id, p.schk, p.ExpChk, p.ExpDate, g.Groupt, c.Name FROM Products p "
@@ -353,16 +342,7 @@ void BM_BareQuickSearchScan(benchmark::State& state) {
     const size_t traced = bench::tracedStatements([&] { f.EBarCodetxt->setText(barcodeOf(7919, products)); }).size();
     BareScan bare(shop);
     const auto found = [](qint64, sqlite3_stmt* find) { benchmark::DoNotOptimize(sqlite3_column_text(find, 2)); };
-    const auto loaded = [](sqlite3_stmt* load) {
-        for (int c = 0; c < 14; ++c) {
-            switch (sqlite3_column_type(load, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(load, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(load, c)); break;
-            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(load, c)); break;
-            default: break;
-            }
-        }
-    };
+    const auto loaded = [](sqlite3_stmt* load) { bench::readColumns(load); };
     for (int i = 0; i < products; ++i) bare.scan(i, found, loaded);
     int i = 0;
     for (auto _ : state) bare.scan(i++ * 7919, found, loaded);
@@ -569,7 +549,7 @@ BENCHMARK(BM_ProductTreeFill)->Apply(sizes)->Unit(benchmark::kMillisecond);
 // Its floor: the same two statements on a bare connection with our page cache, each column read.
 void BM_BareProductTreeStatements(benchmark::State& state) {
     Shop& shop = useShop(int(state.range(0)));
-    bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READONLY, cacheOf(cacheMegabytesOf(db())));
+    bench::BareConnection bare(shop.path, shop.key);
     sqlite3_stmt* groups = bare.prepare(QStringLiteral("SELECT id, Groupt FROM Products_Group ORDER BY Groupt"));
     sqlite3_stmt* products = bare.prepare(QStringLiteral("SELECT Group_id, Product FROM Products ORDER BY Product"));
     for (auto _ : state) {

@@ -54,12 +54,7 @@ QString barcodeOf(std::mt19937& random, int products) {
 
 CompinFrm& openForm(int products) {
     useShop(products);
-    CompinFrm& f = forms().form<CompinFrm>();
-    if (!f.isVisible()) {
-        forms().show<CompinFrm>(ShowMode::Window);
-        QCoreApplication::processEvents();
-    }
-    return f;
+    return bench::shownForm<CompinFrm>();
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

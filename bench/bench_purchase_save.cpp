@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <array>
 #include <map>
 #include <sqlcipher/sqlite3.h>
 
@@ -131,8 +132,11 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_step(supplier);
         sqlite3_reset(supplier);
-        for (int k = 0; k < 10; ++k) {
-            sqlite3_bind_int64(known, 1, 1 + (k * 7919 + serialNo) % products);
+        // Each line's product, taken before its five serials advance the serial number.
+        std::array<int, 10> lineProducts{};
+        for (int k = 0; k < 10; ++k) lineProducts[size_t(k)] = 1 + (k * 7919 + serialNo + 5 * k) % products;
+        for (int product : lineProducts) {
+            sqlite3_bind_int64(known, 1, product);
             sqlite3_step(known);
             sqlite3_reset(known);
         }
@@ -144,7 +148,7 @@ void BM_SaveTenLinesBareEngine(benchmark::State& state) {
         sqlite3_step(reg);
         sqlite3_reset(reg);
         for (int k = 0; k < 10; ++k) {
-            const int product = 1 + (k * 7919 + serialNo) % products;
+            const int product = lineProducts[size_t(k)];
             sqlite3_bind_int64(line, 1, id);
             sqlite3_bind_int64(line, 2, product);
             sqlite3_step(line);

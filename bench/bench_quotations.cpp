@@ -72,12 +72,7 @@ QString barcodeOf(int i, int products) { return QStringLiteral("62%1").arg(i % p
 
 QuFrm& openForm(int products) {
     useShop(products, 0);
-    QuFrm& f = forms().form<QuFrm>();
-    if (!f.isVisible()) {
-        forms().show<QuFrm>(ShowMode::Window);
-        QCoreApplication::processEvents();
-    }
-    return f;
+    return bench::shownForm<QuFrm>();
 }
 
 void productSizes(benchmark::internal::Benchmark* b) {

@@ -194,8 +194,7 @@ void BM_BareSameInserts(benchmark::State& state) {
     const auto run = bench::BareWriter::run;
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_step(customer);
-        sqlite3_reset(customer);
+        run(customer);
         sqlite3_step(count);
         const qint64 n = sqlite3_column_int64(count, 0);
         sqlite3_reset(count);
@@ -209,8 +208,7 @@ void BM_BareSameInserts(benchmark::State& state) {
         for (int k = 0; k < 10; ++k) {
             const qint64 product = 1 + random.bounded(products);
             sqlite3_bind_int64(known, 1, product);
-            sqlite3_step(known);
-            sqlite3_reset(known);
+            run(known);
             sqlite3_bind_int64(line, 1, id);
             sqlite3_bind_int64(line, 2, product);
             run(line);

@@ -3,7 +3,7 @@
 // engine stepping the statements the save with its voucher hands the program's connection. The voucher
 // is shown and left by its exit button, as a cashier who takes no money leaves it; its party box shows
 // the invoice's customer without reading the customer list. Beside them, the voucher's box opened by
-// the user afterwards: the one read of the whole list.
+// the user afterwards: the one read of the whole list, beside the bare engine reading it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,14 +34,9 @@ namespace {
 constexpr qint64 kProduct = 2;  // a product the generator makes without serials
 const QString kBarcode = QStringLiteral("62%1").arg(kProduct - 1, 11, 10, QChar(u'0'));
 
-struct Shop : bench::KeptShop {
-    int customers = 0;
-};
-
-Shop& useShop(int customers) {
-    return bench::keptShopOf<Shop>(customers, [customers](Shop& shop) {
+bench::KeptShop& useShop(int customers) {
+    return bench::keptShopOf<bench::KeptShop>(customers, [customers](bench::KeptShop& shop) {
         Platform::install(std::make_unique<bench::QuietPlatform>(MsgAnswer::Yes));
-        shop.customers = customers;
         Database& d = shop.make(bench::booksOnly(customers, 5000));
         d.exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', Tax_add = 15 WHERE id = 1"));
         // Every customer active, so each is in the lists the sale and the voucher offer.
@@ -77,12 +72,7 @@ protected:
 
 SellComputerFrm& openForm(int customers) {
     useShop(customers);
-    SellComputerFrm& f = forms().form<SellComputerFrm>();
-    if (!f.isVisible()) {
-        forms().show<SellComputerFrm>(ShowMode::Window);
-        QCoreApplication::processEvents();
-    }
-    return f;
+    return bench::shownForm<SellComputerFrm>();
 }
 
 // A customer from the middle of the list.
@@ -147,7 +137,7 @@ void BM_BareSaleSaveStatements(benchmark::State& state) {
         statements = bench::tracedStatements([&] { f.SaveBut_Click(); });
         bench::closeBusinessForms();
     }
-    Shop& shop = useShop(customers);
+    bench::KeptShop& shop = useShop(customers);
     bench::BareConnection bare(shop.path, shop.key, SQLITE_OPEN_READWRITE);
     bare.copySettings({"synchronous", "foreign_keys"});
     bench::BareReplay replay(bare, std::move(statements));
@@ -156,21 +146,30 @@ void BM_BareSaleSaveStatements(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSaleSaveStatements)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// The receipt voucher a save left standing on the customer, its list not read yet.
+void standOnCustomer(ReceFrm& voucher, qint64 customer, const QString& name) {
+    voucher.Custkindtxt->setCurrentIndex(0);
+    voucher.Custkindtxt->setCurrentIndex(1);
+    voucher.showParty(customer, name);
+}
+
+QString customerName(qint64 customer) {
+    return db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {customer}).toString();
+}
+
 // The voucher a save opened, its party box then opened by the user: the whole list read once, standing
 // on the invoice's customer.
 void BM_VoucherBoxOpened(benchmark::State& state) {
     const int customers = int(state.range(0));
     useShop(customers);
     const qint64 customer = customerOf(customers);
-    const QString name = db().scalar(QStringLiteral("SELECT Name FROM Customers WHERE id = ?"), {customer}).toString();
+    const QString name = customerName(customer);
     ReceFrm& voucher = forms().form<ReceFrm>();
     voucher.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        voucher.Custkindtxt->setCurrentIndex(0);
-        voucher.Custkindtxt->setCurrentIndex(1);
-        voucher.showParty(customer, name);
+        standOnCustomer(voucher, customer, name);
         state.ResumeTiming();
         voucher.names().readIfStale();
         if (voucher.CustNametxt->currentData().toLongLong() != customer) {
@@ -183,6 +182,26 @@ void BM_VoucherBoxOpened(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_VoucherBoxOpened)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The statements the box's opening hands the engine, stepped on a bare connection to their end.
+void BM_BareVoucherBoxOpened(benchmark::State& state) {
+    const int customers = int(state.range(0));
+    bench::KeptShop& shop = useShop(customers);
+    const qint64 customer = customerOf(customers);
+    ReceFrm& voucher = forms().form<ReceFrm>();
+    voucher.show();
+    QCoreApplication::processEvents();
+    standOnCustomer(voucher, customer, customerName(customer));
+    std::vector<QByteArray> read = bench::tracedStatements([&] { voucher.names().readIfStale(); });
+    forms().unload(&voucher);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench::BareConnection bare(shop.path, shop.key);
+    bench::BareReplay replay(bare, std::move(read));
+    for (auto _ : state) replay.run();
+    replay.count(state);
+    if (replay.rows < size_t(customers)) state.SkipWithError("the bare read did not take every customer");
+}
+BENCHMARK(BM_BareVoucherBoxOpened)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -58,12 +59,7 @@ QString barcodeOf(int i, int products) { return QStringLiteral("62%1").arg(i % p
 
 SellComputerFrm& openForm(int products) {
     useShop(products);
-    SellComputerFrm& f = forms().form<SellComputerFrm>();
-    if (!f.isVisible()) {
-        forms().show<SellComputerFrm>(ShowMode::Window);
-        QCoreApplication::processEvents();
-    }
-    return f;
+    return bench::shownForm<SellComputerFrm>();
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -102,10 +98,6 @@ BENCHMARK(BM_FormOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_FormOpenBesideStartupCopy(benchmark::State& state) {
     useShop(int(state.range(0)));
     const bool copying = state.range(1) == 1;
-    const auto removeCopies = [] {
-        QDir help(helpFolder());
-        for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
-    };
     int besideCopy = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -117,7 +109,7 @@ void BM_FormOpenBesideStartupCopy(benchmark::State& state) {
         state.PauseTiming();
         if (startupCopyRunning()) ++besideCopy;
         if (copying && !waitForStartupCopy()) state.SkipWithError("the start-up copy was not written");
-        removeCopies();
+        bench::removeStartupCopies();
         state.ResumeTiming();
     }
     state.counters["besideCopy"] = besideCopy;
@@ -197,16 +189,20 @@ void BM_ScanToLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanToLine)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// Line `i` of a draft, as the grid keeps it: one unit of product i * 17 at 100.00.
+QStringList draftRow(int i) {
+    return {QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
+            QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
+            QString::number(i), QStringLiteral("0"), QStringLiteral("15")};
+}
+
 // The unsaved-invoice draft of six lines rewritten, as each added line does: as it is written now,
 // without the wait for the disk (0), and the same statements in a transaction that waits for it (1).
 void BM_DraftWrite(benchmark::State& state) {
     useShop(int(state.range(0)));
     const bool durable = state.range(1) == 1;
     std::vector<QStringList> rows;
-    for (int i = 1; i <= 6; ++i)
-        rows.push_back({QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
-                        QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
-                        QString::number(i), QStringLiteral("0"), QStringLiteral("15")});
+    for (int i = 1; i <= 6; ++i) rows.push_back(draftRow(i));
     for (auto _ : state) {
         if (!durable) {
             if (!SaleDraft(db()).save(rows)) state.SkipWithError("the draft was not written");
@@ -232,9 +228,7 @@ BENCHMARK(BM_DraftWrite)->ArgsProduct({{5000, 50000, 200000}, {0, 1}})->Unit(ben
 SaleDraftContent draftOf(int lines) {
     SaleDraftContent c;
     for (int i = 1; i <= lines; ++i) {
-        c.rows.push_back({QString::number(i), QString::number(i * 17), QStringLiteral("item %1").arg(i), QStringLiteral("1"),
-                          QStringLiteral("100.00"), QStringLiteral("0"), QStringLiteral("100.00"), QStringLiteral("60.00"),
-                          QString::number(i), QStringLiteral("0"), QStringLiteral("15")});
+        c.rows.push_back(draftRow(i));
         WorkingSerialRow unit;
         unit.cmp_index = i;
         unit.product_id = i * 17;
@@ -251,24 +245,20 @@ const char* draftChangeLabel(int kind) {
     return kind == kScan ? "a scan" : kind == kFirstLine ? "line 1 changed" : "the header changed";
 }
 
-// One change of the form written to the draft of 1, 20 or 100 lines: a scan (a line of one unit
-// added, taken away again untimed), a new price on line 1, or a new discount in the header. Each
-// commit skips the wait for the disk, as the draft's writes do; the sync a second later is apart.
-void BM_DraftChange(benchmark::State& state) {
-    useShop(5000);
-    const int lines = int(state.range(0));
-    const int kind = int(state.range(1));
-    SaleDraftContent c = draftOf(lines);
-    WrittenSaleDraft w;
-    if (!w.write(db(), c)) state.SkipWithError("the draft was not written");
-    const auto whole = [&] { return c; };
-    QStringList added = c.rows.front();
-    added[SaleColSerialKey] = QString::number(lines + 1);
-    WorkingSerialRow unit = c.serials.front();
-    unit.cmp_index = lines + 1;
-    int n = 0;
-    size_t statements = 0;
-    for (auto _ : state) {
+// The changes of one kind the form writes, one after another, to the draft of `lines` lines it
+// keeps: a scan (a line of one unit added, to be taken away again), a new price on line 1, or a new
+// discount in the header.
+struct DraftChanges {
+    int lines, kind, n = 0;
+    SaleDraftContent c;
+    QStringList added;
+    WorkingSerialRow unit;
+    DraftChanges(int lineCount, int changeKind)
+        : lines(lineCount), kind(changeKind), c(draftOf(lineCount)), added(c.rows.front()), unit(c.serials.front()) {
+        added[SaleColSerialKey] = QString::number(lines + 1);
+        unit.cmp_index = lines + 1;
+    }
+    SaleDraftChange next() {
         SaleDraftChange change;
         change.header = c.header;
         if (kind == kScan) {
@@ -281,90 +271,78 @@ void BM_DraftChange(benchmark::State& state) {
             c.header.rebate = QString::number(++n % 50);
             change.header = c.header;
         }
+        return change;
+    }
+    // Takes the scanned line away again.
+    SaleDraftChange backOut() const {
+        SaleDraftChange back;
+        back.removedRow = lines + 1;
+        back.units = {{lines + 1, {}}};
+        return back;
+    }
+    std::function<SaleDraftContent()> whole() const {
+        return [this] { return c; };
+    }
+};
+
+// One change of the form written to the draft of 1, 20 or 100 lines, the scan taken away again
+// untimed. Each commit skips the wait for the disk, as the draft's writes do; the sync a second
+// later is apart.
+void BM_DraftChange(benchmark::State& state) {
+    useShop(5000);
+    DraftChanges changes(int(state.range(0)), int(state.range(1)));
+    WrittenSaleDraft w;
+    if (!w.write(db(), changes.c)) state.SkipWithError("the draft was not written");
+    size_t statements = 0;
+    for (auto _ : state) {
+        const SaleDraftChange change = changes.next();
         const bench::StatementCount counted;
-        if (!w.apply(db(), change, whole)) state.SkipWithError("the change was not written");
+        if (!w.apply(db(), change, changes.whole())) state.SkipWithError("the change was not written");
         statements = counted.statements;
-        if (kind == kScan) {
+        if (changes.kind == kScan) {
             state.PauseTiming();
-            SaleDraftChange back;
-            back.removedRow = lines + 1;
-            back.units = {{lines + 1, {}}};
-            w.apply(db(), back, whole);
+            w.apply(db(), changes.backOut(), changes.whole());
             state.ResumeTiming();
         }
     }
     w.sync(db());
-    if (SaleDraft(db()).load().rows.size() != size_t(lines)) state.SkipWithError("the draft does not hold its lines");
+    if (SaleDraft(db()).load().rows.size() != size_t(changes.lines)) state.SkipWithError("the draft does not hold its lines");
     SaleDraft(db()).empty();
     state.counters["statements"] = double(statements);
-    state.SetLabel(draftChangeLabel(kind));
+    state.SetLabel(draftChangeLabel(changes.kind));
 }
 BENCHMARK(BM_DraftChange)->ArgsProduct({{1, 20, 100}, {kScan, kFirstLine, kHeader}})->Unit(benchmark::kMicrosecond);
 
-// The bare engine writing the rows the same change writes, each statement prepared once, in one
-// transaction that skips the wait for the disk.
+// The statements one change of each kind hands the engine (the check that the draft is the form's,
+// the switch of durability around the write, the rows rewritten), replayed on a bare connection;
+// the scan's back-out is replayed likewise, untimed. A replayed line or unit takes the row id the
+// traced one had, since the back-out freed it, so the back-out's statements take it away again.
 void BM_BareDraftChange(benchmark::State& state) {
     Shop& shop = useShop(5000);
-    const int lines = int(state.range(0));
-    const int kind = int(state.range(1));
-    SaleDraftContent c = draftOf(lines);
-    if (!SaleDraft(db()).save(c)) state.SkipWithError("the draft was not written");
-    const qint64 header = db().scalar(QStringLiteral("SELECT rowid FROM Sell_Draft")).toLongLong();
-    const qint64 first = db().scalar(QStringLiteral("SELECT min(rowid) FROM Comin_Detail_Temp1")).toLongLong();
-    const bench::BareWriter bare(shop.path, shop.key, "NORMAL");
-    const auto run = bench::BareWriter::run;
-    sqlite3_stmt* begin = bare.prepareOr(state, "BEGIN IMMEDIATE");
-    sqlite3_stmt* commit = bare.prepareOr(state, "COMMIT");
-    sqlite3_stmt* addLine = bare.prepareOr(
-        state, "INSERT INTO Comin_Detail_Temp1 (ProductID, Product, Amount, Price, ReAmount, Sum, BuyingSum, Serial_Count, "
-               "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    sqlite3_stmt* addUnit = bare.prepareOr(
-        state, "INSERT INTO Sell_Draft_Serials (cmp_index, product_id, component, serial, stored) VALUES (?, ?, ?, NULL, 0)");
-    sqlite3_stmt* putLine = bare.prepareOr(state, "UPDATE Comin_Detail_Temp1 SET Price = ?, Sum = ? WHERE rowid = ?");
-    sqlite3_stmt* putHeader = bare.prepareOr(state, "UPDATE Sell_Draft SET Rebate = ? WHERE rowid = ?");
-    sqlite3_stmt* dropLine = bare.prepareOr(state, "DELETE FROM Comin_Detail_Temp1 WHERE rowid = ?");
-    sqlite3_stmt* dropUnit = bare.prepareOr(state, "DELETE FROM Sell_Draft_Serials WHERE rowid = ?");
-    const QByteArray name = QStringLiteral("item 1").toUtf8();
-    int n = 0;
+    DraftChanges changes(int(state.range(0)), int(state.range(1)));
+    WrittenSaleDraft w;
+    if (!w.write(db(), changes.c)) state.SkipWithError("the draft was not written");
+    std::vector<QByteArray> changeSql = bench::tracedStatements([&] { w.apply(db(), changes.next(), changes.whole()); });
+    std::vector<QByteArray> backOutSql;
+    if (changes.kind == kScan)
+        backOutSql = bench::tracedStatements([&] { w.apply(db(), changes.backOut(), changes.whole()); });
+    const bench::BareWriter bare(shop.path, shop.key, "FULL");
+    bench::BareReplay change(bare, std::move(changeSql));
+    bench::BareReplay backOut(bare, std::move(backOutSql));
     for (auto _ : state) {
-        run(begin);
-        if (kind == kScan) {
-            for (int col = 1; col <= 10; ++col) sqlite3_bind_text(addLine, col, name.constData(), int(name.size()), SQLITE_STATIC);
-            run(addLine);
-            const sqlite3_int64 lineId = sqlite3_last_insert_rowid(bare.db);
-            sqlite3_bind_int(addUnit, 1, lines + 1);
-            sqlite3_bind_int(addUnit, 2, 17);
-            sqlite3_bind_text(addUnit, 3, name.constData(), int(name.size()), SQLITE_STATIC);
-            run(addUnit);
-            const sqlite3_int64 unitId = sqlite3_last_insert_rowid(bare.db);
-            run(commit);
+        change.run();
+        if (changes.kind == kScan) {
             state.PauseTiming();
-            run(begin);
-            sqlite3_bind_int64(dropLine, 1, lineId);
-            run(dropLine);
-            sqlite3_bind_int64(dropUnit, 1, unitId);
-            run(dropUnit);
-            run(commit);
+            backOut.run();
             state.ResumeTiming();
-            continue;
         }
-        const QByteArray value = QByteArray::number(++n % 50);
-        if (kind == kFirstLine) {
-            sqlite3_bind_text(putLine, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(putLine, 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(putLine, 3, first);
-            run(putLine);
-        } else {
-            sqlite3_bind_text(putHeader, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(putHeader, 2, header);
-            run(putHeader);
-        }
-        run(commit);
     }
-    for (sqlite3_stmt* stmt : {begin, commit, addLine, addUnit, putLine, putHeader, dropLine, dropUnit}) sqlite3_finalize(stmt);
-    if (SaleDraft(db()).load().rows.size() != size_t(lines)) state.SkipWithError("the draft does not hold its lines");
+    change.count(state);
+    if (!backOut.whole()) state.SkipWithError("a traced statement did not prepare on the bare connection");
+    w.sync(db());
+    if (SaleDraft(db()).load().rows.size() != size_t(changes.lines)) state.SkipWithError("the draft does not hold its lines");
     SaleDraft(db()).empty();
-    state.SetLabel(draftChangeLabel(kind));
+    state.SetLabel(draftChangeLabel(changes.kind));
 }
 BENCHMARK(BM_BareDraftChange)->ArgsProduct({{1, 20, 100}, {kScan, kFirstLine, kHeader}})->Unit(benchmark::kMicrosecond);
 
@@ -387,6 +365,31 @@ void BM_DraftSync(benchmark::State& state) {
     SaleDraft(db()).empty();
 }
 BENCHMARK(BM_DraftSync)->Unit(benchmark::kMicrosecond);
+
+// The same sync on a bare connection: the statements of the sync after a relaxed change of the
+// header, replayed after that change's own, which is replayed untimed.
+void BM_BareDraftSync(benchmark::State& state) {
+    Shop& shop = useShop(5000);
+    DraftChanges changes(20, kHeader);
+    WrittenSaleDraft w;
+    if (!w.write(db(), changes.c)) state.SkipWithError("the draft was not written");
+    w.sync(db());
+    std::vector<QByteArray> changeSql = bench::tracedStatements([&] { w.apply(db(), changes.next(), changes.whole()); });
+    std::vector<QByteArray> syncSql = bench::tracedStatements([&] { w.sync(db()); });
+    const bench::BareWriter bare(shop.path, shop.key, "FULL");
+    bench::BareReplay change(bare, std::move(changeSql));
+    bench::BareReplay sync(bare, std::move(syncSql));
+    for (auto _ : state) {
+        state.PauseTiming();
+        change.run();
+        state.ResumeTiming();
+        sync.run();
+    }
+    sync.count(state);
+    if (!change.whole()) state.SkipWithError("a traced statement did not prepare on the bare connection");
+    SaleDraft(db()).empty();
+}
+BENCHMARK(BM_BareDraftSync)->Unit(benchmark::kMicrosecond);
 
 // The same product scanned again: merged into its line (the lists go back to every product).
 void BM_ScanMerge(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include "BareEngine.h"
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaUpgrade.h"
@@ -68,8 +69,7 @@ struct OldShop {
         setProgramFolder(dir.path());
         for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(databasePath() + QLatin1String(suffix));
         QFile::copy(templatePath, databasePath());
-        QDir help(helpFolder());
-        for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
+        bench::removeStartupCopies();
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
+#include "ShopInUse.h"
 #include "core/Database.h"
 #include "core/DatabaseKeyCheck.h"
 #include "core/Forms.h"
@@ -27,12 +28,6 @@ using namespace tirvex;
 
 namespace {
 
-// The copies are as large as the shop: one at a time on the disk.
-void removeCopies() {
-    QDir help(helpFolder());
-    for (const QString& name : help.entryList({QStringLiteral("Backup*.htm")}, QDir::Files)) help.remove(name);
-}
-
 // Start to login window; the copy set going by the start goes on after the clock stops.
 void startOnce(benchmark::State& state) {
     std::unique_ptr<QLockFile> lock;
@@ -43,7 +38,7 @@ void startOnce(benchmark::State& state) {
     QCoreApplication::processEvents();
     state.PauseTiming();
     waitForStartupCopy();
-    removeCopies();
+    bench::removeStartupCopies();
     for (QWidget* w : forms().openForms()) forms().unload(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     session().DbConnection.reset();
@@ -94,7 +89,7 @@ void BM_StartupCopyLarge(benchmark::State& state) {
         StartupCompactCopy();
         waitForStartupCopy();
         state.PauseTiming();
-        removeCopies();
+        bench::removeStartupCopies();
         state.ResumeTiming();
     }
     state.counters["MB"] = shop.megabytes;

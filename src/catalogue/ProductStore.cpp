@@ -175,13 +175,6 @@ std::optional<QString> ProductStore::groupName(qint64 groupId) {
     return q.toText(0);
 }
 
-std::optional<QString> ProductStore::supplierName(qint64 supplierId) {
-    Query q = db_.query(QStringLiteral("SELECT Name FROM Company WHERE id = ?"));
-    q.bind(1, supplierId);
-    if (!q.next() || q.isNull(0)) return std::nullopt;
-    return q.toText(0);
-}
-
 std::optional<BarcodeHit> ProductStore::findByBarcode(const QString& barcode) {
     Query q = db_.query(QStringLiteral("SELECT id, Group_id, Product FROM Products WHERE BarCode = ? LIMIT 1"));
     q.bind(1, textValue(barcode));

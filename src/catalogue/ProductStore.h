@@ -98,7 +98,6 @@ public:
 
     std::optional<ProductRecord> load(qint64 id);
     std::optional<QString> groupName(qint64 groupId);
-    std::optional<QString> supplierName(qint64 supplierId);
     std::optional<BarcodeHit> findByBarcode(const QString& barcode);
     // The product and its two names in one statement.
     std::optional<ProductShown> loadShown(qint64 id);

@@ -180,7 +180,7 @@ QStringList renumberedLine(QStringList cells, int row, const MoneyColumns& c) {
 }
 
 void showHallStockValuesLater(QWidget* form, QLabel* buying, QLabel* selling) {
-    ReadHallStockValuesBeside(form, [buying, selling](const HallStockValues& values) {
+    ReadHallStockValuesBeside(form, [buying, selling](const StockWorth& values) {
         buying->setText(values.buying.toString());
         selling->setText(values.selling.toString());
     });

@@ -21,23 +21,27 @@ Q_LOGGING_CATEGORY(lcStockValues, "tirvex.documents.stockvalues")
 
 namespace tirvex {
 
-HallStockValues ReadHallStockValues(Database& db) {
-    HallStockValues values;
-    Query q = db.query(QStringLiteral(
-        "SELECT Available, Buying_Value, Selling_Value, ReAmount FROM Products WHERE schk = 0"));
+StockWorth SumStockWorth(Query& q) {
+    StockWorth worth;
     while (q.next()) {
-        // A NULL column reads as 0; the discount is money off each unit, as the counter charges it.
+        // A NULL column reads as 0.
         const double available = q.toDouble(0), buying = q.toDouble(1), selling = q.toDouble(2),
                      discount = q.toDouble(3);
-        values.buying += Currency::fromDouble(available * buying);
-        values.selling += Currency::fromDouble(available * (selling - discount));
+        worth.buying += Currency::fromDouble(available * buying);
+        worth.selling += Currency::fromDouble(available * (selling - discount));
     }
-    return values;
+    return worth;
+}
+
+StockWorth ReadHallStockValues(Database& db) {
+    Query q = db.query(QStringLiteral(
+        "SELECT Available, Buying_Value, Selling_Value, ReAmount FROM Products WHERE schk = 0"));
+    return SumStockWorth(q);
 }
 
 namespace {
 
-using Show = std::function<void(const HallStockValues&)>;
+using Show = std::function<void(const StockWorth&)>;
 
 struct Request {
     QString path, key;
@@ -46,7 +50,7 @@ struct Request {
 };
 
 // Hands the values over on the interface's thread; without them, reads them there.
-void deliver(Request request, std::optional<HallStockValues> values) {
+void deliver(Request request, std::optional<StockWorth> values) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [request = std::move(request), values] {
@@ -96,7 +100,7 @@ private:
             }
             while (!round.empty()) {
                 const QString path = round.front().path, key = round.front().key;
-                const std::optional<HallStockValues> values = read(path, key);
+                const std::optional<StockWorth> values = read(path, key);
                 std::vector<Request> later;
                 for (Request& r : round) {
                     if (r.path == path && r.key == key) deliver(std::move(r), values);
@@ -114,7 +118,7 @@ private:
         return std::make_pair(info.st_dev, info.st_ino);
     }
 
-    std::optional<HallStockValues> read(const QString& path, const QString& key) {
+    std::optional<StockWorth> read(const QString& path, const QString& key) {
         const std::lock_guard lock(connectionMutex_);
         try {
             const auto file = fileOf(path);
@@ -153,7 +157,7 @@ private:
 
 }  // namespace
 
-void ReadHallStockValuesBeside(QObject* receiver, std::function<void(const HallStockValues&)> show) {
+void ReadHallStockValuesBeside(QObject* receiver, std::function<void(const StockWorth&)> show) {
     Request r{db().path(), databaseKey().value_or(QString()), receiver, std::move(show)};
     if (r.path.isEmpty() || r.key.isEmpty()) {
         // No file of its own to open (a plain or unnamed database): read here, after the events waiting.

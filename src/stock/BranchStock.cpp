@@ -10,19 +10,11 @@
 namespace tirvex {
 
 StockWorth BranchStockWorth(Database& db, qint64 store, qint64 group) {
-    // Summed row by row in the currency type, each product brought to four decimals as it is added.
     Query q = db.query(QStringLiteral(
         "SELECT COALESCE(s.Available, 0), COALESCE(p.Buying_Value, 0), COALESCE(p.Selling_Value, 0), COALESCE(p.ReAmount, 0) "
         "FROM SProducts AS s JOIN Products AS p ON p.id = s.Product WHERE (?1 = 0 OR s.BranchID = ?1) AND (?2 = 0 OR p.Group_id = ?2)"));
     q.bindAll({store, group});
-    StockWorth w;
-    while (q.next()) {
-        const double available = q.toDouble(0);
-        w.buying += Currency::fromDouble(q.toDouble(1) * available);
-        // The discount is money off each unit, as the counter charges it.
-        w.selling += Currency::fromDouble((q.toDouble(2) - q.toDouble(3)) * available);
-    }
-    return w;
+    return SumStockWorth(q);
 }
 
 double LeadingBound(const QString& text) {

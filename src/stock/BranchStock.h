@@ -3,19 +3,14 @@
 #include <QString>
 #include <vector>
 
-#include "core/Currency.h"
+#include "documents/StockValues.h"
 
 namespace tirvex {
 
 class Database;
 
-// The worth of the stock of one store (0 every store) and one group (0 every group): at buying
-// price, and at selling price less the product's default discount. Every row counts, whatever its
-// quantity; an empty quantity, price or discount counts as 0.
-struct StockWorth {
-    Currency buying;
-    Currency selling;
-};
+// The worth of the stock of one store (0 every store) and one group (0 every group). Every row
+// counts, whatever its quantity.
 StockWorth BranchStockWorth(Database& db, qint64 store, qint64 group);
 
 // What the branch stock search asks.
