@@ -20,7 +20,6 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/Twips.h"
-#include "documents/DocumentStore.h"
 #include "money/VoucherPrint.h"
 #include "parties/CustomerLists.h"
 #include "parties/CustomerPicker.h"
@@ -57,20 +56,24 @@ QLabel* caption(QWidget* parent, const QString& text, int top) {
 
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 
+// The rows `id, name` of a query of ours, as a pick list.
+std::vector<ListEntry> rowsOf(const QString& sql) {
+    std::vector<ListEntry> entries;
+    Query q = db().query(sql);
+    while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
+    return entries;
+}
+
 // The names of a party kind's list, in the list's order; receipts' revenue has none.
 std::vector<ListEntry> namesOf(VoucherBook book, int kind) {
-    const QString byName = QStringLiteral("Name, id");
     switch (kind) {
     case 1: return ActiveCustomerEntries(db());
-    case 2: return NamedRows(db(), QStringLiteral("Company"), byName);
-    case 3: return book == VoucherBook::Payment ? NamedRows(db(), QStringLiteral("Masrofat"), byName) : std::vector<ListEntry>{};
-    case 4: return NamedRows(db(), QStringLiteral("Banks"), byName);
-    case 5: {
-        std::vector<ListEntry> entries;
-        Query q = db().query(QStringLiteral("SELECT id, AccountName FROM AccountsName"));
-        while (q.next()) entries.push_back({q.toText(1), q.toInt(0)});
-        return entries;
-    }
+    case 2: return rowsOf(QStringLiteral("SELECT id, Name FROM Company ORDER BY Name, id"));
+    case 3:
+        return book == VoucherBook::Payment ? rowsOf(QStringLiteral("SELECT id, Name FROM Masrofat ORDER BY Name, id"))
+                                            : std::vector<ListEntry>{};
+    case 4: return rowsOf(QStringLiteral("SELECT id, Name FROM Banks ORDER BY Name, id"));
+    case 5: return rowsOf(QStringLiteral("SELECT id, AccountName FROM AccountsName"));
     default: return {};
     }
 }

@@ -9,7 +9,6 @@
 
 #include "controls/ArabicCalendars.h"
 #include "core/Amount.h"
-#include "documents/VatRule.h"
 #include "core/Twips.h"
 #include "core/Database.h"
 #include "core/ShownCents.h"
@@ -167,7 +166,7 @@ namespace {
 Currency shownAmount(const VoucherListEntry& e) {
     if (!e.hasAmount) return Currency();
     if (const std::optional<std::int64_t> cents = QuickShownCents(e.amount)) return Currency::fromUnits(*cents * 100);
-    return CentsAsShown(e.amount);
+    return Currency::fromDouble(ParseAmount(FormatAmount(e.amount)));
 }
 
 }  // namespace
