@@ -206,7 +206,8 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         counts_.flush();
     };
     if (purchase && documentId != 0 && units.units.empty()) releaseStanding(documentId, pass);
-    std::optional<Linked> linked;
+    // Read once for the whole move and the moves: a whole move that fails leaves the register as it was.
+    const Linked linked = linkedOf(kind, documentId);
     if (purchase && documentId != 0 && !units.units.empty() && movedWhole(documentId, units, pass, linked)) {
         weigh({});
         return;

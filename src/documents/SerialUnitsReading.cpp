@@ -202,24 +202,25 @@ void SerialUnits::movesInRange(SerialDocument kind, qint64 documentId, qint64 fi
     }
 }
 
-std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId, const std::optional<Linked>& known) {
+SerialUnits::Linked SerialUnits::linkedOf(SerialDocument kind, qint64 documentId) {
+    Linked linked;
+    // A new document has nothing to read.
+    if (documentId == 0) return linked;
+    Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id), EXISTS (SELECT 1 FROM Serial_Moves WHERE "
+                                       "DocKind = ?1 AND DocId = ?2) FROM Serial_Table WHERE %1 = ?2").arg(linkColumn(kind)));
+    q.bindAll({storedKind(kind), documentId});
+    if (q.next()) linked = Linked{q.toInt(0), q.toInt(1), q.toInt(2), q.toInt(3) != 0};
+    return linked;
+}
+
+std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
+    return movesOf(kind, documentId, linkedOf(kind, documentId));
+}
+
+std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId, const Linked& known) {
     std::vector<Move> moves;
-    if (documentId == 0) return moves;
-    // How many units the document's link names and the range of their ids, which its index gives alone,
-    // and whether it recorded a move: a new document reads no more.
-    qint64 linked = 0, first = 0, last = 0;
-    bool recorded = false;
-    if (known) {
-        linked = known->count, first = known->first, last = known->last;
-        recorded = !db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE DocKind = ? AND DocId = ? LIMIT 1"),
-                               {storedKind(kind), documentId})
-                        .isNull();
-    } else {
-        Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id), EXISTS (SELECT 1 FROM Serial_Moves WHERE "
-                                           "DocKind = ?1 AND DocId = ?2) FROM Serial_Table WHERE %1 = ?2").arg(linkColumn(kind)));
-        q.bindAll({storedKind(kind), documentId});
-        if (q.next()) linked = q.toInt(0), first = q.toInt(1), last = q.toInt(2), recorded = q.toInt(3) != 0;
-    }
+    const qint64 linked = known.count, first = known.first, last = known.last;
+    const bool recorded = known.recorded;
     if (linked == 0 && !recorded) return moves;
     moves.reserve(std::size_t(linked));
     QSet<qint64> linkedUnits;  // the units the document moved that its link still names
