@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -15,6 +16,16 @@
 namespace tirvex {
 
 using namespace SerialUnitsParts;
+
+namespace {
+
+// The whole units a stock stands for: a part of a unit counts as one, none at or below zero.
+int unitsToCover(double stock) {
+    if (!std::isfinite(stock) || stock <= 1e-9) return 0;
+    return int(std::min(std::ceil(stock - 1e-9), 1e9));
+}
+
+}  // namespace
 
 void DocumentUnits::addLine(qint64 productId, double quantity, const QStringList& serials, bool movesStock) {
     int typed = 0;
@@ -206,7 +217,8 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         counts_.flush();
     };
     if (purchase && documentId != 0 && units.units.empty()) releaseStanding(documentId, pass);
-    std::optional<Linked> linked;
+    // Read once for the whole move and the moves: a whole move that fails leaves the register as it was.
+    const Linked linked = linkedOf(kind, documentId);
     if (purchase && documentId != 0 && !units.units.empty() && movedWhole(documentId, units, pass, linked)) {
         weigh({});
         return;

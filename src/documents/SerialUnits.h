@@ -177,12 +177,16 @@ private:
     struct Found;
     Look& look();
     Found lookUp(qint64 productId, const QString& serial);
-    // What a document's link names: how many units, and the range of their ids.
+    // What a document's link names: how many units and the range of their ids, which its index gives
+    // alone, and whether it recorded a move.
     struct Linked {
         qint64 count = 0, first = 0, last = 0;
+        bool recorded = false;
     };
+    Linked linkedOf(SerialDocument kind, qint64 documentId);
+    std::vector<Move> movesOf(SerialDocument kind, qint64 documentId);
     // `linked`: read already for the document, which moved nothing since.
-    std::vector<Move> movesOf(SerialDocument kind, qint64 documentId, const std::optional<Linked>& linked = std::nullopt);
+    std::vector<Move> movesOf(SerialDocument kind, qint64 documentId, const Linked& linked);
     void movesInRange(SerialDocument kind, qint64 documentId, qint64 first, qint64 last, std::vector<Move>& moves);
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
@@ -216,8 +220,8 @@ private:
     double stockAt(qint64 productId, qint64 place);
     void releaseStanding(qint64 purchaseId, Pass& pass);
     QSet<qint64> moveStanding(SerialDocument kind, qint64 documentId, qint64 to, const std::vector<Move>& moves, Pass& pass);
-    // `linked`: what the purchase's link names, read on the way, for its moves read after a failed move.
-    bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass, std::optional<Linked>& linked);
+    // `linked`: what the purchase's link names now.
+    bool movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass, const Linked& linked);
     bool knownElsewhere(const QString& serial);
     void refuseNewSerial(SerialDocument kind, const NamedUnit& unit);
 

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,12 +37,6 @@ inline bool takesFromStock(SerialDocument kind) {
     return kind == SerialDocument::Sale || kind == SerialDocument::PurchaseReturn || kind == SerialDocument::Transfer;
 }
 
-// The whole units a stock stands for: a part of a unit counts as one, none at or below zero.
-inline int unitsToCover(double stock) {
-    if (!std::isfinite(stock) || stock <= 1e-9) return 0;
-    return int(std::min(std::ceil(stock - 1e-9), 1e9));
-}
-
 // Set apart from the Arabic around it, so a serial, a product's or a place's name reads as typed.
 inline QString quotedSerial(const QString& serial) { return QStringLiteral(" ' ") + isolated(serial) + QStringLiteral(" ' "); }
 
@@ -53,6 +45,9 @@ inline constexpr int kLongestMark = 14;
 
 // The state counts_.move() gives a unit that is gone or no longer there.
 inline constexpr int kGone = 1;
+
+// A moved unit as it stands now, read beside its move; SerialUnitsReading.cpp, the only file that reads one, holds it.
+struct UnitNow;
 
 inline const QString kUnitColumns = QStringLiteral(
     "id, product_id, COALESCE(serial, ''), COALESCE(cmp_index, 0), Comp_in_id, COALESCE(BranchID, 0), "
@@ -103,37 +98,6 @@ struct SerialUnits::Unit {
     }
 };
 
-namespace SerialUnitsParts {
-
-// A moved unit as it stands now, read beside its move.
-struct UnitNow {
-    bool known = false, linked = false;
-    int status = 0, cmpIndex = 0;
-    qint64 product = 0, branch = 0, latestMove = 0;
-    QString serial;
-};
-
-// The columns a UnitNow is read from, the last naming whether the unit's link of the kind is ?2.
-inline QString unitNowColumns(const QString& prefix, const QString& link) {
-    return QStringLiteral("%1product_id, COALESCE(%1serial, ''), COALESCE(%1PicStatus, 0), COALESCE(%1BranchID, 0), "
-                          "COALESCE(%1cmp_index, 0), %1%2 IS ?2")
-        .arg(prefix, link);
-}
-
-inline UnitNow readUnitNow(const Query& q, int at) {
-    UnitNow n;
-    n.known = true;
-    n.product = q.toInt(at);
-    n.serial = q.toText(at + 1);
-    n.status = int(q.toInt(at + 2));
-    n.branch = q.toInt(at + 3);
-    n.cmpIndex = int(q.toInt(at + 4));
-    n.linked = q.toInt(at + 5) != 0;
-    return n;
-}
-
-}  // namespace SerialUnitsParts
-
 // A unit's move by one document: recorded (id > 0), or read from the links of a document saved before
 // moves were recorded (id 0).
 struct SerialUnits::Move {
@@ -158,24 +122,9 @@ struct SerialUnits::Move {
     bool linked = false;       // the unit's link of the kind names the document
 
     // The columns a recorded move is read from, first in its row.
-    static QString columns(const QString& prefix) {
-        return QStringLiteral("%1id, %1unit_id, COALESCE(%1Added, 0), COALESCE(%1PicStatus_before, 0), "
-                              "COALESCE(%1BranchID_before, 0), %1Link_before, COALESCE(%1BranchID_after, 0), %1Serial_before, "
-                              "COALESCE(%1Unnamed, 0)")
-            .arg(prefix);
-    }
+    static QString columns(const QString& prefix);
     // A recorded move from its row, with its unit as it stands now and what its later moves did.
-    static Move read(const Query& q, const SerialUnitsParts::UnitNow& now, qint64 laterKinds) {
-        Move m{q.toInt(0), q.toInt(1), q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5), q.toInt(6), now.product, now.serial};
-        m.serialBefore = q.value(7);
-        m.unnamed = q.toInt(8) != 0;
-        m.setLater(laterKinds);
-        m.statusNow = now.status;
-        m.branchNow = now.branch;
-        m.cmpIndex = now.cmpIndex;
-        m.linked = now.linked;
-        return m;
-    }
+    static Move read(const Query& q, const SerialUnitsParts::UnitNow& now, qint64 laterKinds);
     // 1: a later move, 2: one that numbered the unit, 4: one that named it.
     void setLater(qint64 kinds) {
         later = (kinds & 1) != 0;

@@ -19,6 +19,56 @@ namespace tirvex {
 
 using namespace SerialUnitsParts;
 
+// A moved unit as it stands now, read beside its move.
+struct SerialUnitsParts::UnitNow {
+    bool known = false, linked = false;
+    int status = 0, cmpIndex = 0;
+    qint64 product = 0, branch = 0, latestMove = 0;
+    QString serial;
+};
+
+namespace {
+
+// The columns a UnitNow is read from, the last naming whether the unit's link of the kind is ?2.
+QString unitNowColumns(const QString& prefix, const QString& link) {
+    return QStringLiteral("%1product_id, COALESCE(%1serial, ''), COALESCE(%1PicStatus, 0), COALESCE(%1BranchID, 0), "
+                          "COALESCE(%1cmp_index, 0), %1%2 IS ?2")
+        .arg(prefix, link);
+}
+
+UnitNow readUnitNow(const Query& q, int at) {
+    UnitNow n;
+    n.known = true;
+    n.product = q.toInt(at);
+    n.serial = q.toText(at + 1);
+    n.status = int(q.toInt(at + 2));
+    n.branch = q.toInt(at + 3);
+    n.cmpIndex = int(q.toInt(at + 4));
+    n.linked = q.toInt(at + 5) != 0;
+    return n;
+}
+
+}  // namespace
+
+QString SerialUnits::Move::columns(const QString& prefix) {
+    return QStringLiteral("%1id, %1unit_id, COALESCE(%1Added, 0), COALESCE(%1PicStatus_before, 0), "
+                          "COALESCE(%1BranchID_before, 0), %1Link_before, COALESCE(%1BranchID_after, 0), %1Serial_before, "
+                          "COALESCE(%1Unnamed, 0)")
+        .arg(prefix);
+}
+
+SerialUnits::Move SerialUnits::Move::read(const Query& q, const UnitNow& now, qint64 laterKinds) {
+    Move m{q.toInt(0), q.toInt(1), q.toInt(2) != 0, int(q.toInt(3)), q.toInt(4), q.value(5), q.toInt(6), now.product, now.serial};
+    m.serialBefore = q.value(7);
+    m.unnamed = q.toInt(8) != 0;
+    m.setLater(laterKinds);
+    m.statusNow = now.status;
+    m.branchNow = now.branch;
+    m.cmpIndex = now.cmpIndex;
+    m.linked = now.linked;
+    return m;
+}
+
 std::optional<SerialUnits::Unit> SerialUnits::findUnit(qint64 productId, const QString& serial, bool sold) {
     Query q = db_.query(QStringLiteral("SELECT %1%2 FROM Serial_Table AS s WHERE +product_id = ? AND serial = ? "
                                        "ORDER BY COALESCE(PicStatus, 0), id LIMIT 1")
@@ -202,24 +252,25 @@ void SerialUnits::movesInRange(SerialDocument kind, qint64 documentId, qint64 fi
     }
 }
 
-std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId, const std::optional<Linked>& known) {
+SerialUnits::Linked SerialUnits::linkedOf(SerialDocument kind, qint64 documentId) {
+    Linked linked;
+    // A new document has nothing to read.
+    if (documentId == 0) return linked;
+    Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id), EXISTS (SELECT 1 FROM Serial_Moves WHERE "
+                                       "DocKind = ?1 AND DocId = ?2) FROM Serial_Table WHERE %1 = ?2").arg(linkColumn(kind)));
+    q.bindAll({storedKind(kind), documentId});
+    if (q.next()) linked = Linked{q.toInt(0), q.toInt(1), q.toInt(2), q.toInt(3) != 0};
+    return linked;
+}
+
+std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId) {
+    return movesOf(kind, documentId, linkedOf(kind, documentId));
+}
+
+std::vector<SerialUnits::Move> SerialUnits::movesOf(SerialDocument kind, qint64 documentId, const Linked& known) {
     std::vector<Move> moves;
-    if (documentId == 0) return moves;
-    // How many units the document's link names and the range of their ids, which its index gives alone,
-    // and whether it recorded a move: a new document reads no more.
-    qint64 linked = 0, first = 0, last = 0;
-    bool recorded = false;
-    if (known) {
-        linked = known->count, first = known->first, last = known->last;
-        recorded = !db_.scalar(QStringLiteral("SELECT 1 FROM Serial_Moves WHERE DocKind = ? AND DocId = ? LIMIT 1"),
-                               {storedKind(kind), documentId})
-                        .isNull();
-    } else {
-        Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id), EXISTS (SELECT 1 FROM Serial_Moves WHERE "
-                                           "DocKind = ?1 AND DocId = ?2) FROM Serial_Table WHERE %1 = ?2").arg(linkColumn(kind)));
-        q.bindAll({storedKind(kind), documentId});
-        if (q.next()) linked = q.toInt(0), first = q.toInt(1), last = q.toInt(2), recorded = q.toInt(3) != 0;
-    }
+    const qint64 linked = known.count, first = known.first, last = known.last;
+    const bool recorded = known.recorded;
     if (linked == 0 && !recorded) return moves;
     moves.reserve(std::size_t(linked));
     QSet<qint64> linkedUnits;  // the units the document moved that its link still names

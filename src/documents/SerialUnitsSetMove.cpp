@@ -86,16 +86,9 @@ QSet<qint64> SerialUnits::moveStanding(SerialDocument kind, qint64 documentId, q
     return moved;
 }
 
-bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass, std::optional<Linked>& linked) {
-    // Read by set, never unit by unit: how many units the purchase holds and the range of their ids,
-    // from its index alone.
-    qint64 count = 0, first = 0, last = 0;
-    {
-        Query q = db_.query(QStringLiteral("SELECT count(*), min(id), max(id) FROM Serial_Table WHERE Comp_in_id = ?"));
-        q.bindAll({purchaseId});
-        if (q.next()) count = q.toInt(0), first = q.toInt(1), last = q.toInt(2);
-    }
-    linked = Linked{count, first, last};
+bool SerialUnits::movedWhole(qint64 purchaseId, const DocumentUnits& units, Pass& pass, const Linked& linked) {
+    // Read by set, never unit by unit: how many units the purchase holds and the range of their ids.
+    const qint64 count = linked.count, first = linked.first, last = linked.last;
     if (count == 0 || quint64(count) != units.units.size()) return false;
     // In one look: whether units received together stand side by side in the register (then their range
     // holds them alone, read in id order without a look-up each), and whether every unit moved by the
