@@ -77,7 +77,7 @@ void writeVersionOneDatabase(const QString& path, const QString& key, const QStr
     db->execScript(versionOneSql(QStringLiteral("schema.sql")));
     db->execScript(versionOneSql(QStringLiteral("seed.sql")));
     if (!staffFrom.isEmpty()) {
-        for (const QString table : {QStringLiteral("Staff"), QStringLiteral("Staff_Permission")}) {
+        for (const QString& table : {QStringLiteral("Staff"), QStringLiteral("Staff_Permission")}) {
             QStringList columns;
             Query q = db->query(QStringLiteral("PRAGMA main.table_info(%1)").arg(table));
             while (q.next()) columns << quoted(q.toText(1));
