@@ -1,34 +1,45 @@
-# make run:  installs what is missing, builds, makes the database if there is none, starts the program.
-# make test: installs what is missing, builds, runs every test.
+# make run:     installs what is missing, builds the program, makes the database if there is none, starts it.
+# make test:    installs what is missing, builds the program, the tests and the benchmarks, runs every test.
+# make package: builds the program alone and writes the Debian package.
 BUILD ?= build
 TIRVEX_HOME ?= $(CURDIR)/var
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench package clean
+.PHONY: all deps configure build checks run test bench package clean clean-root
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+
+# The program and what it loads; the tests and benchmarks are the target `checks`.
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tirvex
+
+checks: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target checks
 
 run: build
 	@mkdir -p "$(TIRVEX_HOME)"
 	@if [ ! -f "$(TIRVEX_HOME)/help/ORVA.htm" ]; then TIRVEX_HOME="$(TIRVEX_HOME)" $(BUILD)/bin/tirvex --install; fi
 	TIRVEX_HOME="$(TIRVEX_HOME)" $(BUILD)/bin/tirvex
 
-test: build
+test: checks
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # A Debian package of the program (build/tirvex_<version>_<arch>.deb).
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-bench: build
+bench: checks
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 clean:
 	rm -rf $(BUILD)
+
+# Not in CI: the README's commands on a clean Debian 12 root made with debootstrap, as a plain user.
+clean-root:
+	@scripts/clean-root
