@@ -248,7 +248,10 @@ void keepMessagesForTheLog() {
 void openProgramLog(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (QFileInfo(path).size() > kLogMoveSize) ::rename(name.constData(), QFile::encodeName(path + QStringLiteral(".old")).constData());
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // A new log is its owner's to read and write whatever the umask; one that stands keeps its mode.
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) ::fchmod(fd, S_IRUSR | S_IWUSR);
+    else if (errno == EEXIST) fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     const int openError = errno;
     takeTheMessages();
     {

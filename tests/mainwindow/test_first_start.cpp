@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "core/Database.h"
 #include "core/Login.h"
@@ -130,8 +132,12 @@ private slots:
 
     // The first run's log holds all the run said from its first line: what came before the install
     // made the help folder (Qt's own words, the install's line) is written there, each with its
-    // moment, once the log opens, and what comes after follows. Last: the log stays open.
+    // moment, once the log opens, and what comes after follows. Whatever the umask, every file the
+    // run made is its owner's to read and write. Last: the log stays open.
     void theFirstRunsLogHoldsAllItSaid() {
+        QVERIFY(QDir().mkpath(programFolder()));  // where the owner unpacked it, before the narrow umask
+        const mode_t savedMask = ::umask(0277);
+        const auto restoreMask = qScopeGuard([&] { ::umask(savedMask); });
         keepMessagesForTheLog();  // as the program's first line does
         QFile nameless;
         QTest::ignoreMessage(QtWarningMsg, "QFSFileEngine::open: No file name specified");
@@ -152,6 +158,8 @@ private slots:
         QFile log(programLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        for (const QFileInfo& made : QDir(helpFolder()).entryInfoList(QDir::Files | QDir::Hidden))
+            QVERIFY2(made.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner), qPrintable(made.fileName()));
         const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
         const QString moment = QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} ");
         const QStringList expected{
