@@ -6,6 +6,7 @@
 
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
+#include "core/RunLog.h"
 #include "core/Startup.h"
 #include "mainwindow/Program.h"
 #include "app/Wiring.h"
@@ -47,13 +48,18 @@ int install() {
         }
     }
     const tirvex::InstallResult result = tirvex::installDatabase(request);
-    QTextStream(result.ok ? stdout : stderr) << result.message << "\n";
+    // The install made the help folder: its line goes into the log there, and to the terminal.
+    tirvex::openProgramLogOnceFolderStands();
+    if (result.ok) qCInfo(tirvex::lcStartup).noquote() << result.message;
+    else qCWarning(tirvex::lcStartup).noquote() << result.message;
     return result.ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // From the first line on: what is said before the log opens is written there when it does.
+    tirvex::keepMessagesForTheLog();
     // Before any key is read: the installer holds it too.
     tirvex::disableCoreDumps();
     tirvex::keepFreedMemory();

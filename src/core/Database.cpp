@@ -362,10 +362,70 @@ void requireExistingFile(const QString& path) {
                       QStringLiteral("the database file %1 is empty").arg(path));
 }
 
+// Whether this process may read and write the file as its effective user, as the kernel judges an
+// open (root's override counted, a read-only disk, an immutable file): 0, or the system error.
+int readWriteError(const QByteArray& name) {
+    return ::faccessat(AT_FDCWD, name.constData(), R_OK | W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Gives a file of the user's own its owner's read and write back, on the very file looked at: a name
+// swapped meanwhile for a link or for another user's file is left alone. The handle is a path handle
+// only (no read, no write), whose close drops no lock the engine holds. 0, or the system error.
+int giveOwnerReadWrite(const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0) error = errno;
+    else if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) error = EPERM;
+    else if (::chmod(("/proc/self/fd/" + QByteArray::number(fd)).constData(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
+// Before the engine opens a file to read and write it. A file the user may not read and write is
+// refused, named: the engine would open it read-only, fail each save as a folder without write
+// access, and make its -wal and -shm with the file's own narrow mode, which no later open with write
+// access could open. Beside it, a -wal, -shm or -journal of the user's own that such an open left
+// (by an earlier release, another program) gets its owner's read and write back, its bytes as they
+// are; one that still cannot be read and written is refused, named, with its cause.
+void requireReadWriteAccess(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (const int error = readWriteError(name)) {
+        qCWarning(lcDatabase) << "the database file" << path << "cannot be opened to read and write:" << strerror(error);
+        throw DbError(databaseFileAccessText(error, path), QString(), 0,
+                      QStringLiteral("no read and write access to %1: %2").arg(path, QString::fromLocal8Bit(strerror(error))));
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QByteArray side = name + suffix;
+        struct stat info {};
+        if (::lstat(side.constData(), &info) != 0 && errno == ENOENT) continue;  // the engine makes it
+        int error = readWriteError(side);
+        if (!error) continue;
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+            if (const int widening = giveOwnerReadWrite(side))
+                qCWarning(lcDatabase) << "the file" << QFile::decodeName(side) << "of mode" << Qt::oct << (info.st_mode & 07777)
+                                      << "cannot be given its owner's read and write:" << strerror(widening);
+            else
+                qCInfo(lcDatabase) << "the file" << QFile::decodeName(side) << "of mode" << Qt::oct << (info.st_mode & 07777)
+                                   << "was given its owner's read and write";
+            error = readWriteError(side);
+        }
+        if (!error) continue;
+        const QString sidePath = QFile::decodeName(side);
+        qCWarning(lcDatabase) << "the file" << sidePath << "beside the database cannot be opened to read and write:" << strerror(error);
+        throw DbError(databaseSideFileAccessText(error, sidePath), QString(), 0,
+                      QStringLiteral("no read and write access to %1: %2").arg(sidePath, QString::fromLocal8Bit(strerror(error))));
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Database> Database::openKeepingLog(const QString& path, const QString& key) {
     requireExistingFile(path);
+    // Before anything reads the file or its log, and before anything is made beside it.
+    requireReadWriteAccess(path);
     // First as a file on read-only media: the engine then takes no lock, makes no -shm and reads
     // no -wal, so a key that does not open the file, or a version the file alone refuses, leaves
     // all three as they stand.
@@ -391,6 +451,7 @@ std::unique_ptr<Database> Database::openKeepingLog(const QString& path, const QS
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
     requireExistingFile(path);
+    requireReadWriteAccess(path);
     auto db = openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     // A 64 MiB page cache (a maximum; pages are taken as used): a catalogue of 200,000 products
     // keeps its barcode and list indexes decrypted in about 32 MiB, so a look-up no longer reads
@@ -429,6 +490,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 
 std::unique_ptr<Database> Database::openPlain(const QString& path) {
     requireExistingFile(path);
+    requireReadWriteAccess(path);
     return openWith(path, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
 }
 

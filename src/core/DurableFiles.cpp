@@ -90,7 +90,9 @@ int writeWhole(const QString& target, const std::function<int(int fd)>& fill) {
     {
         Descriptor to{::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR)};
         if (to.fd < 0) return errno;
-        error = fill(to.fd);
+        // The owner reads and writes it whatever the umask (0277 would leave it read-only to him).
+        if (::fchmod(to.fd, S_IRUSR | S_IWUSR) != 0) error = errno;
+        if (!error) error = fill(to.fd);
         // One sync for the whole file.
         if (!error && ::fsync(to.fd) != 0) error = errno;
         const int closed = to.release();

@@ -142,6 +142,32 @@ QString folderFailureText(int systemError, const QString& folder) {
     return QStringLiteral("تعذرت الكتابة في المجلد %1، تأكد من سلامة القرص ثم أعد المحاولة").arg(isolated(folder));
 }
 
+QString databaseFileAccessText(int systemError, const QString& path) {
+    if (systemError == EROFS)
+        return QStringLiteral("ملف قاعدة البيانات %1 على قرص لا يُكتب عليه، انقل مجلد البرنامج إلى قرص قابل للكتابة ثم أعد المحاولة")
+            .arg(isolated(path));
+    if (isNoWrite(systemError))
+        return QStringLiteral("لا يملك البرنامج صلاحية القراءة والكتابة في ملف قاعدة البيانات %1، امنح الملف صلاحية القراءة "
+                              "والكتابة لمستخدم البرنامج ثم أعد المحاولة")
+            .arg(isolated(path));
+    return QStringLiteral("تعذر فتح ملف قاعدة البيانات %1، تأكد من سلامة القرص ثم أعد المحاولة").arg(isolated(path));
+}
+
+QString databaseSideFileAccessText(int systemError, const QString& path) {
+    // The log may hold the last sales: a file named in a message must not be taken for rubbish.
+    const QString keep = path.endsWith(QLatin1String("-shm")) ? QString() : QStringLiteral("، ولا تحذفه ففيه آخر ما حُفظ");
+    if (systemError == EROFS)
+        return QStringLiteral("الملف %1 الذي يحفظه محرك قاعدة البيانات بجانب ملفها على قرص لا يُكتب عليه، انقل مجلد البرنامج إلى قرص "
+                              "قابل للكتابة ثم أعد المحاولة%2")
+            .arg(isolated(path), keep);
+    if (isNoWrite(systemError))
+        return QStringLiteral("لا يملك البرنامج صلاحية القراءة والكتابة في الملف %1 الذي يحفظه محرك قاعدة البيانات بجانب ملفها، امنح "
+                              "الملف صلاحية القراءة والكتابة لمستخدم البرنامج ثم أعد المحاولة%2")
+            .arg(isolated(path), keep);
+    return QStringLiteral("تعذر فتح الملف %1 الذي يحفظه محرك قاعدة البيانات بجانب ملفها، تأكد من سلامة القرص ثم أعد المحاولة%2")
+        .arg(isolated(path), keep);
+}
+
 int folderWriteError(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     // A file without a name leaves nothing behind, whatever happens next.

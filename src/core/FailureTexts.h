@@ -59,6 +59,14 @@ QString folderFailureText(int systemError, const QString& folder);
 // it to the disk; 0 when that works.
 int folderWriteError(const QString& folder);
 
+// A database file the program would open to read and write but may not, by the system error of
+// that check (errno): the file is named, never its folder.
+QString databaseFileAccessText(int systemError, const QString& path);
+// A file the engine keeps beside a database file (its log, the log's index, a rollback journal)
+// that the engine could not open to read and write, by the system error: that file is named, and
+// one that may hold the last saves is never to be removed.
+QString databaseSideFileAccessText(int systemError, const QString& path);
+
 // The settings file's own failures.
 QString settingsMissingText(const QString& path);
 QString settingsUnreadableText(const QString& path);

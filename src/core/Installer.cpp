@@ -70,7 +70,10 @@ QString systemErrorText() { return QString::fromLocal8Bit(strerror(errno)); }
 bool makePrivateFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd >= 0) return ::close(fd) == 0;
+    if (fd >= 0) {
+        const bool owners = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+        return ::close(fd) == 0 && owners;
+    }
     return errno == EEXIST && ::chmod(name.constData(), S_IRUSR | S_IWUSR) == 0;
 }
 

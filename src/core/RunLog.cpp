@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,9 +150,21 @@ QByteArray momentNow() {
     return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
 }
 
+// What was said before the log opened, written there when it opens.
+constexpr qsizetype kKeptLimit = 1 << 20;
+std::mutex keptMutex;
+QByteArray keptLines;
+bool keepingLines = false;
+
 void writeLogLine(const QByteArray& line) {
-    const int fd = logFd.load();
-    if (fd >= 0) writeAll(fd, line);
+    if (const int fd = logFd.load(); fd >= 0) {
+        writeAll(fd, line);
+        return;
+    }
+    const std::lock_guard guard(keptMutex);
+    // The log may have opened meanwhile: it is set under the same lock, after what was kept.
+    if (const int fd = logFd.load(); fd >= 0) writeAll(fd, line);
+    else if (keepingLines && keptLines.size() + line.size() <= kKeptLimit) keptLines += line;
 }
 
 const char* typeName(QtMsgType type) {
@@ -197,27 +210,66 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 QString programLogPath() { return QDir(helpFolder()).filePath(QStringLiteral("tirvex.log")); }
 
+namespace {
+
+// Once a run: the message handler (a second one would hand every message to itself), the end by an
+// exception and the fatal signals.
+void takeTheMessages() {
+    static std::once_flag taken;
+    std::call_once(taken, [] {
+        momentNow();
+        // The first stack trace loads its library: done now, not in a handler.
+        void* frames[4];
+        backtrace(frames, 4);
+        previousHandler = qInstallMessageHandler(&onMessage);
+        std::set_terminate([] { endByException(QByteArray()); });
+        stack_t stack{};
+        stack.ss_sp = signalStack;
+        stack.ss_size = sizeof signalStack;
+        sigaltstack(&stack, nullptr);
+        struct sigaction action {};
+        action.sa_handler = &onFatalSignal;
+        action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (const int signal : kFatalSignals) sigaction(signal, &action, nullptr);
+    });
+}
+
+}  // namespace
+
+void keepMessagesForTheLog() {
+    {
+        const std::lock_guard guard(keptMutex);
+        if (logFd.load() < 0) keepingLines = true;
+    }
+    takeTheMessages();
+}
+
 void openProgramLog(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (QFileInfo(path).size() > kLogMoveSize) ::rename(name.constData(), QFile::encodeName(path + QStringLiteral(".old")).constData());
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    momentNow();
-    // The first stack trace loads its library: done now, not in a handler.
-    void* frames[4];
-    backtrace(frames, 4);
-    logFd = fd;
-    previousHandler = qInstallMessageHandler(&onMessage);
-    std::set_terminate([] { endByException(QByteArray()); });
-    stack_t stack{};
-    stack.ss_sp = signalStack;
-    stack.ss_size = sizeof signalStack;
-    sigaltstack(&stack, nullptr);
-    struct sigaction action {};
-    action.sa_handler = &onFatalSignal;
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kFatalSignals) sigaction(signal, &action, nullptr);
-    if (fd < 0) qCWarning(lcRunLog) << "the program's log" << path << "cannot be opened:" << strerror(errno);
+    // A new log is its owner's to read and write whatever the umask; one that stands keeps its mode.
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) ::fchmod(fd, S_IRUSR | S_IWUSR);
+    else if (errno == EEXIST) fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int openError = errno;
+    takeTheMessages();
+    {
+        const std::lock_guard guard(keptMutex);
+        if (fd >= 0 && !keptLines.isEmpty()) writeAll(fd, keptLines);
+        keptLines.clear();
+        keepingLines = false;
+        if (fd >= 0)
+            if (const int before = logFd.exchange(fd); before >= 0) ::close(before);
+    }
+    if (fd < 0) qCWarning(lcRunLog) << "the program's log" << path << "cannot be opened:" << strerror(openError);
+}
+
+bool openProgramLogOnceFolderStands() {
+    if (logFd.load() >= 0) return true;
+    if (!QFileInfo(helpFolder()).isDir()) return false;
+    openProgramLog(programLogPath());
+    return logFd.load() >= 0;
 }
 
 namespace {

@@ -434,6 +434,8 @@ FileDocument readFile(const TransferKind& kind, const QString& path) {
     if (!work.isValid()) throw TransferError{QStringLiteral("لا يمكن إنشاء مجلد مؤقت، تأكد من وجود مساحة خالية على القرص")};
     const QString copy = work.filePath(QStringLiteral("transfer.htm"));
     if (!QFile::copy(path, copy)) throw TransferError{QStringLiteral("لا يمكن قراءة الملف %1، تأكد من صلاحية الوصول إليه").arg(isolated(path))};
+    // The copy takes the file's mode: one from read-only media would be refused as a file without write access.
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     FileDocument doc;
     std::unique_ptr<Database> file;

@@ -12,6 +12,7 @@
 #include "core/Installer.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
+#include "core/RunLog.h"
 #include "core/Startup.h"
 
 namespace tirvex {
@@ -101,6 +102,13 @@ bool FirstAdminFrm::folderHoldsNoShop() {
 bool FirstAdminFrm::installShop() {
     FirstAdminFrm window;
     return window.exec() == QDialog::Accepted;
+}
+
+bool FirstAdminFrm::installWhereNoShop() {
+    if (!folderHoldsNoShop()) return true;
+    const bool installed = installShop();
+    openProgramLogOnceFolderStands();
+    return installed;
 }
 
 }  // namespace tirvex

@@ -18,6 +18,10 @@ public:
     static bool folderHoldsNoShop();
     // Opens the window; true once the shop is made, false when the user gave up.
     static bool installShop();
+    // The first start's part: on a folder that holds no shop the window installs one, then the run's
+    // log opens in the help folder (one a failed install made too), with all that was said before it,
+    // the install's own line among it. False when the start ends there.
+    static bool installWhereNoShop();
 
     QLineEdit* UserNametxt;
     QLineEdit* PassWordtxt;

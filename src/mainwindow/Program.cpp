@@ -1,7 +1,6 @@
 #include "mainwindow/Program.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLockFile>
 
 #include "core/Pictures.h"
@@ -20,9 +19,10 @@ int runProgram(int argc, char** argv) {
     // Windows are placed at screen corners and kept on top: run on X11 unless the user chose.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     ProgramApplication app(argc, argv);
-    // Before the start, so that whatever ends it leaves its cause; a folder not installed has none yet.
-    const bool logOpen = QFileInfo(helpFolder()).isDir();
-    if (logOpen) openProgramLog(programLogPath());
+    // Before the start, so that whatever ends it leaves its cause; a folder not installed has none
+    // yet, and what is said until the install makes it waits for the log there.
+    keepMessagesForTheLog();
+    openProgramLogOnceFolderStands();
     QApplication::setApplicationName(QStringLiteral("Tirvex"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     loadQtArabicTranslations();
@@ -33,11 +33,7 @@ int runProgram(int argc, char** argv) {
     UseProgramPictures();
 
     // A folder that never held a shop (a first start from the desktop's menu) is installed first.
-    if (FirstAdminFrm::folderHoldsNoShop()) {
-        if (!FirstAdminFrm::installShop()) return 1;
-        // The install made the help folder: the run's log opens there, before the start.
-        if (!logOpen) openProgramLog(programLogPath());
-    }
+    if (!FirstAdminFrm::installWhereNoShop()) return 1;
 
     std::unique_ptr<QLockFile> instanceLock;
     if (!startUp(instanceLock)) return 1;

@@ -102,11 +102,18 @@ private slots:
     }
 
     // The installed program keeps the shop in the owner's data folder, never among its own files;
-    // TIRVEX_HOME still names another.
+    // TIRVEX_HOME still names another. What the install says reaches the terminal and the new shop's log.
     void theShopLivesOutsideTheInstalledFiles() {
         const Run r = installShop(ownerEnvironment());
         QVERIFY2(r.code == 0, r.out.constData());
-        QVERIFY(QFileInfo(QDir(dataHome()).filePath(QStringLiteral("tirvex/help/ORVA.htm"))).isFile());
+        const QString database = QDir(dataHome()).filePath(QStringLiteral("tirvex/help/ORVA.htm"));
+        QVERIFY(QFileInfo(database).isFile());
+        const QString said = QStringLiteral("The database was made at ") + database;
+        QVERIFY2(r.out.contains(said.toUtf8()), r.out.constData());
+        QFile log(QDir(dataHome()).filePath(QStringLiteral("tirvex/help/tirvex.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY2(logged.contains(" info tirvex.startup: " + said.toUtf8() + '\n'), logged.constData());
         QVERIFY(QFileInfo(QDir(dataHome()).filePath(QStringLiteral("tirvex/help/tirvex.conf"))).isFile());
         QVERIFY(!QFileInfo::exists(installed(QStringLiteral("bin/help"))));
 

@@ -18,6 +18,7 @@
 #include "core/Database.h"
 #include "core/DatabaseDamage.h"
 #include "core/ReadScope.h"
+#include "core/SchemaVersion.h"
 #include "core/FailureTexts.h"
 
 using namespace tirvex;
@@ -251,7 +252,6 @@ private slots:
         QTest::newRow("no space at the write") << "disk" << SQLITE_IOERR_WRITE << ENOSPC << kDiskFullText << "disk I/O error";
         QTest::newRow("read-only file system") << "disk" << SQLITE_IOERR_WRITE << EROFS << kNoWriteAccessText << "disk I/O error";
         QTest::newRow("failing disk") << "disk" << SQLITE_IOERR_WRITE << EIO << kDiskIoText << "disk I/O error";
-        QTest::newRow("file without write access") << "read-only file" << 0 << 0 << kNoWriteAccessText << "readonly database";
         QTest::newRow("row refused") << "duplicate" << 0 << 0 << kDatabaseRefusedText << "UNIQUE constraint failed";
         QTest::newRow("no such table") << "nowhere" << 0 << 0 << kDatabaseFailedText << "no such table: nowhere";
     }
@@ -264,13 +264,6 @@ private slots:
         const QString file = QStringLiteral("told-%1-%2-%3.db").arg(how).arg(resultCode).arg(systemError);
         auto db = makeWithRows(file, "k");
         QVERIFY(throughDiskFaults(db->handle()));
-        if (how == "read-only file") {
-            db.reset();
-            QVERIFY(QFile::setPermissions(path(file), QFile::ReadOwner));
-            const NoWriteOverride asAUser;
-            QVERIFY(asAUser.ok());
-            db = Database::open(path(file), "k");
-        }
         try {
             Transaction tx(*db);
             std::optional<DiskFault> fault;  // gone before the transaction goes back
@@ -288,8 +281,113 @@ private slots:
         QVERIFY(!db->inTransaction());
         QCOMPARE(db->scalar("SELECT count(*) FROM t").toInt(), 2);
         db.reset();
-        QFile::setPermissions(path(file), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(Database::open(path(file), "k")->scalar("SELECT count(*) FROM t").toInt(), 2);
+    }
+
+    // A database file its user may not write is refused at the open, named, before the engine makes
+    // anything beside it. What a read-only open left beside it (a -wal and -shm of the file's narrow
+    // mode, the log holding the last rows) gets its owner's read and write back once the file has its
+    // own again, and every row is there; a file beside it that stays unopenable is named, with its
+    // cause, never the folder. Run as a user root's override is off; the files are its own.
+    void filesWithoutAccessAreNamed_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only database file") << "read-only";
+        QTest::newRow("write permission back after a read-only open") << "write back";
+        QTest::newRow("-shm left unreadable") << "shm unreadable";
+        QTest::newRow("-shm of another user") << "shm of another";
+    }
+    void filesWithoutAccessAreNamed() {
+        QFETCH(QString, how);
+        if (how == "shm of another" && ::geteuid() != 0) QSKIP("only root can give a file to another user");
+        const QString file = path(QStringLiteral("access-%1.db").arg(QString(how).replace(' ', '-')));
+        const QString wal = file + "-wal", shm = file + "-shm";
+        const bool withLog = how.startsWith("shm");
+        {
+            const QString source = QFileInfo(file).fileName() + ".source";
+            auto db = makeWithRows(withLog ? source : QFileInfo(file).fileName(), "k");
+            db->setUserVersion(kSchemaVersion);  // a shop's file, as the start opens it
+            db->exec("PRAGMA wal_autocheckpoint = 0");
+            db->exec("INSERT INTO t (name) VALUES (?)", {QStringLiteral("في السجل")});
+            // Elsewhere the last row stays in the log, as a crash leaves it.
+            if (withLog)
+                for (const QString suffix : {"", "-wal", "-shm"}) QVERIFY(QFile::copy(path(source) + suffix, file + suffix));
+        }
+        QCOMPARE(QFileInfo::exists(wal), withLog);
+        const auto bytes = [](const QString& name) {
+            QFile f(name);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+        };
+        const auto mode = [](const QString& name) { return QString::number(modeOf(name), 8); };
+        const auto readOnly = QFile::ReadOwner;
+        const auto readWrite = QFile::ReadOwner | QFile::WriteOwner;
+        const NoWriteOverride asAUser;
+        QVERIFY(asAUser.ok());
+        QString refused;  // the file the open must name
+        if (how == "read-only") {
+            QVERIFY(QFile::setPermissions(file, readOnly));
+            refused = file;
+        } else if (how == "write back") {
+            // An earlier release opened the read-only file as the engine does: its log and the log's
+            // index are made with the file's own mode.
+            QVERIFY(QFile::setPermissions(file, readOnly));
+            const auto engineOpens = [&] {
+                sqlite3* engine = nullptr;
+                bool read = sqlite3_open_v2(QFile::encodeName(file).constData(), &engine, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                            sqlite3_key(engine, "k", 1) == SQLITE_OK &&
+                            sqlite3_exec(engine, "SELECT count(*) FROM t", nullptr, nullptr, nullptr) == SQLITE_OK;
+                sqlite3_close_v2(engine);
+                return read;
+            };
+            QVERIFY(engineOpens());
+            QCOMPARE(mode(wal) + mode(shm), QStringLiteral("400400"));
+            // The owner gives the file its write permission back: the engine alone no longer opens it.
+            QVERIFY(QFile::setPermissions(file, readWrite));
+            QVERIFY(!engineOpens());
+            QCOMPARE(mode(shm), QStringLiteral("400"));
+        } else if (how == "shm unreadable") {
+            QVERIFY(QFile::setPermissions(shm, QFile::Permissions()));
+        } else {
+            QCOMPARE(::chown(QFile::encodeName(shm).constData(), 65534, 65534), 0);
+            refused = shm;
+        }
+        const QByteArray before = bytes(file) + bytes(wal) + bytes(shm);
+        const QString modesBefore = mode(file) + mode(wal) + mode(shm);
+        if (!refused.isEmpty()) {
+            for (const bool atStart : {true, false}) {
+                try {
+                    atStart ? Database::openKeepingLog(file, "k") : Database::open(file, "k");
+                    QFAIL("the file was opened");
+                } catch (const DbError& e) {
+                    const QString expected = refused == file ? databaseFileAccessText(EACCES, file)
+                                                             : databaseSideFileAccessText(EACCES, shm);
+                    QCOMPARE(e.message(), expected);
+                    QVERIFY2(e.message().contains(isolated(refused)) && e.message() != kNoWriteAccessText &&
+                                 !e.message().contains(QStringLiteral("المجلد")),
+                             qPrintable(e.message()));
+                    QVERIFY2(isOurWords(e.message(), {refused}), qPrintable(e.message()));
+                }
+            }
+            // Nothing was made beside it, nothing of it changed, not even a mode.
+            QCOMPARE(bytes(file) + bytes(wal) + bytes(shm), before);
+            QCOMPARE(mode(file) + mode(wal) + mode(shm), modesBefore);
+            if (how == "read-only") QVERIFY(!QFileInfo::exists(wal) && !QFileInfo::exists(shm));
+            if (how == "shm of another") return;
+            QVERIFY(QFile::setPermissions(file, readWrite));
+        }
+        std::unique_ptr<Database> db;
+        try {
+            db = Database::openKeepingLog(file, "k");
+        } catch (const DbError& e) {
+            QFAIL(qPrintable("the file does not open again: " + e.message()));
+        }
+        QCOMPARE(db->scalar("SELECT count(*) FROM t").toInt(), 3);
+        QCOMPARE(db->scalar("SELECT name FROM t WHERE id = 3").toString(), QStringLiteral("في السجل"));
+        db->exec("INSERT INTO t (name) VALUES ('after')");
+        QCOMPARE(mode(file), QStringLiteral("600"));
+        QCOMPARE(mode(wal), QStringLiteral("600"));
+        QCOMPARE(mode(shm), QStringLiteral("600"));
+        db.reset();
+        QCOMPARE(Database::open(file, "k")->scalar("SELECT count(*) FROM t").toInt(), 4);
     }
 
     // A connection on a file found damaged writes nothing more, and whichever way a write comes it

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
+#include "FailingDisks.h"
 #include "StaffRows.h"
 #include "ModalCloser.h"
 #include "TestFolder.h"
@@ -229,12 +231,15 @@ private slots:
 
 void TestTransferFile::saleTravelsToAnotherShop_data() {
     QTest::addColumn<bool>("customerKnown");
-    QTest::newRow("customer known here") << true;
-    QTest::newRow("customer new here") << false;
+    QTest::addColumn<bool>("readOnlyFile");  // as it comes from read-only media, root's override off
+    QTest::newRow("customer known here") << true << false;
+    QTest::newRow("customer new here") << false << false;
+    QTest::newRow("file from read-only media") << true << true;
 }
 
 void TestTransferFile::saleTravelsToAnotherShop() {
     QFETCH(bool, customerKnown);
+    QFETCH(bool, readOnlyFile);
     ScopedTestPlatform platform;
     platform->clock = QDateTime(QDate(2026, 12, 15), QTime(14, 7, 9));
     QTemporaryDir out;
@@ -274,7 +279,14 @@ void TestTransferFile::saleTravelsToAnotherShop() {
     QList<qint64> before = documentCounts();
     platform->clear();
 
+    std::optional<NoWriteOverride> asAUser;
+    if (readOnlyFile) {
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        asAUser.emplace();
+        QVERIFY(asAUser->ok());
+    }
     const SaleImportResult result = importSale(platform, file);
+    asAUser.reset();
     QCOMPARE(result.outcome, TransferOutcome::Done);
     QVERIFY(result.invoice.has_value());
     QCOMPARE(platform->messages.size(), 0);

@@ -6,13 +6,18 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "core/Database.h"
 #include "core/Login.h"
 #include "core/ProgramFolder.h"
+#include "core/RunLog.h"
+#include "core/Startup.h"
 #include "core/Session.h"
 #include "mainwindow/FirstAdminFrm.h"
 #include "support/TestPlatform.h"
@@ -25,8 +30,9 @@ class TestFirstStart : public QObject {
     std::unique_ptr<QTemporaryDir> shop;
     std::unique_ptr<ScopedTestPlatform> platform;
 
-    // Runs the window; `fill` types into it once it shows. Returns what installShop() answered.
-    bool run(const std::function<void(FirstAdminFrm*)>& fill) {
+    // Runs the window; `fill` types into it once it shows. Returns what `install` (installShop()
+    // unless given) answered.
+    bool run(const std::function<void(FirstAdminFrm*)>& fill, const std::function<bool()>& install = &FirstAdminFrm::installShop) {
         QTimer::singleShot(0, this, [&] {
             auto* w = qobject_cast<FirstAdminFrm*>(QApplication::activeModalWidget());
             QVERIFY(w);
@@ -36,7 +42,7 @@ class TestFirstStart : public QObject {
             // A window left open after the fill is the user's Cancel.
             if (w->isVisible()) w->CancelBut->click();
         });
-        return FirstAdminFrm::installShop();
+        return install();
     }
 
 private slots:
@@ -122,6 +128,48 @@ private slots:
         const QString text = platform->get()->last().text;
         QVERIFY2(text.startsWith(QStringLiteral("تعذر إنشاء قاعدة البيانات في ")), qPrintable(text));
         QVERIFY2(text.contains(QChar(0x2068) + helpFolder() + QChar(0x2069)), qPrintable(text));
+    }
+
+    // The first run's log holds all the run said from its first line: what came before the install
+    // made the help folder (Qt's own words, the install's line) is written there, each with its
+    // moment, once the log opens, and what comes after follows. Whatever the umask, every file the
+    // run made is its owner's to read and write. Last: the log stays open.
+    void theFirstRunsLogHoldsAllItSaid() {
+        QVERIFY(QDir().mkpath(programFolder()));  // where the owner unpacked it, before the narrow umask
+        const mode_t savedMask = ::umask(0277);
+        const auto restoreMask = qScopeGuard([&] { ::umask(savedMask); });
+        keepMessagesForTheLog();  // as the program's first line does
+        QFile nameless;
+        QTest::ignoreMessage(QtWarningMsg, "QFSFileEngine::open: No file name specified");
+        QVERIFY(!nameless.open(QIODevice::ReadOnly));
+        QVERIFY(!QFileInfo::exists(helpFolder()));
+        const bool made = run(
+            [](FirstAdminFrm* w) {
+                w->UserNametxt->setText(QStringLiteral("owner"));
+                w->PassWordtxt->setText(QStringLiteral("pw"));
+                w->PassWordAgaintxt->setText(QStringLiteral("pw"));
+                w->InstallBut->click();
+            },
+            &FirstAdminFrm::installWhereNoShop);
+        QVERIFY(made);
+        QCOMPARE(QFileInfo(programLogPath()).path(), helpFolder());
+        QTest::ignoreMessage(QtWarningMsg, "after the install");
+        qCWarning(lcStartup) << "after the install";
+        QFile log(programLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        for (const QFileInfo& made : QDir(helpFolder()).entryInfoList(QDir::Files | QDir::Hidden))
+            QVERIFY2(made.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner), qPrintable(made.fileName()));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        const QString moment = QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} ");
+        const QStringList expected{
+            moment + QStringLiteral("warning: QFSFileEngine::open: No file name specified$"),
+            moment + QStringLiteral("info tirvex.startup: The database was made at %1$").arg(QRegularExpression::escape(databasePath())),
+            moment + QStringLiteral("warning tirvex.startup: after the install$")};
+        qsizetype at = 0;
+        for (const QString& line : lines)
+            if (at < expected.size() && QRegularExpression(expected[at]).match(line).hasMatch()) ++at;
+        QVERIFY2(at == expected.size(), qPrintable(QStringLiteral("missing: %1\nlog:\n%2").arg(expected.value(at), lines.join(u'\n'))));
     }
 };
 

@@ -588,6 +588,49 @@ private slots:
         QCOMPARE(copies(folder), QStringList());
     }
 
+    // A database file its user may not write (a copy restored with the wrong mode) stops the start,
+    // named, before anything is made beside it or copied; once its owner gives it its write
+    // permission back the next start opens the shop, and what the engine keeps beside the file is
+    // its owner's to read and write. Root's override of file modes is off meanwhile.
+    void readOnlyDatabaseStopsTheStartUntilItsWriteComesBack() {
+        TestFolder folder(false);
+        ScopedTestPlatform platform;
+        const NoWriteOverride asAUser;
+        QVERIFY(asAUser.ok());
+        const QString path = databasePath();
+        const auto contents = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be opened to read and write: %1")
+                                                                  .arg(QRegularExpression::escape(strerror(EACCES)))));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QVERIFY(!session().DbConnection);
+        QCOMPARE(platform->messages.size(), 1);
+        const QString text = platform->last().text;
+        QCOMPARE(text, databaseFileAccessText(EACCES, path));
+        QVERIFY2(text.contains(isolated(path)) && text != kNoWriteAccessText && isOurWords(text, {path}), qPrintable(text));
+        QCOMPARE(platform->last().icon, MsgIcon::Critical);
+        QVERIFY(!startupCopyRunning());
+        QCOMPARE(copies(folder), QStringList());
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) QVERIFY2(!QFile::exists(path + suffix), suffix);
+        QCOMPARE(contents(), before);
+
+        lock.reset();
+        platform->messages.clear();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(startUp(lock));
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->texts().join(u'|')));
+        QVERIFY(waitForStartupCopy());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Staff WHERE UserName = ?"), {kAdminUser}).toInt(), 1);
+        for (const QString& name : {path, path + "-wal", path + "-shm"})
+            QVERIFY2((QFile::permissions(name) & (QFile::ReadOwner | QFile::WriteOwner)) == (QFile::ReadOwner | QFile::WriteOwner),
+                     qPrintable(name));
+    }
+
     // An older shop's database is upgraded at start, after its start-up copy stands whole; the
     // copy keeps the version it was made at.
     void olderDatabaseIsUpgradedAfterTheCopy() {
