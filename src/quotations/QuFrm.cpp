@@ -96,7 +96,7 @@ void QuFrm::build() {
     main->addWidget(buildHeader());
     main->addWidget(buildProductRow());
     Frame2 = gridFrame(this, FG);
-    static_cast<QVBoxLayout*>(Frame2->layout())->addLayout(scannerRow(BarCodetxt, {ownerButton4, ownerButton7}));
+    static_cast<QVBoxLayout*>(Frame2->layout())->addLayout(scannerRow(BarCodetxt, {ownerButton4, ownerButton7}, scanStatus));
     main->addWidget(Frame2, 1);
     main->addWidget(buildTotals());
     main->addWidget(buildKeyHints());

@@ -256,7 +256,7 @@ QWidget* OutStoreFrm::buildEntry() {
     grid->addWidget(Label12, 0, 2);
     grid->addWidget(ProductIDtxt, 0, 3);
     grid->addWidget(Producttxt, 0, 4);
-    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 5);
+    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}, scanStatus), 0, 5);
     grid->addWidget(Label1, 1, 0);
     grid->addWidget(Amounttxt, 1, 1);
     grid->addWidget(UpDown2, 1, 2);

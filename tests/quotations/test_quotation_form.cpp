@@ -247,17 +247,19 @@ private slots:
         QCOMPARE(ui.text("Sumtxt"), QStringLiteral("90.00"));
     }
 
-    // The scanner picks at the first code that matches in full and never adds a line.
-    void scannerPicksAtTheFirstWholeCode() {
+    // The scanner's whole code is read at its Enter, so 1234 picks its own product, never 123 at
+    // the "3"; a scan never adds a line.
+    void scannerReadsTheWholeCode() {
         ui.scan(QStringLiteral("123"));
         QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));
         QCOMPARE(ui.text("BarCodetxt"), QString());
-        ui.scan(QStringLiteral("1234"));
-        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));  // 123 again at the "3"
-        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("4"));
+        ui.scanKeys(QStringLiteral("1234"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));  // nothing picked before the end key
+        ui.scan(QString());
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("20.00"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
         QCOMPARE(ui.lineCount(), 0);
         // A product of the group the list leaves out is still picked, among every product.
-        ui.w<QLineEdit>("BarCodetxt")->clear();
         ui.scan(QStringLiteral("9001"));
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("Printer"));
         QCOMPARE(ui.text("Pricetxt"), QStringLiteral("300.00"));
