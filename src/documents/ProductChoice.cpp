@@ -256,7 +256,11 @@ bool ProductChoice::takeScannedCode(const QString& code) {
     bool picked = false;
     guarded([&] {
         const std::optional<BarcodeHit> hit = quietly([&] { return findByBarcode(code); });
-        picked = hit && pickFound(*hit);
+        if (!hit || !pickFound(*hit)) return;
+        picked = productChosen() && chosenProductId() == hit->id;
+        // A product the form does not offer (a transfer's source holds none of it) is no pick: its
+        // name is not left standing in the list as if it were.
+        if (!picked) chooseProductPlaceholder();
     });
     return picked;
 }

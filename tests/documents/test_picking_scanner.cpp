@@ -42,7 +42,7 @@ Opener opener() {
 // The transfer lists the products of its source: the sales hall.
 QWidget* openTransferFromTheHall() {
     QWidget* form = opener<OutStoreFrm>()();
-    if (form) QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("Option2")), Qt::LeftButton, {}, QPoint(5, 5));
+    if (form) QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("Option2")), Qt::LeftButton);
     return form;
 }
 
@@ -66,7 +66,11 @@ class TestPickingScanner : public QObject, FreshShop {
         QTest::keyClicks(box, code);
         QTest::keyClick(box, Qt::Key_Return);
     }
-    QString picked() const { return w<QComboBox>("Producttxt")->currentText(); }
+    // The product the list has chosen, by name; the placeholder when none is.
+    QString picked() const {
+        auto* list = w<EntryList>("Producttxt");
+        return list->selectedEntry() > 0 ? list->currentText() : QStringLiteral("-- اختر --");
+    }
 
 private slots:
     void init() {
