@@ -185,7 +185,9 @@ QWidget* CompinFrm::buildPicking() {
     grid->addWidget(ProductIDtxt, 1, 1);
     grid->addWidget(Label8, 1, 2);
     grid->addWidget(Availablelbl, 1, 3);
-    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}, scanStatus), 0, 5, 2, 1);
+    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 5, 2, 1);
+    // The scanner's word on a code that matched nothing, across the strip.
+    grid->addWidget(scanStatus, 2, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 3);
     grid->setColumnStretch(5, 1);

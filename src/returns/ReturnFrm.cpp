@@ -199,7 +199,9 @@ QWidget* ReturnFrm::buildPicking() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label9, SBlbl, Label14, SSlbl}) values->addWidget(w);
     values->addStretch(1);
     grid->addLayout(values, 4, 0, 1, 2);
-    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}, scanStatus), 0, 2, 2, 1);
+    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 2, 2, 1);
+    // The scanner's word on a code that matched nothing, across the strip.
+    grid->addWidget(scanStatus, 5, 0, 1, 3);
     grid->setColumnStretch(1, 3);
     lookUpBarcodeEdits(this, *choice_);
     return area;

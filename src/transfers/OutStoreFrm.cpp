@@ -256,7 +256,7 @@ QWidget* OutStoreFrm::buildEntry() {
     grid->addWidget(Label12, 0, 2);
     grid->addWidget(ProductIDtxt, 0, 3);
     grid->addWidget(Producttxt, 0, 4);
-    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}, scanStatus), 0, 5);
+    grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 5);
     grid->addWidget(Label1, 1, 0);
     grid->addWidget(Amounttxt, 1, 1);
     grid->addWidget(UpDown2, 1, 2);
@@ -276,6 +276,8 @@ QWidget* OutStoreFrm::buildEntry() {
     grid->addWidget(SBlbl, 3, 3);
     grid->addWidget(Label14, 3, 4);
     grid->addWidget(SSlbl, 3, 5);
+    // The scanner's word on a code that matched nothing, across the strip.
+    grid->addWidget(scanStatus, 4, 0, 1, 7);
     grid->setColumnStretch(4, 2);
     for (QWidget* hidden : std::initializer_list<QWidget*>{Label3, Pricetxt, Label17, Costtxt, Label2, Sumtxt, Label18,
                                                             UnitCostlbl, Label9, SBlbl, Label14, SSlbl})
