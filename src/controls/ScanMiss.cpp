@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/FailureTexts.h"
 #include "core/Platform.h"
 
 namespace tirvex {
@@ -17,7 +18,8 @@ ScanMiss::ScanMiss(QLineEdit* box, QLabel* status, std::function<bool(const QStr
 }
 
 QString ScanMiss::notFoundText(const QString& code) {
-    return QStringLiteral("الباركود %1 غير موجود، أعد المسح أو اختر الصنف من القائمة").arg(code);
+    // The code as scanned, set apart so that its letters and dashes keep their order.
+    return QStringLiteral("الباركود %1 غير موجود، أعد المسح أو اختر الصنف من القائمة").arg(isolated(code));
 }
 
 QLabel* ScanMiss::makeStatusLine(QWidget* parent, const char* name) {

@@ -119,6 +119,7 @@ private slots:
         scan(QStringLiteral("9999"));
         QCOMPARE(tp->beeps, 1);
         QCOMPARE(status->text(), ScanMiss::notFoundText(QStringLiteral("9999")));
+        QVERIFY(status->text().contains(QChar(0x2068) + QStringLiteral("9999") + QChar(0x2069)));
         QCOMPARE(box->text(), QString());
         QVERIFY(box->hasFocus());
         QCOMPARE(picked(), none);
