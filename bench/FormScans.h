@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QString>
@@ -13,8 +14,20 @@
 
 namespace tirvex::bench {
 
-// The scanner's last character into `box`: the code but its last character set unseen, then the
-// last typed; `read` takes what the form worked out from it.
+// The key that ends the scanner's code, on which the scanner box reads the whole code.
+inline void endScan(QLineEdit* box) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+}
+
+// A whole code scanned into `box` at once, its end key included.
+inline void scanWhole(QLineEdit* box, const QString& code) {
+    box->setText(code);
+    endScan(box);
+}
+
+// The scanner's last character into `box` and its end key: the code but its last character set
+// unseen, then the last typed and the end key; `read` takes what the form worked out from it.
 template <class Next, class Read>
 void lastScannedCharacter(benchmark::State& state, QLineEdit* box, Next nextCode, Read read) {
     for (auto _ : state) {
@@ -26,6 +39,7 @@ void lastScannedCharacter(benchmark::State& state, QLineEdit* box, Next nextCode
         }
         state.ResumeTiming();
         box->insert(code.right(1));
+        endScan(box);
         benchmark::DoNotOptimize(read());
     }
 }
@@ -46,7 +60,7 @@ void scanToLine(benchmark::State& state, Form& f, QLineEdit* box, Next nextCode)
         state.PauseTiming();
         while (f.grid().hasLines()) f.ClearBut_Click();
         for (int i = 0; i < 5; ++i) {
-            box->setText(nextCode());
+            scanWhole(box, nextCode());
             f.AddBut_Click();
         }
         const QString code = nextCode();
@@ -54,6 +68,7 @@ void scanToLine(benchmark::State& state, Form& f, QLineEdit* box, Next nextCode)
         state.ResumeTiming();
         const Measured measured;
         for (QChar c : code) box->insert(QString(c));
+        endScan(box);
         f.AddBut_Click();
         betweenScans();
     }

@@ -23,6 +23,7 @@
 
 #include "BareEngine.h"
 #include "BenchMain.h"
+#include "FormScans.h"
 #include "ShopGenerator.h"
 #include "catalogue/BarcodePrintFile.h"
 #include "catalogue/EntryList.h"
@@ -279,7 +280,7 @@ void BM_QuickSearchScan(benchmark::State& state) {
     warmUp(useShop(products));
     if (!f.Frame6->isVisible()) f.ownerButton11->click();
     int i = 0;
-    for (auto _ : state) f.EBarCodetxt->setText(barcodeOf(i++ * 7919, products));
+    for (auto _ : state) bench::scanWhole(f.EBarCodetxt, barcodeOf(i++ * 7919, products));
     if (f.Producttxt->text().isEmpty()) state.SkipWithError("the scan loaded nothing");
 }
 BENCHMARK(BM_QuickSearchScan)->Apply(sizes)->Unit(benchmark::kMicrosecond);
@@ -339,7 +340,7 @@ void BM_BareQuickSearchScan(benchmark::State& state) {
     ProductsFrm& f = form(products);
     Shop& shop = useShop(products);
     if (!f.Frame6->isVisible()) f.ownerButton11->click();
-    const size_t traced = bench::tracedStatements([&] { f.EBarCodetxt->setText(barcodeOf(7919, products)); }).size();
+    const size_t traced = bench::tracedStatements([&] { bench::scanWhole(f.EBarCodetxt, barcodeOf(7919, products)); }).size();
     BareScan bare(shop);
     const auto found = [](qint64, sqlite3_stmt* find) { benchmark::DoNotOptimize(sqlite3_column_text(find, 2)); };
     const auto loaded = [](sqlite3_stmt* load) { bench::readColumns(load); };

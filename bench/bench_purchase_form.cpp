@@ -130,6 +130,7 @@ void BM_FirstLineAfterOpening(benchmark::State& state) {
         QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(f.choice().ProductIDtxt, &focus);
         for (QChar c : code) f.choice().BarCodetxt->insert(QString(c));
+        bench::endScan(f.choice().BarCodetxt);
         f.AddBut_Click();
         f.grid().viewport()->repaint();
     }
@@ -223,7 +224,7 @@ void BM_ThousandUnitLine(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         while (f.grid().hasLines()) f.ClearBut_Click();
-        box->setText(barcodeOf(random, products));
+        bench::scanWhole(box, barcodeOf(random, products));
         f.totals().setText(PurchaseTotals::Amounttxt, QStringLiteral("1000"));
         state.ResumeTiming();
         f.AddBut_Click();

@@ -147,10 +147,10 @@ void BM_QuoteAddLine(benchmark::State& state) {
         state.PauseTiming();
         while (f.grid().hasLines()) f.ClearBut_Click();
         for (int i = 0; i < 5; ++i) {
-            box->setText(barcodeOf(int(random() % unsigned(products)), products));
+            bench::scanWhole(box, barcodeOf(int(random() % unsigned(products)), products));
             f.AddBut_Click();
         }
-        box->setText(barcodeOf(int(random() % unsigned(products)), products));
+        bench::scanWhole(box, barcodeOf(int(random() % unsigned(products)), products));
         state.ResumeTiming();
         f.AddBut_Click();
         f.grid().viewport()->repaint();

@@ -82,7 +82,7 @@ qint64 customerOf(int customers) { return 2 + customers / 2; }
 // types it.
 void fillInvoice(SellComputerFrm& f, qint64 customer, int payKind) {
     f.NewBut_Click();
-    f.picking().BarCodetxt->setText(kBarcode);
+    bench::scanWhole(f.picking().BarCodetxt, kBarcode);
     f.AddBut_Click();
     f.customer().selectCustomerById(customer);
     f.Paymenttxt->setCurrentIndex(payKind);

@@ -400,11 +400,12 @@ void BM_ScanMerge(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         while (f.grid().hasLines()) f.ClearBut_Click();
-        box->setText(code);
+        bench::scanWhole(box, code);
         f.AddBut_Click();
         bench::betweenScans();
         state.ResumeTiming();
         for (QChar c : code) box->insert(QString(c));
+        bench::endScan(box);
         f.AddBut_Click();
         f.grid().viewport()->repaint();
     }

@@ -1,6 +1,10 @@
 #include "catalogue/CatalogueExchange.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "catalogue/BoxRules.h"
 #include "core/Amount.h"
@@ -13,49 +17,99 @@ namespace tirvex {
 
 namespace {
 
-// Download grid column → Products column, and what the column holds. An amount is one the
-// product form's boxes take: stock, counted stock, discount, prices and order limit.
-enum class Kind { Text, Number, Amount };
+// Download grid column → Products column, what the column holds, and its caption as the product
+// form shows it (the columns the form does not show are named by what they hold). An amount is one
+// the product form's boxes take: counted stock, discount, prices and order limit; the stock may also
+// stand below zero, as a sale may leave it.
+enum class Kind { Text, Whole, Flag, Amount, Stock };
 struct MergeColumn {
     int cell;
     const char* column;
     Kind kind;
+    const char16_t* caption;
 };
 constexpr MergeColumn kColumns[] = {
-    {2, "Group_id", Kind::Number},      {3, "Product", Kind::Text},         {4, "Available", Kind::Amount},
-    {5, "ExactQ", Kind::Amount},        {6, "Buying_Value", Kind::Amount},  {7, "Selling_Value", Kind::Amount},
-    {8, "ReAmount", Kind::Amount},      {9, "Manuf_id", Kind::Number},      {10, "BarCode", Kind::Text},
-    {11, "ExpChk", Kind::Number},       {12, "ExpDate", Kind::Text},        {13, "ExpDateNo", Kind::Number},
-    {14, "LastSold", Kind::Text},       {15, "LastSoldNo", Kind::Number},   {16, "OrderLimit", Kind::Amount},
-    {17, "schk", Kind::Number},
+    {2, "Group_id", Kind::Whole, u"المجموعة"},
+    {3, "Product", Kind::Text, u"الصنف"},
+    {4, "Available", Kind::Stock, u"الكمية المتاحة بصالة المبيعات"},
+    {5, "ExactQ", Kind::Amount, u"الكمية الفعلية بالمخزن بعد الجرد"},
+    {6, "Buying_Value", Kind::Amount, u"سعر الشراء"},
+    {7, "Selling_Value", Kind::Amount, u"سعر البيع"},
+    {8, "ReAmount", Kind::Amount, u"الخصم الممكن للصنف"},
+    {9, "Manuf_id", Kind::Whole, u"المورد"},
+    {10, "BarCode", Kind::Text, u"بار كــود"},
+    {11, "ExpChk", Kind::Flag, u"يضاف له القيمة المضافة عند البيع"},
+    {12, "ExpDate", Kind::Text, u"تاريخ الانتاج"},
+    {13, "ExpDateNo", Kind::Whole, u"رقم تاريخ الانتاج"},
+    {14, "LastSold", Kind::Text, u"تاريخ آخر بيع"},
+    {15, "LastSoldNo", Kind::Whole, u"رقم تاريخ آخر بيع"},
+    {16, "OrderLimit", Kind::Amount, u"حد الطلب"},
+    {17, "schk", Kind::Flag, u"خدمي"},
 };
 constexpr int kGroupCell = 2;
+constexpr int kNameCell = 3;
 constexpr int kStockCell = 4;
 constexpr int kBuyingCell = 6;
 constexpr int kSellingCell = 7;
+constexpr int kMakerCell = 9;
+constexpr int kBarcodeCell = 10;
 constexpr int kLastSoldCell = 14;
 
-bool isNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?\s*$)"));
-    return re.match(text).hasMatch();
+const MergeColumn& columnOf(int cell) {
+    for (const MergeColumn& c : kColumns)
+        if (c.cell == cell) return c;
+    return kColumns[0];
 }
+QString captionOf(int cell) { return QString::fromUtf16(columnOf(cell).caption); }
 
 // What the product form's digits-only boxes take whole: digits with one decimal point, no sign
-// and no exponent, so "-5" or "1e14" never reaches the catalogue from a file.
-bool isBoxAmount(const QString& text) {
+// and no exponent, so "+5" or "1e14" never reaches the catalogue from a file.
+std::optional<double> boxAmount(const QString& text) {
     static const QRegularExpression re(QStringLiteral(R"(^(\d+(\.\d*)?|\.\d+)$)"));
     const std::optional<QString> kept = BoxRules::digitsOnlyWhole(text);
-    return kept && re.match(*kept).hasMatch() && InCurrencyRange(kept->toDouble());
+    if (!kept || !re.match(*kept).hasMatch()) return std::nullopt;
+    const double value = kept->toDouble();
+    if (!InCurrencyRange(value)) return std::nullopt;
+    return value;
 }
 
-double numberOf(const QString& text, Kind kind) {
-    return kind == Kind::Amount ? BoxRules::digitsOnlyWhole(text).value_or(QString()).toDouble() : text.trimmed().toDouble();
+// A stock is such an amount, or one below zero.
+std::optional<double> stockAmount(const QString& text) {
+    const QString figure = text.trimmed();
+    if (figure.startsWith(u'-')) {
+        const std::optional<double> magnitude = boxAmount(figure.mid(1));
+        if (magnitude) return -*magnitude;
+        return std::nullopt;
+    }
+    return boxAmount(figure);
+}
+
+// A plain whole number in the range of the table's ids: digits alone, no sign, exponent or fraction.
+std::optional<qint64> wholeNumber(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^\d{1,10}$)"));
+    const std::optional<QString> kept = BoxRules::digitsOnlyWhole(text);
+    if (!kept || !re.match(*kept).hasMatch()) return std::nullopt;
+    const qint64 value = kept->toLongLong();
+    if (value > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return value;
+}
+
+bool hasControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
 }
 
 QVariant cellValue(const QString& text, Kind kind) {
     if (text.isEmpty()) return QVariant();
-    if (kind != Kind::Text) return numberOf(text, kind);
-    return text;
+    switch (kind) {
+    case Kind::Text: return text;
+    case Kind::Whole:
+    case Kind::Flag: return wholeNumber(text).value_or(0);
+    case Kind::Amount: return boxAmount(text).value_or(0);
+    case Kind::Stock: return stockAmount(text).value_or(0);
+    }
+    return QVariant();
 }
 
 QString cell(const QStringList& row, int index) { return index < row.size() ? row[index] : QString(); }
@@ -65,36 +119,127 @@ QVariant productIdByName(const QString& name) {
     return db().scalar(QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"), {name});
 }
 
-QString groupMissingText(int row, const QString& group) {
-    return QStringLiteral("السطر %1 من القائمة المنزّلة في مجموعة رقمها %2 وليست في مجموعات الأصناف هنا، "
-                          "أضف المجموعة أو صحح الصنف في الجهاز الآخر ثم أعد التنزيل")
-        .arg(row)
-        .arg(isolated(group));
+const QString kFixThere = QStringLiteral("، صححه في الجهاز الآخر وصدّر الملف من جديد ثم أعد التنزيل");
+
+QString lineText(int row, const QString& value, int cell) {
+    return QStringLiteral("السطر %1 من القائمة المنزّلة يحمل %2 في %3").arg(row).arg(isolated(value), isolated(captionOf(cell)));
 }
 
-// Why the row cannot be merged, as the product form would refuse it; empty when it can.
-QString rowRefusal(const QStringList& row, int number, Query& groupFound) {
-    if (cell(row, 3).trimmed().isEmpty()) return downloadedRowWithoutNameText(number);
+QString valueRefusedText(int row, const QString& value, int cell) {
+    return lineText(row, value, cell) + QStringLiteral(" وهي ليست قيمة مقبولة") + kFixThere;
+}
+
+QString controlCharacterText(int row, int cell) {
+    return QStringLiteral("السطر %1 من القائمة المنزّلة يحمل في %2 حرف تحكم لا يُكتب في الأصناف")
+               .arg(row)
+               .arg(isolated(captionOf(cell))) +
+           kFixThere;
+}
+
+QString groupMissingText(int row, const QString& group) {
+    return lineText(row, group, kGroupCell) +
+           QStringLiteral(" ولا مجموعة بهذا الرقم في مجموعات الأصناف هنا، أضف المجموعة أو صحح الصنف في الجهاز الآخر ثم أعد التنزيل");
+}
+
+QString makerMissingText(int row, const QString& maker) {
+    return lineText(row, maker, kMakerCell) +
+           QStringLiteral(" ولا مورد بهذا الرقم هنا، أضف المورد أو صحح الصنف في الجهاز الآخر ثم أعد التنزيل");
+}
+
+QString barcodeHeldText(int row, const QString& barcode, const QString& holder) {
+    return lineText(row, barcode, kBarcodeCell) + QStringLiteral(" وهو باركود الصنف %1 هنا").arg(isolated(holder)) + kFixThere;
+}
+
+QString barcodeTwiceText(int row, const QString& barcode, int first) {
+    return lineText(row, barcode, kBarcodeCell) +
+           QStringLiteral(" وقد ورد لصنف آخر في السطر %1 من القائمة نفسها").arg(first) + kFixThere;
+}
+
+QString unitsAboveStockText(int row, const QString& stock, qint64 units) {
+    return lineText(row, stock, kStockCell) +
+           QStringLiteral(" وفي الصالة %1 قطعة بأرقام مسلسلة من هذا الصنف، فلا ينزل رصيده عنها؛ صحح الرصيد في الجهاز "
+                          "الآخر ثم أعد التنزيل")
+               .arg(units);
+}
+
+// Why the row's cells cannot be merged, as the product form would refuse them; empty when they can.
+QString cellRefusal(const QStringList& row, int number, Query& groupFound, Query& makerFound) {
+    if (cell(row, kNameCell).trimmed().isEmpty()) return downloadedRowWithoutNameText(number);
     for (const MergeColumn& c : kColumns) {
         const QString text = cell(row, c.cell);
+        if (hasControlCharacter(text)) return controlCharacterText(number, c.cell);
         if (text.isEmpty() || c.kind == Kind::Text) continue;
-        // Every number is summed in the currency type somewhere: one it cannot hold is refused.
-        const bool fits = c.kind == Kind::Amount ? isBoxAmount(text)
-                                                 : isNumber(text) && InCurrencyRange(text.trimmed().toDouble());
-        if (!fits) return downloadedValueRefusedText(number, text, QLatin1String(c.column));
+        bool fits = false;
+        switch (c.kind) {
+        case Kind::Text: break;
+        case Kind::Whole: fits = wholeNumber(text).has_value(); break;
+        case Kind::Flag: fits = text == u"0" || text == u"1"; break;
+        case Kind::Amount: fits = boxAmount(text).has_value(); break;
+        case Kind::Stock: fits = stockAmount(text).has_value(); break;
+        }
+        if (!fits) return valueRefusedText(number, text, c.cell);
     }
     // The stock is valued at its prices in the reports: a stock whose value the currency cannot
     // hold is no stock a shop keeps.
-    const double stock = numberOf(cell(row, kStockCell), Kind::Amount);
+    const double stock = cellValue(cell(row, kStockCell), Kind::Stock).toDouble();
     for (int price : {kBuyingCell, kSellingCell})
-        if (!InCurrencyRange(stock * numberOf(cell(row, price), Kind::Amount)))
-            return downloadedValueRefusedText(number, cell(row, kStockCell), QStringLiteral("Available"));
-    // A product belongs to a group of this shop, as the product form asks.
-    const QString group = cell(row, kGroupCell).trimmed();
-    bool whole = false;
-    const qint64 groupId = group.toLongLong(&whole);
+        if (!InCurrencyRange(stock * cellValue(cell(row, price), Kind::Amount).toDouble()))
+            return valueRefusedText(number, cell(row, kStockCell), kStockCell);
+    // A product belongs to a group of this shop, as the product form asks, and to a supplier (or a
+    // maker, as the quick item form stores) of this shop, or to none.
+    const QString group = cell(row, kGroupCell);
+    const qint64 groupId = wholeNumber(group).value_or(0);
     groupFound.bind(1, groupId);
-    if (!whole || groupId <= 0 || !groupFound.next()) return groupMissingText(number, cell(row, kGroupCell));
+    if (groupId <= 0 || !groupFound.next()) return groupMissingText(number, group);
+    const qint64 makerId = wholeNumber(cell(row, kMakerCell)).value_or(0);
+    if (makerId != 0) {
+        makerFound.bind(1, makerId);
+        if (!makerFound.next()) return makerMissingText(number, cell(row, kMakerCell));
+    }
+    return QString();
+}
+
+// What the file does to the shop's barcodes and numbered units: refused when a row's barcode is
+// another product's, here or in the file, or when a product's stock would fall below the numbered
+// units the register holds for it in the hall. Empty when the file may be merged.
+QString catalogueRefusal(const QList<QStringList>& rows) {
+    // Every product the file writes, by its name as the database compares names.
+    QHash<QString, QVariant> targets;
+    for (const QStringList& row : rows) {
+        const QString key = cell(row, kNameCell).toCaseFolded();
+        if (!targets.contains(key)) targets.insert(key, productIdByName(cell(row, kNameCell)));
+    }
+    QHash<QString, std::pair<QString, int>> inFile;  // barcode → the product's name and the row that first gave it
+    Query holders = db().query(QStringLiteral("SELECT id, Product FROM Products WHERE BarCode = ? ORDER BY id"));
+    Query units = db().query(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE product_id = ? AND PicStatus = 0 "
+                                            "AND BranchID = 0 AND serial <> ''"));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        const QString name = cell(row, kNameCell).toCaseFolded();
+        const QVariant target = targets.value(name);
+        const QString barcode = cell(row, kBarcodeCell);
+        // An empty cell is no barcode: the file carries an empty and a missing one alike.
+        if (!barcode.isEmpty()) {
+            const QString key = barcode.toCaseFolded();
+            const auto first = inFile.constFind(key);
+            if (first != inFile.constEnd() && first->first != name) return barcodeTwiceText(r + 1, barcode, first->second);
+            if (first == inFile.constEnd()) inFile.insert(key, {name, r + 1});
+            holders.bind(1, barcode);
+            while (holders.next()) {
+                // A product the file itself writes takes the file's barcode; its own is checked there.
+                if (!target.isNull() && holders.toInt(0) == target.toLongLong()) continue;
+                if (targets.contains(holders.toText(1).toCaseFolded())) continue;
+                return barcodeHeldText(r + 1, barcode, holders.toText(1));
+            }
+        }
+        if (!target.isNull()) {
+            units.bind(1, target.toLongLong());
+            const qint64 numbered = units.next() ? units.toInt(0) : 0;
+            const double stock = cellValue(cell(row, kStockCell), Kind::Stock).toDouble();
+            if (numbered > 0 && double(numbered) > std::ceil(stock))
+                return unitsAboveStockText(r + 1, cell(row, kStockCell), numbered);
+        }
+    }
     return QString();
 }
 
@@ -109,10 +254,14 @@ ExchangeMergeResult mergeDownloadedProducts(const QList<QStringList>& rows) {
     // Validate every row before the first write.
     {
         Query groupFound = db().query(QStringLiteral("SELECT 1 FROM Products_Group WHERE id = ?"));
+        Query makerFound = db().query(
+            QStringLiteral("SELECT 1 FROM Company WHERE id = ?1 UNION ALL SELECT 1 FROM Manuf WHERE id = ?1"));
         for (int r = 0; r < rows.size(); ++r) {
-            result.error = rowRefusal(rows[r], r + 1, groupFound);
+            result.error = cellRefusal(rows[r], r + 1, groupFound, makerFound);
             if (!result.error.isEmpty()) return result;
         }
+        result.error = catalogueRefusal(rows);
+        if (!result.error.isEmpty()) return result;
     }
 
     // What the merge will do decides which rights it needs.

@@ -315,7 +315,7 @@ void ProductsFrm::buildQuickSearch() {
     place(EProducttxt, width, 150, 930, 3600, 330);
     scanStatus = ScanMiss::makeStatusLine(Frame6, "scanStatus");
     place(scanStatus, width, 150, 1290, 3600, 450);
-    new ScanMiss(EBarCodetxt, scanStatus);
+    new ScanMiss(EBarCodetxt, scanStatus, [this](const QString& code) { return takeScannedCode(code); });
     Frame6->hide();
 }
 
@@ -840,15 +840,18 @@ void ProductsFrm::ownerButton11_Click() {
 }
 
 void ProductsFrm::EBarCodetxt_Change(const QString& text) {
-    if (text.isEmpty()) {
-        EBarCodetxt->setFocus();
-        return;
-    }
+    // The code is read whole at the scanner's end key, as on the document forms.
+    if (text.isEmpty()) EBarCodetxt->setFocus();
+}
+
+bool ProductsFrm::takeScannedCode(const QString& code) {
+    bool found = false;
     guarded([&] {
         // The look-up and the load it leads to read under one lock, taken once.
         const ReadScope reading(db());
-        const std::optional<BarcodeHit> hit = store().findGroupedByBarcode(text);
+        const std::optional<BarcodeHit> hit = store().findGroupedByBarcode(code);
         if (!hit) return;
+        found = true;
         // The scanned product itself, also when another product carries the same name.
         const int entry = EProducttxt->indexOfId(hit->id);
         if (entry >= 1) {
@@ -856,9 +859,8 @@ void ProductsFrm::EBarCodetxt_Change(const QString& text) {
         } else {
             EProducttxt->setEntryText(hit->name);
         }
-        EBarCodetxt->clear();
-        EBarCodetxt->setFocus();
     });
+    return found;
 }
 
 void ProductsFrm::EasySearch() {

@@ -66,6 +66,8 @@ public:
     void FG_Click(const QModelIndex& index);
     void Grouptxt_Click(int entry);
     void EBarCodetxt_Change(const QString& text);
+    // The product of a whole scanned code loaded; false when no product has it.
+    bool takeScannedCode(const QString& code);
 
     // Printing and list exports.
     void ownerButton1_Click();  // print the list

@@ -86,6 +86,7 @@ void ProductPickParts::takePickers(ProductChoice& choice, std::function<void(int
     Producttxt = choice.Producttxt;
     ProductIDtxt = choice.ProductIDtxt;
     BarCodetxt = choice.BarCodetxt;
+    scanStatus = choice.scanStatus;
     ownerButton4 = choice.ownerButton4;
 }
 
@@ -263,11 +264,15 @@ QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin) {
     return frame;
 }
 
-QHBoxLayout* scannerRow(QLineEdit* scanner, std::initializer_list<QWidget*> buttons) {
+QBoxLayout* scannerRow(QLineEdit* scanner, std::initializer_list<QWidget*> buttons, QLabel* status) {
     auto* row = new QHBoxLayout;
     row->addWidget(scanner, 1);
     for (QWidget* b : buttons) row->addWidget(b);
-    return row;
+    if (!status) return row;
+    auto* column = new QVBoxLayout;
+    column->addLayout(row);
+    column->addWidget(status);
+    return column;
 }
 
 }  // namespace tirvex::docform

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -92,6 +93,7 @@ struct ProductPickParts {
     EntryList* Producttxt = nullptr;
     EntryList* ProductIDtxt = nullptr;
     QLineEdit* BarCodetxt = nullptr;
+    QLabel* scanStatus = nullptr;
     OwnerButton* ownerButton4 = nullptr;
     QLabel* Label8 = nullptr;
     QLabel* Availablelbl = nullptr;
@@ -245,8 +247,8 @@ QVBoxLayout* entryFormColumns(QWidget* form, QWidget* side);
 // The grid in its frame "Frame2", which the form adds where the lines stand.
 QFrame* gridFrame(QWidget* form, LineGrid* grid, int margin = 0);
 
-// The scanner box with the buttons beside it, in one row.
-QHBoxLayout* scannerRow(QLineEdit* scanner, std::initializer_list<QWidget*> buttons);
+// The scanner box with the buttons beside it, in one row, and under them its status line when given.
+QBoxLayout* scannerRow(QLineEdit* scanner, std::initializer_list<QWidget*> buttons, QLabel* status = nullptr);
 
 }  // namespace docform
 }  // namespace tirvex

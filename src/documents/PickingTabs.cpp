@@ -25,7 +25,6 @@
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
-#include "controls/ScanMiss.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Pictures.h"
@@ -290,8 +289,7 @@ void PickingTabs::buildSearchTab() {
 void PickingTabs::buildFormParts(QWidget* form) {
     BarCodetxt = choice_->BarCodetxt;
     ownerButton4 = choice_->ownerButton4;
-    scanStatus = ScanMiss::makeStatusLine(form, "scanStatus");
-    new ScanMiss(BarCodetxt, scanStatus);
+    scanStatus = choice_->scanStatus;
 
     ownerButton7 = captionButton(form, "ownerButton7", QStringLiteral("موقع الأصناف"));
     ownerButton7->hide();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include "catalogue/EntryList.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
+#include "controls/ScanMiss.h"
 #include "core/Database.h"
 #include "core/Guarded.h"
 #include "core/Pictures.h"
@@ -76,6 +78,8 @@ ProductChoice::ProductChoice(QWidget* lists, QWidget* scanner, Options options, 
     // The scanner types into it unseen: white text on white.
     BarCodetxt->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: white; }"));
     connect(BarCodetxt, &QLineEdit::textChanged, this, [this] { guarded([&] { BarCodetxt_Change(); }); });
+    scanStatus = ScanMiss::makeStatusLine(scanner, "scanStatus");
+    scanEnd_ = new ScanMiss(BarCodetxt, scanStatus, [this](const QString& code) { return takeScannedCode(code); });
 
     ownerButton4 = makeNamed<OwnerButton>(scanner, "ownerButton4");
     ownerButton4->setFixedSize(36, 30);
@@ -244,15 +248,30 @@ void ProductChoice::ProductIDtxt_Click(int) {
 }
 
 void ProductChoice::BarCodetxt_Change() {
-    const QString code = BarCodetxt->text();
-    if (code.isEmpty()) {
-        BarCodetxt->setFocus();
-        return;
+    // The code is read whole at the scanner's end key; a character alone picks nothing.
+    if (BarCodetxt->text().isEmpty()) BarCodetxt->setFocus();
+}
+
+bool ProductChoice::takeScannedCode(const QString& code) {
+    bool picked = false;
+    guarded([&] {
+        const std::optional<BarcodeHit> hit = quietly([&] { return findByBarcode(code); });
+        if (!hit || !pickFound(*hit)) return;
+        picked = productChosen() && chosenProductId() == hit->id;
+        // A product the form does not offer (a transfer's source holds none of it) is no pick: its
+        // name is not left standing in the list as if it were.
+        if (!picked) chooseProductPlaceholder();
+    });
+    return picked;
+}
+
+ProductChoice::ScanEnd ProductChoice::scannerEnded() {
+    switch (scanEnd_->scannerEnded()) {
+    case ScanMiss::Outcome::Empty: return ScanEnd::Empty;
+    case ScanMiss::Outcome::Taken: return ScanEnd::Picked;
+    case ScanMiss::Outcome::Missed: break;
     }
-    const std::optional<BarcodeHit> hit = quietly([&] { return findByBarcode(code); });
-    if (!hit || !pickFound(*hit)) return;
-    BarCodetxt->clear();
-    BarCodetxt->setFocus();
+    return ScanEnd::Missed;
 }
 
 void ProductChoice::ownerButton4_Click() {

@@ -7,6 +7,7 @@
 #include "catalogue/ProductStore.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -14,10 +15,13 @@ namespace tirvex {
 
 class EntryList;
 class OwnerButton;
+class ScanMiss;
 
 // The product choice of a document form: the group list, the product list it fills, the barcode
 // list, the scanner box and its mode button. Every road ends in the product list selecting an
-// entry; what that selection fills is the form's own pick.
+// entry; what that selection fills is the form's own pick. The scanner box reads the whole code at
+// the scanner's end key (Enter): a code that matches nothing is signalled in the status line and
+// emptied, and a code that begins with another product's code never picks that one midway.
 class ProductChoice : public QObject {
     Q_OBJECT
 public:
@@ -29,14 +33,16 @@ public:
         std::function<std::vector<ListEntry>(qint64 groupId)> products = {};
     };
 
-    // The three lists are children of `lists`, the scanner box and its button of `scanner`; the
-    // composing form places them.
+    // The three lists are children of `lists`, the scanner box, its button and its status line of
+    // `scanner`; the composing form places them.
     ProductChoice(QWidget* lists, QWidget* scanner, Options options, QObject* parent = nullptr);
 
     QComboBox* Grouptxt;
     EntryList* Producttxt;
     EntryList* ProductIDtxt;
     QLineEdit* BarCodetxt;
+    // Beside the scanner box: it names a scanned code that matched nothing.
+    QLabel* scanStatus;
     OwnerButton* ownerButton4;
 
     // The form's pick: the product list selected `entry` (0 the placeholder).
@@ -54,6 +60,10 @@ public:
     void Grouptxt_Click();
     void ProductIDtxt_Click(int entry);
     void BarCodetxt_Change();
+    // The scanner's end key in its box: the whole code picked, or signalled; the box is emptied.
+    // A form whose Enter also adds the line reads the scan first through this.
+    enum class ScanEnd { Empty, Picked, Missed };
+    ScanEnd scannerEnded();
     void ownerButton4_Click();
     void SelectProductByName(const QString& name);
 
@@ -79,6 +89,8 @@ protected:
 
 private:
     std::vector<ListEntry> listedProducts(qint64 groupId);
+    // The product of a whole scanned code picked; false, with nothing picked, when there is none.
+    bool takeScannedCode(const QString& code);
     // The offered product of that barcode.
     std::optional<BarcodeHit> findByBarcode(const QString& barcode);
     // The barcode list's entries from its source: a page after an entry, and the entry of a text.
@@ -86,6 +98,7 @@ private:
     std::optional<ListEntry> listedBarcode(const QString& text);
 
     Options options_;
+    ScanMiss* scanEnd_ = nullptr;
     std::optional<qint64> pendingGroup_;  // the group whose products the list will hold once used
 };
 

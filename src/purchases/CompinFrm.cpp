@@ -186,6 +186,8 @@ QWidget* CompinFrm::buildPicking() {
     grid->addWidget(Label8, 1, 2);
     grid->addWidget(Availablelbl, 1, 3);
     grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 5, 2, 1);
+    // The scanner's word on a code that matched nothing, across the strip.
+    grid->addWidget(scanStatus, 2, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 3);
     grid->setColumnStretch(5, 1);

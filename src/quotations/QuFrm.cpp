@@ -70,6 +70,16 @@ const std::vector<GridColumn>& quotationColumns() {
 
 constexpr int kNumberBox = BoxRules::Colour | BoxRules::SelectOnFocus | BoxRules::DigitsOnly;
 
+// The product's discount is money per unit; the quotation's discount box is a percent of the line,
+// so the pick takes the percent that amount stands for on the price the box shows, and the quoted
+// line is what the sale charges. No price: no percent to take.
+QVariant discountPercentOf(const QVariant& discount, const QVariant& selling) {
+    if (discount.isNull() || discount.toString().isEmpty()) return discount;
+    const double price = LineMaths::readBack(FormatAmount(selling.toDouble()));
+    if (price == 0) return 0.0;
+    return 100.0 * discount.toDouble() / price;
+}
+
 }  // namespace
 
 QuFrm::QuFrm() : line_(new EntryLine(this)) {
@@ -96,7 +106,7 @@ void QuFrm::build() {
     main->addWidget(buildHeader());
     main->addWidget(buildProductRow());
     Frame2 = gridFrame(this, FG);
-    static_cast<QVBoxLayout*>(Frame2->layout())->addLayout(scannerRow(BarCodetxt, {ownerButton4, ownerButton7}));
+    static_cast<QVBoxLayout*>(Frame2->layout())->addLayout(scannerRow(BarCodetxt, {ownerButton4, ownerButton7}, scanStatus));
     main->addWidget(Frame2, 1);
     main->addWidget(buildTotals());
     main->addWidget(buildKeyHints());
@@ -475,33 +485,21 @@ void QuFrm::clearExpiry() {
 }
 
 void QuFrm::pick(int entry) {
+    // ExpChk is "VAT added at sale" and ExpDate a production date: the strip shows no expiry.
+    clearExpiry();
     if (entry <= 0) {
         line_->clearPick();
-        clearExpiry();
         return;
     }
-    Query q = db().query(QStringLiteral(
-        "SELECT Available, Buying_Value, Selling_Value, ReAmount, ExpChk, ExpDate FROM Products WHERE id = ?"));
+    Query q = db().query(QStringLiteral("SELECT Available, Buying_Value, Selling_Value, ReAmount FROM Products WHERE id = ?"));
     q.bind(1, Producttxt->selectedId());
     if (!q.next()) return;
     PickedProduct p;
     p.available = q.value(0);
     p.buying = q.value(1);
     p.selling = q.value(2);
-    p.discount = q.value(3);
+    p.discount = discountPercentOf(q.value(3), q.value(2));
     line_->pick(p);
-    const QDate expiry = QDate::fromString(q.isNull(5) ? QString() : q.toText(5).left(10), Qt::ISODate);
-    if (!q.isNull(4) && q.toInt(4) == 1) {
-        ExpDatelbl->setText(expiry.isValid() ? expiry.toString(QStringLiteral("yyyy/MM/dd")) : QString());
-        const bool expired = expiry.isValid() && expiry <= Platform::instance().today();
-        const QString colour = expired ? QStringLiteral("QLabel { color: #ff0000; }") : QStringLiteral("QLabel { color: #000080; }");
-        ExpDatelbl->setStyleSheet(colour);
-        Explbl->setStyleSheet(colour);
-        ExpDatelbl->show();
-        Explbl->show();
-    } else {
-        clearExpiry();
-    }
 }
 
 void QuFrm::ownerButton11_Click() {

@@ -120,6 +120,9 @@ bool ReturnFrm::eventFilter(QObject* watched, QEvent* event) {
         const auto* w = qobject_cast<QWidget*>(watched);
         const bool inPopup = w && w->window()->windowType() == Qt::Popup;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !inPopup && AddBut->isEnabled() && isVisible()) {
+            // The scanner's Enter ends its code: the code is read (or signalled), and the line is added
+            // by the add button as after every pick.
+            if (watched == BarCodetxt && choice_->scannerEnded() != ProductChoice::ScanEnd::Empty) return true;
             guarded([&] { AddBut_Click(); });
             return true;
         }
@@ -197,6 +200,8 @@ QWidget* ReturnFrm::buildPicking() {
     values->addStretch(1);
     grid->addLayout(values, 4, 0, 1, 2);
     grid->addLayout(scannerRow(BarCodetxt, {ownerButton4}), 0, 2, 2, 1);
+    // The scanner's word on a code that matched nothing, across the strip.
+    grid->addWidget(scanStatus, 5, 0, 1, 3);
     grid->setColumnStretch(1, 3);
     lookUpBarcodeEdits(this, *choice_);
     return area;

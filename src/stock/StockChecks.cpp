@@ -226,7 +226,10 @@ void ExactFrm::ownerButton7_Click() {
     reports::printReport(QStringLiteral("StoreRPT"), print);
 }
 
-void ExactFrm::ownerButton8_Click() { ExportGridToExcel(FG, QStringLiteral("Export of Data")); }
+void ExactFrm::ownerButton8_Click() {
+    if (!FG->isEnabled()) return;
+    ExportGridToExcel(FG, QStringLiteral("Export of Data"));
+}
 
 void OpenStocktaking() {
     if (!HasRight(session().CurrentStaffId, QStringLiteral("CheckExact"))) {

@@ -276,6 +276,8 @@ QWidget* OutStoreFrm::buildEntry() {
     grid->addWidget(SBlbl, 3, 3);
     grid->addWidget(Label14, 3, 4);
     grid->addWidget(SSlbl, 3, 5);
+    // The scanner's word on a code that matched nothing, across the strip.
+    grid->addWidget(scanStatus, 4, 0, 1, 7);
     grid->setColumnStretch(4, 2);
     for (QWidget* hidden : std::initializer_list<QWidget*>{Label3, Pricetxt, Label17, Costtxt, Label2, Sumtxt, Label18,
                                                             UnitCostlbl, Label9, SBlbl, Label14, SSlbl})

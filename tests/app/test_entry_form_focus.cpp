@@ -138,6 +138,7 @@ private slots:
             auto* box = form->findChild<QLineEdit*>(QStringLiteral("BarCodetxt"));
             box->setFocus();
             QTest::keyClicks(box, code);
+            QTest::keyClick(box, Qt::Key_Return);  // the scanner's end key
             QCOMPARE(box->text(), QString());
         } else {
             auto* list = form->findChild<QComboBox*>(QStringLiteral("ProductIDtxt"));

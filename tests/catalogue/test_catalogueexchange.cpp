@@ -46,6 +46,9 @@ void addGroups(int upTo) {
         db().exec("INSERT INTO Products_Group (Groupt) VALUES (?)", {QString("G%1").arg(db().scalar("SELECT count(*) FROM Products_Group").toInt())});
 }
 
+// The download grid's cell of an element.
+int columnOfElement(const QString& element) { return kMerged.indexOf(element) + 2; }
+
 QStringList gridRow(const QString& name, const QString& available, const QString& lastSold = {}) {
     QStringList row{"1", "99", "2", name, available};
     while (row.size() < 18) row << QString();
@@ -81,6 +84,8 @@ private slots:
 
         TestFolder receiver;
         addGroups(2);
+        // The sender's products name supplier 3, which this shop holds too.
+        for (int i = 0; i < 3; ++i) db().exec("INSERT INTO Company (Name) VALUES (?)", {QString("S%1").arg(i)});
         session().CurrentStaffId = 1;
         session().WebExchangeKey = "shop";
         QSettings(settingsPath(), QSettings::IniFormat).setValue("Exchange/BaseAddress", server.base());
@@ -157,41 +162,70 @@ private slots:
         QCOMPARE(db().scalar("SELECT LastSold FROM Products").toString(), QStringLiteral("2026-02-02"));
     }
 
-    // A downloaded file whose second record the product form would refuse: the merge names the row
-    // and the value, and nothing of the file reaches the catalogue, not even its good first record.
+    // A downloaded file whose second record the product form would refuse: the merge names the row,
+    // the value and the column as the product form captions it, and nothing of the file reaches the
+    // catalogue, not even its good first record.
     void hostileRowRefusesTheFile_data() {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("named");  // what the refusal must show, set apart
+        QTest::addColumn<QString>("named");    // the value the refusal must show, set apart; empty: none
+        QTest::addColumn<QString>("caption");  // the column as the refusal names it
 
-        QTest::newRow("negative stock") << "Available" << "-5" << "-5";
-        QTest::newRow("stock written with an exponent") << "Available" << "1e14" << "1e14";
-        QTest::newRow("stock the currency cannot value") << "Available" << "100000000000000" << "100000000000000";
-        QTest::newRow("stock beyond the currency") << "Available" << "1e308" << "1e308";
-        QTest::newRow("not a number") << "Available" << "NaN" << "NaN";
-        QTest::newRow("negative counted stock") << "ExactQ" << "-1" << "-1";
-        QTest::newRow("negative buying price") << "Buying_Value" << "-10" << "-10";
-        QTest::newRow("negative selling price") << "Selling_Value" << "-15" << "-15";
-        QTest::newRow("signed selling price") << "Selling_Value" << "+15" << "+15";
-        QTest::newRow("negative discount") << "ReAmount" << "-0.5" << "-0.5";
-        QTest::newRow("negative order limit") << "OrderLimit" << "-3" << "-3";
-        QTest::newRow("two decimal points") << "Buying_Value" << "1.2.3" << "1.2.3";
-        QTest::newRow("group the shop lacks") << "Group_id" << "999" << "999";
-        QTest::newRow("group of no number") << "Group_id" << "0" << "0";
-        QTest::newRow("group by a part number") << "Group_id" << "2.5" << "2.5";
+        const QString stock = QStringLiteral("الكمية المتاحة بصالة المبيعات");
+        const QString group = QStringLiteral("المجموعة");
+        const QString maker = QStringLiteral("المورد");
+        const QString vatMark = QStringLiteral("يضاف له القيمة المضافة عند البيع");
+        const QString barcode = QStringLiteral("بار كــود");
+        QTest::newRow("stock written with an exponent") << "Available" << "1e14" << "1e14" << stock;
+        QTest::newRow("stock the currency cannot value") << "Available" << "100000000000000" << "100000000000000" << stock;
+        QTest::newRow("stock beyond the currency") << "Available" << "1e308" << "1e308" << stock;
+        QTest::newRow("stock below zero beyond the currency") << "Available" << "-1000000000000000" << "-1000000000000000" << stock;
+        QTest::newRow("stock with a sign") << "Available" << "+5" << "+5" << stock;
+        QTest::newRow("not a number") << "Available" << "NaN" << "NaN" << stock;
+        QTest::newRow("negative counted stock") << "ExactQ" << "-1" << "-1" << QStringLiteral("الكمية الفعلية بالمخزن بعد الجرد");
+        QTest::newRow("negative buying price") << "Buying_Value" << "-10" << "-10" << QStringLiteral("سعر الشراء");
+        QTest::newRow("negative selling price") << "Selling_Value" << "-15" << "-15" << QStringLiteral("سعر البيع");
+        QTest::newRow("signed selling price") << "Selling_Value" << "+15" << "+15" << QStringLiteral("سعر البيع");
+        QTest::newRow("negative discount") << "ReAmount" << "-0.5" << "-0.5" << QStringLiteral("الخصم الممكن للصنف");
+        QTest::newRow("negative order limit") << "OrderLimit" << "-3" << "-3" << QStringLiteral("حد الطلب");
+        QTest::newRow("two decimal points") << "Buying_Value" << "1.2.3" << "1.2.3" << QStringLiteral("سعر الشراء");
+        QTest::newRow("group the shop lacks") << "Group_id" << "999" << "999" << group;
+        QTest::newRow("group of no number") << "Group_id" << "0" << "0" << group;
+        QTest::newRow("group by a part number") << "Group_id" << "2.5" << "2.5" << group;
+        QTest::newRow("group with a sign") << "Group_id" << "+1" << "+1" << group;
+        QTest::newRow("group with an exponent") << "Group_id" << "2e0" << "2e0" << group;
+        QTest::newRow("maker below zero") << "Manuf_id" << "-3" << "-3" << maker;
+        QTest::newRow("maker with an exponent") << "Manuf_id" << "1e2" << "1e2" << maker;
+        QTest::newRow("maker by a part number") << "Manuf_id" << "2.5" << "2.5" << maker;
+        QTest::newRow("maker the shop lacks") << "Manuf_id" << "999" << "999" << maker;
+        QTest::newRow("maker beyond the ids") << "Manuf_id" << "99999999999" << "99999999999" << maker;
+        QTest::newRow("VAT mark of 7") << "ExpChk" << "7" << "7" << vatMark;
+        QTest::newRow("VAT mark below zero") << "ExpChk" << "-1" << "-1" << vatMark;
+        QTest::newRow("service flag with an exponent") << "schk" << "1e0" << "1e0" << QStringLiteral("خدمي");
+        QTest::newRow("date number below zero") << "ExpDateNo" << "-3" << "-3" << QStringLiteral("رقم تاريخ الانتاج");
+        QTest::newRow("sale date number by a part") << "LastSoldNo" << "20260101.5" << "20260101.5" << QStringLiteral("رقم تاريخ آخر بيع");
+        QTest::newRow("a NUL in the name") << "Product" << QStringLiteral("قائم") + QChar(0) + "X" << "" << QStringLiteral("الصنف");
+        QTest::newRow("a control character in the barcode") << "BarCode" << "55\x01" << "" << barcode;
+        QTest::newRow("a line break in the date") << "ExpDate" << "2026-01-01\n" << "" << QStringLiteral("تاريخ الانتاج");
+        QTest::newRow("barcode another product holds") << "BarCode" << "777" << "777" << barcode;
+        QTest::newRow("barcode twice in the file") << "BarCode" << "BLocal" << "BLocal" << barcode;
+        QTest::newRow("barcode twice in another case") << "BarCode" << "blocal" << "blocal" << barcode;
     }
     void hostileRowRefusesTheFile() {
         QFETCH(QString, element);
         QFETCH(QString, value);
         QFETCH(QString, named);
+        QFETCH(QString, caption);
         TestFolder folder;
         addGroups(2);
         session().CurrentStaffId = 1;
-        const qint64 local = addProduct("Local", "1", 4);
+        const qint64 local = addProduct("Local", "BLocal", 4);
+        addProduct(QStringLiteral("قائم"), "Q1", 1);
+        addProduct("Held", "777", 1);
         const auto record = [](const QString& name, const QString& column, const QString& text) {
             ExchangeRecord r{{"id", 7}, {"Group_id", 2}, {"Product", name}, {"Available", 3}, {"ExactQ", 0},
                              {"Buying_Value", 100}, {"Selling_Value", 120}, {"ReAmount", 0}, {"Manuf_id", 0},
-                             {"BarCode", "55"}, {"ExpChk", 0}, {"ExpDate", "2026-01-01"}, {"ExpDateNo", 0},
+                             {"BarCode", "B" + name}, {"ExpChk", 0}, {"ExpDate", "2026-01-01"}, {"ExpDateNo", 0},
                              {"LastSold", "2026-01-01"}, {"LastSoldNo", 0}, {"OrderLimit", 0}, {"schk", 0}};
             for (ExchangeElement& e : r)
                 if (e.name == column) e.value = text;
@@ -202,14 +236,92 @@ private slots:
             {record("Local", {}, {}), record("Other", element, value), record("Third", {}, {})});
         const ExchangeDownload d = parseExchangeFile(ExchangeKind::Products, file);
         QCOMPARE(d.rows.size(), 3);
+        QCOMPARE(d.rows[1][columnOfElement(element)], value);  // the file carries the value as sent
         const QList<QVariantList> before = productRows();
 
         const ExchangeMergeResult r = mergeDownloadedProducts(d.rows);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.startsWith(QStringLiteral("السطر 2 ")), qPrintable(r.error));
-        QVERIFY2(r.error.contains(QChar(0x2068) + named + QChar(0x2069)), qPrintable(r.error));
+        if (!named.isEmpty()) QVERIFY2(r.error.contains(QChar(0x2068) + named + QChar(0x2069)), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QChar(0x2068) + caption + QChar(0x2069)), qPrintable(r.error));
+        // In Arabic only: no column's own name, and no control character of the file.
+        for (const QString& column : kMerged) QVERIFY2(!r.error.contains(column, Qt::CaseInsensitive), qPrintable(r.error));
+        for (const QChar c : r.error) QVERIFY(c.category() != QChar::Other_Control);
         QCOMPARE(productRows(), before);
         QCOMPARE(db().scalar("SELECT Available FROM Products WHERE id = ?", {local}).toDouble(), 4.0);
+    }
+
+    // A sound file merges whole: a stock below zero (a sale may leave it so), a product keeping its
+    // own barcode, two products trading theirs, a supplier or a maker of the shop, flags 0 and 1.
+    void soundCatalogueMerges() {
+        TestFolder folder;
+        addGroups(2);
+        session().CurrentStaffId = 1;
+        db().exec("INSERT INTO Company (Name) VALUES ('Supplier')");
+        const qint64 supplier = db().lastInsertId();
+        db().exec("INSERT INTO Manuf (Manuf) VALUES ('Maker')");
+        const qint64 maker = db().lastInsertId();
+        const qint64 a = addProduct("A", "X1", 1);
+        const qint64 b = addProduct("B", "X2", 1);
+        QStringList first = gridRow("A", "-2");
+        first[10] = "X2";
+        first[9] = QString::number(supplier);
+        first[11] = "1";
+        QStringList second = gridRow("b", "0");
+        second[10] = "X1";
+        second[9] = QString::number(maker);
+        second[17] = "0";
+        QStringList third = gridRow("C", "-0.5");
+        third[10] = "X3";
+        const ExchangeMergeResult r = mergeDownloadedProducts({first, second, third});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.inserted, 1);
+        QCOMPARE(r.updated, 2);
+        QCOMPARE(db().scalar("SELECT Available FROM Products WHERE id = ?", {a}).toDouble(), -2.0);
+        QCOMPARE(db().scalar("SELECT BarCode FROM Products WHERE id = ?", {a}).toString(), QStringLiteral("X2"));
+        QCOMPARE(db().scalar("SELECT BarCode FROM Products WHERE id = ?", {b}).toString(), QStringLiteral("X1"));
+        QCOMPARE(db().scalar("SELECT ExpChk FROM Products WHERE id = ?", {a}).toInt(), 1);
+        QCOMPARE(db().scalar("SELECT Manuf_id FROM Products WHERE id = ?", {b}).toLongLong(), maker);
+        QCOMPARE(db().scalar("SELECT Available FROM Products WHERE Product = 'C'").toDouble(), -0.5);
+    }
+
+    // A numbered product's stock never falls below the units the register holds for it in the hall;
+    // units elsewhere, gone, or unnumbered do not hold it up.
+    void numberedStockStaysAboveItsUnits_data() {
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("below its units") << "2" << false;
+        QTest::newRow("below zero") << "-1" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a part below its units") << "1.5" << false;
+        QTest::newRow("a part covering its last unit") << "2.5" << true;
+        QTest::newRow("its units") << "3" << true;
+        QTest::newRow("above its units") << "9" << true;
+    }
+    void numberedStockStaysAboveItsUnits() {
+        QFETCH(QString, stock);
+        QFETCH(bool, merged);
+        TestFolder folder;
+        addGroups(2);
+        session().CurrentStaffId = 1;
+        const qint64 phone = addProduct("Phone", "P1", 3);
+        for (const char* serial : {"S1", "S2", "S3"})
+            db().exec("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus) VALUES (?, ?, 0, 0)", {phone, serial});
+        db().exec("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus) VALUES (?, 'S4', 0, 1)", {phone});
+        db().exec("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus) VALUES (?, 'S5', 4, 0)", {phone});
+        db().exec("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus) VALUES (?, '', 0, 0)", {phone});
+        const ExchangeMergeResult r = mergeDownloadedProducts({gridRow("Cable", "1"), gridRow("phone", stock)});
+        QCOMPARE(r.ok, merged);
+        if (merged) {
+            QCOMPARE(db().scalar("SELECT Available FROM Products WHERE id = ?", {phone}).toString(), stock);
+            return;
+        }
+        QVERIFY2(r.error.startsWith(QStringLiteral("السطر 2 ")), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QChar(0x2068) + QStringLiteral("الكمية المتاحة بصالة المبيعات") + QChar(0x2069)),
+                 qPrintable(r.error));
+        QVERIFY2(r.error.contains(QStringLiteral(" 3 ")), qPrintable(r.error));
+        QCOMPARE(db().scalar("SELECT Available FROM Products WHERE id = ?", {phone}).toDouble(), 3.0);
+        QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 1);
     }
 
     // What the form's boxes take is taken from a file too: plain and Arabic digits, a group of the shop.

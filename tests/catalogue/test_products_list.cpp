@@ -231,18 +231,21 @@ private slots:
 
         QLineEdit* scan = ui.box("EBarCodetxt");
         QTest::keyClicks(scan, QStringLiteral("b5"));
+        QCOMPARE(ui.text("Producttxt"), QString());  // nothing before the scanner's end key
+        QTest::keyClick(scan, Qt::Key_Return);
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("p05"));
         QCOMPARE(scan->text(), QString());
         QVERIFY(ui.button("DelButton")->isEnabled());
         QCOMPARE(ui.form->rowIds(), (std::vector<qint64>{0, ids[4]}));
         QCOMPARE(ui.form->selectedRow(), 1);
-        // 12 loads the first product as soon as it is typed; the 3 starts a new lookup.
+        // 123 is read whole at the end key: its own product, never 12's midway.
         QTest::keyClicks(scan, QStringLiteral("123"));
-        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p01"));
-        QCOMPARE(scan->text(), QStringLiteral("3"));
-        // A barcode of no product stays, and the next scan is appended to it.
-        QTest::keyClicks(scan, QStringLiteral("zz"));
-        QCOMPARE(scan->text(), QStringLiteral("3zz"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p05"));
+        QTest::keyClick(scan, Qt::Key_Return);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p02"));
+        QCOMPARE(scan->text(), QString());
+        QTest::keyClicks(scan, QStringLiteral("12"));
+        QTest::keyClick(scan, Qt::Key_Return);
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("p01"));
         // The navigation stays idle after a quick-search pick.
         ui.press("NextB");
@@ -266,8 +269,10 @@ private slots:
         openForm();
         ui.press("ownerButton11");
         QTest::keyClicks(ui.box("EBarCodetxt"), QStringLiteral("b1"));
+        QTest::keyClick(ui.box("EBarCodetxt"), Qt::Key_Return);
         QCOMPARE(ui.form->loadedProductId(), ids[0]);
         QTest::keyClicks(ui.box("EBarCodetxt"), QStringLiteral("b2"));
+        QTest::keyClick(ui.box("EBarCodetxt"), Qt::Key_Return);
         QCOMPARE(ui.form->loadedProductId(), ids[1]);
     }
 
@@ -305,6 +310,7 @@ private slots:
         QLineEdit* box = ui.box("EBarCodetxt");
         box->setFocus();
         QTest::keyClicks(box, code);
+        QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), QString());
     }
 
@@ -402,10 +408,10 @@ private slots:
         QCOMPARE(scan->text(), QString());
         QVERIFY(scan->hasFocus());
         QTest::keyClicks(scan, QStringLiteral("b5"));
-        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p05"));
         QCOMPARE(status->text(), QString());
-        // A code that picked its product leaves nothing to signal.
+        // A code that picks its product leaves nothing to signal.
         QTest::keyClick(scan, Qt::Key_Return);
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("p05"));
         QCOMPARE(tp->beeps, 1);
     }
 

@@ -243,6 +243,7 @@ private slots:
         auto* scanner = form->findChild<QLineEdit*>(QStringLiteral("BarCodetxt"));
         scanner->setFocus();
         QTest::keyClicks(scanner, QStringLiteral("222"));
+        QTest::keyClick(scanner, Qt::Key_Return);  // the scanner's end key
         auto* quantity = form->findChild<QLineEdit*>(QStringLiteral("Amounttxt"));
         quantity->setFocus();
         quantity->selectAll();

@@ -230,14 +230,14 @@ private slots:
 
     // ---- picking ----
 
-    // Each partial code finds nothing and stays; the last character picks on the full barcode.
+    // The characters of a scan pick nothing; the scanner's Enter picks on the whole barcode.
     void scanTypedKeyByKey() {
         auto* box = ui.w<QLineEdit>("BarCodetxt");
         box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("500"));
-        QCOMPARE(box->text(), QStringLiteral("500"));
+        QTest::keyClicks(box, QStringLiteral("5001"));
+        QCOMPARE(box->text(), QStringLiteral("5001"));
         QCOMPARE(ui.text("Producttxt"), kNone);
-        QTest::keyClick(box, Qt::Key_1);
+        QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(ui.text("Grouptxt"), QStringLiteral("Laptops"));
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop"));
         QCOMPARE(ui.text("Pricetxt"), QStringLiteral("1,500.00"));
@@ -249,9 +249,10 @@ private slots:
         QCOMPARE(ui.lineCount(), 0);
     }
 
-    void unknownScanStaysAndAddsNothing() {
+    void unknownScanIsClearedAndAddsNothing() {
         ui.scan(QStringLiteral("42"));
-        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("42"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
+        QCOMPARE(tp->beeps, 1);
         ui.press("AddBut");
         QCOMPARE(tp->last().text, kPickProduct);
         QCOMPARE(ui.lineCount(), 0);
@@ -260,7 +261,8 @@ private slots:
     void serviceItemIsFoundByNeitherBox() {
         ui.scan(QStringLiteral("8001"));
         QCOMPARE(ui.text("Producttxt"), kNone);
-        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("8001"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
+        QVERIFY(ui.text("scanStatus").contains(QStringLiteral("8001")));
         ui.typeInList("ProductIDtxt", QStringLiteral("8001"));
         QCOMPARE(ui.text("Producttxt"), kNone);
         ui.typeInList("Producttxt", QStringLiteral("Setup service"));

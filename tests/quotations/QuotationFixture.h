@@ -44,7 +44,7 @@ struct QuoteItem {
     double selling = 0;
     double buying = 0;
     double available = 10;
-    double discount = 0;  // percent
+    double discount = 0;  // per unit, as the product form stores it
     QString location = QString();
 };
 

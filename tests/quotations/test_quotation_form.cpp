@@ -11,6 +11,7 @@
 #include "core/Rights.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
+#include "documents/LineMaths.h"
 #include "mainwindow/MenuEntries.h"
 #include "parties/CustomersFrm.h"
 #include "CustomerWindowPick.h"
@@ -20,6 +21,8 @@
 #include "quotations/QuotationForms.h"
 #include "quotations/QuotationStore.h"
 #include "sales/SaleCustomerBox.h"
+#include "sales/SalesForms.h"
+#include "sales/SellComputerFrm.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -247,17 +250,19 @@ private slots:
         QCOMPARE(ui.text("Sumtxt"), QStringLiteral("90.00"));
     }
 
-    // The scanner picks at the first code that matches in full and never adds a line.
-    void scannerPicksAtTheFirstWholeCode() {
+    // The scanner's whole code is read at its Enter, so 1234 picks its own product, never 123 at
+    // the "3"; a scan never adds a line.
+    void scannerReadsTheWholeCode() {
         ui.scan(QStringLiteral("123"));
         QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));
         QCOMPARE(ui.text("BarCodetxt"), QString());
-        ui.scan(QStringLiteral("1234"));
-        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));  // 123 again at the "3"
-        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("4"));
+        ui.scanKeys(QStringLiteral("1234"));
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("10.00"));  // nothing picked before the end key
+        ui.scan(QString());
+        QCOMPARE(ui.text("Pricetxt"), QStringLiteral("20.00"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
         QCOMPARE(ui.lineCount(), 0);
         // A product of the group the list leaves out is still picked, among every product.
-        ui.w<QLineEdit>("BarCodetxt")->clear();
         ui.scan(QStringLiteral("9001"));
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("Printer"));
         QCOMPARE(ui.text("Pricetxt"), QStringLiteral("300.00"));
@@ -291,18 +296,66 @@ private slots:
         QVERIFY(ParseCurrencyAmount(ui.text("Sumtxt")));
     }
 
-    void expiryColours() {
-        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1, ExpDate = '2026-12-15' WHERE id = ?"), {mouse});
-        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1, ExpDate = '2026-12-16' WHERE id = ?"), {laptop});
-        ui.typeInList("Producttxt", QStringLiteral("Mouse"));
-        QVERIFY(!ui.w<QLabel>("ExpDatelbl")->isHidden());
-        QCOMPARE(ui.text("ExpDatelbl"), QStringLiteral("2026/12/15"));
-        QVERIFY(ui.w<QLabel>("ExpDatelbl")->styleSheet().contains(QStringLiteral("#ff0000")));
-        ui.typeInList("Producttxt", QStringLiteral("Laptop"));
-        QVERIFY(ui.w<QLabel>("ExpDatelbl")->styleSheet().contains(QStringLiteral("#000080")));
-        ui.typeInList("Producttxt", QStringLiteral("Printer"));
-        QVERIFY(ui.w<QLabel>("ExpDatelbl")->isHidden());
-        QVERIFY(ui.w<QLabel>("Explbl")->isHidden());
+    // ExpChk marks "VAT added at sale" and ExpDate is the production date: no product is quoted
+    // under an expiry date, red or otherwise.
+    void noExpiryFromTheVatMark() {
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1, ExpDate = '2020-01-15' WHERE id = ?"), {mouse});
+        db().exec(QStringLiteral("UPDATE Products SET ExpChk = 1, ExpDate = '2027-12-16' WHERE id = ?"), {laptop});
+        for (const QString& name : {QStringLiteral("Mouse"), QStringLiteral("Laptop"), QStringLiteral("Printer")}) {
+            ui.typeInList("Producttxt", name);
+            QCOMPARE(ui.text("Amounttxt"), QStringLiteral("1"));
+            QVERIFY2(ui.w<QLabel>("ExpDatelbl")->isHidden(), qPrintable(name));
+            QVERIFY2(ui.w<QLabel>("Explbl")->isHidden(), qPrintable(name));
+            QCOMPARE(ui.text("ExpDatelbl"), QString());
+        }
+    }
+
+    // The product's discount is money per unit: the quotation takes the percent it stands for on the
+    // price, so the quoted line is the sale's line for the same product and quantity.
+    void discountPerUnitQuotedAsTheSaleCharges_data() {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("laptop") << 4999.99 << 5.0 << "1" << "4,994.99";
+        QTest::newRow("three laptops") << 4999.99 << 5.0 << "3" << "14,984.97";
+        QTest::newRow("halalas, three") << 19.99 << 0.33 << "3" << "58.98";
+        QTest::newRow("halalas, a thousand") << 19.99 << 0.33 << "1000" << "19,660.00";
+        QTest::newRow("no discount") << 115.0 << 0.0 << "2" << "230.00";
+    }
+    void discountPerUnitQuotedAsTheSaleCharges() {
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(QString, quantity);
+        QFETCH(QString, line);
+        const qint64 item = addQuoteItem({QStringLiteral("Notebook"), laptops, QStringLiteral("8801"), price, 10, 50, discount});
+        ui.scan(QStringLiteral("8801"));
+        ui.type("Amounttxt", quantity);
+        QCOMPARE(ui.text("Sumtxt"), line);
+        // The box is a percent: typed over, it keeps its meaning.
+        QVERIFY2(qAbs(ParseAmount(ui.text("Rtxt")) * price / 100 - discount) < 1e-9, qPrintable(ui.text("Rtxt")));
+
+        // The sales form charges the same line for the same product and quantity.
+        registerSalesForms();
+        forms().show<SellComputerFrm>(ShowMode::Window);
+        SellComputerFrm* sale = forms().loaded<SellComputerFrm>();
+        QVERIFY(sale);
+        auto* box = sale->findChild<QLineEdit*>(QStringLiteral("BarCodetxt"));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("8801"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(sale->findChild<QLineEdit*>(QStringLiteral("Rtxt"))->text(), LineMaths::plainText(discount));
+        auto* amount = sale->findChild<QLineEdit*>(QStringLiteral("Amounttxt"));
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, quantity);
+        QCOMPARE(sale->findChild<QLineEdit*>(QStringLiteral("Sumtxt"))->text(), line);
+        forms().close(sale);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT ReAmount FROM Products WHERE id = ?"), {item}).toDouble(), discount);
+
+        // Typed over, the percent is a percent of the line, as before.
+        ui.type("Rtxt", QStringLiteral("10"));
+        QCOMPARE(ui.text("Sumtxt"), FormatAmount(ParseAmount(quantity) * price * 0.9));
     }
 
     // A product row whose stored values are empty never stops the form.

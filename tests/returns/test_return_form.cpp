@@ -390,18 +390,23 @@ private slots:
         });
     }
 
-    // The scanner's first matching prefix wins and leaves the rest in the box; case is ignored.
+    // The scanner's whole code is read at its Enter: a code that begins with another's picks its own
+    // product, never the shorter code's midway, and adds no line; case is ignored.
     void scannerPrefix() {
         addItem({QStringLiteral("Short"), group, QStringLiteral("12"), 1, 1, 5});
         addItem({QStringLiteral("Long"), group, QStringLiteral("123"), 1, 1, 6});
         addItem({QStringLiteral("Cable"), group, QStringLiteral("AbC"), 1, 1, 7});
         onForm(true, [&](ReturnDriver& ui) {
-            ui.scan(QStringLiteral("123"));
+            ui.scanKeys(QStringLiteral("12"));
+            QCOMPARE(ui.text("Producttxt"), QStringLiteral("-- اختر --"));
+            ui.scan(QStringLiteral("3"));
+            QCOMPARE(ui.text("Producttxt"), QStringLiteral("Long"));
+            QCOMPARE(ui.text("BarCodetxt"), QString());
+            ui.scan(QStringLiteral("12"));
             QCOMPARE(ui.text("Producttxt"), QStringLiteral("Short"));
-            QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("3"));
-            ui.w<QLineEdit>("BarCodetxt")->clear();
             ui.scan(QStringLiteral("abc"));
             QCOMPARE(ui.text("Producttxt"), QStringLiteral("Cable"));
+            QCOMPARE(ui.lineCount(), 0);
         });
     }
 

@@ -148,19 +148,16 @@ private slots:
         QVERIFY(ui.focused("BarCodetxt"));
         QCOMPARE(ui.lineCount(), 0);  // a scan adds no line by itself
 
-        // The longer code is reached only through its own list: the shorter one matched first.
+        // A code that begins with another's is read whole at the end key: its own product.
         ui.scan(QStringLiteral("50012"));
-        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop"));
-        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("2"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Laptop Pro"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
     }
 
-    void unknownCodeStaysAndTheNextIsAppended() {
+    void unknownCodeIsClearedSoTheNextStandsAlone() {
         ui.scan(QStringLiteral("42"));
-        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("42"));
-        ui.scan(QStringLiteral("7001"));
-        QCOMPARE(ui.text("BarCodetxt"), QStringLiteral("427001"));
+        QCOMPARE(ui.text("BarCodetxt"), QString());
         QCOMPARE(ui.text("Producttxt"), kNone);
-        ui.w<QLineEdit>("BarCodetxt")->clear();
         ui.scan(QStringLiteral("7001"));
         QCOMPARE(ui.text("Producttxt"), QStringLiteral("Cable"));
     }

@@ -158,7 +158,8 @@ private slots:
         QTest::newRow("unknown code") << "42" << true << "42" << kNone;
         QTest::newRow("unknown code, scanner mode off") << "42" << false << "42" << kNone;
         QTest::newRow("known code") << "5001" << true << "" << "Laptop";
-        QTest::newRow("a longer code after a shorter one") << "50012" << true << "2" << "Laptop";
+        QTest::newRow("a code that begins with another's") << "50012" << true << "" << "Laptop Pro";
+        QTest::newRow("unknown code that begins with a product's") << "50019" << true << "50019" << kNone;
         QTest::newRow("Enter alone") << "" << true << "" << kNone;
     }
     void scanOfNoProduct() {

@@ -1,6 +1,7 @@
 // The reorder list and the stocktaking differences as the owner reads them: which products reach
 // their reorder limit on the whole stock, the shortage of the count against the books, and their
 // printouts and spreadsheet read back with outside tools.
+#include <QDir>
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -193,6 +194,15 @@ private slots:
         FormControls<ExactFrm> ui;
         ui.form = forms().loaded<ExactFrm>();
         QVERIFY(ui.form);
+        // Before a search the grid is disabled: neither its print nor its export does anything.
+        const QStringList before = QDir::temp().entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        tp->clear();
+        QTest::mouseClick(ui.w<OwnerButton>("ownerButton8"), Qt::LeftButton);
+        QTest::mouseClick(ui.w<OwnerButton>("ownerButton7"), Qt::LeftButton);
+        QVERIFY(tp->openedUrls.isEmpty());
+        QVERIFY(tp->messages.isEmpty());
+        QCOMPARE(tp->previews, 0);
+        QCOMPARE(QDir::temp().entryList({QStringLiteral("*.xlsx")}, QDir::Files), before);
         QTest::mouseClick(ui.w<OwnerButton>("ownerButton1"), Qt::LeftButton);
         const QList<QStringList> rows = cells(ui.w<QTableView>("FG"), 4);
         QCOMPARE(rows.size(), 7);

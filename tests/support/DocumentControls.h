@@ -45,8 +45,13 @@ public:
         c->lineEdit()->selectAll();
         QTest::keyClicks(c->lineEdit(), text);
     }
-    // The scanner types its code into the scanner box, character by character.
+    // The scanner types its code into the scanner box, character by character, and ends it with Enter.
     void scan(const QString& code) {
+        scanKeys(code);
+        QTest::keyClick(this->template w<QLineEdit>("BarCodetxt"), Qt::Key_Return);
+    }
+    // The characters of a scan, its end key not yet come.
+    void scanKeys(const QString& code) {
         auto* b = this->template w<QLineEdit>("BarCodetxt");
         b->setFocus();
         QTest::keyClicks(b, code);

@@ -7,6 +7,7 @@
 #include "FreshShop.h"
 #include "QueryPlan.h"
 #include "TransferFixture.h"
+#include "controls/ScanMiss.h"
 #include "catalogue/EntryList.h"
 #include "documents/LineGrid.h"
 #include "parties/PartyChoice.h"
@@ -151,6 +152,22 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM OutComp_in")).toLongLong(), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Company_id FROM OutComp_in")).toLongLong(), 0);
         QCOMPARE(list->findChild<PartyChoice*>()->reads(), 0);
+    }
+
+    // The scanner offers what the source holds: a product found elsewhere is signalled as a miss.
+    void scanOfAProductTheSourceLacks() {
+        db().exec(QStringLiteral("INSERT INTO Products_Group (Groupt) VALUES ('Parts')"));
+        db().exec(QStringLiteral("UPDATE Products SET Group_id = ?"), {db().lastInsertId()});
+        ui.direction(1);
+        ui.pickStore("Branchtxt", storeA);
+        tp->clear();
+        ui.scan(QStringLiteral("222"));
+        QCOMPARE(tp->beeps, 1);
+        QCOMPARE(ui.text("scanStatus"), ScanMiss::notFoundText(QStringLiteral("222")));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("-- اختر --"));
+        ui.scan(QStringLiteral("111"));
+        QCOMPARE(ui.text("Producttxt"), QStringLiteral("Mouse"));
+        QCOMPARE(ui.text("scanStatus"), QString());
     }
 
     void pickAndLineMaths() {
