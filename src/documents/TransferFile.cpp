@@ -64,7 +64,7 @@ TransferKind makeSaleKind() {
                 {"CheckNo", Type::Text},       {"Bank", Type::Text},          {"CheckDue", Type::Date},
                 {"CheckDueNo", Type::Integer}, {"Amount", Type::Real},        {"Rebate_Chk", Type::Integer},
                 {"Rebate", Type::Real},        {"Tribute_Chk", Type::Integer}, {"Tribute", Type::Real},
-                {"Pure_Amount", Type::Real},   {"Buying_Price", Type::Real}};
+                {"Pure_Amount", Type::Real},   {"Buying_Price", Type::Real},  {"Rem_Amount", Type::Real}};
     k.timeColumn = QStringLiteral("STime");
     k.staffColumn = QStringLiteral("Employee_Name");
     k.partyIdColumn = QStringLiteral("CustomerId");
@@ -74,8 +74,11 @@ TransferKind makeSaleKind() {
     k.addParty = addCustomerNamed;
     k.lineTable = QStringLiteral("Components");
     k.lineDocumentColumn = QStringLiteral("SellComputer_id");
+    // The VAT the sending shop charged, the invoice's and each line's share, travels with them (columns
+    // the template always had), so the receiving shop takes them as stored; a file without them (an
+    // older shop's) leaves them empty.
     k.lines = {{"Amount", Type::Real},   {"Price", Type::Real},        {"ReAmount", Type::Real},
-               {"TotalSum", Type::Real}, {"Buying_Price", Type::Real}};
+               {"TotalSum", Type::Real}, {"Buying_Price", Type::Real}, {"addvaluetax", Type::Real}};
     k.discountColumn = QStringLiteral("ReAmount");
     k.vatMayBeOnTop = true;
     k.registerTable = QStringLiteral("InvNo");
@@ -572,6 +575,9 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         for (double rate : rates)
             for (double base : {line.discount, 0.0})
                 line.onTop.push_back(readBack(TransferLineVatText(line.quantity, line.price, base, rate, true)));
+        // Or the VAT the sending shop stored for the line, at whatever rate it charged.
+        if (kind.vatMayBeOnTop && l.values.value(QStringLiteral("addvaluetax")).isValid())
+            line.onTop.push_back(numberOf(l.values, QStringLiteral("addvaluetax")));
         line.carriesSerials = i < document.serials.size() &&
                               std::any_of(document.serials[i].begin(), document.serials[i].end(),
                                           [](const TransferSerialRow& s) { return !s.serial.isEmpty(); });
