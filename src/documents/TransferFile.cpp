@@ -588,6 +588,22 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
             throw TransferError{QStringLiteral("تم رفض الملف %1، %2: %3. صحح السطر في الملف ثم أعد الاستيراد")
                                     .arg(isolated(fileName), linePlace(int(i) + 1, l.product), LineRules::Describe(fault))};
     }
+    // A sale that carries its VAT carries lines whose VATs add up to the invoice's, as every save
+    // stores them: else the receiving shop would store an invoice that disagrees with itself.
+    if (kind.vatMayBeOnTop && document.header.value(QStringLiteral("Rem_Amount")).isValid()) {
+        Currency lines;
+        bool everyLine = true;
+        for (const ImportedLine& l : document.lines) {
+            everyLine = everyLine && l.values.value(QStringLiteral("addvaluetax")).isValid();
+            lines += Currency::fromDouble(numberOf(l.values, QStringLiteral("addvaluetax")));
+        }
+        const Currency invoice = Currency::fromDouble(numberOf(document.header, QStringLiteral("Rem_Amount")));
+        const Currency apart = lines > invoice ? lines - invoice : invoice - lines;
+        if (everyLine && !document.lines.empty() && apart > Currency::fromDouble(0.01))
+            throw TransferError{QStringLiteral("تم رفض الملف %1: ضريبة سطور %2 (%3) لا تساوي ضريبة الفاتورة (%4). اطلب من "
+                                               "المرسل تصدير المستند من جديد")
+                                    .arg(isolated(fileName), kind.documentName, lines.toString(), invoice.toString())};
+    }
     // A purchase's and a transfer's total is the lines' sum with a VAT of 0 or more on top: a total
     // below it would store a negative VAT.
     if (kind.headerTable == QLatin1String("Comp_in") || kind.headerTable == QLatin1String("OutComp_in")) {

@@ -570,7 +570,7 @@ void TestTransferFile::hostileFilesAreRefused_data() {
     QTest::addColumn<QString>("kind");
     for (const char* k : {"empty", "truncated", "not a database", "plain SQLite without key", "another key", "wrong tables",
                           "the shop's own database", "damaged value", "no customer name", "a line VAT not a number",
-                          "an invoice VAT beyond the currency"})
+                          "an invoice VAT beyond the currency", "line VATs apart from the invoice's"})
         QTest::newRow(k) << QString::fromLatin1(k);
 }
 
@@ -620,6 +620,8 @@ void TestTransferFile::hostileFilesAreRefused() {
                 d->exec(QStringLiteral("UPDATE Components SET addvaluetax = 'six' WHERE rowid = 2"));
             else if (kind == "an invoice VAT beyond the currency")
                 d->exec(QStringLiteral("UPDATE Sell_Computer SET Rem_Amount = 1e300"));
+            else if (kind == "line VATs apart from the invoice's")
+                d->exec(QStringLiteral("UPDATE Components SET addvaluetax = addvaluetax + 0.02 WHERE rowid = 2"));
             else
                 d->exec(QStringLiteral("UPDATE Sell_Computer SET Customer = '  '"));
         }
