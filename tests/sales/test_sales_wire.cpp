@@ -628,6 +628,12 @@ private slots:
                      db().scalar(QStringLiteral("SELECT round(Rem_Amount, 2) FROM Sell_Computer WHERE id = ?"), {received})
                          .toDouble());
         }
+        // Reopened here and saved with nothing changed, it keeps every figure it stored.
+        ui.press("NewBut");
+        openSaved(received);
+        QCOMPARE(shown(), before);
+        ui.press("SaveBut");
+        QCOMPARE(stored(received), receiver);
         // Its printout carries the VAT it stored, and no rate beside a VAT typed as an amount.
         reports::Layout a4 = SaleLayout(SalePaper::A4);
         const std::optional<reports::ReportPrint> print = SaleInvoiceReport(received, SalePaper::A4, {}, {});
