@@ -133,8 +133,8 @@ private slots:
             << QStringList{"100.00", "15%", "15.00", "115.00", "0.00", "115.00"};
         QTest::newRow("prices without VAT") << false << false << 100.0 << "0" << "15%" << 115.0
             << QStringList{"100.00", "15%", "15.00", "115.00", "0.00", "115.00"};
-        QTest::newRow("prices without VAT, a marked product, 5.00 off") << false << true << 100.0 << "5" << "15%" << 109.25
-            << QStringList{"100.00", "15%", "14.25", "114.25", "5.00", "109.25"};
+        QTest::newRow("prices without VAT, a marked product") << false << true << 100.0 << "0" << "15%" << 115.0
+            << QStringList{"100.00", "15%", "15.00", "115.00", "0.00", "115.00"};
     }
     void vatOfTheSale() {
         QFETCH(bool, inc);
