@@ -715,7 +715,9 @@ void ReturnFrm::DeleteBut_Click() {
 
 void ReturnFrm::PrintBut_Click() {
     if (!editingSaved_) return;
-    PrintReturn(v_, openedId_, totals_->pricesIncludeTax());
+    // The VAT box as it stands: a return keeps no rate of its own.
+    PrintReturn(v_, openedId_, totals_->pricesIncludeTax(),
+                {ParseAmount(totals_->text(T::Tributetxt)), totals_->tributePercent()});
 }
 
 ReSalesFrm::ReSalesFrm() : ReturnFrm(SalesReturnVariant()) {}

@@ -1228,6 +1228,11 @@ void SellComputerFrm::ImprtDataBut_Click() {
     totals_.setText(TotalsControl::Banktxt, in.bank);
     if (h.dueDate.isValid()) totals_.setCheckDue(h.dueDate);
     showStoredSums(totals_, h);
+    if (in.figuresCarried) {
+        // The VAT the sending shop charged stands, with its lines' shares, until a line or a box changes.
+        totals_.setText(TotalsControl::Remtxt, SalePlainText(h.vatAmount.toDouble()));
+        totals_.keepStoredFigures();
+    }
     FGOrder();
     if (!rows.isEmpty()) {
         writeLines(*FG, rows, RowBackColor);

@@ -16,7 +16,10 @@
 #include "core/UserSettings.h"
 #include "documents/LineRules.h"
 #include "mainwindow/Commands.h"
+#include "sales/SalePrint.h"
 #include "sales/SaleStore.h"
+#include "documents/TransferFile.h"
+#include "reports/ReportPrint.h"
 #include "sales/SalesForms.h"
 #include "documents/SerialWindows.h"
 #include "documents/WorkingSerials.h"
@@ -509,6 +512,136 @@ private slots:
         QCOMPARE(h.toInt(3), pricesIncludeTax.toInt());
         const QString typedRate = steps.filter(QStringLiteral("T=")).value(0, QStringLiteral("T=15")).mid(2);
         QCOMPARE(h.toDouble(4), typedRate.toDouble());
+    }
+
+    // A sale read from another shop's file shows, before and after its save, and stores the sender's
+    // figures: each line's VAT and total and the invoice's VAT and net as the sending shop stored
+    // them by its setting, its marks, its discount and its VAT box, whatever this shop marks or sets;
+    // its A4 prints them. A file of a shop that keeps no VAT in it is worked by this shop's rule,
+    // each line showing the share its save stores.
+    void saleReadFromAnotherShopKeepsItsFigures_data() {
+        QTest::addColumn<QString>("senderSetting");
+        QTest::addColumn<bool>("senderMarks");    // the disk and the board "VAT added at sale"
+        QTest::addColumn<QString>("receiverSetting");
+        QTest::addColumn<bool>("receiverMarks");
+        QTest::addColumn<QString>("tribute");     // the sender's VAT box: "15%" a rate, else an amount
+        QTest::addColumn<bool>("withoutVat");     // the file keeps no VAT (an older shop's)
+        QTest::newRow("sender marks, receiver not, prices without VAT") << "0" << true << "0" << false << "15%" << false;
+        QTest::newRow("receiver marks, sender not, prices with VAT") << "1" << false << "1" << true << "15%" << false;
+        QTest::newRow("sender without VAT in prices, receiver with") << "0" << false << "1" << false << "15%" << false;
+        QTest::newRow("VAT typed as the amount 60") << "0" << true << "0" << false << "60" << false;
+        QTest::newRow("a file that keeps no VAT") << "0" << true << "0" << false << "15%" << true;
+    }
+    void saleReadFromAnotherShopKeepsItsFigures() {
+        QFETCH(QString, senderSetting);
+        QFETCH(bool, senderMarks);
+        QFETCH(QString, receiverSetting);
+        QFETCH(bool, receiverMarks);
+        QFETCH(QString, tribute);
+        QFETCH(bool, withoutVat);
+        const qint64 group = addProductGroup(QStringLiteral("Parts"));
+        const qint64 disk = addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("6001"), 19.99, 10, 10, 0.33});
+        const qint64 board = addSaleItem({QStringLiteral("Board"), group, QStringLiteral("6002"), 115, 80, 10});
+        addSaleItem({QStringLiteral("Phone"), group, QStringLiteral("6003"), 260, 200, 10});
+        const auto shop = [&](const QString& setting, bool marks) {
+            ui.close();
+            SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), setting);
+            db().exec(QStringLiteral("UPDATE Products SET ExpChk = ? WHERE id IN (?, ?)"), {marks ? 1 : 0, disk, board});
+            ui.open();
+        };
+        // What an invoice stored: its VAT and net, then each line's total and VAT.
+        const auto stored = [](qint64 id) {
+            // To the cent, as every screen and printout shows them.
+            const auto pair = [](const Query& q) {
+                return FormatAmount(q.toDouble(0)) + QStringLiteral(" / ") + FormatAmount(q.toDouble(1));
+            };
+            Query h = db().query(QStringLiteral("SELECT Rem_Amount, Pure_Amount FROM Sell_Computer WHERE id = ?"));
+            h.bind(1, id);
+            QStringList rows{h.next() ? pair(h) : QString()};
+            Query q = db().query(QStringLiteral("SELECT TotalSum, addvaluetax FROM Components WHERE SellComputer_id = ? "
+                                                "ORDER BY rowid"));
+            q.bind(1, id);
+            while (q.next()) rows << pair(q);
+            return rows;
+        };
+
+        // The sending shop: 3 disks less 0.33 a unit, a board, a phone, 5.00 off the invoice.
+        shop(senderSetting, senderMarks);
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        ui.addLine(QStringLiteral("6001"), QStringLiteral("3"));
+        ui.addLine(QStringLiteral("6002"), QStringLiteral("1"));
+        ui.addLine(QStringLiteral("6003"), QStringLiteral("1"));
+        ui.type("Rebatetxt", QStringLiteral("5"));
+        if (!tribute.endsWith(u'%')) {
+            QCheckBox* percent = ui.w<QCheckBox>("TributeChk");
+            QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 8, percent->height() / 2));
+            QVERIFY(!percent->isChecked());
+            ui.type("Tributetxt", tribute);
+        }
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 sent = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        const QStringList sender = stored(sent);
+        const QString file = folder->path() + QStringLiteral("/SaleInv.htm");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ExprtDataBut")->click();
+        QVERIFY2(QFile::exists(file), qPrintable(tp->texts().join(u'|')));
+        if (withoutVat) {
+            auto f = Database::open(file, TransferFileKey());
+            f->exec(QStringLiteral("UPDATE Sell_Computer SET Rem_Amount = NULL"));
+            f->exec(QStringLiteral("UPDATE Components SET addvaluetax = NULL"));
+        }
+
+        // The receiving shop, with its own marks and setting.
+        shop(receiverSetting, receiverMarks);
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ImprtDataBut")->click();
+        QCOMPARE(ui.lineCount(), 3);
+        const auto shown = [&] {
+            QStringList rows{ui.text("Remtxt") + QStringLiteral(" / ") + ui.text("TotalPricelbl")};
+            for (int r = 1; r <= ui.lineCount(); ++r) rows << ui.cell(r, SalesCol::Total) + QStringLiteral(" / ") + ui.cell(r, SalesCol::AddTax);
+            return rows;
+        };
+        const QStringList before = shown();
+        const auto cents = [](const QString& shownText) { return FormatAmount(ParseAmount(shownText)); };
+        if (!withoutVat) {
+            QStringList seen{cents(ui.text("Remtxt")) + QStringLiteral(" / ") + cents(ui.text("TotalPricelbl"))};
+            for (int r = 1; r <= 3; ++r)
+                seen << cents(ui.cell(r, SalesCol::Total)) + QStringLiteral(" / ") + cents(ui.cell(r, SalesCol::AddTax));
+            QCOMPARE(seen, sender);
+        }
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 received = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        QVERIFY(received != sent);
+        QCOMPARE(shown(), before);
+        const QStringList receiver = stored(received);
+        if (!withoutVat) {
+            QCOMPARE(receiver, sender);
+        } else {
+            // Worked here: the lines shown are the lines stored, and they add up to the invoice's VAT.
+            for (int r = 1; r <= 3; ++r)
+                QCOMPARE(ParseAmount(before[r].section(QStringLiteral(" / "), 1, 1)),
+                         ParseAmount(receiver[r].section(QStringLiteral(" / "), 1, 1)));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT round(total(addvaluetax), 2) FROM Components WHERE SellComputer_id = ?"),
+                                 {received}).toDouble(),
+                     db().scalar(QStringLiteral("SELECT round(Rem_Amount, 2) FROM Sell_Computer WHERE id = ?"), {received})
+                         .toDouble());
+        }
+        // Reopened here and saved with nothing changed, it keeps every figure it stored.
+        ui.press("NewBut");
+        openSaved(received);
+        QCOMPARE(shown(), before);
+        ui.press("SaveBut");
+        QCOMPARE(stored(received), receiver);
+        // Its printout carries the VAT it stored, and no rate beside a VAT typed as an amount.
+        reports::Layout a4 = SaleLayout(SalePaper::A4);
+        const std::optional<reports::ReportPrint> print = SaleInvoiceReport(received, SalePaper::A4, {}, {});
+        QVERIFY(print && reports::prepareReport(a4, *print));
+        QCOMPARE(a4.caption(QStringLiteral("Tributelbl")),
+                 FormatAmount(ParseAmount(receiver[0].section(QStringLiteral(" / "), 0, 0))));
+        QCOMPARE(a4.caption(QStringLiteral("TPerlbl")).isEmpty(), !tribute.endsWith(u'%'));
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), "0");
     }
 
     // With the shop's rate at 0 in the settings a new sale's VAT box reads 0 and charges none.
