@@ -117,7 +117,10 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             h.total.toDouble(), invoice.staffId};
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, PickedParty::Supplier, h.supplierId, h.supplierName, invoice.lines);
+        RefuseGoneRows(db_, PickedParty::Supplier, h.supplierId, h.supplierName, invoice.lines,
+                       StoodInStored(db_, {QStringLiteral("Comp_in"), QStringLiteral("Company_id"),
+                                           QStringLiteral("Comp_in_data"), QStringLiteral("Comp_in_id")},
+                                     invoice.editId));
         qint64 id = invoice.editId;
         std::vector<std::pair<qint64, qint64>> givenBack;
         if (invoice.isNew()) {

@@ -139,8 +139,9 @@ qint64 RepairStore::insert(const RepairCard& card) {
 CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo) {
     Transaction t(db_);
     const QVariant linked = db_.scalar(QStringLiteral("SELECT ChequeId FROM Maint WHERE id = ?"), {id});
+    RefuseGoneParty(db_, PickedParty::Customer, card.CustomerId, card.customerName,
+                    StoodInStored(db_, {QStringLiteral("Maint"), QStringLiteral("CustomerId"), {}, {}}, id));
     if (!UpdateRow(db_, QStringLiteral("Maint"), columnList(), cardValues(card), id)) return CardUpdate::Missing;
-    RefuseGoneParty(db_, PickedParty::Customer, card.CustomerId, card.customerName);
     if (replaceCheque) replaceCardCheque(id, card, linked, oldChequeNo);
     t.commit();
     return CardUpdate::Updated;

@@ -88,7 +88,9 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         columns.push_back(d.staffId);
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, v_.sales ? PickedParty::Customer : PickedParty::Supplier, h.partyId, h.partyName, d.lines);
+        RefuseGoneRows(db_, v_.sales ? PickedParty::Customer : PickedParty::Supplier, h.partyId, h.partyName, d.lines,
+                       StoodInStored(db_, {v_.header, QStringLiteral("Company_id"), v_.lines, QStringLiteral("Comp_in_id")},
+                                     d.editId));
         qint64 id = d.editId;
         StockMover mover(db_);
         DocumentUnits units;

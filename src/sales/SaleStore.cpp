@@ -149,7 +149,10 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             stored(h.vatAmount), stored(h.net), stored(h.buyingTotal), invoice.staffId};
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, PickedParty::Customer, h.customerId, h.customerName, invoice.lines);
+        RefuseGoneRows(db_, PickedParty::Customer, h.customerId, h.customerName, invoice.lines,
+                       StoodInStored(db_, {QStringLiteral("Sell_Computer"), QStringLiteral("CustomerId"),
+                                           QStringLiteral("Components"), QStringLiteral("SellComputer_id")},
+                                     invoice.editId));
         qint64 id = invoice.editId;
         QString number;
         if (invoice.isNew()) {
