@@ -18,6 +18,10 @@ QString GonePartyText(PickedParty kind, const QString& shownName) {
         .arg(isolated(shownName));
 }
 
+QString StoredGonePartyName(PickedParty kind, qint64 id) {
+    return (kind == PickedParty::Customer ? QStringLiteral("عميل محذوف (%1)") : QStringLiteral("مورد محذوف (%1)")).arg(id);
+}
+
 QString GoneProductText(int line, const QString& shownName) {
     if (shownName.trimmed().isEmpty())
         return QStringLiteral("صنف السطر %1 غير مسجل بالأصناف، احذف السطر ثم احفظ").arg(line);

@@ -19,6 +19,9 @@ QString GonePartyText(PickedParty kind, const QString& shownName);
 // A line's product by its name; a line that shows no name (a line read from a file) by its number.
 QString GoneProductText(int line, const QString& shownName);
 
+// What an opened document shows for its party whose row is gone: the name went with the row, the id stays.
+QString StoredGonePartyName(PickedParty kind, qint64 id);
+
 // Where a document kind keeps its party and its lines' products (Component_id in every line table).
 struct DocumentRows {
     QString header;        // Sell_Computer, Comp_in, ...

@@ -245,10 +245,9 @@ SaleOpenResult SaleStore::open(qint64 id) {
                 r.number = q.toText(0);
                 SaleHeader& h = r.header;
                 r.customerFound = !q.isNull(2);
-                if (r.customerFound) {
-                    h.customerId = q.toInt(2);
-                    h.customerName = q.toText(3);
-                }
+                // The stored customer's id stays with the invoice, also when his row is gone.
+                h.customerId = q.toInt(1);
+                if (r.customerFound) h.customerName = q.toText(3);
                 h.saleDate = QDate::fromString(q.toText(4), Qt::ISODate);
                 h.payed = q.toInt(5) != 0;
                 h.payKind = SalePayKind(std::clamp<qint64>(q.toInt(6), 0, 2));
