@@ -8,6 +8,7 @@
 #include "RepairFixture.h"
 #include "core/Rights.h"
 #include "documents/DocumentEdits.h"
+#include "documents/PickedRows.h"
 #include "parties/CustomerBalance.h"
 #include "repairs/RepairForms.h"
 #include "repairs/RepairStore.h"
@@ -394,6 +395,22 @@ private slots:
         if (!rows.isEmpty())
             QCOMPARE(db().scalar(QStringLiteral("SELECT CheckNo FROM IncomeCheck WHERE id = ?"), {own}).toString(),
                      rows.section(u':', 0, 0));
+    }
+
+    // A card whose customer row is gone (an earlier release deleted customers with cards) opens and saves
+    // as it stands, on that customer.
+    void aCardSavesAgainWithItsCustomerDeleted() {
+        const qint64 id = addCard({.number = QStringLiteral("0000001"), .customer = customer, .device = laptop, .model = dell});
+        db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {customer});
+        ui->openNew();
+        ui->openCard(id);
+        QCOMPARE(ui->text("Nametxt"), StoredGonePartyName(PickedParty::Customer, customer));
+        ui->type("Destxt", QStringLiteral("Changed"));
+        tp->clear();
+        ui->press("SaveBut");
+        QCOMPARE(tp->texts().first(), kEdited);
+        QCOMPARE(cardValue(id, QStringLiteral("CustomerId")).toLongLong(), customer);
+        QCOMPARE(cardValue(id, QStringLiteral("Des")).toString(), QStringLiteral("Changed"));
     }
 
     void editOfAGoneCardIsRefused() {
