@@ -164,6 +164,15 @@ void RepairStore::replaceCardCheque(qint64 cardId, const RepairCard& card, const
             db_.exec(QStringLiteral("UPDATE Maint SET ChequeId = ? WHERE id = ?"), {own, cardId});
             return;
         }
+        // Its own open cheque is corrected in place and keeps its id.
+        if (!cleared.isNull() && !card.CheckNo.trimmed().isEmpty()) {
+            db_.exec(QStringLiteral("UPDATE IncomeCheck SET CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ?, "
+                                    "Description = ? WHERE id = ?"),
+                     {card.CheckNo, card.Bank, StoredDateText(card.CheckDue), StoredDayNo(card.CheckDue),
+                      amount(card.Amount), kRepairChequeDescription, own});
+            db_.exec(QStringLiteral("UPDATE Maint SET ChequeId = ? WHERE id = ?"), {own, cardId});
+            return;
+        }
         db_.exec(QStringLiteral("DELETE FROM IncomeCheck WHERE id = ?"), {own});
     }
     // A cheque without a number is no cheque the shop can present.

@@ -305,7 +305,7 @@ private slots:
     void chequeEditReplacesOnlyTheCardsOwnRow_data() {
         QTest::addColumn<bool>("failAfterDelete");
         QTest::newRow("edit") << false;
-        QTest::newRow("failure after the delete") << true;
+        QTest::newRow("failure writing the cheque") << true;
     }
     void chequeEditReplacesOnlyTheCardsOwnRow() {
         QFETCH(bool, failAfterDelete);
@@ -318,8 +318,10 @@ private slots:
         QCOMPARE(session().OldChequeNo, QStringLiteral("A"));
         ui->type("Amounttxt", QStringLiteral("350"));
         if (failAfterDelete)
-            db().exec(QStringLiteral("CREATE TEMP TRIGGER fail_cheque BEFORE INSERT ON IncomeCheck "
-                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+            for (const char* write : {"INSERT", "UPDATE"})
+                db().exec(QStringLiteral("CREATE TEMP TRIGGER fail_cheque_%1 BEFORE %1 ON IncomeCheck "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                              .arg(QLatin1String(write)));
         ui->press("SaveBut");
         const QString rows = db().scalar(QStringLiteral(
             "SELECT group_concat(CheckNo || ':' || Amount || ':' || Description || ':' || Cleared, ';') FROM "
@@ -378,12 +380,17 @@ private slots:
         const qint64 id = addCard({.customer = customer, .device = laptop, .model = dell, .amount = 40, .payed = 1,
                                    .payKind = 1, .checkNo = stored, .bank = QStringLiteral("Bank 1")});
         ui->openNew();
+        QVariant before;
         for (const QString& number : numbers) {
             ui->openCard(id);
             ui->w<QLineEdit>("Numbertxt")->setText(number);
             tp->clear();
             ui->press("SaveBut");
             QVERIFY2(tp->texts().contains(kEdited), qPrintable(tp->texts().join(u'|')));
+            // A card's own open cheque keeps its row and its id while it has a number.
+            const QVariant now = cardValue(id, QStringLiteral("ChequeId"));
+            if (!before.isNull() && !number.isEmpty()) QCOMPARE(now, before);
+            before = now;
         }
         QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(CheckNo || ':' || Amount, ';') FROM "
                                             "(SELECT * FROM IncomeCheck WHERE id <> ? ORDER BY id)"),
