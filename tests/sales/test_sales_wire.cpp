@@ -333,6 +333,7 @@ private slots:
     void aStoredSaleSavesAgainWithWhatWasDeleted_data() {
         QTest::addColumn<QString>("gone");
         QTest::newRow("a line's product") << QStringLiteral("product");
+        QTest::newRow("a line's product with serials") << QStringLiteral("numbered");
         QTest::newRow("the customer") << QStringLiteral("customer");
     }
     void aStoredSaleSavesAgainWithWhatWasDeleted() {
@@ -344,7 +345,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT Payed FROM Sell_Computer WHERE id = ?"), {id}), qint64(0));
         // The customer window keeps a customer with documents; an earlier release left none behind.
         if (gone == u"customer") db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {customer});
-        else ProductStore(db()).deleteProduct(cable);
+        else ProductStore(db()).deleteProduct(gone == u"numbered" ? laptop : cable);
         const auto rows = [](const QString& sql) {
             QStringList out;
             Query q = db().query(sql);
