@@ -19,6 +19,8 @@
 #include "catalogue/ProductStore.h"
 #include <QCheckBox>
 #include "mainwindow/Commands.h"
+#include "parties/PartyChoice.h"
+#include "sales/SaleCustomerBox.h"
 #include "sales/SaleStore.h"
 #include "sales/SalesForms.h"
 #include "documents/SerialWindows.h"
@@ -344,8 +346,12 @@ private slots:
         const qint64 id = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
         QCOMPARE(count(QStringLiteral("SELECT Payed FROM Sell_Computer WHERE id = ?"), {id}), qint64(0));
         // The customer window keeps a customer with documents; an earlier release left none behind.
-        if (gone == u"customer") db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {customer});
-        else ProductStore(db()).deleteProduct(gone == u"numbered" ? laptop : cable);
+        if (gone == u"customer") {
+            db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {customer});
+            PartyChanges::saved(PartyList::Customers);
+        } else {
+            ProductStore(db()).deleteProduct(gone == u"numbered" ? laptop : cable);
+        }
         const auto rows = [](const QString& sql) {
             QStringList out;
             Query q = db().query(sql);
@@ -365,8 +371,12 @@ private slots:
         QCOMPARE(ui.lineCount(), 3);
         QCOMPARE(ui.text("CustNametxt"),
                  gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, customer) : QStringLiteral("Omar"));
-        // A look at the customer list keeps him.
+        // A look at the customer list, read again after the delete, keeps him.
+        const int reads = ui.form->customer().parties().reads();
         ui.w<QComboBox>("CustNametxt")->setFocus();
+        if (gone == u"customer") QCOMPARE(ui.form->customer().parties().reads(), reads + 1);
+        QCOMPARE(ui.text("CustNametxt"),
+                 gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, customer) : QStringLiteral("Omar"));
         auto* settled = ui.w<QCheckBox>("PayedChk");
         QTest::mouseClick(settled, Qt::LeftButton, {}, QPoint(settled->width() - 6, settled->height() / 2));
         QVERIFY(settled->isChecked());
