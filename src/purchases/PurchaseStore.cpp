@@ -117,7 +117,10 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             h.total.toDouble(), invoice.staffId};
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, PickedParty::Supplier, h.supplierId, h.supplierName, invoice.lines);
+        RefuseGoneRows(db_, PickedParty::Supplier, h.supplierId, h.supplierName, invoice.lines,
+                       StoodInStored(db_, {QStringLiteral("Comp_in"), QStringLiteral("Company_id"),
+                                           QStringLiteral("Comp_in_data"), QStringLiteral("Comp_in_id")},
+                                     invoice.editId));
         qint64 id = invoice.editId;
         std::vector<std::pair<qint64, qint64>> givenBack;
         if (invoice.isNew()) {
@@ -219,7 +222,7 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT c.InvNo, s.id, s.First_Name, s.Last_Name, s.UserName, co.id, co.Name, c.BranchID, b.id, b.Name, "
-                "c.Date_of_Purchase, c.PayKind, c.CheckDueNo, c.Payed, c.Date_of_Payed, c.TotalSum, c.CheckNo "
+                "c.Date_of_Purchase, c.PayKind, c.CheckDueNo, c.Payed, c.Date_of_Payed, c.TotalSum, c.CheckNo, c.Company_id "
                 "FROM Comp_in AS c LEFT JOIN Staff AS s ON s.id = c.Employee_ID "
                 "LEFT JOIN Company AS co ON co.id = c.Company_id LEFT JOIN Branches AS b ON b.id = c.BranchID "
                 "WHERE c.id = ?"));
@@ -229,7 +232,8 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
                 r.number = q.toText(0);
                 r.userLine = AddedByLine(QStringLiteral("تم اضافة الفاتورة بواسطة المستخدم : "), q, 1);
                 r.supplierFound = !q.isNull(5);
-                r.supplierId = q.toInt(5);
+                // The stored supplier's id stays with the purchase, also when his row is gone.
+                r.supplierId = q.toInt(17);
                 r.supplierName = q.toText(6);
                 r.branchId = q.toInt(7);
                 r.storeFound = !q.isNull(8);

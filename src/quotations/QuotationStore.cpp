@@ -39,8 +39,11 @@ bool QuotationStore::exists(qint64 id) {
     return !db_.scalar(QStringLiteral("SELECT 1 FROM QSell_Computer WHERE id = ?"), {id}).isNull();
 }
 
-void QuotationStore::refuseGoneRows(const Quotation& quotation) {
-    RefuseGoneRows(db_, PickedParty::Customer, quotation.header.customerId, quotation.header.customerName, quotation.lines);
+void QuotationStore::refuseGoneRows(const Quotation& quotation, qint64 id) {
+    RefuseGoneRows(db_, PickedParty::Customer, quotation.header.customerId, quotation.header.customerName, quotation.lines,
+                   StoodInStored(db_, {QStringLiteral("QSell_Computer"), QStringLiteral("CustomerId"),
+                                       QStringLiteral("QComponents"), QStringLiteral("SellComputer_id")},
+                                 id));
 }
 
 void QuotationStore::writeLines(qint64 id, const std::vector<QuotationLine>& lines) {
@@ -55,7 +58,7 @@ void QuotationStore::writeLines(qint64 id, const std::vector<QuotationLine>& lin
 
 QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 staffId) {
     Transaction t(db_);
-    refuseGoneRows(quotation);
+    refuseGoneRows(quotation, 0);
     Saved saved;
     saved.number = nextNumber();
     std::vector<QVariant> values{saved.number};
@@ -70,7 +73,7 @@ QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 
 void QuotationStore::update(qint64 id, const Quotation& quotation, qint64 staffId) {
     Transaction t(db_);
     if (!exists(id)) throw QuotationRefusal(missingText(id));
-    refuseGoneRows(quotation);
+    refuseGoneRows(quotation, id);
     UpdateRow(db_, QStringLiteral("QSell_Computer"), kHeaderColumns, headerValues(quotation.header, staffId), id);
     db_.exec(QStringLiteral("DELETE FROM QComponents WHERE SellComputer_id = ?"), {id});
     writeLines(id, quotation.lines);

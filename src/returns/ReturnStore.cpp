@@ -88,7 +88,9 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         columns.push_back(d.staffId);
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, v_.sales ? PickedParty::Customer : PickedParty::Supplier, h.partyId, h.partyName, d.lines);
+        RefuseGoneRows(db_, v_.sales ? PickedParty::Customer : PickedParty::Supplier, h.partyId, h.partyName, d.lines,
+                       StoodInStored(db_, {v_.header, QStringLiteral("Company_id"), v_.lines, QStringLiteral("Comp_in_id")},
+                                     d.editId));
         qint64 id = d.editId;
         StockMover mover(db_);
         DocumentUnits units;
@@ -183,7 +185,7 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT h.InvNo, s.id, s.First_Name, s.Last_Name, s.UserName, p.id, p.Name, h.Date_of_Purchase, "
-                "h.PayKind, h.Date_of_Payed, h.TotalSum, h.CheckNo, %3 FROM %1 AS h "
+                "h.PayKind, h.Date_of_Payed, h.TotalSum, h.CheckNo, %3, h.Company_id FROM %1 AS h "
                 "LEFT JOIN Staff AS s ON s.id = h.Employee_ID LEFT JOIN %2 AS p ON p.id = h.Company_id WHERE h.id = ?")
                                     .arg(v_.header, v_.parties,
                                          v_.buyingValues ? QStringLiteral("h.Buying_Price") : QStringLiteral("0")));
@@ -193,7 +195,8 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
                 r.number = q.toText(0);
                 r.userLine = AddedByLine(v_.userLinePrefix, q, 1);
                 r.partyFound = !q.isNull(5);
-                r.partyId = q.toInt(5);
+                // The stored party's id stays with the return, also when his row is gone.
+                r.partyId = q.toInt(13);
                 r.partyName = q.toText(6);
                 r.date = StoredDateOf(q, 7);
                 r.payKind = q.toInt(8) == 1 ? 1 : 0;

@@ -149,7 +149,10 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             stored(h.vatAmount), stored(h.net), stored(h.buyingTotal), invoice.staffId};
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, PickedParty::Customer, h.customerId, h.customerName, invoice.lines);
+        RefuseGoneRows(db_, PickedParty::Customer, h.customerId, h.customerName, invoice.lines,
+                       StoodInStored(db_, {QStringLiteral("Sell_Computer"), QStringLiteral("CustomerId"),
+                                           QStringLiteral("Components"), QStringLiteral("SellComputer_id")},
+                                     invoice.editId));
         qint64 id = invoice.editId;
         QString number;
         if (invoice.isNew()) {
@@ -242,10 +245,9 @@ SaleOpenResult SaleStore::open(qint64 id) {
                 r.number = q.toText(0);
                 SaleHeader& h = r.header;
                 r.customerFound = !q.isNull(2);
-                if (r.customerFound) {
-                    h.customerId = q.toInt(2);
-                    h.customerName = q.toText(3);
-                }
+                // The stored customer's id stays with the invoice, also when his row is gone.
+                h.customerId = q.toInt(1);
+                if (r.customerFound) h.customerName = q.toText(3);
                 h.saleDate = QDate::fromString(q.toText(4), Qt::ISODate);
                 h.payed = q.toInt(5) != 0;
                 h.payKind = SalePayKind(std::clamp<qint64>(q.toInt(6), 0, 2));

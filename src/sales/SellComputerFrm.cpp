@@ -512,7 +512,7 @@ bool SellComputerFrm::loadSaved() {
     if (o.headerFound) {
         const SaleHeader& h = o.header;
         showNumber(o.number);
-        if (o.customerFound) customerBox_->selectCustomerById(h.customerId);
+        customerBox_->showStoredCustomer(h.customerId);
         DTPurchase->setDate(h.saleDate);
         totals_.setChecked(TotalsControl::PayedChk, h.payed);
         totals_.setPayKind(int(h.payKind));

@@ -268,7 +268,10 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             StoredDate(h.chequeDue), StoredDayNo(h.chequeDue), h.total.toDouble(), t.staffId};
 
         Transaction tx(db_);
-        RefuseGoneProducts(db_, t.lines);
+        RefuseGoneProducts(db_, t.lines,
+                           StoodInStored(db_, {QStringLiteral("OutComp_in"), QString(), QStringLiteral("OutComp_in_data"),
+                                               QStringLiteral("Comp_in_id")},
+                                         t.editId));
         qint64 id = t.editId;
         DocumentUnits units;
         units.from = route.source;

@@ -9,6 +9,7 @@
 #include "core/Amount.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
+#include "documents/PickedRows.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/LineMaths.h"
@@ -198,10 +199,11 @@ private slots:
         // The inactive customer keeps its id under its own name.
         QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Old friend"));
         QCOMPARE(ui.form->customerId(), gone);
+        // Deleted, he stays the quotation's by his id, shown as a deleted customer.
         db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {gone});
         ui.form->openQuotation(id);
-        QCOMPARE(ui.text("CustNametxt"), kNone);
-        QCOMPARE(ui.form->customerId(), 0);
+        QCOMPARE(ui.text("CustNametxt"), StoredGonePartyName(PickedParty::Customer, gone));
+        QCOMPARE(ui.form->customerId(), gone);
         QVERIFY(tp->messages.isEmpty());
     }
 

@@ -3,7 +3,10 @@
 #include <QPointer>
 
 #include "QuotationFixture.h"
+#include "catalogue/ProductStore.h"
 #include "documents/DocumentEdits.h"
+#include "documents/PickedRows.h"
+#include "parties/CustomerStore.h"
 #include "sales/SaleCustomerBox.h"
 
 using namespace tirvex;
@@ -336,6 +339,32 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{kEdited});
         QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId FROM QSell_Computer WHERE id = ?"), {id}).toLongLong(), old);
+    }
+
+    // A quotation whose customer or product was deleted since (the customer window deletes a quotation's
+    // customer, the product window the product) reopens and saves as it stands: both stay.
+    void aQuotationSavesAgainWithWhatWasDeleted_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("the customer") << QStringLiteral("customer");
+        QTest::newRow("a line's product") << QStringLiteral("product");
+    }
+    void aQuotationSavesAgainWithWhatWasDeleted() {
+        QFETCH(QString, gone);
+        const qint64 id = storeQuotation(QStringLiteral("0000001"), nour, {{laptop, 1, 100, 0}, {cable, 2, 15, 0}}, 130);
+        if (gone == u"customer") QVERIFY(CustomerStore(db()).remove(nour) == DeleteOutcome::Deleted);
+        else ProductStore(db()).deleteProduct(cable);
+        ui.form->openQuotation(id);
+        QCOMPARE(ui.text("CustNametxt"),
+                 gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, nour) : QStringLiteral("Nour"));
+        QCOMPARE(ui.lineCount(), 2);
+        ui.addLine(QStringLiteral("Mouse"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kEdited});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId FROM QSell_Computer WHERE id = ?"), {id}).toLongLong(), nour);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Component_id, ',') FROM QComponents WHERE SellComputer_id = ?"),
+                             {id})
+                     .toString(),
+                 QStringLiteral("%1,%2,%3").arg(laptop).arg(cable).arg(mouse));
     }
 
     void aSaveWithoutLinesWritesNothing() {

@@ -822,6 +822,7 @@ private slots:
     void aPickDeletedBeforeTheSave_data() {
         QTest::addColumn<QString>("gone");
         QTest::newRow("the customer") << QStringLiteral("customer");
+        QTest::newRow("the customer, the list read again") << QStringLiteral("customer, read");
         QTest::newRow("a line's product") << QStringLiteral("product");
     }
     void aPickDeletedBeforeTheSave() {
@@ -841,9 +842,16 @@ private slots:
         const QStringList lines = {ui.line(0).join(u'|'), ui.line(1).join(u'|')};
 
         QString refusal;
-        if (gone == u"customer") {
+        if (gone.startsWith(u"customer")) {
+            const int reads = ui.form->customer().parties().reads();
             QVERIFY(CustomerStore(db()).remove(omar) == DeleteOutcome::Deleted);
             refusal = GonePartyText(PickedParty::Customer, name);
+            // Going back to the customer list reads it again without him: he stays named.
+            if (gone.endsWith(u"read")) {
+                ui.w<QComboBox>("CustNametxt")->setFocus();
+                QCOMPARE(ui.form->customer().parties().reads(), reads + 1);
+                QCOMPARE(ui.text("CustNametxt"), name);
+            }
         } else {
             ProductStore(db()).deleteProduct(cable);
             refusal = GoneProductText(2, QStringLiteral("Cable"));

@@ -15,8 +15,13 @@
 #include "core/Rights.h"
 #include "core/UserSettings.h"
 #include "documents/LineRules.h"
+#include "documents/PickedRows.h"
+#include "catalogue/ProductStore.h"
+#include <QCheckBox>
 #include "mainwindow/Commands.h"
 #include "sales/SalePrint.h"
+#include "parties/PartyChoice.h"
+#include "sales/SaleCustomerBox.h"
 #include "sales/SaleStore.h"
 #include "documents/TransferFile.h"
 #include "reports/ReportPrint.h"
@@ -325,6 +330,68 @@ private slots:
         ui.scan(QStringLiteral("5001"));
         ui.press("AddBut");
         QCOMPARE(ui.cell(1, SalesCol::Quantity), QStringLiteral("4"));
+    }
+
+    // An old credit sale whose product or customer was deleted since (the product window deletes the
+    // row, the line stays) opens whole and, ticked as settled, saves as it stands: the customer and every
+    // line stay, the stock and the units as they were.
+    void aStoredSaleSavesAgainWithWhatWasDeleted_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("a line's product") << QStringLiteral("product");
+        QTest::newRow("a line's product with serials") << QStringLiteral("numbered");
+        QTest::newRow("the customer") << QStringLiteral("customer");
+    }
+    void aStoredSaleSavesAgainWithWhatWasDeleted() {
+        QFETCH(QString, gone);
+        enterThreeLines();
+        ui.pick("Paymenttxt", 1);
+        ui.press("SaveBut");
+        const qint64 id = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        QCOMPARE(count(QStringLiteral("SELECT Payed FROM Sell_Computer WHERE id = ?"), {id}), qint64(0));
+        // The customer window keeps a customer with documents; an earlier release left none behind.
+        if (gone == u"customer") {
+            db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {customer});
+            PartyChanges::saved(PartyList::Customers);
+        } else {
+            ProductStore(db()).deleteProduct(gone == u"numbered" ? laptop : cable);
+        }
+        const auto rows = [](const QString& sql) {
+            QStringList out;
+            Query q = db().query(sql);
+            while (q.next()) {
+                QStringList cells;
+                for (int c = 0; c < q.columnCount(); ++c) cells << q.value(c).toString();
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        const QString lines = QStringLiteral("SELECT Component_id, Amount, Price, TotalSum FROM Components ORDER BY rowid");
+        const QStringList linesBefore = rows(lines);
+        const QStringList stockBefore = rows(QStringLiteral("SELECT id, Available FROM Products ORDER BY id")) +
+                                        rows(QStringLiteral("SELECT * FROM Serial_Table ORDER BY 1, 2"));
+        ui.press("NewBut");
+        openSaved(id);
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.text("CustNametxt"),
+                 gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, customer) : QStringLiteral("Omar"));
+        // A look at the customer list, read again after the delete, keeps him.
+        const int reads = ui.form->customer().parties().reads();
+        ui.w<QComboBox>("CustNametxt")->setFocus();
+        if (gone == u"customer") QCOMPARE(ui.form->customer().parties().reads(), reads + 1);
+        QCOMPARE(ui.text("CustNametxt"),
+                 gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, customer) : QStringLiteral("Omar"));
+        auto* settled = ui.w<QCheckBox>("PayedChk");
+        QTest::mouseClick(settled, Qt::LeftButton, {}, QPoint(settled->width() - 6, settled->height() / 2));
+        QVERIFY(settled->isChecked());
+        tp->messages.clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().first(), kEdited);
+        QCOMPARE(count(QStringLiteral("SELECT Payed FROM Sell_Computer WHERE id = ?"), {id}), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {id}), customer);
+        QCOMPARE(rows(lines), linesBefore);
+        QCOMPARE(rows(QStringLiteral("SELECT id, Available FROM Products ORDER BY id")) +
+                     rows(QStringLiteral("SELECT * FROM Serial_Table ORDER BY 1, 2")),
+                 stockBefore);
     }
 
     void theSerialTrackingOpensTheSale() {
