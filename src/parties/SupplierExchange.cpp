@@ -49,7 +49,8 @@ QString rowRefusal(const QStringList& row, int number) {
         if (hasControlCharacter(cell(row, c)))
             return downloadedControlCharacterText(number, captionOfCell(c), QStringLiteral("الموردين"));
     const QString side = cell(row, kSideCell);
-    if (!holdsNoValue(side) && side != u"1" && side != u"2") return downloadedValueRefusedText(number, side, captionOfCell(kSideCell));
+    if (!holdsNoValue(side) && side != u"1" && side != u"2")
+        return downloadedValueRefusedText(number, side, captionOfCell(kSideCell));
     const QString amount = cell(row, kAmountCell);
     if (!holdsNoValue(amount) && !downloadedSignedAmount(amount))
         return downloadedValueRefusedText(number, amount, captionOfCell(kAmountCell));
