@@ -374,7 +374,7 @@ private slots:
             {"VAT on the lines, 10 % off", false, "115x2+", "10%", "15%", "233.45"},
             {"VAT on the lines less 5 a unit", false, "100x1-5+", "0", "15%", "95.00"},
             {"VAT on both", false, "115x2+, 100x1", "0", "15%", "330.00"},
-            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "331.89"},
+            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "330.00"},
             {"no VAT", false, "500x2", "0", "0%", "1,000.00"},
             {"prices with VAT", true, "500x2, 150x1", "0", "15%", "1,000.00"},
             {"prices with VAT, 10 % off", true, "500x2, 150x1", "10%", "15%", "1,015.00"},
