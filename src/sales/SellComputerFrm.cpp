@@ -541,6 +541,8 @@ bool SellComputerFrm::loadSaved() {
         totals_.setChecked(TotalsControl::PayedChk, h.payed);
         totals_.setPayKind(int(h.payKind));
         totals_.setText(TotalsControl::PPtxt, QString::number(h.creditDays));
+        // The due date it was stored with, so a save that changes nothing keeps it.
+        if (h.dueDate.isValid()) totals_.setCheckDue(h.dueDate);
         // The setting it was stored under, so that a changed line is charged as the rest were.
         totals_.setPricesIncludeTax(h.pricesIncludeTax);
         line_->pricesIncludeTax = h.pricesIncludeTax;
