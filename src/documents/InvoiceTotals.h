@@ -224,6 +224,9 @@ public:
     // None while the figures shown are a stored document's own (keepStoredFigures), which its lines'
     // stored VATs go with.
     std::vector<Currency> lineVats() const;
+    // The document's figures as the rule computed them last: its VAT charged or contained among them
+    // (a quotation's, which no box shows).
+    const DocumentFigures& figures() const { return figures_; }
     // Each line's figures as the rule computed them last (its total, its own VAT, its share of the
     // discount and of the VAT), in the order of the lines last given; none while a stored
     // document's own figures are shown.
