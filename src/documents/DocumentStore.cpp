@@ -139,6 +139,18 @@ bool WriteLinesOverStored(Database& db, const QString& table, const QString& key
     return changed;
 }
 
+bool UpdateHeaderOverStored(Database& db, const QString& table, const QString& columns, std::vector<QVariant> values,
+                            qint64 id, const std::vector<int>& amounts, const std::vector<int>& whoAndWhen,
+                            bool linesChanged) {
+    const std::optional<std::vector<QVariant>> stored = StoredRow(db, table, columns, id);
+    if (!stored || stored->size() != values.size()) return false;
+    std::vector<QVariant> kept = values;
+    for (int c : whoAndWhen) kept[std::size_t(c)] = (*stored)[std::size_t(c)];
+    if (KeepStoredWhereSame(*stored, kept, amounts) && !linesChanged) return true;
+    for (int c : whoAndWhen) kept[std::size_t(c)] = values[std::size_t(c)];
+    return UpdateRow(db, table, columns, kept, id);
+}
+
 SnapshotLine StoredLine(qint64 productId, const QString& product, double amount, double price, double sum, double cost,
                         double buyingSum) {
     SnapshotLine s;

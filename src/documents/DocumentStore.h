@@ -79,6 +79,13 @@ bool WriteLinesOverStored(Database& db, const QString& table, const QString& key
                           const QString& columns, std::vector<std::vector<QVariant>> lines,
                           const std::vector<int>& amounts);
 
+// A stored header saved again: rewritten only where its lines or its own columns changed, and then
+// with `whoAndWhen` (the columns of the time and the member) as given; else left as it stands,
+// those too. An amount equal to the cent keeps its stored value. False when the row is gone.
+bool UpdateHeaderOverStored(Database& db, const QString& table, const QString& columns, std::vector<QVariant> values,
+                            qint64 id, const std::vector<int>& amounts, const std::vector<int>& whoAndWhen,
+                            bool linesChanged);
+
 // A stored line as the snapshot an edit or delete gives back from.
 SnapshotLine StoredLine(qint64 productId, const QString& product, double amount, double price, double sum, double cost,
                         double buyingSum = 0);

@@ -33,8 +33,7 @@ const QString kHeaderColumns = QStringLiteral(
 // The header's columns that hold money (a stored one equal to the cent is kept as stored), and the
 // two that say when and by whom.
 const std::vector<int> kHeaderAmounts = {10, 12, 14, 15, 16, 17};
-constexpr std::size_t kHeaderTime = 2;
-constexpr std::size_t kHeaderStaff = 18;
+const std::vector<int> kHeaderWhoAndWhen = {2, 18};
 // A line's columns after the invoice's id, and those that hold money.
 const QString kLineColumns =
     QStringLiteral("Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, ServicePro, addvaluetax");
@@ -189,18 +188,9 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         const bool linesChanged =
             WriteLinesOverStored(db_, QStringLiteral("Components"), QStringLiteral("SellComputer_id"), id,
                                  kLineColumns, std::move(lineValues), kLineAmounts);
-        if (storedHeader) {
-            // When and by whom say who changed it last: a save that changes nothing leaves them too.
-            std::vector<QVariant> kept = headerValues;
-            kept[kHeaderTime] = (*storedHeader)[kHeaderTime];
-            kept[kHeaderStaff] = (*storedHeader)[kHeaderStaff];
-            const bool headerSame = KeepStoredWhereSame(*storedHeader, kept, kHeaderAmounts);
-            if (!headerSame || linesChanged) {
-                kept[kHeaderTime] = headerValues[kHeaderTime];
-                kept[kHeaderStaff] = headerValues[kHeaderStaff];
-                UpdateRow(db_, QStringLiteral("Sell_Computer"), kHeaderColumns, kept, id);
-            }
-        }
+        if (storedHeader && !UpdateHeaderOverStored(db_, QStringLiteral("Sell_Computer"), kHeaderColumns, headerValues, id,
+                                                     kHeaderAmounts, kHeaderWhoAndWhen, linesChanged))
+            fail(missingInvoiceText(id));
         StockMover stock(db_);
         Query lastSold = db_.query(QStringLiteral("UPDATE Products SET LastSold = ?, LastSoldNo = ? WHERE id = ?"));
         std::vector<SnapshotLine> lines;

@@ -947,9 +947,9 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
     totals_.setText(TotalsControl::Numbertxt, h.chequeNumber);
     totals_.setText(TotalsControl::Banktxt, h.bank);
     if (h.chequeDue.isValid()) totals_.setCheckDue(h.chequeDue);
-    // Paid follows the net of the lines that came back: cash always does; an electronic payment took
-    // the net when its kind was chosen, which a dropped line changed; only credit keeps what was typed.
-    const bool typedPaid = h.payKind == int(PayKind::Credit) || (h.payKind == int(PayKind::Electronic) && !draftDroppedLines_);
+    // The paid box as it was left, unless a line was dropped: then it follows the net of the lines
+    // that came back (only a credit sale's typed payment stands whatever its lines).
+    const bool typedPaid = h.payKind == int(PayKind::Credit) || !draftDroppedLines_;
     if (typedPaid) totals_.setPaid(h.paid);
     showTotals();
 }
