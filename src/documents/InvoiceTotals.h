@@ -126,8 +126,8 @@ std::vector<TotalsLine> SaleTotalsLinesFromGrid(Database& db, const QList<QStrin
 // their signals blocked, and skipping a box that already shows the text, so a caret in the box
 // being typed into stays where it is).
 //
-// The net follows the one VAT rule of every document (ChargeVat) whichever box was edited last:
-// the discount comes off the gross first, the VAT falls once on what is left; the service charge
+// The net follows the one computation of every document (ComputeFigures) whichever box was edited
+// last: the discount comes off the goods first, the VAT falls once on what is left; the service charge
 // (never shown) comes last. Remtxt is the VAT the invoice charges or contains, to the cent, written
 // as a plain number; each line's share of it is lineVats().
 class InvoiceTotals {

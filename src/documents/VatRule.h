@@ -83,13 +83,10 @@ Currency SaleLineValue(double quantity, double price, double discountPerUnit);
 // The VAT a marked line adds on top of its value at `rate`, to the cent.
 Currency OwnVatOf(Currency value, double rate);
 
-// The older entry of the rule over lines given by their totals; it runs ComputeFigures.
-// The one net and VAT rule of every document. The discount (money, to the cent) comes off the gross
-// first and takes its share off each line; the VAT then falls once on what is left of each line: a
-// rate (`percent`) on the lines the document taxes on top, the VAT a contained line's rest holds, and
-// what an InTotal line's own VAT keeps of it. A VAT typed as an amount (`percent` false) is that
-// amount, added on top unless the shop's prices include VAT, and shared by the lines that carry no
-// own VAT.
+// The older entry of the rule, over lines given by their totals, kept for its callers: it runs
+// ComputeFigures. An InTotal line states its own VAT (`ownVat`, cut by its share of the discount); an
+// AddedOnTop line is a marked one where prices include VAT, else one of the lines the rate falls on
+// as a sum; `discount` is money.
 VatCharge ChargeVat(const std::vector<VatLine>& lines, Currency discount, bool percent, double tribute,
                     bool pricesIncludeTax);
 
