@@ -65,7 +65,8 @@ public:
     static QString deletedMessage(const QString& number);
 
 private:
-    void writeLines(qint64 id, const PurchaseInvoice& invoice, const std::vector<std::pair<qint64, qint64>>& givenBack);
+    // Whether a stored line changed.
+    bool writeLines(qint64 id, const PurchaseInvoice& invoice, const std::vector<std::pair<qint64, qint64>>& givenBack);
     void writeCheque(qint64 id, const PurchaseHeader& h);
 
     Database& db_;

@@ -589,6 +589,7 @@ void ReturnFrm::loadSaved(qint64 id) {
     DTPurchase->setDate(o.date);
     Paymenttxt->setCurrentIndex(o.payKind);
     if (o.payedDate.isValid()) DTPayed->setDate(o.payedDate);
+    if (o.chequeDue.isValid()) DTCheck->setDate(o.chequeDue);
     totals_->setText(T::Totallbl, FormatAmount(o.total));
     totals_->setText(T::TotalBuyinglbl, FormatAmount(o.buying));
     FGOrder();

@@ -545,7 +545,21 @@ private slots:
         QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
         QVERIFY(!ui.w<QWidget>("PrintBut")->isHidden());
 
+        // Saved with nothing changed: no stored row changes, who and when neither.
+        const auto storedRows = [] {
+            QStringList rows;
+            Query h = db().query(QStringLiteral("SELECT quote(PTime), quote(TotalSum), quote(CheckNo), quote(Employee_ID), "
+                                                "quote(Date_of_Purchase) FROM Comp_in"));
+            while (h.next()) rows << h.toText(0) + h.toText(1) + h.toText(2) + h.toText(3) + h.toText(4);
+            Query l = db().query(QStringLiteral("SELECT rowid, quote(Component_id), quote(Amount), quote(Price), quote(Cost), "
+                                                "quote(TotalSum) FROM Comp_in_data ORDER BY rowid"));
+            while (l.next()) rows << l.toText(0) + l.toText(1) + l.toText(2) + l.toText(3) + l.toText(4) + l.toText(5);
+            return rows;
+        };
+        const QStringList asStored = storedRows();
+        tp->clock = tp->now().addSecs(5400);
         ui.press("SaveBut");
+        QCOMPARE(storedRows(), asStored);
         QCOMPARE(textOf(QStringLiteral("SELECT CheckNo FROM Comp_in")), QStringLiteral("150"));
         QCOMPARE(number(QStringLiteral("SELECT TotalSum FROM Comp_in")), 1150.0);
         QCOMPARE(inStore(productA).toDouble(), 4.0);

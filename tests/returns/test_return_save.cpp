@@ -191,6 +191,27 @@ private slots:
         QCOMPARE(hall(p), afterNew);
         QCOMPARE(tp->messages.last().text, QStringLiteral("تم تعديل البيانات"));
 
+        // Opened from the list and saved with nothing changed: no stored row changes, who and when neither.
+        const auto storedRows = [&] {
+            QStringList rows;
+            Query h = db().query(QStringLiteral("SELECT quote(PTime), quote(TotalSum), quote(CheckNo), quote(Employee_ID), "
+                                                "quote(Company_id) FROM %1 WHERE id = ?").arg(v.header));
+            h.bind(1, id);
+            while (h.next()) rows << h.toText(0) + h.toText(1) + h.toText(2) + h.toText(3) + h.toText(4);
+            Query l = db().query(QStringLiteral("SELECT rowid, quote(Component_id), quote(Amount), quote(Price), quote(Cost), "
+                                                "quote(TotalSum) FROM %1 ORDER BY rowid").arg(v.lines));
+            while (l.next()) rows << l.toText(0) + l.toText(1) + l.toText(2) + l.toText(3) + l.toText(4) + l.toText(5);
+            return rows;
+        };
+        const QStringList asStored = storedRows();
+        tp->clock = QDateTime(QDate(2026, 12, 21), QTime(17, 45));
+        reopen(sales, id);
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.last().text, QStringLiteral("تم تعديل البيانات"));
+        QCOMPARE(storedRows(), asStored);
+        QCOMPARE(hall(p), afterNew);
+
         // Opened from the list and edited: a third unit.
         reopen(sales, id);
         QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));

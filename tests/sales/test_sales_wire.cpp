@@ -2,6 +2,7 @@
 // database and on the screen.
 #include <QClipboard>
 #include <QFile>
+#include <QSettings>
 #include <QRegularExpression>
 #include <cerrno>
 
@@ -45,6 +46,37 @@ QStringList serialStates(qint64 product) {
         .toString()
         .split(u';');
 }
+// Every stored column of the invoice, its lines with their row ids: what a save may change.
+QStringList storedRows(qint64 id) {
+    QStringList rows;
+    Query h = db().query(QStringLiteral("SELECT quote(InvNo), quote(DateofSale), quote(STime), quote(CustomerId), "
+                                        "quote(Amount), quote(Rebate), quote(Tribute), quote(Rem_Amount), "
+                                        "quote(Pure_Amount), quote(Buying_Price), quote(Employee_Name) "
+                                        "FROM Sell_Computer WHERE id = ?"));
+    h.bind(1, id);
+    while (h.next()) {
+        QStringList cells;
+        for (int c = 0; c < 11; ++c) cells << h.toText(c);
+        rows << cells.join(u'|');
+    }
+    Query l = db().query(QStringLiteral("SELECT rowid, quote(Component_id), quote(Amount), quote(Price), "
+                                        "quote(ReAmount), quote(TotalSum), quote(Buying_Price), quote(ServicePro), "
+                                        "quote(addvaluetax) FROM Components WHERE SellComputer_id = ? ORDER BY rowid"));
+    l.bind(1, id);
+    while (l.next()) {
+        QStringList cells;
+        for (int c = 0; c < 9; ++c) cells << l.toText(c);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+// The shop's setting for one test; later tests find it unset again.
+struct PricesSetting {
+    explicit PricesSetting(const QString& value) {
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), value);
+    }
+    ~PricesSetting() { QSettings(QStringLiteral("ORVA"), QStringLiteral("Tirvex")).remove(QStringLiteral("software/WithTaxOrNo")); }
+};
 const QString kSaved = QStringLiteral("تم حفظ البيانات");
 const QString kEdited = QStringLiteral("تم تعديل البيانات");
 }  // namespace
@@ -747,6 +779,222 @@ private slots:
         QVERIFY(h.next());
         QCOMPARE(h.toDouble(0), 89.25);
         QCOMPARE(h.toDouble(1), 684.25);
+    }
+
+    // A marked product of 19.99 less 0.33 a unit: its line is stored as it shows, to the cent, and
+    // adds up with its VAT and the header. A save of the reopened invoice that changes nothing
+    // changes no stored row, whichever release stored it (the halalas of earlier ones stay).
+    void aMarkedLineIsStoredToTheCent_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("stored");  // "": as this release stores it; else TotalSum/addvaluetax an earlier one left
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("three, this release") << "3" << "" << 67.83 << 8.85;
+        QTest::newRow("three, the release before") << "3" << "67.827/8.85" << 67.83 << 8.85;
+        QTest::newRow("three, two releases before") << "3" << "67.827/8.847" << 67.83 << 8.85;
+        QTest::newRow("two, two releases before") << "2" << "45.218/5.898" << 45.22 << 5.9;
+    }
+    void aMarkedLineIsStoredToTheCent() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, stored);
+        QFETCH(double, total);
+        QFETCH(double, vat);
+        ui.close();
+        const qint64 group = addProductGroup(QStringLiteral("Disks"));
+        addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("6001"), 19.99, 10, 10, 0.33, true});
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        ui.scan(QStringLiteral("6001"));
+        ui.type("Amounttxt", quantity);
+        QCOMPARE(ParseAmount(ui.text("Sumtxt")), total);
+        QCOMPARE(ParseAmount(ui.text("AddTaxtxt")), vat);
+        ui.press("AddBut");
+        QCOMPARE(ParseAmount(ui.cell(1, SalesCol::Total)), total);
+        QCOMPARE(ParseAmount(ui.cell(1, SalesCol::AddTax)), vat);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 id = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        Query l = db().query(QStringLiteral("SELECT TotalSum, addvaluetax, Price * Amount - ReAmount * Amount FROM Components"));
+        QVERIFY(l.next());
+        QCOMPARE(l.toDouble(0), total);
+        QCOMPARE(l.toDouble(1), vat);
+        QCOMPARE(Currency::fromDouble(l.toDouble(2)) + Currency::fromDouble(vat), Currency::fromDouble(total));
+        Query h = db().query(QStringLiteral("SELECT Amount, Rem_Amount, Pure_Amount FROM Sell_Computer"));
+        QVERIFY(h.next());
+        QCOMPARE(h.toDouble(0), total);
+        QCOMPARE(h.toDouble(1), vat);
+        QCOMPARE(h.toDouble(2), total);
+        if (!stored.isEmpty()) {
+            const QStringList was = stored.split(u'/');
+            db().exec(QStringLiteral("UPDATE Components SET TotalSum = ?, addvaluetax = ?"), {was[0].toDouble(), was[1].toDouble()});
+            db().exec(QStringLiteral("UPDATE Sell_Computer SET Amount = ?, Rem_Amount = ?"), {was[0].toDouble(), was[1].toDouble()});
+        }
+        const QStringList before = storedRows(id);
+        // Another member, later: an unchanged save leaves even who and when.
+        tp->clock = QDateTime(QDate(2026, 12, 20), QTime(18, 5));
+        session().CurrentStaffId = signInWithEveryRight(QStringLiteral("manager"));
+        ui.press("NewBut");
+        openSaved(id);
+        QCOMPARE(ParseAmount(ui.cell(1, SalesCol::Total)), total);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kEdited);
+        QCOMPARE(storedRows(id), before);
+    }
+
+    // A stored invoice of marked products under an invoice discount, reopened and corrected, is
+    // charged as the same invoice typed straight: each line from its price, quantity, discount and
+    // mark, never from its stored share of the VAT. The typing screen shows each line's VAT as the
+    // save stores it, and so does the reopened one.
+    void aCorrectedInvoiceIsChargedAsTypedStraight_data() {
+        QTest::addColumn<QString>("pricesIncludeTax");
+        QTest::addColumn<QString>("correction");  // "disk=2": the disk's quantity; "cable-": the cable removed
+        QTest::newRow("prices without VAT, the disk to 2") << "0" << "disk=2";
+        QTest::newRow("prices without VAT, the cable removed") << "0" << "cable-";
+        QTest::newRow("prices with VAT, the disk to 2") << "1" << "disk=2";
+        QTest::newRow("prices with VAT, the cable removed") << "1" << "cable-";
+    }
+    void aCorrectedInvoiceIsChargedAsTypedStraight() {
+        QFETCH(QString, pricesIncludeTax);
+        QFETCH(QString, correction);
+        ui.close();
+        const PricesSetting setting(pricesIncludeTax);
+        const qint64 group = addProductGroup(QStringLiteral("Parts"));
+        addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("6001"), 19.99, 10, 10, 0.33, true});
+        addSaleItem({QStringLiteral("Board"), group, QStringLiteral("6002"), 115, 80, 10, 0, true});
+        addSaleItem({QStringLiteral("Thin cable"), group, QStringLiteral("6003"), 12.5, 5, 10, 0.5});
+        addSaleItem({QStringLiteral("Phone"), group, QStringLiteral("6004"), 260, 200, 10});
+        ui.open();
+        struct Typed {
+            QString code, quantity;
+        };
+        const auto typeInvoice = [&](const std::vector<Typed>& lines) {
+            ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+            for (const Typed& t : lines) {
+                ui.scan(t.code);
+                ui.type("Amounttxt", t.quantity);
+                ui.press("AddBut");
+            }
+            ui.type("Rebatetxt", QStringLiteral("5"));
+        };
+        const auto gridVats = [&] {
+            QStringList vats;
+            for (int r = 1; r <= ui.lineCount(); ++r) vats << FormatAmount(ParseAmount(ui.cell(r, SalesCol::AddTax)));
+            return vats;
+        };
+        const auto storedOf = [&](qint64 id) {
+            QStringList figures;
+            Query h = db().query(QStringLiteral("SELECT Amount, Rem_Amount, Pure_Amount FROM Sell_Computer WHERE id = ?"));
+            h.bind(1, id);
+            if (h.next()) figures << FormatAmount(h.toDouble(0)) << FormatAmount(h.toDouble(1)) << FormatAmount(h.toDouble(2));
+            Currency lines;
+            Query l = db().query(QStringLiteral("SELECT addvaluetax, TotalSum FROM Components WHERE SellComputer_id = ? ORDER BY rowid"));
+            l.bind(1, id);
+            while (l.next()) {
+                figures << FormatAmount(l.toDouble(0)) + u'/' + FormatAmount(l.toDouble(1));
+                lines += Currency::fromDouble(l.toDouble(0));
+            }
+            // The lines' VATs add up to the invoice's.
+            figures << (lines == Currency::fromAmountText(figures.value(1)) ? QStringLiteral("adds up") : QStringLiteral("does not add up"));
+            return figures;
+        };
+
+        typeInvoice({{"6001", "3"}, {"6002", "1"}, {"6003", "2"}, {"6004", "1"}});
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 first = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        ui.press("NewBut");
+        openSaved(first);
+        if (correction == u"disk=2") {
+            ui.clickRow(1);
+            ui.type("Amounttxt", QStringLiteral("2"));
+            ui.press("AddBut");
+        } else {
+            ui.clickRow(3);
+            ui.press("ClearBut");
+        }
+        const QStringList correctedOnScreen = gridVats();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kEdited);
+
+        ui.press("NewBut");
+        if (correction == u"disk=2")
+            typeInvoice({{"6001", "2"}, {"6002", "1"}, {"6003", "2"}, {"6004", "1"}});
+        else
+            typeInvoice({{"6001", "3"}, {"6002", "1"}, {"6004", "1"}});
+        const QStringList typedOnScreen = gridVats();
+        const QString typedNet = ui.text("TotalPricelbl");
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 straight = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+
+        const QStringList stored = storedOf(straight);
+        QCOMPARE(stored.last(), QStringLiteral("adds up"));
+        QCOMPARE(storedOf(first), stored);
+        QCOMPARE(stored.value(2), typedNet);
+        QStringList storedVats;
+        for (const QString& line : stored.mid(3, stored.size() - 4)) storedVats << line.section(u'/', 0, 0);
+        QCOMPARE(typedOnScreen, storedVats);
+        QCOMPARE(correctedOnScreen, storedVats);
+        ui.press("NewBut");
+        openSaved(first);
+        QCOMPARE(gridVats(), storedVats);
+    }
+
+    // The grid's VAT column shows each line's share of the invoice's VAT while typing, as the save
+    // stores it: of a VAT typed as an amount, under an invoice discount, of a rate shared to the cent.
+    void theGridShowsEachLinesShare_data() {
+        QTest::addColumn<QStringList>("lines");  // code x quantity
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("amount");     // the VAT typed as an amount; empty: the rate 15
+        QTest::addColumn<QStringList>("shares");
+        QTest::newRow("10 typed on a chair of 115.00") << QStringList{"3001x1"} << "0" << "10" << QStringList{"10.00"};
+        QTest::newRow("10 typed on a chair and a cable, 5 off")
+            << QStringList{"3001x1", "7001x1"} << "5" << "10" << QStringList{"5.35", "4.65"};
+        QTest::newRow("a cable of 7.50 beside others at 15 %")
+            << QStringList{"3002x1", "3001x1", "3003x1"} << "0" << "" << QStringList{"1.12", "17.25", "3.70"};
+        QTest::newRow("marked lines under 5 off") << QStringList{"3004x3", "3005x1", "3001x1"} << "5" << ""
+                                                   << QStringList{"8.69", "16.21", "16.95"};
+    }
+    void theGridShowsEachLinesShare() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, rebate);
+        QFETCH(QString, amount);
+        QFETCH(QStringList, shares);
+        ui.close();
+        const qint64 group = addProductGroup(QStringLiteral("Chairs"));
+        addSaleItem({QStringLiteral("Chair"), group, QStringLiteral("3001"), 115, 60, 10});
+        addSaleItem({QStringLiteral("Short cable"), group, QStringLiteral("3002"), 7.5, 3, 10});
+        addSaleItem({QStringLiteral("Mat"), group, QStringLiteral("3003"), 24.65, 10, 10});
+        addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("3004"), 19.99, 10, 10, 0.33, true});
+        addSaleItem({QStringLiteral("Board"), group, QStringLiteral("3005"), 115, 80, 10, 5, true});
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        for (const QString& line : lines) {
+            ui.scan(line.section(u'x', 0, 0));
+            ui.type("Amounttxt", line.section(u'x', 1));
+            ui.press("AddBut");
+        }
+        if (!amount.isEmpty()) {
+            auto* percent = ui.w<QCheckBox>("TributeChk");
+            QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 6, 8));
+            QVERIFY(!percent->isChecked());
+            ui.type("Tributetxt", amount);
+        }
+        ui.type("Rebatetxt", rebate);
+        QStringList shown;
+        for (int r = 1; r <= ui.lineCount(); ++r) shown << FormatAmount(ParseAmount(ui.cell(r, SalesCol::AddTax)));
+        QCOMPARE(shown, shares);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        QStringList stored;
+        Currency sum;
+        Query l = db().query(QStringLiteral("SELECT addvaluetax FROM Components ORDER BY rowid"));
+        while (l.next()) {
+            stored << FormatAmount(l.toDouble(0));
+            sum += Currency::fromDouble(l.toDouble(0));
+        }
+        QCOMPARE(stored, shares);
+        QCOMPARE(sum, Currency::fromDouble(db().scalar(QStringLiteral("SELECT Rem_Amount FROM Sell_Computer")).toDouble()));
     }
 
     void newBut2ResetsWithoutDraftOrVat() {
