@@ -2,7 +2,9 @@
 // 50,000 and 200,000 customers, beside the same save on credit (it opens no voucher) and the bare
 // engine stepping the statements the save with its voucher hands the program's connection. The voucher
 // is shown and left by its exit button, as a cashier who takes no money leaves it; its party box shows
-// the invoice's customer without reading the customer list. Beside them, the voucher's box opened by
+// the invoice's customer without reading the customer list. The voucher is built at the first save and
+// loaded again at each later one. Each save is timed with what the event loop then does for it, which
+// the voucher's own loop does before it is left. Beside them, the voucher's box opened by
 // the user afterwards: the one read of the whole list, beside the bare engine reading it.
 #include <benchmark/benchmark.h>
 
@@ -106,6 +108,9 @@ void saveInvoices(benchmark::State& state, int payKind) {
         fillInvoice(f, customer, payKind);
         state.ResumeTiming();
         f.SaveBut_Click();
+        // What the event loop then does for the save (the form's layouts and paint after its reset), as
+        // the voucher's own loop does it before the voucher is left: timed on both paths alike.
+        bench::betweenScans();
     }
     if (invoices() - before != qint64(state.iterations())) state.SkipWithError("an invoice was not saved");
     state.counters["vouchers"] = leaver.shown;

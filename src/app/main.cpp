@@ -24,7 +24,8 @@ QString prompt(const QString& question, bool hidden) {
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
+    // One reader for all the questions: its buffer may hold the lines of the next ones.
+    static QTextStream in(stdin);
     const QString answer = in.readLine();
     if (hidden && tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);

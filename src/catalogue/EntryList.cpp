@@ -85,6 +85,8 @@ void EntryList::setEntries(std::vector<ListEntry> entries) {
     unread_.reset();
 }
 
+bool EntryList::holdsEntries(const std::vector<ListEntry>& entries) const { return model_->holds(entries); }
+
 void EntryList::refreshEntries(std::vector<ListEntry> entries) {
     const int selected = selected_;
     const qint64 id = selectedId();

@@ -32,6 +32,12 @@ public:
     const EntrySource& source() const { return source_; }
     int sourced() const { return sourced_; }
     const ListEntry& entry(int row) const { return entries_[size_t(row)]; }
+    bool holds(const std::vector<ListEntry>& entries) const {
+        if (sourced_ != 0 || sourceDone_ != !source_.page || entries.size() != entries_.size()) return false;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].text != entries_[i].text || entries[i].id != entries_[i].id) return false;
+        return true;
+    }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
@@ -58,6 +64,9 @@ public:
     explicit EntryList(QWidget* parent = nullptr);
 
     void setEntries(std::vector<ListEntry> entries);
+    // Whether the list holds exactly these entries, none read from its source: setting them again
+    // would change nothing but cost its view a new layout.
+    bool holdsEntries(const std::vector<ListEntry>& entries) const;
     // The entries read anew, raising nothing while the list shows what it showed: the entry of the id
     // it had selected (under that row's text now), else its text matched again as typed, so a text that
     // named no entry may name one now. An entry whose id is gone leaves its text with no entry selected.

@@ -671,7 +671,15 @@ void OwnerButton::showEvent(QShowEvent*) {
         captureBackground();
     }
     redrawEnabled_ = true;
+    const ButtonColors before = colors_;
     setButtonColors();
+    // Shown again with nothing changed since its face was drawn (a window built once and shown at each
+    // use): that face is the one a draw would make.
+    if (!faceStale_ && lastState_ == 0 && caption_ == lastCaption_ && colors_ == before && image_.size() == size() && buttonType_ != 11 &&
+        !(checkBoxBehaviour_ && value_)) {
+        update();
+        return;
+    }
     DrawButton(0, true);
 }
 

@@ -267,6 +267,8 @@ private:
     int lastState_ = 0;
     QString lastCaption_;
     bool redrawEnabled_ = true;
+    // A draw was asked for while none could be made (hidden, no size): the face is not what it asks.
+    bool faceStale_ = true;
     bool inCapture_ = false;
     bool overTracking_ = false;     // the pointer watch is running (the button is hovered)
     bool pressedInside_ = false;    // a press on this button awaits its release

@@ -15,7 +15,11 @@ void OwnerButton::DrawButton(int state, bool force) {
     if (checkBoxBehaviour_ && value_) state = 2;
     if (!force && state == lastState_ && caption_ == lastCaption_) return;
     const int w = width(), h = height();
-    if (h == 0 || w == 0 || !redrawEnabled_) return;
+    if (h == 0 || w == 0 || !redrawEnabled_) {
+        faceStale_ = true;
+        return;
+    }
+    faceStale_ = false;
     lastState_ = state;
     lastCaption_ = caption_;
 

@@ -33,9 +33,50 @@ const FormRegistry::Entry* FormRegistry::entryOf(QWidget* widget) const {
     return nullptr;
 }
 
+// Tells the registry when a kept form is hidden by anything but its unload.
+class KeptFormWatch : public QObject {
+public:
+    explicit KeptFormWatch(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_ && event->type() == QEvent::Hide) forms().keepHidden(form_);
+        return false;
+    }
+
+private:
+    QWidget* form_;
+};
+
+void FormRegistry::keepHidden(QWidget* widget) {
+    const Entry* entry = entryOf(widget);
+    if (!entry || !entry->form->keptWhenUnloaded()) return;
+    FormBase* base = entry->form;
+    const auto type = std::find_if(forms_.begin(), forms_.end(), [&](const auto& e) { return e.second.raw == widget; })->first;
+    forget(widget);
+    base->Form_Unload();
+    if (QWidget* focus = widget->focusWidget()) focus->clearFocus();
+    widget->setAttribute(Qt::WA_Moved, false);
+    kept_[type] = widget;
+}
+
+QWidget* FormRegistry::takeKept(const std::type_index& type) {
+    auto it = kept_.find(type);
+    if (it == kept_.end()) return nullptr;
+    QWidget* widget = it->second.data();
+    kept_.erase(it);
+    return widget;
+}
+
 void FormRegistry::add(const std::type_index& type, QWidget* widget, FormBase* form) {
     forms_[type] = Entry{widget, widget, form};
-    widget->setAttribute(Qt::WA_DeleteOnClose);
+    // A kept form outlives its closes; any other is gone with its close.
+    widget->setAttribute(Qt::WA_DeleteOnClose, !form->keptWhenUnloaded());
+    if (form->keptWhenUnloaded()) {
+        const QObjectList& children = widget->children();
+        if (std::none_of(children.begin(), children.end(), [](QObject* c) { return dynamic_cast<KeptFormWatch*>(c); }))
+            new KeptFormWatch(widget);
+    }
     // A form the user closes is unloaded: the next touch loads it again.
     QObject::connect(widget, &QObject::destroyed, [this, widget] { forget(widget); });
 }
@@ -268,12 +309,23 @@ void FormRegistry::unload(QWidget* form) {
     if (!entry) return;
     FormBase* base = entry->form;
     QWidget* widget = entry->raw;
+    const auto type = std::find_if(forms_.begin(), forms_.end(), [&](const auto& e) { return e.second.raw == widget; })->first;
     forget(widget);
     base->Form_Unload();
     QWidget* top = widget;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) top = sub;
+    const bool keep = base->keptWhenUnloaded() && top == widget;
+    if (keep) {
+        // Shown again as a new instance shows: placed anew over its opener, the focus on its first box.
+        if (QWidget* focus = widget->focusWidget()) focus->clearFocus();
+    }
     top->hide();
     if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isModal()) dialog->reject();
+    if (keep) {
+        widget->setAttribute(Qt::WA_Moved, false);
+        kept_[type] = widget;
+        return;
+    }
     top->deleteLater();
 }
 

@@ -28,6 +28,10 @@ public:
     virtual bool Form_QueryUnload() { return true; }
     // The main window and the login window are not business forms: a log-off keeps them.
     virtual bool isBusinessForm() const { return true; }
+    // A form opened again and again (the voucher after each save) is built once: its unload hides it
+    // and keeps it, and the next touch runs its Form_Load on it again, which must then set every box
+    // as a new instance would show it.
+    virtual bool keptWhenUnloaded() const { return false; }
 };
 
 // One instance per form class, made on first touch; show, raise, unload; the list of open forms.
@@ -42,6 +46,12 @@ public:
     template <class T>
     T& form() {
         if (QWidget* existing = find(typeid(T))) return *static_cast<T*>(existing);
+        if (QWidget* kept = takeKept(typeid(T))) {
+            auto* again = static_cast<T*>(kept);
+            add(typeid(T), again, again);
+            again->Form_Load();
+            return *again;
+        }
         T* created = new T();
         add(typeid(T), created, created);
         created->Form_Load();
@@ -78,6 +88,9 @@ public:
     bool closeForms(const QList<QWidget*>& list);
     // The user's log-off or exit: closeForms over every business form.
     bool closeBusinessForms() { return closeForms(openBusinessForms()); }
+    // A kept form hidden without its unload (a dialog's own reject): left all the same, so its next
+    // touch loads it anew.
+    void keepHidden(QWidget* widget);
 
 private:
     struct Entry {
@@ -86,11 +99,14 @@ private:
         FormBase* form;
     };
     QWidget* find(const std::type_index& type) const;
+    // The kept instance of a form unloaded before, handed back and no longer kept; none if there is none.
+    QWidget* takeKept(const std::type_index& type);
     void add(const std::type_index& type, QWidget* widget, FormBase* form);
     void forget(QWidget* widget);
     const Entry* entryOf(QWidget* widget) const;
 
     std::map<std::type_index, Entry> forms_;
+    std::map<std::type_index, QPointer<QWidget>> kept_;
     QPointer<QMdiArea> mdiArea_;
 };
 

@@ -124,6 +124,15 @@ InstallResult installDatabase(const InstallRequest& request) {
         result.message = QStringLiteral("The administrator needs a user name and a password");
         return result;
     }
+    // Said in Arabic: the window and the terminal show it as it is.
+    if (holdsControlCharacter(request.adminUser)) {
+        result.message = kUserNameControlText;
+        return result;
+    }
+    if (holdsControlCharacter(request.adminPassword)) {
+        result.message = kPasswordControlText;
+        return result;
+    }
     setProgramFolder(request.programFolder);
     const QString help = helpFolder();
     if (!makePrivateFolder(help)) {

@@ -37,4 +37,10 @@ QString randomKeyHex(int bytes) {
     return QString::fromLatin1(buffer.toHex());
 }
 
+bool holdsControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
 }  // namespace tirvex

@@ -1,9 +1,6 @@
 #include "core/SettingsFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QList>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -320,66 +317,8 @@ QString settingsKeyPlace() {
     return QStringLiteral("في السطر الذي يبدأ بـ %1 تحت %2").arg(isolated(QStringLiteral("Key=")), isolated(QStringLiteral("[Database]")));
 }
 
-namespace {
-
-// Every line as QSettings writes its file: "[group]" or "name=value" with no space around either
-// side and no comment (a value with a space at an end or a ";" is quoted), a blank line only before
-// a group, a line break at the end. An owner's lines (comments, spaced values, notes) are never so.
-bool isInQtsOwnForm(const QByteArray& text) {
-    if (text.isEmpty() || !text.endsWith('\n')) return false;
-    const QList<QByteArray> lines = text.chopped(1).split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        if (line.isEmpty()) {
-            if (i == 0 || i + 1 == lines.size() || !lines[i + 1].startsWith('[')) return false;
-            continue;
-        }
-        if (line.startsWith('[')) {
-            if (!line.endsWith(']') || line.size() < 3) return false;
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0 || line.startsWith(';') || line.startsWith('#') || line.contains('\r')) return false;
-        const QByteArray name = line.left(equals);
-        const QByteArray value = line.mid(equals + 1);
-        if (isSpace(name.front()) || isSpace(name.back())) return false;
-        if (!value.isEmpty() && (isSpace(value.front()) || isSpace(value.back()))) return false;
-        if (value.contains(';') && !(value.startsWith('"') && value.endsWith('"'))) return false;
-    }
-    return true;
-}
-
-// Qt's own rewrite (earlier versions wrote the file through QSettings) left "name.XXXXXX" behind: six
-// random letters of both cases, holding the same key, every line in Qt's form, and not the file
-// itself as it stands. A name alone proves nothing ("tirvex.conf.Backup"): an owner's copy keeps his
-// lines, or is the file as it was when he copied it.
-bool isQtRewriteLeftover(const QString& path, const QString& candidate) {
-    const QString suffix = candidate.mid(path.size() + 1);
-    if (!candidate.startsWith(path + u'.') || suffix.size() != 6) return false;
-    bool upper = false, lower = false;
-    for (const QChar c : suffix) {
-        if (c >= u'A' && c <= u'Z') upper = true;
-        else if (c >= u'a' && c <= u'z') lower = true;
-        else return false;
-    }
-    if (!upper || !lower) return false;
-    const QByteArray own = fileBytes(path);
-    const QByteArray left = fileBytes(candidate);
-    const std::optional<QString> key = settingsTextValue(own, QStringLiteral("Database/Key"));
-    return key && !key->isEmpty() && settingsTextValue(left, QStringLiteral("Database/Key")) == key && left != own &&
-           isInQtsOwnForm(left);
-}
-
-}  // namespace
-
-void removeSettingsRewriteLeftover(const QString& path) {
-    QFile::remove(partialNameOf(path));
-    const QFileInfo settings(path);
-    const QDir folder = settings.absoluteDir();
-    for (const QString& name : folder.entryList({settings.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
-        const QString candidate = folder.filePath(name);
-        if (isQtRewriteLeftover(settings.absoluteFilePath(), QFileInfo(candidate).absoluteFilePath())) QFile::remove(candidate);
-    }
-}
+// Only our own ".partial": any other file beside it is the owner's, whatever its name or content (a
+// copy he made, one an edit or a restore left differing from the file).
+void removeSettingsRewriteLeftover(const QString& path) { QFile::remove(partialNameOf(path)); }
 
 }  // namespace tirvex

@@ -30,8 +30,8 @@ int writeSettingsFileValue(const QString& path, const QString& key, const QStrin
 // Where the database key stands in the file, as a text of ours names it to the owner.
 QString settingsKeyPlace();
 
-// Removes what a rewrite cut short left beside the file at `path` (it holds the key): ours, and the one
-// an earlier version's rewrite through Qt left (the same key under the name Qt gives its temporary file).
+// Removes what a rewrite of ours cut short left beside the file at `path` (its ".partial", which holds
+// the key); nothing else beside it.
 void removeSettingsRewriteLeftover(const QString& path);
 
 }  // namespace tirvex

@@ -10,6 +10,7 @@
 
 #include "core/FailureTexts.h"
 #include "core/Installer.h"
+#include "core/Passwords.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/RunLog.h"
@@ -72,7 +73,13 @@ void FirstAdminFrm::InstallBut_Click() {
         focus->setFocus();
     };
     if (UserNametxt->text().trimmed().isEmpty()) return refuse(QStringLiteral("أدخل اسم المستخدم"), UserNametxt);
+    // A pasted control character could never be typed at the login: the new shop would be locked.
+    if (holdsControlCharacter(UserNametxt->text())) return refuse(kUserNameControlText, UserNametxt);
     if (PassWordtxt->text().isEmpty()) return refuse(QStringLiteral("أدخل كلمة المرور"), PassWordtxt);
+    if (holdsControlCharacter(PassWordtxt->text())) {
+        PassWordAgaintxt->clear();
+        return refuse(kPasswordControlText, PassWordtxt);
+    }
     if (PassWordtxt->text() != PassWordAgaintxt->text()) {
         PassWordAgaintxt->clear();
         return refuse(QStringLiteral("كلمتا المرور مختلفتان، أعد كتابة التأكيد"), PassWordAgaintxt);

@@ -1,13 +1,15 @@
 #include "mainwindow/TickerPage.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <cstring>
 #include <QLoggingCategory>
 #include <QTextCodec>
 #include <exception>
 
 #include "core/FailureTexts.h"
 #include "core/Guarded.h"
+#include "core/OwnFiles.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 
@@ -43,20 +45,11 @@ TickerItem figure(const char* colour, const QString& label, const QString& value
 
 QString count(qint64 n) { return QString::number(n); }
 
-// The person reads why the temporary folder took nothing; the file's own words go to the log.
-bool failedWrite(const QFile& file, QString* error) {
-    qCWarning(lcTicker) << "cannot write" << file.fileName() << file.errorString();
-    if (error) *error = temporaryFileFailureText(TickerFolder());
+// The person reads the real cause of the failure; the system's own words go to the log.
+bool failedWrite(const QString& path, int systemError, const QString& folder, QString* error) {
+    qCWarning(lcTicker) << "cannot write" << path << (systemError > 0 ? strerror(systemError) : "not the user's own folder");
+    if (error) *error = ownFileFailureText(systemError, folder);
     return false;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush())
-        return failedWrite(file, error);
-    file.close();
-    return true;
 }
 
 // Writes the page and shows it; a failure is shown and the strip keeps its page.
@@ -155,11 +148,7 @@ TickerPage KeyFiguresTickerPage(const KeyFigures& f) {
     return page;
 }
 
-QString TickerFolder() {
-    // TMP is rarely set on this platform; the root folder it would give is not writable for a user.
-    const QString tmp = qEnvironmentVariable("TMP");
-    return tmp.isEmpty() ? QDir::tempPath() : tmp;
-}
+QString TickerFolder() { return ownFilesFolder(); }
 
 QString TickerPagePath() { return TickerFolder() + u'/' + kTickerPageName; }
 QString TickerArrowPath() { return TickerFolder() + u'/' + kTickerArrowName; }
@@ -172,10 +161,22 @@ bool WriteTickerFiles(const TickerPage& page, QString* error) {
         if (error) *error = kUnexpectedFailureText;
         return false;
     }
-    if (!writeFile(TickerPagePath(), codec->fromUnicode(page.html() + QStringLiteral("\r\n")), error)) return false;
-    QFile arrow(TickerArrowPath());
-    if (!arrow.open(QIODevice::WriteOnly | QIODevice::Truncate) || !TickerArrow().save(&arrow, "BMP"))
-        return failedWrite(arrow, error);
+    const QString folder = TickerFolder();
+    if (int cause = makeOwnFilesFolder()) return failedWrite(folder, cause, folder, error);
+    int cause = 0;
+    const QString pagePath = folder + u'/' + kTickerPageName;
+    if ((cause = writeOwnFile(pagePath, codec->fromUnicode(page.html() + QStringLiteral("\r\n")))))
+        return failedWrite(pagePath, cause, folder, error);
+    QByteArray arrow;
+    QBuffer buffer(&arrow);
+    buffer.open(QIODevice::WriteOnly);
+    if (!TickerArrow().save(&buffer, "BMP")) {
+        qCWarning(lcTicker) << "the arrow picture cannot be made";
+        if (error) *error = kUnexpectedFailureText;
+        return false;
+    }
+    const QString arrowPath = folder + u'/' + kTickerArrowName;
+    if ((cause = writeOwnFile(arrowPath, arrow))) return failedWrite(arrowPath, cause, folder, error);
     return true;
 }
 

@@ -48,15 +48,16 @@ TickerPage EmptyTickerPage();
 TickerPage BannerTickerPage();
 TickerPage KeyFiguresTickerPage(const KeyFigures& figures);
 
-// The folder TMP names, unchanged; the system's temporary folder when TMP is not set.
+// The user's own folder of the program's files (see core/OwnFiles), never a folder others write.
 QString TickerFolder();
 inline const QString kTickerPageName = QStringLiteral("Advisory.htm");
 inline const QString kTickerArrowName = QStringLiteral("ar.bmp");
 QString TickerPagePath();
 QString TickerArrowPath();
 
-// Replaces the page file (windows-1256 text and CR LF) and the arrow picture beside it.
-// On failure returns false with the reason, and what followed the failure is not written.
+// Replaces the page file (windows-1256 text and CR LF) and the arrow picture beside it, each whole
+// and never through a link. On failure returns false with the reason (its real cause), and what
+// followed the failure is not written.
 bool WriteTickerFiles(const TickerPage& page, QString* error = nullptr);
 
 // Where the key figures come from; the figures need the customer balances of a later module,

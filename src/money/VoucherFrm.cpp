@@ -58,6 +58,20 @@ QLabel* caption(QWidget* parent, const QString& text, int top) {
     return l;
 }
 
+// Whether the box lists these entries, text and data, in this order.
+bool holdsEntries(const QComboBox* box, const std::vector<std::pair<QString, QVariant>>& entries) {
+    if (box->count() != int(entries.size())) return false;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) != entries[size_t(i)].first || box->itemData(i) != entries[size_t(i)].second) return false;
+    return true;
+}
+
+std::vector<std::pair<QString, QVariant>> entriesOf(const QStringList& texts) {
+    std::vector<std::pair<QString, QVariant>> entries;
+    for (const QString& t : texts) entries.emplace_back(t, QVariant());
+    return entries;
+}
+
 void refuse(const QString& text) { Platform::instance().message(text, kDefaultTitle, MsgIcon::Critical); }
 
 // The rows `id, name` of a query of ours, as a pick list.
@@ -242,6 +256,7 @@ void VoucherFrm::loadStep() {
     session().VoucherEditMode = 0;
     keptPayKind_.reset();
     loadedAmount_.reset();
+    names_->countReadsAnew();
     ReceNotxt->setText(NextVoucherNumber(db(), book_));
     const QDate today = Platform::instance().today();
     ReceDate->setDate(today);
@@ -251,21 +266,30 @@ void VoucherFrm::loadStep() {
     }
     Custkindtxt_Click();
     Amounttxt->setText(FormatAmount(QStringLiteral("0")));
-    Paymenttxt->clear();
-    Paymenttxt->addItems({QStringLiteral("نقدي"), QStringLiteral("شيك"), QStringLiteral("دفع إلكتروني"),
-                          receipt ? QStringLiteral("إيداع بنكي") : QStringLiteral("سحب بنكي")});
+    // A voucher loaded again keeps lists that hold what they would be given: refilling them costs their
+    // views a layout at every save.
+    const QStringList pays{QStringLiteral("نقدي"), QStringLiteral("شيك"), QStringLiteral("دفع إلكتروني"),
+                           receipt ? QStringLiteral("إيداع بنكي") : QStringLiteral("سحب بنكي")};
+    if (!holdsEntries(Paymenttxt, entriesOf(pays))) {
+        Paymenttxt->clear();
+        Paymenttxt->addItems(pays);
+    }
     Paymenttxt->setCurrentIndex(0);
-    Numbertxt->clear();
+    // Set, not cleared: a clear keeps the box's undo, which would bring back an earlier voucher's number.
+    Numbertxt->setText(QString());
     DTCheck->setDate(today);
     Detailtxt->clear();
     SaveBut->setEnabled(true);
     PrintBut->setEnabled(false);
     // The finder is not part of the program yet while it is unset.
     ownerButton1->setEnabled(bool(finder(book_)));
-    Banktxt->clear();
-    Banktxt->addItem(kNoChoice, 0);
+    std::vector<std::pair<QString, QVariant>> banks{{kNoChoice, 0}};
     Query q = db().query(QStringLiteral("SELECT id, Name FROM Banks ORDER BY Name, id"));
-    while (q.next()) Banktxt->addItem(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
+    while (q.next()) banks.emplace_back(q.isNull(1) ? QString() : q.toText(1), q.toInt(0));
+    if (!holdsEntries(Banktxt, banks)) {
+        Banktxt->clear();
+        for (const auto& [name, id] : banks) Banktxt->addItem(name, id);
+    }
     Banktxt->setCurrentIndex(0);
     showNoBank(false, PayCash);
 }

@@ -29,6 +29,8 @@ public:
     explicit VoucherFrm(VoucherBook book);
     void Form_Load() override;
     void Form_Unload() override;
+    // Opened after every cash save: built once, its load sets every box anew.
+    bool keptWhenUnloaded() const override { return true; }
 
     VoucherBook book() const { return book_; }
     // "ReceFrm" / "PayFrm": the form's name and the tag its pickers route by.

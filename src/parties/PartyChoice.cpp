@@ -32,11 +32,13 @@ void PartyChoice::setSource(std::optional<PartyList> follows, Read read, NameOf 
     dropHeld();
     stale_ = bool(read_);
     // Until its first read the list holds its placeholder alone.
+    // A list that holds that already (a voucher loaded again) is not set again.
     if (read_) {
-        list_->setEntries({{kPlaceholder, 0}});
+        const std::vector<ListEntry> placeholder{{kPlaceholder, 0}};
+        if (!list_->holdsEntries(placeholder)) list_->setEntries(placeholder);
         list_->standOnEntry(0);
     } else {
-        list_->setEntries({});
+        if (!list_->holdsEntries({})) list_->setEntries({});
         list_->showUnmatchedText(QString());
     }
 }

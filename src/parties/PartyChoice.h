@@ -77,8 +77,10 @@ public:
     qint64 shownId() const;
     // A party the list leaves out is shown, by its name.
     bool holds() const;
-    // How often the list was read (a reset reads none).
+    // How often the list was read (a reset reads none), since the box was made or counted anew: a form
+    // built once and loaded again (the voucher) counts each of its showings on its own.
     int reads() const { return reads_; }
+    void countReadsAnew() { reads_ = 0; }
     EntryList* list() const { return list_; }
 
 signals:

@@ -17,6 +17,7 @@
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
+#include "core/Passwords.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -61,6 +62,8 @@ QString refusalText(StaffRefusal r, const QString& userName) {
     case StaffRefusal::LastName: return QStringLiteral("من فضلك ادخل اسم الأب و العائلة");
     case StaffRefusal::UserName: return QStringLiteral("من فضلك ادخل اسم المستخدم");
     case StaffRefusal::Password: return QStringLiteral("من فضلك ادخل كلمة السر");
+    case StaffRefusal::UserNameControl: return kUserNameControlText;
+    case StaffRefusal::PasswordControl: return kPasswordControlText;
     case StaffRefusal::Salary: return QStringLiteral("يجب أن يكون الراتب > 0");
     case StaffRefusal::UserNameTaken:
         return QStringLiteral("عفواً اسم المستخدم ") + userName + QStringLiteral(" موجود مسبقا !!!");
@@ -354,8 +357,10 @@ void StaffFrm::SaveBut_Click() {
             case StaffRefusal::FirstName: focus = FirstNametxt; break;
             case StaffRefusal::LastName: focus = LastNametxt; break;
             case StaffRefusal::UserName:
+            case StaffRefusal::UserNameControl:
             case StaffRefusal::UserNameTaken: focus = UserNametxt; break;
-            case StaffRefusal::Password: focus = Passwordtxt; break;
+            case StaffRefusal::Password:
+            case StaffRefusal::PasswordControl: focus = Passwordtxt; break;
             default: focus = Salarytxt; break;
             }
             focus->setFocus();

@@ -34,7 +34,9 @@ StaffRefusal firstRefusal(const StaffMember& m, bool isNew) {
     if (m.firstName.isEmpty()) return StaffRefusal::FirstName;
     if (m.lastName.isEmpty()) return StaffRefusal::LastName;
     if (m.userName.isEmpty()) return StaffRefusal::UserName;
+    if (holdsControlCharacter(m.userName)) return StaffRefusal::UserNameControl;
     if (isNew && m.password.isEmpty()) return StaffRefusal::Password;
+    if (holdsControlCharacter(m.password)) return StaffRefusal::PasswordControl;
     if (!(m.salary > 0)) return StaffRefusal::Salary;
     return StaffRefusal::None;
 }

@@ -27,7 +27,7 @@ struct StoredStaff {
 };
 
 // Why a save wrote nothing, in the order the checks run.
-enum class StaffRefusal { None, FirstName, LastName, UserName, Password, Salary, UserNameTaken };
+enum class StaffRefusal { None, FirstName, LastName, UserName, UserNameControl, Password, PasswordControl, Salary, UserNameTaken };
 
 struct StaffSaveResult {
     StaffRefusal refusal = StaffRefusal::None;

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <csignal>
 
+#include "core/Passwords.h"
+
 namespace {
 
 struct Run {
@@ -123,6 +125,43 @@ private slots:
         const Run elsewhere = installShop(env);
         QVERIFY2(elsewhere.code == 0, elsewhere.out.constData());
         QVERIFY(QFileInfo(QDir(other).filePath(QStringLiteral("help/ORVA.htm"))).isFile());
+    }
+
+    // The install in the terminal refuses a user name or a password no one can type at the login,
+    // from the environment or typed at its questions, in Arabic, and makes nothing.
+    void theTerminalRefusesControlCharacters_data() {
+        QTest::addColumn<QString>("user");      // in the environment; empty: asked
+        QTest::addColumn<QString>("password");  // in the environment; empty: asked
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a tab in the name given") << QStringLiteral("ow\tner") << QStringLiteral("p4ss") << QByteArray() << tirvex::kUserNameControlText;
+        QTest::newRow("an escape in the password given") << QStringLiteral("owner") << QStringLiteral("p4\x1bss") << QByteArray() << tirvex::kPasswordControlText;
+        QTest::newRow("an arrow key typed in the name") << QString() << QString() << QByteArray("own\x1b[Aer\np4ss\np4ss\n") << tirvex::kUserNameControlText;
+        QTest::newRow("a control key typed in the password") << QString() << QString() << QByteArray("owner\np4\x01ss\np4\x01ss\n") << tirvex::kPasswordControlText;
+    }
+    void theTerminalRefusesControlCharacters() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QByteArray, typed);
+        QFETCH(QString, said);
+        QProcessEnvironment env = ownerEnvironment();
+        const QString fresh = QDir(this->user.path()).filePath(QStringLiteral("refused"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), fresh);
+        if (!user.isEmpty()) env.insert(QStringLiteral("TIRVEX_ADMIN_USER"), user);
+        if (!password.isEmpty()) env.insert(QStringLiteral("TIRVEX_ADMIN_PASSWORD"), password);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program(), {QStringLiteral("--install")});
+        QVERIFY(p.waitForStarted(10'000));
+        p.write(typed);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60'000));
+        const QString out = QString::fromUtf8(p.readAll());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(out.contains(said), qPrintable(out));
+        QVERIFY(!QFileInfo::exists(QDir(fresh).filePath(QStringLiteral("tirvex/help/ORVA.htm"))));
+        QVERIFY(!QFileInfo::exists(QDir(fresh).filePath(QStringLiteral("tirvex/help/tirvex.conf"))));
     }
 
     // Started offscreen on that shop, the installed program runs: it holds the shop's lock and writes

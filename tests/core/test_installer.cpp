@@ -107,6 +107,29 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("help/ORVA.htm")));
     }
 
+    // Whoever calls it, the installer refuses a name or a password no one can type at the login,
+    // in Arabic, and makes nothing.
+    void refusesControlCharacters_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a NUL in the name") << QStringLiteral("a") + QChar(0) << QStringLiteral("pw") << kUserNameControlText;
+        QTest::newRow("a line break in the name") << QStringLiteral("ow\nner") << QStringLiteral("pw") << kUserNameControlText;
+        QTest::newRow("a NUL in the password") << QStringLiteral("owner") << QChar(0) + QStringLiteral("pw") << kPasswordControlText;
+        QTest::newRow("a carriage return in the password") << QStringLiteral("owner") << QStringLiteral("pw\r") << kPasswordControlText;
+    }
+    void refusesControlCharacters() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const InstallResult r = installDatabase({dir.path(), user, password});
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, said);
+        QVERIFY(!QFile::exists(dir.filePath("help/ORVA.htm")));
+        QVERIFY(!QFile::exists(dir.filePath("help/tirvex.conf")));
+    }
+
     void readOnlyHelpFolderGivesClearMessage() {
         if (getuid() == 0) QSKIP("root writes into read-only folders");
         QTemporaryDir dir;

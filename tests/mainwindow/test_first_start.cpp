@@ -1,6 +1,7 @@
 // The first start on a folder that holds no shop: the window that takes the first administrator and
 // makes the database, driven as the owner fills it in.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 
 #include "core/Database.h"
 #include "core/Login.h"
+#include "core/Passwords.h"
 #include "core/ProgramFolder.h"
 #include "core/RunLog.h"
 #include "core/Startup.h"
@@ -109,6 +111,64 @@ private slots:
         if (!said.isEmpty()) QCOMPARE(platform->get()->last().text, said);
         QVERIFY(!QFileInfo::exists(databasePath()));
         QVERIFY(!QFileInfo::exists(settingsPath()));
+    }
+
+    // A control character pasted into the name or the password (no one could type it at the login,
+    // and the new shop would be locked) is refused in Arabic and nothing is made; a name and a
+    // password as long as the login's boxes take install, and their owner logs in with them.
+    void controlCharactersAreRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("said");  // empty: installed
+        const QString name = QStringLiteral("UserNametxt");
+        const QString password = QStringLiteral("PassWordtxt");
+        QTest::newRow("a NUL in the name") << name << QStringLiteral("ow") + QChar(0) + QStringLiteral("ner") << kUserNameControlText;
+        QTest::newRow("a tab in the name") << name << QStringLiteral("ow\tner") << kUserNameControlText;
+        QTest::newRow("an escape in the name") << name << QStringLiteral("owner\x1b") << kUserNameControlText;
+        QTest::newRow("a DEL in the name") << name << QStringLiteral("ow\x7fner") << kUserNameControlText;
+        QTest::newRow("a C1 control in the name") << name << QStringLiteral("ow") + QChar(0x85) + QStringLiteral("ner") << kUserNameControlText;
+        QTest::newRow("a NUL in the password") << password << QStringLiteral("p4") + QChar(0) + QStringLiteral("ss") << kPasswordControlText;
+        QTest::newRow("a tab in the password") << password << QStringLiteral("p4\tss") << kPasswordControlText;
+        QTest::newRow("a bell in the password") << password << QStringLiteral("\ap4ss") << kPasswordControlText;
+        QTest::newRow("a long name") << name << QString(QLineEdit().maxLength(), u'م') << QString();
+        QTest::newRow("a long password") << password << QString(QLineEdit().maxLength(), u'#') << QString();
+    }
+    void controlCharactersAreRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, said);
+        QString user = QStringLiteral("owner");
+        QString pass = QStringLiteral("p4ss");
+        (box == "UserNametxt" ? user : pass) = pasted;
+        const bool made = run([&](FirstAdminFrm* w) {
+            // Pasted as the owner pastes them: the boxes do not take a control character typed.
+            const auto paste = [](QLineEdit* b, const QString& text) {
+                QGuiApplication::clipboard()->setText(text);
+                b->setFocus();
+                QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+            };
+            paste(w->UserNametxt, user);
+            paste(w->PassWordtxt, pass);
+            paste(w->PassWordAgaintxt, pass);
+            QCOMPARE(w->UserNametxt->text(), user);
+            QCOMPARE(w->PassWordtxt->text(), pass);
+            w->InstallBut->click();
+            if (!said.isEmpty()) {
+                QVERIFY(w->isVisible());
+                QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(box));
+            }
+        });
+        QCOMPARE(made, said.isEmpty());
+        if (!said.isEmpty()) {
+            QCOMPARE(platform->get()->texts(), QStringList{said});
+            QCOMPARE(platform->get()->last().icon, MsgIcon::Warning);
+            QVERIFY(!QFileInfo::exists(databasePath()));
+            QVERIFY(!QFileInfo::exists(settingsPath()));
+            return;
+        }
+        QVERIFY(platform->get()->messages.isEmpty());
+        session().DbConnection = Database::open(databasePath(), *databaseKey());
+        QVERIFY(CheckLogin(user, pass));
     }
 
     // A folder that cannot hold the shop is told in Arabic, its path set apart; nothing half made.

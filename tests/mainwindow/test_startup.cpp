@@ -811,7 +811,9 @@ private slots:
     // start can record a changed salt in it: a comment, a line of no setting, another order, a file
     // made read-only or immutable. The salt is recorded where the file can take it, in its own line
     // alone, every other byte as the owner wrote it and the file his alone; else the start goes on as
-    // before and the file stays byte for byte. A rewrite's leftover (it holds the key) is removed.
+    // before and the file stays byte for byte. Our own rewrite's leftover (it holds the key) is
+    // removed; any other file beside it is the owner's and stays, whatever its name or content, also
+    // once the file differs from it (he edited the file, a restore or a start recorded a new salt).
     void keyReadWhateverTheSettingsFileHolds_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("recorded");
@@ -819,10 +821,12 @@ private slots:
         QTest::addColumn<bool>("besideRemoved");
         QTest::newRow("an owner's comments, unknown lines and order") << "writable" << true << QString() << true;
         QTest::newRow("the same with a rewrite's leftover beside it") << "leftover" << true << ".partial" << true;
-        QTest::newRow("an earlier version's rewrite through Qt left its file") << "qt leftover" << true << ".qKvTzE" << true;
         QTest::newRow("the owner's own copy stays") << "leftover" << true << ".backup" << false;
         QTest::newRow("the owner's copy under a name of both cases stays") << "leftover" << true << ".Backup" << false;
         QTest::newRow("the owner's copy under Qt's kind of name stays") << "leftover" << true << ".qKvTzE" << false;
+        QTest::newRow("the installed file's copy, after an edit by hand") << "qt leftover" << true << ".Backup" << false;
+        QTest::newRow("a file in Qt's form under Qt's kind of name") << "qt leftover" << true << ".qKvTzE" << false;
+        QTest::newRow("the installed file's copy, after a new salt") << "installed copy" << true << ".Backup" << false;
         QTest::newRow("Qt's form with a comment added by hand stays") << "qt edited" << true << ".Backup" << false;
         QTest::newRow("a file of Qt's name with another key stays") << "other key" << true << ".qKvTzE" << false;
         QTest::newRow("read-only") << "read-only" << false << QString() << true;
@@ -839,7 +843,17 @@ private slots:
         const QString key = folder.key();
         const QString salt = QString::fromLatin1(readFile(databasePath()).left(16).toHex());
         const QString oldSalt = QString(32, u'0');
-        const QByteArray owners = QStringLiteral(
+        // The file as its owner keeps it, or as the install wrote it (every line in Qt's form).
+        const QByteArray owners = how == "installed copy" ? QStringLiteral(
+            "[Database]\n"
+            "Key=%2\n"
+            "Salt=%1\n"
+            "\n"
+            "[Exchange]\n"
+            "KeySecret=our secret\n"
+            "\n"
+            "[Startup]\n"
+            "CopiesKept=3\n").arg(oldSalt, key).toUtf8() : QStringLiteral(
             "; the shop's settings, kept by hand\n"
             "# the branch shares the secret below\n"
             "[Exchange]\n"
@@ -854,7 +868,7 @@ private slots:
         writeFile(settingsPath(), owners);
         QVERIFY(QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner));
         const QString leftover = settingsPath() + besideName;
-        if (how == "leftover") writeFile(leftover, owners);
+        if (how == "leftover" || how == "installed copy") writeFile(leftover, owners);
         if (how == "other key") writeFile(leftover, QByteArray(owners).replace(key.toUtf8(), "another key"));
         if (how == "qt leftover" || how == "qt edited") {
             // What QSettings wrote of the same values with a new salt, killed before its rename.
@@ -884,7 +898,8 @@ private slots:
         QCOMPARE(startupCopiesKept(), 3);
         if (!besideName.isEmpty()) QCOMPARE(QFileInfo::exists(leftover), !besideRemoved);
         // What stays is left as it was.
-        if (how == "leftover" && !besideRemoved) QCOMPARE(readFile(leftover), owners);
+        const QByteArray besideBytes = besideRemoved ? QByteArray() : readFile(leftover);
+        if ((how == "leftover" || how == "installed copy") && !besideRemoved) QCOMPARE(besideBytes, owners);
         QByteArray expected = owners;
         if (recorded) expected.replace(oldSalt.toLatin1(), salt.toLatin1());
         QCOMPARE(readFile(settingsPath()), expected);
@@ -898,6 +913,8 @@ private slots:
         QVERIFY(waitForStartupCopy());
         QVERIFY(platform->messages.isEmpty());
         QCOMPARE(readFile(settingsPath()), expected);
+        // Now that the file differs from the copy, the copy still stays as it was.
+        if (!besideName.isEmpty() && !besideRemoved) QCOMPARE(readFile(leftover), besideBytes);
         session().DbConnection.reset();
     }
 

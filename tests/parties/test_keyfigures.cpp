@@ -58,7 +58,7 @@ class TestKeyFigures : public QObject {
         SetKeyFiguresSource(&ReadKeyFiguresNow);
         TickerStrip strip;
         if (!TickerClearInfoMsg(&strip) || !TickerUpdateInfoMsg(&strip)) return QByteArray();
-        return readFile(tmp->filePath(QStringLiteral("Advisory.htm")));
+        return readFile(tmp->filePath(QStringLiteral("tirvex/Advisory.htm")));
     }
 
 private slots:
@@ -66,7 +66,7 @@ private slots:
         folder = std::make_unique<TestFolder>();
         platform = std::make_unique<ScopedTestPlatform>();
         tmp = std::make_unique<QTemporaryDir>();
-        tmpVariable = std::make_unique<ScopedEnv>("TMP", tmp->path().toLocal8Bit());
+        tmpVariable = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", tmp->path().toLocal8Bit());
         (*platform)->clock = QDateTime(QDate(2024, 2, 15), QTime(11, 0));
     }
     void cleanup() {

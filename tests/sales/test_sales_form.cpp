@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTreeView>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "QueryPlan.h"
 #include "core/FailureTexts.h"
@@ -25,6 +27,8 @@
 #include "parties/CustomerPicker.h"
 #include "parties/CustomersFrm.h"
 #include "documents/WorkingSerials.h"
+#include "core/Amount.h"
+#include "money/VoucherStore.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -1051,6 +1055,91 @@ private slots:
         QCOMPARE(shown.selected, twin);
         QCOMPARE(shown.entries, 1);
         QCOMPARE(shown.reads, 0);
+    }
+
+    // The receipt a cash save opens is built once and loaded anew for each save: the second save's
+    // voucher shows the second sale's customer, amount and detail as a new voucher does, and nothing
+    // the cashier changed in the first and left unsaved (pay kind, cheque number, bank, date, detail)
+    // stands in it, not even in a box's undo.
+    void theReceiptOfEachSaveIsItsOwn() {
+        registerSalesForms();
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        db().exec(QStringLiteral("INSERT INTO Banks (Name, MD, RSD, Active) VALUES ('Rajhi', 1, 0, 1)"));
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        const qint64 omar = db().lastInsertId();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Nour', 1, 1, 0)"));
+        const qint64 nour = db().lastInsertId();
+        ui.close();
+        ui.open();
+        struct Shown {
+            VoucherFrm* form = nullptr;
+            QString number, name, amount, detail, cheque, bank;
+            qint64 party = 0;
+            int kind = -1, pay = -1;
+            bool printable = true;
+            QDate date, due;
+            QString chequeUndone, detailUndone;
+        };
+        QList<Shown> shown;
+        const QDate today = tp->today();
+        ui.receipts.inspect = [&](VoucherFrm& v) {
+            Shown s{&v, v.ReceNotxt->text(), v.CustNametxt->currentText(), v.Amounttxt->text(), v.Detailtxt->toPlainText(),
+                    v.Numbertxt->text(), v.Banktxt->currentText(), v.names().shownId(), v.Custkindtxt->currentIndex(),
+                    v.Paymenttxt->currentIndex(), v.PrintBut->isEnabled(), v.ReceDate->date(), v.DTCheck->date()};
+            if (!shown.isEmpty()) {
+                v.Numbertxt->undo();
+                v.Detailtxt->undo();
+                s.chequeUndone = v.Numbertxt->text();
+                s.detailUndone = v.Detailtxt->toPlainText();
+            }
+            shown.append(s);
+            if (shown.size() > 1) return;
+            // The cashier fills the first voucher in for a cheque, then leaves it unsaved.
+            v.Paymenttxt->setCurrentIndex(PayCheque);
+            QTest::keyClicks(v.Numbertxt, QStringLiteral("778899"));
+            v.Banktxt->setCurrentIndex(1);
+            v.ReceDate->setDate(today.addDays(-3));
+            v.DTCheck->setDate(today.addDays(30));
+            v.Detailtxt->moveCursor(QTextCursor::End);
+            QTest::keyClicks(v.Detailtxt, QStringLiteral(" and a cheque"));
+        };
+        const auto noInspection = qScopeGuard([&] { ui.receipts.inspect = {}; });
+        const auto sell = [&](const QString& customer, const QString& quantity) {
+            ui.press("NewBut");
+            ui.typeInList("CustNametxt", customer);
+            ui.addLine(QStringLiteral("5001"), quantity);
+            ui.press("SaveBut");
+        };
+        sell(QStringLiteral("Omar"), QStringLiteral("1"));
+        const QString number = NextVoucherNumber(db(), VoucherBook::Receipt);
+        sell(QStringLiteral("Nour"), QStringLiteral("3"));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+        const auto net = [](qint64 customer) {
+            return FormatAmount(db().scalar(QStringLiteral("SELECT Pure_Amount FROM Sell_Computer WHERE CustomerId = ?"), {customer}).toDouble());
+        };
+        QCOMPARE(shown[0].party, omar);
+        QCOMPARE(shown[0].amount, net(omar));
+        QVERIFY(shown[0].amount != net(nour));
+        // Built once: the same window, loaded again.
+        QCOMPARE(shown[1].form, shown[0].form);
+        const Shown& second = shown[1];
+        QCOMPARE(second.number, number);
+        QCOMPARE(second.name, QStringLiteral("Nour"));
+        QCOMPARE(second.party, nour);
+        QCOMPARE(second.amount, net(nour));
+        QCOMPARE(second.detail, QStringLiteral("مبيعات"));
+        QCOMPARE(second.kind, 1);
+        QCOMPARE(second.pay, int(PayCash));
+        QCOMPARE(second.cheque, QString());
+        QCOMPARE(second.bank, kNoChoice);
+        QCOMPARE(second.date, today);
+        QCOMPARE(second.due, today);
+        QVERIFY(!second.printable);
+        QCOMPARE(second.chequeUndone, QString());
+        QCOMPARE(second.detailUndone, QStringLiteral("مبيعات"));
+        // Gone from the registry once left: the next use loads it anew.
+        QVERIFY(!forms().loaded<ReceFrm>());
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {

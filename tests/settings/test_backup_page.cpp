@@ -314,11 +314,16 @@ private slots:
     }
 
     // The kept file is none of the start-up copies: a later start keeps its newest two copies
-    // whatever else stands in help/, and the kept file stays as it was.
+    // whatever else stands in help/, and the kept file stays as it was. The owner's copies of the
+    // settings file stay too, though the restore recorded a new salt in the file.
     void keptFileOutlivesTheStartUpCopies() {
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kStartupCopiesKeptKey, 2);
         const QDateTime earlier = kMoment.addDays(-2);
         for (int day = 0; day < 2; ++day) db().exportCopy(QDir(helpFolder()).filePath(startupCopyName(earlier.addDays(day))), folder->key());
+        const QByteArray settingsBefore = readFile(settingsPath());
+        const QStringList ownersCopies{settingsPath() + QStringLiteral(".Backup"), settingsPath() + QStringLiteral(".qKvTzE"),
+                                       settingsPath() + QStringLiteral(".old")};
+        for (const QString& path : ownersCopies) writeFile(path, settingsBefore);
         openPage(backupFolder());
         const QString copy = backupNow();
         addCustomers(2);
@@ -328,6 +333,7 @@ private slots:
         QCOMPARE(tp->exits, QList<int>{0});
         const QByteArray kept = readFile(keptAt(kMoment));
         QVERIFY(!kept.isEmpty());
+        QVERIFY(readFile(settingsPath()) != settingsBefore);
         ui.close();
         const auto closeAtEnd = qScopeGuard([] { cancelStartupCopy(); });
         tp->clock = kMoment.addSecs(3600);
@@ -339,6 +345,7 @@ private slots:
                  (QStringList{startupCopyName(earlier.addDays(1)), startupCopyName(kMoment.addSecs(3600))}));
         QCOMPARE(keptBeside(), QStringList{QFileInfo(keptAt(kMoment)).fileName()});
         QCOMPARE(readFile(keptAt(kMoment)), kept);
+        for (const QString& path : ownersCopies) QCOMPARE(readFile(path), settingsBefore);
     }
 
     // The database the restore replaces is kept under a second name, which takes no room: with

@@ -1,7 +1,10 @@
 // The staff window worked as a user works it: typing a member, saving, loading him from the list,
 // deleting, opening his rights, searching the list, printing and exporting it; then looking at
 // Staff, at the login, at what was shown and at the files written.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QXmlStreamReader>
 #include <QRadioButton>
 
@@ -9,6 +12,7 @@
 
 #include "StaffFixture.h"
 #include "core/Login.h"
+#include "core/Passwords.h"
 #include "core/Rights.h"
 #include "mainwindow/PermissionFrm.h"
 #include "reports/ListExport.h"
@@ -111,6 +115,63 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ui.w<QWidget>(qPrintable(focus)));
         QCOMPARE(members(), before);
         QCOMPARE(ui.text("FirstNametxt"), first);
+    }
+
+    // A control character pasted into the user name or the password, of a new member or at an edit,
+    // is refused in Arabic with the box in focus and nothing stored; a name and a password as long
+    // as the login's boxes take are stored, and he logs in with them.
+    void controlCharactersRefused_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("said");  // empty: saved
+        const QString name = QStringLiteral("UserNametxt");
+        const QString password = QStringLiteral("Passwordtxt");
+        QTest::newRow("a NUL in a new name") << false << name << QStringLiteral("om") + QChar(0) + QStringLiteral("ar") << kUserNameControlText;
+        QTest::newRow("a tab in a new name") << false << name << QStringLiteral("om\tar") << kUserNameControlText;
+        QTest::newRow("a line break in a new name") << false << name << QStringLiteral("omar\n") << kUserNameControlText;
+        QTest::newRow("an escape in a new password") << false << password << QStringLiteral("\x1bpw") << kPasswordControlText;
+        QTest::newRow("a NUL in a new password") << false << password << QStringLiteral("p") + QChar(0) + QStringLiteral("w") << kPasswordControlText;
+        QTest::newRow("a DEL in an edited name") << true << name << QStringLiteral("om\x7f" "ar") << kUserNameControlText;
+        QTest::newRow("a C1 control in an edited password") << true << password << QStringLiteral("pw") + QChar(0x9b) << kPasswordControlText;
+        QTest::newRow("a long name") << false << name << QString(QLineEdit().maxLength(), u'ع') << QString();
+        QTest::newRow("a long password") << true << password << QString(QLineEdit().maxLength(), u'x') << QString();
+    }
+    void controlCharactersRefused() {
+        QFETCH(bool, edit);
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, said);
+        if (edit) addMember({QStringLiteral("Omar"), QStringLiteral("Saleh"), QStringLiteral("omar"), 900});
+        open();
+        if (edit) {
+            load(QStringLiteral("Omar"));
+        } else {
+            fill(QStringLiteral("Omar"), QStringLiteral("Saleh"), QStringLiteral("omar"), QStringLiteral("pw"), QStringLiteral("900"));
+        }
+        const qint64 before = members();
+        const QVariant hashBefore = db().scalar(QStringLiteral("SELECT Pwd FROM Staff WHERE UserName = 'omar'"));
+        auto* b = ui.w<QLineEdit>(qPrintable(box));
+        QGuiApplication::clipboard()->setText(pasted);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b->text(), pasted);
+        tp->clear();
+        ui.press("SaveBut");
+        if (!said.isEmpty()) {
+            QCOMPARE(tp->texts(), QStringList{said});
+            QCOMPARE(tp->last().icon, MsgIcon::Critical);
+            QCOMPARE(QApplication::focusWidget(), b);
+            QCOMPARE(members(), before);
+            QCOMPARE(db().scalar(QStringLiteral("SELECT Pwd FROM Staff WHERE UserName = 'omar'")), hashBefore);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Staff WHERE UserName <> 'omar' AND id > 1")), 0);
+            return;
+        }
+        QCOMPARE(tp->texts(), QStringList{edit ? kEdited : kSaved});
+        const QString user = box == "UserNametxt" ? pasted : QStringLiteral("omar");
+        const QString pass = box == "Passwordtxt" ? pasted : QStringLiteral("pw");
+        QVERIFY(CheckLogin(user, pass));
     }
 
     void salaryTermsAndLogin_data() {
