@@ -84,7 +84,11 @@ struct OwnPlace {
 // its frame, which the desktop adds only then.
 class OwnWindowRules : public QObject {
 public:
-    explicit OwnWindowRules(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit OwnWindowRules(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        // A dialog that gives Esc no meaning of its own leaves it to these rules.
+        window->setProperty("tirvexEscapeClosesByRules", true);
+    }
 
     void placeAtShow(const OwnPlace& place) { place_ = place; }
 
