@@ -124,6 +124,44 @@ private:
     bool delivering_ = false;
 };
 
+// Keeps each child window whole inside the work area when the area shrinks: moved up or left
+// first, then made smaller where its form can shrink.
+class KeepChildrenInside : public QObject {
+public:
+    explicit KeepChildrenInside(QMdiArea* area) : QObject(area), area_(area) {
+        setObjectName(QStringLiteral("tirvexKeepChildrenInside"));
+        area->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == area_->viewport()) keepInside();
+        return false;
+    }
+
+private:
+    void keepInside() {
+        const QSize room = area_->viewport()->size();
+        if (room.isEmpty()) return;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (!sub->isVisible() || sub->isMaximized() || sub->isMinimized()) continue;
+            QSize size = sub->size();
+            // As at the opening: a form drawn at one size keeps it.
+            const QWidget* form = sub->widget();
+            const bool shrinks = form && (form->layout() || !form->minimumSize().isNull());
+            if (shrinks && (size.width() > room.width() || size.height() > room.height())) {
+                size = size.boundedTo(room).expandedTo(sub->minimumSize());
+                if (size != sub->size()) sub->resize(size);
+            }
+            const QPoint at(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                            std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+            if (at != sub->pos()) sub->move(at);
+        }
+    }
+
+    QMdiArea* area_;
+};
+
 // The window a form is opened from: the active one, else the main window that holds the work area.
 QWidget* openerOf(QWidget* form, QMdiArea* area) {
     QWidget* active = QApplication::activeWindow();
@@ -163,6 +201,12 @@ void prepareOwnWindow(QWidget* form, QMdiArea* area) {
 }
 
 }  // namespace
+
+void FormRegistry::setMdiArea(QMdiArea* area) {
+    mdiArea_ = area;
+    if (area && !area->findChild<QObject*>(QStringLiteral("tirvexKeepChildrenInside"), Qt::FindDirectChildrenOnly))
+        new KeepChildrenInside(area);
+}
 
 void SetChildWindowSize(QWidget* form, QSize outer) {
     if (!form) return;

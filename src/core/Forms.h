@@ -35,7 +35,9 @@ class FormRegistry {
 public:
     static FormRegistry& instance();
 
-    void setMdiArea(QMdiArea* area) { mdiArea_ = area; }
+    // The work area of child forms; a child stays whole inside it when the area shrinks (the main
+    // window's status bar coming back, the window made smaller).
+    void setMdiArea(QMdiArea* area);
     QMdiArea* mdiArea() const { return mdiArea_; }
 
     // Touching a form loads it: the first call makes the instance and runs its Form_Load.

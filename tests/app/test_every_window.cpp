@@ -49,12 +49,14 @@
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/PermissionFrm.h"
+#include "mainwindow/ShortcutsFrm.h"
 #include "money/VoucherFrm.h"
 #include "money/VoucherPrefill.h"
 #include "parties/AccountsFrm.h"
 #include "parties/SupplierPicker.h"
 #include "quotations/QQuSearchFrm.h"
 #include "repairs/MaintPrntFrm.h"
+#include "sales/SellComputerFrm.h"
 #include "sales/PrintSetupFrm.h"
 
 using namespace tirvex;
@@ -671,6 +673,49 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(closed, qPrintable(form + " stays open after Esc"));
         QVERIFY2(shop.tp->messages.isEmpty(), qPrintable(shop.tp->texts().join(u'\n')));
+    }
+
+    // With other document forms open, each window still opens whole inside the work area, its
+    // bottom above the status bar, whatever order they come in.
+    void documentFormsOpenWholeTogether_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("sale, purchase, sales return, quotation") << QStringList{"M11", "MB11", "M16", "M18"};
+        QTest::newRow("quotation, sales return, purchase, sale") << QStringList{"M18", "M16", "MB11", "M11"};
+        QTest::newRow("purchase, sale, quotation, sales return, repair card")
+            << QStringList{"MB11", "M11", "M18", "M16", "MT11"};
+    }
+    void documentFormsOpenWholeTogether() {
+        QFETCH(QStringList, entries);
+        MainFrm& main = *forms().loaded<MainFrm>();
+        // The shortcut panel a login opens stands in the work area first.
+        forms().show<ShortcutsFrm>(ShowMode::Child);
+        // The sales form closed last: its status bar comes back under the others.
+        entries << QStringLiteral("close the sale");
+        for (const QString& entry : entries) {
+            if (entry == u"close the sale") {
+                QVERIFY(!main.statusBar()->isVisible());
+                forms().unload<SellComputerFrm>();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(main.statusBar()->isVisible());
+            } else {
+                main.runEntry(entry);
+                QVERIFY2(area()->activeSubWindow(), qPrintable(entry));
+            }
+            QApplication::processEvents();
+            for (QMdiSubWindow* sub : area()->subWindowList()) {
+                if (!sub->isVisible()) continue;
+                const QRect at = sub->geometry();
+                const QRect room = area()->viewport()->rect();
+                QVERIFY2(room.contains(at), qPrintable(QStringLiteral("after %1: %2 at (%3,%4 %5x%6) outside the work area %7x%8")
+                                                           .arg(entry, sub->widget()->objectName())
+                                                           .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                           .arg(room.width()).arg(room.height())));
+                if (QStatusBar* bar = main.statusBar(); bar->isVisible()) {
+                    const int bottom = sub->mapToGlobal(QPoint(0, sub->height())).y();
+                    QVERIFY2(bottom <= bar->mapToGlobal(QPoint(0, 0)).y(), qPrintable(sub->widget()->objectName() + " reaches under the status bar"));
+                }
+            }
+        }
     }
 
     // The login window after a failed login: its error line reads whole, as every other control.
