@@ -204,6 +204,8 @@ void prepareOwnWindow(QWidget* form, QMdiArea* area) {
 
 void FormRegistry::setMdiArea(QMdiArea* area) {
     mdiArea_ = area;
+    // A child that closes gives the area back to the window active before it, the one the user came from.
+    if (area) area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     if (area && !area->findChild<QObject*>(QStringLiteral("tirvexKeepChildrenInside"), Qt::FindDirectChildrenOnly))
         new KeepChildrenInside(area);
 }

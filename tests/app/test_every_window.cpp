@@ -718,6 +718,40 @@ private slots:
         }
     }
 
+    // A document form that closes gives the work area back to the window it was opened from, not to
+    // the first window opened (the shortcut panel).
+    void closingADocumentFormBringsBackItsOpener_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("fromForm");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("documentForm");
+        QTest::newRow("a sale from the sales inquiry") << "M12" << "MainMenuFrm" << "M11" << "SellComputerFrm";
+        QTest::newRow("a purchase from the purchases inquiry") << "MB2" << "ViewCompinFrm" << "MB11" << "CompinFrm";
+        QTest::newRow("a quotation from the sales inquiry") << "M12" << "MainMenuFrm" << "M18" << "QuFrm";
+    }
+    void closingADocumentFormBringsBackItsOpener() {
+        QFETCH(QString, from);
+        QFETCH(QString, fromForm);
+        QFETCH(QString, document);
+        QFETCH(QString, documentForm);
+        MainFrm& main = *forms().loaded<MainFrm>();
+        forms().show<ShortcutsFrm>(ShowMode::Child);
+        main.runEntry(QStringLiteral("MA20"));  // another window opened before
+        main.runEntry(from);
+        QWidget* opener = openedForm(fromForm);
+        QVERIFY(opener);
+        QCOMPARE(area()->activeSubWindow(), opener->parentWidget());
+        main.runEntry(document);
+        QWidget* doc = openedForm(documentForm);
+        QVERIFY(doc);
+        QCOMPARE(area()->activeSubWindow(), doc->parentWidget());
+        QVERIFY(forms().close(doc));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!openedForm(documentForm));
+        QTRY_COMPARE(area()->activeSubWindow(), opener->parentWidget());
+        QCOMPARE(area()->subWindowList(QMdiArea::StackingOrder).last(), opener->parentWidget());
+    }
+
     // The login window after a failed login: its error line reads whole, as every other control.
     void loginWindowWhole() {
         LogFrm::showOverMain();
