@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -241,8 +242,38 @@ QSize ChildWindowSize(QWidget* form, const QMargins& frame) {
     return client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
+bool FormRegistry::openingHeldFor(QWidget* form) const {
+    const Entry* entry = entryOf(form);
+    return entry && entry->form->isBusinessForm() && openingHeld_ && openingHeld_();
+}
+
 void FormRegistry::show(QWidget* form, ShowMode mode) {
     if (!form) return;
+    if (openingHeldFor(form)) {
+        if (!form->isVisible()) unload(form);
+        return;
+    }
+    // What its showing reads (a list filled when it shows) may meet the damage: the window goes at once.
+    struct HeldAtShow : QObject {
+        FormRegistry* registry;
+        QPointer<QWidget> form;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == form && event->type() == QEvent::Show && registry->openingHeldFor(form)) {
+                QTimer::singleShot(0, form, [r = registry, f = form] {
+                    if (f && r->openingHeldFor(f)) r->unload(f);
+                });
+            }
+            return false;
+        }
+    };
+    auto* heldAtShow = new HeldAtShow;
+    heldAtShow->registry = this;
+    heldAtShow->form = form;
+    form->installEventFilter(heldAtShow);
+    const auto dropWatch = qScopeGuard([heldAtShow, guard = QPointer<QWidget>(form)] {
+        if (guard) guard->removeEventFilter(heldAtShow);
+        delete heldAtShow;
+    });
     switch (mode) {
     case ShowMode::Child: {
         auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <typeindex>
 
@@ -71,6 +72,11 @@ public:
     // The user's close: unloads the form unless its Form_QueryUnload keeps it; true when it went.
     bool close(QWidget* form);
 
+    // While `held` says so, no business form shows: one asked for is unloaded instead (a file found
+    // damaged is offered its restore, and no window opens on it meanwhile).
+    void setOpeningHeld(std::function<bool()> held) { openingHeld_ = std::move(held); }
+    bool openingHeldFor(QWidget* form) const;
+
     QList<QWidget*> openForms() const;
     QList<QWidget*> openBusinessForms() const;
     // A log-off: every business window closes so the next user opens it behind his own rights.
@@ -94,6 +100,7 @@ private:
 
     std::map<std::type_index, Entry> forms_;
     QPointer<QMdiArea> mdiArea_;
+    std::function<bool()> openingHeld_;
 };
 
 inline FormRegistry& forms() { return FormRegistry::instance(); }
