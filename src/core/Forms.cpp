@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -125,7 +126,11 @@ struct OwnPlace {
 // its frame, which the desktop adds only then.
 class OwnWindowRules : public QObject {
 public:
-    explicit OwnWindowRules(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit OwnWindowRules(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        // A dialog that gives Esc no meaning of its own leaves it to these rules.
+        window->setProperty("tirvexEscapeClosesByRules", true);
+    }
 
     void placeAtShow(const OwnPlace& place) { place_ = place; }
 
@@ -159,6 +164,44 @@ private:
     QWidget* window_;
     std::optional<OwnPlace> place_;
     bool delivering_ = false;
+};
+
+// Keeps each child window whole inside the work area when the area shrinks: moved up or left
+// first, then made smaller where its form can shrink.
+class KeepChildrenInside : public QObject {
+public:
+    explicit KeepChildrenInside(QMdiArea* area) : QObject(area), area_(area) {
+        setObjectName(QStringLiteral("tirvexKeepChildrenInside"));
+        area->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == area_->viewport()) keepInside();
+        return false;
+    }
+
+private:
+    void keepInside() {
+        const QSize room = area_->viewport()->size();
+        if (room.isEmpty()) return;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (!sub->isVisible() || sub->isMaximized() || sub->isMinimized()) continue;
+            QSize size = sub->size();
+            // As at the opening: a form drawn at one size keeps it.
+            const QWidget* form = sub->widget();
+            const bool shrinks = form && (form->layout() || !form->minimumSize().isNull());
+            if (shrinks && (size.width() > room.width() || size.height() > room.height())) {
+                size = size.boundedTo(room).expandedTo(sub->minimumSize());
+                if (size != sub->size()) sub->resize(size);
+            }
+            const QPoint at(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                            std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+            if (at != sub->pos()) sub->move(at);
+        }
+    }
+
+    QMdiArea* area_;
 };
 
 // The window a form is opened from: the active one, else the main window that holds the work area.
@@ -201,6 +244,14 @@ void prepareOwnWindow(QWidget* form, QMdiArea* area) {
 
 }  // namespace
 
+void FormRegistry::setMdiArea(QMdiArea* area) {
+    mdiArea_ = area;
+    // A child that closes gives the area back to the window active before it, the one the user came from.
+    if (area) area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    if (area && !area->findChild<QObject*>(QStringLiteral("tirvexKeepChildrenInside"), Qt::FindDirectChildrenOnly))
+        new KeepChildrenInside(area);
+}
+
 void SetChildWindowSize(QWidget* form, QSize outer) {
     if (!form) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
@@ -232,8 +283,38 @@ QSize ChildWindowSize(QWidget* form, const QMargins& frame) {
     return client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
+bool FormRegistry::openingHeldFor(QWidget* form) const {
+    const Entry* entry = entryOf(form);
+    return entry && entry->form->isBusinessForm() && openingHeld_ && openingHeld_();
+}
+
 void FormRegistry::show(QWidget* form, ShowMode mode) {
     if (!form) return;
+    if (openingHeldFor(form)) {
+        if (!form->isVisible()) unload(form);
+        return;
+    }
+    // What its showing reads (a list filled when it shows) may meet the damage: the window goes at once.
+    struct HeldAtShow : QObject {
+        FormRegistry* registry;
+        QPointer<QWidget> form;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == form && event->type() == QEvent::Show && registry->openingHeldFor(form)) {
+                QTimer::singleShot(0, form, [r = registry, f = form] {
+                    if (f && r->openingHeldFor(f)) r->unload(f);
+                });
+            }
+            return false;
+        }
+    };
+    auto* heldAtShow = new HeldAtShow;
+    heldAtShow->registry = this;
+    heldAtShow->form = form;
+    form->installEventFilter(heldAtShow);
+    const auto dropWatch = qScopeGuard([heldAtShow, guard = QPointer<QWidget>(form)] {
+        if (guard) guard->removeEventFilter(heldAtShow);
+        delete heldAtShow;
+    });
     switch (mode) {
     case ShowMode::Child: {
         auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());

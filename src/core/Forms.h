@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <typeindex>
 
@@ -39,7 +40,9 @@ class FormRegistry {
 public:
     static FormRegistry& instance();
 
-    void setMdiArea(QMdiArea* area) { mdiArea_ = area; }
+    // The work area of child forms; a child stays whole inside it when the area shrinks (the main
+    // window's status bar coming back, the window made smaller).
+    void setMdiArea(QMdiArea* area);
     QMdiArea* mdiArea() const { return mdiArea_; }
 
     // Touching a form loads it: the first call makes the instance and runs its Form_Load.
@@ -79,6 +82,11 @@ public:
     // The user's close: unloads the form unless its Form_QueryUnload keeps it; true when it went.
     bool close(QWidget* form);
 
+    // While `held` says so, no business form shows: one asked for is unloaded instead (a file found
+    // damaged is offered its restore, and no window opens on it meanwhile).
+    void setOpeningHeld(std::function<bool()> held) { openingHeld_ = std::move(held); }
+    bool openingHeldFor(QWidget* form) const;
+
     QList<QWidget*> openForms() const;
     QList<QWidget*> openBusinessForms() const;
     // A log-off: every business window closes so the next user opens it behind his own rights.
@@ -108,6 +116,7 @@ private:
     std::map<std::type_index, Entry> forms_;
     std::map<std::type_index, QPointer<QWidget>> kept_;
     QPointer<QMdiArea> mdiArea_;
+    std::function<bool()> openingHeld_;
 };
 
 inline FormRegistry& forms() { return FormRegistry::instance(); }

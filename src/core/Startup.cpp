@@ -705,6 +705,8 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
     dropUnfinishedKeeps();
     watchingTheRun = false;
     setDamageWatch(&watchForDamage);
+    // Once damage is met no window opens on the file until its restore has been offered.
+    forms().setOpeningHeld([] { return watchingTheRun && damageNoticed; });
     return openForTheRun(false);
 }
 

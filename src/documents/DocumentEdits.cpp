@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -11,6 +13,27 @@
 #include "documents/WorkingSerials.h"
 
 namespace tirvex {
+
+namespace {
+
+// A question about a document stands over its own form: the form comes to the front and takes the
+// focus first, whichever window was in front (a log-off or the exit asks one form after the other).
+void bringForward(QWidget* form) {
+    if (!form || !form->isVisible()) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        if (sub->isMinimized()) sub->showNormal();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        sub->raise();
+    }
+    QWidget* window = form->window();
+    window->raise();
+    window->activateWindow();
+    QWidget* focus = form->focusWidget();
+    if (!focus || !form->isAncestorOf(focus)) focus = form;
+    focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace
 
 DocumentEdits::DocumentEdits(QWidget* form, QWidget* saveButton, std::function<bool()> canSave,
                              std::function<void()> save)
@@ -84,6 +107,7 @@ bool DocumentEdits::dropsSomething(Leaving how) const {
 bool DocumentEdits::mayLeave(Leaving how) {
     if (!dropsSomething(how)) return true;
     const QString& question = storedOnScreen_ ? kSaveChangesQuestion : kSaveNewDocumentQuestion;
+    bringForward(qobject_cast<QWidget*>(parent()));
     switch (Platform::instance().message(question, kDefaultTitle, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
         if (save_) save_();

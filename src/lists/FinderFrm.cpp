@@ -46,6 +46,8 @@ FinderFrm::FinderFrm(FinderRole role)
     }
     connect(ownerButton1, &OwnerButton::Click, this, &FinderFrm::ownerButton1_Click);
     connect(ownerButton2, &OwnerButton::Click, this, &FinderFrm::ownerButton2_Click);
+    // A finder has no close box: Esc leaves it by its exit button.
+    setExitButton(ownerButton2);
     connect(FG, &QTableView::clicked, this, &FinderFrm::FG_Click);
 }
 

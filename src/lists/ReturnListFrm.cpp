@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -206,6 +207,17 @@ void ReturnListFrm::ownerButton7_Click() {
 }
 
 void ReturnListFrm::ownerButton2_Click() { forms().unload(this); }
+
+// The finder is modal and has no close box: Esc leaves it as its exit button does.
+void ReturnListFrm::keyPressEvent(QKeyEvent* event) {
+    if (role_ == Role::Finder && event->key() == Qt::Key_Escape &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        ownerButton2->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void ReturnListFrm::FG_Click(const QModelIndex& index) {
     if (role_ != Role::Finder) return;

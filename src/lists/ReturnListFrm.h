@@ -8,6 +8,7 @@
 #include "lists/ReturnListStore.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -55,6 +56,9 @@ public:
 
     DocumentListModel* model() const { return summary_; }
     DocumentListModel* linesModel() const { return lines_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

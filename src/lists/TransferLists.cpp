@@ -283,6 +283,8 @@ OutStoreSearchFrm::OutStoreSearchFrm() {
     controls_ = new TransferListControls(this);
     connect(controls_->FG, &LineGrid::rowClicked, this, [this](int row) { guarded([&] { FG_Click(row); }); });
     connect(controls_->ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    // A finder has no close box: Esc leaves it by its exit button.
+    setExitButton(controls_->ownerButton2);
 }
 
 void OutStoreSearchFrm::Form_Load() {

@@ -123,6 +123,8 @@ LogFrm::LogFrm() {
     // Enter in the password box logs in as the button does.
     connect(PassWordtxt, &QLineEdit::returnPressed, this, &LogFrm::SaveBut_Click);
     connect(ownerButton1, &OwnerButton::Click, this, &LogFrm::ownerButton1_Click);
+    // The window has no close box: Esc asks to leave the program as its exit button does.
+    setExitButton(ownerButton1);
 
     setTabOrder(UserNametxt, PassWordtxt);
     setTabOrder(PassWordtxt, SaveBut);

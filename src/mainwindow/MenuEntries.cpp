@@ -19,7 +19,7 @@ std::vector<MenuEntry>& table() {
         {"M11", "M1", Item, "&المبيعات", "Check11", false, Std, "SellComputerFrm", ShowMode::Child, HandOff::None, AfterShow::HideStatusBar, false},
         {"M12", "M1", Item, "&استعلام عن المبيعات", "Check10", false, Std, "MainMenuFrm", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M1F1", "M1", Sep, "", "", false, Std, "", ShowMode::Child, HandOff::None, AfterShow::None, false},
-        {"M16", "M1", Item, "&مرتجع المبيعات", "Check11", false, Std, "ReSalesFrm", ShowMode::Window, HandOff::NewSalesReturn, AfterShow::None, false},
+        {"M16", "M1", Item, "&مرتجع المبيعات", "Check11", false, Std, "ReSalesFrm", ShowMode::Child, HandOff::NewSalesReturn, AfterShow::None, false},
         {"M17", "M1", Item, "&استعلام عن مرتجع المبيعات", "CheckMS", false, Std, "QReSalesFrm", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M1F3", "M1", Sep, "", "", false, Std, "", ShowMode::Child, HandOff::None, AfterShow::None, false},
         {"M13", "M1", Item, "&إحصائية شهرية لحجم المبيعات", "CheckEhsa", false, Std, "MonthlyReview", ShowMode::Child, HandOff::None, AfterShow::None, false},

@@ -180,6 +180,8 @@ PermissionFrm::PermissionFrm() {
     connect(SaveBut, &OwnerButton::Click, this, &PermissionFrm::SaveBut_Click);
     connect(AllBut, &OwnerButton::Click, this, &PermissionFrm::AllBut_Click);
     connect(CloseBut, &OwnerButton::Click, this, &PermissionFrm::CloseBut_Click);
+    // "خروج" is the way out, also for Esc.
+    setExitButton(CloseBut);
 }
 
 QCheckBox* PermissionFrm::box(const QString& column) const { return boxes_.value(column); }

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "controls/FormBehaviour.h"
+#include "controls/ListPick.h"
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
@@ -249,10 +250,9 @@ void whatsappFrm::ownerButton4_Click() {
     });
 }
 
-void whatsappFrm::CustNametxt_Change(const QString& typed) {
-    chosen_ = -1;
-    for (int i = 1; i < CustNametxt->count(); ++i)
-        if (CustNametxt->itemText(i) == typed) chosen_ = i;
+void whatsappFrm::CustNametxt_Change(const QString&) {
+    // A pick from the list keeps its own entry, namesakes or not; a typed name the last of equal names.
+    chosen_ = ListEntryForText(CustNametxt);
 }
 
 void whatsappFrm::ownerButton5_Click() {

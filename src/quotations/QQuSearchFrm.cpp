@@ -146,6 +146,8 @@ QQuSearchFrm::QQuSearchFrm() : model_(new DocumentListModel(kHeaders, this)) {
     connect(CustNametxt, &QComboBox::activated, this, &QQuSearchFrm::CustNametxt_Click);
     connect(ownerButton1, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton1_Click(); }); });
     connect(ownerButton2, &OwnerButton::Click, this, &QQuSearchFrm::ownerButton2_Click);
+    // A finder has no close box: Esc leaves it by its exit button.
+    setExitButton(ownerButton2);
     connect(ownerButton5, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton5_Click(); }); });
     connect(FG, &QTableView::clicked, this, &QQuSearchFrm::FG_Click);
 }

@@ -17,6 +17,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/ListPick.h"
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
@@ -248,10 +249,9 @@ void ViewMaintFrm::writeCustomerName(const QString& name, qint64 id) {
 
 void ViewMaintFrm::CustNametxt_Change() {
     const QString text = CustNametxt->currentText();
-    const int current = CustNametxt->currentIndex();
-    // The entry selected, while the text is its own, is the one chosen, whatever namesakes follow it.
-    if (current > 0 && CustNametxt->itemText(current) == text) {
-        customerId_ = CustNametxt->itemData(current).toLongLong();
+    // The entry picked from the list is the one chosen, whatever namesakes follow it.
+    if (const int picked = PickedListEntry(CustNametxt); picked > 0) {
+        customerId_ = CustNametxt->itemData(picked).toLongLong();
         session().SelectedPartyId = customerId_;
         return;
     }

@@ -32,7 +32,7 @@ bool openForEditing(qint64 id, int Session::*mode, ShowMode show) {
 }  // namespace
 
 bool OpenSalesReturnForEditing(qint64 id) {
-    return openForEditing<ReSalesFrm>(id, &Session::ReSalesEditMode, ShowMode::Window);
+    return openForEditing<ReSalesFrm>(id, &Session::ReSalesEditMode, ShowMode::Child);
 }
 
 bool OpenPurchaseReturnForEditing(qint64 id) {
@@ -46,7 +46,7 @@ void registerReturnForms() {
     registerNamedCommand(QStringLiteral("ReSalesFrm"), [](const QVariant& customerId) {
         ReSalesFrm& form = forms().form<ReSalesFrm>();
         if (customerId.isValid()) form.startForParty(customerId.toLongLong());
-        forms().show(&form, ShowMode::Window);
+        forms().show(&form, ShowMode::Child);
     });
     registerNamedCommand(QStringLiteral("RePurchaseFrm"), [](const QVariant& id) {
         if (id.isValid() && id.toLongLong() > 0)

@@ -12,6 +12,7 @@
 #include "catalogue/BoxRules.h"
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
+#include "controls/ListPick.h"
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
@@ -212,13 +213,11 @@ void MasrofFrm::FillFG() {
 }
 
 void MasrofFrm::Categorytxt_Change() {
-    const QString text = Categorytxt->currentText();
-    int found = -1;
-    for (int i = 1; i < Categorytxt->count(); ++i)
-        if (Categorytxt->itemText(i) == text) found = i;
+    // A pick from the list keeps its own entry, namesakes or not; a typed name the last of equal names.
+    const int found = ListEntryForText(Categorytxt);
     selectedEntry_ = found;
     if (found < 0) return;
-    {
+    if (Categorytxt->currentIndex() != found) {
         const QSignalBlocker block(Categorytxt);
         Categorytxt->setCurrentIndex(found);
     }

@@ -115,6 +115,8 @@ OrderLimitFrm::OrderLimitFrm() {
     connect(ownerButton1, &OwnerButton::Click, this, [this] { guarded([&] { FillFG(); }); });
     connect(ownerButton7, &OwnerButton::Click, this, [this] { guarded([&] { ownerButton7_Click(); }); });
     connect(ownerButton2, &OwnerButton::Click, this, [this] { forms().unload(this); });
+    // The window has no close box; Esc leaves it as its exit button does.
+    setExitButton(ownerButton2);
     resize(twips(10320), twips(8340));
 }
 
@@ -124,16 +126,6 @@ void OrderLimitFrm::Form_Load() {
         RemoveCloseMenu(this);
         FGOrder();
     });
-}
-
-// The window has no close box; Esc leaves it as its exit button does.
-void OrderLimitFrm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        ownerButton2->click();
-        return;
-    }
-    PlainDialog::keyPressEvent(event);
 }
 
 void OrderLimitFrm::FGOrder() { FG->FGOrder(); }

@@ -44,9 +44,6 @@ public:
     OwnerButton* ownerButton7;
     OwnerButton* ownerButton2;
     QLabel* TQlbl;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // "الجرد الفعلي للمخزن": the hall's book stock against the counted stock.

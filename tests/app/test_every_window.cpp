@@ -41,10 +41,24 @@
 #include "app/Wiring.h"
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
+#include "controls/PlainDialog.h"
 #include "core/Session.h"
+#include "lists/SalesSearchFrm.h"
+#include "lists/TransferLists.h"
+#include "mainwindow/Commands.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
+#include "mainwindow/PermissionFrm.h"
+#include "mainwindow/ShortcutsFrm.h"
+#include "money/VoucherFrm.h"
+#include "money/VoucherPrefill.h"
+#include "parties/AccountsFrm.h"
+#include "parties/SupplierPicker.h"
+#include "quotations/QQuSearchFrm.h"
+#include "repairs/MaintPrntFrm.h"
+#include "sales/SellComputerFrm.h"
+#include "sales/PrintSetupFrm.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -574,6 +588,172 @@ private slots:
             const int needed = textWidth(total);
             QVERIFY2(total->width() >= needed, qPrintable(QStringLiteral("%1 wide for %2%3").arg(total->width()).arg(needed).arg(least ? " at the least size" : "")));
         }
+    }
+
+    // Every window built on the plain dialog, and every other modal finder, leaves by Esc as by its exit
+    // button, however it was opened: from the menu, the toolbar, a shortcut, a document's button,
+    // another window's search.
+    void plainDialogsLeaveByEsc_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("expenses from the settings menu") << "M214" << "MasFrm";
+        QTest::newRow("receipt from the menu") << "MA15" << "ReceFrm";
+        QTest::newRow("receipt from the toolbar") << "ownerButton2" << "ReceFrm";
+        QTest::newRow("payment from the menu") << "MA16" << "PayFrm";
+        QTest::newRow("payment from the toolbar") << "ownerButton4" << "PayFrm";
+        QTest::newRow("receipt after a document's save") << "voucher:receipt" << "ReceFrm";
+        QTest::newRow("payment after a document's save") << "voucher:payment" << "PayFrm";
+        QTest::newRow("receipts' list") << "finder:receipt" << "ReceSFrm";
+        QTest::newRow("payments' list") << "finder:payment" << "PaysFrm";
+        QTest::newRow("sale's print settings") << "print:sale" << "PrintSetupFrm";
+        QTest::newRow("repair card's print settings") << "print:repair" << "MaintPrntFrm";
+        QTest::newRow("banks") << "M2141" << "BanksFrm";
+        QTest::newRow("customers") << "shortcut:CustomersFrm" << "CustomersFrm";
+        QTest::newRow("order limit, no close box") << "MS15" << "OrderLimitFrm";
+        QTest::newRow("quotations' search, no close box") << "quotations" << "QQuSearchFrm";
+        QTest::newRow("sales' search, no close box") << "sales search" << "SalesSearchFrm";
+        QTest::newRow("transfers' search, no close box") << "transfers search" << "OutStoreSearchFrm";
+        QTest::newRow("sales returns' search, no close box") << "command:ReSalesSearchFrm" << "ReSalesSearchFrm";
+        QTest::newRow("suppliers' picker") << "suppliers" << "MWFrm";
+        QTest::newRow("partners' accounts") << "accounts" << "AccountsFrm";
+        QTest::newRow("messages") << "whatsapp" << "whatsappFrm";
+        QTest::newRow("staff rights, no close box") << "rights" << "PermissionFrm";
+    }
+    void plainDialogsLeaveByEsc() {
+        QFETCH(QString, how);
+        QFETCH(QString, form);
+        MainFrm& main = *forms().loaded<MainFrm>();
+        bool pressed = false;
+        bool closed = false;
+        QString fault;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* w = openedForm(form);
+            if (!w) return;
+            poll.stop();
+            pressed = true;
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closed = !openedForm(form);
+            if (!closed) forms().unload(w);
+        });
+        poll.start();
+        if (how.startsWith(QLatin1String("shortcut:"))) {
+            OpenShortcut(how.mid(9));
+        } else if (how.startsWith(QLatin1String("command:"))) {
+            runNamedCommand(how.mid(8), {});
+        } else if (how.startsWith(QLatin1String("voucher:"))) {
+            VoucherPrefill prefill;
+            prefill.book = how.endsWith(QLatin1String("receipt")) ? VoucherBook::Receipt : VoucherBook::Payment;
+            prefill.amount = QStringLiteral("10");
+            OpenPrefilledVoucher(prefill);
+        } else if (how.startsWith(QLatin1String("finder:"))) {
+            VoucherFrm::finder(how.endsWith(QLatin1String("receipt")) ? VoucherBook::Receipt : VoucherBook::Payment)();
+        } else if (how == QLatin1String("print:sale")) {
+            ShowPrintSetup(0, SalePrintOptions{});
+        } else if (how == QLatin1String("print:repair")) {
+            forms().show<MaintPrntFrm>(ShowMode::Modal);
+        } else if (how == QLatin1String("quotations")) {
+            forms().show<QQuSearchFrm>(ShowMode::Modal);
+        } else if (how == QLatin1String("sales search")) {
+            forms().show<SalesSearchFrm>(ShowMode::Modal);
+        } else if (how == QLatin1String("transfers search")) {
+            forms().show<OutStoreSearchFrm>(ShowMode::Modal);
+        } else if (how == QLatin1String("suppliers")) {
+            OpenSupplierPicker(QStringLiteral("InsuranceFrm"));
+        } else if (how == QLatin1String("accounts")) {
+            forms().show<AccountsFrm>(ShowMode::Modal);
+        } else if (how == QLatin1String("whatsapp")) {
+            MainFrm::whatsappOpener()();
+        } else if (how == QLatin1String("rights")) {
+            session().PermissionStaffId = 1;
+            forms().show<PermissionFrm>(ShowMode::Modal);
+        } else {
+            main.runEntry(how);
+        }
+        QTRY_VERIFY2(pressed, qPrintable(form + " did not open"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(closed, qPrintable(form + " stays open after Esc"));
+        QVERIFY2(shop.tp->messages.isEmpty(), qPrintable(shop.tp->texts().join(u'\n')));
+    }
+
+    // With other document forms open, each window still opens whole inside the work area, its
+    // bottom above the status bar, whatever order they come in.
+    void documentFormsOpenWholeTogether_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("sale, purchase, sales return, quotation") << QStringList{"M11", "MB11", "M16", "M18"};
+        QTest::newRow("quotation, sales return, purchase, sale") << QStringList{"M18", "M16", "MB11", "M11"};
+        QTest::newRow("purchase, sale, quotation, sales return, repair card")
+            << QStringList{"MB11", "M11", "M18", "M16", "MT11"};
+    }
+    void documentFormsOpenWholeTogether() {
+        QFETCH(QStringList, entries);
+        MainFrm& main = *forms().loaded<MainFrm>();
+        // The shortcut panel a login opens stands in the work area first.
+        forms().show<ShortcutsFrm>(ShowMode::Child);
+        // The sales form closed last: its status bar comes back under the others.
+        entries << QStringLiteral("close the sale");
+        for (const QString& entry : entries) {
+            if (entry == u"close the sale") {
+                QVERIFY(!main.statusBar()->isVisible());
+                forms().unload<SellComputerFrm>();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(main.statusBar()->isVisible());
+            } else {
+                main.runEntry(entry);
+                QVERIFY2(area()->activeSubWindow(), qPrintable(entry));
+            }
+            QApplication::processEvents();
+            for (QMdiSubWindow* sub : area()->subWindowList()) {
+                if (!sub->isVisible()) continue;
+                const QRect at = sub->geometry();
+                const QRect room = area()->viewport()->rect();
+                QVERIFY2(room.contains(at), qPrintable(QStringLiteral("after %1: %2 at (%3,%4 %5x%6) outside the work area %7x%8")
+                                                           .arg(entry, sub->widget()->objectName())
+                                                           .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                           .arg(room.width()).arg(room.height())));
+                if (QStatusBar* bar = main.statusBar(); bar->isVisible()) {
+                    const int bottom = sub->mapToGlobal(QPoint(0, sub->height())).y();
+                    QVERIFY2(bottom <= bar->mapToGlobal(QPoint(0, 0)).y(), qPrintable(sub->widget()->objectName() + " reaches under the status bar"));
+                }
+            }
+        }
+    }
+
+    // A document form that closes gives the work area back to the window it was opened from, not to
+    // the first window opened (the shortcut panel).
+    void closingADocumentFormBringsBackItsOpener_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("fromForm");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("documentForm");
+        QTest::newRow("a sale from the sales inquiry") << "M12" << "MainMenuFrm" << "M11" << "SellComputerFrm";
+        QTest::newRow("a purchase from the purchases inquiry") << "MB2" << "ViewCompinFrm" << "MB11" << "CompinFrm";
+        QTest::newRow("a quotation from the sales inquiry") << "M12" << "MainMenuFrm" << "M18" << "QuFrm";
+    }
+    void closingADocumentFormBringsBackItsOpener() {
+        QFETCH(QString, from);
+        QFETCH(QString, fromForm);
+        QFETCH(QString, document);
+        QFETCH(QString, documentForm);
+        MainFrm& main = *forms().loaded<MainFrm>();
+        forms().show<ShortcutsFrm>(ShowMode::Child);
+        main.runEntry(QStringLiteral("MA20"));  // another window opened before
+        main.runEntry(from);
+        QWidget* opener = openedForm(fromForm);
+        QVERIFY(opener);
+        QCOMPARE(area()->activeSubWindow(), opener->parentWidget());
+        main.runEntry(document);
+        QWidget* doc = openedForm(documentForm);
+        QVERIFY(doc);
+        QCOMPARE(area()->activeSubWindow(), doc->parentWidget());
+        QVERIFY(forms().close(doc));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!openedForm(documentForm));
+        QTRY_COMPARE(area()->activeSubWindow(), opener->parentWidget());
+        QCOMPARE(area()->subWindowList(QMdiArea::StackingOrder).last(), opener->parentWidget());
     }
 
     // The login window after a failed login: its error line reads whole, as every other control.

@@ -41,6 +41,7 @@
 #include "core/Forms.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
+#include "mainwindow/MenuEntries.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -623,6 +624,78 @@ private slots:
         sale.addLine(QStringLiteral("6200001"), QStringLiteral("1"));
         QCOMPARE(sale.lineCount(), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Products WHERE id = ?"), {product}).toInt(), 1);
+    }
+
+    // Once a statement met damage, no window opens on the damaged file while its restore waits: the
+    // window asked for (by the menu, a shortcut, modal or not) is not shown; one whose own opening meets
+    // the damage goes at once. The restore is offered as at any damage.
+    void noWindowOpensOnceDamageIsMet_data() {
+        QTest::addColumn<QString>("met");    // "before": a statement met it first; "by the window": its opening
+        QTest::addColumn<QString>("entry");  // the menu entry or shortcut asked for
+        QTest::addColumn<QString>("form");
+        QTest::newRow("met before, the sales inquiry") << "before" << "M12" << "MainMenuFrm";
+        QTest::newRow("met before, the customers window (modal)") << "before" << "shortcut:CustomersFrm" << "CustomersFrm";
+        QTest::newRow("met before, the sales form") << "before" << "M11" << "SellComputerFrm";
+        QTest::newRow("met by the sales inquiry's opening") << "by the window" << "M12" << "MainMenuFrm";
+        QTest::newRow("met by the customers window's opening") << "by the window" << "shortcut:CustomersFrm" << "CustomersFrm";
+        QTest::newRow("met by the customer statement's opening") << "by the window" << "MA17" << "CustMoveFrm";
+    }
+    void noWindowOpensOnceDamageIsMet() {
+        QFETCH(QString, met);
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        TestFolder folder(true);
+        const auto closeAtEnd = closedBeforeTheFolderGoes();
+        const DamagedShop shop = fillCustomers(folder.key());
+        session().DbConnection.reset();
+        const qint64 at = shop.findPage(QStringLiteral("table root"), false);
+        QVERIFY(at > 0);
+        damagePage(at, QByteArray(kCipherPageSize, '\0'));
+        ScopedTestPlatform platform;
+        scriptSteps(*platform, QStringLiteral("n"), QString());
+        StartupCopyLatch latch;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        MainFrm& main = forms().form<MainFrm>();
+        main.show();
+        LogFrm::showOverMain();
+        QVERIFY(latch.held.tryAcquire(1, 30000));
+        logIn(kAdminUser, kAdminPassword);
+        QVERIFY(platform->messages.isEmpty());
+        if (met == u"before") {
+            QVERIFY_THROWS_EXCEPTION(DbError, db().scalar(QStringLiteral("SELECT max(length(Address)) FROM Customers")));
+        }
+        // Seen if it ever shows, even for a moment.
+        bool shown = false;
+        struct ShowWatch : QObject {
+            QString name;
+            bool* shown;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Show && o->objectName() == name) *shown = true;
+                return false;
+            }
+        } watch;
+        watch.name = form;
+        watch.shown = &shown;
+        qApp->installEventFilter(&watch);
+        if (entry.startsWith(QLatin1String("shortcut:")))
+            OpenShortcut(entry.mid(9));
+        else
+            main.runEntry(entry);
+        qApp->removeEventFilter(&watch);
+        // Met before: never shown. Met by what its showing reads: taken down at once, before the offer.
+        if (met == u"before") QVERIFY2(!shown, qPrintable(form + " opened on the damaged file"));
+        const auto stays = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (QWidget* w : forms().openForms())
+                if (w->objectName() == form) return true;
+            return false;
+        };
+        QTRY_VERIFY2(!stays(), qPrintable(form + " stays open on the damaged file"));
+        latch.go.release();
+        // The restore is offered; declined, the program ends.
+        QTRY_COMPARE_WITH_TIMEOUT(platform->exits, QList<int>{1}, 30000);
+        QCOMPARE(int(std::count_if(platform->messages.begin(), platform->messages.end(), isRestoreQuestion)), 1);
     }
 
     // An older shop's file damaged further on is met before its upgrade writes anything: a table page

@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(main().Timer3.isActive(), runs);
     }
 
-    // Enter in the password box logs in as the button does; in the name box, and Esc, do nothing.
+    // Enter in the password box logs in as the button does; in the name box it does nothing. Esc asks
+    // to leave the program as the exit button does: No stays at the login, Yes ends the program.
     void enterInThePasswordBoxLogsIn_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("key");
@@ -138,6 +139,20 @@ private slots:
         QTest::newRow("Return in the name") << "UserNametxt" << int(Qt::Key_Return) << kAdminPassword << false;
         QTest::newRow("Esc") << "PassWordtxt" << int(Qt::Key_Escape) << kAdminPassword << false;
     }
+    void escAsksToLeaveAsTheExitButton_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void escAsksToLeaveAsTheExitButton() {
+        QFETCH(bool, leave);
+        platform->get()->answers = {leave ? MsgAnswer::Yes : MsgAnswer::No};
+        QTest::keyClick(child<QLineEdit>("UserNametxt"), Qt::Key_Escape);
+        QCOMPARE(platform->get()->texts(), QStringList{QStringLiteral("هل تريد الخروج من النظام ؟")});
+        QCOMPARE(platform->get()->exits, leave ? QList<int>{0} : QList<int>{});
+        QCOMPARE(bool(session().DbConnection), !leave);
+        QVERIFY(login() && login()->isVisible());
+    }
     void enterInThePasswordBoxLogsIn() {
         QFETCH(QString, box);
         QFETCH(int, key);
@@ -148,6 +163,8 @@ private slots:
         QCOMPARE(session().CurrentStaffId, logsIn ? 1 : 0);
         QCOMPARE(!forms().loaded<LogFrm>(), logsIn);
         if (logsIn) return;
+        // Esc's question is answered No: the login stays as it was.
+        QCOMPARE(platform->get()->texts(), key == Qt::Key_Escape ? QStringList{QStringLiteral("هل تريد الخروج من النظام ؟")} : QStringList{});
         const bool refused = password != kAdminPassword;
         QCOMPARE(child<QLabel>("Errorlbl")->isVisible(), refused);
         QCOMPARE(child<QLineEdit>("PassWordtxt")->text(), refused ? QString() : password);

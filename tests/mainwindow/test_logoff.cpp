@@ -11,6 +11,7 @@
 #include "TestPlatform.h"
 #include "controls/OwnerButton.h"
 #include "core/Session.h"
+#include "documents/DocumentEdits.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/MenuEntries.h"
@@ -41,6 +42,26 @@ public:
     static inline int loads = 0;
     static inline int docEditModeAtLoad = 99;
 };
+// A document form of a later module: a name box its tracker watches; stored, or new with a line.
+template <int N>
+class DocumentDummy : public QWidget, public FormBase {
+public:
+    DocumentDummy() {
+        setObjectName(QStringLiteral("Document%1").arg(N));
+        resize(260, 160);
+        text = new QLineEdit(this);
+        text->setObjectName(QStringLiteral("Nametxt"));
+        other = new QLineEdit(this);
+        other->move(0, 40);
+        edits = new DocumentEdits(this, nullptr, [this] { return !text->text().isEmpty(); }, {});
+        edits->watch({text});
+    }
+    bool Form_QueryUnload() override { return edits->mayLeave(); }
+    QLineEdit* text;
+    QLineEdit* other;
+    DocumentEdits* edits;
+};
+
 using SalesInquiry = Dummy<1>;
 using CashWindow = Dummy<2>;
 using Target = Dummy<3>;
@@ -124,6 +145,63 @@ private slots:
         QVERIFY(!forms().loaded<SalesInquiry>());
         QVERIFY(!forms().loaded<CashWindow>());
         QCOMPARE(SalesInquiry::loads, 1);
+    }
+
+    // A log-off or the exit asks about each document with a change over its own form: that form comes
+    // to the front and holds the focus at its question, one after the other, whichever window was in
+    // front; a form with nothing unsaved is asked nothing.
+    void eachQuestionStandsOverItsOwnForm_data() {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("log-off") << false;
+        QTest::newRow("exit") << true;
+    }
+    void eachQuestionStandsOverItsOwnForm() {
+        QFETCH(bool, exit);
+        using Stored = DocumentDummy<1>;
+        using Fresh = DocumentDummy<2>;
+        using InFront = DocumentDummy<3>;
+        registerFormOpener<Stored>(QStringLiteral("MainMenuFrm"));     // M12
+        registerFormOpener<Fresh>(QStringLiteral("ViewCompinFrm"));    // MB2
+        registerFormOpener<InFront>(QStringLiteral("QReSalesFrm"));    // M17
+        LogFrm::showOverMain();
+        logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        main->menuItem(QStringLiteral("M12"))->trigger();
+        Stored& stored = *forms().loaded<Stored>();
+        stored.edits->stored();
+        QTest::keyClicks(stored.text, QStringLiteral("changed"));
+        main->menuItem(QStringLiteral("MB2"))->trigger();
+        QTest::keyClicks(forms().loaded<Fresh>()->text, QStringLiteral("a line"));
+        main->menuItem(QStringLiteral("M17"))->trigger();
+        InFront& front = *forms().loaded<InFront>();
+        front.other->setFocus();
+        QCOMPARE(main->workArea()->activeSubWindow(), front.parentWidget());
+        TestPlatform& p = *platform->get();
+        p.clear();
+        // No to each save question; the exit's own question comes first.
+        p.answers = {MsgAnswer::No, MsgAnswer::No};
+        if (exit) p.answers.push_front(MsgAnswer::Yes);
+        if (exit)
+            main->close();
+        else
+            logOffByTheBar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList asked = p.texts();
+        QStringList focused = p.focusedAtMessage;
+        if (exit) {
+            QCOMPARE(asked.takeFirst(), QStringLiteral("هل تريد الخروج من النظام ؟"));
+            focused.takeFirst();
+            QCOMPARE(p.exits, QList<int>{0});
+        }
+        QCOMPARE(asked.size(), 2);
+        for (int i = 0; i < asked.size(); ++i) {
+            const bool changes = asked[i] == kSaveChangesQuestion;
+            QVERIFY2(changes || asked[i] == kSaveNewDocumentQuestion, qPrintable(asked[i]));
+            QCOMPARE(focused[i], changes ? QStringLiteral("Document1") : QStringLiteral("Document2"));
+        }
+        QVERIFY(asked[0] != asked[1]);
+        QCOMPARE(forms().openBusinessForms().size(), 0);
     }
 
     void logOffKeepsTimersAndTicker() {

@@ -55,7 +55,7 @@ const Expected kExpected[] = {
     {"M11", "M1", "&المبيعات", "Check11", false, kStd, "SellComputerFrm", "child", "", true, false},
     {"M12", "M1", "&استعلام عن المبيعات", "Check10", false, kStd, "MainMenuFrm", "child", "", false, false},
     {"M1F1", "M1", nullptr, "", false, kStd, "", "", "", false, false},
-    {"M16", "M1", "&مرتجع المبيعات", "Check11", false, kStd, "ReSalesFrm", "window", "ReSalesEditMode=0", false, false},
+    {"M16", "M1", "&مرتجع المبيعات", "Check11", false, kStd, "ReSalesFrm", "child", "ReSalesEditMode=0", false, false},
     {"M17", "M1", "&استعلام عن مرتجع المبيعات", "CheckMS", false, kStd, "QReSalesFrm", "child", "", false, false},
     {"M1F3", "M1", nullptr, "", false, kStd, "", "", "", false, false},
     {"M13", "M1", "&إحصائية شهرية لحجم المبيعات", "CheckEhsa", false, kStd, "MonthlyReview", "child", "", false, false},

@@ -336,7 +336,14 @@ private slots:
         QVERIFY(platform->get()->messages.isEmpty());
     }
 
+    // Modal, with no close box: Enter does nothing, Esc leaves as "خروج" does, from a tick too.
+    void modalWithoutKeysOrCloseBox_data() {
+        QTest::addColumn<bool>("onTick");
+        QTest::newRow("Esc on the window") << false;
+        QTest::newRow("Esc on a tick") << true;
+    }
     void modalWithoutKeysOrCloseBox() {
+        QFETCH(bool, onTick);
         const qint64 id = addStaff(QStringLiteral("clerk"));
         session().PermissionStaffId = id;
         bool stayedOpen = false;
@@ -344,15 +351,14 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto* form = forms().loaded<PermissionFrm>();
             if (!form) return;
-            QTest::keyClick(form, Qt::Key_Escape);
             QTest::keyClick(form, Qt::Key_Return);
-            QTest::keyClick(form->Check1[5], Qt::Key_Escape);
             QTest::keyClick(form->Check1[5], Qt::Key_Enter);
             refusedClose = !form->close();
             stayedOpen = form->isVisible() && form->isModal();
-            form->findChild<OwnerButton*>(QStringLiteral("CloseBut"))->click();
+            form->Check1[5]->setChecked(!form->Check1[5]->isChecked());
+            QTest::keyClick(onTick ? static_cast<QWidget*>(form->Check1[5]) : form, Qt::Key_Escape);
         });
-        forms().show<PermissionFrm>(ShowMode::Modal);  // returns once closed by its button
+        forms().show<PermissionFrm>(ShowMode::Modal);  // returns once closed by Esc
         QVERIFY(stayedOpen);
         QVERIFY(refusedClose);
         QVERIFY(!forms().loaded<PermissionFrm>());

@@ -162,6 +162,43 @@ private slots:
         QCOMPARE(names(), QStringList{"Two"});
     }
 
+    // Two customers of one name: the one picked from the list (a click or Down) is the one added,
+    // by his own mobile; a typed name takes the last of them.
+    void namesakePickAddsThatCustomer_data() {
+        QTest::addColumn<QString>("how");  // "click", "key" or "type"
+        QTest::addColumn<bool>("first");
+        QTest::newRow("click on the first") << "click" << true;
+        QTest::newRow("Down onto the first") << "key" << true;
+        QTest::newRow("click on the last") << "click" << false;
+        QTest::newRow("typed: the last") << "type" << false;
+    }
+    void namesakePickAddsThatCustomer() {
+        QFETCH(QString, how);
+        QFETCH(bool, first);
+        customer("Twin", "0201");
+        customer("Twin", "0202");
+        unloadAllForms();
+        open();
+        QComboBox* combo = form->CustNametxt;
+        QList<int> entries;
+        for (int i = 1; i < combo->count(); ++i)
+            if (combo->itemText(i) == QStringLiteral("Twin")) entries << i;
+        QCOMPARE(entries.size(), 2);
+        const int entry = first ? entries.first() : entries.last();
+        if (how == u"click") {
+            clickListEntry(combo, entry);
+        } else if (how == u"key") {
+            clickListEntry(combo, entry - 1);
+            QTest::keyClick(combo, Qt::Key_Down);
+        } else {
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo, QStringLiteral("Twin"));
+        }
+        press("ownerButton5");
+        QCOMPARE(form->LVAB->topLevelItemCount(), 1);
+        QCOMPARE(form->LVAB->topLevelItem(0)->text(1), first ? QStringLiteral("0201") : QStringLiteral("0202"));
+    }
+
     void counters_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("characters");

@@ -480,18 +480,20 @@ private slots:
         ui.close();
     }
 
-    // The sales return is a window of its own whose close box closes it; the purchase return's
-    // close box leaves it open, its exit button closes it.
+    // Both returns are children of the work area: the sales return's close box closes it; the
+    // purchase return has none, its exit button closes it.
     void closing() {
-        ReturnDriver salesUi;
-        salesUi.open<ReSalesFrm>();
-        QVERIFY(salesUi.form->isWindow());
-        salesUi.form->close();
-        QTRY_VERIFY(!forms().loaded<ReSalesFrm>());
         QMdiArea area;
         area.resize(1200, 900);
         area.show();
         forms().setMdiArea(&area);
+        ReturnDriver salesUi;
+        salesUi.open<ReSalesFrm>(ShowMode::Child);
+        auto* salesSub = qobject_cast<QMdiSubWindow*>(salesUi.form->parentWidget());
+        QVERIFY(salesSub);
+        QVERIFY(salesSub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        salesSub->close();
+        QTRY_VERIFY(!forms().loaded<ReSalesFrm>());
         ReturnDriver ui;
         ui.open<RePurchaseFrm>(ShowMode::Child);
         auto* sub = qobject_cast<QMdiSubWindow*>(ui.form->parentWidget());

@@ -575,9 +575,9 @@ private slots:
         QCOMPARE(hall(p), stored);
     }
 
-    // The menu entries: refused without their right; the sales return opens as a window of its own,
-    // the purchase return inside the main window; used again on a loaded return, the entry only
-    // raises the form, which keeps the return it edits.
+    // The menu entries: refused without their right; both returns open inside the main window, as the
+    // other document forms; used again on a loaded return behind another window, the entry brings the
+    // form back to the front, and it keeps the return it edits.
     void menuEntries_data() {
         QTest::addColumn<bool>("sales");
         QTest::addColumn<QString>("entry");
@@ -606,16 +606,25 @@ private slots:
         main.runEntry(entry);
         ReturnFrm* form = loaded();
         QVERIFY(form);
-        QCOMPARE(form->isWindow(), sales);
-        QCOMPARE(bool(qobject_cast<QMdiSubWindow*>(form->parentWidget())), !sales);
+        QVERIFY(!form->isWindow());
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(main.workArea()->subWindowList().contains(sub));
         ui.form = form;
         chooseParty(sales);
         ui.addLine(QStringLiteral("100"), QStringLiteral("1"));
         credit();
         form->SaveBut_Click();
         const qint64 id = onlyReturn(sales);
+        // Another document form in front of it, then the entry again.
+        registerPurchaseForms();
+        main.runEntry(QStringLiteral("MB11"));
+        QVERIFY(forms().loaded<CompinFrm>());
+        QVERIFY(main.workArea()->activeSubWindow() != sub);
         main.runEntry(entry);
         QCOMPARE(loaded(), form);
+        QCOMPARE(main.workArea()->activeSubWindow(), sub);
+        QVERIFY(form->isVisible());
         QVERIFY(form->editingSaved());
         QCOMPARE(form->openedReturnId(), id);
         ui.form = nullptr;
@@ -728,7 +737,6 @@ private slots:
         button->Click();
         auto* form = forms().loaded<ReSalesFrm>();
         QVERIFY(form);
-        QVERIFY(form->isWindow());
         QCOMPARE(form->partyId(), handed);
         QVERIFY(!form->editingSaved());
         // With the form open, only its customer changes.

@@ -188,6 +188,9 @@ private slots:
             ui.press("ownerButton12");
             QVERIFY(forms().loaded<ReSalesFrm>());
             QCOMPARE(forms().loaded<ReSalesFrm>()->partyId(), omar);
+            // Moved off the sales form's buttons, and the sales form taken up again.
+            QWidget* opened = forms().loaded<ReSalesFrm>()->window();
+            opened->move(ui.form->window()->frameGeometry().right() + 20, opened->y());
             ui.form->activateWindow();
         }
         clickCustomer(first);

@@ -189,6 +189,55 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT Rebate FROM ElMasrofat")).toDouble(), 40.0);
     }
 
+    // Two employees of one name: the one picked from the list (a click or the arrow keys) is the one
+    // whose lines show and under whose id a line is saved; a typed name takes the last of them.
+    void namesakePickKeepsTheEmployee_data() {
+        QTest::addColumn<QString>("how");  // "click", "key" or "type"
+        QTest::addColumn<bool>("first");   // the first namesake in the list, else the last
+        QTest::newRow("click on the first") << "click" << true;
+        QTest::newRow("click on the last") << "click" << false;
+        QTest::newRow("Down onto the first") << "key" << true;
+        QTest::newRow("Down onto the last") << "key" << false;
+        QTest::newRow("typed: the last of equal names") << "type" << false;
+    }
+    void namesakePickKeepsTheEmployee() {
+        QFETCH(QString, how);
+        QFETCH(bool, first);
+        const qint64 twin = addMember({QStringLiteral("Omar"), QStringLiteral("Saleh"), QString(), 700});
+        addLedger(omar, kToday, 11, 0);
+        addLedger(twin, kToday, 22, 0);
+        open();
+        auto* combo = ui.w<QComboBox>("Categorytxt");
+        QList<int> entries;
+        for (int i = 1; i < combo->count(); ++i)
+            if (combo->itemText(i) == QStringLiteral("Omar Saleh")) entries << i;
+        QCOMPARE(entries.size(), 2);
+        const int entry = first ? entries.first() : entries.last();
+        const qint64 wanted = combo->itemData(entry).toLongLong();
+        if (how == u"click") {
+            clickListEntry(combo, entry);
+        } else if (how == u"key") {
+            clickListEntry(combo, entry - 1);
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+        } else {
+            typeEmployee(QStringLiteral("Omar Saleh"));
+        }
+        QCOMPARE(combo->currentIndex(), entry);
+        QCOMPARE(ui.column("FG", 1), QStringList{wanted == omar ? QStringLiteral("11") : QStringLiteral("22")});
+        ui.type("Tributetxt", QStringLiteral("33"));
+        ui.type("Rebatetxt", QStringLiteral("0"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{QStringLiteral("تم حفظ البيانات")});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT MId FROM ElMasrofat WHERE Tribute = 33")).toLongLong(), wanted);
+        // A line of his loaded from the list and saved again stays his.
+        clickListEntry(combo, entry);
+        ui.clickRow("FG", 0);
+        ui.type("Rebatetxt", QStringLiteral("4"));
+        ui.press("SaveBut");
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElMasrofat WHERE Rebate = 4 AND MId = ?"), {wanted}).toInt(), 1);
+    }
+
     void aTextThatSelectsNobodyListsNothing() {
         addLedger(omar, kToday, 5, 0);
         open();

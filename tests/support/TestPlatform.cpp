@@ -1,12 +1,28 @@
 #include "TestPlatform.h"
 
+#include <QApplication>
+#include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPrinter>
 
 namespace tirvex::test {
 
+namespace {
+
+// The form that holds the keyboard focus: the one inside a child window of the work area, or the
+// window itself; empty when nothing has the focus.
+QString focusedFormName() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w->parentWidget()) || w->isWindow()) return w->objectName();
+    }
+    return QString();
+}
+
+}  // namespace
+
 MsgAnswer TestPlatform::message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
     messages.append({text, title, icon, buttons});
+    focusedAtMessage.append(focusedFormName());
     if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
     if (!answers.empty()) {
         const MsgAnswer a = answers.front();
@@ -80,6 +96,7 @@ QStringList TestPlatform::texts() const {
 
 void TestPlatform::clear() {
     messages.clear();
+    focusedAtMessage.clear();
     dialogs.clear();
     openedUrls.clear();
     previews = 0;

@@ -47,6 +47,7 @@ public:
 
     // Records.
     QList<ShownMessage> messages;
+    QStringList focusedAtMessage;       // beside each message, the form that held the focus (its objectName)
     QList<FileDialogRequest> dialogs;
     QList<QUrl> openedUrls;
     int previews = 0;
