@@ -160,7 +160,8 @@ class TestSerialUnits : public QObject {
         qint64 customer = customers[1];
         bool customerGiven = false;
         qint64 product = laptop;
-        qint64 movedTo = -1;  // an edit that sends the document's units elsewhere
+        qint64 movedTo = -1;    // an edit that sends the document's units elsewhere
+        qint64 movedFrom = -1;  // an edit that takes a transfer's units from elsewhere
         QStringList rest;
         for (const QString& w : words) {
             if (w.startsWith(QLatin1String("q="))) quantity = w.mid(2).toDouble();
@@ -170,6 +171,7 @@ class TestSerialUnits : public QObject {
             }
             else if (w == QLatin1String("@old")) product = old;
             else if (w.startsWith(QLatin1String("to="))) movedTo = places.value(w.mid(3), -1);
+            else if (w.startsWith(QLatin1String("from="))) movedFrom = places.value(w.mid(5), -1);
             // "_": a unit named without a serial, where the list of a purchase's units says so.
             else if (w == QLatin1String("_")) rest << QString();
             else rest << shown(w);
@@ -200,7 +202,9 @@ class TestSerialUnits : public QObject {
                 return saveReturn(name, s, SalesReturnVariant(), product, customerGiven ? customer : s.customer, rest,
                                   units(rest), error);
             case 'b': return saveReturn(name, s, PurchaseReturnVariant(), product, supplier, rest, units(rest), error);
-            case 't': return saveTransfer(name, s, product, s.from, movedTo >= 0 ? movedTo : s.to, rest, units(rest), error);
+            case 't':
+                return saveTransfer(name, s, product, movedFrom >= 0 ? movedFrom : s.from, movedTo >= 0 ? movedTo : s.to, rest,
+                                    units(rest), error);
             }
         }
         if (verb == QLatin1String("del")) return remove(rest.first(), error);
@@ -252,13 +256,13 @@ class TestSerialUnits : public QObject {
         return false;
     }
 
-    // "Z1#2" is the serial the upgrade gave a later twin of Z1; "M^7" is M, a line break, 7; "M*120" is M
-    // 120 times, as a transfer file may store them.
+    // "Z1#2" is the serial the upgrade gave a later twin of Z1; "M^7" is M, a line break, 7; "T%1" is T, a
+    // tab, 1; "M*120" is M 120 times, as a transfer file may store them.
     static QString shown(const QString& serial) {
         if (const qsizetype star = serial.indexOf(u'*'); star > 0) return QString(serial.mid(star + 1).toInt(), serial.at(0));
         const qsizetype hash = serial.indexOf(u'#');
         QString out = hash < 0 ? serial : MarkedSerial(serial.left(hash), serial.mid(hash + 1).toInt());
-        return out.replace(u'^', u'\n');
+        return out.replace(u'^', u'\n').replace(u'%', u'\t');
     }
 
     QString lastMessage() const { return shop.tp->messages.isEmpty() ? QString() : shop.tp->messages.last().text; }
@@ -639,6 +643,21 @@ private slots:
              "edit t1 q=3 M^7 M*120", "unit M^7 S2 0", "unit M*120 S2 0", "move S2 H M^7", "sell M^7", "edit s1 M^7",
              "sret M^7", "edit r1 M^7", "pret M^7", "edit b1 M^7", "!buy H M^8", "!buy H M*121", "del b1", "del r1",
              "del s1", "del t2", "edit t1 q=2 M^7", "!edit t1 q=2 M^7 M*120", "del t1"});
+        // Every edit of the transfer that holds them: another destination, another source, a neighbour
+        // dropped, the same again (a price); a serial typed anew is still read as typed.
+        row("file serials through every edit of the transfer that holds them",
+            {"buy H q=4", "buy S2 q=3", "file M^7 M*120 T%1 L*255", "move H S2 M^7 M*120 T%1 L*255", "file",
+             "edit t1 to=S3 M^7 M*120 T%1 L*255", "unit M^7 S3 0", "unit L*255 S3 0", "edit t1 q=3 M^7 T%1 L*255",
+             "unit T%1 S3 0", "units H 1", "edit t1 q=3 L*255 M^7", "units H 1", "units S3 3",
+             "edit t1 q=3 from=S2 M^7 L*255", "unit M^7 S3 0", "units S2 0", "units H 4",
+             "edit t1 q=3 from=S2 to=H M^7 L*255", "unit L*255 H 0", "edit t1 q=2 from=S2 to=S3 M^7", "unit M^7 S3 0",
+             "units S2 1", "!edit t1 q=2 from=S2 to=S3 M^7 M*121",
+             "!edit t1 q=2 from=S2 to=H M^7 T%2", "move S3 H M^7", "sell M^7", "del s1", "del t2", "del t1"});
+        // A purchase put at another place unit by unit (a sale holds one of its units) keeps its file serials.
+        row("file serials of a purchase put elsewhere unit by unit",
+            {"file P^1 P*101 P%2", "buy S2 q=4 P^1 P*101 P%2", "file", "move S2 H q=1", "sell q=1",
+             "edit p1 q=4 to=S3 P*101 P%2 P^1", "unit P^1 S3 0", "edit p1 q=4 to=S2 P%2 P^1", "unit P%2 S2 0",
+             "!edit p1 q=4 P%2 P^1 P*102"});
         row("file serials edited by the purchase that brought them",
             {"file P^1 P*101", "buy S2 P^1 P*101", "file", "edit p1 P^1 P*101", "edit p1 q=2 P*101 P^1", "move S2 H P^1",
              "edit t1 P^1", "edit p1 P^1 P*101", "del t1", "edit p1 q=2 to=S3 P^1 P*101", "unit P^1 S3 0"});
@@ -928,11 +947,13 @@ private slots:
     // Random walks of documents, saved, edited and deleted in any order. Goods without serials are
     // never refused, whatever became of their units; with serials typed, a refused step changes
     // nothing. After every step the register and the stock agree.
+    // TIRVEX_LONG_WALKS=1 walks 24 seeds of each of 2,000 steps (too long for every run).
+    static bool longWalks() { return qEnvironmentVariableIntValue("TIRVEX_LONG_WALKS") != 0; }
     void randomWalks_data() {
         QTest::addColumn<bool>("withSerials");
         QTest::addColumn<int>("seed");
         QTest::addColumn<bool>("withTwins");
-        for (int seed = 1; seed <= 12; ++seed) {
+        for (int seed = 1; seed <= (longWalks() ? 24 : 12); ++seed) {
             QTest::newRow(qPrintable(QStringLiteral("without serials %1").arg(seed))) << false << seed << false;
             QTest::newRow(qPrintable(QStringLiteral("with serials %1").arg(seed))) << true << seed << false;
         }
@@ -961,7 +982,7 @@ private slots:
                                                                    : QStringLiteral("N%1").arg(1 + random.bounded(quint32(nextSerial))));
             return out;
         };
-        for (int n = 0; n < 120; ++n) {
+        for (int n = 0, length = longWalks() ? 2000 : 120; n < length; ++n) {
             if (withTwins && n % 4 == 3) {
                 // A unit in stock takes the mark of a serial whose unit is gone, or of any other.
                 QStringList held, gone;
