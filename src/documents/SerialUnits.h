@@ -191,6 +191,9 @@ private:
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     bool giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
+    // The move's unit as the register holds it now (a stand-in's trade moves a move to another unit);
+    // false when the move is gone.
+    bool current(Move& move);
     void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit, Pass& pass);
     int takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId, int count,
                        Pass& pass);

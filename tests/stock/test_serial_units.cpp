@@ -550,6 +550,13 @@ private slots:
         row("transfer deleted after its goods were sold where it sent them",
             {"buy S2 q=2", "buy S2 q=1", "move S2 H q=2", "sell q=1", "del t1", "rows p1 2", "rows p2 1", "move S2 H q=1",
              "del s1", "del t2", "del p1", "rows p2 1", "del p2"});
+        // A transfer deleted whose units found stand-ins one after the other: a move traded to another unit
+        // by the first trade goes back from the unit that holds it now.
+        row("transfer deleted through stand-ins that traded its moves",
+            {"buy H q=1", "buy H q=2.5", "buy H q=2.5", "buy S2 q=2.5", "buy H q=1.5", "edit p4 q=2.5 to=H",
+             "buy S2 q=3", "buy H q=1.5", "del p6", "buy H q=1", "buy H q=2.5", "buy H q=3", "buy S3 q=2.5",
+             "buy S3 q=2.5", "move S3 H q=1.5", "move S3 S2 q=1", "move S2 H q=1", "move S3 S2 q=2.5",
+             "move S2 S3 q=2.5", "edit p11 q=1 to=S3", "buy S2 q=1.5", "del t4"});
         row("transfer edited down after its goods moved on", {"buy H q=3", "move H S2 q=3", "move S2 S3 q=2", "edit t1 q=1",
                                                               "del t2", "del t1", "del p1"});
         // Serials typed on a purchase number its own units that still stand; one that would stand for a
