@@ -147,9 +147,17 @@ void SerialUnits::giveBack(SerialDocument kind, qint64 documentId, const Move& r
 
 bool SerialUnits::current(Move& move) {
     if (move.id <= 0) return true;
-    const QVariant unit = db_.scalar(QStringLiteral("SELECT unit_id FROM Serial_Moves WHERE id = ?"), {move.id});
-    if (unit.isNull()) return false;
-    move.unitId = unit.toLongLong();
+    Query q = db_.query(QStringLiteral("SELECT ") + Move::columns(QString()) + QStringLiteral(" FROM Serial_Moves WHERE id = ?"));
+    q.bindAll({move.id});
+    if (!q.next()) return false;
+    // A trade also hands the link a move replaced on to it: what the undo puts back.
+    move.unitId = q.toInt(1);
+    move.added = q.toInt(2) != 0;
+    move.statusBefore = int(q.toInt(3));
+    move.branchBefore = q.toInt(4);
+    move.linkBefore = q.value(5);
+    move.branchAfter = q.toInt(6);
+    move.serialBefore = q.value(7);
     return true;
 }
 
