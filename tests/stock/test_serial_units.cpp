@@ -1039,7 +1039,8 @@ private slots:
     // Random walks of documents, saved, edited and deleted in any order. Goods without serials are
     // never refused, whatever became of their units; with serials typed, a refused step changes
     // nothing. After every step the register and the stock agree.
-    // TIRVEX_LONG_WALKS=1 walks 24 seeds of each of 2,000 steps (too long for every run).
+    // TIRVEX_LONG_WALKS=1 walks 24 seeds of each of 2,000 steps, too long for every run (and for QtTest's
+    // five minutes a walk: run it with QTEST_FUNCTION_TIMEOUT=3600000).
     static bool longWalks() { return qEnvironmentVariableIntValue("TIRVEX_LONG_WALKS") != 0; }
     void randomWalks_data() {
         QTest::addColumn<bool>("withSerials");
