@@ -1,11 +1,12 @@
 # make run:     installs what is missing, builds the program, makes the database if there is none, starts it.
 # make test:    installs what is missing, builds the program, the tests and the benchmarks, runs every test.
+# make test-long: the serial register's long random walks, too long for make test.
 # make package: builds the program alone and writes the Debian package.
 BUILD ?= build
 TIRVEX_HOME ?= $(CURDIR)/var
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build checks run test bench package clean clean-root
+.PHONY: all deps configure build checks run test test-long bench package clean clean-root
 
 all: build
 
@@ -29,6 +30,11 @@ run: build
 
 test: checks
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The serial register's long random walks (24 seeds of 2,000 documents and corrections each), too long for `test`.
+test-long: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target test_serial_units
+	QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=3600000 TIRVEX_LONG_WALKS=1 $(BUILD)/bin/test_serial_units randomWalks
 
 # A Debian package of the program (build/tirvex_<version>_<arch>.deb).
 package: build

@@ -224,6 +224,17 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         return;
     }
     std::vector<Move> current = movesOf(kind, documentId, linked);
+    // A serial the register holds for the document passes every edit of it as it stands (a file's serial
+    // with a line break, or longer than one typed may be), also where the edit gives the unit back first
+    // and takes it again (another place, a neighbour dropped): only serials new to it are read as typed.
+    {
+        QSet<QPair<qint64, QString>> held;
+        for (const Move& m : current)
+            if (!m.unnamed && !m.serial.isEmpty()) held.insert({m.productId, m.serial.toCaseFolded()});
+        if (!held.isEmpty())
+            for (NamedUnit& u : units.units)
+                if (!u.stored && !u.serial.isEmpty() && held.contains({u.productId, u.serial.toCaseFolded()})) u.stored = true;
+    }
     // A document that puts its units at a place of its own, put at another: its units still standing as
     // it left them go there by set, and are then kept as any others.
     if ((purchase || kind == SerialDocument::SalesReturn) &&

@@ -82,7 +82,7 @@ struct StoredUnit {
 // Refusals throw DocumentRefusal with a message naming the serial.
 //
 // Serials are read trimmed; blanks alone are no serial; a control character or an overlong serial is
-// refused. A serial that finds no unit the document can take finds the first that fits among the same
+// refused, but for one the register holds already (a serial the document moved passes its every edit). A serial that finds no unit the document can take finds the first that fits among the same
 // product's units the upgrade told apart from it ("Z1 (2)", "Z1 (3)", ...), never another product's. A serial the register does not hold, typed in a sale, a transfer or a purchase return,
 // numbers an unnumbered unit in stock at the document's place; where none stands there it is taken as
 // stock no unit covers. In a sales return it changes nothing.
@@ -191,6 +191,9 @@ private:
     bool undo(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     void giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
     bool giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass);
+    // The move's unit as the register holds it now (a stand-in's trade moves a move to another unit);
+    // false when the move is gone.
+    bool current(Move& move);
     void take(SerialDocument kind, qint64 documentId, const DocumentUnits& where, const NamedUnit& unit, Pass& pass);
     int takeUnnumbered(SerialDocument kind, qint64 documentId, const DocumentUnits& where, qint64 productId, int count,
                        Pass& pass);

@@ -135,14 +135,40 @@ bool SerialUnits::undo(SerialDocument kind, qint64 documentId, const Move& move,
 
 // Undoes the move; a unit a later document holds goes back through another of its like, or is refused
 // when it carries a serial the document gave it.
-void SerialUnits::giveBack(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
+void SerialUnits::giveBack(SerialDocument kind, qint64 documentId, const Move& read, Pass& pass) {
+    // A stand-in taken for another of the document's units may have traded this move to another unit.
+    Move move = read;
+    if (!current(move)) return;
     if (undo(kind, documentId, move, pass)) return;
     const std::optional<Unit> unit = readUnit(move.unitId);
     if (!move.unnumbered(kind)) throw DocumentRefusal(heldText(unit->serial, holderOf(*unit)));
     giveBackInstead(kind, documentId, move, pass);
 }
 
-bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const Move& move, Pass& pass) {
+bool SerialUnits::current(Move& move) {
+    if (move.id <= 0) return true;
+    Query q = db_.query(QStringLiteral("SELECT ") + Move::columns(QString()) + QStringLiteral(" FROM Serial_Moves WHERE id = ?"));
+    q.bindAll({move.id});
+    if (!q.next()) return false;
+    // A trade also hands the link a move replaced on to it: what the undo puts back.
+    move.unitId = q.toInt(1);
+    move.added = q.toInt(2) != 0;
+    move.statusBefore = int(q.toInt(3));
+    move.branchBefore = q.toInt(4);
+    move.linkBefore = q.value(5);
+    move.branchAfter = q.toInt(6);
+    move.serialBefore = q.value(7);
+    return true;
+}
+
+bool SerialUnits::giveBackInstead(SerialDocument kind, qint64 documentId, const Move& read, Pass& pass) {
+    Move move = read;
+    if (move.id > 0) {
+        const qint64 before = move.unitId;
+        // Gone back already with a stand-in's trade; or traded to a unit that may go back itself now.
+        if (!current(move)) return true;
+        if (move.unitId != before && undo(kind, documentId, move, pass)) return true;
+    }
     pass.touch(move.productId, move.branchAfter);
     // No unit in stock at the place, none to stand in.
     const bool noneThere = counts_.known(move.productId, move.branchAfter) && counts_.at(move.productId, move.branchAfter) <= 0;

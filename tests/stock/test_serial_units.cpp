@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <cmath>
+#include <map>
+#include <set>
 #include <sqlcipher/sqlite3.h>
 
 #include "FreshShop.h"
@@ -41,6 +43,36 @@ struct Saved {
     DocumentSnapshot snapshot;
     qint64 from = 0, to = 0;
     qint64 customer = 0;
+    qint64 product = 0;
+    double quantity = 0;
+};
+
+// The shop's stock as its standing documents make it, kept apart from the stores: a transfer makes a
+// store's row it takes from or gives to, a purchase only where its goods come in.
+struct StockModel {
+    std::map<std::pair<qint64, qint64>, double> stock;  // product, place
+    std::set<std::pair<qint64, qint64>> rows;             // the stores' rows that exist
+    void add(qint64 product, qint64 place, double quantity, bool create) {
+        if (place == 0 || rows.count({product, place})) stock[{product, place}] += quantity;
+        else if (create) {
+            rows.insert({product, place});
+            stock[{product, place}] = quantity;
+        }
+    }
+    // What a stored document did to the stock, or (`back`) its give-back at an edit or a delete.
+    void apply(const Saved& s, bool back) {
+        const double q = back ? -s.quantity : s.quantity;
+        switch (s.kind.unicode()) {
+        case 'p': add(s.product, s.to, q, !back); break;
+        case 's':
+        case 'b': add(s.product, 0, -q, false); break;
+        case 'r': add(s.product, 0, q, false); break;
+        case 't':
+            add(s.product, s.from, -q, true);
+            add(s.product, s.to, q, true);
+            break;
+        }
+    }
 };
 
 }  // namespace
@@ -59,6 +91,9 @@ class TestSerialUnits : public QObject {
     int counts[128] = {};
     // The serials the next saves name as a transfer file gave them: taken as stored.
     QStringList fromFile;
+    StockModel model;
+    // The transfer saved now came from another shop's file, beyond its source where it says so, confirmed.
+    bool beyond = false;
 
     // The register and the stock, as text, to tell that a refused step changed nothing.
     QString state() {
@@ -160,7 +195,8 @@ class TestSerialUnits : public QObject {
         qint64 customer = customers[1];
         bool customerGiven = false;
         qint64 product = laptop;
-        qint64 movedTo = -1;  // an edit that sends the document's units elsewhere
+        qint64 movedTo = -1;    // an edit that sends the document's units elsewhere
+        qint64 movedFrom = -1;  // an edit that takes a transfer's units from elsewhere
         QStringList rest;
         for (const QString& w : words) {
             if (w.startsWith(QLatin1String("q="))) quantity = w.mid(2).toDouble();
@@ -169,13 +205,18 @@ class TestSerialUnits : public QObject {
                 customerGiven = true;
             }
             else if (w == QLatin1String("@old")) product = old;
+            // "beyond": a transfer's line read from a file, moved beyond its source once confirmed.
+            else if (w == QLatin1String("beyond")) beyond = true;
             else if (w.startsWith(QLatin1String("to="))) movedTo = places.value(w.mid(3), -1);
+            else if (w.startsWith(QLatin1String("from="))) movedFrom = places.value(w.mid(5), -1);
             // "_": a unit named without a serial, where the list of a purchase's units says so.
             else if (w == QLatin1String("_")) rest << QString();
             else rest << shown(w);
         }
         auto placeOf = [&](const QString& name) { return places.value(name, -1); };
         auto units = [&](const QStringList& s) { return quantity >= 0 ? quantity : double(s.size()); };
+        // Only a transfer's save takes the mark.
+        if (verb != QLatin1String("move") && !(verb == QLatin1String("edit") && saved.value(rest.value(0)).kind == u't')) beyond = false;
         if (verb == QLatin1String("buy")) {
             const qint64 to = placeOf(rest.takeFirst());
             return savePurchase(label('p'), {}, product, to, rest, units(rest), error);
@@ -200,7 +241,9 @@ class TestSerialUnits : public QObject {
                 return saveReturn(name, s, SalesReturnVariant(), product, customerGiven ? customer : s.customer, rest,
                                   units(rest), error);
             case 'b': return saveReturn(name, s, PurchaseReturnVariant(), product, supplier, rest, units(rest), error);
-            case 't': return saveTransfer(name, s, product, s.from, movedTo >= 0 ? movedTo : s.to, rest, units(rest), error);
+            case 't':
+                return saveTransfer(name, s, product, movedFrom >= 0 ? movedFrom : s.from, movedTo >= 0 ? movedTo : s.to, rest,
+                                    units(rest), error);
             }
         }
         if (verb == QLatin1String("del")) return remove(rest.first(), error);
@@ -252,13 +295,40 @@ class TestSerialUnits : public QObject {
         return false;
     }
 
-    // "Z1#2" is the serial the upgrade gave a later twin of Z1; "M^7" is M, a line break, 7; "M*120" is M
-    // 120 times, as a transfer file may store them.
+    // "Z1#2" is the serial the upgrade gave a later twin of Z1; "M^7" is M, a line break, 7; "T%1" is T, a
+    // tab, 1; "M*120" is M 120 times, as a transfer file may store them.
     static QString shown(const QString& serial) {
         if (const qsizetype star = serial.indexOf(u'*'); star > 0) return QString(serial.mid(star + 1).toInt(), serial.at(0));
         const qsizetype hash = serial.indexOf(u'#');
         QString out = hash < 0 ? serial : MarkedSerial(serial.left(hash), serial.mid(hash + 1).toInt());
-        return out.replace(u'^', u'\n');
+        return out.replace(u'^', u'\n').replace(u'%', u'\t');
+    }
+
+    // A document stored: the model gives back its stored version, then takes the new one.
+    void keep(const QString& name, const Saved& s) {
+        if (saved.contains(name)) model.apply(saved.value(name), true);
+        model.apply(s, false);
+        saved[name] = s;
+    }
+
+    // Where the stock the stores left differs from the model's; empty when they agree.
+    QString offModel() {
+        StockModel shop;
+        Query hall = db().query(QStringLiteral("SELECT id, COALESCE(Available, 0) FROM Products"));
+        while (hall.next()) shop.stock[{hall.toInt(0), 0}] = hall.toDouble(1);
+        Query stores = db().query(QStringLiteral("SELECT Product, BranchID, COALESCE(sum(Available), 0) FROM SProducts GROUP BY 1, 2"));
+        while (stores.next()) {
+            shop.rows.insert({stores.toInt(0), stores.toInt(1)});
+            shop.stock[{stores.toInt(0), stores.toInt(1)}] = stores.toDouble(2);
+        }
+        if (shop.rows != model.rows) return QStringLiteral("the stores' rows differ from the model's");
+        for (const auto& [key, stock] : shop.stock) {
+            const auto found = model.stock.find(key);
+            const double expected = found == model.stock.end() ? 0 : found->second;
+            if (std::abs(stock - expected) > 1e-6)
+                return QStringLiteral("product %1 at %2: stock %3, the model %4").arg(key.first).arg(key.second).arg(stock).arg(expected);
+        }
+        return {};
     }
 
     QString lastMessage() const { return shop.tp->messages.isEmpty() ? QString() : shop.tp->messages.last().text; }
@@ -291,7 +361,7 @@ class TestSerialUnits : public QObject {
             return false;
         }
         if (!saved.contains(name)) ++counts['p'];
-        saved[name] = {'p', r.purchaseId, r.number, r.snapshot, 0, to, 0};
+        keep(name, {'p', r.purchaseId, r.number, r.snapshot, 0, to, 0, product, quantity});
         return true;
     }
 
@@ -321,7 +391,7 @@ class TestSerialUnits : public QObject {
             return false;
         }
         if (!saved.contains(name)) ++counts['s'];
-        saved[name] = {'s', r.invoiceId, r.number, r.snapshot, 0, 0, customer};
+        keep(name, {'s', r.invoiceId, r.number, r.snapshot, 0, 0, customer, product, quantity});
         return true;
     }
 
@@ -348,7 +418,7 @@ class TestSerialUnits : public QObject {
             return false;
         }
         if (!saved.contains(name)) ++counts[name.at(0).unicode()];
-        saved[name] = {name.at(0), r.id, r.number, r.snapshot, 0, 0, party};
+        keep(name, {name.at(0), r.id, r.number, r.snapshot, 0, 0, party, product, quantity});
         return true;
     }
 
@@ -368,6 +438,8 @@ class TestSerialUnits : public QObject {
         l.price = Currency::fromDouble(100);
         l.total = Currency::fromDouble(100 * quantity);
         l.serials = serials;
+        l.fromFile = std::exchange(beyond, false);
+        if (l.fromFile) t.mayGoBelowZero.insert(product);
         t.lines.push_back(l);
         t.storedSerials = fromFile;
         h.total = l.total;
@@ -377,7 +449,7 @@ class TestSerialUnits : public QObject {
             return false;
         }
         if (!saved.contains(name)) ++counts['t'];
-        saved[name] = {'t', r.id, r.number, {}, from, to, 0};
+        keep(name, {'t', r.id, r.number, {}, from, to, 0, product, quantity});
         return true;
     }
 
@@ -400,6 +472,7 @@ class TestSerialUnits : public QObject {
         case 't': done = TransferStore(db()).remove(s.id, s.number, staff) == TransferDeleteOutcome::Deleted; break;
         }
         if (!done) error = lastMessage();
+        else model.apply(s, true);
         return done;
     }
 
@@ -426,7 +499,17 @@ private slots:
         saved.clear();
         marks.clear();
         fromFile.clear();
+        beyond = false;
         std::fill(std::begin(counts), std::end(counts), 0);
+        // The model starts from the fixture's stock.
+        model = {};
+        Query hall = db().query(QStringLiteral("SELECT id, COALESCE(Available, 0) FROM Products"));
+        while (hall.next()) model.stock[{hall.toInt(0), 0}] = hall.toDouble(1);
+        Query stores = db().query(QStringLiteral("SELECT Product, BranchID, COALESCE(sum(Available), 0) FROM SProducts GROUP BY 1, 2"));
+        while (stores.next()) {
+            model.rows.insert({stores.toInt(0), stores.toInt(1)});
+            model.stock[{stores.toInt(0), stores.toInt(1)}] = stores.toDouble(2);
+        }
     }
 
     // Each step is "verb args"; "!" before it: the store must refuse it, and the message must name the
@@ -546,6 +629,19 @@ private slots:
         row("transfer deleted after its goods were sold where it sent them",
             {"buy S2 q=2", "buy S2 q=1", "move S2 H q=2", "sell q=1", "del t1", "rows p1 2", "rows p2 1", "move S2 H q=1",
              "del s1", "del t2", "del p1", "rows p2 1", "del p2"});
+        // A transfer deleted whose units found stand-ins one after the other: a move traded to another unit
+        // by the first trade goes back from the unit that holds it now.
+        row("transfer deleted through stand-ins that traded its moves",
+            {"buy H q=1", "buy H q=2.5", "buy H q=2.5", "buy S2 q=2.5", "buy H q=1.5", "edit p4 q=2.5 to=H",
+             "buy S2 q=3", "buy H q=1.5", "del p6", "buy H q=1", "buy H q=2.5", "buy H q=3", "buy S3 q=2.5",
+             "buy S3 q=2.5", "move S3 H q=1.5", "move S3 S2 q=1", "move S2 H q=1", "move S3 S2 q=2.5",
+             "move S2 S3 q=2.5", "edit p11 q=1 to=S3", "buy S2 q=1.5", "del t4"});
+        // Transfers read from another shop's file, moved beyond their source, deleted or edited after their
+        // goods moved on.
+        row("transfer beyond its source deleted under a later one beyond its own",
+            {"buy H q=2", "move H S2 q=5 beyond", "move S2 S3 q=3 beyond", "del t1", "del t2"});
+        row("transfer edited down under a later one beyond its source",
+            {"buy H q=2", "move H S2 q=2", "move S2 S3 q=6 beyond", "edit t1 q=1", "del t1", "del t2"});
         row("transfer edited down after its goods moved on", {"buy H q=3", "move H S2 q=3", "move S2 S3 q=2", "edit t1 q=1",
                                                               "del t2", "del t1", "del p1"});
         // Serials typed on a purchase number its own units that still stand; one that would stand for a
@@ -639,6 +735,21 @@ private slots:
              "edit t1 q=3 M^7 M*120", "unit M^7 S2 0", "unit M*120 S2 0", "move S2 H M^7", "sell M^7", "edit s1 M^7",
              "sret M^7", "edit r1 M^7", "pret M^7", "edit b1 M^7", "!buy H M^8", "!buy H M*121", "del b1", "del r1",
              "del s1", "del t2", "edit t1 q=2 M^7", "!edit t1 q=2 M^7 M*120", "del t1"});
+        // Every edit of the transfer that holds them: another destination, another source, a neighbour
+        // dropped, the same again (a price); a serial typed anew is still read as typed.
+        row("file serials through every edit of the transfer that holds them",
+            {"buy H q=4", "buy S2 q=3", "file M^7 M*120 T%1 L*255", "move H S2 M^7 M*120 T%1 L*255", "file",
+             "edit t1 to=S3 M^7 M*120 T%1 L*255", "unit M^7 S3 0", "unit L*255 S3 0", "edit t1 q=3 M^7 T%1 L*255",
+             "unit T%1 S3 0", "units H 1", "edit t1 q=3 L*255 M^7", "units H 1", "units S3 3",
+             "edit t1 q=3 from=S2 M^7 L*255", "unit M^7 S3 0", "units S2 0", "units H 4",
+             "edit t1 q=3 from=S2 to=H M^7 L*255", "unit L*255 H 0", "edit t1 q=2 from=S2 to=S3 M^7", "unit M^7 S3 0",
+             "units S2 1", "!edit t1 q=2 from=S2 to=S3 M^7 M*121",
+             "!edit t1 q=2 from=S2 to=H M^7 T%2", "move S3 H M^7", "sell M^7", "del s1", "del t2", "del t1"});
+        // A purchase put at another place unit by unit (a sale holds one of its units) keeps its file serials.
+        row("file serials of a purchase put elsewhere unit by unit",
+            {"file P^1 P*101 P%2", "buy S2 q=4 P^1 P*101 P%2", "file", "move S2 H q=1", "sell q=1",
+             "edit p1 q=4 to=S3 P*101 P%2 P^1", "unit P^1 S3 0", "edit p1 q=4 to=S2 P%2 P^1", "unit P%2 S2 0",
+             "!edit p1 q=4 P%2 P^1 P*102"});
         row("file serials edited by the purchase that brought them",
             {"file P^1 P*101", "buy S2 P^1 P*101", "file", "edit p1 P^1 P*101", "edit p1 q=2 P*101 P^1", "move S2 H P^1",
              "edit t1 P^1", "edit p1 P^1 P*101", "del t1", "edit p1 q=2 to=S3 P^1 P*101", "unit P^1 S3 0"});
@@ -721,7 +832,7 @@ private slots:
                     QVERIFY2(lastMessage().contains(QStringLiteral(" ' ") + isolated(named) + QStringLiteral(" ' ")),
                              qPrintable(raw + QStringLiteral(": ") + lastMessage()));
             }
-            const QString fault = broken();
+            const QString fault = broken() + offModel();
             QVERIFY2(fault.isEmpty(), qPrintable(raw + QStringLiteral(": ") + fault));
         }
     }
@@ -928,11 +1039,14 @@ private slots:
     // Random walks of documents, saved, edited and deleted in any order. Goods without serials are
     // never refused, whatever became of their units; with serials typed, a refused step changes
     // nothing. After every step the register and the stock agree.
+    // TIRVEX_LONG_WALKS=1 walks 24 seeds of each of 2,000 steps, too long for every run (and for QtTest's
+    // five minutes a walk: run it with QTEST_FUNCTION_TIMEOUT=3600000).
+    static bool longWalks() { return qEnvironmentVariableIntValue("TIRVEX_LONG_WALKS") != 0; }
     void randomWalks_data() {
         QTest::addColumn<bool>("withSerials");
         QTest::addColumn<int>("seed");
         QTest::addColumn<bool>("withTwins");
-        for (int seed = 1; seed <= 12; ++seed) {
+        for (int seed = 1; seed <= (longWalks() ? 24 : 12); ++seed) {
             QTest::newRow(qPrintable(QStringLiteral("without serials %1").arg(seed))) << false << seed << false;
             QTest::newRow(qPrintable(QStringLiteral("with serials %1").arg(seed))) << true << seed << false;
         }
@@ -961,7 +1075,7 @@ private slots:
                                                                    : QStringLiteral("N%1").arg(1 + random.bounded(quint32(nextSerial))));
             return out;
         };
-        for (int n = 0; n < 120; ++n) {
+        for (int n = 0, length = longWalks() ? 2000 : 120; n < length; ++n) {
             if (withTwins && n % 4 == 3) {
                 // A unit in stock takes the mark of a serial whose unit is gone, or of any other.
                 QStringList held, gone;
@@ -998,9 +1112,11 @@ private slots:
                 QString to = pick(placeNames);
                 while (to == from) to = pick(placeNames);
                 step = QStringLiteral("move ") + from + QLatin1Char(' ') + to + tail;
+                if (random.bounded(4) == 0) step += QStringLiteral(" beyond");
             } else if (what <= 6) {
                 const QString name = pick(live);
                 step = QStringLiteral("edit ") + name + tail;
+                if (name.startsWith(u't') && random.bounded(4) == 0) step += QStringLiteral(" beyond");
                 if (name.startsWith(u'p') && random.bounded(3) == 0) step += QStringLiteral(" to=") + pick(placeNames);
             } else {
                 const QString name = pick(live);
@@ -1023,7 +1139,7 @@ private slots:
             if (stored && !name.isEmpty()) live << name;
             if (stored && step.startsWith(QLatin1String("del "))) live.removeAll(step.mid(4));
             if (!stored) QVERIFY2(state() == before, qPrintable(step + QStringLiteral(": a refused step changed the register") + walk));
-            const QString fault = broken();
+            const QString fault = broken() + offModel();
             QVERIFY2(fault.isEmpty(), qPrintable(step + QStringLiteral(": ") + fault + walk));
         }
     }

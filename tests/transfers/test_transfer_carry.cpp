@@ -217,6 +217,7 @@ private slots:
         // The receiving shop: the mice stand in its store without serials, and go to the hall.
         openShop(shop);
         const qint64 store = addStore(QStringLiteral("1"), QStringLiteral("Main store"));
+        const qint64 other = addStore(QStringLiteral("2"), QStringLiteral("Other store"));
         const qint64 mouse = addProduct(QStringLiteral("Mouse"), 0);
         setStock(mouse, store, 5);
         tp->clear();
@@ -235,6 +236,30 @@ private slots:
             while (q.next()) held << q.toText(0);
         }
         QCOMPARE(held, (QStringList{lineBreak, longOne}));
+        // Opened again, the transfer keeps them through every edit: another destination, a serial dropped.
+        const qint64 id = countOf(QStringLiteral("SELECT id FROM OutComp_in"));
+        const auto placeOf = [&](const QString& serial) {
+            return countOf(QStringLiteral("SELECT COALESCE(BranchID, 0) FROM Serial_Table WHERE serial = ? AND PicStatus = 0"),
+                           {serial});
+        };
+        ui.form->openTransfer(id);
+        QCOMPARE(ui.form->workingSerials().serialsOfLine(1), (QStringList{lineBreak, longOne}));
+        ui.route(3, store, other);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kTransferEditedText});
+        QCOMPARE(placeOf(lineBreak), other);
+        QCOMPARE(placeOf(longOne), other);
+        ui.form->openTransfer(id);
+        const QList<WorkingSerialRow> rows = ui.form->workingSerials().rowsInOrder();
+        QCOMPARE(rows.size(), 2);
+        ui.form->workingSerials().setSerial(rows[1].id, QString());
+        ui.route(1, store, 0);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kTransferEditedText});
+        QCOMPARE(placeOf(lineBreak), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE serial = ?"), {longOne}), 0);
         ui.close();
         shop.reset();
     }
