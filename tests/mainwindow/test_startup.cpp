@@ -106,6 +106,15 @@ void setCopiesKept(const QString& value) {
 
 const QString kWorkWindow = QStringLiteral("فاتورة مبيعات رقم 7");
 
+// The processor's own division fault, which a sanitized build would otherwise stop at as undefined.
+__attribute__((no_sanitize("integer-divide-by-zero"))) void divideByZero() {
+    // Both read at run time: a quotient of 1 is folded into compares without a division.
+    volatile int dividend = 7;
+    volatile int zero = 0;
+    volatile int quotient = dividend / zero;
+    (void)quotient;
+}
+
 // The child: the program's start and log, a window at work, then the end `how` names.
 int runEndingChild(int& argc, char** argv, const QString& folder, const QString& how) {
     ProgramApplication app(argc, argv);
@@ -132,11 +141,7 @@ int runEndingChild(int& argc, char** argv, const QString& folder, const QString&
     } else if (how == "abort") {
         std::abort();
     } else if (how == "fpe") {
-        // Both read at run time: a quotient of 1 is folded into compares without a division.
-        volatile int dividend = 7;
-        volatile int zero = 0;
-        volatile int quotient = dividend / zero;
-        (void)quotient;
+        divideByZero();
     } else if (how == "ill") {
         __builtin_trap();
     } else if (how == "bus") {
