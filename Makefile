@@ -43,6 +43,12 @@ package: build
 bench: checks
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
+# make sanitize (not in CI): every test once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# built in build-sanitize, module by module (scripts/sanitize-tests).
+.PHONY: sanitize
+sanitize: deps
+	@JOBS=$(JOBS) scripts/sanitize-tests
+
 clean:
 	rm -rf $(BUILD)
 

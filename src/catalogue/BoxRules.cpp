@@ -147,7 +147,9 @@ bool BoxRules::filterNumberInput(QLineEdit* box, QEvent* event) {
 }
 
 bool BoxRules::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = static_cast<QLineEdit*>(watched);
+    // A box being destroyed is a QLineEdit no more (its focus goes as its QWidget part ends).
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return false;
     if ((rules_ & DigitsOnly) && !forwarding_ && filterNumberInput(box, event)) return true;
     switch (event->type()) {
     case QEvent::FocusIn: {

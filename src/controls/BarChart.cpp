@@ -706,7 +706,8 @@ bool AnimatedChart::eventFilter(QObject* watched, QEvent* event) {
             mnuLegend->popup(me->globalPosition().toPoint());
         return type == QEvent::MouseButtonPress;
     }
-    const int entry = int(descriptions_.indexOf(static_cast<QLabel*>(watched)));
+    // Matched as the label it may be: a label being destroyed is one no more.
+    const int entry = int(descriptions_.indexOf(qobject_cast<QLabel*>(watched)));
     if (entry >= 0 && entry < loadedEntries_) {
         if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) entryClicked(entry);
         else if (type == QEvent::MouseButtonPress && me->button() == Qt::RightButton)

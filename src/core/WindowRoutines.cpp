@@ -60,7 +60,9 @@ protected:
             } else {
                 deleteLater();  // shown as a window of its own: nothing to do
             }
-        } else if (sub_ && watched == sub_ && event->type() == QEvent::Show) {
+        } else if (event->type() == QEvent::Show && sub_ && watched == sub_) {
+            // The event first: a sub-window being destroyed, no QMdiSubWindow any more, still sends
+            // its last events here, and is never shown.
             finish(sub_);
         }
         return false;

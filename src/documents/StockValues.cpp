@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 #include <sys/stat.h>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/ConnectionsBeside.h"
@@ -62,10 +63,13 @@ void deliver(Request request, std::optional<StockWorth> values) {
         Qt::QueuedConnection);
 }
 
-// One worker at a time, reading once for every request waiting on the same file. Its connection is
-// opened on the worker and kept for the next rounds, so a read costs neither the key's derivation
-// nor a cold page cache; it closes before any other connection to its file closes, and is opened
-// afresh when the file under the path was replaced.
+// One worker thread of its own, reading once for every request waiting on the same file. Its
+// connection is opened on the worker and kept for the next rounds, so a read costs neither the key's
+// derivation nor a cold page cache; it closes before any other connection to its file closes, and is
+// opened afresh when the file under the path was replaced.
+// The thread is joined when the application object goes, before the process's exit handlers run: a
+// pooled thread is never joined, and one still ending while the exit handlers free the cipher
+// library's per-thread state freed it twice.
 class BesideReader {
 public:
     static BesideReader& instance() {
@@ -76,28 +80,46 @@ public:
     void request(Request r) {
         const std::lock_guard lock(mutex_);
         waiting_.push_back(std::move(r));
-        if (running_) return;
-        running_ = true;
-        QThreadPool::globalInstance()->start([this] { run(); });
+        if (!worker_.joinable()) {
+            stopping_ = false;
+            worker_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+    }
+
+    // Ends the worker and waits until its thread is gone, with whatever it left on the thread, then
+    // closes the kept connection; the requests still waiting are dropped. The next request starts a
+    // worker again.
+    void stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            waiting_.clear();
+        }
+        wake_.notify_one();
+        if (worker_.joinable()) worker_.join();
+        const std::lock_guard lock(connectionMutex_);
+        own_.reset();
     }
 
 private:
     BesideReader() {
         setCloseBeside([this](const QString& path) { close(path); });
+        qAddPostRoutine([] { BesideReader::instance().stop(); });
     }
-    ~BesideReader() { setCloseBeside({}); }
+    ~BesideReader() {
+        stop();
+        setCloseBeside({});
+    }
 
     void run() {
+        std::unique_lock lock(mutex_);
         for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            if (stopping_) return;
             std::vector<Request> round;
-            {
-                const std::lock_guard lock(mutex_);
-                if (waiting_.empty()) {
-                    running_ = false;
-                    return;
-                }
-                round.swap(waiting_);
-            }
+            round.swap(waiting_);
+            lock.unlock();
             while (!round.empty()) {
                 const QString path = round.front().path, key = round.front().key;
                 const std::optional<StockWorth> values = read(path, key);
@@ -108,6 +130,7 @@ private:
                 }
                 round.swap(later);
             }
+            lock.lock();
         }
     }
 
@@ -145,8 +168,10 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable wake_;
     std::vector<Request> waiting_;
-    bool running_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
 
     // Recursive: a connection that fails while it opens closes on the worker, inside the read.
     std::recursive_mutex connectionMutex_;

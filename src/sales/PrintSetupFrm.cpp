@@ -28,8 +28,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QLineEdit*>(watched);
             // After the line edit's own handling of the focus, which may move the caret.
             QTimer::singleShot(0, box, [box] { box->setSelection(box->cursorPosition(), int(box->text().size())); });
         }

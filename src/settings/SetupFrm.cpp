@@ -119,7 +119,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = static_cast<QPlainTextEdit*>(watched);
+        // A box being destroyed is a QPlainTextEdit no more when its focus goes.
+        auto* box = qobject_cast<QPlainTextEdit*>(watched);
+        if (!box) return false;
         if (event->type() == QEvent::FocusIn) {
             QPalette p = box->palette();
             p.setColor(QPalette::Base, kFocusColour);

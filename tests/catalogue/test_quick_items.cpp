@@ -688,7 +688,9 @@ private slots:
         QFETCH(bool, opens);
         if (!stockRight) session().CurrentStaffId = addStaffWithout({QStringLiteral("Check5")});
         bool shown = false;
-        QTimer::singleShot(0, this, [&] {
+        // Tied to this call's frame: a window that never opens leaves the wait to no later row.
+        QObject frame;
+        QTimer::singleShot(0, &frame, [&] {
             if (Pro2Frm* f = forms().loaded<Pro2Frm>()) {
                 shown = f->isVisible() && f->windowModality() == Qt::ApplicationModal;
                 QTest::mouseClick(f->findChild<OwnerButton*>(QStringLiteral("DeleteBut")), Qt::LeftButton);

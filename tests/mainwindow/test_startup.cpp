@@ -106,6 +106,21 @@ void setCopiesKept(const QString& value) {
 
 const QString kWorkWindow = QStringLiteral("فاتورة مبيعات رقم 7");
 
+// The processor's own faults, which a sanitized build would otherwise stop at as undefined.
+__attribute__((no_sanitize_undefined, noinline)) void storeToNowhere() {
+    // Read at run time and stored for good, so the compiler neither traps nor drops the store.
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
+__attribute__((no_sanitize_undefined, noinline)) void divideByZero() {
+    // Both read at run time: a quotient of 1 is folded into compares without a division.
+    volatile int dividend = 7;
+    volatile int zero = 0;
+    volatile int quotient = dividend / zero;
+    (void)quotient;
+}
+
 // The child: the program's start and log, a window at work, then the end `how` names.
 int runEndingChild(int& argc, char** argv, const QString& folder, const QString& how) {
     ProgramApplication app(argc, argv);
@@ -126,17 +141,11 @@ int runEndingChild(int& argc, char** argv, const QString& folder, const QString&
     QCoreApplication::processEvents();
     std::fflush(stdout);
     if (how == "segv") {
-        // Read at run time, so the compiler cannot turn the store into a trap of its own.
-        int* volatile nowhere = nullptr;
-        *nowhere = 1;
+        storeToNowhere();
     } else if (how == "abort") {
         std::abort();
     } else if (how == "fpe") {
-        // Both read at run time: a quotient of 1 is folded into compares without a division.
-        volatile int dividend = 7;
-        volatile int zero = 0;
-        volatile int quotient = dividend / zero;
-        (void)quotient;
+        divideByZero();
     } else if (how == "ill") {
         __builtin_trap();
     } else if (how == "bus") {
