@@ -1,0 +1,28 @@
+#include "einvoice/NineTagQr.h"
+
+namespace tirvex::einvoice {
+
+QByteArray NineTagRecord(const NineTagFields& f) {
+    const QByteArray values[] = {f.seller.toUtf8(), f.vatNumber.toUtf8(), f.timeStamp.toUtf8(), f.total, f.vat,
+                                 f.invoiceHash,     f.signature,          f.publicKey,           f.certificateSignature};
+    QByteArray record;
+    int tag = 0;
+    for (const QByteArray& value : values) {
+        ++tag;
+        // A field cut short would be another document's: none is cut, the whole record fails.
+        if (value.size() > 255) return {};
+        record += char(tag);
+        record += char(value.size());
+        record += value;
+    }
+    return record;
+}
+
+QString NineTagQrText(const NineTagFields& fields) {
+    const QByteArray record = NineTagRecord(fields);
+    if (record.isEmpty()) return {};
+    const QByteArray text = record.toBase64();
+    return text.size() > kNineTagQrLimit ? QString() : QString::fromLatin1(text);
+}
+
+}  // namespace tirvex::einvoice
