@@ -403,7 +403,8 @@ void SetupFrm::ownerButton7_Click() {
         // An empty box among these takes the focus, yet the save goes on.
         for (QLineEdit* box : {Nametxt, Addresstxt, Teletxt, Om1, Om2})
             if (box->text().isEmpty()) box->setFocus();
-        CompanySetup values;
+        // The row as stored: what this page does not show (the seller's details) stays as it is.
+        CompanySetup values = readCompanySetup();
         values.taxNo = AsciiDigits(TaxNotxt->text()).trimmed();
         if (values.taxNo.isEmpty()) {
             showError(kNoTaxNumberText);
