@@ -26,3 +26,21 @@ QString NineTagQrText(const NineTagFields& fields) {
 }
 
 }  // namespace tirvex::einvoice
+
+namespace tirvex::einvoice {
+
+bool SellerFitsNineTagQr(const QString& seller, const QString& vatNumber) {
+    NineTagFields widest;
+    widest.seller = seller;
+    widest.vatNumber = vatNumber;
+    widest.timeStamp = QStringLiteral("2026-12-31T23:59:59");
+    widest.total = QByteArray(18, '9');  // more than any amount of the shop's range
+    widest.vat = QByteArray(18, '9');
+    widest.invoiceHash = QByteArray(44, 'h');
+    widest.signature = QByteArray(96, 's');          // base64 of a DER signature of at most 72 bytes
+    widest.publicKey = QByteArray(88, 'k');          // a secp256k1 key's SubjectPublicKeyInfo
+    widest.certificateSignature = QByteArray(72, 'c');
+    return !NineTagQrText(widest).isEmpty();
+}
+
+}  // namespace tirvex::einvoice

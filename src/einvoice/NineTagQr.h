@@ -28,3 +28,11 @@ QByteArray NineTagRecord(const NineTagFields& fields);
 QString NineTagQrText(const NineTagFields& fields);
 
 }  // namespace tirvex::einvoice
+
+namespace tirvex::einvoice {
+
+// True when a document of this seller's fits the QR's bound at its largest: the longest totals,
+// signatures and key the stamp gives.
+bool SellerFitsNineTagQr(const QString& seller, const QString& vatNumber);
+
+}  // namespace tirvex::einvoice
