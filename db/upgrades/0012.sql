@@ -35,5 +35,7 @@ CREATE TABLE EInvoice_Tills (
     Till TEXT PRIMARY KEY,    -- the till's UUID
     MachineId TEXT,           -- the PC's machine id when the till was made
     LastIcv INTEGER NOT NULL DEFAULT 0,
-    LastHash TEXT NOT NULL
+    LastHash TEXT NOT NULL,
+    KeyPem BLOB NOT NULL,     -- the till's key, encrypted under the secret of its settings file
+    Certificate BLOB NOT NULL -- DER: the till's own until the authority's
 );
