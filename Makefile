@@ -1,11 +1,12 @@
 # make run:     installs what is missing, builds the program, makes the database if there is none, starts it.
 # make test:    installs what is missing, builds the program, the tests and the benchmarks, runs every test.
+# make test-long: the tests' long runs.
 # make package: builds the program alone and writes the Debian package.
 BUILD ?= build
 TIRVEX_HOME ?= $(CURDIR)/var
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build checks run test bench package clean clean-root
+.PHONY: all deps configure build checks run test test-long bench package clean clean-root
 
 all: build
 
@@ -29,6 +30,10 @@ run: build
 
 test: checks
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The long runs of the tests that have one (TIRVEX_LONG): the till's chain through 200 killed saves.
+test-long: checks
+	cd $(BUILD) && TIRVEX_LONG=1 ctest --output-on-failure -R 'test_till_chain_crash'
 
 # A Debian package of the program (build/tirvex_<version>_<arch>.deb).
 package: build
