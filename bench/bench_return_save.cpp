@@ -327,7 +327,7 @@ void BM_PrintoutToPdf(benchmark::State& state) {
     const QString pdf = shop.dir.filePath(QStringLiteral("return.pdf"));
     for (auto _ : state) {
         reports::Layout layout = reports::loadLayout(QStringLiteral("ReRPT"));
-        const std::optional<reports::ReportPrint> print = ReturnReport(v, id, false);
+        const std::optional<reports::ReportPrint> print = ReturnReport(v, id, false, {15, true});
         const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, *print);
         reports::renderPdf(layout, *rows, pdf);
     }

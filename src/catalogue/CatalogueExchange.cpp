@@ -1,13 +1,10 @@
 #include "catalogue/CatalogueExchange.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <cmath>
-#include <limits>
-#include <optional>
 
-#include "catalogue/BoxRules.h"
 #include "core/Amount.h"
+#include "core/DownloadCells.h"
 #include "core/FailureTexts.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -62,52 +59,14 @@ const MergeColumn& columnOf(int cell) {
 }
 QString captionOf(int cell) { return QString::fromUtf16(columnOf(cell).caption); }
 
-// What the product form's digits-only boxes take whole: digits with one decimal point, no sign
-// and no exponent, so "+5" or "1e14" never reaches the catalogue from a file.
-std::optional<double> boxAmount(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(R"(^(\d+(\.\d*)?|\.\d+)$)"));
-    const std::optional<QString> kept = BoxRules::digitsOnlyWhole(text);
-    if (!kept || !re.match(*kept).hasMatch()) return std::nullopt;
-    const double value = kept->toDouble();
-    if (!InCurrencyRange(value)) return std::nullopt;
-    return value;
-}
-
-// A stock is such an amount, or one below zero.
-std::optional<double> stockAmount(const QString& text) {
-    const QString figure = text.trimmed();
-    if (figure.startsWith(u'-')) {
-        const std::optional<double> magnitude = boxAmount(figure.mid(1));
-        if (magnitude) return -*magnitude;
-        return std::nullopt;
-    }
-    return boxAmount(figure);
-}
-
-// A plain whole number in the range of the table's ids: digits alone, no sign, exponent or fraction.
-std::optional<qint64> wholeNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(R"(^\d{1,10}$)"));
-    const std::optional<QString> kept = BoxRules::digitsOnlyWhole(text);
-    if (!kept || !re.match(*kept).hasMatch()) return std::nullopt;
-    const qint64 value = kept->toLongLong();
-    if (value > std::numeric_limits<qint32>::max()) return std::nullopt;
-    return value;
-}
-
-bool hasControlCharacter(const QString& text) {
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control) return true;
-    return false;
-}
-
 QVariant cellValue(const QString& text, Kind kind) {
     if (text.isEmpty()) return QVariant();
     switch (kind) {
     case Kind::Text: return text;
     case Kind::Whole:
-    case Kind::Flag: return wholeNumber(text).value_or(0);
-    case Kind::Amount: return boxAmount(text).value_or(0);
-    case Kind::Stock: return stockAmount(text).value_or(0);
+    case Kind::Flag: return downloadedWholeNumber(text).value_or(0);
+    case Kind::Amount: return downloadedAmount(text).value_or(0);
+    case Kind::Stock: return downloadedSignedAmount(text).value_or(0);
     }
     return QVariant();
 }
@@ -119,21 +78,14 @@ QVariant productIdByName(const QString& name) {
     return db().scalar(QStringLiteral("SELECT id FROM Products WHERE Product = ? ORDER BY id LIMIT 1"), {name});
 }
 
-const QString kFixThere = QStringLiteral("، صححه في الجهاز الآخر وصدّر الملف من جديد ثم أعد التنزيل");
-
-QString lineText(int row, const QString& value, int cell) {
-    return QStringLiteral("السطر %1 من القائمة المنزّلة يحمل %2 في %3").arg(row).arg(isolated(value), isolated(captionOf(cell)));
-}
+QString lineText(int row, const QString& value, int cell) { return downloadedLineText(row, value, captionOf(cell)); }
 
 QString valueRefusedText(int row, const QString& value, int cell) {
-    return lineText(row, value, cell) + QStringLiteral(" وهي ليست قيمة مقبولة") + kFixThere;
+    return downloadedValueRefusedText(row, value, captionOf(cell));
 }
 
 QString controlCharacterText(int row, int cell) {
-    return QStringLiteral("السطر %1 من القائمة المنزّلة يحمل في %2 حرف تحكم لا يُكتب في الأصناف")
-               .arg(row)
-               .arg(isolated(captionOf(cell))) +
-           kFixThere;
+    return downloadedControlCharacterText(row, captionOf(cell), QStringLiteral("الأصناف"));
 }
 
 QString groupMissingText(int row, const QString& group) {
@@ -147,12 +99,12 @@ QString makerMissingText(int row, const QString& maker) {
 }
 
 QString barcodeHeldText(int row, const QString& barcode, const QString& holder) {
-    return lineText(row, barcode, kBarcodeCell) + QStringLiteral(" وهو باركود الصنف %1 هنا").arg(isolated(holder)) + kFixThere;
+    return lineText(row, barcode, kBarcodeCell) + QStringLiteral(" وهو باركود الصنف %1 هنا").arg(isolated(holder)) + downloadFixedThereText();
 }
 
 QString barcodeTwiceText(int row, const QString& barcode, int first) {
     return lineText(row, barcode, kBarcodeCell) +
-           QStringLiteral(" وقد ورد لصنف آخر في السطر %1 من القائمة نفسها").arg(first) + kFixThere;
+           QStringLiteral(" وقد ورد لصنف آخر في السطر %1 من القائمة نفسها").arg(first) + downloadFixedThereText();
 }
 
 QString unitsAboveStockText(int row, const QString& stock, qint64 units) {
@@ -172,10 +124,10 @@ QString cellRefusal(const QStringList& row, int number, Query& groupFound, Query
         bool fits = false;
         switch (c.kind) {
         case Kind::Text: break;
-        case Kind::Whole: fits = wholeNumber(text).has_value(); break;
-        case Kind::Flag: fits = text == u"0" || text == u"1"; break;
-        case Kind::Amount: fits = boxAmount(text).has_value(); break;
-        case Kind::Stock: fits = stockAmount(text).has_value(); break;
+        case Kind::Whole: fits = downloadedWholeNumber(text).has_value(); break;
+        case Kind::Flag: fits = isDownloadedFlag(text); break;
+        case Kind::Amount: fits = downloadedAmount(text).has_value(); break;
+        case Kind::Stock: fits = downloadedSignedAmount(text).has_value(); break;
         }
         if (!fits) return valueRefusedText(number, text, c.cell);
     }
@@ -188,10 +140,10 @@ QString cellRefusal(const QStringList& row, int number, Query& groupFound, Query
     // A product belongs to a group of this shop, as the product form asks, and to a supplier (or a
     // maker, as the quick item form stores) of this shop, or to none.
     const QString group = cell(row, kGroupCell);
-    const qint64 groupId = wholeNumber(group).value_or(0);
+    const qint64 groupId = downloadedWholeNumber(group).value_or(0);
     groupFound.bind(1, groupId);
     if (groupId <= 0 || !groupFound.next()) return groupMissingText(number, group);
-    const qint64 makerId = wholeNumber(cell(row, kMakerCell)).value_or(0);
+    const qint64 makerId = downloadedWholeNumber(cell(row, kMakerCell)).value_or(0);
     if (makerId != 0) {
         makerFound.bind(1, makerId);
         if (!makerFound.next()) return makerMissingText(number, cell(row, kMakerCell));

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/Database.h"
+#include "core/DownloadCells.h"
 
 namespace tirvex {
 
@@ -47,6 +48,11 @@ ExchangeMergeResult GroupStore::importNames(const QList<QString>& names) {
     for (int r = 0; r < names.size(); ++r) {
         if (names[r].trimmed().isEmpty()) {
             result.error = downloadedRowWithoutNameText(r + 1);
+            return result;
+        }
+        // The group card's box stores no control character: "قائم\0X" is no second group "قائم".
+        if (hasControlCharacter(names[r])) {
+            result.error = downloadedControlCharacterText(r + 1, QStringLiteral("اسم المجموعة"), QStringLiteral("المجموعات"));
             return result;
         }
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/CompanySetup.h"
+#include "core/DownloadCells.h"
 #include "core/FailureTexts.h"
 #include "core/HexUtf8.h"
 #include "core/Platform.h"
@@ -313,10 +314,8 @@ QString downloadedRowWithoutNameText(int row) {
     return QStringLiteral("السطر %1 من القائمة المنزّلة بلا اسم، أكمله في الجهاز الآخر وصدّره من جديد ثم أعد التنزيل").arg(row);
 }
 
-QString downloadedValueRefusedText(int row, const QString& value, const QString& column) {
-    return QStringLiteral("السطر %1 من القائمة المنزّلة يحمل %2 في %3 وهي ليست قيمة مقبولة، صححها في الجهاز الآخر وصدّر الملف من جديد ثم أعد التنزيل")
-        .arg(row)
-        .arg(isolated(value), isolated(column));
+QString downloadedValueRefusedText(int row, const QString& value, const QString& caption) {
+    return downloadedLineText(row, value, caption) + QStringLiteral(" وهي ليست قيمة مقبولة") + downloadFixedThereText();
 }
 
 QString exchangeBaseAddress() { return installationSetting(QStringLiteral("Exchange/BaseAddress")); }

@@ -126,9 +126,9 @@ struct DownloadOptions {
 bool downloadIntoRows(ExchangeKind kind, ExchangeRowsModel& rows, DownloadOptions options = {});
 
 // Why a downloaded row is not merged, by its number in the download list: it has no name, or one
-// of its values is no value for its column (not a number, or beyond the amounts kept).
+// of its values is no value for its column, named by the card's Arabic caption.
 QString downloadedRowWithoutNameText(int row);
-QString downloadedValueRefusedText(int row, const QString& value, const QString& column);
+QString downloadedValueRefusedText(int row, const QString& value, const QString& caption);
 
 // What the merge of a download into a master table gave.
 struct ExchangeMergeResult {

@@ -63,6 +63,29 @@ qint64 InsertRow(Database& db, const QString& table, const QString& columns, con
 bool UpdateRow(Database& db, const QString& table, const QString& columns, const std::vector<QVariant>& values,
                qint64 id);
 
+// A save over a stored row: `values` beside the row as stored, column by column. An amount column
+// (its index in `amounts`) equal to the cent keeps the value stored, so a row an earlier release
+// stored with 67.827 stays so; any other column must be equal. Whether the row stands as stored.
+bool KeepStoredWhereSame(const std::vector<QVariant>& stored, std::vector<QVariant>& values,
+                         const std::vector<int>& amounts);
+// The stored row `id` of `table`, its `columns`; none when it is gone.
+std::optional<std::vector<QVariant>> StoredRow(Database& db, const QString& table, const QString& columns, qint64 id);
+
+// A document's lines written over its stored ones, in their order: a line that stands as stored
+// (KeepStoredWhereSame) is not written, another is rewritten in place, lines beyond the stored ones
+// are added and stored ones beyond the lines deleted. `keyColumn` names the document's id in the
+// lines' table. Whether any stored row changed.
+bool WriteLinesOverStored(Database& db, const QString& table, const QString& keyColumn, qint64 id,
+                          const QString& columns, std::vector<std::vector<QVariant>> lines,
+                          const std::vector<int>& amounts);
+
+// A stored header saved again: rewritten only where its lines or its own columns changed, and then
+// with `whoAndWhen` (the columns of the time and the member) as given; else left as it stands,
+// those too. An amount equal to the cent keeps its stored value. False when the row is gone.
+bool UpdateHeaderOverStored(Database& db, const QString& table, const QString& columns, std::vector<QVariant> values,
+                            qint64 id, const std::vector<int>& amounts, const std::vector<int>& whoAndWhen,
+                            bool linesChanged);
+
 // A stored line as the snapshot an edit or delete gives back from.
 SnapshotLine StoredLine(qint64 productId, const QString& product, double amount, double price, double sum, double cost,
                         double buyingSum = 0);

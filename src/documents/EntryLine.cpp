@@ -93,10 +93,10 @@ void EntryLine::lineMaths() {
         lineNetAmount = readBack(sum_);
         return;
     }
-    lineNetAmount = readBack(amountText(Q() * P() - D() * Q()));
+    lineNetAmount = SaleLineValue(Q(), P(), D()).toDouble();
     if (vatOnTop) {
-        const double v = readBack(plainText((P() - D()) * vatRate / 100));
-        setAddTax(plainText(v * Q()));
+        // The VAT once on the discounted value, to the cent, as the document stores it.
+        setAddTax(plainText(OwnVatOf(Currency::fromDouble(lineNetAmount), vatRate).toDouble()));
         setSum(plainText(ParseAmount(addTax_) + lineNetAmount));
     } else {
         // The VAT falls on the discounted total: contained in it, or added on top of it by the document.

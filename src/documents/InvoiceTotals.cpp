@@ -71,6 +71,23 @@ std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringLis
     return lines;
 }
 
+std::vector<TotalsLine> SaleTotalsLinesFromGrid(Database& db, const QList<QStringList>& rows, ProductVatModes& modes,
+                                                double pricedAtRate) {
+    std::vector<TotalsLine> lines;
+    lines.reserve(size_t(rows.size()));
+    for (const QStringList& row : rows) {
+        TotalsLine line = TotalsLineFromGrid(row, false);
+        const Currency value = SaleLineValue(ParseAmount(cell(row, kGridQuantity)), ParseAmount(cell(row, kGridPrice)),
+                                             ParseAmount(cell(row, kGridDiscount)));
+        line.value = value;
+        const bool holdsOwnVat = CentsAsShown(ParseAmount(line.total)) != value;
+        const bool wouldShow = pricedAtRate != 0 && OwnVatOf(value, pricedAtRate) != Currency();
+        line.vatOnTop = holdsOwnVat || (!wouldShow && modes.onTop(db, qint64(ParseAmount(cell(row, kGridProductId)))));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows) {
     ProductVatModes modes;
     return TotalsLinesFromGrid(db, rows, modes);
@@ -161,21 +178,45 @@ void InvoiceTotals::setCheckDue(const QDate& date) {
     markChanged(C::DTCheck);
 }
 
-std::vector<VatLine> InvoiceTotals::vatLines() const {
-    std::vector<VatLine> out;
+std::vector<FigureLine> InvoiceTotals::figureLines() const {
+    std::vector<FigureLine> out;
     out.reserve(lines_.size());
-    // A sale's marked line holds its own VAT; a quotation's lines hold none, the document adds it.
+    // A sale's marked line shows its own VAT in its total; a quotation's lines hold none.
     const bool ownVat = rule_ == NetRule::Sale;
     for (const TotalsLine& line : lines_) {
-        const LineVatKind kind = VatKindOf(line.vatOnTop, pricesIncludeTax_, ownVat);
-        out.push_back({CentsAsShown(ParseAmount(line.total)),
-                       kind == LineVatKind::InTotal ? CentsAsShown(ParseAmount(line.vat)) : Currency(),
-                       kind});
+        if (line.value) {
+            out.push_back({*line.value, line.vatOnTop});
+            continue;
+        }
+        // A line given by its figures alone: a marked sale line's total states its own VAT.
+        const Currency total = CentsAsShown(ParseAmount(line.total));
+        if (ownVat && line.vatOnTop) {
+            const Currency stated = CentsAsShown(ParseAmount(line.vat));
+            out.push_back({total - stated, true, stated});
+        } else {
+            out.push_back({total, line.vatOnTop});
+        }
     }
-    // A gross written without its lines (an import) is one line of the shop's kind.
-    if (out.empty())
-        out.push_back({CentsAsShown(amount(C::Totallbl)), Currency(),
-                       VatKindOf(false, pricesIncludeTax_, ownVat)});
+    // A gross written without its lines (an import) is one unmarked line.
+    if (out.empty()) out.push_back({CentsAsShown(amount(C::Totallbl)), false});
+    return out;
+}
+
+DocumentFigures InvoiceTotals::figuresNow() const {
+    FigureRule rule;
+    rule.pricesIncludeTax = pricesIncludeTax_;
+    rule.linesShowOwnVat = rule_ == NetRule::Sale;
+    rule.discountPercent = isOn(C::RebateChk);
+    rule.discount = amount(C::Rebatetxt);
+    rule.vatPercent = isOn(C::TributeChk);
+    rule.vat = amount(C::Tributetxt);
+    return ComputeFigures(figureLines(), rule);
+}
+
+std::vector<Currency> InvoiceTotals::lineVats() const {
+    std::vector<Currency> out;
+    if (storedShown_) return out;
+    for (const LineFigure& l : figures_.lines) out.push_back(l.vat);
     return out;
 }
 
@@ -188,17 +229,19 @@ void InvoiceTotals::totalsChain(bool serviceChanged) {
     const double gross = amount(C::Totallbl);
     if (gross == 0) {
         if (serviceChanged || quotation) setNet(QStringLiteral("0"));
-        charge_ = VatCharge();
-        charge_.lineVats.assign(lines_.size(), Currency());
+        figures_ = DocumentFigures();
+        figures_.lines.assign(lines_.size(), LineFigure());
         return;
     }
     setNet(FormatAmount(gross));
-    const double rebate = amount(C::Rebatetxt);
-    const double discount = isOn(C::RebateChk) ? gross * rebate / 100 : rebate;
-    charge_ = ChargeVat(vatLines(), CentsAsShown(discount), isOn(C::TributeChk), amount(C::Tributetxt),
-                        pricesIncludeTax_);
-    setNet(FormatAmount(charge_.afterDiscount.toDouble()));
-    setNet(FormatAmount(charge_.net.toDouble()));
+    figures_ = figuresNow();
+    if (lines_.empty()) figures_.lines.clear();
+    // The sale's own lines show their totals at the rate now charged: the gross is their sum.
+    const bool ownLines = !lines_.empty() && !quotation &&
+                          std::all_of(lines_.begin(), lines_.end(), [](const TotalsLine& l) { return l.value.has_value(); });
+    if (ownLines) assign(C::Totallbl, figures_.goods.toString());
+    setNet(FormatAmount(figures_.afterDiscount.toDouble()));
+    setNet(FormatAmount(figures_.net.toDouble()));
 
     const double service = amount(C::Servicetxt);
     if (service != 0) {
@@ -210,7 +253,7 @@ void InvoiceTotals::totalsChain(bool serviceChanged) {
         setText(C::Remtxt, FormatAmount(amount(C::Paytxt) - amount(C::TotalPricelbl)));
     } else {
         setText(C::Text2, FormatAmount(amount(C::Paytxt) - amount(C::TotalPricelbl)));
-        setText(C::Remtxt, plainNumberText(charge_.vat));
+        setText(C::Remtxt, plainNumberText(figures_.vat));
     }
 
     if (serviceChanged || quotation) {
@@ -260,11 +303,15 @@ void InvoiceTotals::setLineTaxes(const std::vector<TotalsLine>& lines) { lines_ 
 
 void InvoiceTotals::setLines(const std::vector<TotalsLine>& lines) {
     setLineTaxes(lines);
-    Currency gross, buying;
-    for (const TotalsLine& line : lines) {
-        gross += Currency::fromDouble(ParseAmount(line.total));
-        buying += Currency::fromDouble(ParseAmount(line.buying));
-    }
+    Currency buying;
+    for (const TotalsLine& line : lines) buying += Currency::fromDouble(ParseAmount(line.buying));
+    // The gross is the lines' totals as the rule gives them at the rate now charged.
+    Currency gross;
+    const bool ownLines = !lines.empty() && rule_ == NetRule::Sale &&
+                          std::all_of(lines.begin(), lines.end(), [](const TotalsLine& l) { return l.value.has_value(); });
+    if (ownLines) gross = figuresNow().goods;
+    else
+        for (const TotalsLine& line : lines) gross += Currency::fromDouble(ParseAmount(line.total));
     // Lines of another kind may add up to the same gross: the VAT follows them all the same.
     if (gross.toString() == text(C::Totallbl))
         totalsChain(false);
@@ -305,7 +352,7 @@ void InvoiceTotals::resetForNewInvoice() {
     setText(C::Text1, zero);
     setText(C::Text2, zero);
     lines_.clear();
-    charge_ = VatCharge();
+    figures_ = DocumentFigures();
 }
 
 void InvoiceTotals::resetForNoLines(bool changeToo) {
@@ -324,7 +371,7 @@ void InvoiceTotals::resetForNoLines(bool changeToo) {
         setText(C::Text2, zero);
     }
     lines_.clear();
-    charge_ = VatCharge();
+    figures_ = DocumentFigures();
     setGross(zero);
     setBuyingTotal(zero);
     // The boxes above recomputed the net from the old gross: an invoice without lines owes nothing.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/Currency.h"
@@ -71,10 +72,17 @@ struct TotalsLine {
     QString buying;
     QString vat;
     bool vatOnTop = false;
+    // What the line sells for before VAT, from its quantity, price and discount: the sale's own lines
+    // carry it, so their figures come from what they are and never from a VAT cell. Without it the
+    // value is read from the total (less the VAT cell where the line holds its own).
+    std::optional<Currency> value;
 };
 
 // Grid column indexes the totals read.
 inline constexpr int kGridProductId = 1;
+inline constexpr int kGridQuantity = 3;
+inline constexpr int kGridPrice = 4;
+inline constexpr int kGridDiscount = 5;
 inline constexpr int kGridLineTotal = 6;
 inline constexpr int kGridLineBuying = 7;
 inline constexpr int kGridLineVat = 10;
@@ -101,6 +109,12 @@ private:
 // a product that is gone counts as VAT included.
 std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows);
 std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringList>& rows, ProductVatModes& modes);
+// The sales grid's lines as they are: each line's value from its quantity, price and discount, and
+// its mark as the line holds it (a total above its value holds its own VAT), where the rate the
+// lines were priced at (`pricedAtRate`) would show it; else, and for a line of no VAT of its own,
+// the product's.
+std::vector<TotalsLine> SaleTotalsLinesFromGrid(Database& db, const QList<QStringList>& rows, ProductVatModes& modes,
+                                                double pricedAtRate);
 
 // The totals panel of a document form as a plain state object: the texts and ticks of its
 // controls, and the handlers that follow a change of one of them.
@@ -112,8 +126,8 @@ std::vector<TotalsLine> TotalsLinesFromGrid(Database& db, const QList<QStringLis
 // their signals blocked, and skipping a box that already shows the text, so a caret in the box
 // being typed into stays where it is).
 //
-// The net follows the one VAT rule of every document (ChargeVat) whichever box was edited last:
-// the discount comes off the gross first, the VAT falls once on what is left; the service charge
+// The net follows the one computation of every document (ComputeFigures) whichever box was edited
+// last: the discount comes off the goods first, the VAT falls once on what is left; the service charge
 // (never shown) comes last. Remtxt is the VAT the invoice charges or contains, to the cent, written
 // as a plain number; each line's share of it is lineVats().
 class InvoiceTotals {
@@ -209,7 +223,16 @@ public:
     // Each line's share of the VAT in Remtxt, in the order of the lines last given; they add up to it.
     // None while the figures shown are a stored document's own (keepStoredFigures), which its lines'
     // stored VATs go with.
-    std::vector<Currency> lineVats() const { return storedShown_ ? std::vector<Currency>() : charge_.lineVats; }
+    std::vector<Currency> lineVats() const;
+    // The document's figures as the rule computed them last: its VAT charged or contained among them
+    // (a quotation's, which no box shows).
+    const DocumentFigures& figures() const { return figures_; }
+    // Each line's figures as the rule computed them last (its total, its own VAT, its share of the
+    // discount and of the VAT), in the order of the lines last given; none while a stored
+    // document's own figures are shown.
+    std::vector<LineFigure> lineFigures() const {
+        return storedShown_ ? std::vector<LineFigure>() : figures_.lines;
+    }
     // The figures now shown are a stored document's: kept, lines' VATs too, until the next change runs
     // the rule again.
     void keepStoredFigures() { storedShown_ = true; }
@@ -235,11 +258,12 @@ private:
     QDate checkDue_;
     bool pricesIncludeTax_ = false;
     NetRule rule_ = NetRule::Sale;
-    std::vector<VatLine> vatLines() const;
+    std::vector<FigureLine> figureLines() const;
+    DocumentFigures figuresNow() const;
 
     // The lines as the VAT needs them, and what the rule charged on them last.
     std::vector<TotalsLine> lines_;
-    VatCharge charge_;
+    DocumentFigures figures_;
     bool storedShown_ = false;
     std::vector<TotalsControl> changed_;
 };

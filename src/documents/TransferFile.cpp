@@ -64,7 +64,7 @@ TransferKind makeSaleKind() {
                 {"CheckNo", Type::Text},       {"Bank", Type::Text},          {"CheckDue", Type::Date},
                 {"CheckDueNo", Type::Integer}, {"Amount", Type::Real},        {"Rebate_Chk", Type::Integer},
                 {"Rebate", Type::Real},        {"Tribute_Chk", Type::Integer}, {"Tribute", Type::Real},
-                {"Pure_Amount", Type::Real},   {"Buying_Price", Type::Real}};
+                {"Pure_Amount", Type::Real},   {"Buying_Price", Type::Real},  {"Rem_Amount", Type::Real}};
     k.timeColumn = QStringLiteral("STime");
     k.staffColumn = QStringLiteral("Employee_Name");
     k.partyIdColumn = QStringLiteral("CustomerId");
@@ -74,8 +74,11 @@ TransferKind makeSaleKind() {
     k.addParty = addCustomerNamed;
     k.lineTable = QStringLiteral("Components");
     k.lineDocumentColumn = QStringLiteral("SellComputer_id");
+    // The VAT the sending shop charged, the invoice's and each line's share, travels with them (columns
+    // the template always had), so the receiving shop takes them as stored; a file without them (an
+    // older shop's) leaves them empty.
     k.lines = {{"Amount", Type::Real},   {"Price", Type::Real},        {"ReAmount", Type::Real},
-               {"TotalSum", Type::Real}, {"Buying_Price", Type::Real}};
+               {"TotalSum", Type::Real}, {"Buying_Price", Type::Real}, {"addvaluetax", Type::Real}};
     k.discountColumn = QStringLiteral("ReAmount");
     k.vatMayBeOnTop = true;
     k.registerTable = QStringLiteral("InvNo");
@@ -574,6 +577,9 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         for (double rate : rates)
             for (double base : {line.discount, 0.0})
                 line.onTop.push_back(readBack(TransferLineVatText(line.quantity, line.price, base, rate, true)));
+        // Or the VAT the sending shop stored for the line, at whatever rate it charged.
+        if (kind.vatMayBeOnTop && l.values.value(QStringLiteral("addvaluetax")).isValid())
+            line.onTop.push_back(numberOf(l.values, QStringLiteral("addvaluetax")));
         line.carriesSerials = i < document.serials.size() &&
                               std::any_of(document.serials[i].begin(), document.serials[i].end(),
                                           [](const TransferSerialRow& s) { return !s.serial.isEmpty(); });
@@ -583,6 +589,22 @@ void checkLines(Database& main, const TransferKind& kind, const QString& fileNam
         if (fault != LineRules::Fault::None)
             throw TransferError{QStringLiteral("تم رفض الملف %1، %2: %3. صحح السطر في الملف ثم أعد الاستيراد")
                                     .arg(isolated(fileName), linePlace(int(i) + 1, l.product), LineRules::Describe(fault))};
+    }
+    // A sale that carries its VAT carries lines whose VATs add up to the invoice's, as every save
+    // stores them: else the receiving shop would store an invoice that disagrees with itself.
+    if (kind.vatMayBeOnTop && document.header.value(QStringLiteral("Rem_Amount")).isValid()) {
+        Currency lines;
+        bool everyLine = true;
+        for (const ImportedLine& l : document.lines) {
+            everyLine = everyLine && l.values.value(QStringLiteral("addvaluetax")).isValid();
+            lines += Currency::fromDouble(numberOf(l.values, QStringLiteral("addvaluetax")));
+        }
+        const Currency invoice = Currency::fromDouble(numberOf(document.header, QStringLiteral("Rem_Amount")));
+        const Currency apart = lines > invoice ? lines - invoice : invoice - lines;
+        if (everyLine && !document.lines.empty() && apart > Currency::fromDouble(0.01))
+            throw TransferError{QStringLiteral("تم رفض الملف %1: ضريبة سطور %2 (%3) لا تساوي ضريبة الفاتورة (%4). اطلب من "
+                                               "المرسل تصدير المستند من جديد")
+                                    .arg(isolated(fileName), kind.documentName, lines.toString(), invoice.toString())};
     }
     // A purchase's and a transfer's total is the lines' sum with a VAT of 0 or more on top: a total
     // below it would store a negative VAT.

@@ -58,66 +58,129 @@ std::vector<Currency> ShareToCents(Currency total, const std::vector<Currency>& 
     return shares;
 }
 
+Currency SaleLineValue(double quantity, double price, double discountPerUnit) {
+    return CentsAsShown(quantity * price - discountPerUnit * quantity);
+}
+
+Currency OwnVatOf(Currency value, double rate) { return CentsAsShown(value.toDouble() * rate / 100); }
+
+DocumentFigures ComputeFigures(const std::vector<FigureLine>& lines, const FigureRule& rule) {
+    DocumentFigures f;
+    f.lines.resize(lines.size());
+    const double rate = rule.vatPercent ? rule.vat : 0;
+    Currency values;
+    std::vector<Currency> weights;
+    weights.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineFigure& l = f.lines[i];
+        l.value = lines[i].value;
+        if (lines[i].statedOwnVat) l.ownVat = *lines[i].statedOwnVat;
+        else if (rule.linesShowOwnVat && lines[i].marked) l.ownVat = OwnVatOf(l.value, rate);
+        l.total = l.value + l.ownVat;
+        f.goods += l.total;
+        values += l.value;
+        weights.push_back(l.value);
+    }
+    f.discount = CentsAsShown(rule.discountPercent ? values.toDouble() * rule.discount / 100 : rule.discount);
+    f.afterDiscount = values - f.discount;
+    f.net = f.afterDiscount;
+    // Without lines only a VAT typed as an amount stands.
+    if (lines.empty() && rule.vatPercent) return f;
+
+    const std::vector<Currency> discounts = ShareToCents(f.discount, weights);
+    std::vector<Currency> left(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        f.lines[i].discount = discounts[i];
+        left[i] = f.lines[i].value - discounts[i];
+    }
+    // A part of the VAT shared by the lines it fell on, by what the discount left of them.
+    const auto share = [&](Currency part, const std::vector<std::size_t>& at) {
+        if (at.empty()) return;
+        std::vector<Currency> w;
+        w.reserve(at.size());
+        for (std::size_t i : at) w.push_back(left[i]);
+        const std::vector<Currency> shares = ShareToCents(part, w);
+        for (std::size_t k = 0; k < at.size(); ++k) f.lines[at[k]].vat += shares[k];
+    };
+
+    // A stated VAT keeps what the discount leaves of its line.
+    Currency stated;
+    std::vector<std::size_t> notStated;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].statedOwnVat) {
+            notStated.push_back(i);
+            continue;
+        }
+        const double kept = f.lines[i].value == Currency() ? 1 : left[i].toDouble() / f.lines[i].value.toDouble();
+        f.lines[i].vat = CentsAsShown(lines[i].statedOwnVat->toDouble() * kept);
+        stated += f.lines[i].vat;
+    }
+    f.vat = stated;
+    f.net += stated;
+
+    if (!rule.vatPercent) {
+        const Currency amount = CentsAsShown(rule.vat);
+        f.vat += amount;
+        if (notStated.empty() && !lines.empty()) {
+            std::vector<std::size_t> all(lines.size());
+            std::iota(all.begin(), all.end(), 0);
+            share(amount, all);
+        } else {
+            share(amount, notStated);
+        }
+        if (!rule.pricesIncludeTax) f.net += amount;
+        return f;
+    }
+
+    std::vector<std::size_t> pooled, contained;
+    Currency pooledLeft, containedLeft, onTop;
+    for (std::size_t i : notStated) {
+        if (lines[i].marked) {
+            // Each marked line's VAT on its own discounted value: with no discount, the VAT its total shows.
+            f.lines[i].vat = OwnVatOf(left[i], rate);
+            onTop += f.lines[i].vat;
+        } else if (rule.pricesIncludeTax) {
+            contained.push_back(i);
+            containedLeft += left[i];
+        } else {
+            pooled.push_back(i);
+            pooledLeft += left[i];
+        }
+    }
+    const Currency pooledVat = OwnVatOf(pooledLeft, rate);
+    const Currency containedVat = CentsAsShown(LineMaths::containedVat(containedLeft.toDouble(), rate));
+    share(pooledVat, pooled);
+    share(containedVat, contained);
+    onTop += pooledVat;
+    f.vat += onTop + containedVat;
+    f.net += onTop;
+    return f;
+}
+
 VatCharge ChargeVat(const std::vector<VatLine>& lines, Currency discount, bool percent, double tribute,
                     bool pricesIncludeTax) {
-    VatCharge c;
-    c.lineVats.assign(lines.size(), Currency());
-    Currency gross;
-    Currency byKind[3];
-    Currency ownVat;
-    for (const VatLine& line : lines) {
-        gross += line.total;
-        byKind[int(line.kind)] += line.total;
-        if (line.kind == LineVatKind::InTotal) ownVat += line.ownVat;
-    }
-    c.afterDiscount = CentsAsShown((gross - discount).toDouble());
-    c.net = c.afterDiscount;
-    // Without lines only a VAT typed as an amount stands.
-    if (gross == Currency() && percent) return c;
-    // What the discount leaves of each line.
-    const double left = gross == Currency() ? 0 : c.afterDiscount.toDouble() / gross.toDouble();
-    const auto rest = [&](LineVatKind kind) { return CentsAsShown(byKind[int(kind)].toDouble() * left); };
-
-    Currency onTop, contained, inTotal = CentsAsShown(ownVat.toDouble() * left);
-    if (percent) {
-        onTop = CentsAsShown(rest(LineVatKind::AddedOnTop).toDouble() * tribute / 100);
-        contained = CentsAsShown(LineMaths::containedVat(rest(LineVatKind::Contained).toDouble(), tribute));
-        c.net += onTop;
-    } else {
-        (pricesIncludeTax ? contained : onTop) = CentsAsShown(tribute);
-        c.net += onTop;
-    }
-    c.vat = onTop + contained + inTotal;
-
-    // Each part shared by the lines it fell on.
-    const auto share = [&](Currency part, auto takes, auto weightOf) {
-        std::vector<std::size_t> at;
-        std::vector<Currency> weights;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (takes(lines[i])) {
-                at.push_back(i);
-                weights.push_back(weightOf(lines[i]));
-            }
-        if (at.empty()) {
-            // An amount typed on lines that all carry their own: shared by every line's total.
-            if (part == Currency()) return;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                at.push_back(i);
-                weights.push_back(lines[i].total);
-            }
+    std::vector<FigureLine> in;
+    in.reserve(lines.size());
+    FigureRule rule;
+    rule.pricesIncludeTax = pricesIncludeTax;
+    rule.discount = discount.toDouble();
+    rule.vatPercent = percent;
+    rule.vat = tribute;
+    for (const VatLine& l : lines) {
+        if (l.kind == LineVatKind::InTotal) {
+            rule.linesShowOwnVat = true;
+            in.push_back({l.total - l.ownVat, true, l.ownVat});
+        } else {
+            // On top in a shop whose prices include VAT: only a marked product is.
+            in.push_back({l.total, l.kind == LineVatKind::AddedOnTop && pricesIncludeTax});
         }
-        const std::vector<Currency> shares = ShareToCents(part, weights);
-        for (std::size_t k = 0; k < at.size(); ++k) c.lineVats[at[k]] += shares[k];
-    };
-    const auto totalOf = [](const VatLine& l) { return l.total; };
-    if (percent) {
-        share(onTop, [](const VatLine& l) { return l.kind == LineVatKind::AddedOnTop; }, totalOf);
-        share(contained, [](const VatLine& l) { return l.kind == LineVatKind::Contained; }, totalOf);
-    } else {
-        share(onTop + contained, [](const VatLine& l) { return l.kind != LineVatKind::InTotal; }, totalOf);
     }
-    share(inTotal, [](const VatLine& l) { return l.kind == LineVatKind::InTotal; },
-          [](const VatLine& l) { return l.ownVat; });
+    const DocumentFigures f = ComputeFigures(in, rule);
+    VatCharge c;
+    c.afterDiscount = f.afterDiscount;
+    c.vat = f.vat;
+    c.net = f.net;
+    for (const LineFigure& l : f.lines) c.lineVats.push_back(l.vat);
     return c;
 }
 

@@ -42,6 +42,10 @@ constexpr int kRow = 420;
 
 const QString kChequeTaken = QStringLiteral("رقم الشيك مسجل لشيك آخر لم يستحق بعد");
 const QString kVoucherGone = QStringLiteral("عفواً هذا السند غير موجود");
+// The pay kind the cheque clearing gives a paid cheque: shown for a voucher that has it, never offered
+// to a new one.
+const QString kClearedChequeText = QStringLiteral("شيك مستحق");
+constexpr int kPayEntries = 4;
 
 void place(QWidget* w, int right, int top, int width, int height) {
     w->setGeometry(twips(kClientWidth - right - width), twips(top), twips(width), twips(height));
@@ -237,6 +241,7 @@ void VoucherFrm::loadStep() {
     const bool receipt = book_ == VoucherBook::Receipt;
     session().VoucherEditMode = 0;
     keptPayKind_.reset();
+    loadedAmount_.reset();
     ReceNotxt->setText(NextVoucherNumber(db(), book_));
     const QDate today = Platform::instance().today();
     ReceDate->setDate(today);
@@ -379,11 +384,13 @@ bool VoucherFrm::LoadStored(const QString& number) {
         if (const std::optional<QString> name = partyName(book_, v.custKind, v.custId)) showParty(v.custId, *name);
         session().SelectedPartyId = v.custId;
     }
+    while (Paymenttxt->count() > kPayEntries) Paymenttxt->removeItem(Paymenttxt->count() - 1);
+    if (book_ == VoucherBook::Payment && v.payKind == PayChequeCleared) Paymenttxt->addItem(kClearedChequeText);
     if (v.payKind >= 0 && v.payKind < Paymenttxt->count()) {
         Paymenttxt->setCurrentIndex(v.payKind);
         keptPayKind_.reset();
     } else {
-        // A cleared cheque's pay kind has no entry; it is kept unless another is chosen.
+        // A pay kind the list has no entry for is kept unless another is chosen.
         Paymenttxt->setCurrentIndex(-1);
         keptPayKind_ = v.payKind;
     }
@@ -391,6 +398,7 @@ bool VoucherFrm::LoadStored(const QString& number) {
     showStoredBank(v.bank);
     DTCheck->setDate(v.due.isValid() ? v.due : v.date);
     Amounttxt->setText(FormatAmount(v.amount));
+    loadedAmount_ = std::pair(Amounttxt->text(), v.amount);
     Detailtxt->setPlainText(v.detail);
     showNoBank(v.noBank, v.payKind);
     session().VoucherEditMode = -1;
@@ -423,7 +431,9 @@ Voucher VoucherFrm::collect() const {
     v.chequeNo = Numbertxt->text();
     v.bank = Banktxt->currentText();
     v.due = DTCheck->date();
-    v.amount = ParseAmount(Amounttxt->text());
+    // The amount shown to the cent stands for the stored one until it is typed over.
+    v.amount = loadedAmount_ && loadedAmount_->first == Amounttxt->text() ? loadedAmount_->second
+                                                                          : ParseAmount(Amounttxt->text());
     v.detail = Detailtxt->toPlainText();
     v.staffId = session().CurrentStaffId;
     v.noBank = noBank_;
@@ -501,6 +511,9 @@ void VoucherFrm::PrintBut_Click() {
 
 // ---- window ---------------------------------------------------------------------------------
 
-void VoucherFrm::Form_Unload() { keptPayKind_.reset(); }
+void VoucherFrm::Form_Unload() {
+    keptPayKind_.reset();
+    loadedAmount_.reset();
+}
 
 }  // namespace tirvex

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "catalogue/EntryList.h"
 #include "controls/PlainDialog.h"
@@ -95,6 +96,8 @@ private:
     PartyChoice* names_ = nullptr;
     std::optional<int> keptPayKind_;  // a stored pay kind the list has no entry for (a cleared cheque)
     bool noBank_ = false;   // the loaded voucher names no bank: see showNoBank
+    // The loaded voucher's amount as stored, and as its box showed it: kept while the box is not changed.
+    std::optional<std::pair<QString, double>> loadedAmount_;
 };
 
 class ReceFrm : public VoucherFrm {

@@ -35,6 +35,27 @@ bool numberStored(Database& db, const VoucherTables& t, const QString& number) {
 
 QVariant storedBank(const Voucher& v) { return v.noBank ? QVariant() : QVariant(v.bank); }
 
+// What the form shows of a stored voucher and saves back: the same voucher, whoever saves it and when.
+bool sameVoucher(const Voucher& stored, const Voucher& v) {
+    // A voucher stored without a due date shows its own date there.
+    const QDate storedDue = stored.due.isValid() ? stored.due : stored.date;
+    return stored.date == v.date && stored.custKind == v.custKind && stored.custId == v.custId &&
+           stored.payKind == v.payKind && stored.chequeNo == v.chequeNo && stored.noBank == v.noBank &&
+           (stored.noBank || stored.bank == v.bank) && storedDue == v.due &&
+           Currency::fromDouble(stored.amount) == Currency::fromDouble(storedAmount(v.amount)) &&
+           stored.detail == v.detail;
+}
+
+// The state of a voucher's own cheque row: none (or gone), open, or cleared.
+enum class OwnCheque { None, Open, Cleared };
+
+OwnCheque ownCheque(Database& db, const VoucherTables& t, std::optional<qint64> id) {
+    if (!id) return OwnCheque::None;
+    const QVariant cleared = db.scalar(QStringLiteral("SELECT IFNULL(Cleared, 0) FROM %1 WHERE id = ?").arg(t.cheques), {*id});
+    if (cleared.isNull()) return OwnCheque::None;
+    return cleared.toInt() == 0 ? OwnCheque::Open : OwnCheque::Cleared;
+}
+
 }  // namespace
 
 const VoucherTables& voucherTables(VoucherBook book) {
@@ -109,12 +130,26 @@ VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v
     Transaction tx(db);
     const std::optional<StoredVoucher> stored = ReadVoucher(db, book, v.number);
     if (!stored) return VoucherSaveResult::Missing;
+    // Saved again as it stands: no row changes, not even its time or its user.
+    if (sameVoucher(stored->voucher, v)) return VoucherSaveResult::Saved;
     if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, stored->chequeId)) return VoucherSaveResult::ChequeTaken;
-    // The voucher's own cheque row goes while it is open; a cleared one stays as the bank's record.
-    if (stored->chequeId)
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ? AND IFNULL(Cleared, 0) = 0").arg(t.cheques), {*stored->chequeId});
+    const OwnCheque own = ownCheque(db, t, stored->chequeId);
     QVariant chequeId;
-    if (v.payKind == PayCheque) chequeId = insertCheque(db, t, v);
+    if (v.payKind == PayCheque && own == OwnCheque::Open) {
+        // Its own open cheque is corrected in place and keeps its id.
+        db.exec(QStringLiteral("UPDATE %1 SET CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ? WHERE id = ?")
+                    .arg(t.cheques),
+                {v.chequeNo, v.bank, v.due.toString(kDateFormat), DayNumber(v.due), storedAmount(v.amount),
+                 *stored->chequeId});
+        chequeId = *stored->chequeId;
+    } else if (v.payKind == PayCheque) {
+        chequeId = insertCheque(db, t, v);
+    } else if (own == OwnCheque::Open) {
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(t.cheques), {*stored->chequeId});
+    } else if (own == OwnCheque::Cleared && v.payKind == stored->voucher.payKind) {
+        // A cleared cheque stays the bank's record, and the voucher it settled stays linked to it.
+        chequeId = *stored->chequeId;
+    }
     db.exec(QStringLiteral("UPDATE %1 SET ReceDate = ?, ReceDateNo = ?, %2 = ?, CustKind = ?, CustID = ?, PayKind = ?, "
                            "CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ?, Detail = ?, Employee_ID = ?, "
                            "ChequeId = ? WHERE ReceNo = ?")

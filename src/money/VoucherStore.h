@@ -67,8 +67,10 @@ enum class VoucherSaveResult { Saved, ChequeTaken, Missing };
 // meantime the next free one is taken; `v.number` then holds the number written.
 VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, const QTime& time);
 
-// Rewrites the stored voucher `v.number` (all but its number) and replaces its cheque row: the old
-// open row goes, a cheque gets a new open row. One transaction; Missing when no such voucher is stored.
+// Rewrites the stored voucher `v.number` (all but its number) with its cheque row: its own open cheque is
+// corrected in place (or goes, when it is no cheque any more), a cheque without one gets a new open row,
+// and a cleared cheque stays linked while the voucher keeps its pay kind. A voucher saved as it stands
+// writes nothing. One transaction; Missing when no such voucher is stored.
 VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v, const QTime& time);
 
 }  // namespace tirvex

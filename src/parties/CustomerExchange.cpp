@@ -1,9 +1,7 @@
 #include "parties/CustomerExchange.h"
 
-#include <QRegularExpression>
-
-#include "core/Amount.h"
 #include "core/Database.h"
+#include "core/DownloadCells.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
@@ -13,20 +11,34 @@ namespace tirvex {
 
 namespace {
 
-enum class Kind { Text, Integer, Amount };
+// What a column holds as the customer card stores it: texts of one line, the notes of several
+// lines, the active tick (0 or 1), the opening balance's side (1 debit, 2 credit) and its amount,
+// which may stand below zero as typed.
+enum class Kind { Text, Lines, Flag, Side, Amount };
 
-// Download grid column → Customers column.
+// Download grid column → Customers column, and its caption as the customer card shows it.
 struct MergeColumn {
     int cell;
     const char* column;
     Kind kind;
+    const char16_t* caption;
 };
 constexpr MergeColumn kColumns[] = {
-    {2, "Name", Kind::Text},      {3, "ContactPerson", Kind::Text}, {4, "Address", Kind::Text},
-    {5, "City", Kind::Text},      {6, "PostCode", Kind::Text},      {7, "Country", Kind::Text},
-    {8, "Phone", Kind::Text},     {9, "Fax", Kind::Text},           {10, "Mobile", Kind::Text},
-    {11, "Email", Kind::Text},    {12, "VatNo", Kind::Text},        {13, "Comment", Kind::Text},
-    {14, "Active", Kind::Integer}, {15, "MD", Kind::Integer},       {16, "RSD", Kind::Amount},
+    {2, "Name", Kind::Text, u"الاسم"},
+    {3, "ContactPerson", Kind::Text, u"الشخص المسئول / المندوب"},
+    {4, "Address", Kind::Text, u"العنوان"},
+    {5, "City", Kind::Text, u"المدينة"},
+    {6, "PostCode", Kind::Text, u"الرمز البريدي"},
+    {7, "Country", Kind::Text, u"البلد"},
+    {8, "Phone", Kind::Text, u"الهاتف"},
+    {9, "Fax", Kind::Text, u"فاكس"},
+    {10, "Mobile", Kind::Text, u"جوال"},
+    {11, "Email", Kind::Text, u"البريد الالكتروني"},
+    {12, "VatNo", Kind::Text, u"الرقم الضريبي"},
+    {13, "Comment", Kind::Lines, u"ملاحظات"},
+    {14, "Active", Kind::Flag, u"نشط"},
+    {15, "MD", Kind::Side, u"رصيد أول المدة (مدين / دائن)"},
+    {16, "RSD", Kind::Amount, u"رصيد أول المدة"},
 };
 constexpr int kNameCell = 2;
 
@@ -38,24 +50,42 @@ QString cell(const QStringList& row, int index) {
     return text == kNone ? QString() : text;
 }
 
-bool isInteger(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[-+]?\d{1,9}\s*$)"));
-    return re.match(text).hasMatch();
-}
+QString captionOf(const MergeColumn& c) { return QString::fromUtf16(c.caption); }
 
-bool isNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?\s*$)"));
-    return re.match(text).hasMatch();
+bool fits(const QString& text, Kind kind) {
+    switch (kind) {
+    case Kind::Text: return !hasControlCharacter(text);
+    case Kind::Lines: return !hasControlCharacter(text, LineBreaks::Kept);
+    case Kind::Flag: return isDownloadedFlag(text);
+    case Kind::Side: return text == u"1" || text == u"2";
+    case Kind::Amount: return downloadedSignedAmount(text).has_value();
+    }
+    return false;
 }
 
 QVariant cellValue(const QString& text, Kind kind) {
     if (text.isEmpty()) return QVariant();
     switch (kind) {
-    case Kind::Integer: return text.trimmed().toInt();
-    case Kind::Amount: return text.trimmed().toDouble();
-    case Kind::Text: break;
+    case Kind::Flag:
+    case Kind::Side: return downloadedWholeNumber(text).value_or(0);
+    case Kind::Amount: return downloadedSignedAmount(text).value_or(0);
+    case Kind::Text:
+    case Kind::Lines: break;
     }
     return text;
+}
+
+// Why the row cannot be merged, as the customer card would refuse its boxes; empty when it can.
+QString rowRefusal(const QStringList& row, int number) {
+    if (cell(row, kNameCell).trimmed().isEmpty()) return downloadedRowWithoutNameText(number);
+    for (const MergeColumn& c : kColumns) {
+        const QString text = cell(row, c.cell);
+        if (text.isEmpty() || fits(text, c.kind)) continue;
+        if (c.kind == Kind::Text || c.kind == Kind::Lines)
+            return downloadedControlCharacterText(number, captionOf(c), QStringLiteral("العملاء"));
+        return downloadedValueRefusedText(number, text, captionOf(c));
+    }
+    return QString();
 }
 
 }  // namespace
@@ -71,21 +101,10 @@ ExchangeMergeResult mergeDownloadedCustomers(const QList<QStringList>& rows) {
         result.error = kRefusedText;
         return result;
     }
+    // Every row is checked before the first write.
     for (int r = 0; r < rows.size(); ++r) {
-        if (cell(rows[r], kNameCell).trimmed().isEmpty()) {
-            result.error = downloadedRowWithoutNameText(r + 1);
-            return result;
-        }
-        for (const MergeColumn& c : kColumns) {
-            const QString text = cell(rows[r], c.cell);
-            if (text.isEmpty() || c.kind == Kind::Text) continue;
-            const bool fits = c.kind == Kind::Integer ? isInteger(text)
-                                                      : isNumber(text) && InCurrencyRange(text.trimmed().toDouble());
-            if (!fits) {
-                result.error = downloadedValueRefusedText(r + 1, text, QLatin1String(c.column));
-                return result;
-            }
-        }
+        result.error = rowRefusal(rows[r], r + 1);
+        if (!result.error.isEmpty()) return result;
     }
 
     QStringList assignments, columns, marks;

@@ -121,8 +121,10 @@ void PartyChoice::refresh() {
         }
         // Chosen by id while the list leaves it out (made inactive meanwhile, or held): kept by its name.
         list_->showUnmatchedText(text);
-        if (nameOf_ && nameOf_(id)) return keep(id, text);
-        dropHeld();
+        const bool stored = nameOf_ && nameOf_(id);
+        if (stored) return keep(id, text);
+        if (keepGone_) keep(id, text);
+        else dropHeld();
         emit chosenGone();
         return;
     }

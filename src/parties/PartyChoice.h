@@ -48,6 +48,10 @@ public:
     // code is matched as a typed one.
     void takeMovesAndWrittenText();
 
+    // For a document form: a party chosen or held whose row a read finds gone stays chosen by its id under
+    // the name shown, so the save names him (picked anew) or keeps him (the stored document's party).
+    void keepGoneParties() { keepGone_ = true; }
+
     // The reset: the placeholder chosen; nothing is read.
     void reset();
     // Reads the list when it was never read or a party changed since; keeps what it shows.
@@ -78,7 +82,8 @@ public:
     EntryList* list() const { return list_; }
 
 signals:
-    // A read found the chosen or held party gone: its name stays with no party behind it.
+    // A read found the chosen or held party gone: its name stays, with no party behind it unless the box
+    // keeps gone parties.
     void chosenGone();
 
 protected:
@@ -94,6 +99,7 @@ private:
     NameOf nameOf_;
     ReadAt readAt_;
     bool stale_ = true;  // never read, or a party changed since the last read
+    bool keepGone_ = false;
     int reads_ = 0;
     qint64 heldId_ = 0;
     QString heldName_;

@@ -37,6 +37,7 @@
 #include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
+#include "documents/PickedRows.h"
 #include "documents/LineGrid.h"
 #include "parties/PartyChoice.h"
 #include "documents/PickingTabs.h"
@@ -117,6 +118,7 @@ QWidget* CompinFrm::buildHeader() {
     BoxRules::colour(Companytxt);
     suppliers_ = std::make_unique<PartyChoice>(Companytxt, PartyList::Suppliers,
                                                [] { return PurchaseStore(db()).suppliers(); });
+    suppliers_->keepGoneParties();
     buildDate(header);
     Option1 = makeNamed<QRadioButton>(header, "Option1");
     Option1->setText(QStringLiteral("إلى صالة المبيعات"));
@@ -361,13 +363,11 @@ void CompinFrm::loadSaved(qint64 id) {
     if (o.headerFound) {
         ReceNotxt->setText(o.number);
         Userlbl->setText(o.userLine);
-        if (!o.supplierFound) {
-            refuse(kPurchaseSupplierGoneText);
-            SaveBut->setEnabled(false);
-            DeleteBut->setEnabled(false);
-            return;
-        }
-        if (!suppliers_->choose(o.supplierId)) suppliers_->reset();
+        // A supplier deleted since stays the purchase's, under the name of a deleted one.
+        if (!o.supplierFound && o.supplierId != 0)
+            suppliers_->hold(o.supplierId, StoredGonePartyName(PickedParty::Supplier, o.supplierId));
+        else if (!suppliers_->choose(o.supplierId))
+            suppliers_->reset();
         if (o.branchId != 0) {
             Option2->setChecked(true);
             Option2_Click();
@@ -534,7 +534,7 @@ void CompinFrm::Paymenttxt_Click() {
     PayedChk->setVisible(credit);
 }
 
-qint64 CompinFrm::supplierId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }
+qint64 CompinFrm::supplierId() const { return suppliers_->shownId(); }
 
 qint64 CompinFrm::storeId() const { return Option2->isChecked() ? Branchtxt->currentData().toLongLong() : 0; }
 

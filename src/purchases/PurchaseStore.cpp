@@ -117,7 +117,10 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             h.total.toDouble(), invoice.staffId};
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, PickedParty::Supplier, h.supplierId, h.supplierName, invoice.lines);
+        RefuseGoneRows(db_, PickedParty::Supplier, h.supplierId, h.supplierName, invoice.lines,
+                       StoodInStored(db_, {QStringLiteral("Comp_in"), QStringLiteral("Company_id"),
+                                           QStringLiteral("Comp_in_data"), QStringLiteral("Comp_in_id")},
+                                     invoice.editId));
         qint64 id = invoice.editId;
         std::vector<std::pair<qint64, qint64>> givenBack;
         if (invoice.isNew()) {
@@ -131,12 +134,13 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             const auto stored = takeBackStored(db_, id);
             if (!stored) throw DocumentRefusal(kPurchaseGoneText);
             givenBack = *stored;
-            UpdateRow(db_, QStringLiteral("Comp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM Comp_in WHERE id = ?"), {id}).toString();
             writeCheque(id, h);
-            db_.exec(QStringLiteral("DELETE FROM Comp_in_data WHERE Comp_in_id = ?"), {id});
         }
-        writeLines(id, invoice, givenBack);
+        const bool linesChanged = writeLines(id, invoice, givenBack);
+        // A save that changes nothing changes no stored row, who and when included.
+        if (!invoice.isNew())
+            UpdateHeaderOverStored(db_, QStringLiteral("Comp_in"), kHeaderColumns, columns, id, {8, 12}, {4, 13}, linesChanged);
         tx.commit();
 
         std::vector<SnapshotLine> stored;
@@ -187,7 +191,7 @@ void PurchaseStore::writeCheque(qint64 id, const PurchaseHeader& h) {
     }
 }
 
-void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice,
+bool PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice,
                                const std::vector<std::pair<qint64, qint64>>& givenBack) {
     const qint64 branch = invoice.header.branchId;
     // The units first: a unit a later document moved stays as it is, one the edit removed goes.
@@ -203,13 +207,16 @@ void PurchaseStore::writeLines(qint64 id, const PurchaseInvoice& invoice,
     }
     SerialUnits(db_).write(SerialDocument::Purchase, id, units);
 
-    Query addLine = db_.query(QStringLiteral(
-        "INSERT INTO Comp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) VALUES (?, ?, ?, ?, ?, ?)"));
+    // Over the stored lines: a line as stored is not written again.
+    std::vector<std::vector<QVariant>> lines;
+    lines.reserve(invoice.lines.size());
     StockMover mover(db_);
     for (const PurchaseLine& l : invoice.lines) {
-        addLine.bindAll({id, l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()}).exec();
+        lines.push_back({l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()});
         mover.move(l.productId, branch, l.quantity);
     }
+    return WriteLinesOverStored(db_, QStringLiteral("Comp_in_data"), QStringLiteral("Comp_in_id"), id,
+                                QStringLiteral("Component_id, Amount, Price, Cost, TotalSum"), std::move(lines), {2, 3, 4});
 }
 
 PurchaseOpenResult PurchaseStore::open(qint64 id) {
@@ -219,7 +226,7 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT c.InvNo, s.id, s.First_Name, s.Last_Name, s.UserName, co.id, co.Name, c.BranchID, b.id, b.Name, "
-                "c.Date_of_Purchase, c.PayKind, c.CheckDueNo, c.Payed, c.Date_of_Payed, c.TotalSum, c.CheckNo "
+                "c.Date_of_Purchase, c.PayKind, c.CheckDueNo, c.Payed, c.Date_of_Payed, c.TotalSum, c.CheckNo, c.Company_id "
                 "FROM Comp_in AS c LEFT JOIN Staff AS s ON s.id = c.Employee_ID "
                 "LEFT JOIN Company AS co ON co.id = c.Company_id LEFT JOIN Branches AS b ON b.id = c.BranchID "
                 "WHERE c.id = ?"));
@@ -229,7 +236,8 @@ PurchaseOpenResult PurchaseStore::open(qint64 id) {
                 r.number = q.toText(0);
                 r.userLine = AddedByLine(QStringLiteral("تم اضافة الفاتورة بواسطة المستخدم : "), q, 1);
                 r.supplierFound = !q.isNull(5);
-                r.supplierId = q.toInt(5);
+                // The stored supplier's id stays with the purchase, also when his row is gone.
+                r.supplierId = q.toInt(17);
                 r.supplierName = q.toText(6);
                 r.branchId = q.toInt(7);
                 r.storeFound = !q.isNull(8);

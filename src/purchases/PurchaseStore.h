@@ -23,7 +23,6 @@ inline const QString kReopenPurchaseText = QStringLiteral("افتح الفاتو
 // A header total below the lines' sum would store a negative VAT and move the supplier's balance.
 inline const QString kNegativeVatText = QStringLiteral("إجمالي الفاتورة أقل من مجموع سطورها، راجع الإجمالي والضريبة");
 // An opened purchase whose supplier was deleted shows only its number and user line.
-inline const QString kPurchaseSupplierGoneText = QStringLiteral("مورد هذه الفاتورة لم يعد مسجلاً");
 
 // The purchase tables Comp_in, Comp_in_data, PInvNo and the serial register, with the stock they move.
 // Every save, edit and delete runs in one transaction and shows its own messages through the
@@ -66,7 +65,8 @@ public:
     static QString deletedMessage(const QString& number);
 
 private:
-    void writeLines(qint64 id, const PurchaseInvoice& invoice, const std::vector<std::pair<qint64, qint64>>& givenBack);
+    // Whether a stored line changed.
+    bool writeLines(qint64 id, const PurchaseInvoice& invoice, const std::vector<std::pair<qint64, qint64>>& givenBack);
     void writeCheque(qint64 id, const PurchaseHeader& h);
 
     Database& db_;

@@ -386,7 +386,7 @@ void QuFrm::loadStored(qint64 id) {
     if (o.header) {
         const QuotationHeader& h = *o.header;
         ReceNotxt->setText(h.number);
-        customerBox_->selectCustomerById(h.customerId);
+        customerBox_->showStoredCustomer(h.customerId);
         DTPurchase->setDate(h.date);
         totals_.setPayKind(h.payKind == 0 ? 0 : 1);
         totals_.setChecked(TotalsControl::PayedChk, h.payed);

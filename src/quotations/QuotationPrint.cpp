@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "documents/InvoiceTotals.h"
 #include "documents/LineMaths.h"
 #include "sales/SalePrint.h"
 
@@ -20,7 +21,6 @@ using namespace reports;
 namespace {
 
 QString text(const Query& q, int column) { return q.isNull(column) ? QString() : q.toText(column); }
-double cents(double value) { return ParseAmount(FormatAmount(value)); }
 QString amountText(Currency c) { return FormatAmount(c.toDouble()); }
 
 const QStringList kColumns{QStringLiteral("M"),    QStringLiteral("Product"),       QStringLiteral("Group"),
@@ -64,16 +64,23 @@ QString dayText(const QString& stored) {
 
 }  // namespace
 
-QuotationFigures PrintedQuotationFigures(const QuotationHeader& h) {
-    const double gross = cents(h.amount);
-    const double afterDiscount =
-        cents(h.rebatePercent ? gross - h.rebate * gross / 100 : gross - h.rebate);
+QuotationFigures PrintedQuotationFigures(const QuotationHeader& h, const std::vector<TotalsLine>& lines,
+                                         bool pricesIncludeTax) {
     QuotationFigures f;
-    f.gross = Currency::fromDouble(h.amount);
-    f.net = Currency::fromDouble(h.net);
-    f.discount = Currency::fromDouble(gross) - Currency::fromDouble(afterDiscount);
-    f.addition = f.net - Currency::fromDouble(afterDiscount);
-    f.sum = f.gross + f.addition;
+    for (const TotalsLine& line : lines) f.gross += CentsAsShown(ParseAmount(line.total));
+    if (lines.empty()) f.gross = CentsAsShown(h.amount);
+    f.discount = CentsAsShown(h.rebatePercent ? f.gross.toDouble() * h.rebate / 100 : h.rebate);
+    // The quotation form's own totals over the stored lines and boxes give the VAT it quoted.
+    InvoiceTotals totals(InvoiceTotals::NetRule::Quotation);
+    totals.setPricesIncludeTax(pricesIncludeTax);
+    totals.setLines(lines);
+    totals.setRebatePercent(h.rebatePercent);
+    totals.setRebate(LineMaths::plainText(h.rebate));
+    totals.setTributePercent(h.tributePercent);
+    totals.setTribute(LineMaths::plainText(h.tribute));
+    for (Currency share : totals.lineVats()) f.addition += share;
+    f.net = CentsAsShown(h.net);
+    f.sum = f.net + f.discount;
     return f;
 }
 
@@ -97,10 +104,12 @@ std::optional<ReportPrint> QuotationReport(qint64 id) {
     ReportPrint print;
     print.scratchTable = QStringLiteral("BillRPT");
     print.columns = kColumns;
+    const bool pricesIncludeTax = ReadPricesIncludeTax();
+    std::vector<TotalsLine> vatLines;
     {
         // The lines as stored, with their product and maker where those still exist.
         Query q = database.query(QStringLiteral(
-            "SELECT p.id, p.Product, m.Manuf, c.Price, c.TotalSum, c.Amount FROM QComponents c "
+            "SELECT p.id, p.Product, m.Manuf, c.Price, c.TotalSum, c.Amount, p.ExpChk FROM QComponents c "
             "LEFT JOIN Products p ON p.id = c.Component_id LEFT JOIN Manuf m ON m.id = p.Manuf_id "
             "WHERE c.SellComputer_id = ? ORDER BY c.rowid"));
         q.bind(1, id);
@@ -110,11 +119,14 @@ std::optional<ReportPrint> QuotationReport(qint64 id) {
             print.rows.push_back({++m, product ? q.value(1) : QVariant(),
                                   product ? QVariant(LineMaths::plainText(q.toDouble(3))) : QVariant(),
                                   product ? q.value(2) : QVariant(), FormatAmount(q.toDouble(4)), q.value(5)});
+            const bool marked = product && !q.isNull(6) && q.toInt(6) == 1;
+            vatLines.push_back({FormatAmount(q.toDouble(4)), QStringLiteral("0"), QStringLiteral("0"), marked});
         }
     }
     if (print.rows.empty()) return std::nullopt;
     print.user = false;
-    print.fill = [p, customer](Layout& l, const ReportRows&) {
+    const QuotationFigures f = PrintedQuotationFigures(p.header, vatLines, pricesIncludeTax);
+    print.fill = [p, customer, f](Layout& l, const ReportRows&) {
         const QuotationHeader& h = p.header;
         l.setCaption(QStringLiteral("CustNamelbl"), QStringLiteral("العميل : ") + customer.name);
         l.setCaption(QStringLiteral("CustAddresslbl"), QStringLiteral("العنوان :") + customer.address);
@@ -128,7 +140,6 @@ std::optional<ReportPrint> QuotationReport(qint64 id) {
         const bool payed = p.payed.isNull() || p.payed.toInt() == 1;
         l.setCaption(QStringLiteral("Payedlbl"), payed ? QString() : QStringLiteral("تاريخ الدفع : ") + dayText(p.payedDate));
 
-        const QuotationFigures f = PrintedQuotationFigures(h);
         l.setCaption(QStringLiteral("Totallbl"), amountText(f.gross));
         l.setCaption(QStringLiteral("TPerlbl"), h.tributePercent ? LineMaths::plainText(h.tribute) + u'%' : QString());
         l.setCaption(QStringLiteral("Tributelbl"), amountText(f.addition));

@@ -3,18 +3,21 @@
 #include <optional>
 
 #include "core/Currency.h"
+#include "documents/InvoiceTotals.h"
 #include "quotations/QuotationStore.h"
 #include "reports/ReportPrint.h"
 
 namespace tirvex {
 
-// The figures a printed quotation shows, so that they add up on the paper: the discount and the
-// addition the net applied (off the gross, then on the discounted net, each step to the cent), the
-// gross plus the addition, and the stored net, which is that sum less the discount.
+// The figures a printed quotation shows: the goods (the sum of its lines), the discount typed, the
+// VAT the quotation form works on those lines, boxes and the shop's setting (so the sale of the same
+// lines charges or contains it: a quotation keeps no VAT of its own), the net stored, and the net
+// before its discount.
 struct QuotationFigures {
     Currency gross, discount, addition, sum, net;
 };
-QuotationFigures PrintedQuotationFigures(const QuotationHeader& header);
+QuotationFigures PrintedQuotationFigures(const QuotationHeader& header, const std::vector<TotalsLine>& lines,
+                                         bool pricesIncludeTax);
 
 // The printout of the stored quotation `id` on the A4 invoice design under the quotation title,
 // ready for the report print pattern; nothing when the quotation is not stored. Throws DbError or

@@ -17,6 +17,10 @@ const QString kHeaderColumns = QStringLiteral(
     "DateofSale, DateofSaleNo, STime, CustomerId, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, "
     "Rebate, Tribute_Chk, Tribute, Pure_Amount, Buying_Price, Employee_Name");
 
+// The header's columns that hold money, and a line's columns after the quotation's id.
+const std::vector<int> kHeaderAmounts = {9, 11, 13, 14, 15};
+const QString kLineColumns = QStringLiteral("Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price");
+
 std::vector<QVariant> headerValues(const QuotationHeader& h, qint64 staffId) {
     const QString time = Platform::instance().now().time().toString(QStringLiteral("HH:mm:ss"));
     return {StoredDateText(h.date),      StoredDayNo(h.date),  time,      h.customerId,         h.payKind,
@@ -39,8 +43,11 @@ bool QuotationStore::exists(qint64 id) {
     return !db_.scalar(QStringLiteral("SELECT 1 FROM QSell_Computer WHERE id = ?"), {id}).isNull();
 }
 
-void QuotationStore::refuseGoneRows(const Quotation& quotation) {
-    RefuseGoneRows(db_, PickedParty::Customer, quotation.header.customerId, quotation.header.customerName, quotation.lines);
+void QuotationStore::refuseGoneRows(const Quotation& quotation, qint64 id) {
+    RefuseGoneRows(db_, PickedParty::Customer, quotation.header.customerId, quotation.header.customerName, quotation.lines,
+                   StoodInStored(db_, {QStringLiteral("QSell_Computer"), QStringLiteral("CustomerId"),
+                                       QStringLiteral("QComponents"), QStringLiteral("SellComputer_id")},
+                                 id));
 }
 
 void QuotationStore::writeLines(qint64 id, const std::vector<QuotationLine>& lines) {
@@ -55,7 +62,7 @@ void QuotationStore::writeLines(qint64 id, const std::vector<QuotationLine>& lin
 
 QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 staffId) {
     Transaction t(db_);
-    refuseGoneRows(quotation);
+    refuseGoneRows(quotation, 0);
     Saved saved;
     saved.number = nextNumber();
     std::vector<QVariant> values{saved.number};
@@ -70,10 +77,15 @@ QuotationStore::Saved QuotationStore::insert(const Quotation& quotation, qint64 
 void QuotationStore::update(qint64 id, const Quotation& quotation, qint64 staffId) {
     Transaction t(db_);
     if (!exists(id)) throw QuotationRefusal(missingText(id));
-    refuseGoneRows(quotation);
-    UpdateRow(db_, QStringLiteral("QSell_Computer"), kHeaderColumns, headerValues(quotation.header, staffId), id);
-    db_.exec(QStringLiteral("DELETE FROM QComponents WHERE SellComputer_id = ?"), {id});
-    writeLines(id, quotation.lines);
+    refuseGoneRows(quotation, id);
+    // A save that changes nothing changes no stored row; a line as stored is not written again.
+    std::vector<std::vector<QVariant>> lines;
+    for (const QuotationLine& l : quotation.lines)
+        lines.push_back({l.productId, l.quantity, l.price, l.discount, l.total, l.buying});
+    const bool linesChanged = WriteLinesOverStored(db_, QStringLiteral("QComponents"), QStringLiteral("SellComputer_id"), id,
+                                                   kLineColumns, std::move(lines), {2, 3, 4, 5});
+    UpdateHeaderOverStored(db_, QStringLiteral("QSell_Computer"), kHeaderColumns, headerValues(quotation.header, staffId),
+                           id, kHeaderAmounts, {2, 16}, linesChanged);
     t.commit();
 }
 

@@ -94,7 +94,8 @@ public:
 private:
     void writeLines(qint64 id, const std::vector<QuotationLine>& lines);
     // Inside the save's transaction: the customer and products the form picked are still stored.
-    void refuseGoneRows(const Quotation& quotation);
+    // `id` 0 for a new quotation; a stored one keeps the customer and the products it names.
+    void refuseGoneRows(const Quotation& quotation, qint64 id);
 
     Database& db_;
 };

@@ -34,6 +34,7 @@
 #include "documents/DocumentEdits.h"
 #include "documents/DocumentStore.h"
 #include "documents/EntryForm.h"
+#include "documents/PickedRows.h"
 #include "documents/PickingTabs.h"
 #include "documents/SaleLikeForm.h"
 #include "core/Amount.h"
@@ -182,6 +183,7 @@ QWidget* MaintFrm::buildHeader() {
     customers_ = new PartyChoice(
         Nametxt, PartyList::Customers, [] { return ActiveCustomerEntries(db()); },
         [](qint64 id) { return CustomerNameOf(db(), id); });
+    customers_->keepGoneParties();
     ownerButton5 = pictureButton(w, "ownerButton5", QStringLiteral("system-users"), QStyle::SP_FileDialogContentsView,
                                  QStringLiteral("العملاء"));
     ownerButton34 = pictureButton(w, "ownerButton34", QStringLiteral("contact-new"), QStyle::SP_FileDialogNewFolder,
@@ -570,6 +572,9 @@ void MaintFrm::loadCard(qint64 id) {
             if (const auto customer = store.customer(c.CustomerId)) {
                 s.SelectedPartyId = customer->id;
                 writeCustomerName(customer->name, customer->id);
+            } else if (c.CustomerId != 0) {
+                // A customer deleted since stays the card's, under the name of a deleted one.
+                customers_->hold(c.CustomerId, StoredGonePartyName(PickedParty::Customer, c.CustomerId));
             }
         });
         // By id: two types or models of one name are the card's own one.

@@ -139,8 +139,9 @@ qint64 RepairStore::insert(const RepairCard& card) {
 CardUpdate RepairStore::update(qint64 id, const RepairCard& card, bool replaceCheque, const QString& oldChequeNo) {
     Transaction t(db_);
     const QVariant linked = db_.scalar(QStringLiteral("SELECT ChequeId FROM Maint WHERE id = ?"), {id});
+    RefuseGoneParty(db_, PickedParty::Customer, card.CustomerId, card.customerName,
+                    StoodInStored(db_, {QStringLiteral("Maint"), QStringLiteral("CustomerId"), {}, {}}, id));
     if (!UpdateRow(db_, QStringLiteral("Maint"), columnList(), cardValues(card), id)) return CardUpdate::Missing;
-    RefuseGoneParty(db_, PickedParty::Customer, card.CustomerId, card.customerName);
     if (replaceCheque) replaceCardCheque(id, card, linked, oldChequeNo);
     t.commit();
     return CardUpdate::Updated;
@@ -160,6 +161,15 @@ void RepairStore::replaceCardCheque(qint64 cardId, const RepairCard& card, const
         const QVariant cleared = db_.scalar(QStringLiteral("SELECT Cleared FROM IncomeCheck WHERE id = ?"), {own});
         // A cheque already cleared is the bank's record: neither taken away nor opened again.
         if (!cleared.isNull() && cleared.toLongLong() != 0) {
+            db_.exec(QStringLiteral("UPDATE Maint SET ChequeId = ? WHERE id = ?"), {own, cardId});
+            return;
+        }
+        // Its own open cheque is corrected in place and keeps its id.
+        if (!cleared.isNull() && !card.CheckNo.trimmed().isEmpty()) {
+            db_.exec(QStringLiteral("UPDATE IncomeCheck SET CheckNo = ?, Bank = ?, CheckDue = ?, CheckDueNo = ?, Amount = ?, "
+                                    "Description = ? WHERE id = ?"),
+                     {card.CheckNo, card.Bank, StoredDateText(card.CheckDue), StoredDayNo(card.CheckDue),
+                      amount(card.Amount), kRepairChequeDescription, own});
             db_.exec(QStringLiteral("UPDATE Maint SET ChequeId = ? WHERE id = ?"), {own, cardId});
             return;
         }

@@ -36,6 +36,7 @@
 #include "documents/DocumentEdits.h"
 #include "documents/DocumentFormParts.h"
 #include "documents/EntryForm.h"
+#include "documents/PickedRows.h"
 #include "documents/LineGrid.h"
 #include "parties/PartyChoice.h"
 #include "documents/LineMaths.h"
@@ -154,6 +155,7 @@ QWidget* ReturnFrm::buildHeader() {
     BoxRules::colour(Companytxt);
     parties_ = std::make_unique<PartyChoice>(Companytxt, v_.sales ? PartyList::Customers : PartyList::Suppliers,
                                              [this] { return ReturnStore(db(), v_).parties(); });
+    parties_->keepGoneParties();
     buildDate(header);
     // Under its caption the date box fills the columns it spans, as the boxes beside it do, so it
     // starts where its caption starts; it still never narrows below its whole date.
@@ -364,7 +366,7 @@ void ReturnFrm::PrepareForm() {
     showHallStockValuesLater(this, SBlbl, SSlbl);
 }
 
-qint64 ReturnFrm::partyId() const { return Companytxt->selectedEntry() > 0 ? Companytxt->selectedId() : 0; }
+qint64 ReturnFrm::partyId() const { return parties_->shownId(); }
 
 void ReturnFrm::selectParty(qint64 id) { parties_->choose(id); }
 
@@ -579,17 +581,15 @@ void ReturnFrm::loadSaved(qint64 id) {
     openedId_ = id;
     showNumber(o.number);
     Userlbl->setText(o.userLine);
-    if (o.partyFound) {
+    // A party deleted since stays the return's, under the name of a deleted one.
+    if (o.partyFound)
         selectParty(o.partyId);
-    } else if (!v_.sales) {
-        refuse(v_.partyGoneText);
-        SaveBut->setEnabled(false);
-        DeleteBut->setEnabled(false);
-        return;
-    }
+    else if (o.partyId != 0)
+        parties_->hold(o.partyId, StoredGonePartyName(v_.sales ? PickedParty::Customer : PickedParty::Supplier, o.partyId));
     DTPurchase->setDate(o.date);
     Paymenttxt->setCurrentIndex(o.payKind);
     if (o.payedDate.isValid()) DTPayed->setDate(o.payedDate);
+    if (o.chequeDue.isValid()) DTCheck->setDate(o.chequeDue);
     totals_->setText(T::Totallbl, FormatAmount(o.total));
     totals_->setText(T::TotalBuyinglbl, FormatAmount(o.buying));
     FGOrder();
@@ -715,7 +715,9 @@ void ReturnFrm::DeleteBut_Click() {
 
 void ReturnFrm::PrintBut_Click() {
     if (!editingSaved_) return;
-    PrintReturn(v_, openedId_, totals_->pricesIncludeTax());
+    // The VAT box as it stands: a return keeps no rate of its own.
+    PrintReturn(v_, openedId_, totals_->pricesIncludeTax(),
+                {ParseAmount(totals_->text(T::Tributetxt)), totals_->tributePercent()});
 }
 
 ReSalesFrm::ReSalesFrm() : ReturnFrm(SalesReturnVariant()) {}

@@ -33,7 +33,6 @@ const ReturnVariant& SalesReturnVariant() {
         r.parties = QStringLiteral("Customers");
         r.partyCaption = QStringLiteral("العميل");
         r.choosePartyText = QStringLiteral("من فضلك قم باختيار العميل");
-        r.partyGoneText = QStringLiteral("عميل هذا المرتجع لم يعد مسجلاً");
         r.searchForm = QStringLiteral("ReSalesSearchFrm");
         r.voucherNew = VoucherCaller::SalesReturnNew;
         r.voucherEdit = VoucherCaller::SalesReturnEdit;
@@ -62,7 +61,6 @@ const ReturnVariant& PurchaseReturnVariant() {
         r.editCaptionPrefix = QStringLiteral("تعديل في مرتجع مشتريات رقم ");
         r.partyCaption = QStringLiteral("الشركة");
         r.choosePartyText = QStringLiteral("من فضلك قم باختيار الشركة");
-        r.partyGoneText = QStringLiteral("مورد هذا المرتجع لم يعد مسجلاً");
         r.searchForm = QStringLiteral("RePurchaseSearchFrm");
         r.voucherNew = VoucherCaller::PurchaseReturnNew;
         r.voucherEdit = VoucherCaller::PurchaseReturnEdit;

@@ -26,7 +26,6 @@ struct ReturnVariant {
     QString userLinePrefix;
     QString deleteQuestionPrefix, deletedPrefix;
     QString goneText;       // the return on the form is no longer stored
-    QString partyGoneText;  // an opened return whose party row is gone
     QString searchForm;     // the return list's command name
     VoucherCaller voucherNew = VoucherCaller::SalesReturnNew, voucherEdit = VoucherCaller::SalesReturnEdit;
     SerialDocument serialDocument = SerialDocument::SalesReturn;

@@ -1,7 +1,6 @@
 #include "returns/ReturnPrint.h"
 
 #include <QLoggingCategory>
-#include <cmath>
 
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
@@ -10,6 +9,7 @@
 #include "core/Session.h"
 #include "documents/LineMaths.h"
 #include "documents/SaleQr.h"
+#include "documents/VatRule.h"
 #include "reports/LayoutFile.h"
 
 Q_LOGGING_CATEGORY(lcReturnPrint, "tirvex.returns.print")
@@ -37,13 +37,25 @@ struct StoredReturn {
 
 }  // namespace
 
-double StoredVatRate(double total, double vat) {
-    const double net = total - vat;
-    if (net == 0 || !std::isfinite(net)) return 0;
-    return std::round(100 * vat / net * 100) / 100;
+namespace {
+
+// The box's rate when it is one and it charges, by the rule of every document over the stored
+// lines, the VAT the return stored (on top of them or contained in them, whichever setting it was
+// saved under).
+std::optional<double> chargedRate(const ReturnVatBox& box, const std::vector<VatLine>& lines,
+                                  const std::vector<bool>& marked, double storedVat) {
+    if (!box.percent) return std::nullopt;
+    for (bool contained : {false, true}) {
+        std::vector<VatLine> kinds = lines;
+        for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i].kind = VatKindOf(marked[i], contained, false);
+        if (ChargeVat(kinds, Currency(), true, box.typed, contained).vat == CentsAsShown(storedVat)) return box.typed;
+    }
+    return std::nullopt;
 }
 
-std::optional<ReportPrint> ReturnReport(const ReturnVariant& v, qint64 id, bool pricesIncludeTax) {
+}  // namespace
+
+std::optional<ReportPrint> ReturnReport(const ReturnVariant& v, qint64 id, bool pricesIncludeTax, const ReturnVatBox& box) {
     if (id == 0) return std::nullopt;
     StoredReturn r;
     {
@@ -63,16 +75,24 @@ std::optional<ReportPrint> ReturnReport(const ReturnVariant& v, qint64 id, bool 
     ReportPrint print;
     print.scratchTable = QStringLiteral("PBillRPT");
     print.columns = kColumns;
+    std::optional<double> rate;
     {
-        Query q = db().query(QStringLiteral("SELECT p.Product, l.Price, l.Amount, l.TotalSum FROM %1 AS l LEFT JOIN "
+        Query q = db().query(QStringLiteral("SELECT p.Product, l.Price, l.Amount, l.TotalSum, p.ExpChk FROM %1 AS l LEFT JOIN "
                                             "Products AS p ON p.id = l.Component_id WHERE l.Comp_in_id = ? ORDER BY l.rowid")
                                  .arg(v.lines));
         q.bind(1, id);
         int m = 0;
-        while (q.next()) print.rows.push_back({++m, q.value(0), FormatAmount(q.toDouble(1)), q.value(2), q.value(3)});
+        std::vector<VatLine> lines;
+        std::vector<bool> marked;
+        while (q.next()) {
+            print.rows.push_back({++m, q.value(0), FormatAmount(q.toDouble(1)), q.value(2), q.value(3)});
+            lines.push_back({CentsAsShown(q.toDouble(3)), Currency(), LineVatKind::AddedOnTop});
+            marked.push_back(!q.isNull(4) && q.toInt(4) == 1);
+        }
+        rate = chargedRate(box, lines, marked, r.vat);
     }
     print.user = false;
-    print.fill = [r, &v, pricesIncludeTax](Layout& layout, const ReportRows&) {
+    print.fill = [r, &v, pricesIncludeTax, rate](Layout& layout, const ReportRows&) {
         Query q = db().query(QStringLiteral("SELECT Name, Address, City FROM %1 WHERE id = ?").arg(v.parties));
         q.bind(1, r.partyId);
         // A return whose party is gone is not printed: the error box says why.
@@ -86,10 +106,10 @@ std::optional<ReportPrint> ReturnReport(const ReturnVariant& v, qint64 id, bool 
                           v.sales ? QStringLiteral("مرتجع مبيعات رقم : ") : QStringLiteral("مرتجع مشتريات رقم : "));
         layout.setCaption(QStringLiteral("BillNolbl"), r.number);
         layout.setCaption(QStringLiteral("Totallbl"), FormatAmount(r.total));
-        // One VAT: the stored amount and the rate of the stored figures.
-        const double rate = StoredVatRate(r.total, r.vat);
-        layout.setCaption(QStringLiteral("Label30"), QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة (") + u' ' +
-                                                         LineMaths::plainText(rate) + QStringLiteral("%)"));
+        // One VAT: the stored amount, and beside it the rate typed, where one charged it.
+        const QString subject = QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة");
+        layout.setCaption(QStringLiteral("Label30"),
+                          rate ? subject + QStringLiteral(" ( ") + LineMaths::plainText(*rate) + QStringLiteral("%)") : subject);
         layout.setCaption(QStringLiteral("lbl5"), FormatAmount(r.vat));
         layout.setVisible(QStringLiteral("Label29"), v.sales && pricesIncludeTax);
         if (!v.sales) layout.setVisible(QStringLiteral("Label17"), false);
@@ -118,10 +138,10 @@ std::optional<ReportPrint> ReturnReport(const ReturnVariant& v, qint64 id, bool 
     return print;
 }
 
-PrintOutcome PrintReturn(const ReturnVariant& v, qint64 id, bool pricesIncludeTax) {
+PrintOutcome PrintReturn(const ReturnVariant& v, qint64 id, bool pricesIncludeTax, const ReturnVatBox& box) {
     std::optional<ReportPrint> print;
     try {
-        print = ReturnReport(v, id, pricesIncludeTax);
+        print = ReturnReport(v, id, pricesIncludeTax, box);
     } catch (const DbError& e) {
         qCWarning(lcReturnPrint) << "reading return" << id << "failed:" << e.message() << e.sql();
         showError(e.message());

@@ -88,7 +88,9 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         columns.push_back(d.staffId);
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, v_.sales ? PickedParty::Customer : PickedParty::Supplier, h.partyId, h.partyName, d.lines);
+        RefuseGoneRows(db_, v_.sales ? PickedParty::Customer : PickedParty::Supplier, h.partyId, h.partyName, d.lines,
+                       StoodInStored(db_, {v_.header, QStringLiteral("Company_id"), v_.lines, QStringLiteral("Comp_in_id")},
+                                     d.editId));
         qint64 id = d.editId;
         StockMover mover(db_);
         DocumentUnits units;
@@ -100,13 +102,33 @@ ReturnSaveResult ReturnStore::save(const ReturnDocument& d, const DocumentSnapsh
         } else {
             const QVariant partyBefore = db_.scalar(QStringLiteral("SELECT Company_id FROM %1 WHERE id = ?").arg(v_.header), {id});
             // A return deleted from another window is not written again.
-            if (!UpdateRow(db_, v_.header, names, columns, id)) throw DocumentRefusal(v_.goneText);
+            if (db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(v_.header), {id}).isNull())
+                throw DocumentRefusal(v_.goneText);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM %1 WHERE id = ?").arg(v_.header), {id}).toString();
             units.customerBefore = partyBefore.toLongLong();
-            units.givenBack = takeBackStored(id, &units);
+            units.givenBack = takeBackStored(id, &units, false);
         }
         moveSerials(id, d, std::move(units));
-        writeLines(id, d);
+        if (d.isNew()) {
+            writeLines(id, d);
+        } else {
+            // A save that changes nothing changes no stored row: a line as stored is not written again,
+            // nor the header, nor who and when.
+            std::vector<std::vector<QVariant>> lines;
+            for (const ReturnLine& l : d.lines) {
+                lines.push_back({l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()});
+                if (v_.buyingValues) lines.back().push_back(l.buying.toDouble());
+            }
+            const QString lineColumns = v_.buyingValues ? QStringLiteral("Component_id, Amount, Price, Cost, TotalSum, Buying_Price")
+                                                        : QStringLiteral("Component_id, Amount, Price, Cost, TotalSum");
+            const bool linesChanged = WriteLinesOverStored(db_, v_.lines, QStringLiteral("Comp_in_id"), id, lineColumns,
+                                                           std::move(lines), {2, 3, 4, 5});
+            const int last = int(columns.size()) - 1;
+            std::vector<int> amounts = {7, 11};
+            if (v_.buyingValues) amounts.push_back(12);
+            if (!UpdateHeaderOverStored(db_, v_.header, names, columns, id, amounts, {3, last}, linesChanged))
+                throw DocumentRefusal(v_.goneText);
+        }
         for (const ReturnLine& l : d.lines) mover.move(l.productId, kSalesHall, v_.stockSign * l.quantity);
         tx.commit();
 
@@ -152,7 +174,7 @@ SerialDocument ReturnStore::serialKind() const {
 
 // The stock the stored lines moved, read inside the caller's transaction and taken back once; the
 // lines go with it. Returns the products whose stock it took back, with the hall.
-std::vector<std::pair<qint64, qint64>> ReturnStore::takeBackStored(qint64 id, DocumentUnits* units) {
+std::vector<std::pair<qint64, qint64>> ReturnStore::takeBackStored(qint64 id, DocumentUnits* units, bool dropLines) {
     Query q = db_.query(QStringLiteral("SELECT Component_id, Amount FROM %1 WHERE Comp_in_id = ? ORDER BY rowid").arg(v_.lines));
     q.bind(1, id);
     std::vector<std::pair<qint64, double>> lines;
@@ -164,7 +186,7 @@ std::vector<std::pair<qint64, qint64>> ReturnStore::takeBackStored(qint64 id, Do
         places.emplace_back(product, kSalesHall);
         if (units && serialKind() == SerialDocument::PurchaseReturn) units->tookBefore(product, kSalesHall, amount);
     }
-    db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
+    if (dropLines) db_.exec(QStringLiteral("DELETE FROM %1 WHERE Comp_in_id = ?").arg(v_.lines), {id});
     return places;
 }
 
@@ -183,7 +205,7 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
         {
             Query q = db_.query(QStringLiteral(
                 "SELECT h.InvNo, s.id, s.First_Name, s.Last_Name, s.UserName, p.id, p.Name, h.Date_of_Purchase, "
-                "h.PayKind, h.Date_of_Payed, h.TotalSum, h.CheckNo, %3 FROM %1 AS h "
+                "h.PayKind, h.Date_of_Payed, h.TotalSum, h.CheckNo, %3, h.Company_id, h.CheckDue FROM %1 AS h "
                 "LEFT JOIN Staff AS s ON s.id = h.Employee_ID LEFT JOIN %2 AS p ON p.id = h.Company_id WHERE h.id = ?")
                                     .arg(v_.header, v_.parties,
                                          v_.buyingValues ? QStringLiteral("h.Buying_Price") : QStringLiteral("0")));
@@ -193,7 +215,8 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
                 r.number = q.toText(0);
                 r.userLine = AddedByLine(v_.userLinePrefix, q, 1);
                 r.partyFound = !q.isNull(5);
-                r.partyId = q.toInt(5);
+                // The stored party's id stays with the return, also when his row is gone.
+                r.partyId = q.toInt(13);
                 r.partyName = q.toText(6);
                 r.date = StoredDateOf(q, 7);
                 r.payKind = q.toInt(8) == 1 ? 1 : 0;
@@ -201,6 +224,7 @@ ReturnOpenResult ReturnStore::open(qint64 id) {
                 r.total = q.toDouble(10);
                 r.vat = q.isNull(11) ? QStringLiteral("0") : q.toText(11);
                 r.buying = q.toDouble(12);
+                r.chequeDue = StoredDateOf(q, 14);
             }
         }
         std::vector<SnapshotLine> snap;

@@ -83,6 +83,7 @@ struct ReturnOpenResult {
     QDate date;
     int payKind = 0;
     QDate payedDate;
+    QDate chequeDue;       // CheckDue, so a save that changes nothing keeps it
     double total = 0, buying = 0;
     QString vat;           // CheckNo as stored
     std::vector<ReturnOpenLine> lines;
@@ -114,7 +115,8 @@ public:
 private:
     void writeLines(qint64 id, const ReturnDocument& document);
     void moveSerials(qint64 id, const ReturnDocument& document, DocumentUnits units);
-    std::vector<std::pair<qint64, qint64>> takeBackStored(qint64 id, DocumentUnits* units = nullptr);
+    // `dropLines`: the stored lines go too (a delete); a save writes its lines over them.
+    std::vector<std::pair<qint64, qint64>> takeBackStored(qint64 id, DocumentUnits* units = nullptr, bool dropLines = true);
     SerialDocument serialKind() const;
 
     Database& db_;

@@ -86,19 +86,19 @@ void ReturnTotals::zeroTotals() {
 void ReturnTotals::ApplyVat() {
     Batch batch(*this);
     const double t = ParseAmount(text(TotalCopylbl));
-    std::vector<VatLine> lines;
+    std::vector<FigureLine> lines;
     Currency sum;
     for (std::size_t i = 0; i < lineTotals_.size(); ++i) {
-        const bool mark = i < marked_.size() && marked_[i];
-        lines.push_back({lineTotals_[i], Currency(), VatKindOf(mark, pricesIncludeTax_, false)});
+        lines.push_back({lineTotals_[i], i < marked_.size() && marked_[i]});
         sum += lineTotals_[i];
     }
     // A plain total written without its lines counts as one unmarked line.
-    if (sum != CentsAsShown(t))
-        lines.assign(1, {CentsAsShown(t), Currency(),
-                         VatKindOf(false, pricesIncludeTax_, false)});
-    const VatCharge charge =
-        ChargeVat(lines, Currency(), tributePercent(), ParseAmount(text(Tributetxt)), pricesIncludeTax_);
+    if (sum != CentsAsShown(t)) lines.assign(1, {CentsAsShown(t), false});
+    FigureRule rule;
+    rule.pricesIncludeTax = pricesIncludeTax_;
+    rule.vatPercent = tributePercent();
+    rule.vat = ParseAmount(text(Tributetxt));
+    const DocumentFigures charge = ComputeFigures(lines, rule);
     keep(Remtxt, LineMaths::plainText(charge.vat.toDouble()));
     keep(Totallbl, FormatAmount(charge.net.toDouble()));
 }

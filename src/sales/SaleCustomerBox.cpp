@@ -24,6 +24,7 @@
 #include "controls/OwnerButtonPicture.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "documents/PickedRows.h"
 #include "mainwindow/Commands.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerCirclefrm.h"
@@ -141,8 +142,9 @@ void SaleCustomerBox::buildHeader() {
         [](qint64 id) { return CustomerNameOf(db(), id); });
     connect(CustNametxt, &EntryList::entrySelected, this, [this] { guarded([&] { CustNametxt_Click(); }); });
     parties_->takeMovesAndWrittenText();
-    // Removed meanwhile: the name stays, with no customer behind it.
-    connect(parties_, &PartyChoice::chosenGone, this, [this] { showNoCustomerAs(CustNametxt->currentText()); });
+    // Removed meanwhile, the customer stays chosen under his name: the save names him, or keeps him where
+    // the stored document names him.
+    parties_->keepGoneParties();
 
     ownerButton5 = pictureButton(this, "ownerButton5", "system-users", QStyle::SP_DirHomeIcon,
                                  QStringLiteral("العملاء"), w, 4060, 45);
@@ -282,6 +284,14 @@ void SaleCustomerBox::selectCustomerById(qint64 id) {
     // leaves out (inactive), the name alone with that customer's id and balance.
     if (parties_->choose(id)) return;
     parties_->hold(id, *name);
+    setCustomerId(id);
+    CreditDue(id);
+}
+
+void SaleCustomerBox::showStoredCustomer(qint64 id) {
+    if (id == 0) return;
+    if (CustomerNameOf(db(), id)) return selectCustomerById(id);
+    parties_->hold(id, StoredGonePartyName(PickedParty::Customer, id));
     setCustomerId(id);
     CreditDue(id);
 }

@@ -71,6 +71,9 @@ public:
     // The customer of that id (F2, an opened invoice): its entry, or its name with its id when the
     // list leaves it out (inactive). An id with no customer row changes nothing.
     void selectCustomerById(qint64 id);
+    // The customer a stored document names: as selectCustomerById, and one whose row is gone stays the
+    // document's by his id, under the name of a deleted customer.
+    void showStoredCustomer(qint64 id);
 
     QString creditDueText() const;
     // The balance of a customer, written to Creditlbl.

@@ -46,6 +46,10 @@ QDate dateOf(const Query& q, int column) {
 
 SaleDraft::SaleDraft(Database& db) : db_(db) {}
 
+QString goneDraftCustomerText(const QString& customer) {
+    return QStringLiteral("حُذف العميل %1 بعد اختياره للفاتورة، فاختر عميل الفاتورة من جديد").arg(isolated(customer));
+}
+
 QString goneDraftProductsText(const QStringList& products) {
     QStringList names;
     for (const QString& name : products) names << isolated(name);

@@ -98,6 +98,8 @@ struct SaleDraftChange {
 
 // What the restore tells of the lines it dropped: their products, as the draft named them, are gone.
 QString goneDraftProductsText(const QStringList& products);
+// What the restore tells of the customer it left unpicked: deleted since, named as the draft kept him.
+QString goneDraftCustomerText(const QString& customer);
 
 // Whether two working serial rows keep the same draft row (their list ids are not kept).
 bool sameDraftSerial(const WorkingSerialRow& a, const WorkingSerialRow& b);

@@ -43,10 +43,10 @@ const QString kEstimateTitle = QStringLiteral("عرض أسعار");
 
 }  // namespace
 
-double SalePrintInvoice::shownRate() const {
-    if (tributePercent) return tribute;
-    // VAT typed as an amount carries no rate of its own: the shop's rate, or none without VAT.
-    return vat == 0 ? 0 : shopVatRate;
+std::optional<double> SalePrintInvoice::printedRate() const {
+    // A VAT typed as an amount was charged at no rate: none is printed beside it.
+    if (!tributePercent) return std::nullopt;
+    return tribute;
 }
 
 std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
@@ -76,19 +76,23 @@ std::optional<SalePrintInvoice> ReadSalePrintInvoice(qint64 sellId) {
     inv.pricesIncludeTax = q.toInt(15) == 1;
     inv.hasQuantity = !q.isNull(16);
     inv.quantity = q.toDouble(16);
-    inv.shopVatRate = readCompanySetup().vatRate;
+    Query lines = db().query(QStringLiteral("SELECT TotalSum FROM Components WHERE SellComputer_id = ? ORDER BY rowid"));
+    lines.bind(1, sellId);
+    while (lines.next()) {
+        inv.linesTotal += CentsAsShown(lines.toDouble(0));
+        inv.hasLines = true;
+    }
     return inv;
 }
 
 SaleFigures PrintedFigures(const SalePrintInvoice& inv) {
     SaleFigures f;
+    f.gross = inv.hasLines ? inv.linesTotal : CentsAsShown(inv.amount);
     f.vat = CentsAsShown(inv.vat);
     f.net = CentsAsShown(inv.net);
-    // The discount as the cashier typed it: the amount, or its percent of the stored gross.
-    f.discount = CentsAsShown(inv.rebatePercent ? CentsAsShown(inv.amount).toDouble() * inv.rebate / 100 : inv.rebate);
-    // The goods without VAT are what adds up with them to the stored net, on top or contained.
-    f.gross = f.net - f.vat + f.discount;
-    f.sum = f.gross + f.vat;
+    // The discount as the cashier typed it: the amount, or its percent of the goods.
+    f.discount = CentsAsShown(inv.rebatePercent ? f.gross.toDouble() * inv.rebate / 100 : inv.rebate);
+    f.sum = f.net + f.discount;
     return f;
 }
 
@@ -189,19 +193,13 @@ namespace {
 // that shows VAT. The rate and discount-rate labels and the text forms are each layout's own.
 void fillAmounts(Layout& l, SalePaper paper, const SalePrintInvoice& inv) {
     const SaleFigures f = PrintedFigures(inv);
-    const bool inc = inv.pricesIncludeTax;
     const auto amount = [](Currency c) { return FormatAmount(c.toDouble()); };
-    if (paper == SalePaper::A4) {
-        l.setCaption(QStringLiteral("TPerlbl"), inc                  ? rateText(inv.shownRate())
-                                                : inv.tributePercent ? percentOf(inv.tribute)
-                                                                     : QString());
-        l.setCaption(QStringLiteral("Totallbl"), amount(f.gross));
-        l.setCaption(QStringLiteral("Tributelbl"), amount(f.vat));
-    } else {
-        l.setCaption(QStringLiteral("TPerlbl"), rateText(inv.shownRate()));
-        l.setCaption(QStringLiteral("Totallbl"), inc ? plain(f.gross.toDouble()) : amount(f.gross));
-        l.setCaption(QStringLiteral("Tributelbl"), inc ? amount(f.vat) : plain(f.vat.toDouble()));
-    }
+    const std::optional<double> rate = inv.printedRate();
+    // The A4 prints a rate on top as "15%" and a contained one as "15 %"; the A5 always "15 %".
+    const bool spaced = paper == SalePaper::A5 || inv.pricesIncludeTax;
+    l.setCaption(QStringLiteral("TPerlbl"), !rate ? QString() : spaced ? rateText(*rate) : percentOf(*rate));
+    l.setCaption(QStringLiteral("Totallbl"), amount(f.gross));
+    l.setCaption(QStringLiteral("Tributelbl"), amount(f.vat));
     l.setCaption(QStringLiteral("Sumlbl"), amount(f.sum));
     l.setCaption(QStringLiteral("RPerlbl"), inv.rebatePercent ? percentOf(inv.rebate) : QString());
     l.setCaption(QStringLiteral("Rebatelbl"), amount(f.discount));

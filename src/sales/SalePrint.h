@@ -53,16 +53,16 @@ struct SalePrintInvoice {
     bool pricesIncludeTax = false;  // the mode the invoice was saved in (Bank)
     double quantity = 0;    // the pieces of its lines
     bool hasQuantity = false;
-    double shopVatRate = 0; // Setup.Tax_add
-    // The VAT rate the printouts show: the invoice's own rate when its VAT was typed as one.
-    double shownRate() const;
+    Currency linesTotal;    // the sum of its stored lines' totals, each to the cent
+    bool hasLines = false;
+    // The VAT rate typed in the invoice's VAT box; none when its VAT was typed as an amount.
+    std::optional<double> printedRate() const;
 };
 
-// The figures every printout of an invoice shows, each to the cent, so that they add up on the
-// paper: gross + vat = sum, sum - discount = net. The gross is the goods without VAT before the
-// discount (the stored gross less the VAT it holds: the on-top lines' own VAT, and with prices
-// including VAT the VAT they contain); the discount is the one on those goods; vat and net are
-// the stored VAT and net.
+// The figures every printout of an invoice shows, each the one the invoice stored, to the cent:
+// the goods are the sum of its lines, the discount the one typed (a percent of those goods), the
+// VAT and the net as stored; the sum is the goods with the VAT the invoice added on top (the net
+// before its discount), which is the goods themselves where the lines hold their VAT.
 struct SaleFigures {
     Currency gross, vat, sum, discount, net;
 };

@@ -30,6 +30,15 @@ const QString kHeaderColumns = QStringLiteral(
     "DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, Bank, CheckDue, CheckDueNo, Amount, "
     "Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, Buying_Price, Employee_Name");
 
+// The header's columns that hold money (a stored one equal to the cent is kept as stored), and the
+// two that say when and by whom.
+const std::vector<int> kHeaderAmounts = {10, 12, 14, 15, 16, 17};
+const std::vector<int> kHeaderWhoAndWhen = {2, 18};
+// A line's columns after the invoice's id, and those that hold money.
+const QString kLineColumns =
+    QStringLiteral("Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, ServicePro, addvaluetax");
+const std::vector<int> kLineAmounts = {2, 3, 4, 5, 7};
+
 // What the engine stores of an amount; none reaches here out of range (the save refuses it first).
 double stored(Currency amount) { return amount.toDouble(); }
 
@@ -149,7 +158,10 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             stored(h.vatAmount), stored(h.net), stored(h.buyingTotal), invoice.staffId};
 
         Transaction tx(db_);
-        RefuseGoneRows(db_, PickedParty::Customer, h.customerId, h.customerName, invoice.lines);
+        RefuseGoneRows(db_, PickedParty::Customer, h.customerId, h.customerName, invoice.lines,
+                       StoodInStored(db_, {QStringLiteral("Sell_Computer"), QStringLiteral("CustomerId"),
+                                           QStringLiteral("Components"), QStringLiteral("SellComputer_id")},
+                                     invoice.editId));
         qint64 id = invoice.editId;
         QString number;
         if (invoice.isNew()) {
@@ -158,32 +170,36 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
             headerValues.insert(headerValues.begin(), number);
             id = InsertRow(db_, QStringLiteral("Sell_Computer"), QStringLiteral("InvNo, ") + kHeaderColumns, headerValues);
             db_.exec(QStringLiteral("INSERT INTO InvNo (Inv_id, Inv_No) VALUES (?, ?)"), {id, number});
-        } else {
-            // E2 - E5. Lines written under a header that another window deleted would stand for no invoice.
-            if (!UpdateRow(db_, QStringLiteral("Sell_Computer"), kHeaderColumns, headerValues, id))
-                fail(missingInvoiceText(id));
+        }
+        // E2 - E5. Lines written under a header that another window deleted would stand for no invoice.
+        std::optional<std::vector<QVariant>> storedHeader;
+        if (!invoice.isNew()) {
+            storedHeader = StoredRow(db_, QStringLiteral("Sell_Computer"), kHeaderColumns, id);
+            if (!storedHeader) fail(missingInvoiceText(id));
             number = db_.scalar(QStringLiteral("SELECT InvNo FROM Sell_Computer WHERE id = ?"), {id}).toString();
         }
         DocumentUnits units = unitsSold(invoice);
-        if (!invoice.isNew()) {
-            giveBackStored(db_, id, &units);
-            db_.exec(QStringLiteral("DELETE FROM Components WHERE SellComputer_id = ?"), {id});
-        }
+        if (!invoice.isNew()) giveBackStored(db_, id, &units);
         SerialUnits(db_).write(SerialDocument::Sale, id, units);
 
-        // N6 / E6: the lines, L1 to L4.
-        Query addLine = db_.query(QStringLiteral(
-            "INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, Buying_Price, "
-            "ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        // N6 / E6: the lines, L1 to L4; a stored line that stands as it was is not written again.
+        std::vector<std::vector<QVariant>> lineValues;
+        lineValues.reserve(invoice.lines.size());
+        for (const SaleLine& l : invoice.lines)
+            lineValues.push_back({l.productId, l.quantity, stored(l.price), stored(l.discount), stored(l.total),
+                                  stored(l.buying), l.service ? 1 : 0, l.vat});
+        const bool linesChanged =
+            WriteLinesOverStored(db_, QStringLiteral("Components"), QStringLiteral("SellComputer_id"), id,
+                                 kLineColumns, std::move(lineValues), kLineAmounts);
+        if (storedHeader && !UpdateHeaderOverStored(db_, QStringLiteral("Sell_Computer"), kHeaderColumns, headerValues, id,
+                                                     kHeaderAmounts, kHeaderWhoAndWhen, linesChanged))
+            fail(missingInvoiceText(id));
         StockMover stock(db_);
         Query lastSold = db_.query(QStringLiteral("UPDATE Products SET LastSold = ?, LastSoldNo = ? WHERE id = ?"));
         std::vector<SnapshotLine> lines;
         lines.reserve(invoice.lines.size());
         for (const SaleLine& l : invoice.lines) {
             const int service = l.service ? 1 : 0;
-            addLine.bindAll({id, l.productId, l.quantity, stored(l.price), stored(l.discount), stored(l.total),
-                             stored(l.buying), service, l.vat})
-                .exec();
             if (service == 0) stock.move(l.productId, kSalesHall, -l.quantity);
             lastSold.bindAll({saleDate, saleDateNo, l.productId}).exec();
             lines.push_back({l.productId, l.product, l.quantity, stored(l.price), stored(l.discount), stored(l.total),
@@ -242,10 +258,9 @@ SaleOpenResult SaleStore::open(qint64 id) {
                 r.number = q.toText(0);
                 SaleHeader& h = r.header;
                 r.customerFound = !q.isNull(2);
-                if (r.customerFound) {
-                    h.customerId = q.toInt(2);
-                    h.customerName = q.toText(3);
-                }
+                // The stored customer's id stays with the invoice, also when his row is gone.
+                h.customerId = q.toInt(1);
+                if (r.customerFound) h.customerName = q.toText(3);
                 h.saleDate = QDate::fromString(q.toText(4), Qt::ISODate);
                 h.payed = q.toInt(5) != 0;
                 h.payKind = SalePayKind(std::clamp<qint64>(q.toInt(6), 0, 2));

@@ -57,7 +57,7 @@ struct SaleOpenResult {
     QString error;             // the engine's message when the opening failed (already shown)
     bool headerFound = false;  // false: only the lines are shown, the header stays as the reset left it
     QString number;            // InvNo, for ReceNotxt
-    bool customerFound = false;  // false: the customer stays as the reset left it
+    bool customerFound = false;  // false: the customer's row is gone (header.customerId keeps his id)
     SaleHeader header;         // as stored; the form shows it in its own texts (SaleTexts.h)
     // Lines 1..n as stored, each line's serialKey (the cmp_index) its line number; each line's
     // serials are its units' serial rows for the working serial list (cmp_index = line number).

@@ -1,6 +1,7 @@
 #include "sales/SaleTransfer.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
@@ -8,7 +9,9 @@
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
+#include "documents/InvoiceTotals.h"
 #include "documents/LineMaths.h"
+#include "documents/VatRule.h"
 
 Q_LOGGING_CATEGORY(lcSaleTransfer, "tirvex.sales.transfer")
 
@@ -32,11 +35,12 @@ SaleImportResult ImportSaleTransferFile() {
     } catch (const DbError& e) {
         qCWarning(lcSaleTransfer) << "VAT rate unread:" << e.message();
     }
-    result.invoice = SaleImportFromDocument(document, rate, Platform::instance().today());
+    result.invoice = SaleImportFromDocument(document, rate, ReadPricesIncludeTax(), Platform::instance().today());
     return result;
 }
 
-SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, double vatRatePercent, const QDate& today) {
+SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, double vatRatePercent, bool pricesIncludeTax,
+                                          const QDate& today) {
     const QVariantMap& h = document.header;
     const auto date = [&](const QString& column) {
         const QDate d = QDate::fromString(h.value(column).toString().left(10), Qt::ISODate);
@@ -80,14 +84,42 @@ SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, doub
         line.buying = amountOf(l.values, QStringLiteral("Buying_Price"));
         line.serialKey = int(i) + 1;
         line.service = l.service;
-        // The VAT as the entry line would show it here, read back as the grid's text reads.
-        line.vat = LineMaths::readBack(TransferLineVatText(line.quantity, numberOf(l.values, QStringLiteral("Price")),
-                                                           numberOf(l.values, QStringLiteral("ReAmount")),
-                                                           vatRatePercent, l.vatOnTop));
+        line.vat = numberOf(l.values, QStringLiteral("addvaluetax"));
         s.lines.push_back(std::move(line));
         s.serials.push_back(i < document.serials.size() ? document.serials[i] : std::vector<TransferSerialRow>{});
     }
     s.cmpIndexCounter = int(document.lines.size());
+
+    // The sender's figures where the file carries them, as they were stored.
+    const auto carried = [](const QVariantMap& values) { return values.value(QStringLiteral("addvaluetax")).isValid(); };
+    s.figuresCarried = h.value(QStringLiteral("Rem_Amount")).isValid() &&
+                       std::all_of(document.lines.begin(), document.lines.end(),
+                                   [&](const ImportedLine& l) { return carried(l.values); });
+    if (s.figuresCarried) {
+        header.vatAmount = amountOf(h, QStringLiteral("Rem_Amount"));
+        return s;
+    }
+    // Else the one rule here over the file's lines and boxes, each line showing its share as the save
+    // stores it; a product marked here holds its own VAT on its discounted price.
+    std::vector<VatLine> vatLines;
+    for (size_t i = 0; i < document.lines.size(); ++i) {
+        const ImportedLine& l = document.lines[i];
+        const LineVatKind kind = VatKindOf(l.vatOnTop, pricesIncludeTax, true);
+        const Currency ownVat =
+            kind == LineVatKind::InTotal
+                ? CentsAsShown(LineMaths::readBack(TransferLineVatText(s.lines[i].quantity, numberOf(l.values, QStringLiteral("Price")),
+                                                                       numberOf(l.values, QStringLiteral("ReAmount")),
+                                                                       vatRatePercent, true)))
+                : Currency();
+        vatLines.push_back({CentsAsShown(s.lines[i].total.toDouble()), ownVat, kind});
+    }
+    Currency gross;
+    for (const VatLine& l : vatLines) gross += l.total;
+    const double discount = header.rebatePercent ? gross.toDouble() * header.rebate / 100 : header.rebate;
+    const VatCharge charge =
+        ChargeVat(vatLines, CentsAsShown(discount), header.tributePercent, header.tribute, pricesIncludeTax);
+    header.vatAmount = charge.vat;
+    for (size_t i = 0; i < s.lines.size() && i < charge.lineVats.size(); ++i) s.lines[i].vat = charge.lineVats[i].toDouble();
     return s;
 }
 

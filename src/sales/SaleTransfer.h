@@ -21,9 +21,14 @@ struct SaleTransferImport {
     QString chequeNumber, bank;  // Numbertxt and Banktxt of a settled credit invoice, else empty
     QString oldChequeNo;         // for the form's own copy; the session's value is not touched
 
-    // This shop's product ids, service flags and line VAT; quantities and amounts from the file.
-    // serialKey is the line number, from 1.
+    // This shop's product ids and service flags; quantities, amounts and each line's VAT from the
+    // file. serialKey is the line number, from 1.
     std::vector<SaleLine> lines;
+    // The file carried the VAT the sending shop stored (header.vatAmount and each line's vat): the
+    // invoice stands as the sender stored it, never worked again by this shop's marks or setting.
+    // A file without them (an older shop's) is worked by this shop's rule over the file's lines and
+    // boxes: header.vatAmount and the lines' VATs are then that rule's, as the save stores them.
+    bool figuresCarried = false;
     std::vector<std::vector<TransferSerialRow>> serials;  // per line, in the order of `lines`
     int cmpIndexCounter = 0;                              // the last line group number given
 };
@@ -35,7 +40,9 @@ struct SaleImportResult {
 
 // The sales form's import: the dialog, the read and the checks of the kit, the result as values.
 SaleImportResult ImportSaleTransferFile();
-// The sales invoice of a document read from a sales file (VAT rate of this shop, in percent).
-SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, double vatRatePercent, const QDate& today);
+// The sales invoice of a document read from a sales file (VAT rate of this shop, in percent, and its
+// setting, for a file that carries no VAT of its own).
+SaleTransferImport SaleImportFromDocument(const ImportedDocument& document, double vatRatePercent, bool pricesIncludeTax,
+                                          const QDate& today);
 
 }  // namespace tirvex

@@ -54,6 +54,7 @@
 #include "documents/LineMaths.h"
 #include "documents/PickingTabs.h"
 #include "documents/SaleLikeForm.h"
+#include "parties/CustomerLists.h"
 #include "sales/SaleCustomerBox.h"
 #include "sales/SaleDraft.h"
 #include "sales/PrintSetupFrm.h"
@@ -401,20 +402,36 @@ void SellComputerFrm::bindTotals() {
     // After the binding, so the totals hold the typed VAT when the lines follow it.
     connect(Tributetxt, &QLineEdit::textChanged, this, [this] { followVatBox(); });
     connect(TributeChk, &QCheckBox::toggled, this, [this] { followVatBox(); });
+    // The discount takes its share off each line, and with it each line's VAT.
+    connect(Rebatetxt, &QLineEdit::textChanged, this, [this] { showLineFigures(); });
+    connect(RebateChk, &QCheckBox::toggled, this, [this] { showLineFigures(); });
 }
 
-// The VAT box is the rate every line charges: a rate typed before or after the lines.
+// The VAT box is the rate every line charges: a rate typed before or after the lines. The lines
+// follow it, and each box of the totals, through the one rule.
 void SellComputerFrm::followVatBox() {
     const double rate = totals_.isOn(TotalsControl::TributeChk) ? totals_.amount(TotalsControl::Tributetxt) : 0;
-    if (rate == line_->vatRate) return;
-    line_->vatRate = rate;
-    line_->recompute();
+    if (rate != line_->vatRate) {
+        line_->vatRate = rate;
+        line_->recompute();
+    }
+    showLineFigures();
+}
+
+void SellComputerFrm::showLineFigures() {
     if (!FG->hasLines()) return;
+    const std::vector<LineFigure> figures = totals_.lineFigures();
     LineGridModel& lines = *FG->lines();
-    for (int row = 1; row < lines.rows(); ++row)
-        repriceRow(row, lines.text(row, SalesCol::Quantity), rate,
-                   vatModes_.onTop(db(), qint64(ParseAmount(lines.text(row, SalesCol::Id)))), totals_.pricesIncludeTax());
-    writeSums();
+    if (int(figures.size()) != lines.rows() - 1) return;
+    for (int row = 1; row < lines.rows(); ++row) {
+        const LineFigure& f = figures[std::size_t(row - 1)];
+        // A line that shows its own VAT on top reads as plain text, as its line maths write it.
+        const QString total =
+            f.ownVat != Currency() ? LineMaths::plainText(f.total.toDouble()) : FormatAmount(f.total.toDouble());
+        if (CentsAsShown(ParseAmount(lines.text(row, SalesCol::Total))) != f.total) lines.setText(row, SalesCol::Total, total);
+        const QString vat = LineMaths::plainText(f.vat.toDouble());
+        if (lines.text(row, SalesCol::AddTax) != vat) lines.setText(row, SalesCol::AddTax, vat);
+    }
 }
 
 Currency SellComputerFrm::repriceRow(int row, const QString& quantity, double vatRate, bool vatOnTop,
@@ -433,7 +450,10 @@ Currency SellComputerFrm::repriceRow(int row, const QString& quantity, double va
     return maths.lineBuyingValue;
 }
 
-void SellComputerFrm::showTotals() { totalsBinding_->sync(); }
+void SellComputerFrm::showTotals() {
+    totalsBinding_->sync();
+    showLineFigures();
+}
 
 void SellComputerFrm::UpDown2_UpClick() { line_->stepUp(); }
 void SellComputerFrm::UpDown2_DownClick() { line_->stepDown(); }
@@ -473,15 +493,17 @@ void SellComputerFrm::openInvoice() {
     tabs_->fillProductTreeWhenShown();
     tabs_->searchAllGroups = true;
     serials_->clear();
+    // The shop's setting before any line comes back: a drafted line is charged as it was typed.
+    totals_.setPricesIncludeTax(ReadPricesIncludeTax());
+    line_->pricesIncludeTax = totals_.pricesIncludeTax();
+    const double companyRate = line_->vatRate;
     std::optional<SaleDraftHeader> drafted;
     if (!editingSaved_) drafted = LoadDraft();
-    totals_.applyCompanyVat(line_->vatRate);
+    totals_.applyCompanyVat(companyRate);
     bool numeric = false;
     const int printBalance =
         GetSetting(QStringLiteral("VNX"), QStringLiteral("software"), QStringLiteral("CB")).toInt(&numeric);
     if (numeric) TotalChk->setChecked(printBalance != 0);
-    totals_.setPricesIncludeTax(ReadPricesIncludeTax());
-    line_->pricesIncludeTax = totals_.pricesIncludeTax();
     totals_.hideBuyingTotal();
     // The drafted header last, over what the opening put in its boxes.
     if (drafted) {
@@ -508,15 +530,19 @@ bool SellComputerFrm::loadSaved() {
     // The stored sums are shown as stored; the VAT still needs to know the lines.
     QList<QStringList> rows;
     for (int r = 1; r <= int(o.lines.size()); ++r) rows << SaleLineCells(o.lines[std::size_t(r - 1)], r);
-    totals_.setLineTaxes(TotalsLinesFromGrid(db(), rows));
+    // Each line as it is, marked as the invoice holds it, never from its stored share of the VAT.
+    const double storedRate = o.headerFound && o.header.tributePercent ? o.header.tribute : 0;
+    totals_.setLineTaxes(SaleTotalsLinesFromGrid(db(), rows, vatModes_, storedRate));
     if (o.headerFound) {
         const SaleHeader& h = o.header;
         showNumber(o.number);
-        if (o.customerFound) customerBox_->selectCustomerById(h.customerId);
+        customerBox_->showStoredCustomer(h.customerId);
         DTPurchase->setDate(h.saleDate);
         totals_.setChecked(TotalsControl::PayedChk, h.payed);
         totals_.setPayKind(int(h.payKind));
         totals_.setText(TotalsControl::PPtxt, QString::number(h.creditDays));
+        // The due date it was stored with, so a save that changes nothing keeps it.
+        if (h.dueDate.isValid()) totals_.setCheckDue(h.dueDate);
         // The setting it was stored under, so that a changed line is charged as the rest were.
         totals_.setPricesIncludeTax(h.pricesIncludeTax);
         line_->pricesIncludeTax = h.pricesIncludeTax;
@@ -782,9 +808,10 @@ void SellComputerFrm::mergeInto(int row) {
     endOfLineChange();
 }
 
-void SellComputerFrm::writeSums() {
+void SellComputerFrm::writeSums(std::optional<double> pricedAt) {
     const std::vector<QStringList> all = FG->allLines();
-    totals_.setLines(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end()), vatModes_));
+    totals_.setLines(SaleTotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end()), vatModes_,
+                                             pricedAt.value_or(line_->vatRate)));
     showTotals();
     // Changed lines can be saved, also after a save turned the form to editing the invoice.
     edits_->changed();
@@ -897,10 +924,14 @@ SaleDraftHeader SellComputerFrm::draftHeader() const {
 }
 
 void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
-    // The customer by id (names repeat); a typed name that matched nobody comes back as typed.
-    if (h.customerId > 0)
-        customerBox_->selectCustomerById(h.customerId);
-    else if (!h.customerName.isEmpty() && h.customerName != customerBox_->CustNametxt->itemText(0))
+    // The customer by id (names repeat); a typed name that matched nobody comes back as typed. A
+    // customer deleted since is said, and left unpicked, as a gone product is.
+    if (h.customerId > 0) {
+        if (CustomerNameOf(db(), h.customerId))
+            customerBox_->selectCustomerById(h.customerId);
+        else
+            showWarning(goneDraftCustomerText(h.customerName));
+    } else if (!h.customerName.isEmpty() && h.customerName != customerBox_->CustNametxt->itemText(0))
         customerBox_->selectCustomerByName(h.customerName);
     if (h.saleDate.isValid()) DTPurchase->setDate(h.saleDate);
     // In the order a user fills them: the pay kind sets the paid box, each tick empties its box.
@@ -916,15 +947,20 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
     totals_.setText(TotalsControl::Numbertxt, h.chequeNumber);
     totals_.setText(TotalsControl::Banktxt, h.bank);
     if (h.chequeDue.isValid()) totals_.setCheckDue(h.chequeDue);
-    totals_.setPaid(h.paid);
+    // The paid box as it was left, unless a line was dropped: then it follows the net of the lines
+    // that came back (only a credit sale's typed payment stands whatever its lines).
+    const bool typedPaid = h.payKind == int(PayKind::Credit) || !draftDroppedLines_;
+    if (typedPaid) totals_.setPaid(h.paid);
     showTotals();
 }
 
 std::optional<SaleDraftHeader> SellComputerFrm::LoadDraft() {
+    draftDroppedLines_ = false;
     SaleDraftRows draft = SaleDraft(db()).load();
     draft_.restored(draft);
     if (!draft.ok) return std::nullopt;
     if (!draft.goneProducts.isEmpty()) showWarning(goneDraftProductsText(draft.goneProducts));
+    draftDroppedLines_ = !draft.goneProducts.isEmpty();
     FGOrder();
     if (draft.rows.empty()) {
         totals_.resetForNoLines(false);
@@ -943,7 +979,8 @@ std::optional<SaleDraftHeader> SellComputerFrm::LoadDraft() {
     SaveBut->setEnabled(true);
     ExprtDataBut->setEnabled(false);
     totals_.setFrame1Enabled(true);
-    writeSums();
+    // The products of a draft are there (a gone one's line was dropped): a line is marked as its product.
+    writeSums(0.0);
     // Each line's units with their serials as typed, so it saves as it was left; a line drafted
     // without its units (an older draft) gets them as its add gave them.
     for (const WorkingSerialRow& r : draft.serials)
@@ -1228,6 +1265,11 @@ void SellComputerFrm::ImprtDataBut_Click() {
     totals_.setText(TotalsControl::Banktxt, in.bank);
     if (h.dueDate.isValid()) totals_.setCheckDue(h.dueDate);
     showStoredSums(totals_, h);
+    if (in.figuresCarried) {
+        // The VAT the sending shop charged stands, with its lines' shares, until a line or a box changes.
+        totals_.setText(TotalsControl::Remtxt, SalePlainText(h.vatAmount.toDouble()));
+        totals_.keepStoredFigures();
+    }
     FGOrder();
     if (!rows.isEmpty()) {
         writeLines(*FG, rows, RowBackColor);

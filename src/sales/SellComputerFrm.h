@@ -180,8 +180,12 @@ private:
     void appendLine(int row, bool first, int cmpIndex);
     void replaceLine();
     void mergeInto(int row);
-    void writeSums();
+    // The lines' figures again, their mark read at the rate they were priced at (the form's, unless given).
+    void writeSums(std::optional<double> pricedAt = std::nullopt);
     void followVatBox();
+    // Each line's total and VAT share as the rule computed them, into the grid: the screen shows
+    // what the save stores.
+    void showLineFigures();
     // Row `row` priced again by the line maths at `quantity`, with its own price and discount under
     // the rate and modes given; its total and VAT written back. Gives its buying value at `unitBuying`.
     Currency repriceRow(int row, const QString& quantity, double vatRate, bool vatOnTop, bool pricesIncludeTax,
@@ -200,6 +204,8 @@ private:
     bool showingLine_ = false;
     // The draft: no write while the opening fills the boxes; one header write per turn of events.
     bool opening_ = false;
+    // The draft just brought back lost lines of products deleted since.
+    bool draftDroppedLines_ = false;
     bool headerPending_ = false;
     std::set<int> unitsPending_;  // the lines, by serial key, whose serials changed
     bool drafting() const;

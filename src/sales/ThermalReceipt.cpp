@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "sales/SalePrintLines.h"
 #include "documents/SaleQr.h"
+#include "documents/VatRule.h"
 #include "reports/FieldFormat.h"
 #include "reports/LayoutFile.h"
 
@@ -49,15 +50,16 @@ Layout MiniLayout() { return loadLayout(kLayout); }
 std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOptions& options) {
     const std::optional<SalePrintInvoice> invoice = ReadSalePrintInvoice(sellId);
     if (!invoice) return std::nullopt;
-    // The rate the invoice charged, beside each line's share of its VAT.
-    const QString rate = plainNumberText(invoice->shownRate()) + u'%';
+    // The rate the invoice charged, beside each line's share of its VAT; none for a VAT typed as an amount.
+    const std::optional<double> charged = invoice->printedRate();
+    const QString rate = charged ? plainNumberText(*charged) + u'%' : QString();
     ReportPrint print;
     print.scratchTable = QStringLiteral("BillRPT");
     print.columns = kReceiptColumns;
     int m = 0;
     for (const SalePrintLine& line : ReadSaleLines(sellId, false))
         print.rows.push_back({++m, line.productExists ? QVariant(line.product) : QVariant(), FormatAmount(line.total),
-                              line.quantity, line.vat, rate});
+                              line.quantity, CentsAsShown(line.vat).toDouble(), rate});
     // The receipt sets its own company block, logo and cashier, each step on its own.
     print.letterhead = false;
     print.user = false;
@@ -82,17 +84,19 @@ std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOp
         l.setCaption(QStringLiteral("InvNo"), inv.number);
         l.setCaption(QStringLiteral("Datelbl"), Platform::instance().today().toString(QStringLiteral("yyyy/MM/dd")));
 
-        // The figures add up as printed: total - discount + VAT = net, in both price modes,
-        // with the one VAT total of the invoice on both VAT lines.
+        // The stored figures: the goods of the lines, the discount typed, the one VAT total of the
+        // invoice on both VAT lines and its net; the rate only where one was typed.
         const SaleFigures f = PrintedFigures(inv);
-        const QString vat = inv.pricesIncludeTax ? FormatAmount(f.vat.toDouble()) : plainNumberText(f.vat.toDouble());
+        const QString vat = FormatAmount(f.vat.toDouble());
         l.setCaption(QStringLiteral("Totallbl"), FormatAmount(f.gross.toDouble()));
-        l.setCaption(QStringLiteral("Rlbl"), plainNumberText(f.discount.toDouble()));
+        l.setCaption(QStringLiteral("Rlbl"), FormatAmount(f.discount.toDouble()));
         l.setCaption(QStringLiteral("lbl5"), vat);
         l.setCaption(QStringLiteral("lbl52"), vat);
         l.setCaption(QStringLiteral("TPlbl"), FormatAmount(f.net.toDouble()));
-        l.setCaption(QStringLiteral("Label30"), QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة (") +
-                                                    plainNumberText(inv.shownRate()) + QStringLiteral("%)"));
+        const QString subject = QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة");
+        const std::optional<double> charged = inv.printedRate();
+        l.setCaption(QStringLiteral("Label30"),
+                     charged ? subject + QStringLiteral(" (") + plainNumberText(*charged) + QStringLiteral("%)") : subject);
         l.setVisible(QStringLiteral("Label29"), inv.pricesIncludeTax);
         if (inv.hasQuantity) l.setCaption(QStringLiteral("TotalProlbl"), plainNumberText(inv.quantity));
 

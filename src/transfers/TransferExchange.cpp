@@ -4,6 +4,7 @@
 
 #include "core/Amount.h"
 #include "core/Database.h"
+#include "core/DownloadCells.h"
 #include "documents/LineRules.h"
 #include "documents/WorkingSerials.h"
 
@@ -53,9 +54,9 @@ TransferDownloadCheck checkTransferDownload(Database& db, const QList<QStringLis
         const int record = i + 1;
         const QStringList header = r.mid(ExchangeCol::StoreOp, 4);
         if (i == 0) {
-            bool ok = false;
-            c.header.opt = r.value(ExchangeCol::StoreOp).trimmed().toInt(&ok);
-            if (!ok || c.header.opt < 1 || c.header.opt > 3)
+            // The direction is one of the form's three options, written plain: "+1" or "1e0" is none.
+            c.header.opt = int(downloadedWholeNumber(r.value(ExchangeCol::StoreOp), 3).value_or(0));
+            if (c.header.opt < 1)
                 return refuse(QStringLiteral("اتجاه التحويل «%1» غير معروف").arg(r.value(ExchangeCol::StoreOp)));
             if (c.header.opt != 2) {
                 const auto from = storeNamed(db, r.value(ExchangeCol::StoreFrom));

@@ -214,7 +214,7 @@ TransferStore::Weighing TransferStore::beyondTheSource(const TransferDocument& t
 // Gives the stored lines' stock back; returns the products whose stock the destination lost, with it.
 std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, const TransferRoute& stored,
                                                                  const std::vector<std::pair<qint64, double>>& stored_lines,
-                                                                 DocumentUnits* units) {
+                                                                 DocumentUnits* units, bool dropLines) {
     TransferMoves moves(db_);
     std::vector<std::pair<qint64, qint64>> places;
     for (const auto& [product, amount] : stored_lines) {
@@ -222,7 +222,7 @@ std::vector<std::pair<qint64, qint64>> TransferStore::undoStored(qint64 id, cons
         places.emplace_back(product, stored.destination);
         if (units) units->tookBefore(product, stored.source, amount);
     }
-    db_.exec(QStringLiteral("DELETE FROM OutComp_in_data WHERE Comp_in_id = ?"), {id});
+    if (dropLines) db_.exec(QStringLiteral("DELETE FROM OutComp_in_data WHERE Comp_in_id = ?"), {id});
     return places;
 }
 
@@ -268,7 +268,10 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             StoredDate(h.chequeDue), StoredDayNo(h.chequeDue), h.total.toDouble(), t.staffId};
 
         Transaction tx(db_);
-        RefuseGoneProducts(db_, t.lines);
+        RefuseGoneProducts(db_, t.lines,
+                           StoodInStored(db_, {QStringLiteral("OutComp_in"), QString(), QStringLiteral("OutComp_in_data"),
+                                               QStringLiteral("Comp_in_id")},
+                                         t.editId));
         qint64 id = t.editId;
         DocumentUnits units;
         units.from = route.source;
@@ -305,20 +308,24 @@ TransferSaveResult TransferStore::save(const TransferDocument& t) {
             storedTaking.keep(*stored, std::move(byProduct));
             // Weighed on the stock as the stored transfer left it, before its give-back.
             const Weighing beyond = beyondTheSource(t, route, storedTaking);
-            units.givenBack = undoStored(id, *stored, took, &units);
+            units.givenBack = undoStored(id, *stored, took, &units, false);
             // Before the header changes: a transfer saved before moves were kept is undone from its route.
             SerialUnits(db_).write(SerialDocument::Transfer, id, units);
             if (stopsAt(beyond)) return;
-            UpdateRow(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id);
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM OutComp_in WHERE id = ?"), {id}).toString();
         }
-        Query addLine = db_.query(QStringLiteral(
-            "INSERT INTO OutComp_in_data (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) VALUES (?, ?, ?, ?, ?, ?)"));
+        // Over the stored lines: a save that changes nothing changes no stored row, who and when included.
+        std::vector<std::vector<QVariant>> lines;
         TransferMoves moves(db_);
         for (const TransferLine& l : t.lines) {
-            addLine.bindAll({id, l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()}).exec();
+            lines.push_back({l.productId, l.quantity, l.price.toDouble(), l.cost.toDouble(), l.total.toDouble()});
             moves.apply(route, l.productId, l.quantity);
         }
+        const bool linesChanged = WriteLinesOverStored(db_, QStringLiteral("OutComp_in_data"), QStringLiteral("Comp_in_id"), id,
+                                                       QStringLiteral("Component_id, Amount, Price, Cost, TotalSum"),
+                                                       std::move(lines), {2, 3, 4});
+        if (!t.isNew())
+            UpdateHeaderOverStored(db_, QStringLiteral("OutComp_in"), kHeaderColumns, columns, id, {13}, {5, 14}, linesChanged);
         tx.commit();
         result.outcome = t.isNew() ? TransferSaveOutcome::Saved : TransferSaveOutcome::Edited;
         result.id = id;

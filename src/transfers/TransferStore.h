@@ -156,7 +156,7 @@ private:
     // source, the stored lines give their stock back, and the lines go.
     std::vector<std::pair<qint64, qint64>> undoStored(qint64 id, const TransferRoute& stored,
                                                       const std::vector<std::pair<qint64, double>>& storedLines,
-                                                      DocumentUnits* units = nullptr);
+                                                      DocumentUnits* units = nullptr, bool dropLines = true);
     // The stored transfer's lines: product and amount, in their order.
     std::vector<std::pair<qint64, double>> storedLines(qint64 id);
     // What a transfer takes beyond its source: each product's lines together against the stock there

@@ -265,14 +265,29 @@ private slots:
         QCOMPARE(ui.column(0), (QStringList{"CABLES", "Mice", QStringLiteral("طابعات")}));
     }
 
-    void importRefusesANamelessRowBeforeWriting() {
-        server.response = TinyHttpServer::http(200, groupsFile({{1, "Mice"}, {2, QVariant()}}));
+    // A row the group card could not have stored refuses the file before any write: no name, or
+    // a control character ("Mice" and a NUL would be a second "Mice"), named by the card's caption.
+    void importRefusesAnUnsoundRowBeforeWriting_data() {
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QString>("caption");  // empty: the refusal of a nameless row
+        QTest::newRow("no name") << QVariant() << QString();
+        QTest::newRow("a NUL after a name") << QVariant(QStringLiteral("Mice") + QChar(0) + "X") << QStringLiteral("اسم المجموعة");
+        QTest::newRow("an escape") << QVariant(QStringLiteral("\x1b[31mRed")) << QStringLiteral("اسم المجموعة");
+        QTest::newRow("a line break") << QVariant(QStringLiteral("طابعات\n")) << QStringLiteral("اسم المجموعة");
+    }
+    void importRefusesAnUnsoundRowBeforeWriting() {
+        QFETCH(QVariant, name);
+        QFETCH(QString, caption);
+        server.response = TinyHttpServer::http(200, groupsFile({{1, "Mice"}, {2, name}}));
         openGroups();
         ui.press(QStringLiteral("ownerButton34"));
         ui.press(QStringLiteral("ownerButton16"));
+        const QString text = shown().last().text;
         QCOMPARE(shown().last().title, QStringLiteral("Quellora - Dravik"));
         QCOMPARE(shown().last().icon, MsgIcon::Critical);
-        QVERIFY2(shown().last().text.startsWith(QStringLiteral("السطر 2 ")), qPrintable(shown().last().text));
+        QVERIFY2(text.startsWith(QStringLiteral("السطر 2 ")), qPrintable(text));
+        if (!caption.isEmpty()) QVERIFY2(text.contains(QChar(0x2068) + caption + QChar(0x2069)), qPrintable(text));
+        for (const QChar c : text) QVERIFY(c.category() != QChar::Other_Control);
         QVERIFY(panel()->isVisible());
         QCOMPARE(groupNames(), QStringList{"Other"});
         // Discard empties the panel and hides it.

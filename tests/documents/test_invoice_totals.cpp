@@ -361,9 +361,11 @@ private slots:
             << std::vector<TotalsLine>{ten, ten, ten} << false << "0" << "4.5" << QStringList{"1.50", "1.50", "1.50"};
         QTest::newRow("220.00 on top, not what it would contain")
             << std::vector<TotalsLine>{line("220.00", "28.7", false)} << false << "0" << "33" << QStringList{"33.00"};
+        // The discount comes off the goods before VAT (5.00 off each value of 100.00), the VAT once
+        // on what is left: as the quotation of the same lines charges.
         QTest::newRow("a marked and an unmarked line, less 10")
             << std::vector<TotalsLine>{line("115", "15", true), line("100.00", "15", false)} << false << "10"
-            << "28.6" << QStringList{"14.30", "14.30"};
+            << "28.5" << QStringList{"14.25", "14.25"};
         QTest::newRow("three thirds of a discount")
             << std::vector<TotalsLine>{line("33.33", "5", false), line("33.33", "5", false), line("33.34", "5", false)}
             << false << "0.01" << "15" << QStringList{"5.00", "5.00", "5.00"};

@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("missing row left") << false << QVariant() << true << QVariant();
         QTest::newRow("empty stock counts as 0") << true << QVariant() << true << QVariant(4.0);
         QTest::newRow("added to the row") << true << QVariant(1.5) << false << QVariant(5.5);
+        // A stored line whose product was deleted since keeps no stock: no store row is made for it.
+        QTest::newRow("product gone, no row added") << false << QVariant() << false << QVariant();
     }
     void storeStock() {
         QFETCH(bool, rowFirst);
@@ -60,10 +62,14 @@ private slots:
         if (rowFirst)
             db().exec(QStringLiteral("INSERT INTO SProducts (Product, BranchID, Available) VALUES (?, ?, ?)"),
                       {product, store, stored});
+        if (QByteArray(QTest::currentDataTag()).startsWith("product gone"))
+            db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {product});
         StockMover(db()).move(product, store, 4, leave ? StockMover::MissingRow::Leave : StockMover::MissingRow::Add);
         QCOMPARE(inStore(), after.isNull() ? QVariant() : QVariant(after.toDouble()));
         QVERIFY(hall().isNull());
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM SProducts")).toLongLong(), after.isNull() ? 0 : 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Products")).toLongLong(),
+                 QByteArray(QTest::currentDataTag()).startsWith("product gone") ? 0 : 1);
     }
 };
 

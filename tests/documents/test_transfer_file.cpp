@@ -29,6 +29,7 @@
 #include "documents/LineRules.h"
 #include "documents/TransferFile.h"
 #include "documents/TypedSerial.h"
+#include "documents/VatRule.h"
 #include "money/VoucherFrm.h"
 #include "purchases/CompinFrm.h"
 #include "sales/SaleTexts.h"
@@ -73,11 +74,13 @@ struct SourceLine {
     double amount, price, discount, total, buying;
 };
 
-// The source sale, written straight into the tables as the sales save writes them.
+// The source sale, written straight into the tables as the sales save writes them: its VAT of 15 %
+// on top of the lines less the invoice's 10.00, each line's share of it.
 struct SourceSale {
     qint64 id = 0;
     QString number = QStringLiteral("0000042");
-    double amount = 0, pure = 0, buying = 0;
+    double amount = 0, pure = 0, buying = 0, vat = 0;
+    std::vector<double> lineVats;
 };
 
 SourceSale insertSale(qint64 customer, const std::vector<SourceLine>& lines,
@@ -87,19 +90,26 @@ SourceSale insertSale(qint64 customer, const std::vector<SourceLine>& lines,
         sale.amount += l.total;
         sale.buying += l.buying;
     }
-    sale.pure = sale.amount - 10;
+    std::vector<VatLine> vatLines;
+    for (const SourceLine& l : lines) vatLines.push_back({Currency::fromDouble(l.total), Currency(), LineVatKind::AddedOnTop});
+    const VatCharge charge = ChargeVat(vatLines, Currency::fromDouble(10), true, 15, false);
+    sale.vat = charge.vat.toDouble();
+    sale.pure = lines.empty() ? sale.amount - 10 : charge.net.toDouble();
+    for (Currency c : charge.lineVats) sale.lineVats.push_back(c.toDouble());
     db().exec(QStringLiteral(
                   "INSERT INTO Sell_Computer (InvNo, DateofSale, DateofSaleNo, STime, CustomerId, Payed, PayKind, CheckNo, "
                   "Bank, CheckDue, CheckDueNo, Amount, Rebate_Chk, Rebate, Tribute_Chk, Tribute, Rem_Amount, Pure_Amount, "
                   "Buying_Price, Employee_Name) VALUES (?, '2026-11-03', 20261103, '09:15:00', ?, ?, ?, 30, 0, "
-                  "'2026-12-03', 20261203, ?, 0, 10, 1, 15, 0, ?, ?, ?)"),
-              {sale.number, customer, payed, payKind, sale.amount, sale.pure, sale.buying, adminId()});
+                  "'2026-12-03', 20261203, ?, 0, 10, 1, 15, ?, ?, ?, ?)"),
+              {sale.number, customer, payed, payKind, sale.amount, sale.vat, sale.pure, sale.buying, adminId()});
     sale.id = db().lastInsertId();
     db().exec(QStringLiteral("INSERT INTO InvNo (Inv_id, Inv_No) VALUES (?, ?)"), {sale.id, sale.number});
-    for (const SourceLine& l : lines)
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SourceLine& l = lines[i];
         db().exec(QStringLiteral("INSERT INTO Components (SellComputer_id, Component_id, Amount, Price, ReAmount, TotalSum, "
-                                 "Buying_Price, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                  {sale.id, l.product, l.amount, l.price, l.discount, l.total, l.buying});
+                                 "Buying_Price, ServicePro, addvaluetax) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                  {sale.id, l.product, l.amount, l.price, l.discount, l.total, l.buying, sale.lineVats[i]});
+    }
     for (const auto& [product, serial] : serials)
         db().exec(QStringLiteral("INSERT INTO Serial_Table (product_id, serial, BranchID, PicStatus, Sell_id) "
                                  "VALUES (?, ?, 0, 1, ?)"),
@@ -320,11 +330,15 @@ void TestTransferFile::saleTravelsToAnotherShop() {
     QVERIFY(h.tributePercent);
     QCOMPARE(SalePlainText(h.tribute), QStringLiteral("15"));
 
-    // Lines with this shop's ids, service flags and VAT; prices from the file.
+    // The VAT the sending shop stored, whatever this shop marks (its mouse adds VAT on top here).
+    QVERIFY(inv.figuresCarried);
+    QCOMPARE(h.vatAmount.toString(), Currency::fromDouble(sale.vat).toString());
+    QCOMPARE(h.vatAmount.toString(), QStringLiteral("754.50"));
+    // Lines with this shop's ids and service flags; prices, totals and each line's VAT from the file.
     const QList<QStringList> expected{
-        {"1", QString::number(laptop), kLaptop, "2", "2,500.00", "50", "4,900.00", "4,000.00", "1", "0", "652.18"},
-        {"2", QString::number(mouse), kMouse, "1", "40.00", "0", "40.00", "20.00", "2", "0", "6"},
-        {"3", QString::number(service), kService, "1", "100.00", "0", "100.00", "0.00", "3", "1", "13.04"},
+        {"1", QString::number(laptop), kLaptop, "2", "2,500.00", "50", "4,900.00", "4,000.00", "1", "0", "733.54"},
+        {"2", QString::number(mouse), kMouse, "1", "40.00", "0", "40.00", "20.00", "2", "0", "5.99"},
+        {"3", QString::number(service), kService, "1", "100.00", "0", "100.00", "0.00", "3", "1", "14.97"},
     };
     QList<QStringList> shown;
     for (int i = 0; i < int(inv.lines.size()); ++i) shown << SaleLineCells(inv.lines[std::size_t(i)], i + 1);
@@ -525,12 +539,12 @@ void TestTransferFile::exportedFileOpensWithTheSqlcipherShell() {
     QVERIFY(!readFile(file).startsWith("SQLite format 3"));
     const QByteArray key = shop.folder->key().toUtf8();
     const QByteArray script = "PRAGMA key = \"" + key + "\";\nPRAGMA cipher_page_size = 4096;\n"
-                              "SELECT InvNo || '|' || Customer || '|' || Pure_Amount FROM Sell_Computer;\n"
-                              "SELECT count(*) FROM Components;\n";
+                              "SELECT InvNo || '|' || Customer || '|' || Pure_Amount || '|' || Rem_Amount FROM Sell_Computer;\n"
+                              "SELECT count(*) || '|' || group_concat(addvaluetax, ',') FROM Components;\n";
     const ToolRun run = runTool(QStringLiteral("sqlcipher"), {file}, script);
     QVERIFY2(run.ok(), qPrintable(run.text()));
     QCOMPARE(QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{QStringLiteral("0000042|%1|5030.0").arg(kCustomer), QStringLiteral("3")}));
+             (QStringList{QStringLiteral("0000042|%1|5784.5|754.5").arg(kCustomer), QStringLiteral("3|733.54,5.99,14.97")}));
     const ToolRun wrong = runTool(QStringLiteral("sqlcipher"), {file},
                                   "PRAGMA key = 'not the key';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM Sell_Computer;\n");
     QVERIFY(!wrong.out.contains("1"));
@@ -567,7 +581,8 @@ void TestTransferFile::transferKeyIsASettingOfItsOwn() {
 void TestTransferFile::hostileFilesAreRefused_data() {
     QTest::addColumn<QString>("kind");
     for (const char* k : {"empty", "truncated", "not a database", "plain SQLite without key", "another key", "wrong tables",
-                          "the shop's own database", "damaged value", "no customer name"})
+                          "the shop's own database", "damaged value", "no customer name", "a line VAT not a number",
+                          "an invoice VAT beyond the currency", "line VATs apart from the invoice's"})
         QTest::newRow(k) << QString::fromLatin1(k);
 }
 
@@ -613,6 +628,12 @@ void TestTransferFile::hostileFilesAreRefused() {
             auto d = Database::open(file, key);
             if (kind == "damaged value")
                 d->exec(QStringLiteral("UPDATE Components SET Amount = 'two' WHERE rowid = 2"));
+            else if (kind == "a line VAT not a number")
+                d->exec(QStringLiteral("UPDATE Components SET addvaluetax = 'six' WHERE rowid = 2"));
+            else if (kind == "an invoice VAT beyond the currency")
+                d->exec(QStringLiteral("UPDATE Sell_Computer SET Rem_Amount = 1e300"));
+            else if (kind == "line VATs apart from the invoice's")
+                d->exec(QStringLiteral("UPDATE Components SET addvaluetax = addvaluetax + 0.02 WHERE rowid = 2"));
             else
                 d->exec(QStringLiteral("UPDATE Sell_Computer SET Customer = '  '"));
         }

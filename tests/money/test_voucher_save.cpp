@@ -12,6 +12,7 @@
 #include "money/VoucherStore.h"
 #include "core/Rights.h"
 #include "money/CashDrawer.h"
+#include "money/ChequeClearing.h"
 #include "parties/BankBalance.h"
 #include "parties/PartnerBalance.h"
 #include "settings/PeriodClose.h"
@@ -245,6 +246,68 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{kChanged});
         QCOMPARE(chequeRows().size(), 1);
+    }
+
+    // A cheque voucher reopened and saved with nothing changed, by another user at another time, changes
+    // no stored row; an edit keeps its cheque's id and, once cleared, its link and pay kind.
+    void aVoucherSavedAgainAsItStands_data() {
+        QTest::addColumn<VoucherBook>("book");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("shownPay");
+        QTest::newRow("receipt, open cheque") << VoucherBook::Receipt << false << QStringLiteral("شيك");
+        QTest::newRow("payment, open cheque") << VoucherBook::Payment << false << QStringLiteral("شيك");
+        QTest::newRow("receipt, cleared cheque") << VoucherBook::Receipt << true << QStringLiteral("نقدي");
+        QTest::newRow("payment, cleared cheque") << VoucherBook::Payment << true << QStringLiteral("شيك مستحق");
+    }
+    void aVoucherSavedAgainAsItStands() {
+        QFETCH(VoucherBook, book);
+        QFETCH(bool, cleared);
+        QFETCH(QString, shownPay);
+        ui.open(book);
+        // An amount of more than two decimals, as an earlier release or the clearing could store it.
+        fill(1, QStringLiteral("Nour"), PayCheque, QStringLiteral("A-7"), QStringLiteral("Riyad Bank"), QStringLiteral("250"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+        const QString no = QStringLiteral("0000001");
+        db().exec(QStringLiteral("UPDATE %1 SET Amount = 250.0049 WHERE ReceNo = ?").arg(table(book)), {no});
+        db().exec(QStringLiteral("UPDATE %1 SET Amount = 250.0049").arg(cheques(book)));
+        const qint64 cheque = voucher(book, no, "ChequeId").toLongLong();
+        QVERIFY(cheque != 0);
+        if (cleared) QCOMPARE(ClearCheque(db(), book, cheque), ClearOutcome::Cleared);
+        const int payKind = voucher(book, no, "PayKind").toInt();
+        const QString before = dump();
+
+        const qint64 other = addStaff(QStringLiteral("other"));
+        setRights(other, grantAllBut({}));
+        session().CurrentStaffId = other;
+        tp->clock = QDateTime(QDate(2026, 3, 20), QTime(16, 45, 0));
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        QCOMPARE(ui.text("Paymenttxt"), shownPay);
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(dump(), before);
+
+        // A change of its detail: the cheque keeps its row, and the voucher its link and pay kind.
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        ui.type("Detailtxt", QStringLiteral("تصحيح"));
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(voucher(book, no, "Detail").toString(), QStringLiteral("تصحيح"));
+        QCOMPARE(voucher(book, no, "ChequeId").toLongLong(), cheque);
+        QCOMPARE(voucher(book, no, "PayKind").toInt(), payKind);
+        QCOMPARE(voucher(book, no, "Amount").toDouble(), 250.0049);
+        QCOMPARE(scalarInt(QStringLiteral("SELECT count(*) FROM %1").arg(cheques(book))), 1);
+        QCOMPARE(scalarInt(QStringLiteral("SELECT id FROM %1").arg(cheques(book))), cheque);
+        QCOMPARE(scalarInt(QStringLiteral("SELECT Cleared FROM %1").arg(cheques(book))), cleared ? 1 : 0);
+        // A new voucher is offered no cleared cheque to pick.
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(no));
+        ui.press("NewBut");
+        QCOMPARE(ui.entries("Paymenttxt").size(), 4);
     }
 
     // An edited voucher keeps the bank it was stored with, also one the master no longer lists or

@@ -213,8 +213,8 @@ private slots:
         QTest::addColumn<QString>("active");
         QTest::addColumn<bool>("right");
         QTest::addColumn<QString>("message");
-        QTest::newRow("MD not a number") << "0100" << "x1" << true << QStringLiteral("السطر 2 من القائمة المنزّلة يحمل \u2068x1\u2069 في \u2068Active\u2069 وهي ليست قيمة مقبولة، "
-                                                                   "صححها في الجهاز الآخر وصدّر الملف من جديد ثم أعد التنزيل");
+        QTest::newRow("MD not a number") << "0100" << "x1" << true << QStringLiteral("السطر 2 من القائمة المنزّلة يحمل \u2068x1\u2069 في \u2068نشط\u2069 وهي ليست قيمة مقبولة، "
+                                                                   "صححه في الجهاز الآخر وصدّر الملف من جديد ثم أعد التنزيل");
         QTest::newRow("no right") << "0100" << "1" << false << "عفواً ليس لديك صلاحية";
     }
     void mergeRefusals() {
@@ -236,6 +236,105 @@ private slots:
         QVERIFY(ui.w<QGroupBox>("Frame7")->isVisible());
         QCOMPARE(count("SELECT COUNT(*) FROM Customers"), before);
         QCOMPARE(count("SELECT COUNT(*) FROM Customers WHERE Name = ? AND RSD = 0", {kNoor}), 1);
+    }
+
+    // A second record the customer card could not have stored refuses the whole file: the refusal
+    // names the line, the value and the column by the card's caption, in Arabic alone, and not
+    // even the sound first record is written.
+    void hostileRowRefusesTheFile_data() {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("named");    // the value the refusal shows set apart; empty: none
+        QTest::addColumn<QString>("caption");
+
+        const QString active = QStringLiteral("نشط");
+        const QString side = QStringLiteral("رصيد أول المدة (مدين / دائن)");
+        const QString amount = QStringLiteral("رصيد أول المدة");
+        QTest::newRow("active tick of 2") << "Active" << "2" << "2" << active;
+        QTest::newRow("active tick below zero") << "Active" << "-1" << "-1" << active;
+        QTest::newRow("active tick with an exponent") << "Active" << "1e0" << "1e0" << active;
+        QTest::newRow("active tick with a sign") << "Active" << "+1" << "+1" << active;
+        QTest::newRow("active tick by a fraction") << "Active" << "1.0" << "1.0" << active;
+        QTest::newRow("side of 0") << "MD" << "0" << "0" << side;
+        QTest::newRow("side of 3") << "MD" << "3" << "3" << side;
+        QTest::newRow("side below zero") << "MD" << "-2" << "-2" << side;
+        QTest::newRow("side with a sign") << "MD" << "+2" << "+2" << side;
+        QTest::newRow("side with an exponent") << "MD" << "2e0" << "2e0" << side;
+        QTest::newRow("side by a fraction") << "MD" << "1.5" << "1.5" << side;
+        QTest::newRow("amount with an exponent") << "RSD" << "1e3" << "1e3" << amount;
+        QTest::newRow("amount with a sign") << "RSD" << "+5" << "+5" << amount;
+        QTest::newRow("amount below zero with an exponent") << "RSD" << "-1e2" << "-1e2" << amount;
+        QTest::newRow("amount beyond the currency") << "RSD" << "1000000000000000" << "1000000000000000" << amount;
+        QTest::newRow("amount below the currency") << "RSD" << "-1000000000000000" << "-1000000000000000" << amount;
+        QTest::newRow("amount of two points") << "RSD" << "1.2.3" << "1.2.3" << amount;
+        QTest::newRow("amount not a number") << "RSD" << "NaN" << "NaN" << amount;
+        QTest::newRow("a NUL in the name") << "Name" << kNoor + QChar(0) + "X" << "" << QStringLiteral("الاسم");
+        QTest::newRow("a control character in the phone") << "Phone" << "05\x01" << "" << QStringLiteral("الهاتف");
+        QTest::newRow("a line break in the mobile") << "Mobile" << "0100\n" << "" << QStringLiteral("جوال");
+        QTest::newRow("a bell in the notes") << "Comment" << "a\x07" "b" << "" << QStringLiteral("ملاحظات");
+        QTest::newRow("a tab in the VAT number") << "VatNo" << "30\t1" << "" << QStringLiteral("الرقم الضريبي");
+    }
+    void hostileRowRefusesTheFile() {
+        QFETCH(QString, element);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+        QFETCH(QString, caption);
+        ExchangeRecord hostile{{"id", 10}, {"Name", "Other"}, {"Active", 1}, {"MD", 1}, {"RSD", 5}};
+        bool placed = false;
+        for (ExchangeElement& e : hostile)
+            if (e.name == element) placed = (e.value = value, true);
+        if (!placed) hostile.append({element, value});
+        serve(buildExchangeFile(ExchangeKind::Customers,
+                                {{{"id", 9}, {"Name", kNoor}, {"City", "Taif"}, {"Active", 1}, {"MD", 2}, {"RSD", 7}}, hostile}));
+        const auto snapshot = [] {
+            QList<QVariantList> all;
+            Query q = db().query("SELECT * FROM Customers ORDER BY id");
+            while (q.next()) {
+                QVariantList row;
+                for (int c = 0; c < q.columnCount(); ++c) row << q.value(c);
+                all << row;
+            }
+            return all;
+        };
+        const QList<QVariantList> rows = snapshot();
+        ui.press("ownerButton34");
+        // The grid shows the value as the file carries it.
+        const int column = int(exchangeKind(ExchangeKind::Customers).readElements.indexOf(element)) + 1;
+        QCOMPARE(ui.w<QTableView>("Grid_Pesquisa")->model()->index(1, column).data().toString(), value);
+        ui.press("ownerButton16");
+        const QString text = (*tp)->last().text;
+        QCOMPARE((*tp)->last().title, kExchangeErrorTitle);
+        QVERIFY2(text.startsWith(QStringLiteral("السطر 2 ")), qPrintable(text));
+        if (!named.isEmpty()) QVERIFY2(text.contains(QChar(0x2068) + named + QChar(0x2069)), qPrintable(text));
+        QVERIFY2(text.contains(QChar(0x2068) + caption + QChar(0x2069)), qPrintable(text));
+        for (const QString& column : exchangeKind(ExchangeKind::Customers).readElements)
+            QVERIFY2(!text.contains(column, Qt::CaseInsensitive), qPrintable(text));
+        for (const QChar c : text) QVERIFY(c.category() != QChar::Other_Control);
+        QCOMPARE(snapshot(), rows);
+        QVERIFY(ui.w<QGroupBox>("Frame7")->isVisible());
+    }
+
+    // What the shop itself may hold merges whole: an opening balance below zero on either side,
+    // an inactive customer, notes of several lines, Arabic digits, empty columns.
+    void soundFileMergesWhole() {
+        serve(buildExchangeFile(
+            ExchangeKind::Customers,
+            {{{"id", 9}, {"Name", kNoor}, {"Active", 0}, {"MD", 2}, {"RSD", "-250.75"},
+              {"Comment", QStringLiteral("سطر أول\nسطر ثان\r\nثالث")}},
+             {{"id", 10}, {"Name", QStringLiteral("عميل جديد")}, {"Active", 1}, {"MD", 1}, {"RSD", "-999999999999.99"},
+              {"Phone", QStringLiteral("٠١٢٣")}},
+             {{"id", 11}, {"Name", "Third"}, {"Active", QVariant()}, {"MD", QVariant()}, {"RSD", "١٢٫٥"}}}));
+        ui.press("ownerButton34");
+        ui.press("ownerButton16");
+        QCOMPARE((*tp)->last().text, QStringLiteral("تم الحفظ"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Customers WHERE id = ? AND Active = 0 AND MD = 2 AND RSD = -250.75 AND Comment = ?",
+                       {noor, QStringLiteral("سطر أول\nسطر ثان\r\nثالث")}),
+                 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Customers WHERE Name = ? AND Active = 1 AND MD = 1 AND RSD = -999999999999.99 "
+                       "AND Phone = ?",
+                       {QStringLiteral("عميل جديد"), QStringLiteral("٠١٢٣")}),
+                 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Customers WHERE Name = 'Third' AND Active IS NULL AND MD IS NULL AND RSD = 12.5"), 1);
     }
 
     // ---- the monthly chart -----------------------------------------------------------------

@@ -366,6 +366,114 @@ private slots:
         QCOMPARE(suppliers(), 0);
         QVERIFY(ui.w<QGroupBox>("Frame7")->isVisible());
     }
+
+    // A record the supplier card could not have stored refuses the whole file, naming the line,
+    // the value and the column by the card's caption, in Arabic alone; nothing of it is written.
+    void hostileRowRefusesTheFile_data() {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("named");  // the value the refusal shows set apart; empty: none
+        QTest::addColumn<QString>("caption");
+
+        const QString side = QStringLiteral("رصيد أول المدة (مدين / دائن)");
+        const QString amount = QStringLiteral("رصيد أول المدة");
+        const QString code = QStringLiteral("الكود");
+        QTest::newRow("side of 0") << "MD" << "0" << "0" << side;
+        QTest::newRow("side of 3") << "MD" << "3" << "3" << side;
+        QTest::newRow("side with a sign") << "MD" << "+1" << "+1" << side;
+        QTest::newRow("side with an exponent") << "MD" << "1e0" << "1e0" << side;
+        QTest::newRow("side by a fraction") << "MD" << "2.0" << "2.0" << side;
+        QTest::newRow("amount with letters") << "RSD" << "12abc" << "12abc" << amount;
+        QTest::newRow("amount with an exponent") << "RSD" << "1e3" << "1e3" << amount;
+        QTest::newRow("amount with a sign") << "RSD" << "+5" << "+5" << amount;
+        QTest::newRow("amount below the currency") << "RSD" << "-1e20" << "-1e20" << amount;
+        QTest::newRow("amount beyond the currency") << "RSD" << "1000000000000000" << "1000000000000000" << amount;
+        QTest::newRow("a NUL in the name") << "Name" << QStringLiteral("مورد") + QChar(0) + "X" << "" << QStringLiteral("الاسم");
+        QTest::newRow("a control character in the code") << "Code" << "C\x1b" << "" << code;
+        QTest::newRow("a line break in the notes") << "Notetxt" << "a\nb" << "" << QStringLiteral("ملاحظات");
+        QTest::newRow("a tab in the web site") << "WebSite" << "w\tw" << "" << QStringLiteral("موقع الانترنت");
+        QTest::newRow("code another supplier holds") << "Code" << "HELD" << "HELD" << code;
+        QTest::newRow("code another case holds") << "Code" << "held" << "held" << code;
+        QTest::newRow("code a later new row gives") << "Code" << "T3" << "T3" << code;
+        QTest::newRow("code a rewritten supplier keeps") << "Code" << "L1" << "L1" << code;
+    }
+    void hostileRowRefusesTheFile() {
+        QFETCH(QString, element);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+        QFETCH(QString, caption);
+        addSupplier({QStringLiteral("Local"), "L1", 1, 5.0});
+        addSupplier({QStringLiteral("Holder"), "HELD", 2, 1.0});
+        const auto record = [](const QString& name, const QString& code) {
+            return ExchangeRecord{{"id", 7}, {"Code", code}, {"Name", name}, {"MD", 1}, {"RSD", 10}};
+        };
+        ExchangeRecord hostile = record(QStringLiteral("Other"), "O2");
+        bool placed = false;
+        for (ExchangeElement& e : hostile)
+            if (e.name == element) placed = (e.value = value, true);
+        if (!placed) hostile.append({element, value});
+        server.response = TinyHttpServer::http(
+            200, buildExchangeFile(ExchangeKind::Suppliers,
+                                   {record(QStringLiteral("Local"), "L1"), hostile, record(QStringLiteral("Third"), "T3")}));
+        const auto snapshot = [] {
+            QList<QVariantList> all;
+            Query q = db().query("SELECT * FROM Company ORDER BY id");
+            while (q.next()) {
+                QVariantList row;
+                for (int c = 0; c < q.columnCount(); ++c) row << q.value(c);
+                all << row;
+            }
+            return all;
+        };
+        const QList<QVariantList> before = snapshot();
+        openForm();
+        ui.press("ownerButton34");
+        ui.press("ownerButton16");
+        const QString text = tp->last().text;
+        QCOMPARE(tp->last().title, kExchangeErrorTitle);
+        QVERIFY2(text.startsWith(QStringLiteral("السطر 2 ")), qPrintable(text));
+        if (!named.isEmpty()) QVERIFY2(text.contains(QChar(0x2068) + named + QChar(0x2069)), qPrintable(text));
+        QVERIFY2(text.contains(QChar(0x2068) + caption + QChar(0x2069)), qPrintable(text));
+        for (const QString& column : exchangeKind(ExchangeKind::Suppliers).readElements)
+            QVERIFY2(!text.contains(column, Qt::CaseInsensitive), qPrintable(text));
+        for (const QChar c : text) QVERIFY(c.category() != QChar::Other_Control);
+        QCOMPARE(snapshot(), before);
+        QVERIFY(ui.w<QGroupBox>("Frame7")->isVisible());
+    }
+
+    // What a shop may hold merges whole: an opening balance below zero, suppliers stored by name
+    // alone (no code, written "none"), two suppliers trading their codes, a new supplier taking
+    // the code a rewritten one gives up, and an existing supplier rewritten onto a code in use,
+    // which the card's edit does not check either.
+    void soundFileMergesWhole() {
+        const qint64 a = addSupplier({QStringLiteral("A"), "X1", 1, 0.0});
+        const qint64 b = addSupplier({QStringLiteral("B"), "X2", 1, 0.0});
+        const qint64 c = addSupplier({QStringLiteral("C"), "X3", 1, 0.0});
+        addSupplier({QStringLiteral("Keeper"), "K1", 1, 0.0});
+        const auto record = [](const QString& name, const QVariant& code, const QVariant& md, const QVariant& rsd) {
+            return ExchangeRecord{{"id", 7}, {"Code", code}, {"Name", name}, {"MD", md}, {"RSD", rsd}};
+        };
+        server.response = TinyHttpServer::http(
+            200, buildExchangeFile(ExchangeKind::Suppliers,
+                                   {record("a", "X2", 2, "-40.5"), record("B", "X1", 1, "0"),
+                                    record(QStringLiteral("بالاسم 1"), QVariant(), QVariant(), QVariant()),
+                                    record(QStringLiteral("بالاسم 2"), QVariant(), QVariant(), QVariant()),
+                                    record("C", "Y3", 1, "1"), record("New", "X3", 2, "999999999999.99"),
+                                    record("C", "K1", 1, "2")}));
+        openForm();
+        ui.press("ownerButton34");
+        ui.press("ownerButton16");
+        QCOMPARE(tp->last().text, QStringLiteral("تم الحفظ"));
+        QCOMPARE(column(a, "Code").toString(), QStringLiteral("X2"));
+        QCOMPARE(column(a, "MD").toInt(), 2);
+        QCOMPARE(column(a, "RSD").toDouble(), -40.5);
+        QCOMPARE(column(b, "Code").toString(), QStringLiteral("X1"));
+        QCOMPARE(column(c, "Code").toString(), QStringLiteral("K1"));
+        QCOMPARE(column(c, "RSD").toDouble(), 2.0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Company WHERE Name = 'New' AND Code = 'X3' AND MD = 2 AND RSD = 999999999999.99"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Company WHERE Name LIKE 'بالاسم _' AND Code = 'none' AND MD IS NULL AND RSD IS NULL"), 2);
+        QCOMPARE(suppliers(), 7);
+    }
 };
 
 QTEST_MAIN(TestSuppliersForm)

@@ -211,7 +211,8 @@ private slots:
         }
         QCOMPARE(ui.items("Companytxt"), listed);
         QCOMPARE(ui.text("Companytxt"), shown);
-        QCOMPARE(ui.form->supplierId(), change == u"deleted" ? 0 : alpha);
+        // Deleted, he stays chosen by his id under his name: the save names him.
+        QCOMPARE(ui.form->supplierId(), alpha);
         if (added) {
             ui.typeInList("Companytxt", QStringLiteral("Nour Trading"));
             QCOMPARE(ui.form->supplierId(), added);

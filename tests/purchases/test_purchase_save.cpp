@@ -16,6 +16,7 @@
 #include "Scalars.h"
 #include "PurchaseFixture.h"
 #include "documents/DocumentEdits.h"
+#include "documents/PickedRows.h"
 #include "documents/SerialUnits.h"
 #include "catalogue/EntryList.h"
 #include "core/Amount.h"
@@ -30,6 +31,8 @@
 #include "parties/SupplierBalance.h"
 #include "purchases/PurchaseForms.h"
 #include "purchases/PurchaseStore.h"
+#include "catalogue/ProductStore.h"
+#include "parties/SupplierStore.h"
 #include "purchases/PurchaseTotals.h"
 #include "sales/SalePrintLines.h"
 #include "core/FailureTexts.h"
@@ -542,7 +545,21 @@ private slots:
         QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
         QVERIFY(!ui.w<QWidget>("PrintBut")->isHidden());
 
+        // Saved with nothing changed: no stored row changes, who and when neither.
+        const auto storedRows = [] {
+            QStringList rows;
+            Query h = db().query(QStringLiteral("SELECT quote(PTime), quote(TotalSum), quote(CheckNo), quote(Employee_ID), "
+                                                "quote(Date_of_Purchase) FROM Comp_in"));
+            while (h.next()) rows << h.toText(0) + h.toText(1) + h.toText(2) + h.toText(3) + h.toText(4);
+            Query l = db().query(QStringLiteral("SELECT rowid, quote(Component_id), quote(Amount), quote(Price), quote(Cost), "
+                                                "quote(TotalSum) FROM Comp_in_data ORDER BY rowid"));
+            while (l.next()) rows << l.toText(0) + l.toText(1) + l.toText(2) + l.toText(3) + l.toText(4) + l.toText(5);
+            return rows;
+        };
+        const QStringList asStored = storedRows();
+        tp->clock = tp->now().addSecs(5400);
         ui.press("SaveBut");
+        QCOMPARE(storedRows(), asStored);
         QCOMPARE(textOf(QStringLiteral("SELECT CheckNo FROM Comp_in")), QStringLiteral("150"));
         QCOMPARE(number(QStringLiteral("SELECT TotalSum FROM Comp_in")), 1150.0);
         QCOMPARE(inStore(productA).toDouble(), 4.0);
@@ -655,23 +672,49 @@ private slots:
         QCOMPARE(hall(productA), 5.0);
     }
 
-    // The supplier was deleted: the number, the user line and an error box; no save or delete.
-    void openingWithTheSupplierGone() {
+    // An old credit purchase whose supplier or product was deleted since opens whole and saves as it
+    // stands once ticked as paid: the supplier and the line stay, the stock as it was.
+    void aPurchaseSavesAgainWithWhatWasDeleted_data() {
+        QTest::addColumn<bool>("supplierGone");
+        QTest::addColumn<bool>("productGone");
+        QTest::newRow("supplier deleted") << true << false;
+        QTest::newRow("product deleted") << false << true;
+        QTest::newRow("both deleted") << true << true;
+    }
+    void aPurchaseSavesAgainWithWhatWasDeleted() {
+        QFETCH(bool, supplierGone);
+        QFETCH(bool, productGone);
         chooseSupplier();
         ui.pick("Paymenttxt", 1);
         ui.addLine(QStringLiteral("1001"), QStringLiteral("2"));
+        ui.addLine(QStringLiteral("1002"), QStringLiteral("1"));
         ui.press("SaveBut");
         const qint64 id = onlyPurchase();
-        db().exec(QStringLiteral("DELETE FROM Company"));
+        if (supplierGone) SupplierStore(db()).remove(supplier);
+        if (productGone) ProductStore(db()).deleteProduct(productA);
+        const auto stock = [&] {
+            return db().scalar(QStringLiteral("SELECT group_concat(id || ':' || Available, ';') FROM Products")).toString() +
+                   u'/' + db().scalar(QStringLiteral("SELECT group_concat(Product || ':' || Available, ';') FROM SProducts")).toString();
+        };
+        const QString before = stock();
         ui.close();
         tp->messages.clear();
         reopen(id);
-        QCOMPARE(tp->texts(), QStringList{kPurchaseSupplierGoneText});
-        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000001"));
-        QVERIFY(ui.text("Userlbl").endsWith(QStringLiteral("keeper")));
-        QCOMPARE(ui.lineCount(), 0);
-        QVERIFY(!ui.w<QWidget>("SaveBut")->isEnabled());
-        QVERIFY(!ui.w<QWidget>("DeleteBut")->isEnabled());
+        QCOMPARE(tp->texts(), QStringList{});
+        QCOMPARE(ui.text("Companytxt"),
+                 supplierGone ? StoredGonePartyName(PickedParty::Supplier, supplier) : QStringLiteral("Supplier One"));
+        QCOMPARE(ui.lineCount(), 2);
+        auto* paid = ui.w<QCheckBox>("PayedChk");
+        QVERIFY(paid->isVisible());
+        QTest::mouseClick(paid, Qt::LeftButton, {}, QPoint(paid->width() - 6, paid->height() / 2));
+        QVERIFY(paid->isChecked());
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().first(), QStringLiteral("تم تعديل البيانات"));
+        QCOMPARE(count(QStringLiteral("SELECT Payed FROM Comp_in WHERE id = ?"), {id}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT Company_id FROM Comp_in WHERE id = ?"), {id}), supplier);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Component_id, ',') FROM Comp_in_data")).toString(),
+                 QStringLiteral("%1,%2").arg(productA).arg(productB));
+        QCOMPARE(stock(), before);
     }
 
     // A failed read stops the opening with our words for the engine's failure and leaves a new purchase.

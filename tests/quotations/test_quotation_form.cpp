@@ -2,6 +2,7 @@
 // picking and the line maths, adding, merging, replacing and removing lines, the totals chain, the
 // payment term and the customer's balance.
 #include "QuotationFixture.h"
+#include "../sales/SellComputerFrmFixture.h"
 #include <QClipboard>
 #include <QSettings>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include "core/Amount.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
+#include "documents/PickedRows.h"
 #include "core/UserSettings.h"
 #include "documents/EntryLine.h"
 #include "documents/LineMaths.h"
@@ -198,10 +200,11 @@ private slots:
         // The inactive customer keeps its id under its own name.
         QCOMPARE(ui.text("CustNametxt"), QStringLiteral("Old friend"));
         QCOMPARE(ui.form->customerId(), gone);
+        // Deleted, he stays the quotation's by his id, shown as a deleted customer.
         db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {gone});
         ui.form->openQuotation(id);
-        QCOMPARE(ui.text("CustNametxt"), kNone);
-        QCOMPARE(ui.form->customerId(), 0);
+        QCOMPARE(ui.text("CustNametxt"), StoredGonePartyName(PickedParty::Customer, gone));
+        QCOMPARE(ui.form->customerId(), gone);
         QVERIFY(tp->messages.isEmpty());
     }
 
@@ -614,6 +617,84 @@ private slots:
         ui.tick("RebateChk");
         ui.type("Rebatetxt", rebate);
         QCOMPARE(ui.text("TotalPricelbl"), net);
+    }
+
+    // The quotation quotes what the sale charges: the same lines, marks and discounts give the same
+    // net and VAT, in both settings, the invoice discount off the goods before VAT in both.
+    void quotedAsTheSaleCharges_data() {
+        QTest::addColumn<QString>("pricesIncludeTax");
+        QTest::addColumn<QString>("rebate");  // "10%": a percent
+        QTest::newRow("prices without VAT, 5.00 off") << "0" << "5";
+        QTest::newRow("prices with VAT, 5.00 off") << "1" << "5";
+        QTest::newRow("prices without VAT, 10 % off") << "0" << "10%";
+        QTest::newRow("prices with VAT, nothing off") << "1" << "0";
+    }
+    void quotedAsTheSaleCharges() {
+        QFETCH(QString, pricesIncludeTax);
+        QFETCH(QString, rebate);
+        ui.close();
+        struct SettingGone {
+            ~SettingGone() { QSettings(QStringLiteral("ORVA"), QStringLiteral("Tirvex")).remove(QStringLiteral("software/WithTaxOrNo")); }
+        } gone;
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), pricesIncludeTax);
+        db().exec(QStringLiteral("UPDATE Setup SET Tax_add = 15 WHERE id = 1"));
+        // An administrator, who may type the discounts on both forms.
+        session().CurrentStaffId = shop.signInWithEveryRight(QStringLiteral("manager"), true);
+        struct Line {
+            const char* name;
+            const char* code;
+            double price;
+            bool marked;
+            const char* quantity;
+            const char* perUnit;  // the sale's discount of a unit
+            const char* percent;  // the same on the quotation
+        };
+        const Line lines[] = {{"Disk", "6101", 20, true, "3", "0.5", "2.5"},
+                              {"Board", "6102", 115, true, "1", "0", "0"},
+                              {"Thin cable", "6103", 12.5, false, "2", "0.5", "4"},
+                              {"Phone", "6104", 260, false, "1", "0", "0"}};
+        for (const Line& l : lines) {
+            const qint64 id = addQuoteItem({QLatin1String(l.name), laptops, QLatin1String(l.code), l.price, l.price / 2, 10});
+            db().exec(QStringLiteral("UPDATE Products SET ExpChk = ? WHERE id = ?"), {l.marked ? 1 : 0, id});
+        }
+        const bool percent = rebate.endsWith(u'%');
+        const QString off = QString(rebate).remove(u'%');
+
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Nour"));
+        for (const Line& l : lines) {
+            ui.typeInList("Producttxt", QLatin1String(l.name));
+            ui.type("Amounttxt", QLatin1String(l.quantity));
+            ui.type("Rtxt", QLatin1String(l.percent));
+            ui.press("AddBut");
+        }
+        if (percent) ui.tick("RebateChk");
+        ui.type("Rebatetxt", off);
+        const QString quotedNet = ui.text("TotalPricelbl");
+        const Currency quotedVat = ui.form->totals().figures().vat;
+        ui.press("SaveBut");
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Pure_Amount FROM QSell_Computer")).toDouble(), ParseAmount(quotedNet));
+        ui.close();
+
+        SalesDriver sale;
+        sale.open();
+        sale.typeInList("CustNametxt", QStringLiteral("Nour"));
+        for (const Line& l : lines) {
+            sale.scan(QLatin1String(l.code));
+            sale.type("Amounttxt", QLatin1String(l.quantity));
+            sale.type("Rtxt", QLatin1String(l.perUnit));
+            sale.press("AddBut");
+        }
+        if (percent) QTest::mouseClick(sale.w<QCheckBox>("RebateChk"), Qt::LeftButton, {}, QPoint(5, 5));
+        sale.type("Rebatetxt", off);
+        QCOMPARE(sale.text("TotalPricelbl"), quotedNet);
+        QCOMPARE(Currency::fromAmountText(sale.text("Remtxt")), quotedVat);
+        sale.press("SaveBut");
+        Query h = db().query(QStringLiteral("SELECT Pure_Amount, Rem_Amount FROM Sell_Computer"));
+        QVERIFY(h.next());
+        QCOMPARE(FormatAmount(h.toDouble(0)), quotedNet);
+        QCOMPARE(Currency::fromDouble(h.toDouble(1)), quotedVat);
+        sale.close();
     }
 
     void zeroesAndTicks() {

@@ -8,6 +8,7 @@
 #include "QuotationFixture.h"
 #include "Tools.h"
 #include "core/Amount.h"
+#include "core/UserSettings.h"
 #include "quotations/QuotationPrint.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPrint.h"
@@ -109,6 +110,57 @@ private slots:
                 boxes << QLatin1String(label) + u'=' + f.layout.caption(QLatin1String(label));
         const QStringList cut = amountsCut(f.layout, *f.rows, boxes, pdf);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + pdf));
+    }
+
+    // The VAT printed is the one the sale of the same lines charges or contains, in both settings
+    // (not the net less the discounted goods, which is nothing where the prices hold the VAT), and
+    // beside it the rate typed, none for an amount.
+    void vatOfTheSale_data() {
+        QTest::addColumn<bool>("inc");
+        QTest::addColumn<bool>("marked");  // the product is marked "VAT added at sale"
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("tribute");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<QStringList>("printed");  // Totallbl, TPerlbl, Tributelbl, Sumlbl, Rebatelbl, Purelbl
+        QTest::newRow("prices with VAT, a board of 115.00") << true << false << 115.0 << "0" << "15%" << 115.0
+            << QStringList{"115.00", "15%", "15.00", "115.00", "0.00", "115.00"};
+        QTest::newRow("prices with VAT, 5.00 off") << true << false << 115.0 << "5" << "15%" << 110.0
+            << QStringList{"115.00", "15%", "14.35", "115.00", "5.00", "110.00"};
+        QTest::newRow("prices with VAT, VAT typed as the amount 10") << true << false << 115.0 << "0" << "10" << 115.0
+            << QStringList{"115.00", "", "10.00", "115.00", "0.00", "115.00"};
+        QTest::newRow("prices with VAT, a marked product") << true << true << 100.0 << "0" << "15%" << 115.0
+            << QStringList{"100.00", "15%", "15.00", "115.00", "0.00", "115.00"};
+        QTest::newRow("prices without VAT") << false << false << 100.0 << "0" << "15%" << 115.0
+            << QStringList{"100.00", "15%", "15.00", "115.00", "0.00", "115.00"};
+        QTest::newRow("prices without VAT, a marked product") << false << true << 100.0 << "0" << "15%" << 115.0
+            << QStringList{"100.00", "15%", "15.00", "115.00", "0.00", "115.00"};
+    }
+    void vatOfTheSale() {
+        QFETCH(bool, inc);
+        QFETCH(bool, marked);
+        QFETCH(double, price);
+        QFETCH(QString, rebate);
+        QFETCH(QString, tribute);
+        QFETCH(double, net);
+        QFETCH(QStringList, printed);
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), inc ? "1" : "0");
+        const qint64 board = insertRow(QStringLiteral("INSERT INTO Products (Product, Available, ExpChk) VALUES ('Board', 5, ?)"),
+                                       {marked ? 1 : 0});
+        const qint64 id = storeQuotation(QStringLiteral("0000042"), nour, {{board, 1, price, 0}}, price,
+                                         rebate.endsWith(u'%'), QString(rebate).remove(u'%').toDouble(),
+                                         tribute.endsWith(u'%'), QString(tribute).remove(u'%').toDouble(), net);
+        for (int pass = 0; pass < 2; ++pass) {  // the print, then its reprint
+            const Filled f = fill(id);
+            QVERIFY(f.rows);
+            QStringList shown;
+            for (const char* label : {"Totallbl", "TPerlbl", "Tributelbl", "Sumlbl", "Rebatelbl", "Purelbl"})
+                shown << f.layout.caption(QLatin1String(label));
+            QCOMPARE(shown, printed);
+            const QString pdf = foldPdfText(pdfOf(f));
+            QVERIFY2(pdf.contains(printed[2]), qPrintable(pdf));
+        }
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), "0");
     }
 
     void headerLinesAndWhatIsLeftOut() {

@@ -3,7 +3,10 @@
 #include <QPointer>
 
 #include "QuotationFixture.h"
+#include "catalogue/ProductStore.h"
 #include "documents/DocumentEdits.h"
+#include "documents/PickedRows.h"
+#include "parties/CustomerStore.h"
 #include "sales/SaleCustomerBox.h"
 
 using namespace tirvex;
@@ -273,6 +276,45 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM QSell_Computer WHERE id = ?"), {id}).toDouble(), 115.0);
     }
 
+    // A reopened quotation saved with nothing changed changes no stored row, one an earlier release
+    // stored with a line total of more than two decimals among them; who and when stay too.
+    void anUnchangedSaveChangesNoRow() {
+        const qint64 id = storeQuotation(QStringLiteral("0000004"), nour, {{laptop, 3, 19.99, 1.65}, {mouse, 1, 200, 0}},
+                                         258.980495, false, 0, true, 15, 297.83);
+        const auto stored = [&] {
+            QStringList rows;
+            Query h = db().query(QStringLiteral("SELECT quote(STime), quote(Amount), quote(Pure_Amount), quote(Employee_Name), "
+                                                "quote(Tribute) FROM QSell_Computer WHERE id = ?"));
+            h.bind(1, id);
+            while (h.next()) rows << h.toText(0) + h.toText(1) + h.toText(2) + h.toText(3) + h.toText(4);
+            Query l = db().query(QStringLiteral("SELECT rowid, quote(Component_id), quote(Amount), quote(Price), quote(ReAmount), "
+                                                "quote(TotalSum), quote(Buying_Price) FROM QComponents ORDER BY rowid"));
+            while (l.next()) {
+                QString row;
+                for (int c = 0; c < 7; ++c) row += l.toText(c) + u'|';
+                rows << row;
+            }
+            return rows;
+        };
+        const QStringList before = stored();
+        QVERIFY(before.join(u' ').contains(QStringLiteral("58.980495")));
+        const qint64 editor = addStaff(QStringLiteral("editor"));
+        setRights(editor, grantAllBut({}));
+        session().CurrentStaffId = editor;
+        tp->clock = tp->clock.addSecs(3600);
+        ui.form->openQuotation(id);
+        QVERIFY(ui.w<QWidget>("SaveBut")->isEnabled());
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kEdited});
+        QCOMPARE(stored(), before);
+        // A change is written, with who made it.
+        ui.clickRow(2);
+        ui.press("ClearBut");
+        ui.press("SaveBut");
+        QCOMPARE(rowsOf(QStringLiteral("SELECT count(*) FROM QComponents")), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Employee_Name FROM QSell_Computer WHERE id = ?"), {id}).toLongLong(), editor);
+    }
+
     // The sales rights guard the quotation's save, change and delete; the quotation right does not.
     void rights_data() {
         QTest::addColumn<QString>("right");
@@ -336,6 +378,32 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(tp->texts(), QStringList{kEdited});
         QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId FROM QSell_Computer WHERE id = ?"), {id}).toLongLong(), old);
+    }
+
+    // A quotation whose customer or product was deleted since (the customer window deletes a quotation's
+    // customer, the product window the product) reopens and saves as it stands: both stay.
+    void aQuotationSavesAgainWithWhatWasDeleted_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("the customer") << QStringLiteral("customer");
+        QTest::newRow("a line's product") << QStringLiteral("product");
+    }
+    void aQuotationSavesAgainWithWhatWasDeleted() {
+        QFETCH(QString, gone);
+        const qint64 id = storeQuotation(QStringLiteral("0000001"), nour, {{laptop, 1, 100, 0}, {cable, 2, 15, 0}}, 130);
+        if (gone == u"customer") QVERIFY(CustomerStore(db()).remove(nour) == DeleteOutcome::Deleted);
+        else ProductStore(db()).deleteProduct(cable);
+        ui.form->openQuotation(id);
+        QCOMPARE(ui.text("CustNametxt"),
+                 gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, nour) : QStringLiteral("Nour"));
+        QCOMPARE(ui.lineCount(), 2);
+        ui.addLine(QStringLiteral("Mouse"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kEdited});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CustomerId FROM QSell_Computer WHERE id = ?"), {id}).toLongLong(), nour);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Component_id, ',') FROM QComponents WHERE SellComputer_id = ?"),
+                             {id})
+                     .toString(),
+                 QStringLiteral("%1,%2,%3").arg(laptop).arg(cable).arg(mouse));
     }
 
     void aSaveWithoutLinesWritesNothing() {

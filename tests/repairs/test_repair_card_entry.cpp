@@ -331,7 +331,8 @@ private slots:
         QVERIFY(!listed.contains(QStringLiteral("Samir")));
         QCOMPARE(listed.contains(QStringLiteral("Samir B")), !deleted);
         QCOMPARE(ui->text("Nametxt"), deleted ? QStringLiteral("Samir") : QStringLiteral("Samir B"));
-        QCOMPARE(ui->form->customerId(), deleted ? 0 : samir);
+        // Deleted, he stays the card's by his id under his name: the save names him.
+        QCOMPARE(ui->form->customerId(), samir);
     }
 
     // New reads no customer list, also after a customer was saved; the list is read again when next

@@ -8,6 +8,7 @@
 #include "RepairFixture.h"
 #include "core/Rights.h"
 #include "documents/DocumentEdits.h"
+#include "documents/PickedRows.h"
 #include "parties/CustomerBalance.h"
 #include "repairs/RepairForms.h"
 #include "repairs/RepairStore.h"
@@ -304,7 +305,7 @@ private slots:
     void chequeEditReplacesOnlyTheCardsOwnRow_data() {
         QTest::addColumn<bool>("failAfterDelete");
         QTest::newRow("edit") << false;
-        QTest::newRow("failure after the delete") << true;
+        QTest::newRow("failure writing the cheque") << true;
     }
     void chequeEditReplacesOnlyTheCardsOwnRow() {
         QFETCH(bool, failAfterDelete);
@@ -317,8 +318,10 @@ private slots:
         QCOMPARE(session().OldChequeNo, QStringLiteral("A"));
         ui->type("Amounttxt", QStringLiteral("350"));
         if (failAfterDelete)
-            db().exec(QStringLiteral("CREATE TEMP TRIGGER fail_cheque BEFORE INSERT ON IncomeCheck "
-                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+            for (const char* write : {"INSERT", "UPDATE"})
+                db().exec(QStringLiteral("CREATE TEMP TRIGGER fail_cheque_%1 BEFORE %1 ON IncomeCheck "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                              .arg(QLatin1String(write)));
         ui->press("SaveBut");
         const QString rows = db().scalar(QStringLiteral(
             "SELECT group_concat(CheckNo || ':' || Amount || ':' || Description || ':' || Cleared, ';') FROM "
@@ -377,12 +380,17 @@ private slots:
         const qint64 id = addCard({.customer = customer, .device = laptop, .model = dell, .amount = 40, .payed = 1,
                                    .payKind = 1, .checkNo = stored, .bank = QStringLiteral("Bank 1")});
         ui->openNew();
+        QVariant before;
         for (const QString& number : numbers) {
             ui->openCard(id);
             ui->w<QLineEdit>("Numbertxt")->setText(number);
             tp->clear();
             ui->press("SaveBut");
             QVERIFY2(tp->texts().contains(kEdited), qPrintable(tp->texts().join(u'|')));
+            // A card's own open cheque keeps its row and its id while it has a number.
+            const QVariant now = cardValue(id, QStringLiteral("ChequeId"));
+            if (!before.isNull() && !number.isEmpty()) QCOMPARE(now, before);
+            before = now;
         }
         QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(CheckNo || ':' || Amount, ';') FROM "
                                             "(SELECT * FROM IncomeCheck WHERE id <> ? ORDER BY id)"),
@@ -394,6 +402,22 @@ private slots:
         if (!rows.isEmpty())
             QCOMPARE(db().scalar(QStringLiteral("SELECT CheckNo FROM IncomeCheck WHERE id = ?"), {own}).toString(),
                      rows.section(u':', 0, 0));
+    }
+
+    // A card whose customer row is gone (an earlier release deleted customers with cards) opens and saves
+    // as it stands, on that customer.
+    void aCardSavesAgainWithItsCustomerDeleted() {
+        const qint64 id = addCard({.number = QStringLiteral("0000001"), .customer = customer, .device = laptop, .model = dell});
+        db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {customer});
+        ui->openNew();
+        ui->openCard(id);
+        QCOMPARE(ui->text("Nametxt"), StoredGonePartyName(PickedParty::Customer, customer));
+        ui->type("Destxt", QStringLiteral("Changed"));
+        tp->clear();
+        ui->press("SaveBut");
+        QCOMPARE(tp->texts().first(), kEdited);
+        QCOMPARE(cardValue(id, QStringLiteral("CustomerId")).toLongLong(), customer);
+        QCOMPARE(cardValue(id, QStringLiteral("Des")).toString(), QStringLiteral("Changed"));
     }
 
     void editOfAGoneCardIsRefused() {

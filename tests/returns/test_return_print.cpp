@@ -2,6 +2,7 @@
 // barcode read with ZXing and zbar: the stored figures, one VAT, the tag values of the code, the
 // supplier block of the purchase return and its missing codes, and the refusals without a preview.
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <ctime>
 
@@ -27,7 +28,10 @@ class TestReturnPrint : public QObject, FreshShop {
     QTemporaryDir out;
     qint64 staff = 0, customer = 0, supplier = 0, product = 0;
 
-    qint64 storeReturn(bool sales, qint64 party, double total, const QString& vat, double quantity = 2) {
+    // The lines hold total - vat, or the whole total where their prices contain the VAT.
+    qint64 storeReturn(bool sales, qint64 party, double total, const QString& vat, double quantity = 2,
+                       bool contained = false) {
+        const double lines = contained ? total : total - ParseAmount(vat);
         const ReturnVariant& v = sales ? SalesReturnVariant() : PurchaseReturnVariant();
         db().exec(QStringLiteral("INSERT INTO %1 (InvNo, Company_id, Date_of_Purchase, Date_of_Payed, PTime, PayKind, "
                                  "CheckNo, TotalSum, Employee_ID) VALUES ('0000001', ?, '2024-03-05', '2024-03-06', "
@@ -36,7 +40,7 @@ class TestReturnPrint : public QObject, FreshShop {
         const qint64 id = db().lastInsertId();
         db().exec(QStringLiteral("INSERT INTO %1 (Comp_in_id, Component_id, Amount, Price, Cost, TotalSum) "
                                  "VALUES (?, ?, ?, ?, 0, ?)").arg(v.lines),
-                  {id, product, quantity, (total - ParseAmount(vat)) / quantity, total - ParseAmount(vat)});
+                  {id, product, quantity, lines / quantity, lines});
         return id;
     }
     // The stored return opened on its form and printed: the preview's text.
@@ -54,10 +58,10 @@ class TestReturnPrint : public QObject, FreshShop {
     }
 
     // The layout as the print fills it, without showing it.
-    Layout filled(bool sales, qint64 id, bool includeTax) {
+    Layout filled(bool sales, qint64 id, bool includeTax, const ReturnVatBox& box = {15, true}) {
         Layout layout = loadLayout(QStringLiteral("ReRPT"));
         const std::optional<ReportPrint> print =
-            ReturnReport(sales ? SalesReturnVariant() : PurchaseReturnVariant(), id, includeTax);
+            ReturnReport(sales ? SalesReturnVariant() : PurchaseReturnVariant(), id, includeTax, box);
         if (print) prepareReport(layout, *print);
         return layout;
     }
@@ -185,7 +189,7 @@ private slots:
         QFETCH(QString, vat);
         QFETCH(QStringList, boxes);
         const qint64 id = storeReturn(sales, sales ? customer : supplier, total, vat, quantity);
-        const std::optional<ReportPrint> print = ReturnReport(sales ? SalesReturnVariant() : PurchaseReturnVariant(), id, false);
+        const std::optional<ReportPrint> print = ReturnReport(sales ? SalesReturnVariant() : PurchaseReturnVariant(), id, false, {});
         QVERIFY(print);
         const QStringList cut = amountsCut(loadLayout(QStringLiteral("ReRPT")), *print, boxes);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
@@ -225,21 +229,59 @@ private slots:
         QCOMPARE(!tp->messages.isEmpty() && tp->messages.last().icon == MsgIcon::Critical, errorBox);
     }
 
-    // The rate of the stored figures, two decimals at most.
-    void storedRate_data() {
+    // Beside the VAT the rate typed in the VAT box, never one worked back from the rounded figures;
+    // none for a VAT typed as an amount, nor for a box whose rate did not charge the stored VAT (a
+    // reopened return's box holds the shop's rate).
+    void printedRate_data() {
         QTest::addColumn<double>("total");
-        QTest::addColumn<double>("vat");
-        QTest::addColumn<double>("rate");
-        QTest::newRow("30 of 230") << 230.0 << 30.0 << 15.0;
-        QTest::newRow("no VAT") << 100.0 << 0.0 << 0.0;
-        QTest::newRow("a third") << 4.0 << 1.0 << 33.33;
-        QTest::newRow("all VAT") << 5.0 << 5.0 << 0.0;
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<bool>("contained");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QString>("rate");  // what stands in the caption's brackets; empty: no brackets
+        QTest::newRow("19.99 at 15 %") << 22.99 << "3" << false << 15.0 << true << " 15%";
+        QTest::newRow("a third at 15 %") << 4.6 << "0.6" << false << 15.0 << true << " 15%";
+        QTest::newRow("prices with VAT, 15 % inside") << 115.0 << "15" << true << 15.0 << true << " 15%";
+        QTest::newRow("rate 2.5") << 102.5 << "2.5" << false << 2.5 << true << " 2.5%";
+        QTest::newRow("no VAT") << 100.0 << "0" << false << 0.0 << true << " 0%";
+        QTest::newRow("VAT typed as the amount 5") << 105.0 << "5" << false << 5.0 << false << "";
+        QTest::newRow("charged at 5 %, the box at the shop's 15 %") << 105.0 << "5" << false << 15.0 << true << "";
     }
-    void storedRate() {
+    void printedRate() {
         QFETCH(double, total);
-        QFETCH(double, vat);
-        QFETCH(double, rate);
-        QCOMPARE(StoredVatRate(total, vat), rate);
+        QFETCH(QString, vat);
+        QFETCH(bool, contained);
+        QFETCH(double, typed);
+        QFETCH(bool, percent);
+        QFETCH(QString, rate);
+        const qint64 id = storeReturn(true, customer, total, vat, 1, contained);
+        const Layout layout = filled(true, id, contained, {typed, percent});
+        const QString subject = QStringLiteral(" مجموع الضريبة على الأصناف الخاضعة");
+        QCOMPARE(layout.control(QStringLiteral("Label30")).caption,
+                 rate.isEmpty() ? subject : subject + QStringLiteral(" (") + rate + QStringLiteral(")"));
+        QCOMPARE(layout.control(QStringLiteral("lbl5")).caption, FormatAmount(ParseAmount(vat)));
+        QCOMPARE(layout.control(QStringLiteral("Totallbl")).caption, FormatAmount(total));
+    }
+
+    // The return reopened on its form and printed: the box holds the shop's 15 %, which charged the
+    // stored 3.00 on 19.99, and the page reads 15 %, not 15.01 %.
+    void reopenedReturnPrintsItsRate() {
+        const qint64 id = storeReturn(true, customer, 22.99, QStringLiteral("3"), 1);
+        const QString text = printed(true, id);
+        const auto vatLine = [](const QString& page) {
+            for (const QString& line : page.split(u'\n'))
+                if (line.contains(QStringLiteral("مجموع الضريبة"))) return line;
+            return QString();
+        };
+        // pdftotext reads the right-to-left caption's "15%" as "%15".
+        QVERIFY2(vatLine(text).contains(QStringLiteral("%15")) && !text.contains(QStringLiteral("15.01")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("3.00")) && text.contains(QStringLiteral("22.99")), qPrintable(text));
+        // The shop's rate since changed to 5 %: that rate never charged it, so none is printed.
+        setVat(5);
+        const QString later = printed(true, id);
+        QVERIFY2(!later.isEmpty() && !vatLine(later).isEmpty() && !vatLine(later).contains(QRegularExpression(QStringLiteral("\\d"))),
+                 qPrintable(later));
+        QVERIFY2(later.contains(QStringLiteral("3.00")), qPrintable(later));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "catalogue/EntryList.h"
 #include "core/Rights.h"
 #include "documents/DocumentEdits.h"
+#include "documents/PickedRows.h"
 #include "documents/SaleQr.h"
 #include "documents/SerialUnits.h"
 #include "documents/WorkingSerials.h"
@@ -189,6 +190,27 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(v.numbers)), 1);
         QCOMPARE(hall(p), afterNew);
         QCOMPARE(tp->messages.last().text, QStringLiteral("تم تعديل البيانات"));
+
+        // Opened from the list and saved with nothing changed: no stored row changes, who and when neither.
+        const auto storedRows = [&] {
+            QStringList rows;
+            Query h = db().query(QStringLiteral("SELECT quote(PTime), quote(TotalSum), quote(CheckNo), quote(Employee_ID), "
+                                                "quote(Company_id) FROM %1 WHERE id = ?").arg(v.header));
+            h.bind(1, id);
+            while (h.next()) rows << h.toText(0) + h.toText(1) + h.toText(2) + h.toText(3) + h.toText(4);
+            Query l = db().query(QStringLiteral("SELECT rowid, quote(Component_id), quote(Amount), quote(Price), quote(Cost), "
+                                                "quote(TotalSum) FROM %1 ORDER BY rowid").arg(v.lines));
+            while (l.next()) rows << l.toText(0) + l.toText(1) + l.toText(2) + l.toText(3) + l.toText(4) + l.toText(5);
+            return rows;
+        };
+        const QStringList asStored = storedRows();
+        tp->clock = QDateTime(QDate(2026, 12, 21), QTime(17, 45));
+        reopen(sales, id);
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        ui.press("SaveBut");
+        QCOMPARE(tp->messages.last().text, QStringLiteral("تم تعديل البيانات"));
+        QCOMPARE(storedRows(), asStored);
+        QCOMPARE(hall(p), afterNew);
 
         // Opened from the list and edited: a third unit.
         reopen(sales, id);
@@ -454,16 +476,53 @@ private slots:
         db().exec(QStringLiteral("ALTER TABLE Broken RENAME TO %1").arg(v.lines));
     }
 
-    // A purchase return whose supplier was deleted opens with its number and user line only.
-    void supplierGone() {
-        db().exec(QStringLiteral("INSERT INTO ReComp_in (InvNo, Company_id, TotalSum, Employee_ID) VALUES ('0000003', 999, 1, ?)"),
-                  {staff});
-        reopen(false, db().lastInsertId());
-        QCOMPARE(tp->messages.last().text, PurchaseReturnVariant().partyGoneText);
-        QCOMPARE(ui.text("ReceNotxt"), QStringLiteral("0000003"));
-        QVERIFY(!ui.text("Userlbl").isEmpty());
-        QVERIFY(!ui.w<OwnerButton>("SaveBut")->isEnabled());
-        QVERIFY(!ui.w<OwnerButton>("DeleteBut")->isEnabled());
+    // A return whose party or product was deleted since opens whole and saves again as it stands: the
+    // party and the line stay, the stock as it was.
+    void aReturnSavesAgainWithWhatWasDeleted_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<bool>("partyGone");
+        QTest::newRow("sales, customer deleted") << true << true;
+        QTest::newRow("sales, product deleted") << true << false;
+        QTest::newRow("purchase, supplier deleted") << false << true;
+        QTest::newRow("purchase, product deleted") << false << false;
+    }
+    void aReturnSavesAgainWithWhatWasDeleted() {
+        QFETCH(bool, sales);
+        QFETCH(bool, partyGone);
+        const ReturnVariant& v = variant(sales);
+        const qint64 p = addItem({QStringLiteral("P"), group, QStringLiteral("100"), 10, 80, 100});
+        const qint64 other = addItem({QStringLiteral("Q"), group, QStringLiteral("200"), 10, 80, 100});
+        open(sales);
+        chooseParty(sales);
+        ui.addLine(QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("100"));
+        ui.addLine(QStringLiteral("200"), QStringLiteral("1"), QStringLiteral("100"));
+        ui.press("SaveBut");
+        const qint64 id = onlyReturn(sales);
+        const qint64 party = sales ? customer : supplier;
+        // The customer window keeps a customer with documents; an earlier release left none behind.
+        if (partyGone)
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(sales ? QStringLiteral("Customers") : QStringLiteral("Company")),
+                      {party});
+        else
+            db().exec(QStringLiteral("DELETE FROM Products WHERE id = ?"), {p});
+        const QString stock =
+            db().scalar(QStringLiteral("SELECT group_concat(id || ':' || Available, ';') FROM Products")).toString();
+        reopen(sales, id);
+        tp->messages.clear();
+        if (partyGone)
+            QCOMPARE(ui.text("Companytxt"),
+                     StoredGonePartyName(sales ? PickedParty::Customer : PickedParty::Supplier, party));
+        QCOMPARE(ui.lineCount(), 2);
+        QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().first(), QStringLiteral("تم تعديل البيانات"));
+        QCOMPARE(count(QStringLiteral("SELECT Company_id FROM %1 WHERE id = ?").arg(v.header), {id}), party);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Component_id || ':' || CAST(Amount AS INTEGER), ',') FROM %1 WHERE Comp_in_id = ?")
+                                 .arg(v.lines),
+                             {id})
+                     .toString(),
+                 QStringLiteral("%1:2,%2:1").arg(p).arg(other));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(id || ':' || Available, ';') FROM Products")).toString(), stock);
     }
 
     // The delete asks its right and the question; a return deleted elsewhere is neither rewritten nor

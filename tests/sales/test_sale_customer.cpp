@@ -235,7 +235,7 @@ private slots:
 
     // The chosen customer renamed or deleted in the customer window (through its store) while the sale
     // stands open: at the box's next use he stands under his new name, chosen by his id; deleted, he is
-    // gone from the list and his name stays with no customer behind it.
+    // gone from the list and stays chosen under his name by his id, so the save names him.
     void theChosenCustomerRenamedOrDeletedMeanwhile_data() {
         QTest::addColumn<bool>("deleted");
         QTest::newRow("renamed") << false;
@@ -259,8 +259,8 @@ private slots:
         QCOMPARE(listed.contains(QStringLiteral("Samir B")), !deleted);
         QVERIFY(listed.contains(QStringLiteral("Zaid")));
         QCOMPARE(box->customerName(), deleted ? QStringLiteral("Samir") : QStringLiteral("Samir B"));
-        QCOMPARE(box->shownCustomerId(), deleted ? 0 : samir);
-        QCOMPARE(box->customerId(), deleted ? 0 : samir);
+        QCOMPARE(box->shownCustomerId(), samir);
+        QCOMPARE(box->customerId(), samir);
     }
 
     // The keypad writes the mobile box: "C" gives "0", no second leading "0".

@@ -206,18 +206,18 @@ private slots:
         const QString notice = QStringLiteral("الأسعار شاملة ضريبة القيمة المضافة");
         QTest::newRow("thermal, prices without VAT")
             << Thermal << false
-            << QStringList{"Totallbl=1,150.00", "Rlbl=50", "lbl5=165", "lbl52=165", "TPlbl=1,265.00", "TotalProlbl=3",
+            << QStringList{"Totallbl=1,150.00", "Rlbl=50.00", "lbl5=165.00", "lbl52=165.00", "TPlbl=1,265.00", "TotalProlbl=3",
                            "InvNo=0000042", "Datelbl=2026/12/15", "paylbl=نقدي", "Userlbl=Samir Haddad",
                            "CustNamelbl=نور سالم", "Label11=فاتورة رقم :", "Label23=0114567890",
                            QStringLiteral("Label30= مجموع الضريبة على الأصناف الخاضعة (15%)")}
-            << QStringList{"1,150.00", "1,265.00", "165", "1,000.00", "150.00", "Laptop X1", "Mouse M2", "0000042",
+            << QStringList{"1,150.00", "1,265.00", "165.00", "50.00", "1,000.00", "150.00", "Laptop X1", "Mouse M2", "0000042",
                            "2026/12/15", "Samir Haddad", "نور سالم", "متجر",
                            "ضمان سنة على الأجهزة", "لزيارتكم", "123456789012345"}
             << QStringList{notice, "SN-A1"} << "165.00";
         QTest::newRow("thermal, prices with VAT")
             << Thermal << true
-            << QStringList{"Totallbl=1,006.52", "lbl5=143.48", "lbl52=143.48", "TPlbl=1,100.00", "Rlbl=50"}
-            << QStringList{"1,006.52", "143.48", "1,100.00", notice} << QStringList{"1,265.00"} << "143.48";
+            << QStringList{"Totallbl=1,150.00", "lbl5=143.48", "lbl52=143.48", "TPlbl=1,100.00", "Rlbl=50.00"}
+            << QStringList{"1,150.00", "143.48", "50.00", "1,100.00", notice} << QStringList{"1,265.00", "1,006.52"} << "143.48";
         QTest::newRow("A4, prices without VAT")
             << A4 << false
             << QStringList{"Totallbl=1,150.00", "TPerlbl=15%", "Tributelbl=165.00", "Sumlbl=1,315.00", "RPerlbl=",
@@ -230,21 +230,21 @@ private slots:
             << QStringList{"143.48", "SN-A1"} << "165.00";
         QTest::newRow("A4, prices with VAT")
             << A4 << true
-            << QStringList{"Totallbl=1,006.52", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Rebatelbl=50.00",
+            << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Rebatelbl=50.00",
                            "Purelbl=1,100.00"}
-            << QStringList{"1,006.52", "143.48", "1,150.00", "50.00", "1,100.00"} << QStringList{"1,315.00", "165.00", "1,265.00"} << "143.48";
+            << QStringList{"1,150.00", "143.48", "50.00", "1,100.00"} << QStringList{"1,315.00", "165.00", "1,265.00", "1,006.52"} << "143.48";
         QTest::newRow("A5, prices without VAT")
             << A5 << false
-            << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=165", "Sumlbl=1,315.00", "Rebatelbl=50.00",
+            << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=165.00", "Sumlbl=1,315.00", "Rebatelbl=50.00",
                            "Purelbl=1,265.00", "TotalProlbl=3", "BillNolbl=0000042", "CustAddresslbl=العنوان :شارع الملك فهد",
                            "Label25=فاتورة ضريبية مبسطة"}
-            << QStringList{"1,150.00", "165", "1,315.00", "1,265.00", "فاتورة ضريبية مبسطة", "SN-A1-42", "B2-42"}
+            << QStringList{"1,150.00", "165.00", "1,315.00", "1,265.00", "فاتورة ضريبية مبسطة", "SN-A1-42", "B2-42"}
             << QStringList{"SN-BACK", "Lenovo", "clerk42", "300000000000003"} << "165.00";
         QTest::newRow("A5, prices with VAT")
             << A5 << true
-            << QStringList{"Totallbl=1006.52", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Rebatelbl=50.00",
+            << QStringList{"Totallbl=1,150.00", "TPerlbl=15 %", "Tributelbl=143.48", "Sumlbl=1,150.00", "Rebatelbl=50.00",
                            "Purelbl=1,100.00"}
-            << QStringList{"1006.52", "143.48", "1,150.00", "1,100.00"} << QStringList{"1,315.00"} << "143.48";
+            << QStringList{"1,150.00", "143.48", "1,100.00"} << QStringList{"1,315.00", "1006.52"} << "143.48";
     }
     void figures() {
         QFETCH(Kind, kind);
@@ -266,6 +266,8 @@ private slots:
         }
         if (kind != Thermal) QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), AmountInWords(inc ? 1100 : 1265));
         if (kind == Thermal) QCOMPARE(f.layout.control(QStringLiteral("Label29")).visible, inc);
+        // The receipt's line VAT cell holds the line's VAT to the cent (130.4348 stored before).
+        if (kind == Thermal) QCOMPARE(f.rows->value(0, QStringLiteral("addvaluetax")).toDouble(), inc ? 130.43 : 150.0);
 
         const QString text = pdfOf(f, QStringLiteral("figures"));
         for (const QString& s : shown) QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in:\n") + text));
@@ -309,7 +311,7 @@ private slots:
             << boxes({"Text3=9,999,999.99", "Text1=9,999,999.99", "Totallbl=9,999,999.99", "Sumlbl=9,999,999.99",
                       "Purelbl=9,999,999.99"});
         QTest::newRow("A5 net with its VAT") << A5 << "8695652.17x1" << "0" << "1304347.82"
-            << boxes({"Tributelbl=1304347.82", "Sumlbl=9,999,999.99", "Purelbl=9,999,999.99"});
+            << boxes({"Tributelbl=1,304,347.82", "Sumlbl=9,999,999.99", "Purelbl=9,999,999.99"});
         QTest::newRow("A5 discount") << A5 << "9999999.99x2" << "9999999.99" << "0"
             << boxes({"Text1=19,999,999.98", "Rebatelbl=9,999,999.99", "Purelbl=9,999,999.99"});
         QTest::newRow("A5 quantity") << A5 << "0.01x10000, 0.01x10000" << "0" << "0"
@@ -317,11 +319,11 @@ private slots:
         QTest::newRow("receipt line total") << Thermal << "9999999.99x1" << "0" << "0"
             << boxes({"Text2=9,999,999.99", "Totallbl=9,999,999.99", "TPlbl=9,999,999.99"});
         QTest::newRow("receipt net with its VAT") << Thermal << "8695652.17x1" << "0" << "1304347.82"
-            << boxes({"lbl5=1304347.82", "lbl52=1304347.82", "TPlbl=9,999,999.99"});
+            << boxes({"lbl5=1,304,347.82", "lbl52=1,304,347.82", "TPlbl=9,999,999.99"});
         QTest::newRow("receipt VAT on the lines") << Thermal << "8695652.17x1+" << "0" << "0"
-            << boxes({"Text2=10,000,000.00", "lbl52=1304347.83", "TPlbl=10,000,000.00"});
+            << boxes({"Text2=10,000,000.00", "lbl52=1,304,347.83", "TPlbl=10,000,000.00"});
         QTest::newRow("receipt discount") << Thermal << "9999999.99x2" << "9999999.99" << "0"
-            << boxes({"Text2=19,999,999.98", "Rlbl=9999999.99", "TPlbl=9,999,999.99"});
+            << boxes({"Text2=19,999,999.98", "Rlbl=9,999,999.99", "TPlbl=9,999,999.99"});
         QTest::newRow("receipt quantity") << Thermal << "0.01x10000, 0.01x10000" << "0" << "0"
             << boxes({"Text6=10000", "TotalProlbl=20000"});
     }
@@ -345,16 +347,17 @@ private slots:
             QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" not in:\n") + text));
     }
 
-    // Every figure of the three printouts and of the QR code adds up, and stands beside the
-    // stored header: in both price modes, with the VAT on the invoice, on the lines (added on top
-    // of their prices), or both, with and without a discount.
+    // Every figure of the three printouts and of the QR code is the stored one: the goods the sum of
+    // the lines, the discount typed, the VAT and the net stored, and they add up where the paper
+    // says so: in both price modes, with the VAT on the invoice, on the lines (added on top of
+    // their prices), or both, with and without a discount.
     void figuresAddUp_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<bool>("inc");
         QTest::addColumn<QString>("lines");
         QTest::addColumn<QString>("rebate");
         QTest::addColumn<QString>("tribute");
-        QTest::addColumn<QString>("gross");  // the goods without VAT, before the discount
+        QTest::addColumn<QString>("gross");  // the goods: the sum of the lines as stored
         const struct {
             const char* name;
             bool inc;
@@ -363,25 +366,25 @@ private slots:
             const char* tribute;
             const char* gross;
         } cases[] = {
-            // Prices without VAT: the rate on top of the discounted lines. The printed gross is what
-            // adds up to the stored net with the discount as typed and the VAT charged.
+            // Prices without VAT: the rate on top of the discounted lines. A line marked "VAT added at
+            // sale" holds its VAT in its total, as the lines of a shop whose prices include VAT.
             {"prices without VAT", false, "500x2, 150x1", "0", "15%", "1,150.00"},
             {"prices without VAT, 10 % off", false, "500x2, 150x1", "10%", "15%", "1,150.00"},
             {"prices without VAT, 50 off", false, "500x2, 150x1", "50", "15%", "1,150.00"},
             {"prices without VAT less 5 a unit", false, "115x2-5", "0", "15%", "220.00"},
             {"VAT on the invoice typed as 30", false, "500x2, 150x1", "0", "30", "1,150.00"},
-            {"VAT on the lines", false, "115x2+", "0", "15%", "230.00"},
-            {"VAT on the lines, 10 % off", false, "115x2+", "10%", "15%", "233.45"},
-            {"VAT on the lines less 5 a unit", false, "100x1-5+", "0", "15%", "95.00"},
-            {"VAT on both", false, "115x2+, 100x1", "0", "15%", "330.00"},
-            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "331.89"},
+            {"VAT on the lines", false, "115x2+", "0", "15%", "264.50"},
+            {"VAT on the lines, 10 % off", false, "115x2+", "10%", "15%", "264.50"},
+            {"VAT on the lines less 5 a unit", false, "100x1-5+", "0", "15%", "109.25"},
+            {"VAT on both", false, "115x2+, 100x1", "0", "15%", "364.50"},
+            {"VAT on both, 20 off", false, "115x2+, 100x1", "20", "15%", "364.50"},
             {"no VAT", false, "500x2", "0", "0%", "1,000.00"},
-            {"prices with VAT", true, "500x2, 150x1", "0", "15%", "1,000.00"},
-            {"prices with VAT, 10 % off", true, "500x2, 150x1", "10%", "15%", "1,015.00"},
-            {"prices with VAT, 50 off", true, "500x2, 150x1", "50", "15%", "1,006.52"},
-            {"prices with VAT less 5 a unit", true, "115x2-5", "0", "15%", "191.30"},
-            {"prices with VAT typed as 20", true, "100x2", "0", "20", "180.00"},
-            {"prices with VAT and VAT on the lines, 5 % off", true, "115x2+, 115x1", "5%", "15%", "332.48"},
+            {"prices with VAT", true, "500x2, 150x1", "0", "15%", "1,150.00"},
+            {"prices with VAT, 10 % off", true, "500x2, 150x1", "10%", "15%", "1,150.00"},
+            {"prices with VAT, 50 off", true, "500x2, 150x1", "50", "15%", "1,150.00"},
+            {"prices with VAT less 5 a unit", true, "115x2-5", "0", "15%", "220.00"},
+            {"prices with VAT typed as 20", true, "100x2", "0", "20", "200.00"},
+            {"prices with VAT and VAT on the lines, 5 % off", true, "115x2+, 115x1", "5%", "15%", "379.50"},
         };
         for (const auto& c : cases)
             for (Kind k : {Thermal, A4, A5})
@@ -414,18 +417,27 @@ private slots:
         QVERIFY2(!QStringList(printed.values()).join(u' ').contains(u'<'), qPrintable(shown));
         QVERIFY2(printed.size() == (kind == Thermal ? 4 : 5), qPrintable(shown));
 
-        // Beside the stored header: the net charged and the VAT in it.
+        // Beside the stored invoice: the net charged, the VAT in it and the goods of its lines.
         QCOMPARE(cents(printed.value("net")), cents(storedNet));
         QCOMPARE(cents(printed.value("vat")), cents(storedVat));
         QCOMPARE(cents(printed.value("gross")), gross);
-        // And they add up as printed.
+        QCOMPARE(cents(printed.value("gross")),
+                 cents(db().scalar(QStringLiteral("SELECT total(TotalSum) FROM Components WHERE SellComputer_id = ?"), {id})
+                           .toDouble()));
+        // Every amount printed as an amount, two decimals.
+        for (const QString& figureText : printed)
+            QVERIFY2(figureText.contains(QRegularExpression(QStringLiteral("\\.\\d\\d$"))), qPrintable(figureText + shown));
+        // And they add up as printed: the VAT falls on top of goods that hold none.
+        const bool linesHoldVat = inc || lines.contains(u'+');
         if (kind == Thermal) {
             const QString contained = f.layout.caption(QStringLiteral("lbl52"));
             QCOMPARE(contained, printed.value("vat"));
             QVERIFY2(text.contains(contained), qPrintable(shown));
-            QCOMPARE((figure("gross") - figure("discount") + figure("vat")).toString(), figure("net").toString());
+            if (!linesHoldVat)
+                QCOMPARE((figure("gross") - figure("discount") + figure("vat")).toString(), figure("net").toString());
         } else {
-            QCOMPARE((figure("gross") + figure("vat")).toString(), figure("sum").toString());
+            if (!linesHoldVat) QCOMPARE((figure("gross") + figure("vat")).toString(), figure("sum").toString());
+            if (inc && !lines.contains(u'+')) QCOMPARE(figure("sum").toString(), figure("gross").toString());
             QCOMPARE((figure("sum") - figure("discount")).toString(), figure("net").toString());
             QCOMPARE(f.layout.caption(QStringLiteral("Horoflbl")), AmountInWords(ParseAmount(cents(storedNet))));
         }
@@ -452,35 +464,86 @@ private slots:
         QCOMPARE(cents(QString::fromLatin1(taxQrValue(zxing, 5))), cents(storedVat));
     }
 
-    // The rate the printouts show comes with the invoice: its own rate, none without VAT, and the
-    // shop's rate when the VAT was typed as an amount.
+    // The rate the printouts show is the one typed in the invoice's VAT box; a VAT typed as an
+    // amount prints no rate beside it on any of them, in either price mode, and every VAT amount
+    // prints as an amount.
     void shownRate_data() {
+        QTest::addColumn<bool>("inc");
         QTest::addColumn<int>("percent");
         QTest::addColumn<double>("tribute");
         QTest::addColumn<double>("vat");
-        QTest::addColumn<QString>("thermal");
+        QTest::addColumn<QString>("thermal");  // what the receipt's caption ends with
         QTest::addColumn<QString>("a4");
         QTest::addColumn<QString>("a5");
-        QTest::newRow("rate 5 %") << 1 << 5.0 << 55.0 << "(5%)" << "5%" << "5 %";
-        QTest::newRow("no VAT") << 1 << 0.0 << 0.0 << "(0%)" << "0%" << "0 %";
-        QTest::newRow("VAT typed as an amount") << 0 << 165.0 << 165.0 << "(15%)" << "" << "15 %";
+        const QString none = QStringLiteral("الخاضعة");
+        QTest::newRow("rate 5 %") << false << 1 << 5.0 << 55.0 << "(5%)" << "5%" << "5 %";
+        QTest::newRow("no VAT") << false << 1 << 0.0 << 0.0 << "(0%)" << "0%" << "0 %";
+        QTest::newRow("VAT typed as the amount 5") << false << 0 << 5.0 << 5.0 << none << "" << "";
+        QTest::newRow("VAT typed as the amount 20") << false << 0 << 20.0 << 20.0 << none << "" << "";
+        QTest::newRow("prices with VAT, rate 15 %") << true << 1 << 15.0 << 143.48 << "(15%)" << "15 %" << "15 %";
+        QTest::newRow("prices with VAT, VAT typed as the amount 20") << true << 0 << 20.0 << 20.0 << none << "" << "";
     }
     void shownRate() {
+        QFETCH(bool, inc);
         QFETCH(int, percent);
         QFETCH(double, tribute);
         QFETCH(double, vat);
         QFETCH(QString, thermal);
         QFETCH(QString, a4);
         QFETCH(QString, a5);
-        const FixtureInvoice invoice = addFixtureInvoice(false);
+        const FixtureInvoice invoice = addFixtureInvoice(inc);
         db().exec(QStringLiteral("UPDATE Sell_Computer SET Tribute_Chk = ?, Tribute = ?, Rem_Amount = ? WHERE id = ?"),
                   {percent, tribute, vat, invoice.id});
-        QVERIFY(fill(Thermal, invoice.id).layout.caption(QStringLiteral("Label30")).endsWith(thermal));
+        const Filled receipt = fill(Thermal, invoice.id);
+        QVERIFY2(receipt.layout.caption(QStringLiteral("Label30")).endsWith(thermal),
+                 qPrintable(receipt.layout.caption(QStringLiteral("Label30"))));
+        QCOMPARE(receipt.layout.caption(QStringLiteral("lbl5")), FormatAmount(vat));
+        QCOMPARE(receipt.layout.caption(QStringLiteral("lbl52")), FormatAmount(vat));
+        QCOMPARE(receipt.rows->value(0, QStringLiteral("taxamount")).toString(), percent ? thermal.mid(1).chopped(1) : QString());
         QCOMPARE(fill(A4, invoice.id).layout.caption(QStringLiteral("TPerlbl")), a4);
         const Filled f = fill(A5, invoice.id);
         QCOMPARE(f.layout.caption(QStringLiteral("TPerlbl")), a5);
-        QCOMPARE(f.layout.caption(QStringLiteral("Tributelbl")), reports::plainNumberText(vat));
+        QCOMPARE(f.layout.caption(QStringLiteral("Tributelbl")), FormatAmount(vat));
         QCOMPARE(taxQrValue(zxingRead(QImage(QrPicturePath()), ZXing::BarcodeFormat::QRCode), 5), TaxQrAmountText(vat));
+        // On paper: no rate of the shop's (15) beside a VAT typed as an amount.
+        if (!percent) {
+            for (Kind k : {Thermal, A4, A5}) {
+                const QString page = pdfOf(fill(k, invoice.id), QStringLiteral("amount-vat"));
+                for (const QString& line : page.split(u'\n'))
+                    if (line.contains(QStringLiteral("الضريبة")))
+                        QVERIFY2(!line.contains(u'%'), qPrintable(line));
+                QVERIFY2(page.contains(FormatAmount(vat)), qPrintable(page));
+            }
+        }
+    }
+
+    // A reprint of an invoice an earlier release stored (its VAT on the undiscounted goods) prints its
+    // stored figures: the goods are its lines' 220.00, not the net less the VAT plus the discount.
+    void reprintOfAStoredInvoice_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("thermal") << Thermal;
+        QTest::newRow("A4") << A4;
+        QTest::newRow("A5") << A5;
+    }
+    void reprintOfAStoredInvoice() {
+        QFETCH(Kind, kind);
+        const FixtureInvoice invoice = addFixtureInvoice(false);
+        db().exec(QStringLiteral("UPDATE Sell_Computer SET Amount = 220, Rebate_Chk = 0, Rebate = 10, Tribute_Chk = 1, "
+                                 "Tribute = 15, Rem_Amount = 33, Pure_Amount = 241.5 WHERE id = ?"),
+                  {invoice.id});
+        db().exec(QStringLiteral("UPDATE Components SET Amount = 1, Price = 110, TotalSum = 110, addvaluetax = 16.5 "
+                                 "WHERE SellComputer_id = ?"),
+                  {invoice.id});
+        const Filled f = fill(kind, invoice.id);
+        QVERIFY(f.rows);
+        const QMap<QString, QString> printed = footerFigures(pdfOf(f, QStringLiteral("reprint")));
+        QCOMPARE(printed.value(QStringLiteral("gross")), QStringLiteral("220.00"));
+        QCOMPARE(printed.value(QStringLiteral("discount")), QStringLiteral("10.00"));
+        QCOMPARE(printed.value(QStringLiteral("vat")), QStringLiteral("33.00"));
+        QCOMPARE(printed.value(QStringLiteral("net")), QStringLiteral("241.50"));
+        // Its lines as stored.
+        QCOMPARE(f.rows->value(0, QStringLiteral("Selling_Value")).toString(), QStringLiteral("110.00"));
+        QCOMPARE(f.rows->value(1, QStringLiteral("Selling_Value")).toString(), QStringLiteral("110.00"));
     }
 
     // The buffer holds the printed invoice's lines once, however often it is printed.

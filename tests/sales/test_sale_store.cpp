@@ -240,11 +240,16 @@ private slots:
             const SaleSaveResult saved = saveNew(inv);
             inv.editId = saved.invoiceId;
             snapshot = saved.snapshot;
+            // A line the edit changes, so it is written again (a line as stored is not).
+            for (SaleLine& l : inv.lines)
+                if (l.productId == shop.mouse) l.discount = Currency::fromDouble(l.discount.toDouble() + 1);
         }
         fillDraft();
         (*platform)->clear();
         db().execScript(QStringLiteral(
             "CREATE TRIGGER refuse_mouse BEFORE INSERT ON Components WHEN NEW.Component_id = %1 "
+            "BEGIN SELECT RAISE(ABORT, 'injected failure'); END; "
+            "CREATE TRIGGER refuse_mouse_again BEFORE UPDATE ON Components WHEN NEW.Component_id = %1 "
             "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
                             .arg(shop.mouse));
         const QString before = databaseState();
@@ -258,7 +263,7 @@ private slots:
         QCOMPARE((*platform)->last().icon, MsgIcon::Critical);
         QVERIFY(!r.receipt);
         // The next save, once the fault is gone, numbers as if the failed one never ran.
-        db().execScript(QStringLiteral("DROP TRIGGER refuse_mouse"));
+        db().execScript(QStringLiteral("DROP TRIGGER refuse_mouse; DROP TRIGGER refuse_mouse_again"));
         if (!edit) QCOMPARE(saveNew(inv).number, QStringLiteral("0000001"));
     }
 

@@ -3,6 +3,7 @@
 // removing lines on the grid.
 #include <QDateEdit>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -541,6 +542,9 @@ private slots:
         QCOMPARE(ui.lineCount(), 2);
         QCOMPARE(ui.line(2).mid(0, 3), (QStringList{"2", QString::number(printer), "Printer"}));
         QCOMPARE(ui.text("Totallbl"), QStringLiteral("415.00"));
+        // The cash paid follows the lines that came back, not the draft's paid that held the cable.
+        QCOMPARE(ui.text("Paytxt"), ui.text("TotalPricelbl"));
+        QCOMPARE(ui.text("Text2"), QStringLiteral("0.00"));
         QCOMPARE(ui.form->workingSerials().count(), 2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Comin_Detail_Temp1")), 2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Draft_Serials WHERE product_id = %1").arg(cable)), 0);
@@ -550,6 +554,106 @@ private slots:
         ui.open();
         QVERIFY(tp->messages.isEmpty());
         QCOMPARE(ui.lineCount(), 2);
+    }
+
+    // A customer deleted while the invoice waited in its draft is said, by name, and left unpicked,
+    // as a gone product is: the save then asks for a customer.
+    void aDraftedCustomerDeletedSinceIsSaid() {
+        ui.close();
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Nour', 1, 1, 0)"));
+        const qint64 nour = db().lastInsertId();
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Nour"));
+        QCOMPARE(ui.form->customer().shownCustomerId(), nour);
+        ui.scan(QStringLiteral("5001"));
+        ui.press("AddBut");
+        ui.close();
+        db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {nour});
+        tp->messages.clear();
+        ui.open();
+        QCOMPARE(tp->texts(), QStringList{goneDraftCustomerText(QStringLiteral("Nour"))});
+        QVERIFY(tp->last().text.contains(isolated(QStringLiteral("Nour"))));
+        QCOMPARE(tp->last().icon, MsgIcon::Warning);
+        QCOMPARE(ui.form->customer().shownCustomerId(), 0);
+        QCOMPARE(ui.text("CustNametxt"), kNone);
+        QCOMPARE(ui.lineCount(), 1);
+        ui.press("SaveBut");
+        QCOMPARE(tp->last().text, QStringLiteral("من فضلك قم باختيار العميل"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 0);
+    }
+
+    // A sale brought back from its draft is charged as the same sale on the screen before it left,
+    // to the cent, in both settings, with a marked and an unmarked product, a discount and the VAT
+    // box changed; the save stores what came back.
+    void aDraftComesBackChargedAsTyped_data() {
+        QTest::addColumn<QString>("pricesIncludeTax");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("vat");  // the VAT box; empty: the shop's 15
+        QTest::addColumn<QString>("net");  // empty: as before leaving
+        QTest::addColumn<QString>("vatAmount");
+        QTest::newRow("prices with VAT, a cable of 35.00")
+            << "1" << QStringList{"4035"} << "0" << "" << "35.00" << "4.57";
+        QTest::newRow("prices without VAT, a cable of 35.00")
+            << "0" << QStringList{"4035"} << "0" << "" << "40.25" << "5.25";
+        QTest::newRow("prices with VAT, marked and not, 5 off, VAT 10")
+            << "1" << QStringList{"7001", "5001", "4035"} << "5" << "10" << "" << "";
+        QTest::newRow("prices without VAT, marked and not, 5 off, VAT 10")
+            << "0" << QStringList{"7001", "5001", "4035"} << "5" << "10" << "" << "";
+        QTest::newRow("prices with VAT, marked and not, 12.5 off")
+            << "1" << QStringList{"7001", "5001", "7001"} << "12.5" << "" << "" << "";
+    }
+    void aDraftComesBackChargedAsTyped() {
+        QFETCH(QString, pricesIncludeTax);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, rebate);
+        QFETCH(QString, vat);
+        QFETCH(QString, net);
+        QFETCH(QString, vatAmount);
+        ui.close();
+        struct SettingGone {
+            ~SettingGone() { QSettings(QStringLiteral("ORVA"), QStringLiteral("Tirvex")).remove(QStringLiteral("software/WithTaxOrNo")); }
+        } gone;
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), pricesIncludeTax);
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        addSaleItem({QStringLiteral("Short cable"), cables, QStringLiteral("4035"), 35, 20, 10});
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Nour', 1, 1, 0)"));
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Nour"));
+        for (const QString& code : codes) {
+            ui.scan(code);
+            ui.press("AddBut");
+        }
+        ui.type("Rebatetxt", rebate);
+        if (!vat.isEmpty()) ui.type("Tributetxt", vat);
+        if (!net.isEmpty()) {
+            QCOMPARE(ui.text("TotalPricelbl"), net);
+            QCOMPARE(ui.text("Remtxt"), vatAmount);
+        }
+        const auto screen = [&] {
+            QStringList shown;
+            for (const char* box : {"Totallbl", "Rebatetxt", "Tributetxt", "TotalPricelbl", "Remtxt", "Paytxt", "Text2"})
+                shown << ui.text(box);
+            for (int r = 1; r <= ui.lineCount(); ++r) shown << ui.line(r).mid(3, 4) << ui.cell(r, SalesCol::AddTax);
+            return shown;
+        };
+        const QStringList typed = screen();
+        ui.close();
+        ui.open();
+        QCOMPARE(screen(), typed);
+        ui.press("SaveBut");
+        QCOMPARE(tp->last().text, QStringLiteral("تم حفظ البيانات"));
+        Query h = db().query(QStringLiteral("SELECT Pure_Amount, Rem_Amount, Bank FROM Sell_Computer"));
+        QVERIFY(h.next());
+        QCOMPARE(FormatAmount(h.toDouble(0)), typed[3]);
+        QCOMPARE(h.toDouble(1), ParseAmount(typed[4]));
+        QCOMPARE(h.toInt(2), pricesIncludeTax.toInt());
+        Query l = db().query(QStringLiteral("SELECT TotalSum, addvaluetax FROM Components ORDER BY rowid"));
+        for (int r = 1; r <= ui.lineCount(); ++r) {
+            QVERIFY(l.next());
+            QCOMPARE(l.toDouble(0), ParseAmount(ui.cell(r, SalesCol::Total)));
+            QCOMPARE(l.toDouble(1), ParseAmount(ui.cell(r, SalesCol::AddTax)));
+        }
     }
 
     // A scan, a change of the first line and a typed discount write the same statements to the
@@ -822,6 +926,7 @@ private slots:
     void aPickDeletedBeforeTheSave_data() {
         QTest::addColumn<QString>("gone");
         QTest::newRow("the customer") << QStringLiteral("customer");
+        QTest::newRow("the customer, the list read again") << QStringLiteral("customer, read");
         QTest::newRow("a line's product") << QStringLiteral("product");
     }
     void aPickDeletedBeforeTheSave() {
@@ -841,9 +946,16 @@ private slots:
         const QStringList lines = {ui.line(0).join(u'|'), ui.line(1).join(u'|')};
 
         QString refusal;
-        if (gone == u"customer") {
+        if (gone.startsWith(u"customer")) {
+            const int reads = ui.form->customer().parties().reads();
             QVERIFY(CustomerStore(db()).remove(omar) == DeleteOutcome::Deleted);
             refusal = GonePartyText(PickedParty::Customer, name);
+            // Going back to the customer list reads it again without him: he stays named.
+            if (gone.endsWith(u"read")) {
+                ui.w<QComboBox>("CustNametxt")->setFocus();
+                QCOMPARE(ui.form->customer().parties().reads(), reads + 1);
+                QCOMPARE(ui.text("CustNametxt"), name);
+            }
         } else {
             ProductStore(db()).deleteProduct(cable);
             refusal = GoneProductText(2, QStringLiteral("Cable"));

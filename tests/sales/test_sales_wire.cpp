@@ -2,6 +2,7 @@
 // database and on the screen.
 #include <QClipboard>
 #include <QFile>
+#include <QSettings>
 #include <QRegularExpression>
 #include <cerrno>
 
@@ -15,8 +16,16 @@
 #include "core/Rights.h"
 #include "core/UserSettings.h"
 #include "documents/LineRules.h"
+#include "documents/PickedRows.h"
+#include "catalogue/ProductStore.h"
+#include <QCheckBox>
 #include "mainwindow/Commands.h"
+#include "sales/SalePrint.h"
+#include "parties/PartyChoice.h"
+#include "sales/SaleCustomerBox.h"
 #include "sales/SaleStore.h"
+#include "documents/TransferFile.h"
+#include "reports/ReportPrint.h"
 #include "sales/SalesForms.h"
 #include "documents/SerialWindows.h"
 #include "documents/WorkingSerials.h"
@@ -37,6 +46,37 @@ QStringList serialStates(qint64 product) {
         .toString()
         .split(u';');
 }
+// Every stored column of the invoice, its lines with their row ids: what a save may change.
+QStringList storedRows(qint64 id) {
+    QStringList rows;
+    Query h = db().query(QStringLiteral("SELECT quote(InvNo), quote(DateofSale), quote(STime), quote(CustomerId), "
+                                        "quote(Amount), quote(Rebate), quote(Tribute), quote(Rem_Amount), "
+                                        "quote(Pure_Amount), quote(Buying_Price), quote(Employee_Name) "
+                                        "FROM Sell_Computer WHERE id = ?"));
+    h.bind(1, id);
+    while (h.next()) {
+        QStringList cells;
+        for (int c = 0; c < 11; ++c) cells << h.toText(c);
+        rows << cells.join(u'|');
+    }
+    Query l = db().query(QStringLiteral("SELECT rowid, quote(Component_id), quote(Amount), quote(Price), "
+                                        "quote(ReAmount), quote(TotalSum), quote(Buying_Price), quote(ServicePro), "
+                                        "quote(addvaluetax) FROM Components WHERE SellComputer_id = ? ORDER BY rowid"));
+    l.bind(1, id);
+    while (l.next()) {
+        QStringList cells;
+        for (int c = 0; c < 9; ++c) cells << l.toText(c);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+// The shop's setting for one test; later tests find it unset again.
+struct PricesSetting {
+    explicit PricesSetting(const QString& value) {
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), value);
+    }
+    ~PricesSetting() { QSettings(QStringLiteral("ORVA"), QStringLiteral("Tirvex")).remove(QStringLiteral("software/WithTaxOrNo")); }
+};
 const QString kSaved = QStringLiteral("تم حفظ البيانات");
 const QString kEdited = QStringLiteral("تم تعديل البيانات");
 }  // namespace
@@ -324,6 +364,68 @@ private slots:
         QCOMPARE(ui.cell(1, SalesCol::Quantity), QStringLiteral("4"));
     }
 
+    // An old credit sale whose product or customer was deleted since (the product window deletes the
+    // row, the line stays) opens whole and, ticked as settled, saves as it stands: the customer and every
+    // line stay, the stock and the units as they were.
+    void aStoredSaleSavesAgainWithWhatWasDeleted_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("a line's product") << QStringLiteral("product");
+        QTest::newRow("a line's product with serials") << QStringLiteral("numbered");
+        QTest::newRow("the customer") << QStringLiteral("customer");
+    }
+    void aStoredSaleSavesAgainWithWhatWasDeleted() {
+        QFETCH(QString, gone);
+        enterThreeLines();
+        ui.pick("Paymenttxt", 1);
+        ui.press("SaveBut");
+        const qint64 id = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        QCOMPARE(count(QStringLiteral("SELECT Payed FROM Sell_Computer WHERE id = ?"), {id}), qint64(0));
+        // The customer window keeps a customer with documents; an earlier release left none behind.
+        if (gone == u"customer") {
+            db().exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {customer});
+            PartyChanges::saved(PartyList::Customers);
+        } else {
+            ProductStore(db()).deleteProduct(gone == u"numbered" ? laptop : cable);
+        }
+        const auto rows = [](const QString& sql) {
+            QStringList out;
+            Query q = db().query(sql);
+            while (q.next()) {
+                QStringList cells;
+                for (int c = 0; c < q.columnCount(); ++c) cells << q.value(c).toString();
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        const QString lines = QStringLiteral("SELECT Component_id, Amount, Price, TotalSum FROM Components ORDER BY rowid");
+        const QStringList linesBefore = rows(lines);
+        const QStringList stockBefore = rows(QStringLiteral("SELECT id, Available FROM Products ORDER BY id")) +
+                                        rows(QStringLiteral("SELECT * FROM Serial_Table ORDER BY 1, 2"));
+        ui.press("NewBut");
+        openSaved(id);
+        QCOMPARE(ui.lineCount(), 3);
+        QCOMPARE(ui.text("CustNametxt"),
+                 gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, customer) : QStringLiteral("Omar"));
+        // A look at the customer list, read again after the delete, keeps him.
+        const int reads = ui.form->customer().parties().reads();
+        ui.w<QComboBox>("CustNametxt")->setFocus();
+        if (gone == u"customer") QCOMPARE(ui.form->customer().parties().reads(), reads + 1);
+        QCOMPARE(ui.text("CustNametxt"),
+                 gone == u"customer" ? StoredGonePartyName(PickedParty::Customer, customer) : QStringLiteral("Omar"));
+        auto* settled = ui.w<QCheckBox>("PayedChk");
+        QTest::mouseClick(settled, Qt::LeftButton, {}, QPoint(settled->width() - 6, settled->height() / 2));
+        QVERIFY(settled->isChecked());
+        tp->messages.clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().first(), kEdited);
+        QCOMPARE(count(QStringLiteral("SELECT Payed FROM Sell_Computer WHERE id = ?"), {id}), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT CustomerId FROM Sell_Computer WHERE id = ?"), {id}), customer);
+        QCOMPARE(rows(lines), linesBefore);
+        QCOMPARE(rows(QStringLiteral("SELECT id, Available FROM Products ORDER BY id")) +
+                     rows(QStringLiteral("SELECT * FROM Serial_Table ORDER BY 1, 2")),
+                 stockBefore);
+    }
+
     void theSerialTrackingOpensTheSale() {
         const qint64 id = saveNew();
         ui.press("NewBut");
@@ -511,6 +613,136 @@ private slots:
         QCOMPARE(h.toDouble(4), typedRate.toDouble());
     }
 
+    // A sale read from another shop's file shows, before and after its save, and stores the sender's
+    // figures: each line's VAT and total and the invoice's VAT and net as the sending shop stored
+    // them by its setting, its marks, its discount and its VAT box, whatever this shop marks or sets;
+    // its A4 prints them. A file of a shop that keeps no VAT in it is worked by this shop's rule,
+    // each line showing the share its save stores.
+    void saleReadFromAnotherShopKeepsItsFigures_data() {
+        QTest::addColumn<QString>("senderSetting");
+        QTest::addColumn<bool>("senderMarks");    // the disk and the board "VAT added at sale"
+        QTest::addColumn<QString>("receiverSetting");
+        QTest::addColumn<bool>("receiverMarks");
+        QTest::addColumn<QString>("tribute");     // the sender's VAT box: "15%" a rate, else an amount
+        QTest::addColumn<bool>("withoutVat");     // the file keeps no VAT (an older shop's)
+        QTest::newRow("sender marks, receiver not, prices without VAT") << "0" << true << "0" << false << "15%" << false;
+        QTest::newRow("receiver marks, sender not, prices with VAT") << "1" << false << "1" << true << "15%" << false;
+        QTest::newRow("sender without VAT in prices, receiver with") << "0" << false << "1" << false << "15%" << false;
+        QTest::newRow("VAT typed as the amount 60") << "0" << true << "0" << false << "60" << false;
+        QTest::newRow("a file that keeps no VAT") << "0" << true << "0" << false << "15%" << true;
+    }
+    void saleReadFromAnotherShopKeepsItsFigures() {
+        QFETCH(QString, senderSetting);
+        QFETCH(bool, senderMarks);
+        QFETCH(QString, receiverSetting);
+        QFETCH(bool, receiverMarks);
+        QFETCH(QString, tribute);
+        QFETCH(bool, withoutVat);
+        const qint64 group = addProductGroup(QStringLiteral("Parts"));
+        const qint64 disk = addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("6001"), 19.99, 10, 10, 0.33});
+        const qint64 board = addSaleItem({QStringLiteral("Board"), group, QStringLiteral("6002"), 115, 80, 10});
+        addSaleItem({QStringLiteral("Phone"), group, QStringLiteral("6003"), 260, 200, 10});
+        const auto shop = [&](const QString& setting, bool marks) {
+            ui.close();
+            SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), setting);
+            db().exec(QStringLiteral("UPDATE Products SET ExpChk = ? WHERE id IN (?, ?)"), {marks ? 1 : 0, disk, board});
+            ui.open();
+        };
+        // What an invoice stored: its VAT and net, then each line's total and VAT.
+        const auto stored = [](qint64 id) {
+            // To the cent, as every screen and printout shows them.
+            const auto pair = [](const Query& q) {
+                return FormatAmount(q.toDouble(0)) + QStringLiteral(" / ") + FormatAmount(q.toDouble(1));
+            };
+            Query h = db().query(QStringLiteral("SELECT Rem_Amount, Pure_Amount FROM Sell_Computer WHERE id = ?"));
+            h.bind(1, id);
+            QStringList rows{h.next() ? pair(h) : QString()};
+            Query q = db().query(QStringLiteral("SELECT TotalSum, addvaluetax FROM Components WHERE SellComputer_id = ? "
+                                                "ORDER BY rowid"));
+            q.bind(1, id);
+            while (q.next()) rows << pair(q);
+            return rows;
+        };
+
+        // The sending shop: 3 disks less 0.33 a unit, a board, a phone, 5.00 off the invoice.
+        shop(senderSetting, senderMarks);
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        ui.addLine(QStringLiteral("6001"), QStringLiteral("3"));
+        ui.addLine(QStringLiteral("6002"), QStringLiteral("1"));
+        ui.addLine(QStringLiteral("6003"), QStringLiteral("1"));
+        ui.type("Rebatetxt", QStringLiteral("5"));
+        if (!tribute.endsWith(u'%')) {
+            QCheckBox* percent = ui.w<QCheckBox>("TributeChk");
+            QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 8, percent->height() / 2));
+            QVERIFY(!percent->isChecked());
+            ui.type("Tributetxt", tribute);
+        }
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 sent = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        const QStringList sender = stored(sent);
+        const QString file = folder->path() + QStringLiteral("/SaleInv.htm");
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ExprtDataBut")->click();
+        QVERIFY2(QFile::exists(file), qPrintable(tp->texts().join(u'|')));
+        if (withoutVat) {
+            auto f = Database::open(file, TransferFileKey());
+            f->exec(QStringLiteral("UPDATE Sell_Computer SET Rem_Amount = NULL"));
+            f->exec(QStringLiteral("UPDATE Components SET addvaluetax = NULL"));
+        }
+
+        // The receiving shop, with its own marks and setting.
+        shop(receiverSetting, receiverMarks);
+        tp->chosenPaths.push_back(file);
+        ui.w<QPushButton>("ImprtDataBut")->click();
+        QCOMPARE(ui.lineCount(), 3);
+        const auto shown = [&] {
+            QStringList rows{ui.text("Remtxt") + QStringLiteral(" / ") + ui.text("TotalPricelbl")};
+            for (int r = 1; r <= ui.lineCount(); ++r) rows << ui.cell(r, SalesCol::Total) + QStringLiteral(" / ") + ui.cell(r, SalesCol::AddTax);
+            return rows;
+        };
+        const QStringList before = shown();
+        const auto cents = [](const QString& shownText) { return FormatAmount(ParseAmount(shownText)); };
+        if (!withoutVat) {
+            QStringList seen{cents(ui.text("Remtxt")) + QStringLiteral(" / ") + cents(ui.text("TotalPricelbl"))};
+            for (int r = 1; r <= 3; ++r)
+                seen << cents(ui.cell(r, SalesCol::Total)) + QStringLiteral(" / ") + cents(ui.cell(r, SalesCol::AddTax));
+            QCOMPARE(seen, sender);
+        }
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 received = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        QVERIFY(received != sent);
+        QCOMPARE(shown(), before);
+        const QStringList receiver = stored(received);
+        if (!withoutVat) {
+            QCOMPARE(receiver, sender);
+        } else {
+            // Worked here: the lines shown are the lines stored, and they add up to the invoice's VAT.
+            for (int r = 1; r <= 3; ++r)
+                QCOMPARE(ParseAmount(before[r].section(QStringLiteral(" / "), 1, 1)),
+                         ParseAmount(receiver[r].section(QStringLiteral(" / "), 1, 1)));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT round(total(addvaluetax), 2) FROM Components WHERE SellComputer_id = ?"),
+                                 {received}).toDouble(),
+                     db().scalar(QStringLiteral("SELECT round(Rem_Amount, 2) FROM Sell_Computer WHERE id = ?"), {received})
+                         .toDouble());
+        }
+        // Reopened here and saved with nothing changed, it keeps every figure it stored.
+        ui.press("NewBut");
+        openSaved(received);
+        QCOMPARE(shown(), before);
+        ui.press("SaveBut");
+        QCOMPARE(stored(received), receiver);
+        // Its printout carries the VAT it stored, and no rate beside a VAT typed as an amount.
+        reports::Layout a4 = SaleLayout(SalePaper::A4);
+        const std::optional<reports::ReportPrint> print = SaleInvoiceReport(received, SalePaper::A4, {}, {});
+        QVERIFY(print && reports::prepareReport(a4, *print));
+        QCOMPARE(a4.caption(QStringLiteral("Tributelbl")),
+                 FormatAmount(ParseAmount(receiver[0].section(QStringLiteral(" / "), 0, 0))));
+        QCOMPARE(a4.caption(QStringLiteral("TPerlbl")).isEmpty(), !tribute.endsWith(u'%'));
+        SaveSetting(QStringLiteral("ORVA"), QStringLiteral("software"), QStringLiteral("WithTaxOrNo"), "0");
+    }
+
     // With the shop's rate at 0 in the settings a new sale's VAT box reads 0 and charges none.
     void shopRateZero() {
         ui.close();
@@ -547,6 +779,222 @@ private slots:
         QVERIFY(h.next());
         QCOMPARE(h.toDouble(0), 89.25);
         QCOMPARE(h.toDouble(1), 684.25);
+    }
+
+    // A marked product of 19.99 less 0.33 a unit: its line is stored as it shows, to the cent, and
+    // adds up with its VAT and the header. A save of the reopened invoice that changes nothing
+    // changes no stored row, whichever release stored it (the halalas of earlier ones stay).
+    void aMarkedLineIsStoredToTheCent_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("stored");  // "": as this release stores it; else TotalSum/addvaluetax an earlier one left
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("three, this release") << "3" << "" << 67.83 << 8.85;
+        QTest::newRow("three, the release before") << "3" << "67.827/8.85" << 67.83 << 8.85;
+        QTest::newRow("three, two releases before") << "3" << "67.827/8.847" << 67.83 << 8.85;
+        QTest::newRow("two, two releases before") << "2" << "45.218/5.898" << 45.22 << 5.9;
+    }
+    void aMarkedLineIsStoredToTheCent() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, stored);
+        QFETCH(double, total);
+        QFETCH(double, vat);
+        ui.close();
+        const qint64 group = addProductGroup(QStringLiteral("Disks"));
+        addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("6001"), 19.99, 10, 10, 0.33, true});
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        ui.scan(QStringLiteral("6001"));
+        ui.type("Amounttxt", quantity);
+        QCOMPARE(ParseAmount(ui.text("Sumtxt")), total);
+        QCOMPARE(ParseAmount(ui.text("AddTaxtxt")), vat);
+        ui.press("AddBut");
+        QCOMPARE(ParseAmount(ui.cell(1, SalesCol::Total)), total);
+        QCOMPARE(ParseAmount(ui.cell(1, SalesCol::AddTax)), vat);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 id = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        Query l = db().query(QStringLiteral("SELECT TotalSum, addvaluetax, Price * Amount - ReAmount * Amount FROM Components"));
+        QVERIFY(l.next());
+        QCOMPARE(l.toDouble(0), total);
+        QCOMPARE(l.toDouble(1), vat);
+        QCOMPARE(Currency::fromDouble(l.toDouble(2)) + Currency::fromDouble(vat), Currency::fromDouble(total));
+        Query h = db().query(QStringLiteral("SELECT Amount, Rem_Amount, Pure_Amount FROM Sell_Computer"));
+        QVERIFY(h.next());
+        QCOMPARE(h.toDouble(0), total);
+        QCOMPARE(h.toDouble(1), vat);
+        QCOMPARE(h.toDouble(2), total);
+        if (!stored.isEmpty()) {
+            const QStringList was = stored.split(u'/');
+            db().exec(QStringLiteral("UPDATE Components SET TotalSum = ?, addvaluetax = ?"), {was[0].toDouble(), was[1].toDouble()});
+            db().exec(QStringLiteral("UPDATE Sell_Computer SET Amount = ?, Rem_Amount = ?"), {was[0].toDouble(), was[1].toDouble()});
+        }
+        const QStringList before = storedRows(id);
+        // Another member, later: an unchanged save leaves even who and when.
+        tp->clock = QDateTime(QDate(2026, 12, 20), QTime(18, 5));
+        session().CurrentStaffId = signInWithEveryRight(QStringLiteral("manager"));
+        ui.press("NewBut");
+        openSaved(id);
+        QCOMPARE(ParseAmount(ui.cell(1, SalesCol::Total)), total);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kEdited);
+        QCOMPARE(storedRows(id), before);
+    }
+
+    // A stored invoice of marked products under an invoice discount, reopened and corrected, is
+    // charged as the same invoice typed straight: each line from its price, quantity, discount and
+    // mark, never from its stored share of the VAT. The typing screen shows each line's VAT as the
+    // save stores it, and so does the reopened one.
+    void aCorrectedInvoiceIsChargedAsTypedStraight_data() {
+        QTest::addColumn<QString>("pricesIncludeTax");
+        QTest::addColumn<QString>("correction");  // "disk=2": the disk's quantity; "cable-": the cable removed
+        QTest::newRow("prices without VAT, the disk to 2") << "0" << "disk=2";
+        QTest::newRow("prices without VAT, the cable removed") << "0" << "cable-";
+        QTest::newRow("prices with VAT, the disk to 2") << "1" << "disk=2";
+        QTest::newRow("prices with VAT, the cable removed") << "1" << "cable-";
+    }
+    void aCorrectedInvoiceIsChargedAsTypedStraight() {
+        QFETCH(QString, pricesIncludeTax);
+        QFETCH(QString, correction);
+        ui.close();
+        const PricesSetting setting(pricesIncludeTax);
+        const qint64 group = addProductGroup(QStringLiteral("Parts"));
+        addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("6001"), 19.99, 10, 10, 0.33, true});
+        addSaleItem({QStringLiteral("Board"), group, QStringLiteral("6002"), 115, 80, 10, 0, true});
+        addSaleItem({QStringLiteral("Thin cable"), group, QStringLiteral("6003"), 12.5, 5, 10, 0.5});
+        addSaleItem({QStringLiteral("Phone"), group, QStringLiteral("6004"), 260, 200, 10});
+        ui.open();
+        struct Typed {
+            QString code, quantity;
+        };
+        const auto typeInvoice = [&](const std::vector<Typed>& lines) {
+            ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+            for (const Typed& t : lines) {
+                ui.scan(t.code);
+                ui.type("Amounttxt", t.quantity);
+                ui.press("AddBut");
+            }
+            ui.type("Rebatetxt", QStringLiteral("5"));
+        };
+        const auto gridVats = [&] {
+            QStringList vats;
+            for (int r = 1; r <= ui.lineCount(); ++r) vats << FormatAmount(ParseAmount(ui.cell(r, SalesCol::AddTax)));
+            return vats;
+        };
+        const auto storedOf = [&](qint64 id) {
+            QStringList figures;
+            Query h = db().query(QStringLiteral("SELECT Amount, Rem_Amount, Pure_Amount FROM Sell_Computer WHERE id = ?"));
+            h.bind(1, id);
+            if (h.next()) figures << FormatAmount(h.toDouble(0)) << FormatAmount(h.toDouble(1)) << FormatAmount(h.toDouble(2));
+            Currency lines;
+            Query l = db().query(QStringLiteral("SELECT addvaluetax, TotalSum FROM Components WHERE SellComputer_id = ? ORDER BY rowid"));
+            l.bind(1, id);
+            while (l.next()) {
+                figures << FormatAmount(l.toDouble(0)) + u'/' + FormatAmount(l.toDouble(1));
+                lines += Currency::fromDouble(l.toDouble(0));
+            }
+            // The lines' VATs add up to the invoice's.
+            figures << (lines == Currency::fromAmountText(figures.value(1)) ? QStringLiteral("adds up") : QStringLiteral("does not add up"));
+            return figures;
+        };
+
+        typeInvoice({{"6001", "3"}, {"6002", "1"}, {"6003", "2"}, {"6004", "1"}});
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 first = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+        ui.press("NewBut");
+        openSaved(first);
+        if (correction == u"disk=2") {
+            ui.clickRow(1);
+            ui.type("Amounttxt", QStringLiteral("2"));
+            ui.press("AddBut");
+        } else {
+            ui.clickRow(3);
+            ui.press("ClearBut");
+        }
+        const QStringList correctedOnScreen = gridVats();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kEdited);
+
+        ui.press("NewBut");
+        if (correction == u"disk=2")
+            typeInvoice({{"6001", "2"}, {"6002", "1"}, {"6003", "2"}, {"6004", "1"}});
+        else
+            typeInvoice({{"6001", "3"}, {"6002", "1"}, {"6004", "1"}});
+        const QStringList typedOnScreen = gridVats();
+        const QString typedNet = ui.text("TotalPricelbl");
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        const qint64 straight = db().scalar(QStringLiteral("SELECT max(id) FROM Sell_Computer")).toLongLong();
+
+        const QStringList stored = storedOf(straight);
+        QCOMPARE(stored.last(), QStringLiteral("adds up"));
+        QCOMPARE(storedOf(first), stored);
+        QCOMPARE(stored.value(2), typedNet);
+        QStringList storedVats;
+        for (const QString& line : stored.mid(3, stored.size() - 4)) storedVats << line.section(u'/', 0, 0);
+        QCOMPARE(typedOnScreen, storedVats);
+        QCOMPARE(correctedOnScreen, storedVats);
+        ui.press("NewBut");
+        openSaved(first);
+        QCOMPARE(gridVats(), storedVats);
+    }
+
+    // The grid's VAT column shows each line's share of the invoice's VAT while typing, as the save
+    // stores it: of a VAT typed as an amount, under an invoice discount, of a rate shared to the cent.
+    void theGridShowsEachLinesShare_data() {
+        QTest::addColumn<QStringList>("lines");  // code x quantity
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("amount");     // the VAT typed as an amount; empty: the rate 15
+        QTest::addColumn<QStringList>("shares");
+        QTest::newRow("10 typed on a chair of 115.00") << QStringList{"3001x1"} << "0" << "10" << QStringList{"10.00"};
+        QTest::newRow("10 typed on a chair and a cable, 5 off")
+            << QStringList{"3001x1", "7001x1"} << "5" << "10" << QStringList{"5.35", "4.65"};
+        QTest::newRow("a cable of 7.50 beside others at 15 %")
+            << QStringList{"3002x1", "3001x1", "3003x1"} << "0" << "" << QStringList{"1.12", "17.25", "3.70"};
+        QTest::newRow("marked lines under 5 off") << QStringList{"3004x3", "3005x1", "3001x1"} << "5" << ""
+                                                   << QStringList{"8.69", "16.21", "16.95"};
+    }
+    void theGridShowsEachLinesShare() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, rebate);
+        QFETCH(QString, amount);
+        QFETCH(QStringList, shares);
+        ui.close();
+        const qint64 group = addProductGroup(QStringLiteral("Chairs"));
+        addSaleItem({QStringLiteral("Chair"), group, QStringLiteral("3001"), 115, 60, 10});
+        addSaleItem({QStringLiteral("Short cable"), group, QStringLiteral("3002"), 7.5, 3, 10});
+        addSaleItem({QStringLiteral("Mat"), group, QStringLiteral("3003"), 24.65, 10, 10});
+        addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("3004"), 19.99, 10, 10, 0.33, true});
+        addSaleItem({QStringLiteral("Board"), group, QStringLiteral("3005"), 115, 80, 10, 5, true});
+        ui.open();
+        ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+        for (const QString& line : lines) {
+            ui.scan(line.section(u'x', 0, 0));
+            ui.type("Amounttxt", line.section(u'x', 1));
+            ui.press("AddBut");
+        }
+        if (!amount.isEmpty()) {
+            auto* percent = ui.w<QCheckBox>("TributeChk");
+            QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(percent->width() - 6, 8));
+            QVERIFY(!percent->isChecked());
+            ui.type("Tributetxt", amount);
+        }
+        ui.type("Rebatetxt", rebate);
+        QStringList shown;
+        for (int r = 1; r <= ui.lineCount(); ++r) shown << FormatAmount(ParseAmount(ui.cell(r, SalesCol::AddTax)));
+        QCOMPARE(shown, shares);
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kSaved);
+        QStringList stored;
+        Currency sum;
+        Query l = db().query(QStringLiteral("SELECT addvaluetax FROM Components ORDER BY rowid"));
+        while (l.next()) {
+            stored << FormatAmount(l.toDouble(0));
+            sum += Currency::fromDouble(l.toDouble(0));
+        }
+        QCOMPARE(stored, shares);
+        QCOMPARE(sum, Currency::fromDouble(db().scalar(QStringLiteral("SELECT Rem_Amount FROM Sell_Computer")).toDouble()));
     }
 
     void newBut2ResetsWithoutDraftOrVat() {

@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(webExchangeKeyFromSetup(), computeWebExchangeKey(kCompany));
         QCOMPARE(forms().form<SellComputerFrm>().entryLine().vatRate, 7.5);
         const FixtureInvoice invoice = addFixtureInvoice(false);
-        QCOMPARE(ReadSalePrintInvoice(invoice.id)->shopVatRate, 7.5);
+        QCOMPARE(SaleQrFields(*ReadSalePrintInvoice(invoice.id)).seller, kCompany);
     }
 };
 

@@ -204,6 +204,9 @@ private slots:
         QTest::newRow("deep nesting") << fileOf({QByteArray("<Component>") + QByteArray("<a>").repeated(5000)}) << 200 << 0 << "هناك خطأ فني";
         QTest::newRow("not hex") << QByteArray("<OutStore_Data><Component><product>zz</product></Component></OutStore_Data>") << 200 << 0 << "product";
         QTest::newRow("storeop 7") << fileOf({component(line("Mouse", "2", "7"))}) << 200 << 0 << "اتجاه التحويل";
+        QTest::newRow("storeop with a sign") << fileOf({component(line("Mouse", "2", "+1"))}) << 200 << 0 << "اتجاه التحويل";
+        QTest::newRow("storeop with an exponent") << fileOf({component(line("Mouse", "2", "1e0"))}) << 200 << 0 << "اتجاه التحويل";
+        QTest::newRow("storeop by a fraction") << fileOf({component(line("Mouse", "2", "1.0"))}) << 200 << 0 << "اتجاه التحويل";
         QTest::newRow("unknown product") << fileOf({component(line("Keyboard", "2"))}) << 200 << 0 << "Keyboard";
         QTest::newRow("amount -3") << fileOf({component(line("Mouse", "-3"))}) << 200 << 0 << "أكبر من صفر";
         QTest::newRow("31/02/2026") << fileOf({component(line("Mouse", "2", "3", "31/02/2026"))}) << 200 << 0 << "31/02/2026";

@@ -99,7 +99,23 @@ private slots:
         ui.form->SaveBut_Click();
         QCOMPARE(lastMessage(), QStringLiteral("تم تعديل البيانات"));
         QCOMPARE(hallAndA(), qMakePair(8.0, 2.0));
+        // Saved again with nothing changed: no stored row changes, who and when neither.
+        const auto storedRows = [&] {
+            QStringList rows;
+            Query h = db().query(QStringLiteral("SELECT quote(PTime), quote(TotalSum), quote(Employee_ID), quote(BranchID) "
+                                                "FROM OutComp_in WHERE id = ?"));
+            h.bind(1, t2);
+            while (h.next()) rows << h.toText(0) + h.toText(1) + h.toText(2) + h.toText(3);
+            Query l = db().query(QStringLiteral("SELECT rowid, quote(Amount), quote(Price), quote(TotalSum) FROM OutComp_in_data "
+                                                "WHERE Comp_in_id = ? ORDER BY rowid"));
+            l.bind(1, t2);
+            while (l.next()) rows << l.toText(0) + l.toText(1) + l.toText(2) + l.toText(3);
+            return rows;
+        };
+        const QStringList asStored = storedRows();
+        tp->clock = tp->now().addSecs(5400);
         ui.form->SaveBut_Click();
+        QCOMPARE(storedRows(), asStored);
         QCOMPARE(hallAndA(), qMakePair(8.0, 2.0));
         QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in")), 2);
         reopen(t1);
