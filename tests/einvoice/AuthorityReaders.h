@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -35,6 +36,8 @@ inline QString saxonJar() { return QStringLiteral("/usr/share/java/Saxon-HE.jar"
                           .arg(tirvex::test::zatcaData());                                                    \
         else if (!QFileInfo::exists(tirvex::test::saxonJar()))                                                \
             missing = QStringLiteral("Saxon HE (libsaxonhe-java)");                                           \
+        else if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())                            \
+            missing = QStringLiteral("java (default-jre-headless)");                                          \
         if (!missing.isEmpty()) {                                                                             \
             if (qEnvironmentVariableIsSet("CI")) QFAIL(qPrintable(QStringLiteral("missing: ") + missing));    \
             QSKIP(qPrintable(QStringLiteral("missing: ") + missing));                                         \
