@@ -1356,7 +1356,7 @@ CREATE TABLE EInvoice_Documents (
     TypeCode INTEGER NOT NULL,  -- 388, 381 or 383
     TypeName TEXT NOT NULL,     -- 0100000 standard, 0200000 simplified
     DocKind INTEGER,          -- the shop's document: 1 sale, 2 sales return
-    DocNo INTEGER,            -- its number in the shop
+    DocId INTEGER,            -- its row: Sell_Computer.id, ReSComp_in.id
     Pih TEXT NOT NULL,
     Hash TEXT NOT NULL,
     Qr TEXT,
@@ -1365,7 +1365,7 @@ CREATE TABLE EInvoice_Documents (
     State TEXT NOT NULL DEFAULT 'signed',
     UNIQUE (Till, Icv)
 );
-CREATE INDEX ix_EInvoice_Documents_Doc ON EInvoice_Documents (DocKind, DocNo);
+CREATE INDEX ix_EInvoice_Documents_Doc ON EInvoice_Documents (DocKind, DocId);
 CREATE TABLE EInvoice_Tills (
     Till TEXT PRIMARY KEY,    -- the till's UUID
     MachineId TEXT,           -- the PC's machine id when the till was made

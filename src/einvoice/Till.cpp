@@ -172,7 +172,7 @@ ChainedDocument TillChain::sign(Document document, ShopDocument kind, qint64 num
         return out;
     }
     // UNIQUE (Till, Icv) keeps two saves from taking one counter.
-    db_.exec(QStringLiteral("INSERT INTO EInvoice_Documents (Till, Icv, Uuid, TypeCode, TypeName, DocKind, DocNo, Pih, Hash, "
+    db_.exec(QStringLiteral("INSERT INTO EInvoice_Documents (Till, Icv, Uuid, TypeCode, TypeName, DocKind, DocId, Pih, Hash, "
                             "Qr, Xml, SignedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {identity_.uuid, document.counter, document.uuid, int(document.type),
               document.standard ? QStringLiteral("0100000") : QStringLiteral("0200000"), int(kind), number,

@@ -67,7 +67,7 @@ public:
     // Takes the next counter and the previous document's hash, signs the document (its uuid, counter
     // and previous hash are set here), stores the exact bytes with them, moves the chain. A till at
     // its first signature makes its key and its stand-in certificate here. Must run in a transaction.
-    ChainedDocument sign(Document document, ShopDocument kind, qint64 number, const QDateTime& signingTime);
+    ChainedDocument sign(Document document, ShopDocument kind, qint64 documentId, const QDateTime& signingTime);
     // The save committed: the record beside the database takes the new counter and hash.
     void committed();
 

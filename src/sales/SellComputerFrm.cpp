@@ -584,6 +584,7 @@ void SellComputerFrm::NewBut_Click() {
 void SellComputerFrm::NewBut2_Click() {
     session().DocEditMode = 0;
     editingSaved_ = false;
+    fromOtherShop_ = false;
     openedSellId_ = 0;
     repairCardId_ = 0;
     snapshot_.clear();
@@ -1086,6 +1087,7 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
     invoice.staffId = s.CurrentStaffId;
     // The card handed over by its sell button, not whatever card another form shows at this save.
     invoice.fromRepairCard = repairCardId_ != 0;
+    invoice.fromOtherShop = fromOtherShop_;
     invoice.repairCardId = repairCardId_;
     return invoice;
 }
@@ -1252,6 +1254,7 @@ void SellComputerFrm::ImprtDataBut_Click() {
     const SaleTransferImport& in = *result.invoice;
     const SaleHeader& h = in.header;
     NewBut2_Click();
+    fromOtherShop_ = true;
     serials_->clear();
     if (in.customerAdded) customerBox_->refill();
     customerBox_->selectCustomerById(h.customerId);

@@ -1,0 +1,236 @@
+// The sale's signed documents with the integration on: a new sale is an invoice signed in its
+// save, an edit of a signed sale a credit note that cancels it and a new invoice, a delete the
+// credit note alone; what the policy refuses is refused at the save with nothing stored; the
+// stored bytes pass the authority's schema and rules. With the integration off nothing is signed.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../einvoice/AuthorityReaders.h"
+#include "SaleStoreFixture.h"
+#include "TaxQr.h"
+#include "TestFolder.h"
+#include "TestPlatform.h"
+#include "einvoice/InvoiceHash.h"
+#include "sales/SaleStore.h"
+
+using namespace tirvex;
+using namespace tirvex::test;
+
+namespace {
+
+struct SignedRow {
+    int type;
+    QString name;
+    qint64 counter;
+    QByteArray xml;
+    QString qr;
+};
+
+QList<SignedRow> signedRows() {
+    QList<SignedRow> rows;
+    Query q = db().query(QStringLiteral("SELECT TypeCode, TypeName, Icv, Xml, Qr FROM EInvoice_Documents ORDER BY Icv"));
+    while (q.next()) rows.append({int(q.toInt(0)), q.toText(1), q.toInt(2), q.toBlob(3), q.toText(4)});
+    return rows;
+}
+
+QByteArray between(const QByteArray& text, const QByteArray& open, const QByteArray& close) {
+    const int start = text.indexOf(open);
+    return start < 0 ? QByteArray() : text.mid(start + open.size(), text.indexOf(close, start + open.size()) - start - open.size());
+}
+
+}  // namespace
+
+class TestSaleEInvoice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScopedTestPlatform> platform;
+    SaleShop shop;
+    QTemporaryDir judged;  // every signed document the rules read at the end
+    int kept = 0;
+
+    void turnOn(bool on = true) {
+        db().exec(QStringLiteral("UPDATE Setup SET Company = ?, TaxNo = '300000000000003', SellerId = '1010010000', "
+                                 "SellerIdScheme = 'CRN', Street = ?, BuildingNo = '1234', District = ?, City = ?, "
+                                 "PostalCode = '12211', AdditionalNo = '5678', EInvoicing = ? WHERE id = 1"),
+                  {QStringLiteral("متجر الحاسب"), QStringLiteral("طريق الملك فهد"), QStringLiteral("العليا"),
+                   QStringLiteral("الرياض"), on ? 1 : 0});
+    }
+    void keepForTheRules(const QList<SignedRow>& rows) {
+        for (const SignedRow& r : rows) {
+            QDir().mkpath(judged.filePath(QStringLiteral("documents")));
+            QFile out(judged.filePath(QStringLiteral("documents/%1.xml").arg(++kept)));
+            if (out.open(QIODevice::WriteOnly)) out.write(r.xml);
+        }
+    }
+    SaleSaveResult save(const SaleInvoice& invoice, const DocumentSnapshot& snapshot = {}) {
+        return SaleStore(db()).save(invoice, snapshot);
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        platform = std::make_unique<ScopedTestPlatform>();
+        (*platform)->clock = QDateTime(QDate(2026, 12, 15), QTime(13, 45, 10));
+        (*platform)->defaultAnswer = MsgAnswer::Yes;
+        shop = makeSaleShop();
+        session().CurrentStaffId = shop.cashier;
+    }
+    void cleanup() {
+        platform.reset();
+        folder.reset();
+    }
+
+    void offSignsNothing() {
+        turnOn(false);
+        QCOMPARE(save(threeLineInvoice(shop)).outcome, SaleSaveOutcome::Saved);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM EInvoice_Documents")), 0);
+    }
+
+    // A new sale, its edit and its delete: invoice, then credit note and invoice, then credit note,
+    // counters 1 to 4; the notes name the sale; the figures are the stored ones, to the halala.
+    void saleEditAndDelete() {
+        turnOn();
+        const SaleSaveResult saved = save(threeLineInvoice(shop));
+        QCOMPARE(saved.outcome, SaleSaveOutcome::Saved);
+        QList<SignedRow> rows = signedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].type, 388);
+        QCOMPARE(rows[0].name, QStringLiteral("0200000"));
+        QCOMPARE(between(rows[0].xml, "<cbc:TaxInclusiveAmount currencyID=\"SAR\">", "<"), QByteArray("1150.00"));
+        QCOMPARE(taxQrValue(rows[0].qr, 4), QByteArray("1150.00"));
+        QCOMPARE(taxQrValue(rows[0].qr, 5), QByteArray("150.00"));
+        QCOMPARE(taxQrValue(rows[0].qr, 6), einvoice::InvoiceHash(rows[0].xml));
+
+        // The edit drops the mice: the signed invoice is cancelled whole and the corrected one signed.
+        SaleInvoice edited = threeLineInvoice(shop);
+        edited.editId = saved.invoiceId;
+        edited.lines.pop_back();
+        edited.header.total = Currency::fromDouble(800);
+        edited.header.vatAmount = Currency::fromDouble(120);
+        edited.header.net = Currency::fromDouble(920);
+        QCOMPARE(save(edited, saved.snapshot).outcome, SaleSaveOutcome::Edited);
+        rows = signedRows();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1].type, 381);
+        QCOMPARE(between(rows[1].xml, "<cac:InvoiceDocumentReference>\n            <cbc:ID>", "<"), saved.number.toUtf8());
+        QCOMPARE(between(rows[1].xml, "<cbc:TaxInclusiveAmount currencyID=\"SAR\">", "<"), QByteArray("1150.00"));
+        QCOMPARE(rows[2].type, 388);
+        QCOMPARE(between(rows[2].xml, "<cbc:TaxInclusiveAmount currencyID=\"SAR\">", "<"), QByteArray("920.00"));
+
+        const SaleOpenResult opened = SaleStore(db()).open(saved.invoiceId);
+        QCOMPARE(SaleStore(db()).remove(saved.invoiceId, saved.number, opened.snapshot, shop.cashier).outcome,
+                 SaleDeleteOutcome::Deleted);
+        rows = signedRows();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[3].type, 381);
+        QCOMPARE(between(rows[3].xml, "<cbc:TaxInclusiveAmount currencyID=\"SAR\">", "<"), QByteArray("920.00"));
+        for (int i = 0; i < 4; ++i) QCOMPARE(rows[i].counter, qint64(i + 1));
+        keepForTheRules(rows);
+    }
+
+    // What the policy refuses is refused at the save, in Arabic, and nothing is stored.
+    void refusals_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("VAT as an amount") << "amount" << QStringLiteral("الفاتورة الإلكترونية تحتاج نسبة للضريبة لا مبلغاً، اكتب نسبة الضريبة ثم أعد الحفظ");
+        QTest::newRow("a rate of 10 %") << "rate" << QStringLiteral("نسبة الضريبة 10% لا تقبلها الفاتورة الإلكترونية، النسب المقبولة 15% و 5%");
+        QTest::newRow("figures that disagree") << "figures" << QStringLiteral("أرقام الفاتورة لا تتفق مع ضريبتها، راجع الأسطر والخصم ثم أعد الحفظ");
+        QTest::newRow("standard buyer without a district")
+            << "buyer" << QStringLiteral("عنوان العميل في بطاقته ناقص للفاتورة الضريبية: أدخل اسم الحي");
+    }
+    void refusals() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        turnOn();
+        SaleInvoice invoice = threeLineInvoice(shop);
+        if (change == QLatin1String("amount")) invoice.header.tributePercent = false, invoice.header.tribute = 150;
+        if (change == QLatin1String("rate")) invoice.header.tribute = 10;
+        if (change == QLatin1String("figures")) invoice.header.vatAmount = Currency::fromDouble(149.99);
+        if (change == QLatin1String("buyer"))
+            db().exec(QStringLiteral("UPDATE Customers SET VatNo = '311111111100003', Street = 'x', BuildingNo = '1111', "
+                                     "City = 'y', PostCode = '11111' WHERE id = ?"),
+                      {shop.customer});
+        const SaleSaveResult r = save(invoice);
+        QCOMPARE(r.outcome, SaleSaveOutcome::Failed);
+        QVERIFY2((*platform)->texts().contains(message), qPrintable((*platform)->texts().join(u'|')));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM Sell_Computer")), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM EInvoice_Documents")), 0);
+    }
+
+    // A standard buyer's invoice, a shop whose prices include VAT with an invoice discount, and a
+    // sale read from another shop's file (never signed here).
+    void otherKinds() {
+        turnOn();
+        // The same lines sold three times: without serials, which one sale takes.
+        const auto threeLines = [&] {
+            SaleInvoice inv = threeLineInvoice(shop);
+            for (SaleLine& l : inv.lines) l.serials.clear();
+            return inv;
+        };
+        db().exec(QStringLiteral("UPDATE Customers SET VatNo = '311111111100003', Street = ?, BuildingNo = '4321', "
+                                 "District = ?, City = ?, PostCode = '23435' WHERE id = ?"),
+                  {QStringLiteral("شارع التحلية"), QStringLiteral("الروضة"), QStringLiteral("جدة"), shop.customer});
+        QCOMPARE(save(threeLines()).outcome, SaleSaveOutcome::Saved);
+        QCOMPARE(signedRows().last().name, QStringLiteral("0100000"));
+        QVERIFY(signedRows().last().xml.contains("<cbc:ActualDeliveryDate>2026-12-15</cbc:ActualDeliveryDate>"));
+
+        // Prices include VAT: 1,000 of goods less 10 % hold 117.39 of VAT.
+        db().exec(QStringLiteral("UPDATE Customers SET VatNo = NULL WHERE id = ?"), {shop.customer});
+        SaleInvoice inclusive = threeLines();
+        inclusive.header.pricesIncludeTax = true;
+        inclusive.header.rebatePercent = true;
+        inclusive.header.rebate = 10;
+        inclusive.header.vatAmount = Currency::fromDouble(117.39);
+        inclusive.header.net = Currency::fromDouble(900);
+        inclusive.lines[0].vat = 88.04;
+        inclusive.lines[1].vat = 5.87;
+        inclusive.lines[2].vat = 23.48;
+        const SaleSaveResult r = save(inclusive);
+        QVERIFY2(r.outcome == SaleSaveOutcome::Saved, qPrintable((*platform)->texts().join(u'|')));
+        QCOMPARE(between(signedRows().last().xml, "<cbc:TaxInclusiveAmount currencyID=\"SAR\">", "<"), QByteArray("900.00"));
+
+        SaleInvoice fromFile = threeLines();
+        fromFile.lines = {fromFile.lines[2]};
+        fromFile.header.total = Currency::fromDouble(200);
+        fromFile.header.vatAmount = Currency::fromDouble(30);
+        fromFile.header.net = Currency::fromDouble(230);
+        fromFile.fromOtherShop = true;
+        const qint64 before = signedRows().size();
+        QVERIFY2(save(fromFile).outcome == SaleSaveOutcome::Saved, qPrintable((*platform)->texts().join(u'|')));
+        QCOMPARE(signedRows().size(), before);
+        keepForTheRules(signedRows());
+    }
+
+    // Every document signed above passes the schema and both rule files with no flag at all.
+    void authorityReaders_data() {
+        QTest::addColumn<QString>("rules");
+        QTest::newRow("schema") << QString();
+        QTest::newRow("EN 16931") << QStringLiteral("CEN-EN16931-UBL.xsl");
+        QTest::newRow("KSA") << QStringLiteral("20210819_ZATCA_E-invoice_Validation_Rules.xsl");
+    }
+    void authorityReaders() {
+        REQUIRE_AUTHORITY_READERS();
+        QFETCH(QString, rules);
+        const QString folder = judged.filePath(QStringLiteral("documents"));
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        QVERIFY(files.size() >= 6);
+        if (rules.isEmpty()) {
+            QStringList paths;
+            for (const QString& f : files) paths << folder + u'/' + f;
+            const QMap<QString, QString> verdicts = schemaVerdicts(paths);
+            for (const QString& p : paths) QVERIFY2(verdicts.value(p) == QLatin1String("OK"), qPrintable(verdicts.value(p)));
+            return;
+        }
+        const auto failures = ruleFailures(folder, zatcaData() + QStringLiteral("/Rules/schematrons/") + rules,
+                                           judged.filePath(QStringLiteral("svrl-") + rules));
+        QCOMPARE(failures.size(), files.size());
+        for (auto it = failures.cbegin(); it != failures.cend(); ++it)
+            for (const FailedRule& rule : it.value())
+                QVERIFY2(false, qPrintable(it.key() + u' ' + rule.flag + u' ' + rule.id + u' ' + rule.text));
+    }
+};
+
+QTEST_MAIN(TestSaleEInvoice)
+#include "test_sale_einvoice.moc"
