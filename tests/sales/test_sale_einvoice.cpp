@@ -13,7 +13,10 @@
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "einvoice/InvoiceHash.h"
+#include "sales/SalePrint.h"
 #include "sales/SaleStore.h"
+#include "Tools.h"
+#include <QImage>
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -128,6 +131,36 @@ private slots:
         QCOMPARE(between(rows[3].xml, "<cbc:TaxInclusiveAmount currencyID=\"SAR\">", "<"), QByteArray("920.00"));
         for (int i = 0; i < 4; ++i) QCOMPARE(rows[i].counter, qint64(i + 1));
         keepForTheRules(rows);
+    }
+
+    // The printouts' QR (A4, A5 and the thermal receipt draw the same picture): a signed simplified
+    // invoice prints the nine tags it was signed with, read back by zbar; a standard one, until the
+    // authority clears it, and an unsigned sale print the first phase's five.
+    void printedQr() {
+        turnOn();
+        const SaleSaveResult saved = save(threeLineInvoice(shop));
+        QCOMPARE(saved.outcome, SaleSaveOutcome::Saved);
+        const QImage picture = SaleQrPicture(*ReadSalePrintInvoice(saved.invoiceId));
+        QStringList read;
+        for (const BarcodeRead& r : zbarRead(picture))
+            if (r.symbology == QLatin1String("QR-Code")) read << r.text;
+        const SignedRow row = signedRows().first();
+        QCOMPARE(read, QStringList{row.qr});
+        QCOMPARE(QString::fromUtf8(taxQrValue(read.value(0), 1)), QStringLiteral("متجر الحاسب"));
+        QCOMPARE(taxQrValue(read.value(0), 3), QByteArray("2026-12-15T13:45:10"));
+        QCOMPARE(taxQrValue(read.value(0), 4), QByteArray("1150.00"));
+        QCOMPARE(taxQrValue(read.value(0), 6), einvoice::InvoiceHash(row.xml));
+        QVERIFY(taxQrValue(read.value(0), 9, {}).size() > 60);
+
+        turnOn(false);
+        SaleInvoice unsigned_ = threeLineInvoice(shop);
+        for (SaleLine& l : unsigned_.lines) l.serials.clear();
+        const SaleSaveResult plain = save(unsigned_);
+        QStringList five;
+        for (const BarcodeRead& r : zbarRead(SaleQrPicture(*ReadSalePrintInvoice(plain.invoiceId)))) five << r.text;
+        QCOMPARE(five.size(), 1);
+        QCOMPARE(taxQrValue(five.value(0), 6, "none"), QByteArray("none"));
+        QCOMPARE(taxQrValue(five.value(0), 4), QByteArray("1150.00"));
     }
 
     // What the policy refuses is refused at the save, in Arabic, and nothing is stored.
