@@ -9,7 +9,9 @@
 #include "core/Database.h"
 #include "core/DurableFiles.h"
 #include "core/SettingsFile.h"
+#include "einvoice/InvoiceHash.h"
 #include "einvoice/TillKey.h"
+#include <QHash>
 
 Q_LOGGING_CATEGORY(lcTill, "tirvex.einvoice.till")
 
@@ -23,6 +25,16 @@ const QString kSecretKey = QStringLiteral("EInvoice/Secret");
 
 QString cannotSignText() {
     return QStringLiteral("تعذر توقيع الفاتورة الإلكترونية، لم يتم حفظ الفاتورة");
+}
+
+// The key opened once a run: its encryption is slow on purpose, and a save must not pay for it.
+TillKey openedKey(const QByteArray& pem, const QByteArray& secret) {
+    static QHash<QByteArray, TillKey> opened;
+    const QByteArray id = Sha256(pem + '\n' + secret);
+    if (const auto it = opened.constFind(id); it != opened.cend()) return *it;
+    TillKey key = TillKey::fromEncryptedPem(pem, secret);
+    if (!key.isNull()) opened.insert(id, key);
+    return key;
 }
 
 QString copiedTillText() {
@@ -119,30 +131,36 @@ ChainedDocument TillChain::sign(Document document, ShopDocument kind, qint64 num
             known = true;
             last = q.toInt(0);
             lastHash = q.toText(1);
-            key = TillKey::fromEncryptedPem(q.toBlob(2), identity_.secret);
+            key = openedKey(q.toBlob(2), identity_.secret);
             certificate = q.toBlob(3);
         }
     }
     const std::optional<ChainRecord> record = ReadChainRecord(recordPath_);
     const bool recordOfThisTill = record && record->till == identity_.uuid;
-    if (recordOfThisTill && record->counter > last) {
-        // An older copy of the database: the chain goes on from the record, the counters between are lost.
+    // Where this folder's record puts the chain: its committed counter, or the save it signed last
+    // (committed or not: the record is written before the commit).
+    const bool pendingAhead = recordOfThisTill && record->pendingCounter > record->counter;
+    const qint64 recordTop = !recordOfThisTill ? 0 : pendingAhead ? record->pendingCounter : record->counter;
+    const QString recordTopHash = !recordOfThisTill ? QString() : pendingAhead ? record->pendingHash : record->hash;
+    const bool atRecord = recordOfThisTill && ((last == record->counter && (last == 0 || lastHash == record->hash))
+                                               || (last == record->pendingCounter && lastHash == record->pendingHash));
+    if (atRecord || (!recordOfThisTill && last == 0)) {
+        // The chain as this till left it.
+    } else if (recordOfThisTill && last < record->counter) {
+        // An older copy of the database: the chain goes on from the record, never reusing a counter
+        // it may have given; the counters between are lost.
         out.lostFrom = last + 1;
-        out.lostTo = record->counter;
-        qCWarning(lcTill) << "the database's chain stands at" << last << "behind the till's record" << record->counter
+        out.lostTo = recordTop;
+        qCWarning(lcTill) << "the database's chain stands at" << last << "behind the till's record" << recordTop
                           << ": counters" << out.lostFrom << "to" << out.lostTo << "were lost with the restore";
-        last = record->counter;
-        lastHash = record->hash;
-    } else if (last > (recordOfThisTill ? record->counter : 0)) {
-        // The database stands ahead of this folder's record: unless it is this till's own save that
-        // ended between its commit and its record, another copy of this till signed it.
-        const bool ownUnrecorded = recordOfThisTill && record->pendingCounter == last && record->pendingHash == lastHash;
-        if (!ownUnrecorded) {
-            qCWarning(lcTill) << "the chain of till" << identity_.uuid << "stands at" << last
-                              << "ahead of this folder's record: this folder is a copy";
-            out.refusal = copiedTillText();
-            return out;
-        }
+        last = recordTop;
+        lastHash = recordTopHash;
+    } else {
+        // The database's chain stands where this folder never put it: another copy of this till signed.
+        qCWarning(lcTill) << "the chain of till" << identity_.uuid << "stands at" << last
+                          << "where this folder's record does not: this folder is a copy";
+        out.refusal = copiedTillText();
+        return out;
     }
     if (!known) {
         key = TillKey::generate();
@@ -184,8 +202,11 @@ ChainedDocument TillChain::sign(Document document, ShopDocument kind, qint64 num
     // commit and the record is told apart from another copy's signature.
     ChainRecord next;
     next.till = identity_.uuid;
-    next.counter = last;
-    next.hash = lastHash;
+    // The committed state is the one before this save's first signature: a save that signs twice
+    // (a credit note and an invoice) and rolls back leaves the record at it.
+    if (!startedAt_) startedAt_ = std::pair{document.counter - 1, document.previousHash};
+    next.counter = startedAt_->first;
+    next.hash = startedAt_->second;
     next.pendingCounter = document.counter;
     next.pendingHash = QString::fromLatin1(s.invoiceHash);
     if (const int e = WriteChainRecord(recordPath_, next); e != 0) {
@@ -200,13 +221,10 @@ ChainedDocument TillChain::sign(Document document, ShopDocument kind, qint64 num
 }
 
 void TillChain::committed() {
-    if (!signed_) return;
-    ChainRecord r = *signed_;
-    r.counter = r.pendingCounter;
-    r.hash = r.pendingHash;
-    if (const int e = WriteChainRecord(recordPath_, r); e != 0)
-        qCWarning(lcTill) << "the chain's record beside the database could not be written:" << strerror(e);
+    // The record already names the save's last document as pending, synced before the commit; the
+    // next save's record makes it its counter. No second write, no second sync.
     signed_.reset();
+    startedAt_.reset();
 }
 
 }  // namespace tirvex::einvoice

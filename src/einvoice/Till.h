@@ -68,7 +68,7 @@ public:
     // and previous hash are set here), stores the exact bytes with them, moves the chain. A till at
     // its first signature makes its key and its stand-in certificate here. Must run in a transaction.
     ChainedDocument sign(Document document, ShopDocument kind, qint64 documentId, const QDateTime& signingTime);
-    // The save committed: the record beside the database takes the new counter and hash.
+    // The save committed; the record beside the database (written before the commit) stands.
     void committed();
 
 private:
@@ -77,6 +77,7 @@ private:
     QString machineId_;
     QString recordPath_;
     std::optional<ChainRecord> signed_;
+    std::optional<std::pair<qint64, QString>> startedAt_;
 };
 
 }  // namespace tirvex::einvoice

@@ -117,10 +117,13 @@ private slots:
             QVERIFY(rows[i].xml.contains("<cbc:UUID>" + QByteArray::number(i + 1) + "</cbc:UUID>"));
             previous = rows[i].hash;
         }
+        // The record names the last save's document, synced before its commit, and the one before it.
         const std::optional<ChainRecord> r = ReadChainRecord(record());
         QVERIFY(r);
-        QCOMPARE(r->counter, 3);
-        QCOMPARE(r->hash, previous);
+        QCOMPARE(r->pendingCounter, 3);
+        QCOMPARE(r->pendingHash, previous);
+        QCOMPARE(r->counter, 2);
+        QCOMPARE(r->hash, rows[1].hash);
         QCOMPARE(QFileInfo(record()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         // The key is stored encrypted under the settings file's secret, and opens with it alone.
         const QByteArray pem = db().scalar(QStringLiteral("SELECT KeyPem FROM EInvoice_Tills")).toByteArray();
@@ -143,6 +146,21 @@ private slots:
         QCOMPARE(rows.size(), 3);
         for (int i = 0; i < 3; ++i) QCOMPARE(rows[i].counter, qint64(i + 1));
         QCOMPARE(rows[2].pih, rows[1].hash);
+    }
+
+    // A save that signs twice (a credit note and an invoice) and rolls back takes neither counter.
+    void twoSignaturesRolledBack() {
+        QVERIFY(save(QStringLiteral("1")).ok());
+        {
+            TillChain chain(db(), till_, kMachine, record());
+            Transaction t(db());
+            QVERIFY(chain.sign(simplified(QStringLiteral("2")), ShopDocument::Sale, 2, QDateTime::currentDateTimeUtc()).ok());
+            QCOMPARE(chain.sign(simplified(QStringLiteral("3")), ShopDocument::Sale, 3, QDateTime::currentDateTimeUtc()).counter, 3);
+        }
+        const ChainedDocument next = save(QStringLiteral("4"));
+        QVERIFY2(next.ok(), qPrintable(next.refusal));
+        QCOMPARE(next.counter, 2);
+        QCOMPARE(next.lostFrom, 0);
     }
 
     // An older copy of the database brought back: the chain goes on from the record beside it, and
