@@ -179,14 +179,26 @@ QString SaleSigning::sign(const Built& built, qint64 saleId) {
     const ChainedDocument signedDocument =
         chain_->sign(built.document, ShopDocument::Sale, saleId, Platform::instance().now().toUTC());
     if (!signedDocument.ok()) return signedDocument.refusal;
-    if (signedDocument.lostFrom != 0)
+    if (signedDocument.lostFrom != 0) {
         qCWarning(lcSaleEInvoice) << "counters" << signedDocument.lostFrom << "to" << signedDocument.lostTo
                                   << "were lost with a restored copy";
+        lost_ = {signedDocument.lostFrom, signedDocument.lostTo};
+    }
     return {};
 }
 
 void SaleSigning::committed() {
     if (chain_) chain_->committed();
+    // Said once the save stands, not while its transaction holds the database.
+    if (lost_)
+        Platform::instance().message(LostCountersText(lost_->first, lost_->second), kDefaultTitle, MsgIcon::Warning);
+    lost_.reset();
+}
+
+QString LostCountersText(qint64 from, qint64 to) {
+    const QString range = from == to ? QString::number(from) : QStringLiteral("%1 - %2").arg(from).arg(to);
+    return QStringLiteral("قاعدة البيانات نسخة أقدم من آخر فاتورة إلكترونية وقعتها نقطة البيع هذه، فقدت العدادات \u2068%1\u2069 ولن تستعمل مرة أخرى")
+        .arg(range);
 }
 
 }  // namespace tirvex

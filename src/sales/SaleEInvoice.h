@@ -44,6 +44,10 @@ private:
     bool on_ = false;
     std::optional<einvoice::TillIdentity> till_;
     std::optional<einvoice::TillChain> chain_;
+    std::optional<std::pair<qint64, qint64>> lost_;
 };
+
+// What the cashier is told when a restored older copy lost the till's counters `from`..`to`.
+QString LostCountersText(qint64 from, qint64 to);
 
 }  // namespace tirvex

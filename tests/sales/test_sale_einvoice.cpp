@@ -15,6 +15,7 @@
 #include "einvoice/InvoiceHash.h"
 #include "sales/SalePrint.h"
 #include "sales/SaleStore.h"
+#include "sales/SaleEInvoice.h"
 #include "Tools.h"
 #include <QImage>
 
@@ -161,6 +162,29 @@ private slots:
         QCOMPARE(five.size(), 1);
         QCOMPARE(taxQrValue(five.value(0), 6, "none"), QByteArray("none"));
         QCOMPARE(taxQrValue(five.value(0), 4), QByteArray("1150.00"));
+    }
+
+    // An older copy of the database brought back: the next sale goes on from the till's record,
+    // and the cashier is told which counters the copy lost.
+    void restoredCopyIsSaid() {
+        turnOn();
+        // The service line alone: it moves no stock, so it sells any number of times.
+        const auto service = [&] {
+            SaleInvoice inv = threeLineInvoice(shop);
+            inv.lines = {inv.lines[1]};
+            inv.header.total = Currency::fromDouble(50);
+            inv.header.vatAmount = Currency::fromDouble(7.5);
+            inv.header.net = Currency::fromDouble(57.5);
+            return inv;
+        };
+        for (int i = 0; i < 3; ++i) QCOMPARE(save(service()).outcome, SaleSaveOutcome::Saved);
+        const QString first = db().scalar(QStringLiteral("SELECT Hash FROM EInvoice_Documents WHERE Icv = 1")).toString();
+        db().exec(QStringLiteral("DELETE FROM EInvoice_Documents WHERE Icv > 1"));
+        db().exec(QStringLiteral("UPDATE EInvoice_Tills SET LastIcv = 1, LastHash = ?"), {first});
+        (*platform)->clear();
+        QCOMPARE(save(service()).outcome, SaleSaveOutcome::Saved);
+        QVERIFY2((*platform)->texts().contains(LostCountersText(2, 3)), qPrintable((*platform)->texts().join(u'|')));
+        QCOMPARE(signedRows().last().counter, 4);
     }
 
     // What the policy refuses is refused at the save, in Arabic, and nothing is stored.
