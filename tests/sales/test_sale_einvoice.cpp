@@ -14,6 +14,9 @@
 #include "TestPlatform.h"
 #include "einvoice/InvoiceHash.h"
 #include "sales/SalePrint.h"
+#include "sales/ThermalReceipt.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportPrint.h"
 #include "sales/SaleStore.h"
 #include "sales/SaleEInvoice.h"
 #include "Tools.h"
@@ -37,6 +40,28 @@ QList<SignedRow> signedRows() {
     Query q = db().query(QStringLiteral("SELECT TypeCode, TypeName, Icv, Xml, Qr FROM EInvoice_Documents ORDER BY Icv"));
     while (q.next()) rows.append({int(q.toInt(0)), q.toText(1), q.toInt(2), q.toBlob(3), q.toText(4)});
     return rows;
+}
+
+// The QR codes zbar reads off the printed PDF's first page, rasterised by pdftoppm.
+QStringList printedQrTexts(qint64 sellId, bool thermal, const QString& folder) {
+    reports::Layout layout = thermal ? MiniLayout() : SaleLayout(SalePaper::A5);
+    const std::optional<reports::ReportPrint> print =
+        thermal ? ThermalReceiptReport(sellId, {}) : SaleInvoiceReport(sellId, SalePaper::A5, {}, {});
+    if (!print) return {QStringLiteral("<no print>")};
+    const std::optional<reports::ReportRows> rows = reports::prepareReport(layout, *print);
+    if (!rows) return {QStringLiteral("<no rows>")};
+    const QString pdf = folder + QStringLiteral("/printed.pdf");
+    QFile::remove(pdf);
+    reports::renderPdf(layout, *rows, pdf);
+    const ToolRun raster = runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                                                                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                                                folder + QStringLiteral("/page")});
+    if (!raster.ok()) return {QStringLiteral("<pdftoppm failed>")};
+    QStringList texts;
+    for (const BarcodeRead& r : zbarRead(QImage(folder + QStringLiteral("/page.png"))))
+        if (r.symbology == QLatin1String("QR-Code")) texts << r.text;
+    return texts;
 }
 
 QByteArray between(const QByteArray& text, const QByteArray& open, const QByteArray& close) {
@@ -152,6 +177,9 @@ private slots:
         QCOMPARE(taxQrValue(read.value(0), 4), QByteArray("1150.00"));
         QCOMPARE(taxQrValue(read.value(0), 6), einvoice::InvoiceHash(row.xml));
         QVERIFY(taxQrValue(read.value(0), 9, {}).size() > 60);
+        // As printed: the A5's and the thermal receipt's PDF, read back by zbar.
+        QCOMPARE(printedQrTexts(saved.invoiceId, false, judged.path()), QStringList{row.qr});
+        QCOMPARE(printedQrTexts(saved.invoiceId, true, judged.path()), QStringList{row.qr});
 
         turnOn(false);
         SaleInvoice unsigned_ = threeLineInvoice(shop);
