@@ -4,7 +4,9 @@
 #include <QLoggingCategory>
 #include <QUuid>
 #include <openssl/rand.h>
+#include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "core/Database.h"
 #include "core/DurableFiles.h"
@@ -84,6 +86,9 @@ std::optional<TillIdentity> EnsureTillIdentity(const QString& settingsPath, cons
     return identity;
 }
 
+// The record's size on the disk: one sector.
+constexpr int kChainRecordSize = 512;
+
 QString ChainRecordPath(const QString& databasePath) { return databasePath + QStringLiteral(".chain"); }
 
 std::optional<ChainRecord> ReadChainRecord(const QString& path) {
@@ -104,7 +109,18 @@ int WriteChainRecord(const QString& path, const ChainRecord& r) {
     const QByteArray text = "[Chain]\nTill=" + r.till.toLatin1() + "\nCounter=" + QByteArray::number(r.counter) + "\nHash="
                             + r.hash.toLatin1() + "\nPendingCounter=" + QByteArray::number(r.pendingCounter)
                             + "\nPendingHash=" + r.pendingHash.toLatin1() + '\n';
-    return writeWhole(path, [&](int fd) { return writeAll(fd, text); });
+    // One sector rewritten in place and synced once, so that a save pays one disk wait for it: a
+    // write of one aligned sector lands whole or not at all. A new file is made whole, as any other.
+    if (text.size() > kChainRecordSize) return EOVERFLOW;
+    QByteArray sector = text + ';' + QByteArray(kChainRecordSize - text.size() - 2, ' ') + '\n';
+    if (!QFile::exists(path)) return writeWhole(path, [&](int fd) { return writeAll(fd, sector); });
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::pwrite(fd, sector.constData(), size_t(sector.size()), 0) == sector.size() ? 0 : (errno ? errno : EIO);
+    if (error == 0 && ::ftruncate(fd, sector.size()) != 0) error = errno;
+    if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+    ::close(fd);
+    return error;
 }
 
 TillChain::TillChain(Database& db, TillIdentity identity, QString machineId, QString recordPath)
