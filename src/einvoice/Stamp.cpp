@@ -1,5 +1,7 @@
 #include "einvoice/Stamp.h"
 
+#include <QHash>
+
 #include "einvoice/InvoiceHash.h"
 #include "einvoice/NineTagQr.h"
 #include "einvoice/UblWriter.h"
@@ -13,7 +15,15 @@ QByteArray CertificateDigest(const QByteArray& certificateDer) {
 SignedDocument SignDocument(const Document& document, const TillKey& key, const QByteArray& certificateDer,
                             const QDateTime& signingTime) {
     SignedDocument signedDocument;
-    const CertificateFacts facts = ReadCertificate(certificateDer);
+    // A till signs with one certificate for months: its facts are read once a run.
+    static QHash<QByteArray, CertificateFacts> known;
+    auto found = known.constFind(certificateDer);
+    if (found == known.cend()) {
+        const CertificateFacts read = ReadCertificate(certificateDer);
+        if (read.serial.isEmpty()) return signedDocument;
+        found = known.insert(certificateDer, read);
+    }
+    const CertificateFacts& facts = *found;
     if (key.isNull() || facts.serial.isEmpty()) return signedDocument;
 
     // The hash leaves out the parts the stamp fills, so the document written with them empty has
