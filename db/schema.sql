@@ -981,7 +981,8 @@ CREATE TABLE Sell_Draft (
     Paid TEXT,
     ChequeNo TEXT,
     Bank TEXT,
-    CheckDue TEXT        -- yyyy-MM-dd when typed; NULL: the day the draft is brought back
+    CheckDue TEXT,       -- yyyy-MM-dd when typed; NULL: the day the draft is brought back
+    FromOtherShop INTEGER DEFAULT 0  -- 1: read from another shop's file, never signed here
 );
 CREATE TABLE Sell_Draft_Serials (
     cmp_index INTEGER,

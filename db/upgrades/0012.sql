@@ -9,6 +9,8 @@ ALTER TABLE Setup ADD COLUMN City TEXT;
 ALTER TABLE Setup ADD COLUMN PostalCode TEXT;      -- 5 digits
 ALTER TABLE Setup ADD COLUMN AdditionalNo TEXT;
 ALTER TABLE Setup ADD COLUMN EInvoicing INTEGER DEFAULT 0;  -- 1: every invoice and note is signed
+-- The unsaved sale remembers that it was read from another shop's file, which this shop never signs.
+ALTER TABLE Sell_Draft ADD COLUMN FromOtherShop INTEGER DEFAULT 0;
 ALTER TABLE Customers ADD COLUMN Street TEXT;
 ALTER TABLE Customers ADD COLUMN BuildingNo TEXT;
 ALTER TABLE Customers ADD COLUMN District TEXT;

@@ -921,6 +921,7 @@ SaleDraftHeader SellComputerFrm::draftHeader() const {
     h.chequeNumber = Numbertxt->text();
     h.bank = Banktxt->text();
     h.chequeDue = typedDate(DTCheck->date());
+    h.fromOtherShop = fromOtherShop_;
     return h;
 }
 
@@ -935,6 +936,8 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
     } else if (!h.customerName.isEmpty() && h.customerName != customerBox_->CustNametxt->itemText(0))
         customerBox_->selectCustomerByName(h.customerName);
     if (h.saleDate.isValid()) DTPurchase->setDate(h.saleDate);
+    // Read from another shop's file before the draft kept it: still that shop's supply.
+    fromOtherShop_ = h.fromOtherShop;
     // In the order a user fills them: the pay kind sets the paid box, each tick empties its box.
     totals_.setPayKind(qBound(0, h.payKind, 2));
     totals_.setText(TotalsControl::PPtxt, h.creditDays);
