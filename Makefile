@@ -1,6 +1,6 @@
 # make run:     installs what is missing, builds the program, makes the database if there is none, starts it.
 # make test:    installs what is missing, builds the program, the tests and the benchmarks, runs every test.
-# make test-long: the serial register's long random walks, too long for make test.
+# make test-long: the tests' long runs: the serial register's random walks, the till's chain through killed saves.
 # make package: builds the program alone and writes the Debian package.
 BUILD ?= build
 TIRVEX_HOME ?= $(CURDIR)/var
@@ -31,10 +31,11 @@ run: build
 test: checks
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The serial register's long random walks (24 seeds of 2,000 documents and corrections each), too long for `test`.
-test-long: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target test_serial_units
+# The long runs, too long for `test`: the serial register's random walks (24 seeds of 2,000 documents and
+# corrections each) and the till's chain through 200 killed saves.
+test-long: checks
 	QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=3600000 TIRVEX_LONG_WALKS=1 $(BUILD)/bin/test_serial_units randomWalks
+	cd $(BUILD) && TIRVEX_LONG=1 ctest --output-on-failure -R 'test_till_chain_crash'
 
 # A Debian package of the program (build/tirvex_<version>_<arch>.deb).
 package: build

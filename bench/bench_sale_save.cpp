@@ -18,6 +18,7 @@
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "documents/VatRule.h"
 #include "sales/SaleStore.h"
 #include "sales/SaleTexts.h"
 
@@ -118,6 +119,51 @@ void BM_SaveNewTenLines(benchmark::State& state) {
     db().execScript(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 BENCHMARK(BM_SaveNewTenLines)->Apply(sizesAndSync)->Unit(benchmark::kMillisecond);
+
+// The same save with the tax authority's integration on: the invoice signed by the till in the save's
+// transaction (its figures those of the one computation, as the form gives them). Against the save
+// above with synchronous FULL, the signed document may cost at most 0.3 of it.
+void BM_SaveNewTenLinesSigned(benchmark::State& state) {
+    quiet();
+    const int products = int(state.range(0));
+    useShop(products);
+    const std::vector<qint64> withStock = stockBeyondUnits(state);
+    if (withStock.empty()) return;
+    static QRandomGenerator random(23);  // serials of its own: the plain save sold those of seed 7
+    db().exec(QStringLiteral("UPDATE Setup SET Company = 'Bench', TaxNo = '300000000000003', SellerId = '1010010000', "
+                             "SellerIdScheme = 'CRN', Street = 'S', BuildingNo = '1234', District = 'D', City = 'C', "
+                             "PostalCode = '12211', EInvoicing = 1 WHERE id = 1"));
+    SaleStore store(db());
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaleInvoice inv = tenLines(products, withStock, random);
+        std::vector<FigureLine> lines;
+        for (const SaleLine& l : inv.lines) {
+            const bool marked = db().scalar(QStringLiteral("SELECT coalesce(ExpChk, 0) FROM Products WHERE id = ?"),
+                                            {l.productId}).toInt() == 1;
+            lines.push_back({SaleLineValue(l.quantity, l.price.toDouble(), l.discount.toDouble()), marked});
+        }
+        FigureRule rule;
+        rule.linesShowOwnVat = true;
+        rule.vat = 15;
+        const DocumentFigures f = ComputeFigures(lines, rule);
+        for (std::size_t i = 0; i < inv.lines.size(); ++i) {
+            inv.lines[i].vat = f.lines[i].vat.toDouble();
+            inv.lines[i].total = f.lines[i].total;
+        }
+        inv.header.total = f.goods;
+        inv.header.vatAmount = f.vat;
+        inv.header.net = f.net;
+        state.ResumeTiming();
+        const SaleSaveResult r = store.save(inv);
+        if (r.outcome != SaleSaveOutcome::Saved) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
+    }
+    db().exec(QStringLiteral("UPDATE Setup SET EInvoicing = 0 WHERE id = 1"));
+}
+BENCHMARK(BM_SaveNewTenLinesSigned)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_EditTenLines(benchmark::State& state) {
     quiet();

@@ -101,7 +101,11 @@ CREATE TABLE Customers (
     Comment TEXT,
     Active INTEGER,
     MD INTEGER, -- opening balance side: 1 debit, 2 credit
-    RSD REAL    -- opening balance amount
+    RSD REAL,   -- opening balance amount
+    Street TEXT,        -- the address in the tax authority's parts, with City and PostCode
+    BuildingNo TEXT,
+    District TEXT,
+    AdditionalNo TEXT
 );
 CREATE INDEX ix_Customers_Name ON Customers (Name);
 CREATE INDEX ix_Customers_Mobile ON Customers (Mobile);
@@ -867,7 +871,16 @@ CREATE TABLE Setup (
     Om1 TEXT,
     Om2 TEXT,
     TaxNo TEXT,
-    Tax_add REAL
+    Tax_add REAL,
+    SellerId TEXT,        -- the other seller ID of the tax authority's documents
+    SellerIdScheme TEXT,  -- CRN, MOM, MLS, SAG, OTH or 700
+    Street TEXT,
+    BuildingNo TEXT,      -- 4 digits
+    District TEXT,
+    City TEXT,
+    PostalCode TEXT,      -- 5 digits
+    AdditionalNo TEXT,
+    EInvoicing INTEGER DEFAULT 0  -- 1: every invoice and note is signed
 );
 
 -- Guarantee texts of invoices and repair cards.
@@ -968,7 +981,8 @@ CREATE TABLE Sell_Draft (
     Paid TEXT,
     ChequeNo TEXT,
     Bank TEXT,
-    CheckDue TEXT        -- yyyy-MM-dd when typed; NULL: the day the draft is brought back
+    CheckDue TEXT,       -- yyyy-MM-dd when typed; NULL: the day the draft is brought back
+    FromOtherShop INTEGER DEFAULT 0  -- 1: read from another shop's file, never signed here
 );
 CREATE TABLE Sell_Draft_Serials (
     cmp_index INTEGER,
@@ -1332,3 +1346,32 @@ CREATE INDEX ix_ReSComp_in_DateNo_TotalSum_CheckNo ON ReSComp_in (DateNo_of_Purc
 CREATE INDEX ix_SProducts_Product_BranchID_Available ON SProducts (Product, BranchID, Available);
 CREATE INDEX ix_IncomeCheck_Cleared_Amount ON IncomeCheck (Cleared, Amount);
 CREATE INDEX ix_OutcomeCheck_Cleared_Amount ON OutcomeCheck (Cleared, Amount);
+
+-- The signed documents of the tax authority and each till's chain: no trading table, a period
+-- close keeps them whole.
+CREATE TABLE EInvoice_Documents (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Till TEXT NOT NULL,       -- the till's UUID
+    Icv INTEGER NOT NULL,     -- the till's counter
+    Uuid TEXT NOT NULL UNIQUE,
+    TypeCode INTEGER NOT NULL,  -- 388, 381 or 383
+    TypeName TEXT NOT NULL,     -- 0100000 standard, 0200000 simplified
+    DocKind INTEGER,          -- the shop's document: 1 sale, 2 sales return
+    DocId INTEGER,            -- its row: Sell_Computer.id, ReSComp_in.id
+    Pih TEXT NOT NULL,
+    Hash TEXT NOT NULL,
+    Qr TEXT,
+    Xml BLOB NOT NULL,        -- the exact bytes signed
+    SignedAt TEXT NOT NULL,   -- UTC
+    State TEXT NOT NULL DEFAULT 'signed',
+    UNIQUE (Till, Icv)
+);
+CREATE INDEX ix_EInvoice_Documents_Doc ON EInvoice_Documents (DocKind, DocId);
+CREATE TABLE EInvoice_Tills (
+    Till TEXT PRIMARY KEY,    -- the till's UUID
+    MachineId TEXT,           -- the PC's machine id when the till was made
+    LastIcv INTEGER NOT NULL DEFAULT 0,
+    LastHash TEXT NOT NULL,
+    KeyPem BLOB NOT NULL,     -- the till's key, encrypted under the secret of its settings file
+    Certificate BLOB NOT NULL -- DER: the till's own until the authority's
+);

@@ -34,6 +34,9 @@
 #include "statements/BankMoveFrm.h"
 #include "statements/AccountsysFrm.h"
 #include "mainwindow/MainFrm.h"
+#include "core/ProgramFolder.h"
+#include "einvoice/Till.h"
+#include <QLoggingCategory>
 
 namespace tirvex {
 
@@ -69,6 +72,12 @@ void wireModules() {
     registerLabelForms();
     registerStaffForms();
     registerBankForms();
+    // A till is a program folder: its UUID is written in its settings file at its first start.
+    setAfterStartUp([] {
+        QString error;
+        if (!einvoice::EnsureTillIdentity(settingsPath(), einvoice::CurrentMachineId(), &error))
+            qWarning().noquote() << "the till's identity could not be made:" << error;
+    });
 }
 
 }  // namespace tirvex

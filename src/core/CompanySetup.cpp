@@ -12,7 +12,8 @@ namespace tirvex {
 bool IsVatRateInRange(double rate) { return std::isfinite(rate) && rate >= kMinVatRate && rate <= kMaxVatRate; }
 
 CompanySetup readCompanySetup(Database& db) {
-    Query q = db.query(QStringLiteral("SELECT Company, Address, Tel, Om1, Om2, TaxNo, Tax_add FROM Setup WHERE id = 1"));
+    Query q = db.query(QStringLiteral("SELECT Company, Address, Tel, Om1, Om2, TaxNo, Tax_add, SellerId, SellerIdScheme, Street, "
+                                      "BuildingNo, District, City, PostalCode, AdditionalNo, EInvoicing FROM Setup WHERE id = 1"));
     CompanySetup s;
     if (!q.next()) return s;
     s.found = true;
@@ -23,6 +24,10 @@ CompanySetup readCompanySetup(Database& db) {
     s.om2 = q.toText(4);
     s.taxNo = q.toText(5);
     s.vatRate = q.isNull(6) ? 0 : q.toDouble(6);
+    s.sellerId = q.toText(7);
+    s.sellerIdScheme = q.toText(8);
+    s.address2 = {q.toText(9), q.toText(10), q.toText(11), q.toText(12), q.toText(13), q.toText(14)};
+    s.eInvoicing = !q.isNull(15) && q.toInt(15) == 1;
     return s;
 }
 
@@ -37,9 +42,14 @@ void writeCompanySetup(Database& db, const CompanySetup& v) {
     Transaction t(db);
     // Named id 1: an engine that numbers on from a deleted row would otherwise hide it from every reader.
     db.exec(QStringLiteral("INSERT OR IGNORE INTO Setup (id) VALUES (1)"));
-    db.exec(QStringLiteral("UPDATE Setup SET Company = ?, Address = ?, Tel = ?, Om1 = ?, Om2 = ?, TaxNo = ?, Tax_add = ? "
-                           "WHERE id = 1"),
-            {v.company, v.address, v.tel, v.om1, v.om2, AsciiDigits(v.taxNo), v.vatRate});
+    const AddressParts& a = v.address2;
+    db.exec(QStringLiteral("UPDATE Setup SET Company = ?, Address = ?, Tel = ?, Om1 = ?, Om2 = ?, TaxNo = ?, Tax_add = ?, "
+                           "SellerId = ?, SellerIdScheme = ?, Street = ?, BuildingNo = ?, District = ?, City = ?, "
+                           "PostalCode = ?, AdditionalNo = ?, EInvoicing = ? WHERE id = 1"),
+            {v.company, v.address, v.tel, v.om1, v.om2, AsciiDigits(v.taxNo), v.vatRate, AsciiDigits(v.sellerId).trimmed(),
+             v.sellerIdScheme, a.street.trimmed(), AsciiDigits(a.buildingNumber).trimmed(), a.district.trimmed(),
+             a.city.trimmed(), AsciiDigits(a.postalCode).trimmed(), AsciiDigits(a.additionalNumber).trimmed(),
+             v.eInvoicing ? 1 : 0});
     t.commit();
 }
 

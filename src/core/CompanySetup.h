@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/TaxDetails.h"
+
 namespace tirvex {
 
 class Database;
@@ -17,6 +19,11 @@ struct CompanySetup {
     QString om2;         // Om2, word of the minor unit
     QString taxNo;       // TaxNo, VAT registration number
     double vatRate = 0;  // Tax_add, in percent; 0 when empty
+    // The seller as the tax authority's documents carry it.
+    QString sellerId;        // SellerId, the other seller ID
+    QString sellerIdScheme;  // SellerIdScheme: CRN, MOM, MLS, SAG, OTH or 700
+    AddressParts address2;   // Street, BuildingNo, District, City, PostalCode, AdditionalNo
+    bool eInvoicing = false; // EInvoicing: every invoice and note is signed; off until the shop turns it on
 };
 
 // The VAT rates the settings accept, in percent.
@@ -29,7 +36,7 @@ QString VatRateOutOfRangeText();
 CompanySetup readCompanySetup(Database& db);
 CompanySetup readCompanySetup();  // on the session's connection
 
-// Writes the seven values into row 1 in one transaction, adding the row under id 1 when it is
+// Writes the values into row 1 in one transaction, adding the row under id 1 when it is
 // missing; any other column of the row stays as it was. The tax number is stored with ASCII
 // digits (the tax QR code carries one byte per digit). Throws std::invalid_argument for a VAT
 // rate out of range, DbError when the engine fails; nothing is written then.

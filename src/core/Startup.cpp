@@ -528,6 +528,13 @@ void setAfterRestoreDuringRun(std::function<void()> afterRestore) { afterRestore
 
 void setUnsavedWorkTest(std::function<bool(QWidget*)> test) { unsavedWorkTest() = std::move(test); }
 
+static std::function<void()>& startedSteps() {
+    static std::function<void()> step;
+    return step;
+}
+
+void setAfterStartUp(std::function<void()> step) { startedSteps() = std::move(step); }
+
 namespace {
 
 // Opens the database for the run, offering the restore while it is damaged (from the first when
@@ -707,7 +714,9 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
     setDamageWatch(&watchForDamage);
     // Once damage is met no window opens on the file until its restore has been offered.
     forms().setOpeningHeld([] { return watchingTheRun && damageNoticed; });
-    return openForTheRun(false);
+    if (!openForTheRun(false)) return false;
+    if (startedSteps()) startedSteps()();
+    return true;
 }
 
 }  // namespace tirvex

@@ -101,6 +101,9 @@ void setAfterRestoreDuringRun(std::function<void()> afterRestore);
 // Whether an open form holds work no save has stored (a new document's lines, a stored one's
 // changes), for the damage's word on what it costs; the document kit tells it. Empty: none holds any.
 void setUnsavedWorkTest(std::function<bool(QWidget*)> test);
+// What a start does once its database is open, from modules above core (the till's identity in its
+// settings file at its first start). Empty: nothing.
+void setAfterStartUp(std::function<void()> step);
 
 // The start-up steps before the windows: core dumps off, single instance, installation check,
 // connection, then the start-up copy beside the user. An older database is upgraded once its

@@ -118,9 +118,11 @@ void RemoveSalePictures() {
     QFile::remove(BarcodePicturePath());
 }
 
-QImage MakeTaxInvoiceQr(const TaxInvoiceQrFields& fields) {
+QImage MakeTaxInvoiceQr(const TaxInvoiceQrFields& fields) { return MakeQrPicture(TaxInvoiceQrText(fields)); }
+
+QImage MakeQrPicture(const QString& text) {
     QFile::remove(QrPicturePath());
-    QImage picture = QrSymbolPicture(TaxInvoiceQrText(fields));
+    QImage picture = QrSymbolPicture(text);
     if (picture.isNull()) return {};
     if (!picture.save(QrPicturePath(), "JPG", 95))
         qCWarning(lcSaleQr) << "QR.jpg could not be written in" << programFolder();

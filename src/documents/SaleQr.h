@@ -46,6 +46,8 @@ void RemoveSalePictures();
 // Builds the QR picture of an invoice and writes it as QR.jpg. The earlier file is removed first,
 // so a printout never shows an older invoice's code; a null picture means none could be made.
 QImage MakeTaxInvoiceQr(const TaxInvoiceQrFields& fields);
+// The same for a QR text made elsewhere (the nine tags of a signed document), written as QR.jpg.
+QImage MakeQrPicture(const QString& text);
 
 // The invoice number as Code 39 with its text under the bars; a null picture when it cannot be drawn.
 QImage InvoiceBarcodePicture(const QString& number);

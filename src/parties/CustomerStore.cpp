@@ -1,5 +1,6 @@
 #include "parties/CustomerStore.h"
 
+#include "core/Amount.h"
 #include "core/Database.h"
 #include "parties/CustomerBalance.h"
 #include "parties/PartyCard.h"
@@ -12,8 +13,26 @@ std::optional<CustomerRecord> CustomerStore::read(qint64 id) {
     Query q = db_.query(PartyCardSelect(QStringLiteral("Customers")));
     q.bind(1, id);
     if (!q.next()) return std::nullopt;
-    return PartyCardFrom<CustomerRecord>(q);
+    CustomerRecord r = PartyCardFrom<CustomerRecord>(q);
+    Query parts = db_.query(QStringLiteral("SELECT Street, BuildingNo, District, AdditionalNo FROM Customers WHERE id = ?"));
+    parts.bind(1, id);
+    if (parts.next()) {
+        QString* texts[] = {&r.Street, &r.BuildingNo, &r.District, &r.AdditionalNo};
+        for (int c = 0; c < 4; ++c) *texts[c] = parts.isNull(c) ? QString() : parts.toText(c);
+    }
+    return r;
 }
+
+namespace {
+
+// The address's parts, digits as ASCII, in the card's own transaction.
+void writeAddressParts(Database& db, qint64 id, const CustomerRecord& r) {
+    db.exec(QStringLiteral("UPDATE Customers SET Street = ?, BuildingNo = ?, District = ?, AdditionalNo = ? WHERE id = ?"),
+            {r.Street.trimmed(), AsciiDigits(r.BuildingNo).trimmed(), r.District.trimmed(),
+             AsciiDigits(r.AdditionalNo).trimmed(), id});
+}
+
+}  // namespace
 
 bool CustomerStore::nameExists(const QString& name) {
     return !db_.scalar(QStringLiteral("SELECT 1 FROM Customers WHERE Name = ? LIMIT 1"), {name}).isNull();
@@ -29,6 +48,7 @@ std::optional<qint64> CustomerStore::insertNew(const CustomerRecord& record) {
     Query q = db_.query(PartyCardInsert(QStringLiteral("Customers")));
     q.bindAll(PartyCardValues(record)).exec();
     const qint64 id = db_.lastInsertId();
+    writeAddressParts(db_, id, record);
     t.commit();
     PartyChanges::saved(PartyList::Customers);
     return id;
@@ -40,6 +60,7 @@ void CustomerStore::update(qint64 id, const CustomerRecord& record) {
     std::vector<QVariant> values = PartyCardValues(record);
     values.push_back(id);
     q.bindAll(values).exec();
+    writeAddressParts(db_, id, record);
     t.commit();
     PartyChanges::saved(PartyList::Customers);
 }

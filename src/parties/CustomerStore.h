@@ -18,9 +18,11 @@ inline constexpr qint64 kCashCustomerId = 2;
 // The field a customer search looks in: the entries of the search field list, in their order.
 enum class CustomerSearchField { Name = 0, ContactPerson = 1, City = 2, VatNo = 3 };
 
-// The fifteen columns the customer window writes, as it shows them.
+// The columns the customer window writes, as it shows them: the party card's fifteen and the
+// address's parts of the tax authority's documents.
 struct CustomerRecord {
     QString Name, ContactPerson, Address, City, PostCode, Country, Phone, Fax, Mobile, Email, VatNo, Comment;
+    QString Street, BuildingNo, District, AdditionalNo;
     bool Active = true;
     int MD = 1;      // 1 debit ("مدين"), 2 credit ("دائن"); a row may hold anything else
     double RSD = 0;  // opening amount; an empty column reads as 0

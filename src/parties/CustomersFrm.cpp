@@ -24,6 +24,7 @@
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/TaxDetails.h"
 #include "core/Twips.h"
 #include "core/WebExchange.h"
 #include "parties/CustomerGridModel.h"
@@ -43,7 +44,9 @@ namespace tirvex {
 namespace {
 
 constexpr int kClientWidth = 11520;
-constexpr int kClientHeight = 8640;
+constexpr int kClientHeight = 9300;
+// The rows the address's parts added push the search, the list and the commands down by this.
+constexpr int kAddressRow = 660;
 // The grid's columns: name, phone, city, balance.
 constexpr int kColumnTwips[] = {3500, 1500, 2500, 1500};
 
@@ -67,7 +70,7 @@ CustomersFrm::CustomersFrm() {
     buildCommands();
     buildOutputs();
 
-    setTabChain({Nametxt, ContactPersontxt, Addresstxt, Citytxt, PostCodetxt, Countrytxt, Phonetxt, Faxtxt, Mobiletxt, Emailtxt, VATtxt, ActiveCheck, Commenttxt, Option1, Option2, Rasidtxt, NameSearchtxt, SearchFieldtxt, Activeonlycheck, ownerButton9, Check1, StaffFG, NewBut, SaveBut, DeleteBut, ownerButton2, ownerButton3, ownerButton10});
+    setTabChain({Nametxt, ContactPersontxt, Addresstxt, Citytxt, PostCodetxt, Countrytxt, Phonetxt, Faxtxt, Mobiletxt, Emailtxt, VATtxt, Streettxt, BuildingNotxt, Districttxt, AdditionalNotxt, ActiveCheck, Commenttxt, Option1, Option2, Rasidtxt, NameSearchtxt, SearchFieldtxt, Activeonlycheck, ownerButton9, Check1, StaffFG, NewBut, SaveBut, DeleteBut, ownerButton2, ownerButton3, ownerButton10});
     // The notes box keeps Enter for a new line.
     applyFormRules(this, {.enterMovesOn = true, .closeUnloads = true});
 
@@ -85,7 +88,7 @@ CustomersFrm::CustomersFrm() {
 void CustomersFrm::buildBoxes() {
     constexpr int width = 3600;
     constexpr int columns[] = {120, 3960, 7800};
-    constexpr int rows[] = {120, 780, 1440, 2100, 2760};
+    constexpr int rows[] = {120, 780, 1440, 2100, 2760, 3420};
     const CardBoxName boxes[] = {
         {&Nametxt, "Nametxt", QStringLiteral("الاسم")},
         {&ContactPersontxt, "ContactPersontxt", QStringLiteral("الشخص المسئول / المندوب")},
@@ -98,27 +101,32 @@ void CustomersFrm::buildBoxes() {
         {&Mobiletxt, "Mobiletxt", QStringLiteral("جوال")},
         {&Emailtxt, "Emailtxt", QStringLiteral("البريد الالكتروني")},
         {&VATtxt, "VATtxt", QStringLiteral("VAT Number")},
+        {&Streettxt, "Streettxt", QStringLiteral("الشارع")},
+        {&BuildingNotxt, "BuildingNotxt", QStringLiteral("رقم المبنى")},
+        {&Districttxt, "Districttxt", QStringLiteral("الحي")},
+        {&AdditionalNotxt, "AdditionalNotxt", QStringLiteral("الرقم الإضافي")},
     };
     for (size_t i = 0; i < std::size(boxes); ++i)
         *boxes[i].member =
             CardBox(this, kClientWidth, boxes[i].name, boxes[i].caption, columns[i % 3], rows[i / 3], width);
+    PartyLabel(this, kClientWidth, QStringLiteral("ملاحظات"), columns[0], rows[5], 2 * width + 240);
+    // Above the notes' label, at the far end of its row.
     ActiveCheck = makeNamed<QCheckBox>(this, "ActiveCheck");
     ActiveCheck->setText(QStringLiteral("نشط"));
-    place(ActiveCheck, kClientWidth, columns[2], rows[3] + 240, 900, 330);
+    place(ActiveCheck, kClientWidth, columns[1] + width - 900, rows[5] - 60, 900, 330);
 
-    PartyLabel(this, kClientWidth, QStringLiteral("ملاحظات"), columns[0], rows[4], 2 * width + 240);
     Commenttxt = makeNamed<QPlainTextEdit>(this, "Commenttxt");
     Commenttxt->setTabChangesFocus(true);
-    place(Commenttxt, kClientWidth, columns[0], rows[4] + 240, 2 * width + 240, 690);
+    place(Commenttxt, kClientWidth, columns[0], rows[5] + 240, 2 * width + 240, 690);
     BoxRules::colour(Commenttxt);
     selectOnEntry(Commenttxt);
 
     Frame2 = BuildOpeningFrame(*this, kClientWidth, "Frame2",
-                               {columns[2], rows[4], width, 930, 120, 300, 120, 600, 270, 1140, 420, 2280, 330});
+                               {columns[2], rows[5], width, 930, 120, 300, 120, 600, 270, 1140, 420, 2280, 330});
 }
 
 void CustomersFrm::buildSearch() {
-    constexpr int labelTop = 3840;
+    constexpr int labelTop = 3840 + kAddressRow;
     BuildPartySearch(*this, this, kClientWidth, labelTop);
     ownerButton9 = captionButton(this, "ownerButton9", QString());
     ShowButtonPicture(ownerButton9, ButtonPicture::Search, QStringLiteral("بحث"));
@@ -129,13 +137,13 @@ void CustomersFrm::buildSearch() {
 
     StaffFG = makeNamed<QTableView>(this, "StaffFG");
     ShapePartyGrid(StaffFG, gridModel_);
-    place(StaffFG, kClientWidth, 120, 4560, 9360, 3300);
+    place(StaffFG, kClientWidth, 120, 4560 + kAddressRow, 9360, 3300);
 }
 
 void CustomersFrm::buildCommands() {
-    BuildPartyCommands(*this, kClientWidth, 9600, 4560, 1800, 540, false);
+    BuildPartyCommands(*this, kClientWidth, 9600, 4560 + kAddressRow, 1800, 540, false);
     ownerButton10 = captionButton(this, "ownerButton10", QStringLiteral("اختيار العميل من الموردين"));
-    place(ownerButton10, kClientWidth, 120, 8010, 2700, 465);
+    place(ownerButton10, kClientWidth, 120, 8010 + kAddressRow, 2700, 465);
 }
 
 // ---- the record side ------------------------------------------------------------------------
@@ -148,7 +156,8 @@ void CustomersFrm::StaffFGOrder() {
 }
 
 void CustomersFrm::clearBoxes() {
-    for (QLineEdit* box : {Nametxt, ContactPersontxt, Addresstxt, Citytxt, Phonetxt, Faxtxt, Mobiletxt, Emailtxt, VATtxt})
+    for (QLineEdit* box : {Nametxt, ContactPersontxt, Addresstxt, Citytxt, Phonetxt, Faxtxt, Mobiletxt, Emailtxt, VATtxt,
+                           Streettxt, BuildingNotxt, Districttxt, AdditionalNotxt})
         box->clear();
     Commenttxt->clear();
     PostCodetxt->setEnabled(true);
@@ -201,6 +210,10 @@ void CustomersFrm::StaffFG_Click(const QModelIndex& index) {
         const std::optional<CustomerRecord> r = CustomerStore(db()).read(rowIds_[size_t(row)]);
         if (!r) return;
         ShowPartyCard(*this, *r);
+        Streettxt->setText(r->Street);
+        BuildingNotxt->setText(r->BuildingNo);
+        Districttxt->setText(r->District);
+        AdditionalNotxt->setText(r->AdditionalNo);
         // A side other than credit (a row written elsewhere with its name alone) shows as debit.
         (r->MD == 2 ? Option2 : Option1)->setChecked(true);
         DeleteBut->setEnabled(true);
@@ -209,11 +222,38 @@ void CustomersFrm::StaffFG_Click(const QModelIndex& index) {
     });
 }
 
-CustomerRecord CustomersFrm::collectInput() const { return CollectPartyCard<CustomerRecord>(*this); }
+CustomerRecord CustomersFrm::collectInput() const {
+    CustomerRecord r = CollectPartyCard<CustomerRecord>(*this);
+    r.Street = Streettxt->text();
+    r.BuildingNo = BuildingNotxt->text();
+    r.District = Districttxt->text();
+    r.AdditionalNo = AdditionalNotxt->text();
+    return r;
+}
+
+bool CustomersFrm::taxDetailsSound() {
+    // The buyer's details a tax invoice carries, each checked when given.
+    const auto refuse = [](const QString& problem, QLineEdit* box) {
+        showError(problem);
+        box->setFocus();
+        return false;
+    };
+    if (!VATtxt->text().trimmed().isEmpty()) {
+        if (QString p = VatNumberProblem(VATtxt->text()); !p.isEmpty()) return refuse(p, VATtxt);
+    }
+    if (!BuildingNotxt->text().trimmed().isEmpty()) {
+        if (QString p = BuildingNumberProblem(BuildingNotxt->text()); !p.isEmpty()) return refuse(p, BuildingNotxt);
+    }
+    if (!PostCodetxt->text().trimmed().isEmpty()) {
+        if (QString p = PostalCodeProblem(PostCodetxt->text()); !p.isEmpty()) return refuse(p, PostCodetxt);
+    }
+    if (QString p = AdditionalNumberProblem(AdditionalNotxt->text()); !p.isEmpty()) return refuse(p, AdditionalNotxt);
+    return true;
+}
 
 void CustomersFrm::SaveBut_Click() {
     guarded([&] {
-        if (!PartyNameGiven(*this) || !CheckRight(kCustomersRight)) return;
+        if (!PartyNameGiven(*this) || !CheckRight(kCustomersRight) || !taxDetailsSound()) return;
         const CustomerRecord record = collectInput();
         CustomerStore store(db());
         const bool saved = SavePartyCard(
@@ -328,7 +368,7 @@ void CustomersFrm::ownerButton10_Click() {
 // ---- outputs of the list ------------------------------------------------------------------
 
 void CustomersFrm::buildOutputs() {
-    constexpr int top = 8010;
+    constexpr int top = 8010 + kAddressRow;
     ownerButton1 = captionButton(this, "ownerButton1", QString());
     place(ownerButton1, kClientWidth, 8400, top, 600, 465);
     ShowButtonPicture(ownerButton1, ButtonPicture::Print, QStringLiteral("طباعة"));
@@ -355,7 +395,7 @@ void CustomersFrm::buildOutputs() {
                                          .download = {.rowLimit = 32767},
                                          .merge = mergeDownloadedCustomers});
     Frame7 = exchange_->frame();
-    place(Frame7, kClientWidth, 120, 3840, 9360, 4080);
+    place(Frame7, kClientWidth, 120, 3840 + kAddressRow, 9360, 4080);
     Grid_Pesquisa = exchange_->grid();
     place(Grid_Pesquisa, 9360, 120, 240, 9120, 3180);
     ownerButton16 = exchange_->saveButton();

@@ -43,6 +43,8 @@ public:
 
     void StaffFG_Click(const QModelIndex& index);
     void SaveBut_Click();
+    // The VAT number and the address's parts, each when given; false (said, its box focused) when one is wrong.
+    bool taxDetailsSound();
     void DeleteBut_Click();
     void NewBut_Click();
     void ownerButton9_Click();   // search
@@ -67,6 +69,12 @@ public:
     bool isEditing() const { return editing_; }
     qint64 loadedCustomerId() const { return loadedId_; }
     CustomerGridModel* gridModel() const { return gridModel_; }
+
+    // The address in the tax authority's parts, with the city and post code boxes.
+    QLineEdit* Streettxt;
+    QLineEdit* BuildingNotxt;
+    QLineEdit* Districttxt;
+    QLineEdit* AdditionalNotxt;
 
     OwnerButton* ownerButton9;   // search
     OwnerButton* ownerButton10;  // copy a supplier

@@ -35,6 +35,7 @@ struct SaleDraftHeader {
     QString chequeNumber;
     QString bank;
     QDate chequeDue;  // invalid: left at the day the form opens
+    bool fromOtherShop = false;  // read from another shop's file: never signed here
 
     bool operator==(const SaleDraftHeader&) const = default;
 };

@@ -77,6 +77,7 @@ struct SaleInvoice {
     qint64 staffId = 0;           // CurrentStaffId: the rights and Employee_Name
     bool fromRepairCard = false;  // SaleFromMaint
     qint64 repairCardId = 0;      // CurrentMaintId
+    bool fromOtherShop = false;   // read from another shop's file: that shop's supply, never signed here
 
     bool isNew() const { return editId == 0; }
 };

@@ -119,6 +119,16 @@ TaxInvoiceQrFields SaleQrFields(const SalePrintInvoice& invoice) {
     return f;
 }
 
+QImage SaleQrPicture(const SalePrintInvoice& invoice) {
+    // The standing invoice of the sale, as stored with the bytes signed; a standard one waits for
+    // the authority's clearance to print its QR.
+    const QVariant signedQr = db().scalar(QStringLiteral("SELECT Qr FROM EInvoice_Documents WHERE DocKind = 1 AND DocId = ? "
+                                                         "AND TypeCode = 388 AND TypeName = '0200000' ORDER BY id DESC LIMIT 1"),
+                                          {invoice.id});
+    if (!signedQr.isNull() && !signedQr.toString().isEmpty()) return MakeQrPicture(signedQr.toString());
+    return MakeTaxInvoiceQr(SaleQrFields(invoice));
+}
+
 std::vector<SalePrintLine> ReadSaleLines(qint64 sellId, bool withSerials) {
     Query q = db().query(QStringLiteral(
         "SELECT c.Component_id, c.Price, c.Amount, c.TotalSum, c.addvaluetax, p.id, p.Product, m.Manuf "
@@ -267,7 +277,7 @@ void fillSaleReport(Layout& l, SalePaper paper, const SalePrintInvoice& inv, con
     if (balance) l.setCaption(QStringLiteral("Balancelbl"), CustomerBalance(inv.customerId).toString());
 
     // Built now from this invoice; no picture rather than an older invoice's.
-    l.setPicture(QStringLiteral("Image2"), MakeTaxInvoiceQr(SaleQrFields(inv)));
+    l.setPicture(QStringLiteral("Image2"), SaleQrPicture(inv));
     l.setPicture(QStringLiteral("Image3"), InvoiceBarcodePicture(inv.number));
     // The A4 shows them as the window says; the simplified tax invoice (A5) always carries them.
     l.setVisible(QStringLiteral("Image2"), choices.pictures || !a4);

@@ -79,6 +79,9 @@ QString SaleTitleCaption(SalePrintTitle title);
 
 // The QR fields of a stored invoice (seller and VAT number from the Setup row with id 1).
 TaxInvoiceQrFields SaleQrFields(const SalePrintInvoice& invoice);
+// The invoice's QR picture (QR.jpg written): a simplified invoice signed by the till prints the nine
+// tags it was signed with, any other sale the first phase's five.
+QImage SaleQrPicture(const SalePrintInvoice& invoice);
 
 // The A4 (Sale1RPT) and A5 (Sale2RPT) designs, fresh for every print.
 reports::Layout Sale1Layout();

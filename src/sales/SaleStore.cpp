@@ -18,6 +18,7 @@
 #include "documents/TypedSerial.h"
 #include "documents/StockMover.h"
 #include "sales/SaleDraft.h"
+#include "sales/SaleEInvoice.h"
 
 Q_LOGGING_CATEGORY(lcSaleStore, "tirvex.documents.salestore")
 
@@ -162,6 +163,14 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
                        StoodInStored(db_, {QStringLiteral("Sell_Computer"), QStringLiteral("CustomerId"),
                                            QStringLiteral("Components"), QStringLiteral("SellComputer_id")},
                                      invoice.editId));
+        // With the integration on, a signed sale is never changed: its edit cancels it by a credit
+        // note of what it signed, built here before its rows are rewritten.
+        SaleSigning signing(db_);
+        std::optional<SaleSigning::Built> cancel;
+        if (signing.on() && !invoice.isNew() && signing.hasStandingInvoice(invoice.editId)) {
+            cancel = signing.build(invoice.editId, einvoice::DocumentType::CreditNote);
+            if (!cancel->refusal.isEmpty()) fail(cancel->refusal);
+        }
         qint64 id = invoice.editId;
         QString number;
         if (invoice.isNew()) {
@@ -211,9 +220,18 @@ SaleSaveResult SaleStore::save(const SaleInvoice& invoice, const DocumentSnapsho
         if (link)
             db_.exec(QStringLiteral("INSERT INTO maint_sales (sellid, sellinv, maintid) VALUES (?, ?, ?)"),
                      {id, number, invoice.repairCardId});
+        // A new sale of this shop, or the corrected lines of a signed one, is an invoice signed in this
+        // transaction; a sale saved unsigned stays so.
+        if (signing.on() && ((invoice.isNew() && !invoice.fromOtherShop) || cancel)) {
+            if (cancel)
+                if (const QString refusal = signing.sign(*cancel, id); !refusal.isEmpty()) fail(refusal);
+            if (const QString refusal = signing.sign(signing.build(id, einvoice::DocumentType::Invoice), id); !refusal.isEmpty())
+                fail(refusal);
+        }
         // C2 with the invoice: a draft must never outlive the invoice it became.
         SaleDraft::emptyWithin(db_);
         tx.commit();
+        signing.committed();
 
         if (link) session().SaleFromMaint = false;
         result.outcome = invoice.isNew() ? SaleSaveOutcome::Saved : SaleSaveOutcome::Edited;
@@ -328,6 +346,12 @@ SaleDeleteResult SaleStore::remove(qint64 id, const QString& number, const Docum
         db_, QStringLiteral("Check11_3"), staffId, deleteQuestion(number), deletedMessage(number), lcSaleStore(),
         "deleting invoice failed:", [&] {
             if (snapshot.documentId() != id) fail(loadedLinesMissingText(id));
+            // A signed sale's delete sends the authority the credit note that cancels it; its signed
+            // documents stay.
+            SaleSigning signing(db_);
+            if (signing.on() && signing.hasStandingInvoice(id))
+                if (const QString refusal = signing.sign(signing.build(id, einvoice::DocumentType::CreditNote), id); !refusal.isEmpty())
+                    fail(refusal);
             giveBackStored(db_, id);
             try {
                 SerialUnits(db_).release(SerialDocument::Sale, id);

@@ -584,6 +584,7 @@ void SellComputerFrm::NewBut_Click() {
 void SellComputerFrm::NewBut2_Click() {
     session().DocEditMode = 0;
     editingSaved_ = false;
+    fromOtherShop_ = false;
     openedSellId_ = 0;
     repairCardId_ = 0;
     snapshot_.clear();
@@ -920,6 +921,7 @@ SaleDraftHeader SellComputerFrm::draftHeader() const {
     h.chequeNumber = Numbertxt->text();
     h.bank = Banktxt->text();
     h.chequeDue = typedDate(DTCheck->date());
+    h.fromOtherShop = fromOtherShop_;
     return h;
 }
 
@@ -934,6 +936,8 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
     } else if (!h.customerName.isEmpty() && h.customerName != customerBox_->CustNametxt->itemText(0))
         customerBox_->selectCustomerByName(h.customerName);
     if (h.saleDate.isValid()) DTPurchase->setDate(h.saleDate);
+    // Read from another shop's file before the draft kept it: still that shop's supply.
+    fromOtherShop_ = h.fromOtherShop;
     // In the order a user fills them: the pay kind sets the paid box, each tick empties its box.
     totals_.setPayKind(qBound(0, h.payKind, 2));
     totals_.setText(TotalsControl::PPtxt, h.creditDays);
@@ -1086,6 +1090,7 @@ SaleInvoice SellComputerFrm::invoiceFromForm() const {
     invoice.staffId = s.CurrentStaffId;
     // The card handed over by its sell button, not whatever card another form shows at this save.
     invoice.fromRepairCard = repairCardId_ != 0;
+    invoice.fromOtherShop = fromOtherShop_;
     invoice.repairCardId = repairCardId_;
     return invoice;
 }
@@ -1252,6 +1257,7 @@ void SellComputerFrm::ImprtDataBut_Click() {
     const SaleTransferImport& in = *result.invoice;
     const SaleHeader& h = in.header;
     NewBut2_Click();
+    fromOtherShop_ = true;
     serials_->clear();
     if (in.customerAdded) customerBox_->refill();
     customerBox_->selectCustomerById(h.customerId);

@@ -229,6 +229,8 @@ private:
     void showDraftHeader(const SaleDraftHeader& header);
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
     qint64 repairCardId_ = 0;    // the repair card the next new invoice is sold for
+    // The invoice on screen was read from another shop's file: that shop signed it, this one never does.
+    bool fromOtherShop_ = false;
     DocumentSnapshot snapshot_;  // its lines as loaded: what an edit or delete gives back
     StoredTaking storedTaken_;   // what they took from the hall: a correction may take it again
     DocumentEdits* edits_ = nullptr;

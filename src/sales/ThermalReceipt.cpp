@@ -114,7 +114,7 @@ std::optional<ReportPrint> ThermalReceiptReport(qint64 sellId, const SalePrintOp
         }
         // Built now from this invoice; no picture rather than an older invoice's.
         tolerant("pictures", [&] {
-            l.setPicture(QStringLiteral("Image1"), MakeTaxInvoiceQr(SaleQrFields(inv)));
+            l.setPicture(QStringLiteral("Image1"), SaleQrPicture(inv));
             l.setPicture(QStringLiteral("Image2"), InvoiceBarcodePicture(inv.number));
         });
     };

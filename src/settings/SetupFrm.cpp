@@ -2,6 +2,7 @@
 #include "settings/SetupFrm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
@@ -28,6 +29,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "core/WindowRoutines.h"
+#include "einvoice/NineTagQr.h"
 #include "reports/FieldFormat.h"
 #include "reports/ReportPrint.h"
 #include "settings/CompanyLogo.h"
@@ -51,6 +53,7 @@ const QString kAppKey = QStringLiteral("ORVA");
 const QString kSection = QStringLiteral("software");
 const QString kSavedText = QStringLiteral("تم حفظ البيانات");
 // Why a save stops: the box that needs filling takes the focus.
+const QString kNoCompanyNameText = QStringLiteral("أدخل اسم الشركة في بيانات الشركة");
 const QString kNoTaxNumberText = QStringLiteral("من فضلك أدخل الرقم الضريبي");
 const QString kNoVatRateText = QStringLiteral("من فضلك أدخل نسبة الضريبة المضافة");
 const QString kNoSalesGuaranteeText = QStringLiteral("من فضلك أدخل نص ضمان المبيعات");
@@ -168,6 +171,7 @@ SetupFrm::SetupFrm() {
     ownerButton1 = pageButton(this, kWidth, "ownerButton1", QStringLiteral("النسخ الاحتياطي"), 120, 840, 2160);
     InfoBut = pageButton(this, kWidth, "InfoBut", QStringLiteral("PLKZ + عن"), 120, 1440, 2160);
     GuranteeBut = pageButton(this, kWidth, "GuranteeBut", QStringLiteral("نص الضمان"), 120, 2040, 2160);
+    SellerBut = pageButton(this, kWidth, "SellerBut", QStringLiteral("الفاتورة الإلكترونية"), 120, 2640, 2160);
     ownerButton10 = pageButton(this, kWidth, "ownerButton10", QStringLiteral("خروج"), 120, 8280, 2160);
 
     // The company page.
@@ -253,6 +257,29 @@ SetupFrm::SetupFrm() {
     MaintGuranteetxt = makeTextArea(GuranteeFrm, "MaintGuranteetxt", 4320);
     ownerButton6 = pageButton(GuranteeFrm, kPageWidth, "ownerButton6", QStringLiteral("حفظ"), 240, 7800, 1560);
 
+    // The seller's details of the tax authority's documents.
+    SellerFrm = makePage(this, "SellerFrm");
+    const auto sellerRow = [this](const char* labelName, const QString& label, const char* boxName, int top, int width = 3840) {
+        makeLabel(SellerFrm, labelName, label, 240, top + 30, 2640);
+        return makeBox(SellerFrm, boxName, 3000, top, width);
+    };
+    SellerIdtxt = sellerRow("Label20", QStringLiteral("رقم تعريف البائع"), "SellerIdtxt", 360);
+    makeLabel(SellerFrm, "Label21", QStringLiteral("نوعه"), 240, 870, 2640);
+    SellerSchemeCmb = makeNamed<QComboBox>(SellerFrm, "SellerSchemeCmb");
+    SellerSchemeCmb->addItem(QString());
+    SellerSchemeCmb->addItems(SellerIdSchemes());
+    place(SellerSchemeCmb, kPageWidth, 3000, 840, 1800, 315);
+    Streettxt = sellerRow("Label22", QStringLiteral("الشارع"), "Streettxt", 1320);
+    BuildingNotxt = sellerRow("Label23", QStringLiteral("رقم المبنى"), "BuildingNotxt", 1800, 1200);
+    Districttxt = sellerRow("Label24", QStringLiteral("الحي"), "Districttxt", 2280);
+    Citytxt = sellerRow("Label25", QStringLiteral("المدينة"), "Citytxt", 2760);
+    PostalCodetxt = sellerRow("Label26", QStringLiteral("الرمز البريدي"), "PostalCodetxt", 3240, 1200);
+    AdditionalNotxt = sellerRow("Label27", QStringLiteral("الرقم الإضافي"), "AdditionalNotxt", 3720, 1200);
+    EInvoicingChk = makeNamed<QCheckBox>(SellerFrm, "EInvoicingChk");
+    EInvoicingChk->setText(QStringLiteral("تفعيل الربط مع هيئة الزكاة والضريبة والجمارك"));
+    place(EInvoicingChk, kPageWidth, 240, 4320, 6600, 300);
+    SellerSave = pageButton(SellerFrm, kPageWidth, "SellerSave", QStringLiteral("حفظ"), 240, 7800, 1560);
+
     showOnly(LogoFrame);
 
     setTabOrder(Nametxt, Addresstxt);
@@ -270,6 +297,8 @@ SetupFrm::SetupFrm() {
     connect(ownerButton1, &OwnerButton::Click, this, &SetupFrm::ownerButton1_Click);
     connect(InfoBut, &OwnerButton::Click, this, &SetupFrm::InfoBut_Click);
     connect(GuranteeBut, &OwnerButton::Click, this, &SetupFrm::GuranteeBut_Click);
+    connect(SellerBut, &OwnerButton::Click, this, &SetupFrm::SellerBut_Click);
+    connect(SellerSave, &OwnerButton::Click, this, &SetupFrm::SellerSave_Click);
     connect(ownerButton10, &OwnerButton::Click, this, &SetupFrm::ownerButton10_Click);
     connect(ownerButton7, &OwnerButton::Click, this, &SetupFrm::ownerButton7_Click);
     connect(ownerButton2, &OwnerButton::Click, this, &SetupFrm::ownerButton2_Click);
@@ -339,13 +368,15 @@ void SetupFrm::showLogo(const QImage& picture) {
 
 void SetupFrm::showOnly(QWidget* page) {
     for (QWidget* frame : {static_cast<QWidget*>(LogoFrame), static_cast<QWidget*>(BackupFrame),
-                           static_cast<QWidget*>(InfoFrame), static_cast<QWidget*>(GuranteeFrm)})
+                           static_cast<QWidget*>(InfoFrame), static_cast<QWidget*>(GuranteeFrm),
+                           static_cast<QWidget*>(SellerFrm)})
         frame->setVisible(frame == page);
 }
 
 QWidget* SetupFrm::shownPage() const {
     for (QWidget* frame : {static_cast<QWidget*>(LogoFrame), static_cast<QWidget*>(BackupFrame),
-                           static_cast<QWidget*>(InfoFrame), static_cast<QWidget*>(GuranteeFrm)})
+                           static_cast<QWidget*>(InfoFrame), static_cast<QWidget*>(GuranteeFrm),
+                           static_cast<QWidget*>(SellerFrm)})
         if (!frame->isHidden()) return frame;
     return nullptr;
 }
@@ -383,6 +414,68 @@ void SetupFrm::GuranteeBut_Click() {
     });
 }
 
+void SetupFrm::SellerBut_Click() {
+    guarded([&] {
+        if (!CheckRight(kSettingsRight)) return;
+        showOnly(SellerFrm);
+        // Each visit shows what is stored; unsaved edits are dropped.
+        fillSellerPage();
+    });
+}
+
+void SetupFrm::fillSellerPage() {
+    const CompanySetup s = readCompanySetup();
+    SellerIdtxt->setText(s.sellerId);
+    SellerSchemeCmb->setCurrentIndex(std::max(0, SellerSchemeCmb->findText(s.sellerIdScheme)));
+    Streettxt->setText(s.address2.street);
+    BuildingNotxt->setText(s.address2.buildingNumber);
+    Districttxt->setText(s.address2.district);
+    Citytxt->setText(s.address2.city);
+    PostalCodetxt->setText(s.address2.postalCode);
+    AdditionalNotxt->setText(s.address2.additionalNumber);
+    EInvoicingChk->setChecked(s.eInvoicing);
+}
+
+void SetupFrm::SellerSave_Click() {
+    guarded([&] {
+        if (!CheckRight(kSettingsRight, QString(), kRefusedSettingsText)) return;
+        CompanySetup values = readCompanySetup();
+        values.sellerId = SellerIdtxt->text();
+        values.sellerIdScheme = SellerSchemeCmb->currentText();
+        values.address2 = {Streettxt->text(), BuildingNotxt->text(), Districttxt->text(), Citytxt->text(),
+                           PostalCodetxt->text(), AdditionalNotxt->text()};
+        values.eInvoicing = EInvoicingChk->isChecked();
+        // Each detail's format at its save; with the integration on, all that the documents need.
+        const auto refuse = [&](const QString& problem, QWidget* box) {
+            showError(problem);
+            box->setFocus();
+        };
+        if (QString p = SellerIdProblem(values.sellerId, values.sellerIdScheme); !p.isEmpty())
+            return refuse(p, SellerIdtxt->text().trimmed().isEmpty() ? static_cast<QWidget*>(SellerIdtxt) : SellerSchemeCmb);
+        const AddressParts& a = values.address2;
+        if (QString p = AddressProblem(a, values.eInvoicing); !p.isEmpty()) {
+            QLineEdit* box = a.street.trimmed().isEmpty() && values.eInvoicing ? Streettxt
+                             : !BuildingNumberProblem(a.buildingNumber).isEmpty() ? BuildingNotxt
+                             : a.district.trimmed().isEmpty() && values.eInvoicing ? Districttxt
+                             : a.city.trimmed().isEmpty() && values.eInvoicing ? Citytxt
+                             : !PostalCodeProblem(a.postalCode).isEmpty() ? PostalCodetxt
+                                                                           : AdditionalNotxt;
+            return refuse(p, box);
+        }
+        if (values.eInvoicing) {
+            if (QString p = VatNumberProblem(values.taxNo); !p.isEmpty()) return refuse(p, EInvoicingChk);
+            if (values.sellerId.trimmed().isEmpty())
+                return refuse(QStringLiteral("أدخل رقم تعريف البائع ونوعه"), SellerIdtxt);
+            if (values.company.trimmed().isEmpty()) return refuse(kNoCompanyNameText, EInvoicingChk);
+        }
+        if (!einvoice::SellerFitsNineTagQr(values.company, values.taxNo))
+            return refuse(QStringLiteral("اسم الشركة أطول مما يتسع له رمز الفاتورة الإلكترونية، اختصره ثم أعد الحفظ"), EInvoicingChk);
+        writeCompanySetup(db(), values);
+        fillSellerPage();
+        showInfo(kSavedText);
+    });
+}
+
 void SetupFrm::ownerButton10_Click() { forms().unload(this); }
 
 void SetupFrm::FGOrder() {
@@ -405,7 +498,8 @@ void SetupFrm::ownerButton7_Click() {
         // An empty box among these takes the focus, yet the save goes on.
         for (QLineEdit* box : {Nametxt, Addresstxt, Teletxt, Om1, Om2})
             if (box->text().isEmpty()) box->setFocus();
-        CompanySetup values;
+        // The row as stored: what this page does not show (the seller's details) stays as it is.
+        CompanySetup values = readCompanySetup();
         values.taxNo = AsciiDigits(TaxNotxt->text()).trimmed();
         if (values.taxNo.isEmpty()) {
             showError(kNoTaxNumberText);

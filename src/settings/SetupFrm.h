@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -17,7 +18,7 @@ namespace tirvex {
 class OwnerButton;
 struct BackupFileEntry;
 
-// The settings window, a child of the main window: four pages, one shown at a time. The company
+// The settings window, a child of the main window: five pages, one shown at a time. The company
 // page keeps the company data, VAT rate, price-tax mode, currency words and logo; the guarantee
 // page the texts printed on invoices and repair cards; the backup page carries its controls; the
 // information page only shows.
@@ -37,11 +38,13 @@ public:
     void ownerButton1_Click();  // backup page
     void InfoBut_Click();
     void GuranteeBut_Click();
+    void SellerBut_Click();      // the tax authority's details
     void ownerButton10_Click();  // close
 
     void ownerButton7_Click();  // save the company page
     void ownerButton2_Click();  // load a new logo
     void ownerButton6_Click();  // save the guarantee texts
+    void SellerSave_Click();    // save the seller's details and the integration's switch
 
     void FGOrder();
 
@@ -102,7 +105,22 @@ public:
     QPlainTextEdit* MaintGuranteetxt;
     OwnerButton* ownerButton6;
 
+    // The seller's details of the tax authority's documents, and the integration's switch.
+    OwnerButton* SellerBut;
+    QFrame* SellerFrm;
+    QLineEdit* SellerIdtxt;
+    QComboBox* SellerSchemeCmb;
+    QLineEdit* Streettxt;
+    QLineEdit* BuildingNotxt;
+    QLineEdit* Districttxt;
+    QLineEdit* Citytxt;
+    QLineEdit* PostalCodetxt;
+    QLineEdit* AdditionalNotxt;
+    QCheckBox* EInvoicingChk;
+    OwnerButton* SellerSave;
+
 private:
+    void fillSellerPage();
     void fillCompanyPage();
     // Lists the backup folder into the grid, the files restores kept beside them; false when the
     // folder holds no backup.

@@ -195,7 +195,7 @@ private slots:
 
     void loadsAndEditsACustomer() {
         const qint64 id = addCustomer({QStringLiteral("Basem"), 2, 300.0, 0, QStringLiteral("Rep"), QStringLiteral("Dammam"),
-                                       QStringLiteral("VAT1"), QStringLiteral("013")});
+                                       QStringLiteral("310000000000003"), QStringLiteral("013")});
         addCustomer({QStringLiteral("Other")});
         openForm();
         ui.search(QStringLiteral("Bas"), 0, false);
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(ui.text("Nametxt"), QStringLiteral("Basem"));
         QCOMPARE(ui.text("ContactPersontxt"), QStringLiteral("Rep"));
         QCOMPARE(ui.text("Citytxt"), QStringLiteral("Dammam"));
-        QCOMPARE(ui.text("VATtxt"), QStringLiteral("VAT1"));
+        QCOMPARE(ui.text("VATtxt"), QStringLiteral("310000000000003"));
         QCOMPARE(ui.text("Phonetxt"), QStringLiteral("013"));
         QCOMPARE(ui.text("Addresstxt"), QString());  // empty columns give empty boxes
         QVERIFY(!ui.w<QCheckBox>("ActiveCheck")->isChecked());
@@ -226,6 +226,60 @@ private slots:
         QCOMPARE(customers(), 3);
         QVERIFY(!ui.enabled("DeleteBut"));
         QVERIFY(!ui.grid()->isEnabled());
+    }
+
+    // The buyer's details a tax invoice carries: the VAT number and the address's parts, each
+    // checked when given, in Arabic with its box focused; sound ones stored with ASCII digits and
+    // shown again when the card is loaded.
+    void taxDetails_data() {
+        QTest::addColumn<QStringList>("typed");  // VAT, street, building, district, post code, additional
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QStringList all = {"٣١٠٠٠٠٠٠٠٠٠٠٠٠٣", "شارع التحلية", "٤٣٢١", "الروضة", "23435", "8765"};
+        const auto with = [&](int box, const QString& text) {
+            QStringList t = all;
+            t[box] = text;
+            return t;
+        };
+        QTest::newRow("all sound") << all << QString() << QString();
+        QTest::newRow("none given") << QStringList(6) << QString() << QString();
+        QTest::newRow("VAT number of 14 digits") << with(0, "31000000000003") << QStringLiteral("الرقم الضريبي يتكون من 15 رقماً، أوله 3 وآخره 3") << "VATtxt";
+        QTest::newRow("VAT number not ending in 3") << with(0, "310000000000001") << QStringLiteral("الرقم الضريبي يتكون من 15 رقماً، أوله 3 وآخره 3") << "VATtxt";
+        QTest::newRow("building of 5 digits") << with(2, "43210") << QStringLiteral("رقم المبنى يتكون من 4 أرقام") << "BuildingNotxt";
+        QTest::newRow("post code of 4 digits") << with(4, "2343") << QStringLiteral("الرمز البريدي يتكون من 5 أرقام") << "PostCodetxt";
+        QTest::newRow("additional number of 3 digits") << with(5, "876") << QStringLiteral("الرقم الإضافي يتكون من 4 أرقام") << "AdditionalNotxt";
+    }
+    void taxDetails() {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        openForm();
+        ui.type("Nametxt", QStringLiteral("شركة الأفق"));
+        const char* boxes[] = {"VATtxt", "Streettxt", "BuildingNotxt", "Districttxt", "PostCodetxt", "AdditionalNotxt"};
+        for (int i = 0; i < 6; ++i) ui.type(boxes[i], typed[i]);
+        ui.press("SaveBut");
+        if (!message.isEmpty()) {
+            QCOMPARE(tp->texts(), QStringList{message});
+            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+            QCOMPARE(customers(), 1);
+            return;
+        }
+        QCOMPARE(tp->texts(), QStringList{kSaved});
+        const qint64 id = db().scalar(QStringLiteral("SELECT id FROM Customers WHERE Name = ?"), {QStringLiteral("شركة الأفق")}).toLongLong();
+        QCOMPARE(column(id, "Street").toString(), typed[1]);
+        QCOMPARE(column(id, "BuildingNo").toString(), typed[2].isEmpty() ? QString() : QStringLiteral("4321"));
+        QCOMPARE(column(id, "District").toString(), typed[3]);
+        QCOMPARE(column(id, "AdditionalNo").toString(), typed[5]);
+        ui.load(QStringLiteral("شركة الأفق"));
+        QCOMPARE(ui.text("Streettxt"), typed[1]);
+        QCOMPARE(ui.text("BuildingNotxt"), typed[2].isEmpty() ? QString() : QStringLiteral("4321"));
+        QCOMPARE(ui.text("Districttxt"), typed[3]);
+        QCOMPARE(ui.text("AdditionalNotxt"), typed[5]);
+        // An edit writes them again in the card's save.
+        ui.type("Districttxt", QStringLiteral("النعيم"));
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts().last(), kChanged);
+        QCOMPARE(column(id, "District").toString(), QStringLiteral("النعيم"));
     }
 
     void aNewSearchLeavesTheLoadedCustomer() {

@@ -71,7 +71,8 @@ QString headerText(const SaleDraftHeader& h) {
     return QStringList{QString::number(h.customerId), h.customerName, h.saleDate.toString(Qt::ISODate),
                        QString::number(h.payKind), h.creditDays, QString::number(h.payed), QString::number(h.rebatePercent),
                        h.rebate, QString::number(h.tributePercent), h.tribute, QString::number(h.servicePercent),
-                       h.service, h.paid, h.chequeNumber, h.bank, h.chequeDue.toString(Qt::ISODate)}
+                       h.service, h.paid, h.chequeNumber, h.bank, h.chequeDue.toString(Qt::ISODate),
+                       QString::number(h.fromOtherShop)}
         .join(u'|');
 }
 
@@ -261,6 +262,7 @@ class TestSaleDraft : public QObject {
         h.paid = QStringLiteral("1,000.00");
         h.chequeNumber = QStringLiteral("C-7");
         h.bank = QStringLiteral("بنك");
+        h.fromOtherShop = true;
         c.serials = {unitOf(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral("SN-1"), false),
                      unitOf(1, 7, QStringLiteral("حاسب محمول"), std::nullopt, false),
                      unitOf(1, 7, QStringLiteral("حاسب محمول"), QStringLiteral(""), false),

@@ -250,6 +250,10 @@ private slots:
                                  "VALUES (1, 1, 1, 'KEEP', 0, 1)"));
         db().exec(QStringLiteral("INSERT INTO Serial_Table (Comp_in_id, cmp_index, product_id, serial, PicStatus, Sell_id) "
                                  "VALUES (1, 1, 1, 'SOLD', 1, 1)"));
+        // The signed documents and the till's chain are no trading tables: the authority's record.
+        db().exec(QStringLiteral("INSERT INTO EInvoice_Tills (Till, LastIcv, LastHash, KeyPem, Certificate) VALUES ('t', 1, 'h', x'00', x'00')"));
+        db().exec(QStringLiteral("INSERT INTO EInvoice_Documents (Till, Icv, Uuid, TypeCode, TypeName, DocKind, DocId, Pih, Hash, "
+                                 "Xml, SignedAt) VALUES ('t', 1, 'u', 388, '0200000', 1, 1, 'p', 'h', x'00', 'now')"));
         ClosePeriod(db());
         for (const QString& table : periodCloseTables())
             if (table != QLatin1String("Serial_Table") && table != QLatin1String("Pays"))
@@ -264,7 +268,8 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(serial) FROM Serial_Table")).toString(), QStringLiteral("KEEP"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COALESCE(Comp_in_id, 0) + COALESCE(cmp_index, 0) FROM Serial_Table")).toInt(), 0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Out_id FROM Serial_Table")).toInt(), 1);
-        for (const QString& kept : {QStringLiteral("QSell_Computer"), QStringLiteral("OutComp_in"), QStringLiteral("IncomeCheck")})
+        for (const QString& kept : {QStringLiteral("QSell_Computer"), QStringLiteral("OutComp_in"), QStringLiteral("IncomeCheck"),
+                                    QStringLiteral("EInvoice_Tills"), QStringLiteral("EInvoice_Documents")})
             QCOMPARE(rows(kept), 1);
         QCOMPARE(SaleStore(db()).nextInvoiceNumber(), QStringLiteral("0000001"));
         // A second close finds no documents and writes back the same pairs.

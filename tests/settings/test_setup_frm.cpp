@@ -3,6 +3,7 @@
 // rights of each page and each save, and the backup page's opening.
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -44,6 +45,16 @@ QStringList setupRow(qint64 id = 1) {
     row << (q.isNull(6) ? QStringLiteral("NULL") : QString::number(q.toDouble(6)));
     return row;
 }
+// The seller's details of row 1, as text.
+QStringList sellerRow() {
+    Query q = db().query(QStringLiteral("SELECT SellerId, SellerIdScheme, Street, BuildingNo, District, City, PostalCode, "
+                                        "AdditionalNo FROM Setup WHERE id = 1"));
+    QStringList row;
+    if (!q.next()) return row;
+    for (int c = 0; c < 8; ++c) row << q.toText(c);
+    return row;
+}
+
 qint64 count(const QString& sql) { return db().scalar(sql).toLongLong(); }
 
 QByteArray pictureBytes(const QImage& image, const char* format) {
@@ -279,6 +290,90 @@ private slots:
         QCOMPARE(ui.text("TaxNotxt"), taxNo);
         QCOMPARE(companySetting(QStringLiteral("WithTaxOrNo")).toString(), QStringLiteral("1"));
         QCOMPARE(companySetting(QStringLiteral("ResTax")).toString(), QStringLiteral("1"));
+    }
+
+    // The seller's details of the tax authority's documents: each checked at its save, all that
+    // the documents need once the integration is on, the stored row as typed with ASCII digits.
+    void saveSellerPage_data() {
+        QTest::addColumn<QStringList>("typed");  // id, scheme, street, building, district, city, postal, additional
+        QTest::addColumn<bool>("integration");
+        QTest::addColumn<QString>("taxNo");
+        QTest::addColumn<QString>("message");    // empty: saved
+        QTest::addColumn<QString>("focus");
+        const QStringList all = {"1010010000", "CRN", "طريق الملك فهد", "١٢٣٤", "العليا", "الرياض", "12211", "5678"};
+        const auto with = [&](int box, const QString& text) {
+            QStringList t = all;
+            t[box] = text;
+            return t;
+        };
+        const QString vat = QStringLiteral("300123456700003");
+        QTest::newRow("all, integration on") << all << true << vat << QString() << QString();
+        QTest::newRow("nothing, integration off") << QStringList(8) << false << vat << QString() << QString();
+        QTest::newRow("some parts, integration off") << with(4, "") << false << vat << QString() << QString();
+        QTest::newRow("no district, integration on") << with(4, "") << true << vat << QStringLiteral("أدخل اسم الحي") << "Districttxt";
+        QTest::newRow("building of 3 digits") << with(3, "123") << false << vat << QStringLiteral("رقم المبنى يتكون من 4 أرقام") << "BuildingNotxt";
+        QTest::newRow("postal code of 6 digits") << with(6, "122110") << false << vat << QStringLiteral("الرمز البريدي يتكون من 5 أرقام") << "PostalCodetxt";
+        QTest::newRow("additional number with a letter") << with(7, "56x8") << false << vat << QStringLiteral("الرقم الإضافي يتكون من 4 أرقام") << "AdditionalNotxt";
+        QTest::newRow("id without scheme") << with(1, "") << false << vat
+                                           << QStringLiteral("اختر نوع رقم تعريف البائع: CRN، MOM، MLS، SAG، OTH، 700") << "SellerSchemeCmb";
+        QTest::newRow("id with a dash") << with(0, "1010-01") << false << vat << QStringLiteral("رقم تعريف البائع حروف لاتينية وأرقام فقط") << "SellerSchemeCmb";
+        QTest::newRow("no id, integration on") << with(1, "").replaceInStrings(QStringLiteral("1010010000"), QString()) << true << vat
+                                               << QStringLiteral("أدخل رقم تعريف البائع ونوعه") << "SellerIdtxt";
+        QTest::newRow("VAT number not of the authority, integration on") << all << true << QStringLiteral("123456789012345")
+                                                                         << QStringLiteral("الرقم الضريبي يتكون من 15 رقماً، أوله 3 وآخره 3") << "EInvoicingChk";
+        QTest::newRow("same VAT number, integration off") << all << false << QStringLiteral("123456789012345") << QString() << QString();
+    }
+    void saveSellerPage() {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, integration);
+        QFETCH(QString, taxNo);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        db().exec(QStringLiteral("UPDATE Setup SET Company = 'شركة النور', TaxNo = ? WHERE id = 1"), {taxNo});
+        const QStringList before = setupRow() + sellerRow();
+        ui.open();
+        ui.press("SellerBut");
+        QCOMPARE(ui.pageName(), QStringLiteral("SellerFrm"));
+        QVERIFY(!ui.w<QCheckBox>("EInvoicingChk")->isChecked());
+        const char* boxes[] = {"SellerIdtxt", nullptr, "Streettxt", "BuildingNotxt", "Districttxt", "Citytxt", "PostalCodetxt", "AdditionalNotxt"};
+        for (int i = 0; i < 8; ++i)
+            if (boxes[i]) ui.type(boxes[i], typed[i]);
+        auto* scheme = ui.w<QComboBox>("SellerSchemeCmb");
+        scheme->setFocus();
+        scheme->setCurrentIndex(scheme->findText(typed[1]));
+        if (integration) ui.tick("EInvoicingChk");
+        ui.press("SellerSave");
+        QCOMPARE(tp->texts(), QStringList{message.isEmpty() ? kSaved : message});
+        if (!message.isEmpty()) {
+            QCOMPARE(ui.focused(), focus);
+            QCOMPARE(setupRow() + sellerRow(), before);
+            QCOMPARE(db().scalar(QStringLiteral("SELECT coalesce(EInvoicing, 0) FROM Setup WHERE id = 1")).toInt(), 0);
+            return;
+        }
+        const QStringList stored = sellerRow();
+        QStringList expected = typed;
+        expected[3] = expected[3] == QStringLiteral("١٢٣٤") ? QStringLiteral("1234") : expected[3];
+        QCOMPARE(stored, expected);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT EInvoicing FROM Setup WHERE id = 1")).toInt(), integration ? 1 : 0);
+        // The company page's own save keeps them, and the page shows them again on its next visit.
+        ui.press("PersonalBut");
+        ui.press("ownerButton7");
+        ui.press("SellerBut");
+        QCOMPARE(ui.text("BuildingNotxt"), expected[3]);
+        QCOMPARE(ui.w<QCheckBox>("EInvoicingChk")->isChecked(), integration);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT EInvoicing FROM Setup WHERE id = 1")).toInt(), integration ? 1 : 0);
+    }
+
+    // A seller's name the QR of nine tags cannot hold is refused, named so.
+    void sellerNamePastTheQr() {
+        db().exec(QStringLiteral("UPDATE Setup SET Company = ?, TaxNo = '300123456700003' WHERE id = 1"), {QString(120, u'م')});
+        ui.open();
+        ui.press("SellerBut");
+        ui.press("SellerSave");
+        QCOMPARE(tp->texts(), QStringList{QStringLiteral("اسم الشركة أطول مما يتسع له رمز الفاتورة الإلكترونية، اختصره ثم أعد الحفظ")});
+        db().exec(QStringLiteral("UPDATE Setup SET Company = ? WHERE id = 1"), {QString(60, u'م')});
+        ui.press("SellerSave");
+        QCOMPARE(tp->texts().last(), kSaved);
     }
 
     void saveWithPricesWithoutTaxWritesZeros() {
