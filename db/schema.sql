@@ -968,7 +968,9 @@ CREATE TABLE Sell_Draft (
     Paid TEXT,
     ChequeNo TEXT,
     Bank TEXT,
-    CheckDue TEXT        -- yyyy-MM-dd when typed; NULL: the day the draft is brought back
+    CheckDue TEXT,       -- yyyy-MM-dd when typed; NULL: the day the draft is brought back
+    CarriedVat TEXT,     -- a sale read from another shop's file: the VAT the sender stated; NULL: computed here
+    CarriedNet TEXT      -- and its net
 );
 CREATE TABLE Sell_Draft_Serials (
     cmp_index INTEGER,

@@ -108,10 +108,13 @@ qint64 addUnit(Database& db, const WorkingSerialRow& r) {
     return db.lastInsertId();
 }
 
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
 QVariantList headerValues(const SaleDraftHeader& h) {
     return {h.customerId, h.customerName, dateValue(h.saleDate), h.payKind, h.creditDays, h.payed ? 1 : 0,
             h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute, h.servicePercent ? 1 : 0,
-            h.service, h.paid, h.chequeNumber, h.bank, dateValue(h.chequeDue)};
+            h.service, h.paid, h.chequeNumber, h.bank, dateValue(h.chequeDue), textOrNull(h.carriedVat),
+            textOrNull(h.carriedNet)};
 }
 
 }  // namespace
@@ -122,7 +125,7 @@ qint64 SaleDraft::writeHeader(const SaleDraftHeader& h, qint64 at) {
         Query put = db_.query(QStringLiteral(
             "UPDATE Sell_Draft SET CustomerId = ?, CustomerName = ?, DateofSale = ?, PayKind = ?, CheckNo = ?, "
             "Payed = ?, Rebate_Chk = ?, Rebate = ?, Tribute_Chk = ?, Tribute = ?, Service_Chk = ?, Service = ?, "
-            "Paid = ?, ChequeNo = ?, Bank = ?, CheckDue = ? WHERE rowid = ?"));
+            "Paid = ?, ChequeNo = ?, Bank = ?, CheckDue = ?, CarriedVat = ?, CarriedNet = ? WHERE rowid = ?"));
         for (int i = 0; i < values.size(); ++i) put.bind(i + 1, values[i]);
         put.bind(int(values.size()) + 1, at);
         put.exec();
@@ -134,8 +137,8 @@ qint64 SaleDraft::writeHeader(const SaleDraftHeader& h, qint64 at) {
     const qint64 id = qint64(QRandomGenerator::global()->generate64() >> 2) + 1;
     Query add = db_.query(QStringLiteral(
         "INSERT INTO Sell_Draft (rowid, CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, "
-        "Rebate, Tribute_Chk, Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Rebate, Tribute_Chk, Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, CarriedVat, CarriedNet) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     add.bind(1, id);
     for (int i = 0; i < values.size(); ++i) add.bind(i + 2, values[i]);
     add.exec();
@@ -326,7 +329,7 @@ SaleDraftRows SaleDraft::load() {
 
         Query head = db_.query(QStringLiteral(
             "SELECT CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, Rebate, Tribute_Chk, "
-            "Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, rowid FROM Sell_Draft "
+            "Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, CarriedVat, CarriedNet, rowid FROM Sell_Draft "
             "ORDER BY rowid DESC LIMIT 1"));
         if (head.next()) {
             SaleDraftHeader h;
@@ -346,8 +349,10 @@ SaleDraftRows SaleDraft::load() {
             h.chequeNumber = head.toText(13);
             h.bank = head.toText(14);
             h.chequeDue = dateOf(head, 15);
+            h.carriedVat = head.toText(16);
+            h.carriedNet = head.toText(17);
             result.header = h;
-            result.places.header = head.toInt(16);
+            result.places.header = head.toInt(18);
             result.places.headerWritten = h;
         }
         // By line, as the form lists them; each line's units in the order written.
