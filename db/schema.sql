@@ -982,7 +982,9 @@ CREATE TABLE Sell_Draft (
     ChequeNo TEXT,
     Bank TEXT,
     CheckDue TEXT,       -- yyyy-MM-dd when typed; NULL: the day the draft is brought back
-    FromOtherShop INTEGER DEFAULT 0  -- 1: read from another shop's file, never signed here
+    FromOtherShop INTEGER DEFAULT 0, -- 1: read from another shop's file, never signed here
+    CarriedVat TEXT,     -- a sale read from another shop's file: the VAT the sender stated; NULL: computed here
+    CarriedNet TEXT      -- and its net
 );
 CREATE TABLE Sell_Draft_Serials (
     cmp_index INTEGER,

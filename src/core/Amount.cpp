@@ -253,6 +253,14 @@ QString FormatAmount(const QString& numberText) {
     return FormatAmount(r.value);
 }
 
+QString PlainDecimalText(double value) {
+    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+    // The 15 digits a double holds surely, then written out in full without an exponent.
+    const double rounded = QString::number(value, 'g', 15).toDouble();
+    const QString text = shortestFixed(rounded);
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
 QString FormatAmount(double value) {
     if (!std::isfinite(value)) return QString();
     return FormatAmount(shortestFixed(value));

@@ -40,6 +40,11 @@ QChar AsciiDigit(QChar c);
 QString FormatAmount(const QString& numberText);
 QString FormatAmount(double value);
 
+// A number as the program writes it into files and stored text: plain decimal digits (no grouping,
+// no exponent, no trailing zeros), to 15 significant digits, so 0.00001 is "0.00001" and a
+// million "1000000"; every reader of ours takes it back. "0" for zero, NaN or an infinity.
+QString PlainDecimalText(double value);
+
 // The digits of a whole part grouped in threes with ",": "1234567" gives "1,234,567".
 QString GroupThousands(const QString& digits);
 

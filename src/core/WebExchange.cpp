@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Amount.h"
 #include "core/CompanySetup.h"
 #include "core/DownloadCells.h"
 #include "core/FailureTexts.h"
@@ -31,10 +32,11 @@ constexpr qint64 kReadBufferSize = 1024 * 1024;
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-// Numbers as the program writes them in text: no grouping, no trailing zeros.
+// Numbers as the program writes them in text: no grouping, no exponent, no trailing zeros.
 QString valueText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QString();
-    if (value.metaType().id() == QMetaType::Double) return QString::number(value.toDouble(), 'g', 15);
+    // Written plain, never "1e-05": the downloads refuse an exponent.
+    if (value.metaType().id() == QMetaType::Double) return PlainDecimalText(value.toDouble());
     return value.toString();
 }
 

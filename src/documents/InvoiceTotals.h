@@ -236,6 +236,7 @@ public:
     // The figures now shown are a stored document's: kept, lines' VATs too, until the next change runs
     // the rule again.
     void keepStoredFigures() { storedShown_ = true; }
+    bool showsStoredFigures() const { return storedShown_; }
 
 private:
     static constexpr int kCount = int(TotalsControl::Count);

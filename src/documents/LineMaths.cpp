@@ -7,8 +7,7 @@
 namespace tirvex::LineMaths {
 
 QString plainText(double value) {
-    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
+    return PlainDecimalText(value);
 }
 
 QString amountText(double value) { return FormatAmount(value); }

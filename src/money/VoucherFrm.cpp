@@ -513,6 +513,11 @@ void VoucherFrm::SaveBut_Click() {
             Numbertxt->setFocus();
             return;
         case VoucherSaveResult::Missing: refuse(kVoucherGone); return;
+        case VoucherSaveResult::PartyGone: {
+            const QString shown = CustNametxt->currentText().trimmed();
+            refuse(GoneVoucherPartyText(v.custKind, shown.isEmpty() ? QStringLiteral("(%1)").arg(v.custId) : shown));
+            return;
+        }
         case VoucherSaveResult::Saved: break;
         }
         showInfo(editing ? QStringLiteral("تم تعديل البيانات") : QStringLiteral("تم حفظ البيانات"));

@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/Database.h"
+#include "core/FailureTexts.h"
 #include "core/StoredDates.h"
 
 namespace tirvex {
@@ -56,7 +57,23 @@ OwnCheque ownCheque(Database& db, const VoucherTables& t, std::optional<qint64> 
     return cleared.toInt() == 0 ? OwnCheque::Open : OwnCheque::Cleared;
 }
 
+// Whether the party a voucher names stands: kinds that name a row by id (a partner voucher may name
+// none) must find it; revenue names no row.
+bool partyStands(Database& db, VoucherBook book, int kind, qint64 id) {
+    static const char* const tables[] = {nullptr, "Customers", "Company", "Masrofat", "Banks", "AccountsName"};
+    if (kind < 1 || kind > 5 || (kind == 3 && book == VoucherBook::Receipt) || (kind == 5 && id == 0)) return true;
+    return !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(QLatin1String(tables[kind])), {id}).isNull();
+}
+
 }  // namespace
+
+QString GoneVoucherPartyText(int custKind, const QString& shownName) {
+    switch (custKind) {
+    case 1: return QStringLiteral("العميل %1 حُذف بعد اختياره، اختر عميلاً آخر ثم احفظ").arg(isolated(shownName));
+    case 2: return QStringLiteral("المورد %1 حُذف بعد اختياره، اختر مورداً آخر ثم احفظ").arg(isolated(shownName));
+    default: return QStringLiteral("%1 حُذف بعد اختياره، اختر اسماً آخر ثم احفظ").arg(isolated(shownName));
+    }
+}
 
 const VoucherTables& voucherTables(VoucherBook book) {
     static const VoucherTables receipt{QStringLiteral("Receipt"), QStringLiteral("RTime"), QStringLiteral("IncomeCheck"),
@@ -109,6 +126,8 @@ VoucherSaveResult InsertVoucher(Database& db, VoucherBook book, Voucher& v, cons
     Transaction tx(db);
     // The number shown was computed when the form opened; another save may have taken it since.
     if (numberStored(db, t, v.number)) v.number = NextVoucherNumber(db, book);
+    // A new voucher is never stored under a party that is gone (a document's voucher may offer one).
+    if (!partyStands(db, book, v.custKind, v.custId)) return VoucherSaveResult::PartyGone;
     if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, std::nullopt)) return VoucherSaveResult::ChequeTaken;
     QVariant chequeId;
     if (v.payKind == PayCheque) chequeId = insertCheque(db, t, v);
@@ -132,6 +151,9 @@ VoucherSaveResult UpdateVoucher(Database& db, VoucherBook book, const Voucher& v
     if (!stored) return VoucherSaveResult::Missing;
     // Saved again as it stands: no row changes, not even its time or its user.
     if (sameVoucher(stored->voucher, v)) return VoucherSaveResult::Saved;
+    // The party it was stored with stays even when deleted since; one chosen now must stand.
+    const bool partyKept = stored->voucher.custKind == v.custKind && stored->voucher.custId == v.custId;
+    if (!partyKept && !partyStands(db, book, v.custKind, v.custId)) return VoucherSaveResult::PartyGone;
     if (v.payKind == PayCheque && OpenChequeExists(db, book, v.chequeNo, stored->chequeId)) return VoucherSaveResult::ChequeTaken;
     const OwnCheque own = ownCheque(db, t, stored->chequeId);
     QVariant chequeId;

@@ -61,7 +61,11 @@ std::optional<StoredVoucher> ReadVoucher(Database& db, VoucherBook book, const Q
 // Whether an open cheque of this number stands in the book's cheque table, other than `ownRow`.
 bool OpenChequeExists(Database& db, VoucherBook book, const QString& chequeNo, std::optional<qint64> ownRow);
 
-enum class VoucherSaveResult { Saved, ChequeTaken, Missing };
+// PartyGone: the party the voucher names (a new voucher, or a party changed on an edit) has no row.
+enum class VoucherSaveResult { Saved, ChequeTaken, Missing, PartyGone };
+
+// The refusal of a voucher whose party was deleted after it was chosen, naming it as shown.
+QString GoneVoucherPartyText(int custKind, const QString& shownName);
 
 // A new voucher, in one transaction with its cheque row. When the number shown was stored in the
 // meantime the next free one is taken; `v.number` then holds the number written.

@@ -135,8 +135,9 @@ PurchaseSaveResult PurchaseStore::save(const PurchaseInvoice& invoice, const Doc
             if (!stored) throw DocumentRefusal(kPurchaseGoneText);
             givenBack = *stored;
             result.number = db_.scalar(QStringLiteral("SELECT InvNo FROM Comp_in WHERE id = ?"), {id}).toString();
-            writeCheque(id, h);
         }
+        // The first save records the settled cheque as every later save keeps it.
+        writeCheque(id, h);
         const bool linesChanged = writeLines(id, invoice, givenBack);
         // A save that changes nothing changes no stored row, who and when included.
         if (!invoice.isNew())

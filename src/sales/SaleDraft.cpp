@@ -108,10 +108,13 @@ qint64 addUnit(Database& db, const WorkingSerialRow& r) {
     return db.lastInsertId();
 }
 
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
 QVariantList headerValues(const SaleDraftHeader& h) {
     return {h.customerId, h.customerName, dateValue(h.saleDate), h.payKind, h.creditDays, h.payed ? 1 : 0,
             h.rebatePercent ? 1 : 0, h.rebate, h.tributePercent ? 1 : 0, h.tribute, h.servicePercent ? 1 : 0,
-            h.service, h.paid, h.chequeNumber, h.bank, dateValue(h.chequeDue), h.fromOtherShop ? 1 : 0};
+            h.service, h.paid, h.chequeNumber, h.bank, dateValue(h.chequeDue), h.fromOtherShop ? 1 : 0,
+            textOrNull(h.carriedVat), textOrNull(h.carriedNet)};
 }
 
 }  // namespace
@@ -122,7 +125,8 @@ qint64 SaleDraft::writeHeader(const SaleDraftHeader& h, qint64 at) {
         Query put = db_.query(QStringLiteral(
             "UPDATE Sell_Draft SET CustomerId = ?, CustomerName = ?, DateofSale = ?, PayKind = ?, CheckNo = ?, "
             "Payed = ?, Rebate_Chk = ?, Rebate = ?, Tribute_Chk = ?, Tribute = ?, Service_Chk = ?, Service = ?, "
-            "Paid = ?, ChequeNo = ?, Bank = ?, CheckDue = ?, FromOtherShop = ? WHERE rowid = ?"));
+            "Paid = ?, ChequeNo = ?, Bank = ?, CheckDue = ?, FromOtherShop = ?, CarriedVat = ?, CarriedNet = ? "
+            "WHERE rowid = ?"));
         for (int i = 0; i < values.size(); ++i) put.bind(i + 1, values[i]);
         put.bind(int(values.size()) + 1, at);
         put.exec();
@@ -134,8 +138,8 @@ qint64 SaleDraft::writeHeader(const SaleDraftHeader& h, qint64 at) {
     const qint64 id = qint64(QRandomGenerator::global()->generate64() >> 2) + 1;
     Query add = db_.query(QStringLiteral(
         "INSERT INTO Sell_Draft (rowid, CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, "
-        "Rebate, Tribute_Chk, Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, FromOtherShop) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Rebate, Tribute_Chk, Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, FromOtherShop, "
+        "CarriedVat, CarriedNet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     add.bind(1, id);
     for (int i = 0; i < values.size(); ++i) add.bind(i + 2, values[i]);
     add.exec();
@@ -326,7 +330,8 @@ SaleDraftRows SaleDraft::load() {
 
         Query head = db_.query(QStringLiteral(
             "SELECT CustomerId, CustomerName, DateofSale, PayKind, CheckNo, Payed, Rebate_Chk, Rebate, Tribute_Chk, "
-            "Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, coalesce(FromOtherShop, 0), rowid FROM Sell_Draft "
+            "Tribute, Service_Chk, Service, Paid, ChequeNo, Bank, CheckDue, coalesce(FromOtherShop, 0), CarriedVat, "
+            "CarriedNet, rowid FROM Sell_Draft "
             "ORDER BY rowid DESC LIMIT 1"));
         if (head.next()) {
             SaleDraftHeader h;
@@ -347,8 +352,10 @@ SaleDraftRows SaleDraft::load() {
             h.bank = head.toText(14);
             h.chequeDue = dateOf(head, 15);
             h.fromOtherShop = head.toInt(16) == 1;
+            h.carriedVat = head.toText(17);
+            h.carriedNet = head.toText(18);
             result.header = h;
-            result.places.header = head.toInt(17);
+            result.places.header = head.toInt(19);
             result.places.headerWritten = h;
         }
         // By line, as the form lists them; each line's units in the order written.

@@ -35,6 +35,11 @@ struct SaleDraftHeader {
     QString chequeNumber;
     QString bank;
     QDate chequeDue;  // invalid: left at the day the form opens
+    // A sale read from another shop's file whose figures stand as the sender stated them (no line or
+    // box changed since): its VAT and net as shown, so the restore shows and stores them again.
+    // Empty: the figures are computed here (a typed sale, an older draft).
+    QString carriedVat;
+    QString carriedNet;
     bool fromOtherShop = false;  // read from another shop's file: never signed here
 
     bool operator==(const SaleDraftHeader&) const = default;

@@ -509,6 +509,8 @@ void SellComputerFrm::openInvoice() {
     if (drafted) {
         showDraftHeader(*drafted);
         followVatBox();
+        // A sale read from a file comes back as it was read, unless a line of it was dropped since.
+        if (!drafted->carriedVat.isEmpty() && !draftDroppedLines_) showCarriedFigures(*drafted);
     }
     showTotals();
     if (editingSaved_ && !loadSaved()) return;
@@ -922,6 +924,11 @@ SaleDraftHeader SellComputerFrm::draftHeader() const {
     h.bank = Banktxt->text();
     h.chequeDue = typedDate(DTCheck->date());
     h.fromOtherShop = fromOtherShop_;
+    // A new invoice showing stored figures is one read from a file, nothing of it changed since.
+    if (totals_.showsStoredFigures()) {
+        h.carriedVat = totals_.text(TotalsControl::Remtxt);
+        h.carriedNet = totals_.text(TotalsControl::TotalPricelbl);
+    }
     return h;
 }
 
@@ -958,9 +965,33 @@ void SellComputerFrm::showDraftHeader(const SaleDraftHeader& h) {
     showTotals();
 }
 
+// The sender's figures, as the import showed them: each line's total and VAT as drafted, the gross of
+// the lines, the VAT and net the sender stated; kept until a line or a box changes.
+void SellComputerFrm::showCarriedFigures(const SaleDraftHeader& h) {
+    LineGridModel& lines = *FG->lines();
+    for (int row = 1; row < lines.rows() && row <= int(draftRows_.size()); ++row) {
+        const QStringList& drafted = draftRows_[std::size_t(row - 1)];
+        lines.setText(row, SalesCol::Total, drafted.value(SalesCol::Total));
+        lines.setText(row, SalesCol::AddTax, drafted.value(SalesCol::AddTax));
+    }
+    const std::vector<QStringList> all = FG->allLines();
+    totals_.setLineTaxes(TotalsLinesFromGrid(db(), QList<QStringList>(all.begin(), all.end())));
+    totals_.setGross(draftGross_);
+    totals_.setNet(h.carriedNet);
+    totals_.setText(TotalsControl::Remtxt, h.carriedVat);
+    totals_.keepStoredFigures();
+    // The net may have set a cash sale's paid box: the box as it was left, the rest over the net shown.
+    totals_.setPaid(h.paid);
+    totals_.setText(TotalsControl::Text2, FormatAmount(totals_.amount(TotalsControl::Paytxt) -
+                                                       totals_.amount(TotalsControl::TotalPricelbl)));
+    showTotals();
+}
+
 std::optional<SaleDraftHeader> SellComputerFrm::LoadDraft() {
     draftDroppedLines_ = false;
     SaleDraftRows draft = SaleDraft(db()).load();
+    draftRows_ = draft.rows;
+    draftGross_ = draft.total;
     draft_.restored(draft);
     if (!draft.ok) return std::nullopt;
     if (!draft.goneProducts.isEmpty()) showWarning(goneDraftProductsText(draft.goneProducts));

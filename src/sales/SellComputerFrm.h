@@ -206,6 +206,9 @@ private:
     bool opening_ = false;
     // The draft just brought back lost lines of products deleted since.
     bool draftDroppedLines_ = false;
+    // The lines and gross the draft brought back, for a sale read from a file whose figures it carried.
+    std::vector<QStringList> draftRows_;
+    QString draftGross_;
     bool headerPending_ = false;
     std::set<int> unitsPending_;  // the lines, by serial key, whose serials changed
     bool drafting() const;
@@ -227,6 +230,7 @@ private:
     void applyDraft(SaleDraftChange change);
     SaleDraftHeader draftHeader() const;
     void showDraftHeader(const SaleDraftHeader& header);
+    void showCarriedFigures(const SaleDraftHeader& header);
     qint64 openedSellId_ = 0;    // the saved invoice on the form, copied at the opening
     qint64 repairCardId_ = 0;    // the repair card the next new invoice is sold for
     // The invoice on screen was read from another shop's file: that shop signed it, this one never does.

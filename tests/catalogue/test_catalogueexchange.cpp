@@ -71,7 +71,13 @@ private slots:
             session().WebExchangeKey = "shop";
             QList<qint64> ids{addProduct(QStringLiteral("شاشة 24 بوصة"), "6281001", 7, "2026-01-05"),
                               addProduct(QStringLiteral("Mouse O'Neil"), QVariant(), 2.5),
-                              addProduct(QStringLiteral("كابل"), "", 0)};
+                              addProduct(QStringLiteral("كابل"), "", 0),
+                              addProduct(QStringLiteral("Screw"), "6281009", 1000000)};
+            // Amounts a plain writer would give with an exponent ("1e-05", "-2e-05"): written plain,
+            // they are read back by the download's own checks.
+            db().exec("UPDATE Products SET Buying_Value = 0.00001, Selling_Value = 0.00005, ReAmount = 0.00001, "
+                      "OrderLimit = 1000000000 WHERE id = ?", {ids.last()});
+            db().exec("UPDATE Products SET Available = -0.00002 WHERE id = ?", {ids[2]});
             platform->chosenPaths = {dir.filePath("out.xml")};
             QVERIFY(exportListedProducts(ids));
             QCOMPARE(platform->dialogs.last().proposedName, QStringLiteral("shop_salestore.xml"));
@@ -93,18 +99,19 @@ private slots:
 
         const ExchangeDownload d = downloadExchangeFile(ExchangeKind::Products);
         QCOMPARE(int(d.outcome), int(ExchangeDownload::Outcome::Listed));
-        QCOMPARE(d.rows.size(), 3);
+        QCOMPARE(d.rows.size(), 4);
         const ExchangeMergeResult r = mergeDownloadedProducts(d.rows);
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.inserted, 2);
+        QCOMPARE(r.inserted, 3);
         QCOMPARE(r.updated, 1);
 
         // The matched product keeps its id and its LastSold (empty cell); its name takes the sender's.
-        QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 3);
+        QCOMPARE(db().scalar("SELECT count(*) FROM Products").toInt(), 4);
         QCOMPARE(db().scalar("SELECT Product FROM Products WHERE id = ?", {local}).toString(), QStringLiteral("Mouse O'Neil"));
         QCOMPARE(db().scalar("SELECT LastSold FROM Products WHERE id = ?", {local}).toString(), QStringLiteral("2025-05-05"));
         QList<QVariantList> got = productRows();
         const int lastSold = kMerged.indexOf("LastSold");
+        QCOMPARE(got.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             for (int c = 0; c < kMerged.size(); ++c) {
                 if (c == lastSold && expected[i][c].isNull()) continue;

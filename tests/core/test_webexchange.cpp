@@ -12,6 +12,7 @@
 #include "core/HexUtf8.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/DownloadCells.h"
 #include "core/WebExchange.h"
 
 using namespace tirvex;
@@ -107,6 +108,31 @@ private slots:
         QCOMPARE(d.rows[0][2], QStringLiteral("قرص صلب 1TB & <x>"));
         QCOMPARE(d.rows[0][1], QStringLiteral("0"));
         if (info.readElements.size() > 2) QCOMPARE(d.rows[0][3], QStringLiteral("3"));
+    }
+
+    // Every number is written plain, whatever its size, and read back by the download's own checks.
+    void numbersAreWrittenPlain_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("a hundred-thousandth") << 0.00001 << QStringLiteral("0.00001");
+        QTest::newRow("below zero and small") << -0.00002 << QStringLiteral("-0.00002");
+        QTest::newRow("a million") << 1e6 << QStringLiteral("1000000");
+        QTest::newRow("the currency's top") << 922337203685477.0 << QStringLiteral("922337203685477");
+        QTest::newRow("a sum's float noise") << 0.1 + 0.2 << QStringLiteral("0.3");
+        QTest::newRow("minus zero") << -0.0 << QStringLiteral("0");
+    }
+    void numbersAreWrittenPlain() {
+        QFETCH(double, value);
+        QFETCH(QString, written);
+        const ExchangeKindInfo& info = exchangeKind(ExchangeKind::Customers);
+        ExchangeRecord record;
+        for (const QString& element : info.readElements)
+            record.append({element, element == u"RSD" ? QVariant(value) : QVariant(QStringLiteral("x"))});
+        const ExchangeDownload d = parseExchangeFile(ExchangeKind::Customers, buildExchangeFile(ExchangeKind::Customers, {record}));
+        QCOMPARE(int(d.outcome), int(ExchangeDownload::Outcome::Listed));
+        const QString cell = d.rows[0][info.readElements.indexOf(QStringLiteral("RSD")) + 1];
+        QCOMPARE(cell, written);
+        QCOMPARE(downloadedSignedAmount(cell), std::optional<double>(written.toDouble()));
     }
 
     void readerDecisions() {

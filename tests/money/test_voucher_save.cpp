@@ -9,6 +9,7 @@
 #include "core/Amount.h"
 #include "core/Currency.h"
 #include "core/FailureTexts.h"
+#include "money/VoucherPrefill.h"
 #include "money/VoucherStore.h"
 #include "core/Rights.h"
 #include "money/CashDrawer.h"
@@ -481,6 +482,72 @@ private slots:
         QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000001"), "CustID").toLongLong(), nour);
         QCOMPARE(voucher(VoucherBook::Payment, QStringLiteral("0000002"), "CustID").toLongLong(), account);
         QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM OutcomeCheck")), 0);
+    }
+
+    // A party deleted after it was chosen (or offered by a document's save) is refused by name at a
+    // new voucher's save; a stored voucher keeps the party it was stored with.
+    void aGonePartyIsRefusedByName_data() {
+        QTest::addColumn<VoucherBook>("book");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("message");
+        const auto R = VoucherBook::Receipt, P = VoucherBook::Payment;
+        QTest::newRow("customer offered by a sale")
+            << R << 1 << "Nour" << true << QStringLiteral("العميل \u2068Nour\u2069 حُذف بعد اختياره، اختر عميلاً آخر ثم احفظ");
+        QTest::newRow("customer typed") << P << 1 << "Nour" << false
+                                        << QStringLiteral("العميل \u2068Nour\u2069 حُذف بعد اختياره، اختر عميلاً آخر ثم احفظ");
+        QTest::newRow("bank") << R << 4 << "Riyad Bank" << false
+                              << QStringLiteral("\u2068Riyad Bank\u2069 حُذف بعد اختياره، اختر اسماً آخر ثم احفظ");
+        QTest::newRow("expense item") << P << 3 << "Rent" << false
+                                      << QStringLiteral("\u2068Rent\u2069 حُذف بعد اختياره، اختر اسماً آخر ثم احفظ");
+    }
+    void aGonePartyIsRefusedByName() {
+        QFETCH(VoucherBook, book);
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(bool, offered);
+        QFETCH(QString, message);
+        const qint64 id = kind == 1 ? nour : kind == 3 ? item : riyad;
+        const QString table = kind == 1 ? QStringLiteral("Customers") : kind == 3 ? QStringLiteral("Masrofat") : QStringLiteral("Banks");
+        if (offered) {
+            VoucherPrefill p;
+            p.book = book;
+            p.custKind = kind;
+            p.name = name;
+            p.partyId = id;
+            p.payKind = PayCash;
+            p.amount = QStringLiteral("150");
+            p.detail = QStringLiteral("دفعة");
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+            FillVoucher(p);
+            ui.open(book);
+        } else {
+            ui.open(book);
+            fill(kind, name, PayCash, QString(), QString());
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+        }
+        QCOMPARE(session().SelectedPartyId, id);
+        const QString before = dump();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{message});
+        QCOMPARE(tp->last().icon, MsgIcon::Critical);
+        QCOMPARE(dump(), before);
+        QVERIFY(ui.form->isVisible());
+
+        // Stored under the party before it was deleted, the voucher is corrected and saved with it.
+        db().exec(QStringLiteral("INSERT INTO %1 (ReceNo, ReceDate, CustKind, CustID, PayKind, Bank, CheckDue, Amount) "
+                                 "VALUES ('0000001', '2026-01-03', ?, ?, 0, '-- اختر --', '2026-01-03', 60)")
+                      .arg(book == VoucherBook::Receipt ? QStringLiteral("Receipt") : QStringLiteral("Pays")),
+                  {kind, id});
+        ui.open(book);
+        QVERIFY(ui.form->LoadStored(QStringLiteral("0000001")));
+        ui.type("Amounttxt", QStringLiteral("70"));
+        tp->clear();
+        ui.press("SaveBut");
+        QCOMPARE(tp->texts(), QStringList{kChanged});
+        QCOMPARE(voucher(book, QStringLiteral("0000001"), "CustID").toLongLong(), id);
+        QCOMPARE(voucher(book, QStringLiteral("0000001"), "Amount").toDouble(), 70.0);
     }
 
     // A partner's balance carried by the period close is paid through a bank that names none: it

@@ -520,6 +520,13 @@ private slots:
         ui.press("SaveBut");
         const qint64 id = onlyPurchase();
         QCOMPARE(textOf(QStringLiteral("SELECT CheckNo FROM Comp_in")), QStringLiteral("150"));
+        // Settled at its first save: its cheque is recorded then, not only once it is edited.
+        const auto ownCheque = [] {
+            return textOf(QStringLiteral("SELECT group_concat(c.id || '/' || c.Amount || '/' || c.Description) FROM "
+                                         "OutcomeCheck c JOIN Comp_in p ON p.ChequeId = c.id"));
+        };
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM OutcomeCheck")), 1);
+        QCOMPARE(ownCheque(), QStringLiteral("1/1150.0/مشتريات"));
         // The shop's rate changes meanwhile: the stored VAT must not follow it.
         setVat(5);
         reopen(id);
@@ -561,6 +568,8 @@ private slots:
         ui.press("SaveBut");
         QCOMPARE(storedRows(), asStored);
         QCOMPARE(textOf(QStringLiteral("SELECT CheckNo FROM Comp_in")), QStringLiteral("150"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM OutcomeCheck")), 1);
+        QCOMPARE(ownCheque(), QStringLiteral("1/1150.0/مشتريات"));
         QCOMPARE(number(QStringLiteral("SELECT TotalSum FROM Comp_in")), 1150.0);
         QCOMPARE(inStore(productA).toDouble(), 4.0);
         QCOMPARE(hall(productA), 3.0);

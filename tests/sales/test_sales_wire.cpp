@@ -625,11 +625,18 @@ private slots:
         QTest::addColumn<bool>("receiverMarks");
         QTest::addColumn<QString>("tribute");     // the sender's VAT box: "15%" a rate, else an amount
         QTest::addColumn<bool>("withoutVat");     // the file keeps no VAT (an older shop's)
-        QTest::newRow("sender marks, receiver not, prices without VAT") << "0" << true << "0" << false << "15%" << false;
-        QTest::newRow("receiver marks, sender not, prices with VAT") << "1" << false << "1" << true << "15%" << false;
-        QTest::newRow("sender without VAT in prices, receiver with") << "0" << false << "1" << false << "15%" << false;
-        QTest::newRow("VAT typed as the amount 60") << "0" << true << "0" << false << "60" << false;
-        QTest::newRow("a file that keeps no VAT") << "0" << true << "0" << false << "15%" << true;
+        QTest::addColumn<bool>("throughDraft");   // left by "خروج" before its save, brought back from its draft
+        QTest::newRow("sender marks, receiver not, prices without VAT") << "0" << true << "0" << false << "15%" << false << false;
+        QTest::newRow("receiver marks, sender not, prices with VAT") << "1" << false << "1" << true << "15%" << false << false;
+        QTest::newRow("sender without VAT in prices, receiver with") << "0" << false << "1" << false << "15%" << false << false;
+        QTest::newRow("VAT typed as the amount 60") << "0" << true << "0" << false << "60" << false << false;
+        QTest::newRow("a file that keeps no VAT") << "0" << true << "0" << false << "15%" << true << false;
+        QTest::newRow("sender marks, receiver not, from its draft") << "0" << true << "0" << false << "15%" << false << true;
+        QTest::newRow("receiver marks, sender not, prices with VAT, from its draft")
+            << "1" << false << "1" << true << "15%" << false << true;
+        QTest::newRow("sender without VAT in prices, receiver with, from its draft")
+            << "0" << false << "1" << false << "15%" << false << true;
+        QTest::newRow("VAT typed as the amount 60, from its draft") << "0" << true << "0" << false << "60" << false << true;
     }
     void saleReadFromAnotherShopKeepsItsFigures() {
         QFETCH(QString, senderSetting);
@@ -638,6 +645,7 @@ private slots:
         QFETCH(bool, receiverMarks);
         QFETCH(QString, tribute);
         QFETCH(bool, withoutVat);
+        QFETCH(bool, throughDraft);
         const qint64 group = addProductGroup(QStringLiteral("Parts"));
         const qint64 disk = addSaleItem({QStringLiteral("Disk"), group, QStringLiteral("6001"), 19.99, 10, 10, 0.33});
         const qint64 board = addSaleItem({QStringLiteral("Board"), group, QStringLiteral("6002"), 115, 80, 10});
@@ -708,6 +716,20 @@ private slots:
             for (int r = 1; r <= 3; ++r)
                 seen << cents(ui.cell(r, SalesCol::Total)) + QStringLiteral(" / ") + cents(ui.cell(r, SalesCol::AddTax));
             QCOMPARE(seen, sender);
+        }
+        if (throughDraft) {
+            // Brought back from its draft, it shows what it showed as read, the boxes and paid amount too.
+            const auto boxes = [&] {
+                QStringList texts;
+                for (const char* box : {"Totallbl", "Rebatetxt", "Tributetxt", "Paytxt", "Text2"}) texts << ui.text(box);
+                return texts;
+            };
+            const QStringList read = boxes();
+            ui.close();
+            ui.open();
+            QCOMPARE(ui.lineCount(), 3);
+            QCOMPARE(shown(), before);
+            QCOMPARE(boxes(), read);
         }
         ui.press("SaveBut");
         QCOMPARE(tp->texts().last(), kSaved);

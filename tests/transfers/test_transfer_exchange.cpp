@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "documents/LineMaths.h"
 #include "TinyHttpServer.h"
 #include "Tools.h"
 #include "TransferFixture.h"
@@ -197,6 +198,11 @@ private slots:
         Elements noCost = line("Mouse", "2");
         noCost.removeIf([](const auto& e) { return e.first == QStringLiteral("cost"); });
         QTest::newRow("no cost") << fileOf({component(noCost)}) << 200 << 1 << "";
+        // A quantity as the grid writes it, however small: plain digits the download takes back.
+        Elements tiny = noCost;
+        for (auto& [n, v] : tiny)
+            if (n == QStringLiteral("amount")) v = LineMaths::plainText(0.00001);
+        QTest::newRow("a quantity of 0.00001 as written") << fileOf({component(tiny)}) << 200 << 1 << "";
         QTest::newRow("false") << QByteArray("false") << 200 << 0 << "";
         QTest::newRow("HTTP Error") << QByteArray("xx HTTP Error 404") << 200 << 0 << "";
         QTest::newRow("status 500") << fileOf({component(line("Mouse", "2"))}) << 500 << 0 << "";
