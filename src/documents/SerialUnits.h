@@ -61,6 +61,8 @@ struct DocumentUnits {
     // The serials that came as another shop's register stored them (a transfer file), trimmed: their
     // units are named stored (NamedUnit::stored).
     QStringList storedSerials;
+    // The document is deleted (release()): nothing may keep its link.
+    bool deleting = false;
 };
 
 // A unit of a stored document, as its form shows it again.
@@ -114,6 +116,7 @@ public:
     void release(SerialDocument kind, qint64 documentId, std::vector<std::pair<qint64, qint64>> givenBack = {}) {
         DocumentUnits none;
         none.givenBack = std::move(givenBack);
+        none.deleting = true;
         write(kind, documentId, none);
     }
 
