@@ -549,6 +549,9 @@ private slots:
                                                                 "del t1", "del t2"});
         row("transfer saved before moves, followed wholly", {"buy H q=40", "move H S2 q=30", "forget t1", "move S2 S3 q=30",
                                                              "edit t1 q=10", "del t1", "del t2"});
+        row("sales return saved before moves, sold and returned again", {"buy H A", "sell A", "sret A", "forget p1", "forget s1",
+                                                                         "forget r1", "sell A", "sret A", "del r1", "del r2",
+                                                                         "del s2"});
         // A transfer from one place naming a unit that stands in another.
         row("transfer from the hall of a store's unit", {"buy S2 A", "buy H B", "!move H S3 A ~A", "move S2 S3 A",
                                                          "!move S2 H A ~A", "move S3 H A", "sell A"});
