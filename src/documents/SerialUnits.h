@@ -97,7 +97,8 @@ struct StoredUnit {
 //
 // Documents saved before moves were recorded are undone from their links: the unit goes back to the
 // state the document kind takes it from (a sale's unit to the hall's stock, a transfer's to its
-// source), while nothing later holds it.
+// source), while nothing later holds it. Deleted, such a document leaves no later move keeping its link
+// to give back: the units later documents took from it go back without it.
 //
 // Its parts, one idea a file: SerialUnits.cpp the write and what it takes; SerialUnitsRules.cpp what it
 // refuses and why; SerialUnitsReading.cpp how it reads its units and a document's moves;
