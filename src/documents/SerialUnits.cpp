@@ -224,6 +224,12 @@ void SerialUnits::write(SerialDocument kind, qint64 documentId, const DocumentUn
         return;
     }
     std::vector<Move> current = movesOf(kind, documentId, linked);
+    // A document saved before moves were recorded leaves no trace of the units later documents took from
+    // it: their moves keep its link as the one to give back. Deleted, it no longer stands for any.
+    if (units.deleting && kind != SerialDocument::Purchase &&
+        (!linked.recorded || std::any_of(current.begin(), current.end(), [](const Move& m) { return m.id == 0; })))
+        db_.exec(QStringLiteral("UPDATE Serial_Moves SET Link_before = NULL WHERE DocKind = ? AND Link_before = ?"),
+                 {storedKind(kind), documentId});
     // A serial the register holds for the document passes every edit of it as it stands (a file's serial
     // with a line break, or longer than one typed may be), also where the edit gives the unit back first
     // and takes it again (another place, a neighbour dropped): only serials new to it are read as typed.

@@ -61,6 +61,8 @@ struct DocumentUnits {
     // The serials that came as another shop's register stored them (a transfer file), trimmed: their
     // units are named stored (NamedUnit::stored).
     QStringList storedSerials;
+    // The document is deleted (release()): nothing may keep its link.
+    bool deleting = false;
 };
 
 // A unit of a stored document, as its form shows it again.
@@ -95,7 +97,8 @@ struct StoredUnit {
 //
 // Documents saved before moves were recorded are undone from their links: the unit goes back to the
 // state the document kind takes it from (a sale's unit to the hall's stock, a transfer's to its
-// source), while nothing later holds it.
+// source), while nothing later holds it. Deleted, such a document leaves no later move keeping its link
+// to give back: the units later documents took from it go back without it.
 //
 // Its parts, one idea a file: SerialUnits.cpp the write and what it takes; SerialUnitsRules.cpp what it
 // refuses and why; SerialUnitsReading.cpp how it reads its units and a document's moves;
@@ -114,6 +117,7 @@ public:
     void release(SerialDocument kind, qint64 documentId, std::vector<std::pair<qint64, qint64>> givenBack = {}) {
         DocumentUnits none;
         none.givenBack = std::move(givenBack);
+        none.deleting = true;
         write(kind, documentId, none);
     }
 

@@ -285,6 +285,13 @@ class TestSerialUnits : public QObject {
             fromFile = rest;
             return true;
         }
+        // "forget t1": the document's moves go, as a program older than the move log left them.
+        if (verb == QLatin1String("forget")) {
+            const Saved s = saved.value(rest.at(0));
+            const int kind = s.kind == u'p' ? 1 : s.kind == u's' ? 2 : s.kind == u'r' ? 3 : s.kind == u'b' ? 4 : 5;
+            db().exec(QStringLiteral("DELETE FROM Serial_Moves WHERE DocKind = ? AND DocId = ?"), {kind, s.id});
+            return true;
+        }
         if (verb == QLatin1String("close")) {
             Transaction tx(db());
             SerialUnits::closePeriod(db());
@@ -521,6 +528,30 @@ private slots:
         row("transfer of a sold unit", {"buy H A B", "sell A", "!move H S2 A ~A", "!move H S2 B B ~B", "move H S2 B",
                                         "del t1", "del s1", "move H S2 A"});
         row("sale of a transferred unit", {"buy H A", "move H S2 A", "!sell A ~A", "del t1", "sell A"});
+        // Large moves of unnumbered units, then the documents that took them first deleted or edited: no
+        // later move keeps the link of a document that is gone.
+        row("large move then its transfer deleted", {"buy H q=40", "move H S2 q=30", "move S2 S3 q=20", "del t1", "units S3 20",
+                                                     "del t2", "move H S3 q=5", "del p1", "del t3"});
+        row("large move edited under its follower", {"buy H q=40", "move H S2 q=30", "move S2 S3 q=20", "edit t1 q=10",
+                                                     "edit t1 q=35", "edit t1 from=S3 to=H q=5", "del t2", "del t1"});
+        row("large move beyond its source", {"buy H q=10", "move H S2 q=25 beyond", "move S2 S3 q=20", "del t1",
+                                             "edit t2 q=5 beyond", "del t2", "del p1"});
+        row("purchase moved then deleted", {"buy S2 q=30", "move S2 H q=25", "move H S3 q=10", "del p1", "del t1",
+                                            "buy H q=5", "del t2"});
+        row("sale of moved units, transfers deleted", {"buy H q=30", "move H S2 q=25", "move S2 H q=20", "sell q=25",
+                                                       "del t1", "del t2", "del s1", "del p1"});
+        row("sales return of moved units", {"buy H q=30", "sell q=20", "sret q=15", "move H S2 q=20", "del r1", "del t1",
+                                            "sret q=5", "move H S3 q=10", "del s1", "del t2", "del r2"});
+        row("purchase return after moves", {"buy H q=30", "move H S2 q=25", "move S2 H q=20", "pret q=20", "del t2",
+                                            "del b1", "del t1", "del p1"});
+        // The same, the first documents saved before moves were kept.
+        row("transfer saved before moves, followed, deleted", {"buy H q=40", "move H S2 q=30", "forget t1", "move S2 S3 q=20",
+                                                                "del t1", "del t2"});
+        row("transfer saved before moves, followed wholly", {"buy H q=40", "move H S2 q=30", "forget t1", "move S2 S3 q=30",
+                                                             "edit t1 q=10", "del t1", "del t2"});
+        row("sales return saved before moves, sold and returned again", {"buy H A", "sell A", "sret A", "forget p1", "forget s1",
+                                                                         "forget r1", "sell A", "sret A", "del r1", "del r2",
+                                                                         "del s2"});
         // A transfer from one place naming a unit that stands in another.
         row("transfer from the hall of a store's unit", {"buy S2 A", "buy H B", "!move H S3 A ~A", "move S2 S3 A",
                                                          "!move S2 H A ~A", "move S3 H A", "sell A"});

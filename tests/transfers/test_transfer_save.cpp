@@ -1,7 +1,9 @@
 // Saving, changing and deleting transfers through the form: every unit moves exactly once, the
 // give-back follows the stored transfer, serial marks follow the units, rights and numbers hold, and
 // a failure halfway leaves everything as it was.
+#include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "FreshShop.h"
 #include "PrintedAmounts.h"
@@ -9,6 +11,7 @@
 #include "TransferFixture.h"
 #include "documents/DocumentEdits.h"
 #include "documents/PickedRows.h"
+#include "documents/TransferFile.h"
 #include "documents/WorkingSerials.h"
 #include "transfers/TransferForms.h"
 #include "transfers/TransferPrint.h"
@@ -306,6 +309,116 @@ private slots:
         QCOMPARE(countOf(QStringLiteral("SELECT BranchID FROM Serial_Table WHERE serial = 'S-0' AND Out_id IS NULL")), 0);
         QVERIFY(ui.w<OwnerButton>("SaveBut")->isEnabled());
         QVERIFY(!ui.form->editingSaved());
+    }
+
+    // Why a unit of the register or a move of its log names a document or a move that is gone; empty
+    // when none does. A move's Link_before is the link of its own kind the unit had before it (a
+    // transfer's names an OutComp_in), which its undo puts back.
+    static QString dangling() {
+        Query q = db().query(QStringLiteral(
+            "SELECT 'move ' || id || ' names a gone document' FROM Serial_Moves m WHERE unit_id NOT IN (SELECT id FROM "
+            "Serial_Table) OR NOT EXISTS (SELECT 1 FROM Comp_in WHERE m.DocKind = 1 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM Sell_Computer WHERE m.DocKind = 2 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM ReSComp_in WHERE m.DocKind = 3 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM ReComp_in WHERE m.DocKind = 4 AND id = m.DocId UNION ALL "
+            "SELECT 1 FROM OutComp_in WHERE m.DocKind = 5 AND id = m.DocId) "
+            "UNION ALL SELECT 'move ' || id || ' of kind ' || DocKind || ' keeps a link to gone ' || Link_before FROM "
+            "Serial_Moves m WHERE COALESCE(Link_before, 0) <> 0 AND NOT EXISTS ("
+            "SELECT 1 FROM Sell_Computer WHERE m.DocKind = 2 AND id = m.Link_before UNION ALL "
+            "SELECT 1 FROM ReSComp_in WHERE m.DocKind = 3 AND id = m.Link_before UNION ALL "
+            "SELECT 1 FROM ReComp_in WHERE m.DocKind = 4 AND id = m.Link_before UNION ALL "
+            "SELECT 1 FROM OutComp_in WHERE m.DocKind = 5 AND id = m.Link_before) "
+            "UNION ALL SELECT 'unit ' || id || ' names a gone transfer' FROM Serial_Table WHERE COALESCE(Out_id, 0) <> 0 "
+            "AND Out_id NOT IN (SELECT id FROM OutComp_in) LIMIT 1"));
+        return q.next() ? q.toText(0) : QString();
+    }
+
+    // Transfers through the form as a shop makes them: large moves of unnumbered units and of serials,
+    // lines of one product merged, edits of quantity and route, a file read back beyond its source, and
+    // deletes in either order. After every step no move or unit names a transfer that is gone, and the
+    // register's units at each place stay within the stock.
+    void noLinkOutlivesADeletedTransfer_data() {
+        QTest::addColumn<QStringList>("steps");
+        const auto row = [](const char* name, const QStringList& steps) { QTest::newRow(name) << steps; };
+        row("large move then its transfer deleted", {"new 2 H A 30", "new 3 A B 20", "del 1", "del 2"});
+        row("large move deleted after its follower", {"new 2 H A 30", "new 3 A B 20", "del 2", "del 1"});
+        row("three in a chain, middle first", {"new 2 H A 30", "new 3 A B 25", "new 1 B H 10", "del 2", "del 1", "del 3"});
+        row("merged lines", {"new 2 H A 12+13", "new 3 A B 9+11", "del 1", "edit 2 5", "del 2"});
+        row("edited down and up", {"new 2 H A 30", "new 3 A B 20", "edit 1 10", "edit 1 35", "del 2", "del 1"});
+        row("route changed", {"new 2 H A 30", "new 3 A B 20", "route 1 2 H B", "route 2 1 A H", "del 1", "del 2"});
+        row("with serials", {"new 2 H A 20 S1 S2 S3", "new 3 A B 10 S2", "!del 1", "new 2 H A 5", "del 2", "del 1", "del 3"});
+        // A file's transfer comes from a store to the hall, its source picked here.
+        row("file read back beyond its source", {"new 2 H A 30", "new 3 A B 20", "file 1 A", "new 3 B A 15", "del 1",
+                                                 "del 2", "del 3", "del 4"});
+        row("file beyond, deleted first", {"new 2 H A 30", "new 3 A B 10", "file 2 B", "new 2 H B 6", "del 3", "edit 2 5",
+                                           "del 1", "del 4", "del 2"});
+        row("file beyond, edited", {"new 2 H A 30", "file 1 A", "file 1 A", "new 2 H A 20", "edit 2 10", "edit 3 50",
+                                    "del 1", "del 2", "del 4", "del 3"});
+    }
+    void noLinkOutlivesADeletedTransfer() {
+        QFETCH(QStringList, steps);
+        tp->defaultAnswer = MsgAnswer::Yes;
+        db().exec(QStringLiteral("UPDATE Products SET Available = 40 WHERE id = ?"), {product});
+        for (int i = 0; i < 40; ++i) addSerial(product, i < 3 ? QStringLiteral("S%1").arg(i + 1) : QString(), 0);
+        const QHash<QString, qint64> places = {{"H", 0}, {"A", storeA}, {"B", storeB}};
+        QList<qint64> made;
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("Transfer.htm"));
+        for (const QString& step : steps) {
+            QStringList w = step.split(u' ');
+            const bool refused = w.first().startsWith(u'!');
+            const QString verb = w.takeFirst().remove(u'!');
+            tp->clear();
+            if (verb == u"new") {
+                ui.press("NewBut");
+                ui.route(w[0].toInt(), places.value(w[1]), places.value(w[2]));
+                for (const QString& q : w[3].split(u'+')) ui.addLine(QStringLiteral("P"), q);
+                WorkingSerials& units = ui.form->workingSerials();
+                const QList<WorkingSerialRow> rows = units.rowsInOrder();
+                for (int i = 4; i < w.size() && i - 4 < rows.size(); ++i) units.setSerial(rows[i - 4].id, w[i]);
+                ui.press("SaveBut");
+                QVERIFY2(tp->texts().contains(kTransferSavedText), qPrintable(step + QStringLiteral(": ") + tp->texts().join(u'|')));
+                made << lastTransfer();
+            } else if (verb == u"file") {
+                // Written as this shop's file and read back into a new transfer of its own.
+                QFile::remove(file);
+                reopen(made[w[0].toInt() - 1]);
+                tp->chosenPaths.push_back(file);
+                ui.form->ExprtDataBut_Click();
+                QCOMPARE(tp->last().text, kTransferExportDoneText);
+                ui.press("NewBut");
+                tp->chosenPaths.push_back(file);
+                ui.form->ImprtDataBut_Click();
+                QVERIFY2(ui.lineCount() > 0, qPrintable(step + QStringLiteral(": ") + tp->texts().join(u'|')));
+                ui.pickStore("Branchtxt", places.value(w[1]));
+                ui.press("SaveBut");
+                QVERIFY2(tp->texts().contains(kTransferSavedText), qPrintable(step + QStringLiteral(": ") + tp->texts().join(u'|')));
+                QVERIFY2(lastTransfer() > made.last(), qPrintable(step + QStringLiteral(": ") + tp->texts().join(u'|')));
+                made << lastTransfer();
+            } else {
+                reopen(made[w[0].toInt() - 1]);
+                if (verb == u"del") {
+                    ui.press("DeleteBut");
+                    QVERIFY2(countOf(QStringLiteral("SELECT count(*) FROM OutComp_in WHERE id = ?"), {made[w[0].toInt() - 1]}) == (refused ? 1 : 0),
+                             qPrintable(step + QStringLiteral(": ") + tp->texts().join(u'|')));
+                } else {
+                    if (verb == u"route") ui.route(w[1].toInt(), places.value(w[2]), places.value(w[3]));
+                    else changeLine(1, w[1]);
+                    ui.form->SaveBut_Click();
+                    QVERIFY2(tp->texts().contains(kTransferEditedText), qPrintable(step + QStringLiteral(": ") + tp->texts().join(u'|')));
+                }
+            }
+            const QString fault = dangling();
+            QVERIFY2(fault.isEmpty(), qPrintable(step + QStringLiteral(": ") + fault));
+            for (const auto& [name, place] : places.asKeyValueRange()) {
+                const qint64 units = countOf(QStringLiteral("SELECT count(*) FROM Serial_Table WHERE PicStatus = 0 AND "
+                                                            "COALESCE(BranchID, 0) = ?"),
+                                             {place});
+                const double stock = stockAt(product, place).toDouble();
+                QVERIFY2(units <= std::max(0.0, std::ceil(stock)),
+                         qPrintable(step + QStringLiteral(": %1 units at %2, stock %3").arg(units).arg(name).arg(stock)));
+            }
+        }
     }
 
     void serialsFollowTheUnits() {
