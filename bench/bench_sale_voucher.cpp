@@ -5,7 +5,8 @@
 // the invoice's customer without reading the customer list. The voucher is built at the first save and
 // loaded again at each later one. Each save is timed with what the event loop then does for it, which
 // the voucher's own loop does before it is left. Beside them, the voucher's box opened by
-// the user afterwards: the one read of the whole list, beside the bare engine reading it.
+// the user afterwards: the one read of the whole list, beside the bare engine reading it. Under
+// `valgrind --tool=callgrind --collect-atstart=no` only the saves and their event-loop work count.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
