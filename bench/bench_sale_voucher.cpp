@@ -5,7 +5,8 @@
 // the invoice's customer without reading the customer list. The voucher is built at the first save and
 // loaded again at each later one. Each save is timed with what the event loop then does for it, which
 // the voucher's own loop does before it is left. Beside them, the voucher's box opened by
-// the user afterwards: the one read of the whole list, beside the bare engine reading it.
+// the user afterwards: the one read of the whole list, beside the bare engine reading it. Under
+// `valgrind --tool=callgrind --collect-atstart=no` only the saves and their event-loop work count.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include "BareEngine.h"
 #include "BenchMain.h"
+#include "Callgrind.h"
 #include "FormScans.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
@@ -96,6 +98,13 @@ void sizes(benchmark::internal::Benchmark* b) {
     for (int customers : {5000, 50000, 200000}) b->Arg(customers);
 }
 
+// The saves at a fixed count when TIRVEX_BENCH_SAVES says one: under callgrind two counts give the
+// instructions of one save apart from the voucher's first build.
+void saveSizes(benchmark::internal::Benchmark* b) {
+    sizes(b);
+    if (const int saves = qEnvironmentVariableIntValue("TIRVEX_BENCH_SAVES"); saves > 0) b->Iterations(saves);
+}
+
 void saveInvoices(benchmark::State& state, int payKind) {
     const int customers = int(state.range(0));
     SellComputerFrm& f = openForm(customers);
@@ -107,6 +116,7 @@ void saveInvoices(benchmark::State& state, int payKind) {
         state.PauseTiming();
         fillInvoice(f, customer, payKind);
         state.ResumeTiming();
+        const bench::Measured measured;
         f.SaveBut_Click();
         // What the event loop then does for the save (the form's layouts and paint after its reset), as
         // the voucher's own loop does it before the voucher is left: timed on both paths alike.
@@ -124,11 +134,11 @@ void saveInvoices(benchmark::State& state, int payKind) {
 
 // A cash invoice: its save opens the receipt voucher on the invoice's customer.
 void BM_SaleSaveWithVoucher(benchmark::State& state) { saveInvoices(state, 0); }
-BENCHMARK(BM_SaleSaveWithVoucher)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleSaveWithVoucher)->Apply(saveSizes)->Unit(benchmark::kMillisecond);
 
 // The same invoice on credit: the same save, no voucher.
 void BM_SaleSaveWithoutVoucher(benchmark::State& state) { saveInvoices(state, 1); }
-BENCHMARK(BM_SaleSaveWithoutVoucher)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleSaveWithoutVoucher)->Apply(saveSizes)->Unit(benchmark::kMillisecond);
 
 // Every statement one cash save with its voucher hands the engine, stepped on a bare connection to the
 // same file with our durability, each prepared once, in one round a save.

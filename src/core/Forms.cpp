@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
@@ -119,6 +120,33 @@ struct OwnPlace {
         placed.moveTop(std::max(placed.top(), desk.top()));
         return placed.topLeft();
     }
+};
+
+// While a modal form stands, the windows it blocks keep Qt's notice of it to themselves: Qt hands
+// it from each window to every widget inside, one by one, as the form opens and again as it closes
+// (some hundred widgets of a sales form, a third of the show and hide), and none of them acts on it.
+// The windows still learn it, and their input is refused by the blocked state, not by the notice.
+class BlockedNoticeStop : public QObject {
+public:
+    explicit BlockedNoticeStop(const QWidget* modal) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == modal || !w->windowHandle()) continue;
+            w->installEventFilter(this);
+            windows_ << w;
+        }
+    }
+    ~BlockedNoticeStop() override {
+        for (const QPointer<QWidget>& w : std::as_const(windows_))
+            if (w) w->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked;
+    }
+
+private:
+    QList<QPointer<QWidget>> windows_;
 };
 
 // The rules of a window of its own, shown by the registry. Esc that the window and its controls
@@ -360,6 +388,7 @@ void FormRegistry::show(QWidget* form, ShowMode mode) {
     case ShowMode::Modal: {
         QPointer<QWidget> guard(form);
         if (form->isWindow()) prepareOwnWindow(form, mdiArea_);
+        const BlockedNoticeStop quietBlocked(form);
         if (auto* dialog = qobject_cast<QDialog*>(form)) {
             dialog->exec();
         } else {

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTreeView>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -1140,6 +1141,40 @@ private slots:
         QCOMPARE(second.detailUndone, QStringLiteral("مبيعات"));
         // Gone from the registry once left: the next use loads it anew.
         QVERIFY(!forms().loaded<ReceFrm>());
+    }
+
+    // The receipt a cash save opens stands modal over the sale, built or loaded again, and is Qt's
+    // modal window while it is up; once it is left the sale takes keys again.
+    void theReceiptStandsModalOverTheSale() {
+        registerSalesForms();
+        setRights(session().CurrentStaffId, grantAllBut({}));
+        db().exec(QStringLiteral("INSERT INTO Customers (Name, Active, MD, RSD) VALUES ('Omar', 1, 1, 0)"));
+        ui.close();
+        ui.open();
+        QList<std::pair<QWidget*, QWindow*>> seen;
+        ui.receipts.inspect = [&](VoucherFrm& v) {
+            // Once the voucher's show is done, ahead of the closer's reject.
+            QTimer::singleShot(0, &v, [&, voucher = &v] {
+                seen.append({QApplication::activeModalWidget(), QGuiApplication::modalWindow()});
+                QCOMPARE(voucher->windowHandle()->modality(), Qt::ApplicationModal);
+            });
+        };
+        const auto noInspection = qScopeGuard([&] { ui.receipts.inspect = {}; });
+        for (int save = 0; save < 2; ++save) {
+            ui.press("NewBut");
+            ui.typeInList("CustNametxt", QStringLiteral("Omar"));
+            ui.addLine(QStringLiteral("5001"), QStringLiteral("1"));
+            ui.press("SaveBut");
+            QCOMPARE(seen.size(), save + 1);
+            auto* voucher = qobject_cast<ReceFrm*>(seen.last().first);
+            QVERIFY(voucher);
+            QCOMPARE(seen.last().second, voucher->windowHandle());
+        }
+        QVERIFY(!QApplication::activeModalWidget());
+        auto* barcode = ui.w<QLineEdit>("BarCodetxt");
+        barcode->setFocus();
+        QTest::keyClick(ui.form->window()->windowHandle(), Qt::Key_7);
+        QCOMPARE(barcode->text(), QStringLiteral("7"));
     }
 
     void quickSearchTakesWildcardsAsLetters_data() {
