@@ -9,7 +9,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

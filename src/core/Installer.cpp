@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DatabaseKeyCheck.h"
 #include "core/Passwords.h"
 #include "core/ProgramFolder.h"

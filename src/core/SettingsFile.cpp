@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/DurableFiles.h"
-#include "core/FailureTexts.h"
+#include "database/DurableFiles.h"
+#include "database/FailureTexts.h"
 
 namespace tirvex {
 
@@ -380,6 +380,22 @@ void removeSettingsRewriteLeftover(const QString& path) {
         const QString candidate = folder.filePath(name);
         if (isQtRewriteLeftover(settings.absoluteFilePath(), QFileInfo(candidate).absoluteFilePath())) QFile::remove(candidate);
     }
+}
+
+QString settingsMissingText(const QString& path) {
+    return QStringLiteral("ملف الإعدادات %1 غير موجود، وفيه يُحفظ مفتاح قاعدة البيانات %2. أعِد الملف إلى مكانه من نسختك منه، "
+                          "أو اكتب فيه مفتاح هذه القاعدة هناك، ثم افتح البرنامج مرة أخرى")
+        .arg(isolated(path), settingsKeyPlace());
+}
+
+QString settingsUnreadableText(const QString& path) {
+    return QStringLiteral("لا يمكن قراءة ملف الإعدادات %1، امنح البرنامج صلاحية قراءته ثم افتح البرنامج مرة أخرى").arg(isolated(path));
+}
+
+QString settingsWithoutKeyText(const QString& path) {
+    return QStringLiteral("ملف الإعدادات %1 لا يحمل مفتاح قاعدة البيانات، ومكانه فيه %2. اكتب مفتاح هذه القاعدة هناك، "
+                          "ولا تغيّر باقي الملف، ثم افتح البرنامج مرة أخرى")
+        .arg(isolated(path), settingsKeyPlace());
 }
 
 }  // namespace tirvex

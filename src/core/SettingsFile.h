@@ -34,4 +34,9 @@ QString settingsKeyPlace();
 // an earlier version's rewrite through Qt left (the same key under the name Qt gives its temporary file).
 void removeSettingsRewriteLeftover(const QString& path);
 
+// The settings file's own failures.
+QString settingsMissingText(const QString& path);
+QString settingsUnreadableText(const QString& path);
+QString settingsWithoutKeyText(const QString& path);
+
 }  // namespace tirvex

@@ -26,16 +26,16 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/DatabaseDamage.h"
+#include "database/DatabaseDamage.h"
 #include "core/DatabaseKeyCheck.h"
-#include "core/DurableFiles.h"
-#include "core/FailureTexts.h"
+#include "database/DurableFiles.h"
+#include "database/FailureTexts.h"
 #include "core/Forms.h"
 #include "core/Installer.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgressWindow.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
 

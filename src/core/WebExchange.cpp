@@ -14,7 +14,7 @@
 
 #include "core/CompanySetup.h"
 #include "core/DownloadCells.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/HexUtf8.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/ConnectionsBeside.h"
-#include "core/Database.h"
+#include "database/ConnectionsBeside.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"

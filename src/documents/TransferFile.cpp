@@ -14,7 +14,7 @@
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"

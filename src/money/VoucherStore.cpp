@@ -1,7 +1,7 @@
 #include "money/VoucherStore.h"
 
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/StoredDates.h"
 
 namespace tirvex {

@@ -1,6 +1,6 @@
 #include "parties/CustomerStore.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "parties/CustomerBalance.h"
 #include "parties/PartyCard.h"
 #include "parties/PartyLists.h"

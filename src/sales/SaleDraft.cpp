@@ -8,8 +8,8 @@
 
 #include "core/Amount.h"
 #include "core/Currency.h"
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/ValueMarks.h"

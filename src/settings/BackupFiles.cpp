@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DatabaseKeyCheck.h"
-#include "core/FailureTexts.h"
-#include "core/DurableFiles.h"
+#include "database/FailureTexts.h"
+#include "database/DurableFiles.h"
 #include "core/Guarded.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserSettings.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Login.h"
 #include "core/ProgramFolder.h"
 #include "core/RunLog.h"

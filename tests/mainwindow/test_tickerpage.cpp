@@ -6,8 +6,8 @@
 #include "TestPlatform.h"
 #include "TickerPageExpected.h"
 #include "Tools.h"
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "mainwindow/TickerPage.h"
 
 using namespace tirvex;

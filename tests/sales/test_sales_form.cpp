@@ -7,7 +7,7 @@
 #include <QTreeView>
 
 #include "QueryPlan.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "SellComputerFrmFixture.h"
 #include "parties/PartyChoice.h"
 #include "parties/CustomerStore.h"

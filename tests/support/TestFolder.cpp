@@ -7,7 +7,7 @@
 #include "OlderSchema.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "documents/SerialUnits.h"
 

@@ -1,11 +1,11 @@
-#include "core/Database.h"
+#include "database/Database.h"
 
-#include "core/ConnectionsBeside.h"
-#include "core/DatabaseDamage.h"
-#include "core/DurableFiles.h"
-#include "core/ReadScope.h"
-#include "core/SchemaUpgrade.h"
-#include "core/SchemaVersion.h"
+#include "database/ConnectionsBeside.h"
+#include "database/DatabaseDamage.h"
+#include "database/DurableFiles.h"
+#include "database/ReadScope.h"
+#include "database/SchemaUpgrade.h"
+#include "database/SchemaVersion.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 struct sqlite3;
 struct sqlite3_mutex;

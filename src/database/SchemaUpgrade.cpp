@@ -1,4 +1,4 @@
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QFile>
