@@ -41,7 +41,7 @@ void buildFile(const QString& path, const QString& key, const QStringList& scrip
         tx.commit();
     }
     database->setUserVersion(kSchemaVersion);
-    database->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    database->keepInOneFile();
 }
 
 void addAdministrator(Database& database, const QString& user, const QString& password) {

@@ -39,7 +39,6 @@
 #include "core/Session.h"
 #include "core/SettingsFile.h"
 
-#include <sqlcipher/sqlite3.h>
 
 namespace tirvex {
 
@@ -170,7 +169,7 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
     try {
         auto connection = Database::open(source, key);
         // Every page is read once: a large page cache would only hold memory.
-        connection->execScript(QStringLiteral("PRAGMA cache_size = -4096"));
+        connection->limitCache(4096);
         try {
             connection->exportCopy(target, key, keepGoing);
             worker.written = true;
@@ -233,22 +232,6 @@ UpgradeAtStart upgradeAfterCopy(Database& connection) {
         return UpgradeAtStart::Failed;
     }
     return UpgradeAtStart::Done;
-}
-
-// Closes the run's connection and leaves the database file and its log as they stand, for the
-// restore to keep: a read-only connection holds the file while the other closes, so that one folds
-// nothing into the file and drops no log (it is not the last), and the read-only one can do neither.
-void closeLeavingTheFiles(std::unique_ptr<Database> connection, const QString& key) {
-    if (!connection) return;
-    sqlite3* holder = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(connection->path()).constData(), &holder, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const QByteArray keyBytes = key.toUtf8();
-        sqlite3_key(holder, keyBytes.constData(), int(keyBytes.size()));
-        if (sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-            qCWarning(lcStartup) << "the database file cannot be held while its connection closes:" << sqlite3_errmsg(holder);
-    }
-    connection.reset();
-    sqlite3_close_v2(holder);
 }
 
 // Where the key the start tried came from.
@@ -574,7 +557,7 @@ bool openForTheRun(bool damaged) {
                 case UpgradeAtStart::Failed:
                     return false;
                 case UpgradeAtStart::Damaged:
-                    closeLeavingTheFiles(std::move(connection), *key);
+                    Database::closeLeavingFiles(std::move(connection), *key);
                     damaged = true;
                     offer = kRestoreAtStartQuestion;
                     continue;
@@ -668,7 +651,7 @@ bool restoreAfterDamageFound() {
     damageNoticed = false;
     copyWorker().damaged = false;
     qCWarning(lcStartup) << "the database is damaged beyond what its open read: the restore is offered";
-    closeLeavingTheFiles(std::move(session().DbConnection), databaseKey().value_or(QString()));
+    Database::closeLeavingFiles(std::move(session().DbConnection), databaseKey().value_or(QString()));
     // With the connection gone no window's close writes anything (a draft among it).
     tellUnsavedWork();
     forms().unloadBusinessForms();

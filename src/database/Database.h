@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
@@ -78,10 +79,13 @@ public:
     // whether it is null, its number and its text come from it without another. Valid until the next step.
     class Cell {
     public:
+        enum class Kind { Null, Integer, Real, Text, Blob };
+        Kind kind() const;
         bool isNull() const;
         qint64 toInt() const;
         double toDouble() const;
         QByteArrayView textView() const;
+        QByteArrayView blobView() const;
 
     private:
         friend class Query;
@@ -128,6 +132,30 @@ public:
     // The first column of the first row, or a null value when there is none.
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
 
+    // Runs a script's statements one by one in the running transaction, each after `check` has seen
+    // its own text (it throws to refuse one before it runs).
+    void execEach(const QString& script, const std::function<void(const QByteArray& statement)>& check);
+
+    // Whether a row points at a row that is not there.
+    bool hasForeignKeyFaults();
+    // Whether the database's own check finds every page and index whole.
+    bool passesIntegrityCheck();
+    // Whether the database holds a table of this name.
+    bool hasTable(const QString& name);
+    // A new row of each of these tables (emptied) takes the first id again.
+    void restartIds(const QStringList& tables);
+    // Rewrites the database without its free pages, in place.
+    void compact();
+    // Folds what the log holds into the database itself, emptying the log.
+    void foldLog();
+    // Keeps the database in its one file, no log beside it once this returns (a file another program
+    // reads, or one that travels).
+    void keepInOneFile();
+    // Holds no more than about `kibibytes` of the database in memory (a run that reads each page once).
+    void limitCache(int kibibytes);
+    // Closes `connection` leaving the database's files as they stand: nothing folded, no log dropped.
+    static void closeLeavingFiles(std::unique_ptr<Database> connection, const QString& key);
+
     qint64 lastInsertId() const;
     int changes() const;
     int userVersion();
@@ -172,12 +200,11 @@ private:
     bool done_ = false;
 };
 
-// Holds the connection's lock for a long read on this thread, so the engine's calls for each row and
-// value within it find the lock already held instead of taking it again.
+// Holds the connection for a long read on this thread, so that the engine's calls for each row and
+// value within it find it already held instead of taking it again.
 class ConnectionLock {
 public:
-    explicit ConnectionLock(sqlite3* handle);
-    explicit ConnectionLock(Database& db) : ConnectionLock(db.handle()) {}
+    explicit ConnectionLock(Database& db);
     ~ConnectionLock();
     ConnectionLock(const ConnectionLock&) = delete;
     ConnectionLock& operator=(const ConnectionLock&) = delete;
@@ -186,20 +213,32 @@ private:
     sqlite3_mutex* mutex_;
 };
 
-// Sets a connection pragma for a scope and sets it back after it (when `active`); a failed restore is
-// logged, never thrown from the destructor. Each is one statement, kept prepared, as a scope may be
-// as short and as frequent as a scan's write.
-class ScopedPragma {
+// Within its scope and outside a transaction, commits survive an end of the program but may be lost
+// at a power cut: they do not wait for the disk. Set back after it; a failed restore is logged.
+class CrashSafeWrites {
 public:
-    ScopedPragma(Database& db, bool active, const QString& during, const QString& after);
-    ~ScopedPragma();
-    ScopedPragma(const ScopedPragma&) = delete;
-    ScopedPragma& operator=(const ScopedPragma&) = delete;
+    explicit CrashSafeWrites(Database& db);
+    ~CrashSafeWrites();
+    CrashSafeWrites(const CrashSafeWrites&) = delete;
+    CrashSafeWrites& operator=(const CrashSafeWrites&) = delete;
 
 private:
     Database& db_;
     bool active_;
-    QString after_;
+};
+
+// Within its scope the database does not check its foreign keys, which are on again after it (where
+// they were on before); each statement run meanwhile owes the check to hasForeignKeyFaults().
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(Database& db);
+    ~ForeignKeysOff();
+    ForeignKeysOff(const ForeignKeysOff&) = delete;
+    ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+private:
+    Database& db_;
+    bool active_;
 };
 
 }  // namespace tirvex

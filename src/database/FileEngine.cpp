@@ -245,12 +245,27 @@ qint64 Query::Cell::toInt() const { return sqlite3_value_int64(value_); }
 
 double Query::Cell::toDouble() const { return sqlite3_value_double(value_); }
 
+Query::Cell::Kind Query::Cell::kind() const {
+    switch (sqlite3_value_type(value_)) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Real;
+    case SQLITE_TEXT: return Kind::Text;
+    case SQLITE_BLOB: return Kind::Blob;
+    default: return Kind::Null;
+    }
+}
+
+QByteArrayView Query::Cell::blobView() const {
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(value_));
+    return data ? QByteArrayView(data, sqlite3_value_bytes(value_)) : QByteArrayView();
+}
+
 QByteArrayView Query::Cell::textView() const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
     return text ? QByteArrayView(text, sqlite3_value_bytes(value_)) : QByteArrayView();
 }
 
-ConnectionLock::ConnectionLock(sqlite3* handle) : mutex_(sqlite3_db_mutex(handle)) { sqlite3_mutex_enter(mutex_); }
+ConnectionLock::ConnectionLock(Database& db) : mutex_(sqlite3_db_mutex(db.handle())) { sqlite3_mutex_enter(mutex_); }
 
 ConnectionLock::~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
 
@@ -657,20 +672,93 @@ void Database::commit() { exec(QStringLiteral("COMMIT")); }
 void Database::rollback() { exec(QStringLiteral("ROLLBACK")); }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-// ---------------------------------------------------------------- ScopedPragma
+// ---------------------------------------------------------------- the engine's own switches
 
-ScopedPragma::ScopedPragma(Database& db, bool active, const QString& during, const QString& after)
-    : db_(db), active_(active), after_(after) {
-    if (active_) db_.exec(during);
+namespace {
+
+void restore(Database& db, const QString& sql) {
+    try {
+        db.exec(sql);
+    } catch (const DbError& e) {
+        qCWarning(lcDatabase) << "pragma not restored:" << sql << e.detail();
+    }
 }
 
-ScopedPragma::~ScopedPragma() {
-    if (!active_) return;
-    try {
-        db_.exec(after_);
-    } catch (const DbError& e) {
-        qCWarning(lcDatabase) << "pragma not restored:" << after_ << e.detail();
+}  // namespace
+
+CrashSafeWrites::CrashSafeWrites(Database& db) : db_(db), active_(!db.inTransaction()) {
+    if (active_) db_.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+CrashSafeWrites::~CrashSafeWrites() {
+    if (active_) restore(db_, QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+ForeignKeysOff::ForeignKeysOff(Database& db)
+    : db_(db), active_(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() == 1) {
+    if (active_) db_.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
+ForeignKeysOff::~ForeignKeysOff() {
+    if (active_) restore(db_, QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+void Database::execEach(const QString& script, const std::function<void(const QByteArray& statement)>& check) {
+    const QByteArray text = script.toUtf8();
+    const char* next = text.constData();
+    while (*next) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, next, -1, &stmt, &tail);
+        if (rc != SQLITE_OK) throw DbError::fromEngine(db_, rc, QString::fromUtf8(next), "script statement failed:");
+        next = tail;
+        if (!stmt) continue;  // only spaces or comments
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+        const char* sql = sqlite3_sql(stmt);
+        if (check) check(QByteArray(sql));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) throw DbError::fromEngine(db_, rc, QString::fromUtf8(sql), "script statement failed:");
     }
+}
+
+bool Database::hasForeignKeyFaults() { return query(QStringLiteral("PRAGMA foreign_key_check")).next(); }
+
+bool Database::passesIntegrityCheck() {
+    return scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+}
+
+bool Database::hasTable(const QString& name) {
+    return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {name}).isValid();
+}
+
+void Database::restartIds(const QStringList& tables) {
+    // The engine makes its table of counters with the first table that counts its ids.
+    if (scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull()) return;
+    for (const QString& table : tables) exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
+}
+
+void Database::compact() { exec(QStringLiteral("VACUUM")); }
+
+void Database::foldLog() { scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); }
+
+void Database::keepInOneFile() { execScript(QStringLiteral("PRAGMA journal_mode=DELETE")); }
+
+void Database::limitCache(int kibibytes) { execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kibibytes)); }
+
+// A read-only connection holds the file while the other closes, so that one folds nothing into the
+// file and drops no log (it is not the last), and the read-only one can do neither.
+void Database::closeLeavingFiles(std::unique_ptr<Database> connection, const QString& key) {
+    if (!connection) return;
+    sqlite3* holder = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(connection->path()).constData(), &holder, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QByteArray keyBytes = key.toUtf8();
+        sqlite3_key(holder, keyBytes.constData(), int(keyBytes.size()));
+        if (sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qCWarning(lcDatabase) << "the database file cannot be held while its connection closes:" << sqlite3_errmsg(holder);
+    }
+    connection.reset();
+    sqlite3_close_v2(holder);
 }
 
 // ---------------------------------------------------------------- ReadScope

@@ -30,12 +30,6 @@ void showFailure(const DbError& e, const char* what) {
     Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
 }
 
-// A draft's write that need not wait for the disk (see SaleDraft::write).
-ScopedPragma crashSafeOnly(Database& db) {
-    const bool relaxed = !db.inTransaction();
-    return ScopedPragma(db, relaxed, QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA synchronous=FULL"));
-}
-
 // A date the user typed, as ISO text; none (NULL) where the box was left at its day.
 QVariant dateValue(const QDate& date) { return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(); }
 QDate dateOf(const Query& q, int column) {
@@ -236,7 +230,7 @@ void SaleDraft::writeChange(const SaleDraftChange& change, Places& places) {
 // Within a caller's transaction the engine keeps its durability; so does the draft then.
 bool SaleDraft::write(const std::function<void()>& work, const char* what) {
     try {
-        const ScopedPragma relaxed = crashSafeOnly(db_);
+        const CrashSafeWrites relaxed(db_);
         Transaction tx(db_);
         work();
         tx.commit();
