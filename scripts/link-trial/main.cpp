@@ -8,6 +8,7 @@
 #include <QTextCodec>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <qrencode.h>
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     int used = sodium_init() + int(sqlite3_libversion_number() != 0) + int(QRcode_APIVersionString() != nullptr)
                + int(lxw_version() != nullptr) + int(QTextCodec::codecForName("windows-1256") != nullptr)
-               + int(U_Utf16leEdit(nullptr, 0, 0) == 0) + int(&XTestFakeKeyEvent != nullptr);
+               + int(U_Utf16leEdit(nullptr, 0, 0) == 0) + int(&XTestFakeKeyEvent != nullptr) + int(PQlibVersion() != 0);
 #ifdef TIRVEX_TRIAL_ZXING
     used += int(ZXing::ReadBarcodes(ZXing::ImageView(nullptr, 0, 0, ZXing::ImageFormat::Lum)).empty());
 #endif

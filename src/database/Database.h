@@ -21,6 +21,11 @@ typedef struct Mem sqlite3_value;  // as the engine declares it
 
 namespace tirvex {
 
+namespace server {
+class Link;
+class Rows;
+}  // namespace server
+
 // The size of every encrypted page the program writes.
 inline constexpr int kCipherPageSize = 4096;
 
@@ -90,20 +95,31 @@ public:
     private:
         friend class Query;
         explicit Cell(sqlite3_value* value) : value_(value) {}
+        Cell(const server::Rows* rows, int row, int column) : value_(nullptr), rows_(rows), row_(row), column_(column) {}
         sqlite3_value* value_;
+        const server::Rows* rows_ = nullptr;
+        int row_ = 0;
+        int column_ = 0;
     };
     Cell cell(int column) const;
 
 private:
     friend class Database;
     Query(Database* db, sqlite3_stmt* stmt, const QString& sql, bool cached);
+    Query(Database* db, const QString& sql);  // on the server
     void check(int rc) const;
+    bool onServer() const { return server_; }
 
     Database* db_;
     sqlite3_stmt* stmt_;
     QString sql_;
     bool cached_;
     bool stepped_ = false;
+    // On the server: the values bound, and the rows of the run, held whole.
+    bool server_ = false;
+    std::vector<QVariant> values_;
+    std::shared_ptr<server::Rows> rows_;
+    int row_ = -1;
 };
 
 class Database {
@@ -121,6 +137,14 @@ public:
     // Files that travel without a key (the barcode print file).
     static std::unique_ptr<Database> openPlain(const QString& path);
     static std::unique_ptr<Database> createPlain(const QString& path);
+    // The shop's database on a server, by an entry of libpq's service file. Refused, in our words,
+    // unless the service names a local socket or asks for TLS that checks the server
+    // (sslmode=verify-full); a server not reached is told with the service's name and host.
+    static std::unique_ptr<Database> openServer(const QString& service);
+    // Makes the schema (db/schema.sql in the server's spelling) and the version in an empty server
+    // database; refuses, naming the database, one that holds tables already.
+    static std::unique_ptr<Database> createOnServer(const QString& service, const QString& schemaScript, int version);
+    bool onServer() const { return bool(server_); }
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -176,6 +200,7 @@ public:
 
 private:
     Database(sqlite3* db, const QString& path);
+    explicit Database(std::unique_ptr<server::Link> link);
     static std::unique_ptr<Database> openWith(const QString& path, const QString& key, int flags);
     void releaseCached(sqlite3_stmt* stmt, const QString& sql);
     friend class Query;
@@ -184,6 +209,10 @@ private:
     QString path_;
     // Prepared statements kept for reuse, keyed by their text; one idle copy each.
     std::unordered_map<QString, sqlite3_stmt*> idle_;
+    // The server engine's connection, when the database is on a server; the file's handle is null then.
+    std::unique_ptr<server::Link> server_;
+    qint64 serverLastId_ = 0;
+    int serverChanges_ = 0;
 };
 
 // Rolls back unless committed: an error, exception or early return leaves the database as it was.
