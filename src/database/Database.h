@@ -164,6 +164,10 @@ public:
     bool hasForeignKeyFaults();
     // Whether the database's own check finds every page and index whole.
     bool passesIntegrityCheck();
+    // The shop's tables (the engine's own left out), in the order of their names.
+    QStringList tableNames();
+    // After rows were written with their ids: a new row of each table takes the id after its largest.
+    void resumeIds();
     // Whether the database holds a table of this name.
     bool hasTable(const QString& name);
     // A new row of each of these tables (emptied) takes the first id again.

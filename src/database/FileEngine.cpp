@@ -849,6 +849,24 @@ bool Database::passesIntegrityCheck() {
     return scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 }
 
+QStringList Database::tableNames() {
+    QStringList names;
+    Query q = query(server_ ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                             "AND tablename <> 'tirvex_schema_version' ORDER BY tablename")
+                            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                             "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
+    while (q.next()) names << q.toText(0);
+    return names;
+}
+
+void Database::resumeIds() {
+    if (!server_) return;  // the file counts on from its largest id by itself
+    for (const QString& table : server_->facts().tablesWithIds)
+        scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT max(id) FROM %1), 0) + 1, false)")
+                   .arg(table),
+               {table});
+}
+
 bool Database::hasTable(const QString& name) {
     if (server_)
         return scalar(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)"),

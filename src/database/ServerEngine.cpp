@@ -165,17 +165,55 @@ void Link::runScript(const QString& serverScript) {
     PQclear(result);
 }
 
+namespace {
+
+// The type a value is bound as: a number as the file's engine keeps it (64-bit integer, double), bytes
+// as bytes, a text or a null left for the server to read from where it stands.
+Oid typeOf(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        return kInt8;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return kFloat8;
+    case QMetaType::QByteArray:
+        return kBytea;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Rows> Link::run(const QString& sql, const std::vector<QVariant>& values, qint64* newId) {
-    auto found = prepared_.find(sql);
+    // Kept by the text and the types its values are bound as.
+    std::vector<Oid> types(values.size());
+    QString key = sql;
+    key += QChar(0);
+    for (size_t i = 0; i < values.size(); ++i) {
+        types[i] = typeOf(values[i]);
+        key += QChar(char16_t(types[i]));
+    }
+    auto found = prepared_.find(key);
     if (found == prepared_.end()) {
         Prepared p;
         p.name = "t" + QByteArray::number(qulonglong(prepared_.size() + 1));
         p.serverSql = serverStatementOf(sql, facts_, &p.returnsId);
         const QByteArray text = p.serverSql.toUtf8();
-        PGresult* result = PQprepare(conn_, p.name.constData(), text.constData(), 0, nullptr);
+        PGresult* result = PQprepare(conn_, p.name.constData(), text.constData(), int(types.size()), types.data());
         if (!result || PQresultStatus(result) != PGRES_COMMAND_OK) fail(result, p.serverSql);
         PQclear(result);
-        found = prepared_.emplace(sql, std::move(p)).first;
+        found = prepared_.emplace(key, std::move(p)).first;
     }
     const Prepared& p = found->second;
     std::vector<QByteArray> texts(values.size());

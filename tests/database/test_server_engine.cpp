@@ -9,6 +9,7 @@
 #include "database/FailureTexts.h"
 #include "database/SchemaVersion.h"
 #include "database/Spellings.h"
+#include "database/TableCopy.h"
 
 using namespace tirvex;
 using namespace tirvex::test;
@@ -218,6 +219,51 @@ private slots:
             QVERIFY2(!e.message().contains(QStringLiteral("psql")) && !e.message().contains(QStringLiteral("connection")),
                      qPrintable(e.message()));
         }
+    }
+
+    // A shop copied to the server and back into a new file is equal table by table, to the cent; a new
+    // row after the copy takes the next id.
+    void aShopCopiedOutAndBackIsEqual() {
+        auto file = fileShop();
+        file->exec(QStringLiteral("INSERT INTO Customers (Name, Mobile) VALUES (?, ?)"), {QStringLiteral("مؤسسة النور"), QStringLiteral("0550")});
+        file->exec(QStringLiteral("INSERT INTO Products (Product, Selling_Value, Buying_Value, Available) VALUES (?, ?, ?, ?)"),
+                   {QStringLiteral("Dell حاسوب"), 1999.95, 1500.05, 3.0});
+        file->exec(QStringLiteral("INSERT INTO Products (id, Product, Selling_Value) VALUES (?, ?, ?)"), {40, QStringLiteral("x"), 0.01});
+        file->exec(QStringLiteral("INSERT INTO Serial_Table (serial, product_id) VALUES (?, ?)"), {QStringLiteral("SN-001"), 40});
+        auto server = serverShop();
+        copyTables(*file, *server);
+        auto back = Database::create(dir.filePath(QStringLiteral("back%1.db").arg(++databases)), QStringLiteral("k"));
+        back->execScript(schemaScript());
+        copyTables(*server, *back);
+        for (const QString& table : file->tableNames()) {
+            Query a = file->query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
+            Query b = back->query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
+            while (a.next()) {
+                QVERIFY2(b.next(), qPrintable(table));
+                for (int c = 0; c < a.columnCount(); ++c) QCOMPARE(b.value(c), a.value(c));
+            }
+            QVERIFY(!b.next());
+        }
+        server->exec(QStringLiteral("INSERT INTO Products (Product) VALUES (?)"), {QStringLiteral("new")});
+        QCOMPARE(server->lastInsertId(), 41);
+    }
+
+    // A value the file holds that the server's column cannot stops the copy before a row is written,
+    // naming the table, the row's id and the column.
+    void aValueTheServerCannotHoldStopsTheCopy() {
+        auto file = fileShop();
+        file->exec(QStringLiteral("INSERT INTO Customers (Name) VALUES (?)"), {QStringLiteral("a")});
+        file->exec(QStringLiteral("INSERT INTO Products (id, Product, Available) VALUES (?, ?, ?)"), {7, QStringLiteral("p"), QStringLiteral("three")});
+        auto server = serverShop();
+        try {
+            copyTables(*file, *server);
+            QFAIL("the copy went on");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(isolated(QStringLiteral("Products"))) && e.message().contains(isolated(QStringLiteral("7"))) &&
+                         e.message().contains(isolated(QStringLiteral("Available"))),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(server->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toInt(), 0);
     }
 
     // The words of the file's statements the server spells apart.
