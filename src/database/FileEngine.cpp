@@ -205,7 +205,8 @@ Query& Query::bindAll(const std::vector<QVariant>& values) {
 
 bool Query::next() {
     if (server_) {
-        if (!stepped_) {
+        // A step after the last row runs the statement again, as the file's engine does.
+        if (!stepped_ || row_ >= rows_->count()) {
             stepped_ = true;
             rows_ = db_->server_->run(sql_, values_, &db_->serverLastId_);
             db_->serverChanges_ = int(rows_->changed());
@@ -863,6 +864,10 @@ void Database::resumeIds() {
     if (!server_) return;  // the file counts on from its largest id by itself
     for (const QString& table : server_->facts().tablesWithIds)
         scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT max(id) FROM %1), 0) + 1, false)")
+                   .arg(table),
+               {table});
+    for (const QString& table : server_->facts().tablesWithRowOrder)
+        scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rowid'), COALESCE((SELECT max(rowid) FROM %1), 0) + 1, false)")
                    .arg(table),
                {table});
 }

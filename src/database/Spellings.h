@@ -13,6 +13,7 @@ namespace tirvex {
 // for each table the columns compared ignoring letter case.
 struct ServerSchemaFacts {
     QSet<QString> tablesWithIds;              // lower case
+    QSet<QString> tablesWithRowOrder;         // those without an id of their own: a rowid column, lower case
     QSet<QString> caseFreeColumns;            // "table.column", lower case
 };
 
@@ -26,6 +27,8 @@ struct ServerSchemaFacts {
 //                                         which folds ASCII letters alone under the "C" collation, as
 //                                         the file's NOCASE does
 //   WITHOUT ROWID                         dropped
+//   a table without an INTEGER PRIMARY KEY  a last column rowid that counts itself: the order its rows
+//                                         were written in, which the file keeps as its hidden rowid
 // `facts` (when given) gathers what the statements of the stores need from the schema.
 QString serverSchemaOf(const QString& fileScript, ServerSchemaFacts* facts = nullptr);
 

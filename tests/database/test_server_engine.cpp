@@ -75,6 +75,8 @@ private slots:
                 "SELECT column_name FROM information_schema.columns WHERE table_name = ? ORDER BY ordinal_position"));
             q.bind(1, it.key());
             while (q.next()) columns << q.toText(0);
+            // A table without an id of its own keeps the order its rows were written in, as the file does.
+            if (columns.endsWith(QStringLiteral("rowid")) && !it.value().contains(QStringLiteral("id"))) columns.removeLast();
             QCOMPARE(columns, it.value());
         }
         QCOMPARE(server->scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() AND data_type = 'real'")).toInt(), 0);
@@ -272,6 +274,11 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::newRow("marks numbered, not in strings")
             << "SELECT a FROM T WHERE b = ? AND c = '?' AND d > ?" << "SELECT a FROM T WHERE b = $1 AND c = '?' AND d > $2";
+        QTest::newRow("numbered marks")
+            << "SELECT a FROM T WHERE b = ?2 AND c = ?1 AND d = ?" << "SELECT a FROM T WHERE b = $2 AND c = $1 AND d = $3";
+        QTest::newRow("IS and IS NOT of a value")
+            << "SELECT 1 FROM T WHERE a IS NOT ? AND b IS ? AND c IS NULL AND d IS NOT NULL"
+            << "SELECT 1 FROM T WHERE a IS DISTINCT FROM $1 AND b IS NOT DISTINCT FROM $2 AND c IS NULL AND d IS NOT NULL";
         QTest::newRow("IFNULL") << "SELECT IFNULL(a, 0) FROM T" << "SELECT COALESCE(a, 0) FROM T";
         QTest::newRow("GLOB") << "SELECT a FROM T WHERE s GLOB '*[^!-~]?.'" << "SELECT a FROM T WHERE s ~ '^.*[^!-~].\\.$'";
         QTest::newRow("INSERT OR IGNORE") << "INSERT OR IGNORE INTO T (a) VALUES (?)" << "INSERT INTO T (a) VALUES ($1) ON CONFLICT DO NOTHING";
