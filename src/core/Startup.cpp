@@ -663,6 +663,51 @@ bool restoreAfterDamageFound() {
     return false;
 }
 
+namespace {
+
+// The shop's server when the settings file names one (Engine=postgresql under [Database]): the libpq
+// service of its Service line; empty for the file. Set to the server with no service: an empty text.
+std::optional<QString> serverService() {
+    const std::optional<QString> engine = settingsFileValue(settingsPath(), QStringLiteral("Database/Engine"));
+    if (!engine || engine->trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0) return std::nullopt;
+    return settingsFileValue(settingsPath(), QStringLiteral("Database/Service")).value_or(QString()).trimmed();
+}
+
+// Opens the shop's server for the run, offering to try again while it cannot be reached, and brings
+// an older schema up to date. False when the start must end (the message has been shown).
+bool openServerForTheRun(const QString& service) {
+    if (service.isEmpty()) {
+        Platform::instance().message(
+            QStringLiteral("ملف الإعدادات %1 يجعل قاعدة البيانات على خادم ولا يسمّي خدمته، اكتب اسمها في السطر الذي يبدأ بـ %2 "
+                           "تحت %3 ثم افتح البرنامج مرة أخرى")
+                .arg(isolated(settingsPath()), isolated(QStringLiteral("Service=")), isolated(QStringLiteral("[Database]"))),
+            kDefaultTitle, MsgIcon::Critical);
+        return false;
+    }
+    for (;;) {
+        try {
+            auto connection = Database::openServer(service);
+            const int version = connection->userVersion();
+            if (version > kSchemaVersion || version < 1) {
+                Platform::instance().message(schemaRefusalText(version), kDefaultTitle, MsgIcon::Critical);
+                return false;
+            }
+            if (version < kSchemaVersion) upgradeSchema(*connection);
+            session().DbConnection = std::move(connection);
+            return true;
+        } catch (const DbError& e) {
+            qCWarning(lcStartup) << "the server cannot be opened:" << e.detail();
+            if (e.code() != kServerNotReached) {
+                Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+                return false;
+            }
+            if (!Platform::instance().ask(e.message() + QStringLiteral("\n\nهل تريد المحاولة مرة أخرى؟"))) return false;
+        }
+    }
+}
+
+}  // namespace
+
 bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
     disableCoreDumps();
     QString lockError;
@@ -672,6 +717,9 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
                                      MsgIcon::Warning);
         return false;
     }
+    // A shop on a server has no file of its own to open, copy or watch.
+    if (instanceLock)
+        if (const std::optional<QString> service = serverService()) return openServerForTheRun(*service);
     // An empty file is no database: opening it would write a new, empty one.
     const QFileInfo database(databasePath());
     if (!database.isFile() || database.size() == 0) {

@@ -26,6 +26,9 @@ class Link;
 class Rows;
 }  // namespace server
 
+// The code of a DbError for a server that was not reached (the start offers to try again).
+inline constexpr int kServerNotReached = -1;
+
 // The size of every encrypted page the program writes.
 inline constexpr int kCipherPageSize = 4096;
 

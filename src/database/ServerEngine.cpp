@@ -134,7 +134,7 @@ Link::Link(const QString& service) : conn_(nullptr), service_(service) {
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         qCWarning(lcServer) << "cannot connect:" << detail;
-        throw DbError(notReachedText(service, place), QString(), 0, detail);
+        throw DbError(notReachedText(service, place), QString(), kServerNotReached, detail);
     }
     // Our own words for everything; the server's notices only in the log.
     PQsetNoticeProcessor(conn_, [](void*, const char* message) { qCInfo(lcServer) << message; }, nullptr);
