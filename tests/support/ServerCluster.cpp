@@ -58,8 +58,9 @@ ServerCluster::ServerCluster() {
     // Should this process end without its destructors (an abort, a kill), the watch reads the end of
     // its input and stops the cluster and removes its folder.
     watch_ = std::make_unique<QProcess>();
-    watch_->start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("cat >/dev/null; \"$0\" -D \"$1\" -m immediate -w stop >/dev/null 2>&1; rm -rf \"$2\""),
+    // In a session of its own, so that a kill of the test's whole process group leaves it to stop the cluster.
+    watch_->start(QStringLiteral("setsid"),
+                  {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("cat >/dev/null; \"$0\" -D \"$1\" -m immediate -w stop >/dev/null 2>&1; rm -rf \"$2\""),
                    kServerPrograms + QStringLiteral("pg_ctl"), data, dir_->path()});
     watch_->waitForStarted(10000);
     qputenv("PGSERVICEFILE", QFile::encodeName(dir_->filePath(QStringLiteral("pg_service.conf"))));
