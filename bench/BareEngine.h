@@ -16,7 +16,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 
 namespace tirvex::bench {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "catalogue/ProductStore.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/StoredDates.h"

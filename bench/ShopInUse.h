@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "ShopGenerator.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

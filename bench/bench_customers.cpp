@@ -20,7 +20,7 @@
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

@@ -7,7 +7,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 
 using namespace tirvex;

@@ -18,7 +18,7 @@
 #include "analysis/ProfitLoss.h"
 #include "analysis/ReturnOnInvestment.h"
 #include "analysis/VatDeclaration.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "parties/StockValue.h"

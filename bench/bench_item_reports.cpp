@@ -24,7 +24,7 @@
 #include "analysis/ProMoveFrm.h"
 #include "analysis/ReportGrid.h"
 #include "analysis/SalesCirclefrm.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

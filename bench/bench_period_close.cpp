@@ -11,7 +11,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "settings/PeriodClose.h"

@@ -33,7 +33,7 @@
 #include "catalogue/ProductStore.h"
 #include "catalogue/ProductsFrm.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

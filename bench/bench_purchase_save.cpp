@@ -14,7 +14,7 @@
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

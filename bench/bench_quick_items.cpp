@@ -10,7 +10,7 @@
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "catalogue/Pro2Frm.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"

@@ -8,7 +8,7 @@
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "reports/ListExport.h"

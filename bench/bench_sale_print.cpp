@@ -7,7 +7,7 @@
 
 #include "BenchMain.h"
 #include "ShopGenerator.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"

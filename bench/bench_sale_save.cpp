@@ -15,7 +15,7 @@
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "documents/VatRule.h"

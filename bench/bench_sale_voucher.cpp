@@ -21,7 +21,7 @@
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "catalogue/EntryList.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/Session.h"

@@ -25,7 +25,7 @@
 #include "ShopInUse.h"
 #include "catalogue/EntryList.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

@@ -21,7 +21,7 @@
 #include "analysis/ReportGrid.h"
 #include "analysis/SalesReportStore.h"
 #include "analysis/SoldComponentsFrm.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

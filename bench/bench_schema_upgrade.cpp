@@ -21,7 +21,7 @@
 #include "ShopInUse.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 

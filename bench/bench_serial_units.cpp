@@ -23,7 +23,7 @@
 #include "SaleBench.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "documents/SerialUnits.h"
 #include "documents/WorkingSerialsRegister.h"

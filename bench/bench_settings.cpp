@@ -14,7 +14,7 @@
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
 #include "core/CompanySetup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"

@@ -12,7 +12,7 @@
 #include "catalogue/GroupFrm.h"
 #include "catalogue/GroupStore.h"
 #include "catalogue/TreeFrm.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"

@@ -14,7 +14,7 @@
 #include "BenchMain.h"
 #include "ShopGenerator.h"
 #include "ShopInUse.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DatabaseKeyCheck.h"
 #include "core/Forms.h"
 #include "core/Installer.h"

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/c14n.h>
 #include <openssl/evp.h>
+#include <libpq-fe.h>
 #include <qrencode.h>
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     int used = sodium_init() + int(sqlite3_libversion_number() != 0) + int(QRcode_APIVersionString() != nullptr)
                + int(lxw_version() != nullptr) + int(QTextCodec::codecForName("windows-1256") != nullptr)
                + int(U_Utf16leEdit(nullptr, 0, 0) == 0) + int(&XTestFakeKeyEvent != nullptr)
-               + int(xmlC14NDocDumpMemory != nullptr) + int(EVP_sha256() != nullptr);
+               + int(xmlC14NDocDumpMemory != nullptr) + int(EVP_sha256() != nullptr) + int(PQlibVersion() != 0);
 #ifdef TIRVEX_TRIAL_ZXING
     used += int(ZXing::ReadBarcodes(ZXing::ImageView(nullptr, 0, 0, ZXing::ImageFormat::Lum)).empty());
 #endif

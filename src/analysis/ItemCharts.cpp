@@ -6,7 +6,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Session.h"
 #include "core/Platform.h"

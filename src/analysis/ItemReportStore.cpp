@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentList.h"
 
 namespace tirvex {

@@ -13,7 +13,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/FormParts.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"

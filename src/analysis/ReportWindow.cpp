@@ -7,7 +7,7 @@
 #include "analysis/FinanceParts.h"
 #include "analysis/ItemReportStore.h"
 #include "analysis/ReportGrid.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "controls/FormBehaviour.h"

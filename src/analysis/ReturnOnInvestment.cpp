@@ -1,7 +1,7 @@
 #include "analysis/ReturnOnInvestment.h"
 
 #include "analysis/FinanceSums.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Amount.h"
 
 namespace tirvex {

@@ -1,7 +1,7 @@
 #include "analysis/SalesCirclefrm.h"
 
 #include "analysis/ItemReportStore.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 
 namespace tirvex {

@@ -5,7 +5,7 @@
 
 #include "core/Guarded.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
@@ -24,7 +24,7 @@ bool catalogueIsEmpty(Database& database) {
 
 void writeRows(Database& file, const reports::GridText& list, const QString& company) {
     // The outside program reads one self-contained file: no write-ahead log beside it.
-    file.execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    file.keepInOneFile();
     // All or nothing: a failure leaves the rows of the last export.
     Transaction tx(file);
     file.exec(QStringLiteral("DELETE FROM Products"));

@@ -1,7 +1,7 @@
 #include "catalogue/BuyingPriceUpdate.h"
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -5,7 +5,7 @@
 
 #include "core/Amount.h"
 #include "core/DownloadCells.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"

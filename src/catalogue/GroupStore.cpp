@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DownloadCells.h"
 
 namespace tirvex {

@@ -1,6 +1,6 @@
 #include "catalogue/ManufStore.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/SmallFrm.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -6,10 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include <sqlcipher/sqlite3.h>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 
@@ -208,32 +207,32 @@ void ProductList::replace(size_t row, const FoundProduct& product) {
 
 void ProductList::setValue(size_t row, int column, const QVariant& value) { setCell(rows_[row], column, value); }
 
-void ProductList::appendRow(sqlite3_stmt* stmt) {
-    // Columns: id, then the list's columns in their enum order. The caller holds the connection's
-    // lock, so the values are read without taking it again for each one.
+void ProductList::appendRow(const Query& query) {
+    // Columns: id, then the list's columns in their enum order. The caller holds the connection, so
+    // the values are read without taking it again for each one.
     Row& r = rows_.emplace_back();
-    r.id = sqlite3_value_int64(sqlite3_column_value(stmt, 0));
+    r.id = query.cell(0).toInt();
     for (int c = 0; c < ColumnCount; ++c) {
-        sqlite3_value* v = sqlite3_column_value(stmt, c + 1);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
+        const Query::Cell v = query.cell(c + 1);
+        switch (v.kind()) {
+        case Query::Cell::Kind::Integer:
             r.kinds[c] = Kind::Integer;
-            r.payload[c] = quint64(sqlite3_value_int64(v));
+            r.payload[c] = quint64(v.toInt());
             break;
-        case SQLITE_FLOAT:
+        case Query::Cell::Kind::Real:
             r.kinds[c] = Kind::Real;
-            r.payload[c] = std::bit_cast<quint64>(sqlite3_value_double(v));
+            r.payload[c] = std::bit_cast<quint64>(v.toDouble());
             break;
-        case SQLITE_TEXT: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        case Query::Cell::Kind::Text: {
+            const QByteArrayView text = v.textView();
             r.kinds[c] = Kind::Text;
-            r.payload[c] = storeText(data, quint32(sqlite3_value_bytes(v)));
+            r.payload[c] = storeText(text.data(), quint32(text.size()));
             break;
         }
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+        case Query::Cell::Kind::Blob: {
+            const QByteArrayView bytes = v.blobView();
             r.kinds[c] = Kind::Blob;
-            r.payload[c] = storeText(data, quint32(sqlite3_value_bytes(v)));
+            r.payload[c] = storeText(bytes.data(), quint32(bytes.size()));
             break;
         }
         default:
@@ -286,16 +285,6 @@ void ProductList::sortBy(int column) {
 
 // ---- the search ---------------------------------------------------------------------------
 
-namespace {
-
-using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-[[noreturn]] void fail(sqlite3* handle, const QString& sql, int rc) {
-    throw DbError::fromEngine(handle, rc, sql, "search failed:");
-}
-
-}  // namespace
-
 QString searchStatement(const SearchCriteria& criteria, std::vector<QVariant>* values) {
     // The statement is made of fixed texts only; every value is bound.
     QStringList conditions;
@@ -333,32 +322,13 @@ void searchProducts(Database& db, const SearchCriteria& criteria, ProductList& r
     std::vector<QVariant> values;
     const QString sql = searchStatement(criteria, &values);
     // Read straight from the engine into the compact list: no value is wrapped on the way.
-    sqlite3* handle = db.handle();
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    if (const int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr); rc != SQLITE_OK)
-        fail(handle, sql, rc);
-    const Statement stmt(raw, &sqlite3_finalize);
-    for (int i = 0; i < int(values.size()); ++i) {
-        const QVariant& v = values[size_t(i)];
-        int rc;
-        if (v.metaType().id() == QMetaType::QString) {
-            const QByteArray bytes = v.toString().toUtf8();
-            rc = sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        } else if (v.metaType().id() == QMetaType::Double) {
-            rc = sqlite3_bind_double(raw, i + 1, v.toDouble());
-        } else {
-            rc = sqlite3_bind_int64(raw, i + 1, v.toLongLong());
-        }
-        if (rc != SQLITE_OK) fail(handle, sql, rc);
-    }
-    int rc;
+    Query query = db.query(sql);
+    query.bindAll(values);
     {
-        // One hold of the connection's lock for the whole read, rather than one per value.
-        const ConnectionLock lock(handle);
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) rows.appendRow(raw);
+        // One hold of the connection for the whole read, rather than one per value.
+        const ConnectionLock lock(db);
+        while (query.next()) rows.appendRow(query);
     }
-    if (rc != SQLITE_DONE) fail(handle, sql, rc);
     if (criteria.sort == SearchSort::Group) rows.sortBy(ProductList::GroupId);
     if (criteria.sort == SearchSort::Stock) rows.sortBy(ProductList::Available);
 }

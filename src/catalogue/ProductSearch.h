@@ -9,11 +9,10 @@
 
 #include "core/Currency.h"
 
-struct sqlite3_stmt;
-
 namespace tirvex {
 
 class Database;
+class Query;
 
 enum class SearchField { None, Name, Barcode };
 enum class SearchSort { Name, Group, Stock };
@@ -76,7 +75,7 @@ private:
     // Reorders the rows by one column as the engine's ORDER BY would; ties keep their order.
     void sortBy(int column);
 
-    void appendRow(sqlite3_stmt* stmt);
+    void appendRow(const Query& query);
 
     std::vector<Row> rows_;
     std::string texts_;

@@ -1,7 +1,7 @@
 #include "catalogue/ProductStore.h"
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/StoredDates.h"
 
 namespace tirvex {

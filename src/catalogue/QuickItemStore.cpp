@@ -1,7 +1,7 @@
 #include "catalogue/QuickItemStore.h"
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -11,7 +11,7 @@
 
 #include "catalogue/ProductStore.h"
 #include "controls/FormParts.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 

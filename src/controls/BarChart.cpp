@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "controls/BarChartParts.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 
 Q_LOGGING_CATEGORY(lcChart, "tirvex.controls.chart")

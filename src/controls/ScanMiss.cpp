@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 
 namespace tirvex {

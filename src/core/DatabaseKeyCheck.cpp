@@ -10,7 +10,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsFile.h"
 

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/Amount.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 namespace tirvex {
 

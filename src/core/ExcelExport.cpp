@@ -1,4 +1,4 @@
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/ExcelExport.h"
 
 #include <xlsxwriter.h>

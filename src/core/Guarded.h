@@ -9,7 +9,7 @@
 #include <exception>
 #include <new>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 
 namespace tirvex {

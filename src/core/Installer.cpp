@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DatabaseKeyCheck.h"
 #include "core/Passwords.h"
 #include "core/ProgramFolder.h"
@@ -41,7 +41,7 @@ void buildFile(const QString& path, const QString& key, const QStringList& scrip
         tx.commit();
     }
     database->setUserVersion(kSchemaVersion);
-    database->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    database->keepInOneFile();
 }
 
 void addAdministrator(Database& database, const QString& user, const QString& password) {

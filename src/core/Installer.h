@@ -4,7 +4,7 @@
 
 // kSchemaVersion, the schema version this program reads and the installer writes: the highest
 // step of db/upgrades.
-#include "core/SchemaVersion.h"
+#include "database/SchemaVersion.h"
 
 namespace tirvex {
 

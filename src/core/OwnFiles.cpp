@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/DurableFiles.h"
-#include "core/FailureTexts.h"
+#include "database/DurableFiles.h"
+#include "database/FailureTexts.h"
 
 namespace tirvex {
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QFile>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/SettingsFile.h"
 
 namespace tirvex {

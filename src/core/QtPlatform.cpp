@@ -1,6 +1,6 @@
 #include "core/QtPlatform.h"
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/WholeCaptions.h"
 
 #include <QApplication>

@@ -19,8 +19,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "core/DurableFiles.h"
-#include "core/FailureTexts.h"
+#include "database/DurableFiles.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 

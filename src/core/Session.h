@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/DurableFiles.h"
-#include "core/FailureTexts.h"
+#include "database/DurableFiles.h"
+#include "database/FailureTexts.h"
 
 namespace tirvex {
 
@@ -320,5 +320,21 @@ QString settingsKeyPlace() {
 // Only our own ".partial": any other file beside it is the owner's, whatever its name or content (a
 // copy he made, one an edit or a restore left differing from the file).
 void removeSettingsRewriteLeftover(const QString& path) { QFile::remove(partialNameOf(path)); }
+
+QString settingsMissingText(const QString& path) {
+    return QStringLiteral("ملف الإعدادات %1 غير موجود، وفيه يُحفظ مفتاح قاعدة البيانات %2. أعِد الملف إلى مكانه من نسختك منه، "
+                          "أو اكتب فيه مفتاح هذه القاعدة هناك، ثم افتح البرنامج مرة أخرى")
+        .arg(isolated(path), settingsKeyPlace());
+}
+
+QString settingsUnreadableText(const QString& path) {
+    return QStringLiteral("لا يمكن قراءة ملف الإعدادات %1، امنح البرنامج صلاحية قراءته ثم افتح البرنامج مرة أخرى").arg(isolated(path));
+}
+
+QString settingsWithoutKeyText(const QString& path) {
+    return QStringLiteral("ملف الإعدادات %1 لا يحمل مفتاح قاعدة البيانات، ومكانه فيه %2. اكتب مفتاح هذه القاعدة هناك، "
+                          "ولا تغيّر باقي الملف، ثم افتح البرنامج مرة أخرى")
+        .arg(isolated(path), settingsKeyPlace());
+}
 
 }  // namespace tirvex

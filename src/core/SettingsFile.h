@@ -34,4 +34,9 @@ QString settingsKeyPlace();
 // the key); nothing else beside it.
 void removeSettingsRewriteLeftover(const QString& path);
 
+// The settings file's own failures.
+QString settingsMissingText(const QString& path);
+QString settingsUnreadableText(const QString& path);
+QString settingsWithoutKeyText(const QString& path);
+
 }  // namespace tirvex

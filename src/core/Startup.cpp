@@ -26,20 +26,19 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/DatabaseDamage.h"
+#include "database/DatabaseDamage.h"
 #include "core/DatabaseKeyCheck.h"
-#include "core/DurableFiles.h"
-#include "core/FailureTexts.h"
+#include "database/DurableFiles.h"
+#include "database/FailureTexts.h"
 #include "core/Forms.h"
 #include "core/Installer.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgressWindow.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"
 
-#include <sqlcipher/sqlite3.h>
 
 namespace tirvex {
 
@@ -170,7 +169,7 @@ void writeCopy(const QString& source, const QString& target, const QString& key,
     try {
         auto connection = Database::open(source, key);
         // Every page is read once: a large page cache would only hold memory.
-        connection->execScript(QStringLiteral("PRAGMA cache_size = -4096"));
+        connection->limitCache(4096);
         try {
             connection->exportCopy(target, key, keepGoing);
             worker.written = true;
@@ -233,22 +232,6 @@ UpgradeAtStart upgradeAfterCopy(Database& connection) {
         return UpgradeAtStart::Failed;
     }
     return UpgradeAtStart::Done;
-}
-
-// Closes the run's connection and leaves the database file and its log as they stand, for the
-// restore to keep: a read-only connection holds the file while the other closes, so that one folds
-// nothing into the file and drops no log (it is not the last), and the read-only one can do neither.
-void closeLeavingTheFiles(std::unique_ptr<Database> connection, const QString& key) {
-    if (!connection) return;
-    sqlite3* holder = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(connection->path()).constData(), &holder, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const QByteArray keyBytes = key.toUtf8();
-        sqlite3_key(holder, keyBytes.constData(), int(keyBytes.size()));
-        if (sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-            qCWarning(lcStartup) << "the database file cannot be held while its connection closes:" << sqlite3_errmsg(holder);
-    }
-    connection.reset();
-    sqlite3_close_v2(holder);
 }
 
 // Where the key the start tried came from.
@@ -581,7 +564,7 @@ bool openForTheRun(bool damaged) {
                 case UpgradeAtStart::Failed:
                     return false;
                 case UpgradeAtStart::Damaged:
-                    closeLeavingTheFiles(std::move(connection), *key);
+                    Database::closeLeavingFiles(std::move(connection), *key);
                     damaged = true;
                     offer = kRestoreAtStartQuestion;
                     continue;
@@ -675,7 +658,7 @@ bool restoreAfterDamageFound() {
     damageNoticed = false;
     copyWorker().damaged = false;
     qCWarning(lcStartup) << "the database is damaged beyond what its open read: the restore is offered";
-    closeLeavingTheFiles(std::move(session().DbConnection), databaseKey().value_or(QString()));
+    Database::closeLeavingFiles(std::move(session().DbConnection), databaseKey().value_or(QString()));
     // With the connection gone no window's close writes anything (a draft among it).
     tellUnsavedWork();
     forms().unloadBusinessForms();
@@ -687,6 +670,51 @@ bool restoreAfterDamageFound() {
     return false;
 }
 
+namespace {
+
+// The shop's server when the settings file names one (Engine=postgresql under [Database]): the libpq
+// service of its Service line; empty for the file. Set to the server with no service: an empty text.
+std::optional<QString> serverService() {
+    const std::optional<QString> engine = settingsFileValue(settingsPath(), QStringLiteral("Database/Engine"));
+    if (!engine || engine->trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0) return std::nullopt;
+    return settingsFileValue(settingsPath(), QStringLiteral("Database/Service")).value_or(QString()).trimmed();
+}
+
+// Opens the shop's server for the run, offering to try again while it cannot be reached, and brings
+// an older schema up to date. False when the start must end (the message has been shown).
+bool openServerForTheRun(const QString& service) {
+    if (service.isEmpty()) {
+        Platform::instance().message(
+            QStringLiteral("ملف الإعدادات %1 يجعل قاعدة البيانات على خادم ولا يسمّي خدمته، اكتب اسمها في السطر الذي يبدأ بـ %2 "
+                           "تحت %3 ثم افتح البرنامج مرة أخرى")
+                .arg(isolated(settingsPath()), isolated(QStringLiteral("Service=")), isolated(QStringLiteral("[Database]"))),
+            kDefaultTitle, MsgIcon::Critical);
+        return false;
+    }
+    for (;;) {
+        try {
+            auto connection = Database::openServer(service);
+            const int version = connection->userVersion();
+            if (version > kSchemaVersion || version < 1) {
+                Platform::instance().message(schemaRefusalText(version), kDefaultTitle, MsgIcon::Critical);
+                return false;
+            }
+            if (version < kSchemaVersion) upgradeSchema(*connection);
+            session().DbConnection = std::move(connection);
+            return true;
+        } catch (const DbError& e) {
+            qCWarning(lcStartup) << "the server cannot be opened:" << e.detail();
+            if (e.code() != kServerNotReached) {
+                Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
+                return false;
+            }
+            if (!Platform::instance().ask(e.message() + QStringLiteral("\n\nهل تريد المحاولة مرة أخرى؟"))) return false;
+        }
+    }
+}
+
+}  // namespace
+
 bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
     disableCoreDumps();
     QString lockError;
@@ -696,6 +724,9 @@ bool startUp(std::unique_ptr<QLockFile>& instanceLock) {
                                      MsgIcon::Warning);
         return false;
     }
+    // A shop on a server has no file of its own to open, copy or watch.
+    if (instanceLock)
+        if (const std::optional<QString> service = serverService()) return openServerForTheRun(*service);
     // An empty file is no database: opening it would write a new, empty one.
     const QFileInfo database(databasePath());
     if (!database.isFile() || database.size() == 0) {

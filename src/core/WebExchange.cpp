@@ -15,7 +15,7 @@
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
 #include "core/DownloadCells.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/HexUtf8.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

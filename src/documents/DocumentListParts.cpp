@@ -15,7 +15,7 @@
 #include "controls/FormParts.h"
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/SerialMoveKinds.h"
 
 namespace tirvex::InterchangeableUnits {

@@ -6,7 +6,7 @@
 #include "catalogue/ProductSearch.h"
 #include "catalogue/SmallFrm.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"

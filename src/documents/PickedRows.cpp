@@ -1,7 +1,7 @@
 #include "documents/PickedRows.h"
 
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "documents/DocumentStore.h"
 
 namespace tirvex {

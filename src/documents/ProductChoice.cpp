@@ -12,7 +12,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "controls/ScanMiss.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Pictures.h"
 #include "core/Platform.h"

@@ -22,7 +22,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"

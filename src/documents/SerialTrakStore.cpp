@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentStore.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/SerialUnitsParts.h"

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "documents/DocumentStore.h"
 #include "documents/InterchangeableUnits.h"
 #include "documents/SerialMoveKinds.h"

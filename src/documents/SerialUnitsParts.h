@@ -13,8 +13,8 @@
 #include <optional>
 #include <set>
 
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"

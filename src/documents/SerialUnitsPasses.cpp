@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Database.h"
-#include "core/SchemaUpgrade.h"
+#include "database/Database.h"
+#include "database/SchemaUpgrade.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentStore.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/SerialUnitsParts.h"

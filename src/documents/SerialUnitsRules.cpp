@@ -2,7 +2,7 @@
 // sales return by the sale it came from.
 #include "documents/SerialUnits.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentStore.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/SerialUnitsParts.h"

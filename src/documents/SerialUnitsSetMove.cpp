@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/SerialMoveKinds.h"
 #include "documents/SerialUnitsParts.h"
 #include "documents/ValueMarks.h"

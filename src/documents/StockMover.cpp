@@ -1,6 +1,6 @@
 #include "documents/StockMover.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/ConnectionsBeside.h"
-#include "core/Database.h"
+#include "database/ConnectionsBeside.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"

@@ -14,7 +14,7 @@
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
@@ -277,8 +277,7 @@ void writeIntoTemplate(Database& file, const TransferKind& kind, const Travellin
     }
     file.exec(QStringLiteral("DELETE FROM Serial_Temp"));
     sequences << QStringLiteral("Serial_Temp");
-    if (!file.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull())
-        for (const QString& table : sequences) file.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
+    file.restartIds(sequences);
 
     std::vector<QVariant> values = doc.header;
     QString columns = columnList(kind.header);

@@ -1,6 +1,6 @@
 #include "documents/TransferMoves.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/StockMover.h"
 
 namespace tirvex {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 namespace tirvex {
 

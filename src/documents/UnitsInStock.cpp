@@ -1,6 +1,6 @@
 #include "documents/UnitsInStock.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/ValueMarks.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <map>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/SerialUnits.h"
 #include "documents/TypedSerial.h"
 

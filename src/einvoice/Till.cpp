@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <cerrno>
 
-#include "core/Database.h"
-#include "core/DurableFiles.h"
+#include "database/Database.h"
+#include "database/DurableFiles.h"
 #include "core/SettingsFile.h"
 #include "einvoice/InvoiceHash.h"
 #include "einvoice/TillKey.h"

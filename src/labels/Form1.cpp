@@ -26,9 +26,9 @@
 #include <cmath>
 
 #include "catalogue/ProductsFrm.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Pictures.h"
 #include "core/Platform.h"
 #include "core/Session.h"

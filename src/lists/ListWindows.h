@@ -7,7 +7,7 @@
 #include <exception>
 #include <functional>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Forms.h"
 #include "core/Platform.h"

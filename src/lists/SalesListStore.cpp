@@ -2,7 +2,7 @@
 
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/InvoiceTotals.h"
 
 namespace tirvex {

@@ -6,7 +6,7 @@
 
 #include "controls/frmAlertWindow.h"
 #include "core/Guarded.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"

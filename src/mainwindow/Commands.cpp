@@ -1,6 +1,6 @@
 #include "mainwindow/Commands.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Session.h"

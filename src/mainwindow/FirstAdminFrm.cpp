@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Installer.h"
 #include "core/Passwords.h"
 #include "core/Platform.h"

@@ -18,7 +18,7 @@
 #include "controls/OwnerButtonPicture.h"
 #include "core/Guarded.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Login.h"
 #include "core/Platform.h"
 #include "core/Session.h"

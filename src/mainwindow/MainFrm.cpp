@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "controls/OwnerButton.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Startup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"

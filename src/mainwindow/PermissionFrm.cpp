@@ -9,7 +9,7 @@
 #include <QVariant>
 
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"

@@ -10,7 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include "core/Guarded.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Twips.h"
 #include "core/WindowRoutines.h"

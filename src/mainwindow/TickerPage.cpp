@@ -7,10 +7,10 @@
 #include <QTextCodec>
 #include <exception>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Guarded.h"
 #include "core/OwnFiles.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 
 Q_LOGGING_CATEGORY(lcTicker, "tirvex.ticker")

@@ -1,6 +1,6 @@
 #include "money/ChequeClearing.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

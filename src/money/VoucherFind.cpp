@@ -8,7 +8,7 @@
 
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "money/VoucherFrm.h"
 #include "money/VoucherListGrid.h"

@@ -14,7 +14,7 @@
 #include "controls/LongestText.h"
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"

@@ -10,7 +10,7 @@
 #include "controls/ArabicCalendars.h"
 #include "core/Amount.h"
 #include "core/Twips.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ShownCents.h"
 #include "core/StoredDates.h"
 #include "parties/PartyCardForm.h"

@@ -11,7 +11,7 @@
 #include "core/ListedTexts.h"
 #include "controls/ListGridModel.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "money/VoucherStore.h"

@@ -1,8 +1,8 @@
 #include "money/VoucherStore.h"
 
 #include "core/Currency.h"
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "core/StoredDates.h"
 
 namespace tirvex {

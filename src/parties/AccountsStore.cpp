@@ -1,6 +1,6 @@
 #include "parties/AccountsStore.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "parties/PartnerBalance.h"
 
 namespace tirvex {

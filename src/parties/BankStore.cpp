@@ -1,6 +1,6 @@
 #include "parties/BankStore.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "parties/BankBalance.h"
 #include "parties/PartyCard.h"
 #include "parties/PrefixSearch.h"

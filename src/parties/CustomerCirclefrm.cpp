@@ -1,6 +1,6 @@
 #include "parties/CustomerCirclefrm.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "parties/CustomerLists.h"
 

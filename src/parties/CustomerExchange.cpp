@@ -1,6 +1,6 @@
 #include "parties/CustomerExchange.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DownloadCells.h"
 #include "core/Rights.h"
 #include "core/Session.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "parties/CustomersFrm.h"

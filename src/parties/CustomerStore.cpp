@@ -1,7 +1,7 @@
 #include "parties/CustomerStore.h"
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "parties/CustomerBalance.h"
 #include "parties/PartyCard.h"
 #include "parties/PartyLists.h"

@@ -5,7 +5,7 @@
 
 #include "core/Amount.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/StoredDates.h"
 
 namespace tirvex {

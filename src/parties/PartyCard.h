@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <vector>
 
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QSet>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DownloadCells.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Session.h"
 #include "core/WebExchange.h"
 #include "parties/PartyLists.h"

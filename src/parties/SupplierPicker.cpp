@@ -11,7 +11,7 @@
 #include "controls/FormBehaviour.h"
 #include "controls/OwnerButton.h"
 #include "core/Guarded.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Twips.h"

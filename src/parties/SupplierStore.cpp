@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "parties/PartyLists.h"
 #include "parties/PrefixSearch.h"
 #include "parties/SupplierBalance.h"

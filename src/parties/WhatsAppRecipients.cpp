@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/StoredDates.h"
 

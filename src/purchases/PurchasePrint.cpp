@@ -4,7 +4,7 @@
 
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "reports/LayoutFile.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "documents/DocumentStore.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

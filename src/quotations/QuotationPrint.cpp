@@ -5,7 +5,7 @@
 #include "core/Guarded.h"
 #include "core/Amount.h"
 #include "core/ArabicWords.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/InvoiceTotals.h"

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/DocumentStore.h"

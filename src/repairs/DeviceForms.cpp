@@ -12,7 +12,7 @@
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
 #include "core/Guarded.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "repairs/DeviceStore.h"

@@ -1,6 +1,6 @@
 #include "repairs/DeviceStore.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

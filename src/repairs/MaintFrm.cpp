@@ -39,7 +39,7 @@
 #include "documents/SaleLikeForm.h"
 #include "core/Amount.h"
 #include "core/Barcode.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"

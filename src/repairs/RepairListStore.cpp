@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 
 namespace tirvex {
 

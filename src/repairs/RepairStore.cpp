@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentStore.h"
 #include "documents/PickedRows.h"
 #include "repairs/DeviceStore.h"

@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 Q_LOGGING_CATEGORY(lcLayout, "tirvex.reports.layout")
 

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include "controls/OwnerButton.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Twips.h"
 #include "reports/FieldFormat.h"

@@ -4,7 +4,7 @@
 
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/LineMaths.h"

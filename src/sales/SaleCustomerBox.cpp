@@ -19,7 +19,7 @@
 #include "controls/FormParts.h"
 #include "controls/LongestText.h"
 #include "core/Guarded.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Platform.h"

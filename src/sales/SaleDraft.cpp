@@ -8,8 +8,8 @@
 
 #include "core/Amount.h"
 #include "core/Currency.h"
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/ValueMarks.h"
@@ -28,12 +28,6 @@ QVariant cellValue(const QStringList& row, int column) {
 void showFailure(const DbError& e, const char* what) {
     qCWarning(lcSaleDraft) << what << e.message() << e.sql();
     Platform::instance().message(e.message(), kDefaultTitle, MsgIcon::Critical);
-}
-
-// A draft's write that need not wait for the disk (see SaleDraft::write).
-ScopedPragma crashSafeOnly(Database& db) {
-    const bool relaxed = !db.inTransaction();
-    return ScopedPragma(db, relaxed, QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 // A date the user typed, as ISO text; none (NULL) where the box was left at its day.
@@ -244,7 +238,7 @@ void SaleDraft::writeChange(const SaleDraftChange& change, Places& places) {
 // Within a caller's transaction the engine keeps its durability; so does the draft then.
 bool SaleDraft::write(const std::function<void()>& work, const char* what) {
     try {
-        const ScopedPragma relaxed = crashSafeOnly(db_);
+        const CrashSafeWrites relaxed(db_);
         Transaction tx(db_);
         work();
         tx.commit();

@@ -5,7 +5,7 @@
 
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/ProgramFolder.h"
 #include "core/TaxDetails.h"

@@ -7,7 +7,7 @@
 #include "core/ArabicWords.h"
 #include "core/Currency.h"
 #include "core/CompanySetup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "documents/VatRule.h"

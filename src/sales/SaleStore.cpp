@@ -7,7 +7,7 @@
 
 #include "core/Amount.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Rights.h"
 #include "core/Session.h"

@@ -35,7 +35,7 @@
 #include "controls/OwnerButton.h"
 #include "core/Amount.h"
 #include "core/CompanySetup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ExcelExport.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"

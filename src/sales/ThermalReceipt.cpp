@@ -6,7 +6,7 @@
 #include "core/Amount.h"
 #include "core/Currency.h"
 #include "core/CompanySetup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "sales/SalePrintLines.h"

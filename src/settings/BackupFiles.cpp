@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DatabaseKeyCheck.h"
-#include "core/FailureTexts.h"
-#include "core/DurableFiles.h"
+#include "database/FailureTexts.h"
+#include "database/DurableFiles.h"
 #include "core/Guarded.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserSettings.h"
@@ -46,11 +46,10 @@ QString refusalOf(const QString& path) {
     std::unique_ptr<Database> copy;
     try {
         copy = Database::open(path, key());
-        const QString integrity = copy->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-        if (integrity != QLatin1String("ok")) return QStringLiteral("الملف المختار تالف، اختر نسخة احتياطية أخرى");
-        if (copy->query(QStringLiteral("PRAGMA foreign_key_check")).next())
+        if (!copy->passesIntegrityCheck()) return QStringLiteral("الملف المختار تالف، اختر نسخة احتياطية أخرى");
+        if (copy->hasForeignKeyFaults())
             return QStringLiteral("الملف المختار تالف، اختر نسخة احتياطية أخرى");
-        if (!copy->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'Setup'")).isValid())
+        if (!copy->hasTable(QStringLiteral("Setup")))
             return QStringLiteral("الملف المختار ليس نسخة احتياطية لهذا البرنامج، اختر نسخة أخرى");
         // A backup of an older version is brought up to this one before it takes the database's place.
         if (copy->userVersion() != kSchemaVersion) upgradeSchema(*copy);
@@ -139,10 +138,10 @@ void writeBackup(const QString& target) {
     Database& live = db();
     // Compacted in place on the open connection: the engine swaps the pages under its own journal,
     // so the database file is never missing.
-    live.exec(QStringLiteral("VACUUM"));
+    live.compact();
     live.exportCopy(target, key());
     std::unique_ptr<Database> copy = Database::open(target, key());
-    copy->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    copy->hasTable(QStringLiteral("Setup"));
 }
 
 QString restoreBackup(const QString& source, ReplacedFile replaced) {
@@ -183,7 +182,7 @@ QString restoreBackup(const QString& source, ReplacedFile replaced) {
     bool closed = false;
     try {
         if (replaced == ReplacedFile::Healthy) {
-            db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            db().foldLog();
             session().DbConnection.reset();
             closed = true;
         }

@@ -10,7 +10,7 @@
 #include <QStorageInfo>
 
 #include "controls/FormParts.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Twips.h"
 #include "settings/BackupFiles.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "documents/SerialUnits.h"
 #include "money/CashDrawer.h"

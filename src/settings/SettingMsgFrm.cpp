@@ -11,7 +11,7 @@
 #include "controls/ArabicCalendars.h"
 #include "controls/FormParts.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"
 #include "core/Rights.h"

@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "staff/SalaryStore.h"
 
 namespace tirvex {

@@ -2,7 +2,7 @@
 
 #include <QVariant>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Passwords.h"
 
 namespace tirvex {

@@ -1,6 +1,6 @@
 #include "statements/BoxMoveStatement.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "documents/DocumentList.h"
 #include "money/CashDrawer.h"

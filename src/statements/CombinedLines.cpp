@@ -1,6 +1,6 @@
 #include "statements/CombinedLines.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Guarded.h"
 
 namespace tirvex {

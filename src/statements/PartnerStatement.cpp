@@ -1,7 +1,7 @@
 #include "statements/PartnerStatement.h"
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentList.h"
 #include "parties/PartnerBalance.h"
 #include "statements/StatementGrid.h"

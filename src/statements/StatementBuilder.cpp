@@ -3,7 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentList.h"
 
 namespace tirvex {

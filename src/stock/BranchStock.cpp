@@ -3,7 +3,7 @@
 #include <QDate>
 #include <algorithm>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/LineMaths.h"
 #include "parties/PrefixSearch.h"
 

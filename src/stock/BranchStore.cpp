@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "parties/PrefixSearch.h"
 

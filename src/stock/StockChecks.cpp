@@ -13,7 +13,7 @@
 #include "controls/OwnerButton.h"
 #include "controls/OwnerButtonPicture.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ExcelExport.h"
 #include "core/Guarded.h"
 #include "core/Platform.h"

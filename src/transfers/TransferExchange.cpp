@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/DownloadCells.h"
 #include "documents/LineRules.h"
 #include "documents/WorkingSerials.h"

@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "reports/LayoutFile.h"

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/Amount.h"
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/Session.h"
 #include "core/Rights.h"

@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "lists/SalesListFixture.h"
 

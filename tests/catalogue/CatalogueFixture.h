@@ -21,7 +21,7 @@
 #include "catalogue/EntryList.h"
 #include "catalogue/ProductsFrm.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Session.h"
 

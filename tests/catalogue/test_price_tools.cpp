@@ -7,7 +7,7 @@
 #include "catalogue/PriceTools.h"
 #include "core/Amount.h"
 #include "core/Rights.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

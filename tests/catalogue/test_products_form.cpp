@@ -21,7 +21,7 @@
 #include "core/Pictures.h"
 #include "mainwindow/LogFrm.h"
 #include "mainwindow/MainFrm.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

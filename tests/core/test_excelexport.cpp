@@ -10,7 +10,7 @@
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "core/ExcelExport.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 

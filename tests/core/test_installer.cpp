@@ -8,13 +8,13 @@
 #include <unistd.h>
 #include <QTest>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Installer.h"
 #include "core/Passwords.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/WebExchange.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "FailingDisks.h"
 #include "Tools.h"
 #include "core/SettingsFile.h"

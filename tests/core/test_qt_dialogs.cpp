@@ -39,7 +39,7 @@
 
 #include "ShownText.h"
 #include "WholeWords.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Platform.h"
 #include "core/QtPlatform.h"
 #include "core/QtTranslations.h"

@@ -12,7 +12,7 @@
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgressWindow.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "documents/SerialUnits.h"
 

@@ -4,7 +4,7 @@
 
 #include "TestFolder.h"
 #include "core/CompanySetup.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "core/TaxDetails.h"
 

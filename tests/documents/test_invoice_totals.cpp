@@ -10,7 +10,7 @@
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "documents/InvoiceTotals.h"
 #include "documents/InvoiceTotalsBinding.h"

@@ -6,7 +6,7 @@
 #include "FreshShop.h"
 #include "catalogue/ProductStore.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/DocumentStore.h"
 #include "documents/PickedRows.h"

@@ -11,7 +11,7 @@
 #include "FreshShop.h"
 #include "catalogue/EntryList.h"
 #include "controls/ScanMiss.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Session.h"
 #include "purchases/CompinFrm.h"

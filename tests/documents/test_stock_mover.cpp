@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "TestFolder.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "documents/StockMover.h"
 

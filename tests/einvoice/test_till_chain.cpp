@@ -8,7 +8,7 @@
 
 #include "TestFolder.h"
 #include "Tools.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/SettingsFile.h"

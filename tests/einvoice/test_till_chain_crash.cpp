@@ -9,7 +9,7 @@
 
 #include "ChildProcess.h"
 #include "TestFolder.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "einvoice/InvoiceHash.h"

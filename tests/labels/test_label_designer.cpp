@@ -25,7 +25,7 @@
 #include "Tools.h"
 #include "catalogue/Pro2Frm.h"
 #include "catalogue/ProductsFrm.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "labels/Form1.h"

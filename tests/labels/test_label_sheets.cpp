@@ -17,7 +17,7 @@
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "Tools.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "labels/Form1.h"

@@ -20,7 +20,7 @@
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 
 namespace tirvex::test {

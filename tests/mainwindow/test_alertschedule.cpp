@@ -9,7 +9,7 @@
 #include "core/Session.h"
 #include "core/UserSettings.h"
 #include "mainwindow/AlertSchedule.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

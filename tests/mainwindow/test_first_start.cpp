@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Login.h"
 #include "core/Passwords.h"
 #include "core/ProgramFolder.h"

@@ -13,7 +13,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "mainwindow/PermissionFrm.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -23,16 +23,20 @@
 #include "ChildProcess.h"
 #include "FailingDisks.h"
 #include "OlderSchema.h"
+#include "ServerCluster.h"
 #include "StartupCopyLatch.h"
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "Tools.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
+#include "core/SettingsFile.h"
 #include "core/Forms.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
+#include "database/SchemaVersion.h"
+#include "database/TableCopy.h"
 #include "core/RunLog.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -1070,6 +1074,52 @@ private slots:
         QCOMPARE(limit.rlim_cur, rlim_t(0));
         QCOMPARE(limit.rlim_max, rlim_t(0));
         QCOMPARE(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+    }
+
+    // A shop set to the server starts on it, with no file of its own to copy or watch.
+    void startsOnTheServerTheSettingsName() {
+        ServerCluster cluster;
+        if (!cluster.whyNot().isEmpty()) QSKIP(qPrintable(cluster.whyNot()));
+        TestFolder folder(false);
+        const QString service = cluster.newDatabase(QStringLiteral("shop"));
+        {
+            QFile schema(QStringLiteral(":/db/schema.sql"));
+            QVERIFY(schema.open(QIODevice::ReadOnly));
+            auto server = Database::createOnServer(service, QString::fromUtf8(schema.readAll()), kSchemaVersion);
+            auto file = Database::open(databasePath(), folder.key());
+            copyTables(*file, *server);
+        }
+        QCOMPARE(writeSettingsFileValue(settingsPath(), QStringLiteral("Database/Engine"), QStringLiteral("postgresql")), 0);
+        QCOMPARE(writeSettingsFileValue(settingsPath(), QStringLiteral("Database/Service"), service), 0);
+        ScopedTestPlatform platform;
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(startUp(lock));
+        QVERIFY2(platform->messages.isEmpty(), qPrintable(platform->last().text));
+        QVERIFY(session().DbConnection->onServer());
+        QCOMPARE(session().DbConnection->scalar(QStringLiteral("SELECT UserName FROM Staff WHERE id = 1")).toString(), kAdminUser);
+        QVERIFY(!startupCopyRunning());
+        QCOMPARE(copies(folder), QStringList());
+    }
+
+    // A server that cannot be reached is told with the service's name and host and offered again
+    // until the owner gives up; no connection is left.
+    void aServerNotReachedAtTheStartIsOfferedAgain() {
+        ServerCluster cluster;
+        if (!cluster.whyNot().isEmpty()) QSKIP(qPrintable(cluster.whyNot()));
+        TestFolder folder(false);
+        const QString gone = cluster.socketFolder() + QStringLiteral("/none");
+        const QString service = cluster.addService(QStringLiteral("gone"), QStringLiteral("host=%1\nuser=tirvex\ndbname=x").arg(gone));
+        QCOMPARE(writeSettingsFileValue(settingsPath(), QStringLiteral("Database/Engine"), QStringLiteral("postgresql")), 0);
+        QCOMPARE(writeSettingsFileValue(settingsPath(), QStringLiteral("Database/Service"), service), 0);
+        ScopedTestPlatform platform;
+        platform->answers = {MsgAnswer::Yes, MsgAnswer::No};
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(!startUp(lock));
+        QCOMPARE(platform->messages.size(), 2);
+        QVERIFY2(platform->last().text.contains(isolated(service)) && platform->last().text.contains(gone),
+                 qPrintable(platform->last().text));
+        QVERIFY(hasArabicLetter(platform->last().text));
+        QVERIFY(!session().DbConnection);
     }
 };
 

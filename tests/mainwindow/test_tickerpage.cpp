@@ -16,8 +16,8 @@
 #include "TestPlatform.h"
 #include "TickerPageExpected.h"
 #include "Tools.h"
-#include "core/Database.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/FailureTexts.h"
 #include "core/OwnFiles.h"
 #include "mainwindow/TickerPage.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "money/VoucherStore.h"
 

@@ -22,7 +22,7 @@
 #include "money/ChecksFrm.h"
 #include "money/ChequeClearing.h"
 #include "reports/ListExport.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

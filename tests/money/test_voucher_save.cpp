@@ -8,7 +8,7 @@
 #include "VoucherFixture.h"
 #include "core/Amount.h"
 #include "core/Currency.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "money/VoucherPrefill.h"
 #include "money/VoucherStore.h"
 #include "core/Rights.h"

@@ -8,7 +8,7 @@
 #include <QVariant>
 
 #include "CustomersFixture.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "parties/BankBalance.h"
 #include "parties/BanksFrm.h"

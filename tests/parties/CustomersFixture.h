@@ -18,7 +18,7 @@
 #include "TestPlatform.h"
 #include "catalogue/CatalogueFixture.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Session.h"
 #include "parties/CustomerGridModel.h"

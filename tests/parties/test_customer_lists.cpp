@@ -5,7 +5,7 @@
 
 #include "QueryPlan.h"
 #include "TestFolder.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
 #include "parties/CustomerLists.h"

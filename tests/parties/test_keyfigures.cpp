@@ -9,7 +9,7 @@
 #include "core/Session.h"
 #include "parties/CustomerBalance.h"
 #include "parties/KeyFigures.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -19,7 +19,7 @@
 #include "TestForms.h"
 #include "TestPlatform.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Session.h"
 #include "purchases/CompinFrm.h"

@@ -35,7 +35,7 @@
 #include "parties/SupplierStore.h"
 #include "purchases/PurchaseTotals.h"
 #include "sales/SalePrintLines.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -14,7 +14,7 @@
 #include "TestFolder.h"
 #include "ShopRows.h"
 #include "TestPlatform.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "purchases/PurchaseStore.h"

@@ -22,7 +22,7 @@
 #include "TestPlatform.h"
 #include "catalogue/EntryList.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Session.h"
 #include "documents/LineGrid.h"

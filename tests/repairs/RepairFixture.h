@@ -22,7 +22,7 @@
 #include "Tools.h"
 #include "documents/SaleQrRead.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Forms.h"
 #include "core/Session.h"
 #include "money/VoucherFrm.h"

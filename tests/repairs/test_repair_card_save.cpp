@@ -12,7 +12,7 @@
 #include "parties/CustomerBalance.h"
 #include "repairs/RepairForms.h"
 #include "repairs/RepairStore.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

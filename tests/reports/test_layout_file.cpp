@@ -6,7 +6,7 @@
 #include "TestFolder.h"
 #include "TestPlatform.h"
 #include "Tools.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "reports/LayoutFile.h"
 #include "reports/ReportPrint.h"

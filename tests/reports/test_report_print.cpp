@@ -10,7 +10,7 @@
 #include "Tools.h"
 #include "core/Amount.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "reports/ReportPrint.h"

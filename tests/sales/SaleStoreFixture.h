@@ -10,7 +10,7 @@
 #include "StaffRows.h"
 #include "core/Amount.h"
 #include "core/Currency.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "sales/SaleInvoice.h"
 

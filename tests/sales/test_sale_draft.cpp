@@ -23,7 +23,7 @@
 #include "sales/SaleDraft.h"
 #include "sales/SaleStore.h"
 #include "sales/SaleTexts.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Amount.h"
 
 using namespace tirvex;

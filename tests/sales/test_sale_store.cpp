@@ -9,7 +9,7 @@
 #include "sales/SaleStore.h"
 #include "sales/SaleTexts.h"
 #include "money/VoucherPrefill.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -23,7 +23,7 @@
 #include "ShopRows.h"
 #include "TestPlatform.h"
 #include "core/Amount.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "sales/SaleDraft.h"

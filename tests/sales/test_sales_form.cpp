@@ -11,7 +11,7 @@
 #include <QTextCursor>
 
 #include "QueryPlan.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "SellComputerFrmFixture.h"
 #include "parties/PartyChoice.h"
 #include "parties/CustomerStore.h"

@@ -29,7 +29,7 @@
 #include "sales/SalesForms.h"
 #include "documents/SerialWindows.h"
 #include "documents/WorkingSerials.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -25,7 +25,7 @@
 #include "TestPlatform.h"
 #include "OlderSchema.h"
 #include "Tools.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
 #include "core/Startup.h"

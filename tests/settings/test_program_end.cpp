@@ -12,7 +12,7 @@
 #include "TestFolder.h"
 #include "TestForms.h"
 #include "TestPlatform.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 #include "core/ProgramFolder.h"
 #include "core/QtPlatform.h"
 #include "core/Session.h"

@@ -23,7 +23,7 @@
 #include "core/Rights.h"
 #include "reports/ReportPrint.h"
 #include "settings/CompanyLogo.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -16,7 +16,7 @@
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 
 namespace tirvex::test {

@@ -15,7 +15,7 @@
 #include "money/VoucherFrm.h"
 #include "staff/PaymentsFrm.h"
 #include "staff/SalaryStore.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

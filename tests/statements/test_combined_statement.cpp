@@ -22,7 +22,7 @@
 #include "reports/ListExport.h"
 #include "statements/StatementBuilder.h"
 #include "statements/StatementPrint.h"
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -24,7 +24,7 @@
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "mainwindow/MainFrm.h"
 #include "parties/AccountsFrm.h"

@@ -13,7 +13,7 @@
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "documents/TransferMoves.h"
 #include "stock/SProductsFrm.h"

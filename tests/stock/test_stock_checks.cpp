@@ -14,7 +14,7 @@
 #include "Tools.h"
 #include "catalogue/ProductsFrm.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "sales/SaleStore.h"
 #include "stock/BranchStock.h"

@@ -14,7 +14,7 @@
 #include "TestPlatform.h"
 #include "Tools.h"
 #include "controls/OwnerButton.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 #include "stock/BranchStore.h"
 #include "stock/StoresFrm.h"

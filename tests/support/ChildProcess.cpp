@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "core/Database.h"
-#include "core/SchemaUpgrade.h"
+#include "database/Database.h"
+#include "database/SchemaUpgrade.h"
 #include "documents/SerialUnits.h"
 
 namespace tirvex::test {

@@ -8,7 +8,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 
 namespace tirvex::test {

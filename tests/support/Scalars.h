@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <initializer_list>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 
 namespace tirvex::test {

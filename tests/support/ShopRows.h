@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Session.h"
 
 namespace tirvex::test {

@@ -1,6 +1,6 @@
 #include "StaffRows.h"
 
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/Passwords.h"
 #include "core/Rights.h"
 #include "core/Session.h"

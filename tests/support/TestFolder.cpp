@@ -5,9 +5,12 @@
 #include <stdexcept>
 
 #include "OlderSchema.h"
+#include "ServerCluster.h"
 #include "core/Installer.h"
 #include "core/ProgramFolder.h"
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
+#include "database/SchemaVersion.h"
+#include "database/TableCopy.h"
 #include "core/Session.h"
 #include "documents/SerialUnits.h"
 
@@ -37,7 +40,33 @@ QString templateFolder() {
     return dir.path();
 }
 
+// With TIRVEX_TEST_ENGINE=postgresql the shop of each folder is on the run's own cluster: a new
+// database holding the installed file's rows.
+bool onServer() { return qEnvironmentVariable("TIRVEX_TEST_ENGINE") == QLatin1String("postgresql"); }
+
+ServerCluster& cluster() {
+    static ServerCluster running;
+    return running;
+}
+
+std::unique_ptr<Database> serverShop() {
+    static int made = 0;
+    if (!cluster().whyNot().isEmpty()) throw std::runtime_error(cluster().whyNot().toStdString());
+    const QString service = cluster().newDatabase(QStringLiteral("shop%1").arg(++made));
+    QFile schema(QStringLiteral(":/db/schema.sql"));
+    schema.open(QIODevice::ReadOnly);
+    auto server = Database::createOnServer(service, QString::fromUtf8(schema.readAll()), kSchemaVersion);
+    auto installed = Database::open(databasePath(), databaseKey().value_or(QString()));
+    copyTables(*installed, *server);
+    return server;
+}
+
 }  // namespace
+
+QString serverEngineSkip() {
+    if (!onServer()) return QString();
+    return cluster().whyNot();
+}
 
 TestFolder::TestFolder(bool openConnection) {
     // As the program wires them: every upgrade a test runs brings its code steps.
@@ -49,7 +78,7 @@ TestFolder::TestFolder(bool openConnection) {
     setProgramFolder(dir_.path());
     session().DbConnection.reset();
     session().resetValues();
-    if (openConnection) session().DbConnection = Database::open(databasePath(), key());
+    if (openConnection) session().DbConnection = onServer() ? serverShop() : Database::open(databasePath(), key());
 }
 
 TestFolder::~TestFolder() {

@@ -10,7 +10,7 @@
 #include "TestFolder.h"
 #include "ShopRows.h"
 #include "TestPlatform.h"
-#include "core/Database.h"
+#include "database/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "transfers/TransferStore.h"

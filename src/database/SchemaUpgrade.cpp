@@ -1,4 +1,4 @@
-#include "core/SchemaUpgrade.h"
+#include "database/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <sqlcipher/sqlite3.h>
 
 
 Q_LOGGING_CATEGORY(lcSchema, "tirvex.schema")
@@ -77,26 +76,12 @@ QByteArray firstWord(const char* sql) {
 void runStatements(Database& db, const QString& script) {
     static const QList<QByteArray> forbidden{"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE",
                                              "VACUUM", "ATTACH", "DETACH"};
-    const QByteArray text = script.toUtf8();
-    const char* next = text.constData();
-    while (*next) {
-        sqlite3_stmt* stmt = nullptr;
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db.handle(), next, -1, &stmt, &tail);
-        if (rc != SQLITE_OK) throw DbError::fromEngine(db.handle(), rc, QString::fromUtf8(next), "upgrade statement failed:");
-        next = tail;
-        if (!stmt) continue;  // only spaces or comments
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
-        const char* sql = sqlite3_sql(stmt);
-        const QByteArray word = firstWord(sql);
-        if (forbidden.contains(word) ||
-            (word == "PRAGMA" && QByteArray(sql).toLower().contains("user_version")))
+    db.execEach(script, [](const QByteArray& sql) {
+        const QByteArray word = firstWord(sql.constData());
+        if (forbidden.contains(word) || (word == "PRAGMA" && sql.toLower().contains("user_version")))
             throw DbError(QStringLiteral("خطوة التحديث تحمل أمرًا لا يُسمح به فيها"), QString::fromUtf8(sql).trimmed(), 0,
                           QStringLiteral("the step holds a statement the runner owns: %1").arg(QString::fromUtf8(sql).trimmed()));
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) throw DbError::fromEngine(db.handle(), rc, QString::fromUtf8(sql), "upgrade statement failed:");
-    }
+    });
 }
 
 void runStep(Database& db, const SchemaStep& step) {
@@ -109,7 +94,7 @@ void runStep(Database& db, const SchemaStep& step) {
     if (!code && std::find(std::begin(kStepsWithCode), std::end(kStepsWithCode), step.version) != std::end(kStepsWithCode))
         throw DbError(kDatabaseFailedText, QString(), 0, QStringLiteral("step %1 has no code registered").arg(step.version));
     if (code) code(db);
-    if (db.query(QStringLiteral("PRAGMA foreign_key_check")).next())
+    if (db.hasForeignKeyFaults())
         throw DbError(QStringLiteral("خطوة التحديث تترك صفوفًا بلا الصف المرتبط بها"), QString(), 0,
                       QStringLiteral("the step leaves rows whose linked row is missing"));
     db.setUserVersion(step.version);
@@ -148,9 +133,7 @@ int upgradeSchema(Database& db, const std::vector<SchemaStep>& steps, const Sche
         if (step.version > version) due.push_back(&step);
     // Foreign keys are off while the steps rebuild tables (the engine cannot switch them inside a
     // transaction); each step checks them before it commits.
-    const bool foreignKeysOn = db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() == 1;
-    const ScopedPragma foreignKeys(db, foreignKeysOn, QStringLiteral("PRAGMA foreign_keys = OFF"),
-                                   QStringLiteral("PRAGMA foreign_keys = ON"));
+    const ForeignKeysOff foreignKeys(db);
     int done = 0;
     for (const SchemaStep* step : due) {
         if (step->version != version + 1)

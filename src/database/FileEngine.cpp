@@ -1,11 +1,12 @@
-#include "core/Database.h"
+#include "database/Database.h"
 
-#include "core/ConnectionsBeside.h"
-#include "core/DatabaseDamage.h"
-#include "core/DurableFiles.h"
-#include "core/ReadScope.h"
-#include "core/SchemaUpgrade.h"
-#include "core/SchemaVersion.h"
+#include "database/ConnectionsBeside.h"
+#include "database/DatabaseDamage.h"
+#include "database/DurableFiles.h"
+#include "database/ReadScope.h"
+#include "database/SchemaUpgrade.h"
+#include "database/SchemaVersion.h"
+#include "database/ServerEngine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,9 +115,12 @@ DbError DbError::fromEngine(sqlite3* handle, int code, const QString& sql, const
 Query::Query(Database* db, sqlite3_stmt* stmt, const QString& sql, bool cached)
     : db_(db), stmt_(stmt), sql_(sql), cached_(cached) {}
 
+Query::Query(Database* db, const QString& sql) : db_(db), stmt_(nullptr), sql_(sql), cached_(false), server_(true) {}
+
 Query::Query(Query&& other) noexcept
     : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), cached_(other.cached_),
-      stepped_(other.stepped_) {
+      stepped_(other.stepped_), server_(other.server_), values_(std::move(other.values_)),
+      rows_(std::move(other.rows_)), row_(other.row_) {
     other.stmt_ = nullptr;
 }
 
@@ -135,6 +139,17 @@ void Query::check(int rc) const {
 }
 
 Query& Query::bind(int index, const QVariant& value) {
+    if (server_) {
+        if (stepped_) {
+            rows_.reset();
+            row_ = -1;
+            stepped_ = false;
+        }
+        if (index < 1) throw DbError(kDatabaseFailedText, sql_, 0, QStringLiteral("bind index %1 out of range").arg(index));
+        if (values_.size() < size_t(index)) values_.resize(size_t(index));
+        values_[size_t(index - 1)] = value;
+        return *this;
+    }
     if (stepped_) {
         sqlite3_reset(stmt_);
         stepped_ = false;
@@ -189,6 +204,16 @@ Query& Query::bindAll(const std::vector<QVariant>& values) {
 }
 
 bool Query::next() {
+    if (server_) {
+        // A step after the last row runs the statement again, as the file's engine does.
+        if (!stepped_ || row_ >= rows_->count()) {
+            stepped_ = true;
+            rows_ = db_->server_->run(sql_, values_, &db_->serverLastId_);
+            db_->serverChanges_ = int(rows_->changed());
+            row_ = -1;
+        }
+        return ++row_ < rows_->count();
+    }
     stepped_ = true;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -201,15 +226,32 @@ void Query::exec() {
     }
 }
 
-int Query::columnCount() const { return sqlite3_column_count(stmt_); }
+int Query::columnCount() const {
+    if (server_) return rows_ ? rows_->columns() : 0;
+    return sqlite3_column_count(stmt_);
+}
 
 QString Query::columnName(int column) const {
+    if (server_) return rows_ ? rows_->columnName(column) : QString();
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
 }
 
-bool Query::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Query::isNull(int column) const {
+    if (server_) return cell(column).isNull();
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 QVariant Query::value(int column) const {
+    if (server_) {
+        const Cell c = cell(column);
+        switch (c.kind()) {
+        case Cell::Kind::Integer: return QVariant(c.toInt());
+        case Cell::Kind::Real: return QVariant(c.toDouble());
+        case Cell::Kind::Text: return QVariant(toText(column));
+        case Cell::Kind::Blob: return QVariant(toBlob(column));
+        default: return QVariant();
+        }
+    }
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
@@ -224,11 +266,23 @@ QVariant Query::value(int column) const {
     }
 }
 
-qint64 Query::toInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 Query::toInt(int column) const {
+    if (server_) return cell(column).toInt();
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double Query::toDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double Query::toDouble(int column) const {
+    if (server_) return cell(column).toDouble();
+    return sqlite3_column_double(stmt_, column);
+}
 
 QString Query::toText(int column) const {
+    if (server_) {
+        const Cell c = cell(column);
+        if (c.isNull()) return QString();
+        const QByteArrayView text = c.textView();
+        return QString::fromUtf8(text.data(), text.size());
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     if (!text) return QString();
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
@@ -237,24 +291,77 @@ QString Query::toText(int column) const {
 QByteArrayView Query::textView(int column) const { return cell(column).textView(); }
 
 // The value is the engine's own: read on the thread that steps the statement, as every Query is.
-Query::Cell Query::cell(int column) const { return Cell(sqlite3_column_value(stmt_, column)); }
+Query::Cell Query::cell(int column) const {
+    if (server_) return Cell(rows_.get(), row_, column);
+    return Cell(sqlite3_column_value(stmt_, column));
+}
 
-bool Query::Cell::isNull() const { return sqlite3_value_type(value_) == SQLITE_NULL; }
+// A cell of the server is read as the file's engine reads one: a number from text takes its leading
+// digits, a text of no number reads 0.
+bool Query::Cell::isNull() const {
+    if (rows_) return rows_->isNull(row_, column_);
+    return sqlite3_value_type(value_) == SQLITE_NULL;
+}
 
-qint64 Query::Cell::toInt() const { return sqlite3_value_int64(value_); }
+qint64 Query::Cell::toInt() const {
+    if (rows_) {
+        if (isNull()) return 0;
+        const QByteArray text = rows_->text(row_, column_).toByteArray();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        return ok ? whole : qint64(text.toDouble());
+    }
+    return sqlite3_value_int64(value_);
+}
 
-double Query::Cell::toDouble() const { return sqlite3_value_double(value_); }
+double Query::Cell::toDouble() const {
+    if (rows_) return isNull() ? 0.0 : rows_->text(row_, column_).toByteArray().toDouble();
+    return sqlite3_value_double(value_);
+}
+
+Query::Cell::Kind Query::Cell::kind() const {
+    if (rows_) {
+        if (isNull()) return Kind::Null;
+        switch (rows_->kind(column_)) {
+        case server::Rows::Kind::Integer: return Kind::Integer;
+        case server::Rows::Kind::Real: return Kind::Real;
+        case server::Rows::Kind::Blob: return Kind::Blob;
+        default: return Kind::Text;
+        }
+    }
+    switch (sqlite3_value_type(value_)) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Real;
+    case SQLITE_TEXT: return Kind::Text;
+    case SQLITE_BLOB: return Kind::Blob;
+    default: return Kind::Null;
+    }
+}
+
+QByteArrayView Query::Cell::blobView() const {
+    // The server's bytes are read whole by toBlob(); a view of them is their escaped text.
+    if (rows_) return isNull() ? QByteArrayView() : rows_->text(row_, column_);
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(value_));
+    return data ? QByteArrayView(data, sqlite3_value_bytes(value_)) : QByteArrayView();
+}
 
 QByteArrayView Query::Cell::textView() const {
+    if (rows_) return isNull() ? QByteArrayView() : rows_->text(row_, column_);
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
     return text ? QByteArrayView(text, sqlite3_value_bytes(value_)) : QByteArrayView();
 }
 
-ConnectionLock::ConnectionLock(sqlite3* handle) : mutex_(sqlite3_db_mutex(handle)) { sqlite3_mutex_enter(mutex_); }
+// The server's connection has no lock of its own to hold: the rows are read whole already.
+ConnectionLock::ConnectionLock(Database& db) : mutex_(db.onServer() ? nullptr : sqlite3_db_mutex(db.handle())) {
+    if (mutex_) sqlite3_mutex_enter(mutex_);
+}
 
-ConnectionLock::~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+ConnectionLock::~ConnectionLock() {
+    if (mutex_) sqlite3_mutex_leave(mutex_);
+}
 
 QByteArray Query::toBlob(int column) const {
+    if (server_) return cell(column).isNull() ? QByteArray() : rows_->bytes(row_, column);
     const void* data = sqlite3_column_blob(stmt_, column);
     return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, column));
 }
@@ -262,6 +369,8 @@ QByteArray Query::toBlob(int column) const {
 // ---------------------------------------------------------------- Database
 
 Database::Database(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+
+Database::Database(std::unique_ptr<server::Link> link) : db_(nullptr), server_(std::move(link)) {}
 
 namespace {
 
@@ -284,6 +393,7 @@ void setCloseBeside(std::function<void(const QString& path)> closeBeside) {
 }
 
 Database::~Database() {
+    if (server_) return;  // the link closes its connection
     if (!path_.isEmpty()) {
         std::function<void(const QString&)> hook;
         {
@@ -501,6 +611,7 @@ std::unique_ptr<Database> Database::createPlain(const QString& path) {
 }
 
 Query Database::query(const QString& sql) {
+    if (server_) return Query(this, sql);
     auto it = idle_.find(sql);
     if (it != idle_.end()) {
         sqlite3_stmt* stmt = it->second;
@@ -529,6 +640,12 @@ void Database::exec(const QString& sql, std::initializer_list<QVariant> values) 
 }
 
 void Database::execScript(const QString& script) {
+    if (server_) {
+        QStringList statements;
+        for (const QString& statement : statementsOf(script)) statements << serverStatementOf(statement, server_->facts());
+        server_->runScript(statements.join(QStringLiteral(";\n")));
+        return;
+    }
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, script.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -544,13 +661,21 @@ QVariant Database::scalar(const QString& sql, std::initializer_list<QVariant> va
     return q.next() ? q.value(0) : QVariant();
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Database::lastInsertId() const { return server_ ? serverLastId_ : sqlite3_last_insert_rowid(db_); }
 
-int Database::changes() const { return sqlite3_changes(db_); }
+int Database::changes() const { return server_ ? serverChanges_ : sqlite3_changes(db_); }
 
-int Database::userVersion() { return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong()); }
+// The server keeps the version where the file's header does, in a row of the engine's own.
+int Database::userVersion() {
+    if (server_) return int(scalar(QStringLiteral("SELECT version FROM tirvex_schema_version")).toLongLong());
+    return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
 
 void Database::setUserVersion(int version) {
+    if (server_) {
+        exec(QStringLiteral("UPDATE tirvex_schema_version SET version = ?"), {version});
+        return;
+    }
     // PRAGMA takes no bound values; the version is a number of ours, never outside input.
     execScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
@@ -586,6 +711,7 @@ DbError copyFailure(int systemError, const QString& targetPath, const char* step
 }  // namespace
 
 void Database::exportCopy(const QString& targetPath, const QString& targetKey, const std::function<bool()>& keepGoing) {
+    if (server_) throw DbError(kDatabaseFailedText, QString(), 0, QStringLiteral("a server's shop is copied by its dump"));
     const QFileInfo target(targetPath);
     if (target.exists() && !target.isFile())
         throw DbError(QStringLiteral("تعذر وضع النسخة مكان الملف %1، تأكد من صلاحية الكتابة في المجلد").arg(isolated(targetPath)));
@@ -655,22 +781,145 @@ void refuseWrites(Database& db) {
 void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
 void Database::commit() { exec(QStringLiteral("COMMIT")); }
 void Database::rollback() { exec(QStringLiteral("ROLLBACK")); }
-bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Database::inTransaction() const { return server_ ? server_->inTransaction() : sqlite3_get_autocommit(db_) == 0; }
 
-// ---------------------------------------------------------------- ScopedPragma
+// ---------------------------------------------------------------- the engine's own switches
 
-ScopedPragma::ScopedPragma(Database& db, bool active, const QString& during, const QString& after)
-    : db_(db), active_(active), after_(after) {
-    if (active_) db_.exec(during);
+namespace {
+
+void restore(Database& db, const QString& sql) {
+    try {
+        db.exec(sql);
+    } catch (const DbError& e) {
+        qCWarning(lcDatabase) << "pragma not restored:" << sql << e.detail();
+    }
 }
 
-ScopedPragma::~ScopedPragma() {
-    if (!active_) return;
-    try {
-        db_.exec(after_);
-    } catch (const DbError& e) {
-        qCWarning(lcDatabase) << "pragma not restored:" << after_ << e.detail();
+}  // namespace
+
+// The server's commits wait for its own disk, as its owner set it: none of these switches is ours there.
+CrashSafeWrites::CrashSafeWrites(Database& db) : db_(db), active_(!db.onServer() && !db.inTransaction()) {
+    if (active_) db_.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+CrashSafeWrites::~CrashSafeWrites() {
+    if (active_) restore(db_, QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+ForeignKeysOff::ForeignKeysOff(Database& db)
+    : db_(db), active_(!db.onServer() && db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() == 1) {
+    if (active_) db_.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
+ForeignKeysOff::~ForeignKeysOff() {
+    if (active_) restore(db_, QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+void Database::execEach(const QString& script, const std::function<void(const QByteArray& statement)>& check) {
+    if (server_) {
+        for (const QString& statement : statementsOf(script)) {
+            if (check) check(statement.toUtf8());
+            exec(statement);
+        }
+        return;
     }
+    const QByteArray text = script.toUtf8();
+    const char* next = text.constData();
+    while (*next) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, next, -1, &stmt, &tail);
+        if (rc != SQLITE_OK) throw DbError::fromEngine(db_, rc, QString::fromUtf8(next), "script statement failed:");
+        next = tail;
+        if (!stmt) continue;  // only spaces or comments
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+        const char* sql = sqlite3_sql(stmt);
+        if (check) check(QByteArray(sql));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) throw DbError::fromEngine(db_, rc, QString::fromUtf8(sql), "script statement failed:");
+    }
+}
+
+bool Database::hasForeignKeyFaults() {
+    if (server_) return false;  // the server checks each row as it is written
+    return query(QStringLiteral("PRAGMA foreign_key_check")).next(); }
+
+bool Database::passesIntegrityCheck() {
+    if (server_) return true;  // the server's pages are its own to check
+    return scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+}
+
+QStringList Database::tableNames() {
+    QStringList names;
+    Query q = query(server_ ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                             "AND tablename <> 'tirvex_schema_version' ORDER BY tablename")
+                            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                             "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
+    while (q.next()) names << q.toText(0);
+    return names;
+}
+
+void Database::resumeIds() {
+    if (!server_) return;  // the file counts on from its largest id by itself
+    for (const QString& table : server_->facts().tablesWithIds)
+        scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT max(id) FROM %1), 0) + 1, false)")
+                   .arg(table),
+               {table});
+    for (const QString& table : server_->facts().tablesWithRowOrder)
+        scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rowid'), COALESCE((SELECT max(rowid) FROM %1), 0) + 1, false)")
+                   .arg(table),
+               {table});
+}
+
+bool Database::hasTable(const QString& name) {
+    if (server_)
+        return scalar(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)"),
+                      {name}).isValid();
+    return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {name}).isValid();
+}
+
+void Database::restartIds(const QStringList& tables) {
+    // The engine makes its table of counters with the first table that counts its ids.
+    if (server_) {
+        for (const QString& table : tables)
+            if (server_->facts().tablesWithIds.contains(table.toLower()))
+                execScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN id RESTART").arg(table));
+        return;
+    }
+    if (scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull()) return;
+    for (const QString& table : tables) exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
+}
+
+void Database::compact() {
+    if (server_) return;  // the server's own vacuum keeps its tables
+    exec(QStringLiteral("VACUUM")); }
+
+void Database::foldLog() {
+    if (server_) return;
+    scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); }
+
+void Database::keepInOneFile() {
+    if (server_) return;
+    execScript(QStringLiteral("PRAGMA journal_mode=DELETE")); }
+
+void Database::limitCache(int kibibytes) {
+    if (server_) return;
+    execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kibibytes)); }
+
+// A read-only connection holds the file while the other closes, so that one folds nothing into the
+// file and drops no log (it is not the last), and the read-only one can do neither.
+void Database::closeLeavingFiles(std::unique_ptr<Database> connection, const QString& key) {
+    if (!connection || connection->onServer()) return;
+    sqlite3* holder = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(connection->path()).constData(), &holder, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QByteArray keyBytes = key.toUtf8();
+        sqlite3_key(holder, keyBytes.constData(), int(keyBytes.size()));
+        if (sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qCWarning(lcDatabase) << "the database file cannot be held while its connection closes:" << sqlite3_errmsg(holder);
+    }
+    connection.reset();
+    sqlite3_close_v2(holder);
 }
 
 // ---------------------------------------------------------------- ReadScope
@@ -685,7 +934,14 @@ ReadScope::~ReadScope() {
         db_.commit();
     } catch (const DbError& e) {
         qCWarning(lcDatabase) << "read scope not closed:" << e.detail();
-        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_.onServer()) {
+            try {
+                db_.rollback();
+            } catch (const DbError&) {
+            }
+        } else {
+            sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
 }
 

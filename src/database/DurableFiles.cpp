@@ -1,4 +1,4 @@
-#include "core/DurableFiles.h"
+#include "database/DurableFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

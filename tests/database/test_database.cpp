@@ -15,11 +15,11 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "FailingDisks.h"
-#include "core/Database.h"
-#include "core/DatabaseDamage.h"
-#include "core/ReadScope.h"
-#include "core/SchemaVersion.h"
-#include "core/FailureTexts.h"
+#include "database/Database.h"
+#include "database/DatabaseDamage.h"
+#include "database/ReadScope.h"
+#include "database/SchemaVersion.h"
+#include "database/FailureTexts.h"
 
 using namespace tirvex;
 using namespace tirvex::test;

@@ -67,9 +67,4 @@ QString databaseFileAccessText(int systemError, const QString& path);
 // one that may hold the last saves is never to be removed.
 QString databaseSideFileAccessText(int systemError, const QString& path);
 
-// The settings file's own failures.
-QString settingsMissingText(const QString& path);
-QString settingsUnreadableText(const QString& path);
-QString settingsWithoutKeyText(const QString& path);
-
 }  // namespace tirvex

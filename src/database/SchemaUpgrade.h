@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/Database.h"
-#include "core/SchemaVersion.h"
+#include "database/Database.h"
+#include "database/SchemaVersion.h"
 
 namespace tirvex {
 

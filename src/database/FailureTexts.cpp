@@ -1,4 +1,4 @@
-#include "core/FailureTexts.h"
+#include "database/FailureTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include "core/SettingsFile.h"
 
 Q_LOGGING_CATEGORY(lcFailureTexts, "tirvex.failures")
 
@@ -189,22 +188,6 @@ int folderWriteError(const QString& folder) {
     ::close(fd);
     if (!named.isEmpty()) ::unlink(named.constData());
     return error;
-}
-
-QString settingsMissingText(const QString& path) {
-    return QStringLiteral("ملف الإعدادات %1 غير موجود، وفيه يُحفظ مفتاح قاعدة البيانات %2. أعِد الملف إلى مكانه من نسختك منه، "
-                          "أو اكتب فيه مفتاح هذه القاعدة هناك، ثم افتح البرنامج مرة أخرى")
-        .arg(isolated(path), settingsKeyPlace());
-}
-
-QString settingsUnreadableText(const QString& path) {
-    return QStringLiteral("لا يمكن قراءة ملف الإعدادات %1، امنح البرنامج صلاحية قراءته ثم افتح البرنامج مرة أخرى").arg(isolated(path));
-}
-
-QString settingsWithoutKeyText(const QString& path) {
-    return QStringLiteral("ملف الإعدادات %1 لا يحمل مفتاح قاعدة البيانات، ومكانه فيه %2. اكتب مفتاح هذه القاعدة هناك، "
-                          "ولا تغيّر باقي الملف، ثم افتح البرنامج مرة أخرى")
-        .arg(isolated(path), settingsKeyPlace());
 }
 
 }  // namespace tirvex
