@@ -1,4 +1,5 @@
 #include "database/Database.h"
+#include "database/BoundValue.h"
 
 #include "database/ConnectionsBeside.h"
 #include "database/DatabaseDamage.h"
@@ -154,38 +155,27 @@ Query& Query::bind(int index, const QVariant& value) {
         sqlite3_reset(stmt_);
         stepped_ = false;
     }
-    int rc;
-    if (!value.isValid() || value.isNull()) {
+    int rc = SQLITE_OK;
+    switch (boundKindOf(value)) {
+    case BoundKind::Null:
         rc = sqlite3_bind_null(stmt_, index);
-    } else {
-        switch (value.metaType().id()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
+        break;
+    case BoundKind::Integer:
+        rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+        break;
+    case BoundKind::Real:
+        rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+        break;
+    case BoundKind::Bytes: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case BoundKind::Text: {
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
     }
     check(rc);
     return *this;

@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 
 #include "database/Database.h"
+#include "database/BoundValue.h"
 #include "database/FailureTexts.h"
 
 Q_LOGGING_CATEGORY(lcServer, "tirvex.database.server")
@@ -170,27 +171,14 @@ namespace {
 // The type a value is bound as: a number as the file's engine keeps it (64-bit integer, double), bytes
 // as bytes, a text or a null left for the server to read from where it stands.
 Oid typeOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-        return kInt8;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return kFloat8;
-    case QMetaType::QByteArray:
-        return kBytea;
-    default:
-        return 0;
+    switch (boundKindOf(v)) {
+    case BoundKind::Integer: return kInt8;
+    case BoundKind::Real: return kFloat8;
+    case BoundKind::Bytes: return kBytea;
+    case BoundKind::Null:
+    case BoundKind::Text: return 0;
     }
+    return 0;
 }
 
 }  // namespace
@@ -222,30 +210,21 @@ std::shared_ptr<Rows> Link::run(const QString& sql, const std::vector<QVariant>&
     std::vector<int> formats(values.size(), 0);
     for (size_t i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
-        if (!v.isValid() || v.isNull()) continue;
-        switch (v.metaType().id()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
+        switch (boundKindOf(v)) {
+        case BoundKind::Null:
+            continue;
+        case BoundKind::Integer:
             texts[i] = QByteArray::number(v.toLongLong());
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case BoundKind::Real:
             // The shortest text that reads back as the same double.
             texts[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
             break;
-        case QMetaType::QByteArray:
+        case BoundKind::Bytes:
             texts[i] = v.toByteArray();
             formats[i] = 1;
             break;
-        default:
+        case BoundKind::Text:
             texts[i] = v.toString().toUtf8();
             break;
         }
