@@ -8,6 +8,7 @@
 
 
 #include "core/Amount.h"
+#include "database/BoundValue.h"
 #include "database/Database.h"
 
 namespace tirvex {
@@ -112,32 +113,26 @@ quint64 ProductList::storeText(const char* data, quint32 length) {
 }
 
 void ProductList::setCell(Row& r, int c, const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
+    switch (boundKindOf(value)) {
+    case BoundKind::Null:
         r.kinds[c] = Kind::Null;
         r.payload[c] = 0;
         return;
-    }
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case BoundKind::Integer:
         r.kinds[c] = Kind::Integer;
         r.payload[c] = quint64(value.toLongLong());
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case BoundKind::Real:
         r.kinds[c] = Kind::Real;
         r.payload[c] = std::bit_cast<quint64>(value.toDouble());
         return;
-    case QMetaType::QByteArray: {
+    case BoundKind::Bytes: {
         const QByteArray bytes = value.toByteArray();
         r.kinds[c] = Kind::Blob;
         r.payload[c] = storeText(bytes.constData(), quint32(bytes.size()));
         return;
     }
-    default: {
+    case BoundKind::Text: {
         const QByteArray bytes = value.toString().toUtf8();
         r.kinds[c] = Kind::Text;
         r.payload[c] = storeText(bytes.constData(), quint32(bytes.size()));
