@@ -144,6 +144,16 @@ QList<Subtotal> subtotals(const Document& document) {
     return out;
 }
 
+// A document reference that carries its value as an attached plain text (the previous hash, the QR).
+void writeAttachedText(Lines& x, const QByteArray& id, const QString& value) {
+    x.open("cac:AdditionalDocumentReference");
+    x.leaf("cbc:ID", id);
+    x.open("cac:Attachment");
+    x.leaf("cbc:EmbeddedDocumentBinaryObject", escaped(value), " mimeCode=\"text/plain\"");
+    x.close("cac:Attachment");
+    x.close("cac:AdditionalDocumentReference");
+}
+
 QByteArray invoiceTypeName(const Document& document) { return document.standard ? "0100000" : "0200000"; }
 
 void writeExtensions(Lines& x, const Stamp& stamp) {
@@ -263,18 +273,8 @@ QByteArray WriteUbl(const Document& d, const Stamp& stamp) {
     x.leaf("cbc:ID", "ICV");
     x.leaf("cbc:UUID", QByteArray::number(d.counter));
     x.close("cac:AdditionalDocumentReference");
-    x.open("cac:AdditionalDocumentReference");
-    x.leaf("cbc:ID", "PIH");
-    x.open("cac:Attachment");
-    x.leaf("cbc:EmbeddedDocumentBinaryObject", escaped(d.previousHash), " mimeCode=\"text/plain\"");
-    x.close("cac:Attachment");
-    x.close("cac:AdditionalDocumentReference");
-    x.open("cac:AdditionalDocumentReference");
-    x.leaf("cbc:ID", "QR");
-    x.open("cac:Attachment");
-    x.leaf("cbc:EmbeddedDocumentBinaryObject", escaped(stamp.qr), " mimeCode=\"text/plain\"");
-    x.close("cac:Attachment");
-    x.close("cac:AdditionalDocumentReference");
+    writeAttachedText(x, "PIH", d.previousHash);
+    writeAttachedText(x, "QR", stamp.qr);
     x.open("cac:Signature");
     x.leaf("cbc:ID", "urn:oasis:names:specification:ubl:signature:Invoice");
     x.leaf("cbc:SignatureMethod", "urn:oasis:names:specification:ubl:dsig:enveloped:xades");
